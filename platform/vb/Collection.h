@@ -1,0 +1,151 @@
+// Collection.h - the runtime's Collection: an ordered list of values, each under an
+// optional unique key compared without regard to case; reached by key or by a
+// position counted from 1. A duplicate key is error 457, a missing key or position
+// error 5 (key) or 9 (position).
+#pragma once
+
+#include "platform/vb/VbError.h"
+
+#include <QHash>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace vb {
+
+template <typename T>
+class Collection {
+public:
+    qsizetype Count() const { return static_cast<qsizetype>(m_items.size()); }
+
+    // Adds at the end, or before/after the element at a 1-based position.
+    void Add(const T &item, const QString &key = {}) { insertAt(m_items.size(), item, key); }
+    void AddBefore(const T &item, qsizetype before, const QString &key = {}) {
+        checkPosition(before);
+        insertAt(before - 1, item, key);
+    }
+    void AddAfter(const T &item, qsizetype after, const QString &key = {}) {
+        checkPosition(after);
+        insertAt(after, item, key);
+    }
+
+    const T &Item(qsizetype position) const {
+        checkPosition(position);
+        return m_items[position - 1].value;
+    }
+    const T &Item(const QString &key) const { return m_items[indexOfKey(key)].value; }
+    T &Item(qsizetype position) {
+        checkPosition(position);
+        return m_items[position - 1].value;
+    }
+    T &Item(const QString &key) { return m_items[indexOfKey(key)].value; }
+
+    bool Contains(const QString &key) const { return m_keys.contains(fold(key)); }
+    // The value under a key, or nothing; never raises.
+    std::optional<T> Find(const QString &key) const {
+        const auto it = m_keys.constFind(fold(key));
+        if (it == m_keys.constEnd())
+            return std::nullopt;
+        return m_items[positionOf(*it)].value;
+    }
+    // The key an element was added under ("" for none).
+    QString KeyAt(qsizetype position) const {
+        checkPosition(position);
+        return m_items[position - 1].key;
+    }
+
+    void Remove(qsizetype position) {
+        checkPosition(position);
+        eraseAt(position - 1);
+    }
+    void Remove(const QString &key) { eraseAt(indexOfKey(key)); }
+    void Clear() {
+        m_items.clear();
+        m_keys.clear();
+        m_positions.clear();
+        m_positionsDirty = false;
+    }
+
+    // Iteration over the values in order.
+    class const_iterator {
+    public:
+        using inner = typename std::vector<typename Collection::Entry>::const_iterator;
+        explicit const_iterator(inner it) : m_it(it) {}
+        const T &operator*() const { return m_it->value; }
+        const_iterator &operator++() {
+            ++m_it;
+            return *this;
+        }
+        bool operator!=(const const_iterator &o) const { return m_it != o.m_it; }
+
+    private:
+        inner m_it;
+    };
+    const_iterator begin() const { return const_iterator(m_items.begin()); }
+    const_iterator end() const { return const_iterator(m_items.end()); }
+
+private:
+    struct Entry {
+        QString key;
+        quint64 serial;
+        T value;
+    };
+
+    static QString fold(const QString &key) { return key.toCaseFolded(); }
+
+    void checkPosition(qsizetype position) const {
+        if (position < 1 || position > Count())
+            raise(errSubscript);
+    }
+
+    // Keys map to a serial number so that positions may shift without rehashing the
+    // keys; the serial-to-position index is rebuilt only after an insert or removal in
+    // the middle, so lookups by key stay constant-time while items are appended.
+    size_t positionOf(quint64 serial) const {
+        if (m_positionsDirty) {
+            m_positions.clear();
+            for (size_t i = 0; i < m_items.size(); ++i)
+                m_positions.insert(m_items[i].serial, i);
+            m_positionsDirty = false;
+        }
+        const auto it = m_positions.constFind(serial);
+        if (it == m_positions.constEnd())
+            raise(errInvalidCall);
+        return *it;
+    }
+
+    size_t indexOfKey(const QString &key) const {
+        const auto it = m_keys.constFind(fold(key));
+        if (it == m_keys.constEnd())
+            raise(errInvalidCall);
+        return positionOf(*it);
+    }
+
+    void insertAt(size_t index, const T &item, const QString &key) {
+        if (!key.isEmpty()) {
+            if (m_keys.contains(fold(key)))
+                raise(errDuplicateKey);
+            m_keys.insert(fold(key), m_nextSerial);
+        }
+        if (index == m_items.size() && !m_positionsDirty)
+            m_positions.insert(m_nextSerial, index);
+        else
+            m_positionsDirty = true;
+        m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(index), Entry{key, m_nextSerial++, item});
+    }
+
+    void eraseAt(size_t index) {
+        if (!m_items[index].key.isEmpty())
+            m_keys.remove(fold(m_items[index].key));
+        m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(index));
+        m_positionsDirty = true;
+    }
+
+    std::vector<Entry> m_items;
+    QHash<QString, quint64> m_keys;
+    mutable QHash<quint64, size_t> m_positions;
+    mutable bool m_positionsDirty = false;
+    quint64 m_nextSerial = 1;
+};
+
+} // namespace vb

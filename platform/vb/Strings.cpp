@@ -1,0 +1,178 @@
+#include "platform/vb/Strings.h"
+
+#include "platform/vb/VbError.h"
+
+namespace vb {
+
+QString Mid(const QString &text, qsizetype start, qsizetype length) {
+    if (start < 1)
+        raise(errInvalidCall);
+    if (start > text.size())
+        return {};
+    return length < 0 ? text.mid(start - 1) : text.mid(start - 1, length);
+}
+
+QString Left(const QString &text, qsizetype length) {
+    if (length < 0)
+        raise(errInvalidCall);
+    return text.left(length);
+}
+
+QString Right(const QString &text, qsizetype length) {
+    if (length < 0)
+        raise(errInvalidCall);
+    return text.right(length);
+}
+
+qsizetype InStr(qsizetype start, const QString &text, const QString &find, Qt::CaseSensitivity cs) {
+    if (start < 1)
+        raise(errInvalidCall);
+    if (start > text.size())
+        return find.isEmpty() && start == text.size() + 1 ? start : 0;
+    if (find.isEmpty())
+        return start;
+    return text.indexOf(find, start - 1, cs) + 1;
+}
+
+qsizetype InStrRev(const QString &text, const QString &find, qsizetype start, Qt::CaseSensitivity cs) {
+    if (start == 0 || start < -1)
+        raise(errInvalidCall);
+    if (text.isEmpty())
+        return 0;
+    if (start == -1)
+        start = text.size();
+    if (find.isEmpty())
+        return start <= text.size() ? start : 0;
+    if (start > text.size())
+        return 0;
+    const qsizetype from = start - find.size();
+    if (from < 0)
+        return 0;
+    return text.lastIndexOf(find, from, cs) + 1;
+}
+
+QString LTrim(const QString &text) {
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i) == ' ')
+        ++i;
+    return text.mid(i);
+}
+
+QString RTrim(const QString &text) {
+    qsizetype n = text.size();
+    while (n > 0 && text.at(n - 1) == ' ')
+        --n;
+    return text.left(n);
+}
+
+QString Trim(const QString &text) { return LTrim(RTrim(text)); }
+
+QString Space(qsizetype count) { return String(count, ' '); }
+
+QString String(qsizetype count, QChar c) {
+    if (count < 0)
+        raise(errInvalidCall);
+    return QString(count, c);
+}
+
+QString Replace(const QString &text, const QString &find, const QString &with, Qt::CaseSensitivity cs) {
+    if (find.isEmpty())
+        return text;
+    QString result;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype at = text.indexOf(find, from, cs);
+        if (at < 0)
+            break;
+        result += QStringView(text).mid(from, at - from);
+        result += with;
+        from = at + find.size();
+    }
+    result += QStringView(text).mid(from);
+    return result;
+}
+
+QStringList Split(const QString &text, const QString &delimiter) {
+    if (text.isEmpty())
+        return {};
+    return text.split(delimiter);
+}
+
+int StrComp(const QString &a, const QString &b, Qt::CaseSensitivity cs) {
+    const int c = QString::compare(a, b, cs);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+namespace {
+
+// Matches a character list "[...]" starting behind "[" at pattern position p;
+// returns the position behind "]" and whether c is in (or, with "!", not in) the list.
+qsizetype matchList(const QString &pattern, qsizetype p, QChar c, bool &matched) {
+    bool negate = false;
+    if (p < pattern.size() && pattern.at(p) == '!') {
+        negate = true;
+        ++p;
+    }
+    bool inList = false;
+    const QChar lc = c.toCaseFolded();
+    bool first = true;
+    while (p < pattern.size() && (pattern.at(p) != ']' || first)) {
+        first = false;
+        QChar lo = pattern.at(p).toCaseFolded();
+        QChar hi = lo;
+        if (p + 2 < pattern.size() && pattern.at(p + 1) == '-' && pattern.at(p + 2) != ']') {
+            hi = pattern.at(p + 2).toCaseFolded();
+            p += 2;
+        }
+        if (lc >= lo && lc <= hi)
+            inList = true;
+        ++p;
+    }
+    if (p >= pattern.size())
+        raise(93);
+    matched = inList != negate;
+    return p + 1;
+}
+
+bool likeFrom(const QString &text, qsizetype t, const QString &pattern, qsizetype p) {
+    while (p < pattern.size()) {
+        const QChar pc = pattern.at(p);
+        if (pc == '*') {
+            while (p < pattern.size() && pattern.at(p) == '*')
+                ++p;
+            if (p == pattern.size())
+                return true;
+            for (qsizetype k = t; k <= text.size(); ++k)
+                if (likeFrom(text, k, pattern, p))
+                    return true;
+            return false;
+        }
+        if (t >= text.size())
+            return false;
+        const QChar tc = text.at(t);
+        if (pc == '?') {
+            ++p;
+        } else if (pc == '#') {
+            if (!tc.isDigit())
+                return false;
+            ++p;
+        } else if (pc == '[') {
+            bool matched = false;
+            p = matchList(pattern, p + 1, tc, matched);
+            if (!matched)
+                return false;
+        } else {
+            if (pc.toCaseFolded() != tc.toCaseFolded())
+                return false;
+            ++p;
+        }
+        ++t;
+    }
+    return t == text.size();
+}
+
+} // namespace
+
+bool Like(const QString &text, const QString &pattern) { return likeFrom(text, 0, pattern, 0); }
+
+} // namespace vb

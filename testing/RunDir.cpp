@@ -1,0 +1,61 @@
+#include "testing/RunDir.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cstdlib>
+
+namespace kvtest {
+
+namespace {
+void remember(const char *name, QByteArray &old, bool &had) {
+    had = qEnvironmentVariableIsSet(name);
+    old = qgetenv(name);
+}
+void restore(const char *name, const QByteArray &old, bool had) {
+    if (had)
+        qputenv(name, old);
+    else
+        qunsetenv(name);
+}
+} // namespace
+
+RunDir::RunDir() {
+    remember("KV_WINDIR", m_oldWinDir, m_hadWinDir);
+    remember("KV_RUNDIR", m_oldRunDir, m_hadRunDir);
+    remember("TMPDIR", m_oldTmp, m_hadTmp);
+    QDir(root()).mkpath("win");
+    QDir(root()).mkpath("run");
+    QDir(root()).mkpath("tmp");
+    qputenv("KV_WINDIR", winDir().toLocal8Bit());
+    qputenv("KV_RUNDIR", runDir().toLocal8Bit());
+    qputenv("TMPDIR", tempDir().toLocal8Bit());
+}
+
+RunDir::~RunDir() {
+    restore("KV_WINDIR", m_oldWinDir, m_hadWinDir);
+    restore("KV_RUNDIR", m_oldRunDir, m_hadRunDir);
+    restore("TMPDIR", m_oldTmp, m_hadTmp);
+}
+
+QString RunDir::winDir() const { return root() + "/win"; }
+QString RunDir::runDir() const { return root() + "/run"; }
+QString RunDir::tempDir() const { return root() + "/tmp"; }
+
+QString RunDir::path(const QString &relative) const {
+    const QString full = root() + "/" + relative;
+    QDir().mkpath(QFileInfo(full).absolutePath());
+    return full;
+}
+
+void prepareTestProcess() {
+    // Leaked on purpose: the folders live as long as the test process.
+    static RunDir *processDir = new RunDir;
+    (void)processDir;
+    if (!qEnvironmentVariableIsSet("KV_LANG"))
+        qputenv("KV_LANG", "en");
+}
+
+QString sourceDir() { return qEnvironmentVariable("KV_SOURCE_DIR", QStringLiteral(KV_SOURCE_DIR_DEFAULT)); }
+QString buildDir() { return qEnvironmentVariable("KV_BUILD_DIR", QStringLiteral(KV_BUILD_DIR_DEFAULT)); }
+
+} // namespace kvtest

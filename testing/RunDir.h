@@ -1,0 +1,40 @@
+// RunDir.h - a fresh, private set of run-time folders for tests, so that no test
+// ever reads or writes a user's settings, locks or temporary files.
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+namespace kvtest {
+
+// Points KV_WINDIR, KV_RUNDIR and TMPDIR at new folders below one temporary folder
+// for its lifetime and puts the previous values back afterwards.
+class RunDir {
+public:
+    RunDir();
+    ~RunDir();
+    RunDir(const RunDir &) = delete;
+    RunDir &operator=(const RunDir &) = delete;
+
+    QString root() const { return m_root.path(); }
+    QString winDir() const; // KV_WINDIR
+    QString runDir() const; // KV_RUNDIR
+    QString tempDir() const; // TMPDIR
+    // A path below the root; the folders on the way are created.
+    QString path(const QString &relative) const;
+
+private:
+    QTemporaryDir m_root;
+    QByteArray m_oldWinDir, m_oldRunDir, m_oldTmp;
+    bool m_hadWinDir, m_hadRunDir, m_hadTmp;
+};
+
+// Called by the test mains before any test: a run-time folder for the whole process
+// and the English texts unless a test asks otherwise.
+void prepareTestProcess();
+
+// The source tree (for fixtures kept beside the tests) and the build tree.
+QString sourceDir();
+QString buildDir();
+
+} // namespace kvtest
