@@ -1,0 +1,1 @@
+// Anchor of the kv_strings library; the string tables are its resources.
