@@ -1,0 +1,249 @@
+// Profile.cpp - profile strings over IniDocument, with a parsed-file cache that is
+// checked against the file on every call and atomic writes.
+#include "platform/win/Profile.h"
+
+#include "platform/vb/VbError.h"
+#include "platform/win/IniDocument.h"
+#include "platform/win/Paths.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <ctime>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace win {
+
+namespace {
+
+// What a cached parse must still match: a rewrite through a save-and-rename gives a new
+// inode, an edit in place a new size or time.
+struct FileStamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    qint64 mtimeNs = 0;
+    qint64 ctimeNs = 0;
+    bool operator==(const FileStamp &) const = default;
+};
+
+FileStamp stampOf(const QString &path) {
+    struct stat st {};
+    FileStamp stamp;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return stamp;
+    stamp.exists = true;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.size = st.st_size;
+    stamp.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.ctimeNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return stamp;
+}
+
+// Settings files are small; anything larger than this is not one, and is read only up
+// to here rather than filling memory.
+constexpr qint64 kMaxFileBytes = 32 * 1024 * 1024;
+
+// File times tick coarsely (a few milliseconds, on some file systems seconds), so an
+// edit in place right after a read can leave size and time unchanged. A parse is
+// trusted only for a file whose time lies clearly before the moment it was read.
+constexpr qint64 kRacyWindowNs = qint64(2) * 1000000000;
+
+qint64 nowNs() {
+    struct timespec ts {};
+    ::clock_gettime(CLOCK_REALTIME, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+struct CachedFile {
+    FileStamp stamp;
+    qint64 readAtNs = 0;
+    std::shared_ptr<const IniDocument> document;
+
+    bool matches(const FileStamp &now) const {
+        return stamp == now && std::max(now.mtimeNs, now.ctimeNs) + kRacyWindowNs < readAtNs;
+    }
+};
+
+class ProfileCache {
+public:
+    std::shared_ptr<const IniDocument> document(const QString &path) {
+        QMutexLocker lock(&m_mutex);
+        return loadLocked(path);
+    }
+
+    // Applies a change to the file's current content and writes it back when it changed.
+    template <typename Change> void change(const QString &path, Change &&apply) {
+        QMutexLocker lock(&m_mutex);
+        if (stampOf(path).size > kMaxFileBytes)
+            vb::raise(
+                vb::errPathFileAccess,
+                QStringLiteral("Cannot write the settings file %1: it is too large to be one.").arg(path));
+        IniDocument doc = *loadLocked(path);
+        if (!apply(doc))
+            return;
+        save(path, doc);
+        m_files[path] = {stampOf(path), nowNs(), std::make_shared<const IniDocument>(std::move(doc))};
+    }
+
+private:
+    std::shared_ptr<const IniDocument> loadLocked(const QString &path) {
+        const qint64 readAt = nowNs();
+        const FileStamp stamp = stampOf(path);
+        auto it = m_files.find(path);
+        if (it != m_files.end() && it->matches(stamp))
+            return it->document;
+        auto doc = std::make_shared<const IniDocument>(readFile(path, stamp));
+        if (m_files.size() >= 64)
+            m_files.clear();
+        m_files[path] = {stamp, readAt, doc};
+        return doc;
+    }
+
+    static IniDocument readFile(const QString &path, const FileStamp &stamp) {
+        if (!stamp.exists)
+            return {};
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return IniDocument::parse(file.read(kMaxFileBytes));
+    }
+
+    static void save(const QString &path, const IniDocument &doc) {
+        const QByteArray bytes = doc.serialize();
+        QSaveFile file(path);
+        QString reason;
+        // Unbuffered, so a short write (a full disk) shows in write()'s count: a buffered
+        // QSaveFile can commit a cut file after one.
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+            reason = file.errorString();
+        } else if (file.write(bytes) != bytes.size()) {
+            file.cancelWriting();
+            file.commit();
+            reason = QStringLiteral("the disk is full or the file is too large");
+        } else if (!file.commit()) {
+            reason = file.errorString();
+        }
+        if (reason.isEmpty())
+            return;
+        const QString folder = QFileInfo(path).absolutePath();
+        QString why = reason;
+        int number = vb::errPathFileAccess;
+        if (!QFileInfo(folder).isDir()) {
+            why = QStringLiteral("the folder %1 does not exist").arg(folder);
+        } else if (::access(QFile::encodeName(folder).constData(), W_OK) != 0) {
+            number = vb::errPermissionDenied;
+            why = QStringLiteral("the folder %1 cannot be written").arg(folder);
+        }
+        vb::raise(number, QStringLiteral("Cannot write the settings file %1: %2.").arg(path, why));
+    }
+
+    QMutex m_mutex;
+    QHash<QString, CachedFile> m_files;
+};
+
+ProfileCache &cache() {
+    static ProfileCache instance;
+    return instance;
+}
+
+void checkWritable(const QString &section, const QString &key, const QString &value, const QString &path) {
+    const QString problem = IniDocument::writeProblem(section, key, value);
+    if (!problem.isEmpty())
+        vb::raise(vb::errInvalidCall,
+                  QStringLiteral("Cannot write to the settings file %1: %2.").arg(path, problem));
+}
+
+// Windows' rule for numbers in profiles: leading blanks, a sign, then decimal digits or
+// 0x and hex digits, up to the first other character; 32-bit wrap-around as on Windows.
+int leadingInteger(const QString &text) {
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
+        negative = text[i++] == QLatin1Char('-');
+    int base = 10;
+    if (i + 1 < text.size() && text[i] == QLatin1Char('0') && text[i + 1].toLower() == QLatin1Char('x')) {
+        base = 16;
+        i += 2;
+    }
+    quint32 result = 0;
+    for (; i < text.size(); ++i) {
+        const int digit = text[i].isDigit() && text[i].unicode() < 0x80 ? text[i].unicode() - '0'
+                          : base == 16 && QStringLiteral("abcdef").contains(text[i].toLower())
+                              ? text[i].toLower().unicode() - 'a' + 10
+                              : -1;
+        if (digit < 0)
+            break;
+        result = result * quint32(base) + quint32(digit);
+    }
+    return int(negative ? 0u - result : result);
+}
+
+} // namespace
+
+QString profilePath(const QString &file) {
+    const QString path = normalizePath(file);
+    if (!path.contains(QLatin1Char('/')))
+        return windowsDir() + QLatin1Char('/') + path;
+    return QFileInfo(path).absoluteFilePath();
+}
+
+QString GetPrivateProfileString(const QString &section, const QString &key, const QString &defaultValue,
+                                const QString &file) {
+    return cache().document(profilePath(file))->value(section, key).value_or(defaultValue);
+}
+
+int GetPrivateProfileInt(const QString &section, const QString &key, int defaultValue, const QString &file) {
+    const QString text = GetPrivateProfileString(section, key, QString(), file);
+    return text.isEmpty() ? defaultValue : leadingInteger(text);
+}
+
+void WritePrivateProfileString(const QString &section, const QString &key, const QString &value,
+                               const QString &file) {
+    const QString path = profilePath(file);
+    checkWritable(section, key, value, path);
+    cache().change(path, [&](IniDocument &doc) { return doc.setValue(section, key, value); });
+}
+
+void DeletePrivateProfileKey(const QString &section, const QString &key, const QString &file) {
+    cache().change(profilePath(file), [&](IniDocument &doc) { return doc.removeKey(section, key); });
+}
+
+void DeletePrivateProfileSection(const QString &section, const QString &file) {
+    cache().change(profilePath(file), [&](IniDocument &doc) { return doc.removeSection(section); });
+}
+
+QStringList GetPrivateProfileSectionNames(const QString &file) {
+    return cache().document(profilePath(file))->sectionNames();
+}
+
+QStringList GetPrivateProfileKeyNames(const QString &section, const QString &file) {
+    return cache().document(profilePath(file))->keyNames(section);
+}
+
+QList<QPair<QString, QString>> GetPrivateProfileSection(const QString &section, const QString &file) {
+    return cache().document(profilePath(file))->entries(section);
+}
+
+QString GetProfileString(const QString &section, const QString &key, const QString &defaultValue) {
+    return GetPrivateProfileString(section, key, defaultValue, winIniPath());
+}
+
+int GetProfileInt(const QString &section, const QString &key, int defaultValue) {
+    return GetPrivateProfileInt(section, key, defaultValue, winIniPath());
+}
+
+void WriteProfileString(const QString &section, const QString &key, const QString &value) {
+    WritePrivateProfileString(section, key, value, winIniPath());
+}
+
+} // namespace win

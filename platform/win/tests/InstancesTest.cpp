@@ -1,0 +1,94 @@
+#include "platform/win/Instances.h"
+#include "testing/RunDir.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace win;
+
+namespace {
+
+// A second process that takes a program's lock and keeps it until told to stop.
+class LockHolder {
+public:
+    explicit LockHolder(const QString &program) {
+        m_process.start(KV_WIN_TESTHELPER, {"--hold", program});
+        m_started = m_process.waitForStarted() && m_process.waitForReadyRead(10000);
+        m_answer = m_process.readLine().trimmed();
+    }
+    ~LockHolder() {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+    QByteArray answer() const { return m_started ? m_answer : "not started"; }
+    void stop() {
+        m_process.closeWriteChannel();
+        m_process.waitForFinished();
+    }
+    void crash() {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+
+private:
+    QProcess m_process;
+    bool m_started = false;
+    QByteArray m_answer;
+};
+
+} // namespace
+
+TEST(Instances, LockHeldByAnotherProcess) {
+    kvtest::RunDir run;
+    EXPECT_FALSE(isProgramRunning("kvdesign"));
+    {
+        LockHolder other("kvdesign");
+        ASSERT_EQ(other.answer(), "locked");
+        EXPECT_TRUE(isProgramRunning("kvdesign"));
+        EXPECT_TRUE(isProgramRunning("KVDESIGN"));
+        EXPECT_FALSE(isProgramRunning("kvstatic"));
+        ProgramLock mine;
+        EXPECT_FALSE(mine.tryAcquire("KVDesign"));
+        other.stop();
+        EXPECT_FALSE(isProgramRunning("kvdesign"));
+        EXPECT_TRUE(mine.tryAcquire("kvdesign"));
+    }
+}
+
+TEST(Instances, CrashReleasesTheLock) {
+    kvtest::RunDir run;
+    LockHolder other("devmerge");
+    ASSERT_EQ(other.answer(), "locked");
+    EXPECT_TRUE(isProgramRunning("devmerge"));
+    other.crash();
+    EXPECT_FALSE(isProgramRunning("devmerge"));
+}
+
+TEST(Instances, OwnLockCountsAndBlocksOthers) {
+    kvtest::RunDir run;
+    {
+        ProgramLock lock;
+        ASSERT_TRUE(lock.tryAcquire("kvstatic"));
+        EXPECT_TRUE(lock.tryAcquire("kvstatic"));
+        EXPECT_TRUE(isProgramRunning("kvstatic"));
+        LockHolder other("kvstatic");
+        EXPECT_EQ(other.answer(), "busy");
+    }
+    EXPECT_FALSE(isProgramRunning("kvstatic"));
+}
+
+TEST(Instances, ProcessByName) {
+    kvtest::RunDir run;
+    const QString name = QFileInfo(KV_WIN_TESTHELPER).fileName();
+    EXPECT_FALSE(isProcessRunning("no-such-process-name"));
+    LockHolder other("smithy-test");
+    ASSERT_EQ(other.answer(), "locked");
+    // Longer than the 15 characters of a command name, in another case, with ".exe".
+    EXPECT_TRUE(isProcessRunning(name));
+    EXPECT_TRUE(isProcessRunning(name.toUpper() + ".EXE"));
+    other.stop();
+    EXPECT_FALSE(isProcessRunning(name));
+}

@@ -1,0 +1,301 @@
+#include "platform/win/Profile.h"
+#include "platform/vb/VbError.h"
+#include "platform/win/Paths.h"
+#include "testing/RunDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace win;
+
+namespace {
+
+void writeBytes(const QString &path, const QByteArray &bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readBytes(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(Profile, ReadsWithWindowsSemantics) {
+    const QString longValue(5000, QLatin1Char('x'));
+    struct Case {
+        const char *name;
+        QByteArray file;
+        const char *section;
+        const char *key;
+        QString expected; // "<default>" when the default must come back
+    };
+    const Case cases[] = {
+        {"plain", "[Paths]\nSheets=/data/sheets\n", "Paths", "Sheets", "/data/sheets"},
+        {"CRLF", "[Paths]\r\nSheets=/data/sheets\r\nIcons=/i\r\n", "Paths", "Sheets", "/data/sheets"},
+        {"CRLF last key", "[Paths]\r\nSheets=/s\r\nIcons=/i\r\n", "Paths", "Icons", "/i"},
+        {"UTF-8 BOM before first section", "\xEF\xBB\xBF[Paths]\nSheets=/s\n", "Paths", "Sheets", "/s"},
+        {"UTF-8 text", "[License Info]\nUser Name=J\xC3\xBCrgen\n", "License Info", "User Name",
+         QString::fromUtf8("J\xC3\xBCrgen")},
+        {"ANSI text", "[License Info]\nUser Name=J\xFCrgen\n", "License Info", "User Name",
+         QString::fromUtf8("J\xC3\xBCrgen")},
+        {"sections and keys are case-blind", "[Recent Files]\nRecent File 0=a.kds\n", "RECENT files",
+         "recent FILE 0", "a.kds"},
+        {"blanks around names and values", "  [ Paths ]  \n  Sheets  =  /s p  \n", "Paths", "Sheets", "/s p"},
+        {"first of duplicate keys wins", "[A]\nk=1\nk=2\n", "A", "k", "1"},
+        {"first of duplicate sections wins", "[A]\nk=1\n[B]\nk=3\n[a]\nk=2\n", "A", "k", "1"},
+        {"key only in a later duplicate section", "[A]\nx=1\n[a]\nk=2\n", "A", "k", "2"},
+        {"comment lines are skipped", "[A]\n;k=commented\nk=real\n", "A", "k", "real"},
+        {"a comment key is no key", "[A]\n; k=commented\n", "A", "k", "<default>"},
+        {"semicolon inside a value stays", "[A]\nk=a;b\n", "A", "k", "a;b"},
+        {"equals sign inside a value stays", "[Custom]\nQuery=Price = 10\n", "Custom", "Query", "Price = 10"},
+        {"empty value is a value", "[A]\nk=\n", "A", "k", ""},
+        {"key without equals sign has no value", "[A]\nk\n", "A", "k", "<default>"},
+        {"keys before any section belong to none", "k=1\n[A]\n", "A", "k", "<default>"},
+        {"missing section", "[A]\nk=1\n", "B", "k", "<default>"},
+        {"missing key", "[A]\nk=1\n", "A", "j", "<default>"},
+        {"no newline at the end", "[A]\nk=last", "A", "k", "last"},
+        {"quotes around a value are dropped", "[A]\nk=\" padded \"\n", "A", "k", " padded "},
+        {"single quotes too", "[A]\nk='x'\n", "A", "k", "x"},
+        {"unmatched quote stays", "[A]\nk=\"x\n", "A", "k", "\"x"},
+        {"very long value read whole", "[A]\nk=" + longValue.toLatin1() + "\n", "A", "k", longValue},
+        {"section header with trailing comment", "[A] ; note\nk=1\n", "A", "k", "1"},
+        {"broken section header is ignored", "[A\nk=1\n", "A", "k", "<default>"},
+        {"UTF-16 with BOM", QByteArray("\xFF\xFE", 2) + QByteArray("[\0A\0]\0\n\0k\0=\0v\0\n\0", 16), "A",
+         "k", "v"},
+    };
+    kvtest::RunDir run;
+    const QString path = run.path("case.ini");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(path, c.file);
+        const QString expected =
+            c.expected == QLatin1String("<default>") ? QStringLiteral("DEF") : c.expected;
+        EXPECT_EQ(GetPrivateProfileString(c.section, c.key, "DEF", path), expected);
+    }
+}
+
+TEST(Profile, MissingOrUnreadableFileGivesDefault) {
+    kvtest::RunDir run;
+    EXPECT_EQ(GetPrivateProfileString("A", "k", "dflt", run.root() + "/none.ini"), "dflt");
+    EXPECT_EQ(GetPrivateProfileString("A", "k", "dflt", run.root() + "/no/folder/none.ini"), "dflt");
+    EXPECT_EQ(GetPrivateProfileString("A", "k", "dflt", run.root()), "dflt"); // a folder
+    EXPECT_EQ(GetPrivateProfileInt("A", "k", 7, run.root() + "/none.ini"), 7);
+    EXPECT_TRUE(GetPrivateProfileSectionNames(run.root() + "/none.ini").isEmpty());
+}
+
+TEST(Profile, IntegerIsTheLeadingNumber) {
+    struct Case {
+        const char *value;
+        int expected;
+    };
+    const Case cases[] = {
+        {"42", 42}, {" 42 px", 42}, {"-15", -15}, {"+3", 3},  {"0x1F", 31},  {"12.7", 12},
+        {"abc", 0}, {"", 99},       {"-", 0},     {"007", 7}, {"0X10z", 16},
+    };
+    kvtest::RunDir run;
+    const QString path = run.path("int.ini");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value);
+        writeBytes(path, QByteArray("[A]\nn=") + c.value + "\n");
+        EXPECT_EQ(GetPrivateProfileInt("A", "n", 99, path), c.expected);
+    }
+    EXPECT_EQ(GetPrivateProfileInt("A", "missing", 99, path), 99);
+}
+
+TEST(Profile, WriteChangesOnlyItsLine) {
+    kvtest::RunDir run;
+    const QString path = run.path("KVDESIGN.INI");
+    const QByteArray before = "; settings of the design application\r\n"
+                              "[Paths]\r\n"
+                              "Sheet Directory = /old\r\n"
+                              "; icons live here\r\n"
+                              "Icon Directory=/icons\r\n"
+                              "\r\n"
+                              "[Miscellaneous]\r\n"
+                              "Show Grid=Yes\r\n";
+    writeBytes(path, before);
+    WritePrivateProfileString("paths", "SHEET DIRECTORY", "/new", path);
+    QByteArray expected = before;
+    expected.replace("Sheet Directory = /old", "Sheet Directory=/new");
+    EXPECT_EQ(readBytes(path), expected);
+    EXPECT_EQ(GetPrivateProfileString("Paths", "Sheet Directory", "", path), "/new");
+
+    // A new key goes after the section's last key, a new section at the end.
+    WritePrivateProfileString("Paths", "Maps Directory", "/maps", path);
+    WritePrivateProfileString("Print Headers", "Left Header", "Design Sheet", path);
+    expected.replace("Icon Directory=/icons\r\n", "Icon Directory=/icons\r\nMaps Directory=/maps\r\n");
+    expected += "\r\n[Print Headers]\r\nLeft Header=Design Sheet\r\n";
+    EXPECT_EQ(readBytes(path), expected);
+}
+
+TEST(Profile, WriteCreatesFileAndKeepsBomAndLastLine) {
+    kvtest::RunDir run;
+    const QString created = run.root() + "/new.ini";
+    WritePrivateProfileString("Custom", "Query", "Price > 10", created);
+    EXPECT_EQ(readBytes(created), "[Custom]\nQuery=Price > 10\n");
+
+    const QString bom = run.path("bom.ini");
+    writeBytes(bom, "\xEF\xBB\xBF[A]\nk=1");
+    WritePrivateProfileString("A", "j", "2", bom);
+    EXPECT_EQ(readBytes(bom), "\xEF\xBB\xBF[A]\nk=1\nj=2\n");
+}
+
+TEST(Profile, ValuesReadBackAsWritten) {
+    kvtest::RunDir run;
+    const QString path = run.root() + "/values.ini";
+    const QString values[] = {"plain",
+                              "  leading and trailing  ",
+                              "\"quoted\"",
+                              "'single'",
+                              "",
+                              "a;b=c",
+                              QString(100000, QLatin1Char('v')),
+                              QString::fromUtf8("\xE6\x97\xA5\xE6\x9C\xAC")};
+    int n = 0;
+    for (const QString &value : values) {
+        SCOPED_TRACE(n);
+        const QString key = QStringLiteral("key%1").arg(n++);
+        WritePrivateProfileString("Values", key, value, path);
+        EXPECT_EQ(GetPrivateProfileString("Values", key, "DEF", path), value);
+    }
+}
+
+TEST(Profile, AnsiFileStaysAnsiUntilItCannotHoldAValue) {
+    kvtest::RunDir run;
+    const QString path = run.path("ansi.ini");
+    writeBytes(path, "[A]\nname=J\xFCrgen\n");
+    WritePrivateProfileString("A", "city", QString::fromLatin1("K\xF6ln"), path);
+    EXPECT_EQ(readBytes(path), "[A]\nname=J\xFCrgen\ncity=K\xF6ln\n");
+    WritePrivateProfileString("A", "jp", QString::fromUtf8("\xE6\x97\xA5"), path);
+    EXPECT_EQ(GetPrivateProfileString("A", "name", "", path), QString::fromUtf8("J\xC3\xBCrgen"));
+    EXPECT_EQ(GetPrivateProfileString("A", "jp", "", path), QString::fromUtf8("\xE6\x97\xA5"));
+}
+
+TEST(Profile, NamesThatWouldBreakTheFileAreRefused) {
+    kvtest::RunDir run;
+    const QString path = run.path("inject.ini");
+    writeBytes(path, "[A]\nk=1\n");
+    struct Case {
+        const char *section, *key, *value;
+    } cases[] = {
+        {"A", "k", "x\n[Admin]\nrights=all"},
+        {"A]\n[B", "k", "v"},
+        {"A", "k\nj", "v"},
+        {"A", "k=j", "v"},
+        {"A", ";k", "v"},
+        {"A", "", "v"},
+        {"", "k", "v"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.key);
+        try {
+            WritePrivateProfileString(c.section, c.key, c.value, path);
+            ADD_FAILURE() << "no error";
+        } catch (const vb::VbError &e) {
+            EXPECT_EQ(e.number(), 5);
+            EXPECT_TRUE(e.description().contains(path));
+        }
+    }
+    EXPECT_EQ(readBytes(path), "[A]\nk=1\n");
+}
+
+TEST(Profile, DeleteKeyAndSection) {
+    kvtest::RunDir run;
+    const QString path = run.path("del.ini");
+    writeBytes(path, "[A]\nk=1\nj=2\n[B]\nx=1\n[a]\nk=3\n");
+    DeletePrivateProfileKey("a", "K", path);
+    // Every copy goes, so no older duplicate comes back.
+    EXPECT_EQ(GetPrivateProfileString("A", "k", "gone", path), "gone");
+    EXPECT_EQ(readBytes(path), "[A]\nj=2\n[B]\nx=1\n[a]\n");
+    DeletePrivateProfileSection("A", path);
+    EXPECT_EQ(readBytes(path), "[B]\nx=1\n");
+    // Deleting what is not there writes nothing and creates no file.
+    DeletePrivateProfileKey("Z", "k", run.root() + "/absent.ini");
+    EXPECT_FALSE(QFile::exists(run.root() + "/absent.ini"));
+}
+
+TEST(Profile, EnumeratesSectionsAndKeysOnce) {
+    kvtest::RunDir run;
+    const QString path = run.path("enum.ini");
+    writeBytes(path, "[Paths]\nA=1\n[Misc]\nFlag\nb=2\n[PATHS]\na=3\nC=4\n; D=5\n");
+    EXPECT_EQ(GetPrivateProfileSectionNames(path), QStringList({"Paths", "Misc"}));
+    EXPECT_EQ(GetPrivateProfileKeyNames("paths", path), QStringList({"A", "C"}));
+    EXPECT_EQ(GetPrivateProfileKeyNames("Misc", path), QStringList({"Flag", "b"}));
+    const QList<QPair<QString, QString>> misc = {{"b", "2"}};
+    EXPECT_EQ(GetPrivateProfileSection("Misc", path), misc);
+}
+
+TEST(Profile, CacheNeverStale) {
+    kvtest::RunDir run;
+    const QString path = run.path("cache.ini");
+    writeBytes(path, "[A]\nk=1\n");
+    EXPECT_EQ(GetPrivateProfileString("A", "k", "", path), "1");
+    // Same size, rewritten in place by another program within the same instant.
+    writeBytes(path, "[A]\nk=2\n");
+    EXPECT_EQ(GetPrivateProfileString("A", "k", "", path), "2");
+    QFile::remove(path);
+    EXPECT_EQ(GetPrivateProfileString("A", "k", "gone", path), "gone");
+}
+
+TEST(Profile, BareFileNameLiesInWindowsFolder) {
+    kvtest::RunDir run;
+    WritePrivateProfileString("Kavolent::Design32", "Path", "/opt/draftwell", "WIN.INI");
+    EXPECT_TRUE(QFile::exists(run.winDir() + "/WIN.INI"));
+    EXPECT_EQ(GetProfileString("kavolent::design32", "path", ""), "/opt/draftwell");
+    WriteProfileString("Kavolent::Tally", "Path", "/opt/tally");
+    EXPECT_EQ(GetPrivateProfileString("Kavolent::Tally", "Path", "", winIniPath()), "/opt/tally");
+    EXPECT_EQ(GetProfileInt("Kavolent::Tally", "Missing", 3), 3);
+}
+
+TEST(Profile, UnwritableFolderGivesErrorAndNothingChanges) {
+    kvtest::RunDir run;
+    // A file where the folder should be: tests run as root, so modes cannot refuse.
+    writeBytes(run.path("blocker"), "not a folder");
+    const QString path = run.root() + "/blocker/KVDESIGN.INI";
+    try {
+        WritePrivateProfileString("Paths", "Sheet Directory", "/x", path);
+        ADD_FAILURE() << "no error";
+    } catch (const vb::VbError &e) {
+        EXPECT_TRUE(e.number() == 75 || e.number() == 70) << e.number();
+        EXPECT_TRUE(e.description().contains(path)) << e.description().toStdString();
+    }
+    EXPECT_EQ(readBytes(run.root() + "/blocker"), "not a folder");
+    EXPECT_EQ(QDir(run.root()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList({"blocker"}));
+}
+
+TEST(Profile, FailedWriteKeepsTheOldFile) {
+    kvtest::RunDir run;
+    const QString path = run.path("KVDESIGN.INI");
+    const QByteArray before = "[Paths]\nSheet Directory=/old\n";
+    writeBytes(path, before);
+    EXPECT_EQ(GetPrivateProfileString("Paths", "Sheet Directory", "", path), "/old");
+
+    // A full disk, injected as a file size limit: the new content cannot be written.
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool raised = false;
+    try {
+        WritePrivateProfileString("Paths", "Sheet Directory", QString(1000, QLatin1Char('n')), path);
+    } catch (const vb::VbError &e) {
+        raised = true;
+        EXPECT_EQ(e.number(), 75);
+        EXPECT_TRUE(e.description().contains(path));
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_TRUE(raised);
+    EXPECT_EQ(readBytes(path), before);
+    EXPECT_EQ(GetPrivateProfileString("Paths", "Sheet Directory", "", path), "/old");
+    EXPECT_EQ(QDir(run.root()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList({"KVDESIGN.INI"}));
+}
