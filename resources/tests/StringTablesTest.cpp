@@ -10,7 +10,7 @@
 
 namespace {
 
-const char *const kPrograms[] = {"kvdxf", "kvimport", "devmerge", "kvstatic"};
+const char *const kPrograms[] = {"kvdesign", "kvdxf", "kvimport", "devmerge", "kvstatic"};
 
 struct Table {
     std::map<int, QString> texts; // number -> text with its escapes undone
@@ -171,6 +171,13 @@ TEST(StringTableEntries, KnownTextsSitUnderTheirNumbers) {
         const char *text; // nullptr: the number must be absent
     };
     const Case cases[] = {
+        {"kvdesign", "en", 1, "Kavolent Expert Draftwell"},
+        {"kvdesign", "en", 2628, "&Open...\nOpens a Design Sheet\nOpen"},
+        {"kvdesign", "en", 9, "Arial"},
+        {"kvdesign", "en", 11, "8"},
+        {"kvdesign", "ja", 11, "9"},
+        {"kvdesign", "en", 2126, " "},
+        {"kvdesign", "en", 2477, "\\"},
         {"kvdxf", "en", 1000, "Kavolent DXF Import"},
         {"kvdxf", "en", 11, "8"},
         {"kvdxf", "ja", 11, "9"},
