@@ -1,0 +1,7 @@
+// GPFunctions.h - the general-purpose helpers every program carries, in one include:
+// logging, launching, temporary names, path and text helpers, window placement.
+#pragma once
+
+#include "foundation/Log.h"
+#include "foundation/PathText.h"
+#include "foundation/WindowPlacement.h"

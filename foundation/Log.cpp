@@ -1,0 +1,60 @@
+// Log.cpp - repeat suppression and the per-program form of log lines.
+#include "foundation/Log.h"
+
+#include "foundation/Program.h"
+
+namespace kv {
+
+namespace {
+
+enum Level { TraceLevel = 1, MessageLevel = 3 };
+
+QString g_lastTrace;
+QString g_lastMessage;
+LogWriter g_writer;
+
+void write(int level, const QString &line) {
+    if (g_writer) {
+        g_writer(level, line);
+        return;
+    }
+    // TODO common library
+}
+
+// The suite's form: the prefix, and a line identical (without regard to case) to the
+// previous one of its level skipped. The DXF server's older form titles every
+// non-empty line and repeats freely.
+void log(int level, const QString &text, QString &last, const char *prefix, const char *dxfWord) {
+    if (programLogStyle() == LogStyle::TitledEveryLine) {
+        if (!text.isEmpty())
+            write(level, applicationTitle() + QLatin1String(dxfWord) + text);
+        return;
+    }
+    if (text.compare(last, Qt::CaseInsensitive) == 0)
+        return;
+    write(level, QLatin1String(prefix) + text);
+    last = text;
+}
+
+} // namespace
+
+void LogTrace(const QString &text) {
+    log(TraceLevel, text, g_lastTrace, "Trace: ", " debugging msg: ");
+}
+
+void LogMessage(const QString &text) {
+    log(MessageLevel, text, g_lastMessage, "Message: ", " critical condition: ");
+}
+
+LogWriter setLogWriter(LogWriter writer) {
+    LogWriter previous = std::move(g_writer);
+    g_writer = std::move(writer);
+    return previous;
+}
+
+void resetLogMemory() {
+    g_lastTrace.clear();
+    g_lastMessage.clear();
+}
+
+} // namespace kv

@@ -1,0 +1,62 @@
+// Program.cpp - the running program's identity and the behaviours that follow from it.
+#include "foundation/Program.h"
+
+namespace kv {
+
+namespace {
+ProgramId g_program = ProgramId::Design;
+QString g_title;
+int g_major = 1, g_minor = 0, g_revision = 0;
+} // namespace
+
+void setProgram(ProgramId id) {
+    g_program = id;
+}
+ProgramId program() {
+    return g_program;
+}
+
+QString programFileName(ProgramId id) {
+    switch (id) {
+    case ProgramId::Design:
+        return QStringLiteral("kvdesign");
+    case ProgramId::Dxf:
+        return QStringLiteral("kvdxf");
+    case ProgramId::Import:
+        return QStringLiteral("kvimport");
+    case ProgramId::Merge:
+        return QStringLiteral("devmerge");
+    case ProgramId::Static:
+        return QStringLiteral("kvstatic");
+    case ProgramId::Splash:
+        return QStringLiteral("kvsplash");
+    }
+    return {};
+}
+
+void setApplicationTitle(const QString &title) {
+    g_title = title;
+}
+QString applicationTitle() {
+    return g_title;
+}
+
+void setProgramVersion(int major, int minor, int revision) {
+    g_major = major;
+    g_minor = minor;
+    g_revision = revision;
+}
+
+QString programVersion() {
+    return QStringLiteral("%1.%2.%3").arg(g_major).arg(g_minor).arg(g_revision);
+}
+
+LogStyle programLogStyle() {
+    return g_program == ProgramId::Dxf ? LogStyle::TitledEveryLine : LogStyle::SkipRepeats;
+}
+
+bool programHasDatePlaceholder() {
+    return g_program == ProgramId::Dxf;
+}
+
+} // namespace kv
