@@ -2,6 +2,8 @@
 // logging, launching, temporary names, path and text helpers, window placement.
 #pragma once
 
+#include "foundation/Launch.h"
 #include "foundation/Log.h"
 #include "foundation/PathText.h"
+#include "foundation/TempNames.h"
 #include "foundation/WindowPlacement.h"

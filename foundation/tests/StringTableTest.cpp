@@ -2,6 +2,7 @@
 #include "FoundationFixtures.h"
 
 #include "foundation/StringTable.h"
+#include "foundation/modResource.h"
 
 #include <QLocale>
 
@@ -97,4 +98,36 @@ TEST(StringTable, ProgramWithoutTableHasNoTexts) {
     kv::StringTable::reset();
     EXPECT_FALSE(find(9).has_value());
     EXPECT_EQ(kv::StringTable::resourcePath("kvdxf", "ja"), ":/strings/kvdxf/strings.ja.tsv");
+}
+
+TEST(StringTable, ProgramTableInTheChosenLanguage) {
+    kvtest::ProgramScope dxf(kv::ProgramId::Dxf, "KVDXF");
+    const QString face = QString::fromUtf8("ＭＳ Ｐゴシック");
+    struct Case {
+        const char *language;
+        QString font;
+        std::vector<kvtest::LogLine> logged;
+    } cases[] = {
+        {"en", "Arial", {}},
+        {"ja", face, {{1, "KVDXF debugging msg: mismatch at number 9: Arial<>" + face}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.language);
+        EnvScope env("KV_LANG", c.language);
+        kv::StringTable::reset();
+        kvtest::LogCatcher log;
+        EXPECT_EQ(kv::LoadResText(9, QString("Arial")), c.font);
+        EXPECT_EQ(log.lines, c.logged);
+    }
+    kv::StringTable::reset();
+}
+
+TEST(StringTable, EachProgramHasItsOwnNumbers) {
+    EnvScope env("KV_LANG", "en");
+    kv::StringTable::reset();
+    kvtest::ProgramScope merge(kv::ProgramId::Merge, "Merge");
+    EXPECT_EQ(find(1012).value_or("missing"), "Kavolent Merge Utility");
+    kv::setProgram(kv::ProgramId::Dxf); // another program: its own table from now on
+    EXPECT_EQ(find(1012).value_or("missing"), "When Drawing");
+    kv::StringTable::reset();
 }
