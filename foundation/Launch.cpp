@@ -6,12 +6,14 @@
 
 namespace kv {
 
-int LaunchProgram(const QString &file, const QString &directory, QWidget *owner, const QStringList &parameters) {
+int LaunchProgram(const QString &file, const QString &directory, QWidget *owner,
+                  const QStringList &parameters) {
     Q_UNUSED(owner);
     const int result = win::ShellExecute(file, parameters, directory);
     if (result > 32)
         return result;
-    QString line = QLatin1String("Error launching ") + file + QLatin1String(": error code ") + QString::number(result);
+    QString line =
+        QLatin1String("Error launching ") + file + QLatin1String(": error code ") + QString::number(result);
     switch (result) {
     case win::ERROR_BAD_FORMAT:
         line += QLatin1String(" ERROR_BAD_FORMAT");

@@ -2,6 +2,7 @@
 #include "foundation/Log.h"
 
 #include "foundation/Program.h"
+#include "platform/common/Log.h"
 
 namespace kv {
 
@@ -14,11 +15,10 @@ QString g_lastMessage;
 LogWriter g_writer;
 
 void write(int level, const QString &line) {
-    if (g_writer) {
+    if (g_writer)
         g_writer(level, line);
-        return;
-    }
-    // TODO common library
+    else
+        kvcomm::KVLogAppError(level, 0, line);
 }
 
 // The suite's form: the prefix, and a line identical (without regard to case) to the

@@ -1,12 +1,15 @@
 // Program.cpp - the running program's identity and the behaviours that follow from it.
 #include "foundation/Program.h"
 
+#include "platform/common/SuiteVersion.h"
+
 namespace kv {
 
 namespace {
 ProgramId g_program = ProgramId::Design;
 QString g_title;
-int g_major = 1, g_minor = 0, g_revision = 0;
+// The suite's version until the program sets its own.
+int g_major = kvcomm::kVersionMajor, g_minor = kvcomm::kVersionMinor, g_revision = kvcomm::kVersionRevision;
 } // namespace
 
 void setProgram(ProgramId id) {

@@ -25,7 +25,8 @@ inline QString programFileName() {
 void setApplicationTitle(const QString &title);
 QString applicationTitle();
 
-// The program version (%V of the texts): "major.minor.revision".
+// The program version (%V of the texts): "major.minor.revision"; the suite's
+// version until a program sets another.
 void setProgramVersion(int major, int minor, int revision);
 QString programVersion();
 

@@ -3,6 +3,7 @@
 #include "foundation/Log.h"
 #include "foundation/StringTable.h"
 #include "foundation/modResource.h"
+#include "platform/common/Log.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -68,16 +69,20 @@ void LogTrace_RepeatedOtherCase(benchmark::State &state) {
 }
 BENCHMARK(LogTrace_RepeatedOtherCase);
 
-// Two texts in turn: every call writes a line to the log.
+// Two texts in turn: every call hands a line to the common library. At the default
+// verbosity (3) it drops trace lines; at verbosity 1 each one is appended to the file.
 void LogTrace_Alternating(benchmark::State &state) {
+    const int verbosity = kvcomm::KVGetVerbosityLevel();
+    kvcomm::KVSetVerbosityLevel(int(state.range(0)));
     kv::resetLogMemory();
     const QString texts[2] = {QStringLiteral("cSheetWindow.Populate: device 12 placed"),
                               QStringLiteral("cSheetWindow.Populate: device 13 placed")};
     std::size_t i = 0;
     for (auto _ : state)
         kv::LogTrace(texts[i++ & 1]);
+    kvcomm::KVSetVerbosityLevel(verbosity);
 }
-BENCHMARK(LogTrace_Alternating);
+BENCHMARK(LogTrace_Alternating)->Arg(3)->Arg(1);
 
 } // namespace
 

@@ -30,7 +30,8 @@ QString writeArgumentRecorder(const kvtest::RunDir &dir) {
     const QString path = dir.path("bin/record-args");
     QFile script(path);
     EXPECT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nout=\"$1\"\nshift\nprintf '%s\\n' \"$@\" > \"$out.part\" && mv \"$out.part\" \"$out\"\n");
+    script.write(
+        "#!/bin/sh\nout=\"$1\"\nshift\nprintf '%s\\n' \"$@\" > \"$out.part\" && mv \"$out.part\" \"$out\"\n");
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return path;
@@ -64,7 +65,8 @@ TEST(LaunchProgram, FailuresAreLoggedAndReturned) {
         {dir.root() + "/missing.exe", dir.root(), 2,
          "Message: Error launching " + dir.root() + "/missing.exe: error code 2 ERROR_FILE_NOT_FOUND"},
         {dir.root() + "/no/such/folder/x.exe", dir.root(), 3,
-         "Message: Error launching " + dir.root() + "/no/such/folder/x.exe: error code 3 ERROR_PATH_NOT_FOUND"},
+         "Message: Error launching " + dir.root() +
+             "/no/such/folder/x.exe: error code 3 ERROR_PATH_NOT_FOUND"},
         {"x.exe", dir.root() + "/nowhere", 3,
          "Message: Error launching x.exe: error code 3 ERROR_PATH_NOT_FOUND"},
     };

@@ -2,6 +2,10 @@
 #include "FoundationFixtures.h"
 
 #include "foundation/Log.h"
+#include "platform/common/Log.h"
+#include "testing/RunDir.h"
+
+#include <QFile>
 
 using kvtest::LogLine;
 
@@ -50,4 +54,23 @@ TEST(Log, DxfServerTitlesEveryLineAndRepeats) {
                                     {1, "KVDXF debugging msg: a"},
                                     {3, "KVDXF critical condition: b"},
                                     {3, "KVDXF critical condition: B"}}));
+}
+
+TEST(Log, LinesReachTheCommonLibraryLog) {
+    kvtest::RunDir dir;
+    const int verbosity = kvcomm::KVGetVerbosityLevel();
+    kvcomm::KVSetVerbosityLevel(1);
+    kv::resetLogMemory();
+    kv::LogTrace("sheet opened");
+    kv::LogTrace("SHEET OPENED");
+    kv::LogMessage("sheet opened");
+    kvcomm::KVSetVerbosityLevel(verbosity);
+    kv::resetLogMemory();
+
+    QFile log(kvcomm::KVLogFilePath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].endsWith(" L1 Trace: sheet opened")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].endsWith(" L3 Message: sheet opened")) << lines[1].toStdString();
 }

@@ -43,7 +43,8 @@ TEST(TempNames, NewTempFileNameCreatesAnOwnEmptyFile) {
     EXPECT_EQ(info.absolutePath(), QFileInfo(dir.tempDir()).absoluteFilePath());
     EXPECT_TRUE(info.fileName().startsWith("~KV"));
     EXPECT_TRUE(info.fileName().endsWith(".tmp"));
-    EXPECT_EQ(info.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+    EXPECT_EQ(info.permissions() &
+                  (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
               QFile::Permissions());
     EXPECT_EQ(log.lines, (std::vector<kvtest::LogLine>{{1, "Trace: temp file name is <" + name + ">"}}));
     EXPECT_NE(kv::NewTempFileName(), name);

@@ -4,6 +4,7 @@
 
 #include "foundation/UserIdentity.h"
 #include "foundation/modResource.h"
+#include "platform/common/SuiteVersion.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/VbError.h"
 
@@ -42,7 +43,7 @@ protected:
     }
     ~Texts() override {
         setApplicationTitle({});
-        setProgramVersion(1, 0, 0);
+        setProgramVersion(kvcomm::kVersionMajor, kvcomm::kVersionMinor, kvcomm::kVersionRevision);
         setUserIdentityProvider({}, {});
         vb::Err().Clear();
     }
