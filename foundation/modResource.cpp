@@ -15,6 +15,26 @@ namespace kv {
 
 namespace {
 
+bool isCaseless(QChar c) {
+    return c.toLower() == c && c.toUpper() == c;
+}
+
+// The next Find at or behind From without regard to case. Placeholders start with
+// "%", which has no case: the fast exact search for it finds the candidates, and
+// only those are compared without regard to case (Qt's own caseless search is
+// several times slower and this runs for every text shown).
+qsizetype indexOfCaseless(const QString &text, const QString &find, qsizetype from) {
+    const QChar first = find.at(0);
+    if (!isCaseless(first))
+        return text.indexOf(find, from, Qt::CaseInsensitive);
+    for (qsizetype at = text.indexOf(first, from); at >= 0 && at + find.size() <= text.size();
+         at = text.indexOf(first, at + 1)) {
+        if (QStringView(text).mid(at, find.size()).compare(find, Qt::CaseInsensitive) == 0)
+            return at;
+    }
+    return -1;
+}
+
 // One step of the filling. A step that fails (an argument that has no text, a
 // provider that throws) leaves the text as it was and the next step runs.
 template <class Step> void tryStep(QString &text, Step step) {
@@ -94,30 +114,6 @@ void fillErrorTimeAndBreaks(QString &text) {
              [] { return vb::Format(QDateTime(QDate::currentDate(), QTime(0, 0)), "Medium Date"); });
     fill(text, letters, 'T', [] { return vb::Format(QDateTime::currentDateTime(), "Medium Time"); });
     fill(text, letters, 'N', [] { return QStringLiteral("\r\n"); });
-}
-
-} // namespace
-
-namespace {
-
-bool isCaseless(QChar c) {
-    return c.toLower() == c && c.toUpper() == c;
-}
-
-// The next Find at or behind From without regard to case. Placeholders start with
-// "%", which has no case: the fast exact search for it finds the candidates, and
-// only those are compared without regard to case (Qt's own caseless search is
-// several times slower and this runs for every text shown).
-qsizetype indexOfCaseless(const QString &text, const QString &find, qsizetype from) {
-    const QChar first = find.at(0);
-    if (!isCaseless(first))
-        return text.indexOf(find, from, Qt::CaseInsensitive);
-    for (qsizetype at = text.indexOf(first, from); at >= 0 && at + find.size() <= text.size();
-         at = text.indexOf(first, at + 1)) {
-        if (QStringView(text).mid(at, find.size()).compare(find, Qt::CaseInsensitive) == 0)
-            return at;
-    }
-    return -1;
 }
 
 } // namespace

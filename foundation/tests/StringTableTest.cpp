@@ -131,3 +131,15 @@ TEST(StringTable, EachProgramHasItsOwnNumbers) {
     EXPECT_EQ(find(1012).value_or("missing"), "When Drawing");
     kv::StringTable::reset();
 }
+
+TEST(StringTable, DesignApplicationTexts) {
+    EnvScope env("KV_LANG", "en");
+    kv::StringTable::reset();
+    EXPECT_EQ(kv::ResFirstLine(2628), "&Open...");
+    EXPECT_EQ(kv::ResSecondPart(2628), "Opens a Design Sheet");
+    EXPECT_EQ(kv::ResThirdPart(2628), "Open");
+    // A text without "%" comes back exactly as stored.
+    EXPECT_EQ(kv::GetResString(4029, {"unused"}),
+              "KV998: Procedure stack synchronization error. Recovery will be attempted.");
+    kv::StringTable::reset();
+}

@@ -190,6 +190,8 @@ TEST(ResReplace, EndsAndIgnoresCase) {
     } cases[] = {
         {"%a and %A", "%A", "<%A>", "<%A> and <%A>"}, // replacement holds its own placeholder
         {"aaa", "a", "aa", "aaaaaa"},
+        {"AbA", "a", "x", "xbx"},
+        {"%x %N%", "%n", "|", "%x |%"}, // a "%" that starts no placeholder
         {"x%Nx", "%n", "\r\n", "x\r\nx"},
         {"abc", "", "x", "abc"}, // nothing to look for
         {"", "%1", "x", ""},
