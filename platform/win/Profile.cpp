@@ -113,7 +113,8 @@ private:
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return {};
-        return IniDocument::parse(file.read(kMaxFileBytes));
+        // Asked for by size: read(max) would first make room for the whole maximum.
+        return IniDocument::parse(file.read(std::min<qint64>(file.size(), kMaxFileBytes)));
     }
 
     static void save(const QString &path, const IniDocument &doc) {

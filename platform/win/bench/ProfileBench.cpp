@@ -1,0 +1,64 @@
+// Profile-string reads at start-up: a settings file of a few hundred keys read key by
+// key, once while the parse is cached and once while every read parses the file anew
+// (a file changed within the last two seconds is never trusted to the cache), and a
+// write of one key.
+#include "platform/win/Profile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QString makeSettingsFile(const QTemporaryDir &dir, bool old) {
+    const QString path = dir.path() + "/KVDESIGN.INI";
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    for (int section = 0; section < 20; ++section) {
+        file.write(QStringLiteral("[Section %1]\r\n").arg(section).toUtf8());
+        for (int key = 0; key < 20; ++key)
+            file.write(QStringLiteral("Key %1=Value %2 of some length\r\n")
+                           .arg(key)
+                           .arg(section * 100 + key)
+                           .toUtf8());
+    }
+    file.close();
+    if (old) // a file is trusted to the cache once it is older than two seconds
+        QThread::sleep(3);
+    return path;
+}
+
+void readAll(benchmark::State &state, bool old) {
+    QTemporaryDir dir;
+    const QString path = makeSettingsFile(dir, old);
+    for (auto _ : state) {
+        for (int section = 0; section < 20; ++section)
+            benchmark::DoNotOptimize(win::GetPrivateProfileString(QStringLiteral("Section %1").arg(section),
+                                                                  QStringLiteral("Key 7"), QString(), path));
+    }
+    state.SetItemsProcessed(state.iterations() * 20);
+}
+
+void BM_ProfileReadCached(benchmark::State &state) {
+    readAll(state, true);
+}
+void BM_ProfileReadFresh(benchmark::State &state) {
+    readAll(state, false);
+}
+
+void BM_ProfileWrite(benchmark::State &state) {
+    QTemporaryDir dir;
+    const QString path = makeSettingsFile(dir, true);
+    int n = 0;
+    for (auto _ : state)
+        win::WritePrivateProfileString("Section 3", "Key 7", QString::number(n++), path);
+    state.SetItemsProcessed(state.iterations());
+}
+
+} // namespace
+
+BENCHMARK(BM_ProfileReadCached);
+BENCHMARK(BM_ProfileReadFresh);
+BENCHMARK(BM_ProfileWrite);
+BENCHMARK_MAIN();
