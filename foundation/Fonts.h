@@ -1,0 +1,29 @@
+// Fonts.h - the interface font of every dialog, and the label font and sizes kept in the
+// string table. Windows face names that the tables and stored labels use are mapped to
+// fonts a Linux desktop has.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace kv {
+
+// The system's interface font face; with apply, the face and point size are set on the
+// form and on every widget in it. ApplyDialogFont is the call dialogs make when they load.
+QString ApplyDialogFont(QWidget &form, bool apply);
+QString ApplySystemFont(QWidget &form, bool apply);
+// "Courier New" at 10 points on the form and its widgets when apply is set.
+QString ApplyFixedFont(QWidget &form, bool apply);
+// The system's default interface font as measured for the form: face and whole points.
+void GetSystemGuiFont(const QWidget &form, QString &face, int &size);
+
+QString LabelFontName(); // text 9, "Arial" in English
+int LabelFontSize();     // text 10
+int BaseFontSize();      // text 11
+
+// Teaches Qt which installed fonts stand for the Windows faces (Arial, Courier New,
+// MS Sans Serif, the Japanese MS faces, ...). Runs once; every font call above does it.
+void InstallFontSubstitutes();
+
+} // namespace kv

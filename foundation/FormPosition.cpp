@@ -1,0 +1,177 @@
+// FormPosition.cpp - stores and restores window places in twips, keeping every restored
+// window whole on the screen.
+#include "foundation/FormPosition.h"
+
+#include "foundation/GPFunctions.h"
+#include "foundation/RegistrySettings.h"
+#include "foundation/ScreenMetrics.h"
+#include "foundation/Settings.h"
+#include "foundation/SettingsStore.h"
+
+#include <QGuiApplication>
+#include <QLayout>
+#include <QScreen>
+#include <QWidget>
+
+namespace kv {
+
+namespace {
+
+const QString kScreenPosition = QStringLiteral("Screen Position");
+
+// Places a span of the given length inside [start, start + room): pulled back from the
+// far edge first, so that a span longer than the room starts at the near edge.
+int placeInside(int position, int length, int start, int room) {
+    return std::max(start, std::min(position, start + room - length));
+}
+
+QRect placeWhole(QRect frame, const QRect &available, bool shrink) {
+    if (shrink) {
+        frame.setWidth(std::min(frame.width(), available.width()));
+        frame.setHeight(std::min(frame.height(), available.height()));
+    }
+    frame.moveLeft(placeInside(frame.left(), frame.width(), available.left(), available.width()));
+    frame.moveTop(placeInside(frame.top(), frame.height(), available.top(), available.height()));
+    return frame;
+}
+
+bool isSizable(const QWidget &form) {
+    if (form.windowFlags() & Qt::MSWindowsFixedSizeDialogHint)
+        return false;
+    if (form.layout() && form.layout()->sizeConstraint() == QLayout::SetFixedSize)
+        return false;
+    return form.minimumSize() != form.maximumSize();
+}
+
+} // namespace
+
+QRect toTwips(const QRect &pixels) {
+    const double x = TwipsPerPixelX(), y = TwipsPerPixelY();
+    return QRect(qRound(pixels.x() * x), qRound(pixels.y() * y), qRound(pixels.width() * x),
+                 qRound(pixels.height() * y));
+}
+
+QRect toPixels(const QRect &twips) {
+    const double x = TwipsPerPixelX(), y = TwipsPerPixelY();
+    return QRect(qRound(twips.x() / x), qRound(twips.y() / y), qRound(twips.width() / x),
+                 qRound(twips.height() / y));
+}
+
+QRect AvailableScreenTwips(const QWidget *form) {
+    const QScreen *screen = form && form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+    return screen ? toTwips(screen->availableGeometry()) : QRect();
+}
+
+FormRestorePlan PlanFormRestore(const QString &stored, const FormTraits &traits, bool keepSize,
+                                const QRect &available) {
+    FormRestorePlan plan;
+    if (stored.isEmpty()) {
+        plan.logCode = 3;
+        return plan;
+    }
+    const QStringList parts = stored.split(QLatin1Char(','));
+    if (parts.size() == 1) {
+        if (stored.trimmed() == QStringLiteral("-1"))
+            plan.kind = FormRestorePlan::Maximise;
+        else
+            plan.logCode = 2; // "0": closed while minimised
+        return plan;
+    }
+    if (parts.size() < 3) {
+        plan.logCode = 1;
+        return plan;
+    }
+    const bool withSize = traits.isMainWindow || (parts.size() >= 4 && !keepSize && traits.sizable);
+    const auto left = ini::wholeNumber(parts[0], false);
+    const auto top = ini::wholeNumber(parts[1], false);
+    // Everything behind the third "," is the height, as the value was written.
+    const auto width = withSize ? ini::wholeNumber(parts[2], false) : std::optional<int>(0);
+    const auto height =
+        withSize ? ini::wholeNumber(parts.mid(3).join(QLatin1Char(',')), false) : std::optional<int>(0);
+    if (!left || !top || !width || !height) {
+        plan.logCode = 1; // a number no window can have
+        return plan;
+    }
+    QRect frame(*left, *top, traits.current.width(), traits.current.height());
+    // A stored size of nothing would make the window vanish: it keeps its own size then.
+    const bool resize = withSize && *width > 0 && *height > 0;
+    if (resize)
+        frame.setSize(QSize(*width, *height));
+    plan.kind = resize ? FormRestorePlan::MoveAndResize : FormRestorePlan::Move;
+    plan.frame = available.isValid() ? placeWhole(frame, available, resize) : frame;
+    return plan;
+}
+
+QString FormPositionValue(const QWidget &form) {
+    if (form.isMinimized())
+        return QStringLiteral("0");
+    if (form.isMaximized())
+        return QStringLiteral("-1");
+    const QRect frame = toTwips(form.frameGeometry());
+    return QStringLiteral("%1,%2,%3,%4")
+        .arg(frame.left())
+        .arg(frame.top())
+        .arg(frame.width())
+        .arg(frame.height());
+}
+
+void SaveFormPosition(const QWidget &form) {
+    SaveSettingValue(kScreenPosition, form.objectName(), FormPositionValue(form));
+}
+
+bool RestoreFormPosition(QWidget &form, bool keepSize) {
+    const QString name = form.objectName();
+    const FormTraits traits{FindMDIForm() == &form, isSizable(form), toTwips(form.frameGeometry())};
+    const FormRestorePlan plan = PlanFormRestore(ReadSetting(kScreenPosition, name, QString()), traits,
+                                                 keepSize, AvailableScreenTwips(&form));
+    switch (plan.kind) {
+    case FormRestorePlan::Unchanged:
+        LogTrace(QStringLiteral("%1 position could not be restored... (%2)").arg(name).arg(plan.logCode));
+        return false;
+    case FormRestorePlan::Maximise:
+        form.setWindowState(form.windowState() | Qt::WindowMaximized);
+        return false;
+    case FormRestorePlan::Move:
+    case FormRestorePlan::MoveAndResize:
+        break;
+    }
+    const QRect pixels = toPixels(plan.frame);
+    form.move(pixels.topLeft());
+    if (plan.kind == FormRestorePlan::MoveAndResize) {
+        const QSize frameExtra = form.frameGeometry().size() - form.geometry().size();
+        form.resize(pixels.size() - frameExtra);
+    }
+    LogTrace(QStringLiteral("%1 moved to %2, %3").arg(name).arg(plan.frame.left()).arg(plan.frame.top()));
+    return true;
+}
+
+bool RestoreWindowFromIni(const QString &name, QWidget &form, bool positionOnly) {
+    const QString section = QStringLiteral("Window Position");
+    auto value = [&](const char *word) {
+        return ini::readLong(section, name + QLatin1Char(' ') + QLatin1String(word), -1);
+    };
+    const int left = value("Left"), top = value("Top"), width = value("Width"), height = value("Height");
+    if (width <= 0 || height <= 0 || (left == -1 && top == -1))
+        return false;
+    const QRect frame =
+        placeWhole(QRect(left, top, width, height), AvailableScreenTwips(&form), !positionOnly);
+    const QRect pixels = toPixels(frame);
+    form.move(pixels.topLeft());
+    if (!positionOnly)
+        form.resize(pixels.size());
+    return true;
+}
+
+MainWindowPosition ReadMainWindowPosition() {
+    const QString section = QStringLiteral("Window Position");
+    MainWindowPosition position;
+    position.left = ini::readLong(section, QStringLiteral("Left"), 0);
+    position.top = ini::readLong(section, QStringLiteral("Top"), 0);
+    position.width = ini::readLong(section, QStringLiteral("Width"), 0);
+    position.height = ini::readLong(section, QStringLiteral("Height"), 0);
+    position.loadNavigator = ini::readText(section, QStringLiteral("Load Navigator"), QString())
+                                 .compare(QStringLiteral("yes"), Qt::CaseInsensitive) == 0;
+    return position;
+}
+
+} // namespace kv

@@ -1,0 +1,58 @@
+// HelpTest.cpp - help topics found by context and shown in the help window.
+#include "foundation/Help.h"
+#include "SettingsFixture.h"
+#include "foundation/HelpWindow.h"
+
+#include <QTextBrowser>
+
+using kvtest::SettingsTest;
+
+namespace {
+QString shownText() {
+    auto *browser = kv::helpWindow()->findChild<QTextBrowser *>("txtTopic");
+    return browser ? browser->toPlainText() : QString();
+}
+} // namespace
+
+TEST_F(SettingsTest, HelpOpensTheTopicOfAContext) {
+    kv::ShowHelp(0); // the contents of the application's help at context 11000
+    ASSERT_NE(kv::helpWindow(), nullptr);
+    EXPECT_TRUE(kv::helpWindow()->isVisible());
+    EXPECT_TRUE(kv::helpWindow()->topicFound());
+    EXPECT_EQ(kv::helpWindow()->helpFile(), "KVDESIGN.HLP");
+    EXPECT_EQ(kv::helpWindow()->context(), 11000);
+    EXPECT_TRUE(shownText().contains("Kavolent Draftwell Help"));
+
+    kv::ShowHelp(649);
+    EXPECT_TRUE(shownText().contains("Reports"));
+
+    kv::ShowRulesHelp(501);
+    EXPECT_EQ(kv::helpWindow()->context(), 501);
+    EXPECT_TRUE(shownText().contains("No port supports the connection"));
+    EXPECT_TRUE(logged("looking for help in " + install() + "KVRULES.HLP with context 501"));
+
+    kv::ShowValidationErrorHelp(0);
+    EXPECT_EQ(kv::helpWindow()->helpFile(), "KVVERR.HLP");
+    EXPECT_EQ(kv::helpWindow()->context(), 10000);
+    EXPECT_TRUE(kv::helpWindow()->topicFound());
+}
+
+TEST_F(SettingsTest, MissingHelpTopicIsReported) {
+    kv::ShowHelp(98765);
+    ASSERT_NE(kv::helpWindow(), nullptr);
+    EXPECT_FALSE(kv::helpWindow()->topicFound());
+    EXPECT_EQ(shownText(), "The help topic 109765 of KVDESIGN.HLP is not available.");
+    EXPECT_TRUE(logged("help topic 109765 of KVDESIGN.HLP not found"));
+    EXPECT_TRUE(kv::FindHelpTopic("NOSUCH.HLP", 1).isEmpty());
+}
+
+TEST_F(SettingsTest, InstalledTopicsOfTheHelpFolderComeFirst) {
+    QDir().mkpath(install() + "kvdesign");
+    writeFile(install() + "kvdesign/11000.html", "<html><body><p>Site help contents</p></body></html>");
+    writeFile(install() + "kvdesign/11999.html", "<html><body><p>An added topic</p></body></html>");
+    EXPECT_EQ(kv::FindHelpTopic("KVDESIGN.HLP", 11000),
+              QUrl::fromLocalFile(install() + "kvdesign/11000.html"));
+    kv::ShowHelp(999);
+    EXPECT_TRUE(shownText().contains("An added topic"));
+    EXPECT_EQ(kv::FindHelpTopic("kvrules.hlp", 501), QUrl("qrc:/help/kvrules/501.html"));
+}
