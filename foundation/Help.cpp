@@ -37,6 +37,8 @@ QUrl FindHelpTopic(const QString &helpFile, int context) {
 }
 
 void OpenHelp(const QString &helpFile, int context, QWidget *owner) {
+    if (!owner)
+        owner = FindMDIForm(); // help belongs to the main window unless a window says otherwise
     QPointer<HelpWindow> &help = window();
     if (help && owner && help->parentWidget() != owner) {
         help->setParent(owner, Qt::Window); // help follows the window that asked for it

@@ -23,7 +23,7 @@ inline const QString kValidationHelpFile = QStringLiteral("KVVERR.HLP");
 QUrl FindHelpTopic(const QString &helpFile, int context);
 
 // Opens the help file at the context in the help window; a missing topic shows a message
-// there instead. The window belongs to owner when one is given.
+// there instead. The window belongs to owner, else to the main window when there is one.
 void OpenHelp(const QString &helpFile, int context, QWidget *owner = nullptr);
 
 void ShowHelp(int contextId, QWidget *owner = nullptr);                // KVDESIGN.HLP at context + 11000

@@ -2,6 +2,7 @@
 #include "foundation/SettingsStore.h"
 
 #include "foundation/GPFunctions.h"
+#include "foundation/GPRegistry.h"
 #include "foundation/Settings.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
@@ -22,11 +23,6 @@ const QString &missingMark() {
     return mark;
 }
 
-QString cutAtNul(const QString &text) {
-    const qsizetype nul = text.indexOf(QChar(0));
-    return nul < 0 ? text : text.left(nul);
-}
-
 // Moves KVDESIGN.INI to the per-user copy, keeping what the install folder's file holds.
 void moveToPerUserCopy(const vb::VbError &why) {
     ProgramSettings &s = settings();
@@ -44,7 +40,7 @@ std::optional<QString> readRaw(const QString &section, const QString &key) {
     const QString value = win::GetPrivateProfileString(section, key, missingMark(), settings().settingsFile);
     if (value == missingMark())
         return std::nullopt;
-    return cutAtNul(value);
+    return TrimAtNull(value);
 }
 
 QString readText(const QString &section, const QString &key, const QString &defaultValue) {

@@ -3,6 +3,8 @@
 #include "SettingsFixture.h"
 #include "foundation/HelpWindow.h"
 
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QTextBrowser>
 
 using kvtest::SettingsTest;
@@ -55,4 +57,21 @@ TEST_F(SettingsTest, InstalledTopicsOfTheHelpFolderComeFirst) {
     kv::ShowHelp(999);
     EXPECT_TRUE(shownText().contains("An added topic"));
     EXPECT_EQ(kv::FindHelpTopic("kvrules.hlp", 501), QUrl("qrc:/help/kvrules/501.html"));
+}
+
+TEST_F(SettingsTest, HelpBelongsToTheMainWindow) {
+    {
+        QMainWindow main;
+        main.setCentralWidget(new QMdiArea);
+        kv::ShowHelp(0);
+        ASSERT_NE(kv::helpWindow(), nullptr);
+        EXPECT_EQ(kv::helpWindow()->parentWidget(), &main);
+        QWidget dialog;
+        kv::ShowHelp(649, &dialog);
+        EXPECT_EQ(kv::helpWindow()->parentWidget(), &dialog);
+    }
+    EXPECT_EQ(kv::helpWindow(), nullptr); // went with its owner
+    kv::ShowHelp(0);
+    ASSERT_NE(kv::helpWindow(), nullptr);
+    EXPECT_TRUE(kv::helpWindow()->topicFound());
 }
