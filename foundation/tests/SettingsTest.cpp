@@ -529,3 +529,17 @@ TEST_F(SettingsTest, DeviceDatabaseRevisionsAndTally) {
     EXPECT_TRUE(logged("last rev string invalid..."));
     EXPECT_TRUE(logged("last code rev string invalid..."));
 }
+
+TEST_F(SettingsTest, LongValuesAreReadWhole) {
+    const QString label = "2:<0>[Arial; S=8 CENTER D=0 B=16777215 F=0]~" + QString(400, 'x');
+    const QString folder = "/srv/" + QString(300, 'd') + "/";
+    writeIni("Miscellaneous", "Offpage Label String", label);
+    writeIni("Paths", "Sheet Directory", folder);
+    win::WriteProfileString("Kavolent::Tally", "Path", folder);
+    kv::ini_RestoreSettings();
+    kv::LoadPreferences();
+    EXPECT_EQ(kv::GetOffpageLabelString(), label);
+    EXPECT_EQ(kv::settings().sheetFolder, folder);
+    EXPECT_EQ(kv::GetTallyPath(), folder);
+    EXPECT_EQ(kv::ReadIniString("Paths", "Sheet Directory", ""), folder);
+}
