@@ -46,6 +46,10 @@ void LogMessage(const QString &text) {
     log(MessageLevel, text, g_lastMessage, "Message: ", " critical condition: ");
 }
 
+void LogUnprefixed(int level, const QString &line) {
+    write(level, line);
+}
+
 LogWriter setLogWriter(LogWriter writer) {
     LogWriter previous = std::move(g_writer);
     g_writer = std::move(writer);

@@ -15,6 +15,10 @@ void LogTrace(const QString &text);
 // server writes its title, " critical condition: " and every non-empty text.
 void LogMessage(const QString &text);
 
+// One line as it stands at a level, without prefix or repeat check (the severe-error
+// report writes its lines so).
+void LogUnprefixed(int level, const QString &line);
+
 // Where finished lines go; by default the common library's log. Tests catch lines
 // here. An empty writer puts the common library back; the previous one is returned.
 using LogWriter = std::function<void(int level, const QString &line)>;

@@ -1,0 +1,150 @@
+// MessageBox.cpp - MsgBox over QMessageBox or the answer provider.
+#include "foundation/MessageBox.h"
+#include "foundation/Program.h"
+
+#include "foundation/AnswerProvider.h"
+#include "foundation/GPFunctions.h"
+#include "platform/common/Identity.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace kv {
+
+namespace {
+
+QString captionOf(int answer) {
+    switch (answer) {
+    case vbOK:
+        return QStringLiteral("OK");
+    case vbCancel:
+        return QStringLiteral("Cancel");
+    case vbAbort:
+        return QStringLiteral("&Abort");
+    case vbRetry:
+        return QStringLiteral("&Retry");
+    case vbIgnore:
+        return QStringLiteral("&Ignore");
+    case vbYes:
+        return QStringLiteral("&Yes");
+    default:
+        return QStringLiteral("&No");
+    }
+}
+
+// The answer Esc gives: Cancel where the box has one, OK on an OK-only box; boxes
+// without either (yes/no, abort/retry/ignore) take their last button.
+int escapeAnswer(const QList<int> &buttons) {
+    if (buttons.contains(vbCancel))
+        return vbCancel;
+    return buttons.contains(vbOK) ? vbOK : buttons.back();
+}
+
+QMessageBox::Icon iconOf(int style) {
+    switch (style & 0x70) {
+    case vbCritical:
+        return QMessageBox::Critical;
+    case vbQuestion:
+        return QMessageBox::Question;
+    case vbExclamation:
+        return QMessageBox::Warning;
+    case vbInformation:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+// Texts of the string tables break lines with CR LF or a lone CR, as the original's
+// message boxes did; Qt breaks on LF only.
+QString displayText(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QChar('\r'), QChar('\n'));
+    return text;
+}
+
+int showMessageBox(const QString &prompt, int style, const QString &title, const QList<int> &buttons) {
+    QMessageBox box(iconOf(style), title, displayText(prompt), QMessageBox::NoButton, DialogOwner());
+    box.setObjectName(QStringLiteral("MsgBox"));
+    QList<QAbstractButton *> added;
+    for (int answer : buttons) {
+        QPushButton *button = box.addButton(captionOf(answer), QMessageBox::ActionRole);
+        button->setObjectName(QStringLiteral("MsgBoxButton%1").arg(answer));
+        added.append(button);
+    }
+    const int defaultIndex = qMin((style >> 8) & 3, int(buttons.size()) - 1);
+    box.setDefaultButton(static_cast<QPushButton *>(added[defaultIndex]));
+    box.setEscapeButton(added[buttons.indexOf(escapeAnswer(buttons))]);
+    box.exec();
+    const int index = added.indexOf(box.clickedButton());
+    return index >= 0 ? buttons[index] : escapeAnswer(buttons);
+}
+
+} // namespace
+
+QList<int> MsgBoxButtons(int style) {
+    switch (style & 7) {
+    case vbOKCancel:
+        return {vbOK, vbCancel};
+    case vbAbortRetryIgnore:
+        return {vbAbort, vbRetry, vbIgnore};
+    case vbYesNoCancel:
+        return {vbYes, vbNo, vbCancel};
+    case vbYesNo:
+        return {vbYes, vbNo};
+    case vbRetryCancel:
+        return {vbRetry, vbCancel};
+    default:
+        return {vbOK};
+    }
+}
+
+int ButtonForKey(const QStringList &captions, QChar key) {
+    for (int i = 0; i < captions.size(); ++i) {
+        QString caption = captions[i];
+        if (caption.startsWith(QChar('&')))
+            caption.remove(0, 1);
+        if (!caption.isEmpty() && caption.front().toCaseFolded() == key.toCaseFolded())
+            return i;
+    }
+    return -1;
+}
+
+QWidget *DialogOwner() {
+    if (QWidget *main = kvcomm::KVGetMDIFormHWnd())
+        return main;
+    return QApplication::activeWindow();
+}
+
+bool CanShowWindows() {
+    return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
+}
+
+int MsgBox(const QString &prompt, int style, const QString &title) {
+    const QList<int> buttons = MsgBoxButtons(style);
+    const QString caption = title.isEmpty() ? applicationTitle() : title;
+    if (AnswerProvider *provider = answerProvider()) {
+        Question question;
+        question.kind = Question::Kind::MessageBox;
+        question.prompt = prompt;
+        question.title = caption;
+        question.style = style;
+        for (int answer : buttons)
+            question.buttons.append(captionOf(answer));
+        const UserAnswer answer = provider->answer(question);
+        int index = -1;
+        if (answer.action == UserAnswer::Action::Button)
+            index = answer.button;
+        else if (answer.action == UserAnswer::Action::Key)
+            index = ButtonForKey(question.buttons, answer.key);
+        return index >= 0 && index < buttons.size() ? buttons[index] : escapeAnswer(buttons);
+    }
+    if (!CanShowWindows()) {
+        LogMessage(QStringLiteral("no window to show the message: ") + prompt);
+        return escapeAnswer(buttons);
+    }
+    return showMessageBox(prompt, style, caption, buttons);
+}
+
+} // namespace kv
