@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 
 namespace kv {
 
@@ -117,9 +116,12 @@ void frmInputBox::cmdCancel_Click() {
 }
 
 bool frmInputBox::eventFilter(QObject *watched, QEvent *event) {
-    // Entering the box selects its whole text (after the focus change's own cursor move).
-    if (watched == txtResults && event->type() == QEvent::FocusIn)
-        QTimer::singleShot(0, txtResults, &QLineEdit::selectAll);
+    // Entering the box selects its whole text: the box's own focus handling runs first.
+    if (watched == txtResults && event->type() == QEvent::FocusIn) {
+        txtResults->event(event);
+        txtResults->selectAll();
+        return true;
+    }
     return QDialog::eventFilter(watched, event);
 }
 

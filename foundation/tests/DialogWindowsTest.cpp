@@ -58,6 +58,7 @@ TEST(DialogWindows, QuestionBoxKeys) {
         {Qt::Key_C, "c", vbCancel},
         {Qt::Key_O, "O", vbOK},
         {Qt::Key_Escape, "", 0},
+        {Qt::Key_Return, "\r", vbOK}, // button 0 has the focus
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.expected);
@@ -113,7 +114,14 @@ TEST(DialogWindows, InputBoxOkAndCancel) {
     });
     EXPECT_EQ(InputBoxEx("Text of the label:", "Label", "old"), "new");
 
-    whenModal([&](QWidget *dialog) { child<QPushButton>(dialog, "cmdCancel")->click(); });
+    whenModal([&](QWidget *dialog) {
+        auto *text = child<QLineEdit>(dialog, "txtResults");
+        child<QPushButton>(dialog, "cmdOK")->setFocus();
+        text->deselect();
+        text->setFocus(Qt::MouseFocusReason);
+        EXPECT_EQ(text->selectedText(), "old"); // entering the box selects its text
+        child<QPushButton>(dialog, "cmdCancel")->click();
+    });
     EXPECT_EQ(InputBoxEx("Text of the label:", "Label", "old"), "");
 
     whenModal([&](QWidget *dialog) { press(dialog, Qt::Key_Escape); });

@@ -41,13 +41,14 @@ public:
     void ResetToBaseState() override { calls << "ResetToBaseState"; }
 };
 
-// Runs `act` on the next modal dialog as soon as it is on screen (the call that opens it
-// is made right after this one).
+// Runs `act` on the next modal dialog as soon as it is on screen and active (the call
+// that opens it is made right after this one).
 inline void whenModal(std::function<void(QWidget *)> act) {
     auto *poll = new QTimer;
     poll->setInterval(0);
     QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        if (QWidget *dialog = QApplication::activeModalWidget(); dialog && dialog->isVisible()) {
+        if (QWidget *dialog = QApplication::activeModalWidget();
+            dialog && dialog->isVisible() && dialog->isActiveWindow()) {
             poll->stop();
             poll->deleteLater();
             act(dialog);
