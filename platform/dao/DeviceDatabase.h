@@ -1,0 +1,23 @@
+// DeviceDatabase.h - the tables of the device database (template.kdt) and of merge files
+// (.kdm), made by one function that every program and tool that creates such a file uses.
+#pragma once
+
+#include "platform/dao/Database.h"
+
+namespace dao {
+
+enum class DeviceFileKind {
+    DeviceDatabase,         // revisionData
+    CumulativeMergeFile,    // revisionData
+    NonCumulativeMergeFile, // MergeRevisionData in its place
+};
+
+// Creates the tables and indexes in an open database that has none of them, in one
+// transaction: on an error nothing is left created.
+void CreateDeviceTables(Database &db, DeviceFileKind kind = DeviceFileKind::DeviceDatabase);
+
+// A new file holding the tables; when it cannot be completed (a full disk) the file is
+// removed again and the error raised.
+Database CreateDeviceDatabase(const QString &path, DeviceFileKind kind = DeviceFileKind::DeviceDatabase);
+
+} // namespace dao

@@ -1,0 +1,57 @@
+// RecordsetData.h - what a recordset holds, shared by its handles and fields; used only
+// inside the database layer.
+#pragma once
+
+#include "platform/dao/Sqlite.h"
+
+#include <QList>
+#include <QStringList>
+#include <QVector>
+#include <memory>
+
+namespace dao {
+
+struct RecordsetData {
+    ConnectionPtr conn;
+    bool open = true;
+    int type = 0;
+    bool keyset = false;       // rows are identifiers read on demand; else copied values
+    bool updatable = false;    // keyset over one table
+    QString table;             // stored name of that table
+    QList<ColumnInfo> columns; // one per field; name is the field's name
+    QStringList origins;       // the table's column behind each field
+    QVector<qint64> keys;
+    QVector<QVector<QVariant>> rows;
+
+    int pos = -1;
+    bool currentDeleted = false;
+    qint64 cachedKey = 0;
+    bool cacheValid = false;
+    QVector<QVariant> cache;
+    std::unique_ptr<Statement> fetch;
+
+    int editMode = 0;
+    qint64 editKey = 0;
+    QVector<QVariant> buffer;
+    QVector<bool> dirty;
+    QVector<bool> chunked;
+
+    bool noMatch = false;
+    qint64 lastModified = -1;
+    QString index;
+    QStringList indexColumns;
+
+    int count() const { return keyset ? int(keys.size()) : int(rows.size()); }
+    bool hasCurrent() const { return !currentDeleted && pos >= 0 && pos < count(); }
+    void checkOpen() const;
+    const QVector<QVariant> &current();
+    QVariant fieldValue(int i);
+    void cancelEdit();
+    void loadKeys();
+};
+
+std::shared_ptr<RecordsetData> openTableData(const ConnectionPtr &conn, const QString &storedTable);
+std::shared_ptr<RecordsetData> openQueryData(const ConnectionPtr &conn, const QString &sql, int type,
+                                             const QVariantList &values);
+
+} // namespace dao

@@ -1,0 +1,530 @@
+#include "platform/dao/Sqlite.h"
+
+#include "platform/dao/DaoError.h"
+#include "platform/dao/DaoTypes.h"
+#include "platform/vb/OleDate.h"
+#include "platform/vb/VbError.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <cmath>
+#include <sqlite3.h>
+
+namespace dao {
+
+static int g_busyTimeout = 2000;
+
+void setBusyTimeout(int milliseconds) {
+    g_busyTimeout = milliseconds;
+}
+
+Connection::Connection(sqlite3 *db, QString path, bool readOnly)
+    : m_db(db), m_path(std::move(path)), m_readOnly(readOnly) {}
+
+Connection::~Connection() {
+    close();
+}
+
+sqlite3 *Connection::handle() const {
+    if (!m_db)
+        raiseJet(jetObjectClosed);
+    return m_db;
+}
+
+void Connection::close() {
+    if (m_db) {
+        // Statements still held by recordsets are finalized when they go; v2 waits for them.
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
+
+void Connection::fail(int rc) const {
+    const int code = m_db ? sqlite3_extended_errcode(m_db) : rc;
+    const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
+    raiseSqlite((code & 0xff) == (rc & 0xff) ? code : rc, message, m_path);
+}
+
+ConnectionPtr openConnection(const QString &path, bool readOnly, bool create) {
+    const QFileInfo info(path);
+    if (!create && !info.exists())
+        raiseJet(jetFileNotFound, path);
+    if (info.isDir())
+        raiseJet(jetCannotOpen, path);
+    sqlite3 *db = nullptr;
+    int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    if (create)
+        flags |= SQLITE_OPEN_CREATE;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    auto conn = std::make_shared<Connection>(db, path, readOnly);
+    if (rc != SQLITE_OK) {
+        if (!db)
+            vb::raise(vb::errOutOfMemory, {}, QStringLiteral("DAO"));
+        raiseSqlite(rc, QString::fromUtf8(sqlite3_errmsg(db)), path);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, g_busyTimeout);
+    // Files come from outside: their schema may not run functions of ours, nor be
+    // written around the engine.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    // Read the schema now, so that a file that is not a database, or one locked by
+    // another program, fails at the open and not at the first use.
+    sqlite3_stmt *stmt = nullptr;
+    int check = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &stmt, nullptr);
+    if (check == SQLITE_OK)
+        check = sqlite3_step(stmt) == SQLITE_ROW ? SQLITE_OK : sqlite3_errcode(db);
+    sqlite3_finalize(stmt);
+    if ((check & 0xff) == SQLITE_BUSY || (check & 0xff) == SQLITE_LOCKED)
+        raiseJet(jetFileInUse, path);
+    if (check != SQLITE_OK)
+        conn->fail(check);
+    return conn;
+}
+
+Statement::Statement(ConnectionPtr conn, const QString &sql) : m_conn(std::move(conn)) {
+    sqlite3 *db = m_conn->handle();
+    const QByteArray text = sql.toUtf8();
+    const char *tail = nullptr;
+    const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, &tail);
+    if (rc != SQLITE_OK)
+        m_conn->fail(rc);
+    if (!m_stmt)
+        raiseJet(jetSyntax, sql);
+    // Exactly one statement: whatever follows may only be blanks, ";" and comments.
+    while (tail && *tail) {
+        sqlite3_stmt *next = nullptr;
+        const char *rest = nullptr;
+        const int tailRc = sqlite3_prepare_v2(db, tail, -1, &next, &rest);
+        const bool more = tailRc != SQLITE_OK || next != nullptr;
+        sqlite3_finalize(next);
+        if (more) {
+            sqlite3_finalize(m_stmt);
+            m_stmt = nullptr;
+            raiseJet(jetCharactersAfterEnd);
+        }
+        if (rest == tail)
+            break;
+        tail = rest;
+    }
+}
+
+Statement::~Statement() {
+    sqlite3_finalize(m_stmt);
+}
+
+void Statement::bind(int index, const QVariant &value) {
+    int rc = SQLITE_OK;
+    if (!value.isValid() || value.isNull()) {
+        rc = sqlite3_bind_null(m_stmt, index);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int(m_stmt, index, value.toBool() ? 1 : 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::ULong:
+        case QMetaType::ULongLong:
+        case QMetaType::Char:
+        case QMetaType::UChar:
+        case QMetaType::SChar:
+            rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            rc = sqlite3_bind_blob64(m_stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()),
+                                     SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QDateTime:
+            rc = sqlite3_bind_double(m_stmt, index, vb::ToOleDate(value.toDateTime()));
+            break;
+        case QMetaType::QDate:
+            rc = sqlite3_bind_double(m_stmt, index, vb::ToOleDate(value.toDate()));
+            break;
+        default: {
+            const QString text = value.toString();
+            rc = sqlite3_bind_text16(m_stmt, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        m_conn->fail(rc);
+}
+
+void Statement::bindAll(const QVariantList &values, int first) {
+    for (int i = 0; i < values.size(); ++i)
+        bind(first + i, values[i]);
+}
+
+int Statement::parameterCount() const {
+    return sqlite3_bind_parameter_count(m_stmt);
+}
+
+bool Statement::step() {
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    sqlite3_reset(m_stmt);
+    m_conn->fail(rc);
+}
+
+void Statement::reset() {
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+void Statement::run(const QVariantList &values) {
+    bindAll(values);
+    while (step()) {
+    }
+    reset();
+}
+
+int Statement::columnCount() const {
+    return sqlite3_column_count(m_stmt);
+}
+
+static QString fromUtf8(const char *text) {
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+QString Statement::columnName(int i) const {
+    return fromUtf8(sqlite3_column_name(m_stmt, i));
+}
+QString Statement::columnTable(int i) const {
+    return fromUtf8(sqlite3_column_table_name(m_stmt, i));
+}
+QString Statement::columnOrigin(int i) const {
+    return fromUtf8(sqlite3_column_origin_name(m_stmt, i));
+}
+QString Statement::columnDeclType(int i) const {
+    return fromUtf8(sqlite3_column_decltype(m_stmt, i));
+}
+qint64 Statement::int64(int i) const {
+    return sqlite3_column_int64(m_stmt, i);
+}
+bool Statement::isNull(int i) const {
+    return sqlite3_column_type(m_stmt, i) == SQLITE_NULL;
+}
+
+QVariant Statement::value(int i, int daoType) const {
+    QVariant stored;
+    switch (sqlite3_column_type(m_stmt, i)) {
+    case SQLITE_INTEGER:
+        stored = qlonglong(sqlite3_column_int64(m_stmt, i));
+        break;
+    case SQLITE_FLOAT:
+        stored = sqlite3_column_double(m_stmt, i);
+        break;
+    case SQLITE_TEXT:
+        stored = QString(reinterpret_cast<const QChar *>(sqlite3_column_text16(m_stmt, i)),
+                         sqlite3_column_bytes16(m_stmt, i) / 2);
+        break;
+    case SQLITE_BLOB: {
+        const auto *data = static_cast<const char *>(sqlite3_column_blob(m_stmt, i));
+        stored = QByteArray(data ? data : "", sqlite3_column_bytes(m_stmt, i));
+        break;
+    }
+    default:
+        return {};
+    }
+    return fromStorage(stored, daoType);
+}
+
+QString storedTableName(const ConnectionPtr &conn, const QString &name) {
+    Statement q(conn,
+                QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') "
+                               "AND name = ?1 COLLATE NOCASE AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
+    q.bind(1, name);
+    return q.step() ? q.value(0).toString() : QString();
+}
+
+QList<ColumnInfo> tableColumns(const ConnectionPtr &conn, const QString &storedTable) {
+    Statement q(conn,
+                QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?1)"));
+    q.bind(1, storedTable);
+    QList<ColumnInfo> columns;
+    int keyColumns = 0;
+    while (q.step()) {
+        ColumnInfo c;
+        c.name = q.value(0).toString();
+        c.type = typeFromDeclared(q.value(1).toString(), &c.size);
+        c.required = q.int64(2) != 0;
+        c.defaultSql = q.value(3).toString();
+        c.primaryKey = q.int64(4) != 0;
+        keyColumns += c.primaryKey ? 1 : 0;
+        if (c.primaryKey && q.value(1).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+            c.counter = true;
+        columns.append(c);
+    }
+    // Only a single INTEGER PRIMARY KEY is the rowid, which SQLite numbers itself.
+    if (keyColumns != 1) {
+        for (ColumnInfo &c : columns)
+            c.counter = false;
+    }
+    return columns;
+}
+
+int typeFromDeclared(const QString &declared, int *size) {
+    static const QRegularExpression shape(
+        QStringLiteral("^\\s*([A-Za-z0-9_ ]*?)\\s*(?:\\(\\s*(\\d+)[^)]*\\))?\\s*$"));
+    const auto m = shape.match(declared);
+    const QString base = m.captured(1).toUpper();
+    const int n = m.captured(2).toInt();
+    struct Entry {
+        const char *name;
+        int type;
+        int size;
+    };
+    static const Entry table[] = {
+        {"BOOLEAN", dbBoolean, 1},    {"BIT", dbBoolean, 1},
+        {"YESNO", dbBoolean, 1},      {"LOGICAL", dbBoolean, 1},
+        {"TINYINT", dbByte, 1},       {"BYTE", dbByte, 1},
+        {"SMALLINT", dbInteger, 2},   {"SHORT", dbInteger, 2},
+        {"INTEGER", dbLong, 4},       {"INT", dbLong, 4},
+        {"LONG", dbLong, 4},          {"BIGINT", dbLong, 4},
+        {"COUNTER", dbLong, 4},       {"CURRENCY", dbCurrency, 8},
+        {"MONEY", dbCurrency, 8},     {"FLOAT", dbSingle, 4},
+        {"SINGLE", dbSingle, 4},      {"DOUBLE", dbDouble, 8},
+        {"REAL", dbDouble, 8},        {"NUMERIC", dbDouble, 8},
+        {"DECIMAL", dbDouble, 8},     {"DATETIME", dbDate, 8},
+        {"DATE", dbDate, 8},          {"TIME", dbDate, 8},
+        {"TIMESTAMP", dbDate, 8},     {"BINARY", dbBinary, 255},
+        {"VARBINARY", dbBinary, 255}, {"LONGTEXT", dbMemo, 0},
+        {"MEMO", dbMemo, 0},          {"CLOB", dbMemo, 0},
+        {"BLOB", dbLongBinary, 0},    {"LONGBINARY", dbLongBinary, 0},
+        {"IMAGE", dbLongBinary, 0},
+    };
+    for (const Entry &e : table) {
+        if (base == QLatin1String(e.name)) {
+            if (size)
+                *size = (e.type == dbBinary && n > 0) ? n : e.size;
+            return e.type;
+        }
+    }
+    if (base == QLatin1String("TEXT") || base == QLatin1String("VARCHAR") || base == QLatin1String("CHAR") ||
+        base == QLatin1String("NVARCHAR") || base == QLatin1String("NCHAR")) {
+        if (size)
+            *size = n;
+        return n > 0 ? dbText : dbMemo;
+    }
+    if (size)
+        *size = 0;
+    return 0;
+}
+
+QString declaredFromType(int type, int size) {
+    switch (type) {
+    case dbBoolean:
+        return QStringLiteral("BOOLEAN");
+    case dbByte:
+        return QStringLiteral("TINYINT");
+    case dbInteger:
+        return QStringLiteral("SMALLINT");
+    case dbLong:
+        return QStringLiteral("INTEGER");
+    case dbCurrency:
+        return QStringLiteral("CURRENCY");
+    case dbSingle:
+        return QStringLiteral("FLOAT");
+    case dbDouble:
+        return QStringLiteral("DOUBLE");
+    case dbDate:
+        return QStringLiteral("DATETIME");
+    case dbBinary:
+        return QStringLiteral("VARBINARY(%1)").arg(size > 0 ? size : 255);
+    case dbText:
+        if (size < 0 || size > 255)
+            raiseJet(jetInvalidArgument);
+        return QStringLiteral("TEXT(%1)").arg(size > 0 ? size : 255);
+    case dbLongBinary:
+        return QStringLiteral("BLOB");
+    case dbMemo:
+        return QStringLiteral("LONGTEXT");
+    default:
+        raiseJet(jetInvalidFieldType);
+    }
+}
+
+static bool isNumber(const QVariant &v) {
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A number from a stored or given value; false when it is not one.
+static bool numberOf(const QVariant &v, double *out) {
+    if (v.typeId() == QMetaType::Bool) {
+        *out = v.toBool() ? -1 : 0; // the language's True is -1
+        return true;
+    }
+    if (isNumber(v)) {
+        *out = v.toDouble();
+        return true;
+    }
+    if (v.typeId() == QMetaType::QString) {
+        bool ok = false;
+        *out = v.toString().trimmed().toDouble(&ok);
+        return ok;
+    }
+    return false;
+}
+
+static QVariant wholeNumber(double d) {
+    if (d >= INT_MIN && d <= INT_MAX)
+        return int(d);
+    return qlonglong(d);
+}
+
+QVariant fromStorage(const QVariant &stored, int type) {
+    if (!stored.isValid())
+        return {};
+    double d = 0;
+    switch (type) {
+    case dbBoolean:
+        return numberOf(stored, &d) ? QVariant(d != 0) : stored;
+    case dbByte:
+    case dbInteger:
+    case dbLong:
+        if (stored.typeId() == QMetaType::LongLong)
+            return wholeNumber(double(stored.toLongLong()));
+        return numberOf(stored, &d) ? wholeNumber(std::nearbyint(d)) : stored;
+    case dbCurrency:
+    case dbDouble:
+        return numberOf(stored, &d) ? QVariant(d) : stored;
+    case dbSingle:
+        return numberOf(stored, &d) ? QVariant(float(d)) : stored;
+    case dbDate:
+        if (isNumber(stored))
+            return vb::FromOleDate(stored.toDouble());
+        if (stored.typeId() == QMetaType::QString) {
+            const QDateTime when = QDateTime::fromString(stored.toString(), Qt::ISODate);
+            if (when.isValid())
+                return when;
+        }
+        return stored;
+    case dbText:
+    case dbMemo:
+        if (stored.typeId() == QMetaType::QByteArray)
+            return QString::fromUtf8(stored.toByteArray());
+        return stored.toString();
+    case dbBinary:
+    case dbLongBinary:
+        return stored.toByteArray();
+    default:
+        return stored;
+    }
+}
+
+QVariant toColumn(const QVariant &value, const ColumnInfo &column) {
+    if (!value.isValid() || value.isNull())
+        return {};
+    double d = 0;
+    switch (column.type) {
+    case dbBoolean:
+        if (value.typeId() == QMetaType::QString) {
+            const QString t = value.toString().trimmed();
+            if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+                return true;
+            if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+                return false;
+        }
+        if (!numberOf(value, &d))
+            raiseJet(jetConversion);
+        return d != 0;
+    case dbByte:
+    case dbInteger:
+    case dbLong: {
+        if (!numberOf(value, &d))
+            raiseJet(jetConversion);
+        d = std::nearbyint(d); // half to even, as the language converts
+        const double low = column.type == dbByte ? 0 : column.type == dbInteger ? -32768 : -2147483648.0;
+        const double high = column.type == dbByte ? 255 : column.type == dbInteger ? 32767 : 2147483647.0;
+        if (d < low || d > high)
+            vb::raise(vb::errOverflow, {}, QStringLiteral("DAO"));
+        return int(d);
+    }
+    case dbCurrency:
+    case dbDouble:
+        if (!numberOf(value, &d))
+            raiseJet(jetConversion);
+        return d;
+    case dbSingle:
+        if (!numberOf(value, &d))
+            raiseJet(jetConversion);
+        return float(d);
+    case dbDate:
+        if (value.typeId() == QMetaType::QDateTime)
+            return value;
+        if (value.typeId() == QMetaType::QDate)
+            return value.toDate().startOfDay();
+        if (isNumber(value))
+            return vb::FromOleDate(value.toDouble());
+        if (value.typeId() == QMetaType::QString) {
+            const QDateTime when = QDateTime::fromString(value.toString().trimmed(), Qt::ISODate);
+            if (when.isValid())
+                return when;
+        }
+        raiseJet(jetConversion);
+    case dbText:
+    case dbMemo: {
+        const QString text = value.typeId() == QMetaType::Bool
+                                 ? (value.toBool() ? QStringLiteral("True") : QStringLiteral("False"))
+                                 : value.toString();
+        if (column.type == dbText && column.size > 0 && text.size() > column.size)
+            raiseJet(jetFieldTooSmall);
+        return text;
+    }
+    case dbBinary:
+    case dbLongBinary:
+        if (value.typeId() != QMetaType::QByteArray && value.typeId() != QMetaType::QString)
+            raiseJet(jetConversion);
+        return value.toByteArray();
+    default:
+        return value;
+    }
+}
+
+QString sqlLiteral(const QVariant &value) {
+    if (!value.isValid() || value.isNull())
+        return QStringLiteral("NULL");
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    if (isNumber(value))
+        return QString::number(value.toDouble(), 'g', 17);
+    if (value.typeId() == QMetaType::QDateTime)
+        return QString::number(vb::ToOleDate(value.toDateTime()), 'g', 17);
+    if (value.typeId() == QMetaType::QDate)
+        return QString::number(vb::ToOleDate(value.toDate()), 'g', 17);
+    if (value.typeId() == QMetaType::QByteArray)
+        return QStringLiteral("X'%1'").arg(QString::fromLatin1(value.toByteArray().toHex()));
+    QString text = value.toString();
+    return '\'' + text.replace('\'', QLatin1String("''")) + '\'';
+}
+
+} // namespace dao

@@ -1,0 +1,119 @@
+#include "platform/dao/DaoError.h"
+#include "platform/dao/Sqlite.h"
+#include "platform/dao/tests/DaoFixture.h"
+
+#include <QFile>
+#include <sqlite3.h>
+
+using namespace dao;
+using daotest::errorOf;
+
+class DatabaseTest : public daotest::PartsDatabase {};
+
+TEST_F(DatabaseTest, FilesThatCannotBeOpenedGiveTheEngineNumbers) {
+    QFile text(dir.path("notes.kdt"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write(QByteArray(4096, 'x'));
+    text.close();
+    struct Case {
+        const char *name;
+        QString path;
+        int error;
+    } cases[] = {
+        {"missing file", dir.path("missing.kdt"), jetFileNotFound},
+        {"text file", dir.path("notes.kdt"), jetUnrecognizedFormat},
+        {"folder", dir.root(), jetCannotOpen},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(errorOf([&] { OpenDatabase(c.path); }), c.error);
+    }
+    EXPECT_EQ(errorOf([&] { CreateDatabase(path); }), jetDatabaseExists);
+}
+
+TEST_F(DatabaseTest, ExclusiveOpenKeepsOthersOutUntilClosed) {
+    db.Close();
+    setBusyTimeout(0);
+    Database first = OpenDatabase(path, true);
+    EXPECT_EQ(errorOf([&] { OpenDatabase(path); }), jetFileInUse);
+    first.Close();
+    Database second = OpenDatabase(path);
+    EXPECT_EQ(second.OpenRecordset("parts").RecordCount(), 3);
+    setBusyTimeout(2000);
+}
+
+TEST_F(DatabaseTest, ReadOnlyDatabaseRefusesWrites) {
+    Database ro = OpenDatabase(path, false, true);
+    EXPECT_EQ(errorOf([&] { ro.Execute("DELETE FROM parts"); }), jetReadOnly);
+    Recordset rs = ro.OpenRecordset("parts");
+    EXPECT_FALSE(rs.Updatable());
+    EXPECT_EQ(errorOf([&] { rs.AddNew(); }), jetReadOnly);
+    EXPECT_EQ(errorOf([&] { rs.Edit(); }), jetReadOnly);
+    EXPECT_EQ(db.OpenRecordset("parts").RecordCount(), 3);
+}
+
+TEST_F(DatabaseTest, WriteWhileAnotherHoldsTheLockIsCouldNotLock) {
+    setBusyTimeout(0);
+    db.Close();
+    db = OpenDatabase(path);
+    Database other = OpenDatabase(path);
+    other.BeginTrans();
+    other.Execute("UPDATE parts SET qty = 0");
+    EXPECT_EQ(errorOf([&] { db.Execute("UPDATE parts SET qty = 1"); }), jetCouldNotLock);
+    other.Rollback();
+    db.Execute("UPDATE parts SET qty = 1");
+    setBusyTimeout(2000);
+}
+
+TEST_F(DatabaseTest, FullDiskIsError61AndLeavesNoPartialRow) {
+    Recordset rs = db.OpenRecordset("parts");
+    db.Execute("PRAGMA max_page_count = 4");
+    rs.AddNew();
+    rs["name"].setValue("big");
+    rs["pic"].AppendChunk(QByteArray(64000, 'p'));
+    EXPECT_EQ(errorOf([&] { rs.Update(); }), vb::errDiskFull);
+    rs.CancelUpdate();
+    Recordset again = db.OpenRecordset("SELECT * FROM parts WHERE name = 'big'");
+    EXPECT_EQ(again.RecordCount(), 0);
+    EXPECT_EQ(db.OpenRecordset("parts").RecordCount(), 3);
+}
+
+TEST_F(DatabaseTest, ValuesAreBoundNeverSpliced) {
+    const QString hostile = QStringLiteral("x'); DROP TABLE parts; --");
+    db.Execute("UPDATE parts SET name = ? WHERE qty = ?", {QStringLiteral("O'Brien"), 10});
+    Recordset rs = db.OpenRecordset("SELECT name FROM parts WHERE name = ?", dbOpenSnapshot,
+                                    {QStringLiteral("o'brien")});
+    ASSERT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(rs["name"].Value().toString(), QStringLiteral("O'Brien"));
+    EXPECT_EQ(db.OpenRecordset("SELECT * FROM parts WHERE name = ?", dbOpenDynaset, {hostile}).RecordCount(),
+              0);
+    EXPECT_EQ(errorOf([&] { db.Execute("SELECT 1; DELETE FROM parts"); }), jetCharactersAfterEnd);
+    EXPECT_EQ(db.OpenRecordset("parts").RecordCount(), 3);
+}
+
+TEST_F(DatabaseTest, ClosingTheDatabaseEndsItsRecordsets) {
+    Recordset rs = db.OpenRecordset("parts");
+    db.Close();
+    EXPECT_EQ(errorOf([&] { rs.MoveNext(); }), jetObjectClosed);
+    EXPECT_EQ(errorOf([&] { db.Execute("SELECT 1"); }), jetObjectClosed);
+    db.Close(); // a second Close is harmless
+}
+
+TEST_F(DatabaseTest, DatesAreStoredAsOleDayNumbers) {
+    const QDateTime when(QDate(1999, 3, 1), QTime(12, 0));
+    Recordset rs = db.OpenRecordset("parts");
+    rs.Edit();
+    rs["added"].setValue(when);
+    rs.Update();
+    Recordset raw =
+        db.OpenRecordset("SELECT typeof(added) AS t, added + 0 AS n FROM parts WHERE name = 'alpha'");
+    EXPECT_EQ(raw["t"].Value().toString(), QStringLiteral("real"));
+    EXPECT_DOUBLE_EQ(raw["n"].Value().toDouble(), 36220.5);
+    Recordset back = db.OpenRecordset("parts");
+    EXPECT_EQ(back["added"].Value().toDateTime(), when);
+    EXPECT_EQ(back["added"].Type(), dbDate);
+    // A date given as a value of a query compares as a day number too.
+    Recordset later =
+        db.OpenRecordset("SELECT * FROM parts WHERE added > ?", dbOpenSnapshot, {QDate(1999, 3, 1)});
+    EXPECT_EQ(later.RecordCount(), 1);
+}

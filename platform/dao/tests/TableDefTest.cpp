@@ -1,0 +1,99 @@
+#include "platform/dao/DaoError.h"
+#include "platform/dao/tests/DaoFixture.h"
+
+using namespace dao;
+using daotest::errorOf;
+
+class TableDefTest : public daotest::PartsDatabase {};
+
+TEST_F(TableDefTest, TablesAndFieldsFoundWithoutRegardToCase) {
+    dao::TableDefs defs = db.TableDefs();
+    EXPECT_EQ(defs.Count(), 1); // SQLite's own tables are not listed
+    TableDef parts = defs("PARTS");
+    EXPECT_EQ(parts.Name(), QStringLiteral("parts"));
+    const FieldDef name = parts.Fields("Name");
+    EXPECT_EQ(name.Type, dbText);
+    EXPECT_EQ(name.Size, 10);
+    EXPECT_EQ(parts.Fields("id").Attributes, int(dbAutoIncrField));
+    EXPECT_EQ(parts.Fields("added").Type, dbDate);
+    EXPECT_EQ(parts.Fields("flag").Type, dbBoolean);
+    EXPECT_EQ(errorOf([&] { defs("paints"); }), jetItemNotFound);
+    EXPECT_EQ(errorOf([&] { parts.Fields("colour"); }), jetItemNotFound);
+}
+
+TEST_F(TableDefTest, NewTableWithCounterAndNonEmptyText) {
+    TableDef def = db.CreateTableDef("FamilyTable");
+    FieldDef id = def.CreateField("ID", dbLong, 4);
+    id.Attributes = dbAutoIncrField;
+    def.AppendField(id);
+    def.AppendField(def.CreateField("ProductID", dbLong, 4));
+    def.AppendField(def.CreateField("FamilyID", dbLong, 4));
+    FieldDef description = def.CreateField("Description", dbText, 10);
+    description.Size = 255;
+    description.AllowZeroLength = false;
+    def.AppendField(description);
+    dao::TableDefs defs = db.TableDefs();
+    defs.Append(def);
+    EXPECT_EQ(errorOf([&] {
+                  TableDef again = db.CreateTableDef("familytable");
+                  again.AppendField(again.CreateField("X", dbLong));
+                  db.TableDefs().Append(again);
+              }),
+              jetTableExists);
+    TableDef made = db.TableDefs()("FamilyTable");
+    ASSERT_EQ(made.FieldCount(), 4);
+    EXPECT_EQ(made.Fields(3).Name, QStringLiteral("Description"));
+    EXPECT_EQ(made.Fields(3).Size, 255);
+    Recordset rs = db.OpenRecordset("FamilyTable");
+    rs.AddNew();
+    rs["Description"].setValue("");
+    EXPECT_EQ(errorOf([&] { rs.Update(); }), jetZeroLength);
+    rs["Description"].setValue("routers");
+    rs.Update();
+    rs.MoveFirst();
+    EXPECT_EQ(rs["ID"].Value().toInt(), 1);
+}
+
+TEST_F(TableDefTest, AppendingAFieldLeavesOldRowsNull) {
+    TableDef parts = db.TableDefs()("parts");
+    FieldDef colour = parts.CreateField("Colour", dbText, 50);
+    colour.DefaultValue = QStringLiteral("grey");
+    parts.AppendField(colour);
+    EXPECT_EQ(parts.Fields("colour").Size, 50);
+    Recordset rs = db.OpenRecordset("parts");
+    EXPECT_FALSE(rs["Colour"].Value().isValid());
+    rs.AddNew();
+    rs.Update();
+    rs.MoveLast();
+    EXPECT_EQ(rs["Colour"].Value().toString(), QStringLiteral("grey"));
+    EXPECT_EQ(errorOf([&] { parts.AppendField(parts.CreateField("COLOUR", dbText, 5)); }),
+              jetFieldDefinedTwice);
+}
+
+TEST_F(TableDefTest, NamesAndTypesAreChecked) {
+    TableDef parts = db.TableDefs()("parts");
+    struct Case {
+        const char *name;
+        std::function<void()> action;
+        int error;
+    } cases[] = {
+        {"a quote in a field name", [&] { parts.CreateField("a\"b", dbText, 5); }, jetInvalidName},
+        {"a bracket in a field name", [&] { parts.CreateField("x]", dbText, 5); }, jetInvalidName},
+        {"an empty field name", [&] { parts.CreateField("", dbText, 5); }, jetInvalidName},
+        {"an unknown type", [&] { parts.CreateField("x", 99); }, jetInvalidFieldType},
+        {"text beyond 255", [&] { parts.CreateField("x", dbText, 300); }, jetInvalidArgument},
+        {"a hostile table name", [&] { db.CreateTableDef("t\"; DROP TABLE parts; --"); }, jetInvalidName},
+        {"a counter added to a table",
+         [&] {
+             FieldDef f = parts.CreateField("n", dbLong);
+             f.Attributes = dbAutoIncrField;
+             parts.AppendField(f);
+         },
+         jetInvalidOperation},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(errorOf(c.action), c.error);
+    }
+    EXPECT_EQ(db.OpenRecordset("parts").RecordCount(), 3);
+}
