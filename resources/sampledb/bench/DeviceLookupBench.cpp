@@ -1,0 +1,113 @@
+// Lookups of devices by manufacturer tag and part number on a catalogue of 20,000
+// devices, as the merge utility and the design application make them, and the time to
+// build that catalogue.
+#include "platform/dao/Database.h"
+#include "resources/sampledb/SampleDatabase.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <random>
+
+namespace {
+
+const int kDevices = 20000;
+
+QString sourceData() {
+    return qEnvironmentVariable("KV_SOURCE_DIR", QStringLiteral(KV_SOURCE_DIR_FOR_BENCH)) +
+           "/resources/sampledb/data";
+}
+
+QTemporaryDir &scratch() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// The catalogue, built once for the lookups.
+const QString &largeDatabase() {
+    static const QString path = [] {
+        const QString p = scratch().filePath("large.kdt");
+        sampledb::buildSampleDatabase(p, sourceData(), kDevices);
+        return p;
+    }();
+    return path;
+}
+
+QList<QPair<QString, QString>> keys(dao::Database &db) {
+    QList<QPair<QString, QString>> out;
+    for (dao::Recordset rs =
+             db.OpenRecordset("SELECT ManufacturerTag, PartNumber FROM chassisObjects", dao::dbOpenSnapshot);
+         !rs.Eof(); rs.MoveNext())
+        out.append({rs.Fields(0).Value().toString().toLower(), rs.Fields(1).Value().toString().toLower()});
+    std::shuffle(out.begin(), out.end(), std::mt19937(42));
+    return out;
+}
+
+void BuildLargeCatalogue(benchmark::State &state) {
+    int run = 0;
+    for (auto _ : state) {
+        const QString p = scratch().filePath(QStringLiteral("build%1.kdt").arg(run++));
+        sampledb::buildSampleDatabase(p, sourceData(), kDevices);
+    }
+    state.counters["devices"] = kDevices;
+}
+BENCHMARK(BuildLargeCatalogue)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A dynaset per lookup, as each merge step opens one (keys in another letter case).
+void LookupByKeyDynaset(benchmark::State &state) {
+    dao::Database db = dao::OpenDatabase(largeDatabase(), false, true);
+    const auto all = keys(db);
+    qsizetype i = 0;
+    for (auto _ : state) {
+        const auto &k = all[i++ % all.size()];
+        dao::Recordset rs =
+            db.OpenRecordset("SELECT * FROM chassisObjects WHERE ManufacturerTag = ? AND PartNumber = ?",
+                             dao::dbOpenDynaset, {k.first, k.second});
+        benchmark::DoNotOptimize(rs["DeviceName"].Value());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(LookupByKeyDynaset);
+
+// A snapshot of the few fields a window shows.
+void LookupByKeySnapshot(benchmark::State &state) {
+    dao::Database db = dao::OpenDatabase(largeDatabase(), false, true);
+    const auto all = keys(db);
+    qsizetype i = 0;
+    for (auto _ : state) {
+        const auto &k = all[i++ % all.size()];
+        dao::Recordset rs =
+            db.OpenRecordset("SELECT ChassisID, DeviceName FROM chassisObjects WHERE ManufacturerTag = ? "
+                             "AND PartNumber = ?",
+                             dao::dbOpenSnapshot, {k.first, k.second});
+        benchmark::DoNotOptimize(rs["DeviceName"].Value());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(LookupByKeySnapshot);
+
+// Seek on the table's key index, positioned in the open table.
+void LookupByKeySeek(benchmark::State &state) {
+    dao::Database db = dao::OpenDatabase(largeDatabase(), false, true);
+    const auto all = keys(db);
+    dao::Recordset rs = db.OpenRecordset("chassisObjects");
+    rs.setIndex("chassisObjects_Key");
+    qsizetype i = 0;
+    for (auto _ : state) {
+        const auto &k = all[i++ % all.size()];
+        rs.Seek("=", {k.first, k.second});
+        benchmark::DoNotOptimize(rs["DeviceName"].Value());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(LookupByKeySeek);
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
