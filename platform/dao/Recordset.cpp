@@ -21,6 +21,7 @@ void RecordsetData::loadKeys() {
     while (q.step())
         keys.append(q.int64(0));
     cacheValid = false;
+    positionsValid = false;
 }
 
 std::shared_ptr<RecordsetData> openTableData(const ConnectionPtr &conn, const QString &storedTable) {
@@ -91,14 +92,12 @@ static bool openAsKeyset(RecordsetData &d, Statement &probe, const QString &sql,
     }
     if (keyQuery->columnCount() != n + 1 || keyQuery->columnTable(n) != table)
         return false;
-    const QList<ColumnInfo> tableCols = tableColumns(d.conn, table);
+    QHash<QString, ColumnInfo> byName;
+    for (const ColumnInfo &c : tableColumns(d.conn, table))
+        byName.insert(c.name.toLower(), c);
     for (int i = 0; i < n; ++i) {
         const QString origin = probe.columnOrigin(i);
-        ColumnInfo info;
-        for (const ColumnInfo &c : tableCols) {
-            if (c.name.compare(origin, Qt::CaseInsensitive) == 0)
-                info = c;
-        }
+        ColumnInfo info = byName.value(origin.toLower());
         info.name = probe.columnName(i);
         d.columns.append(info);
         d.origins.append(origin);
@@ -141,6 +140,21 @@ std::shared_ptr<RecordsetData> openQueryData(const ConnectionPtr &conn, const QS
     return d;
 }
 
+int RecordsetData::positionOf(qint64 key) {
+    if (!keyset)
+        return key >= 0 && key < count() ? int(key) : -1;
+    if (keys.size() < 64)
+        return int(keys.indexOf(key));
+    if (!positionsValid) {
+        positions.clear();
+        positions.reserve(keys.size());
+        for (int i = 0; i < keys.size(); ++i)
+            positions.insert(keys[i], i);
+        positionsValid = true;
+    }
+    return positions.value(key, -1);
+}
+
 // ---- the current record ----------------------------------------------------------------
 
 void RecordsetData::checkOpen() const {
@@ -172,7 +186,7 @@ const QVector<QVariant> &RecordsetData::current() {
     }
     cache.resize(columns.size());
     for (int i = 0; i < columns.size(); ++i)
-        cache[i] = fetch->value(i, columns[i].type);
+        cache[i] = fetch->value(i); // as stored; converted when a field is read
     fetch->reset();
     cachedKey = key;
     cacheValid = true;
@@ -183,7 +197,8 @@ QVariant RecordsetData::fieldValue(int i) {
     checkOpen();
     if (editMode != dbEditNone)
         return buffer[i];
-    return current()[i];
+    const QVariant &value = current()[i];
+    return keyset ? fromStorage(value, columns[i].type) : value;
 }
 
 void RecordsetData::cancelEdit() {
@@ -349,8 +364,7 @@ qint64 Recordset::Bookmark() const {
 
 void Recordset::setBookmark(qint64 bookmark) {
     RecordsetData &d = data();
-    const int pos = d.keyset ? int(d.keys.indexOf(bookmark))
-                             : (bookmark >= 0 && bookmark < d.count() ? int(bookmark) : -1);
+    const int pos = d.positionOf(bookmark);
     if (pos < 0)
         raiseJet(jetInvalidBookmark);
     moveTo(d, pos);
@@ -523,7 +537,7 @@ void Recordset::Seek(const QString &comparison, const QVariantList &key) {
                             .arg(quoteName(d.table), left.join(','), op, right.join(','), order.join(',')));
     q.bindAll(key);
     d.cancelEdit();
-    const int pos = q.step() ? int(d.keys.indexOf(q.int64(0))) : -1;
+    const int pos = q.step() ? d.positionOf(q.int64(0)) : -1;
     if (pos >= 0) {
         moveTo(d, pos);
         d.noMatch = false;
@@ -608,6 +622,8 @@ void Recordset::Edit() {
     checkWritable(d);
     d.cancelEdit();
     d.buffer = d.current();
+    for (int i = 0; i < d.buffer.size(); ++i)
+        d.buffer[i] = fromStorage(d.buffer[i], d.columns[i].type);
     d.editKey = d.keys[d.pos];
     d.dirty = QVector<bool>(d.columns.size(), false);
     d.chunked = QVector<bool>(d.columns.size(), false);
@@ -639,6 +655,7 @@ void Recordset::Update() {
         insert.run(values);
         const qint64 key = sqlite3_last_insert_rowid(d.conn->handle());
         d.keys.append(key);
+        d.positionsValid = false;
         d.lastModified = key;
     } else {
         if (!names.isEmpty()) {
@@ -671,6 +688,7 @@ void Recordset::Delete() {
     Statement del(d.conn, QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quoteName(d.table)));
     del.run({d.keys[d.pos]});
     d.keys.remove(d.pos);
+    d.positionsValid = false;
     d.currentDeleted = true;
     d.cacheValid = false;
 }

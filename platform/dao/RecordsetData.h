@@ -4,6 +4,7 @@
 
 #include "platform/dao/Sqlite.h"
 
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <QVector>
@@ -27,7 +28,7 @@ struct RecordsetData {
     bool currentDeleted = false;
     qint64 cachedKey = 0;
     bool cacheValid = false;
-    QVector<QVariant> cache;
+    QVector<QVariant> cache; // the current row of a keyset, as stored
     std::unique_ptr<Statement> fetch;
 
     int editMode = 0;
@@ -40,6 +41,10 @@ struct RecordsetData {
     qint64 lastModified = -1;
     QString index;
     QStringList indexColumns;
+
+    QHash<qint64, int> positions; // key to place, made when first needed
+    bool positionsValid = false;
+    int positionOf(qint64 key);
 
     int count() const { return keyset ? int(keys.size()) : int(rows.size()); }
     bool hasCurrent() const { return !currentDeleted && pos >= 0 && pos < count(); }

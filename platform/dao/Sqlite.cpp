@@ -31,7 +31,31 @@ sqlite3 *Connection::handle() const {
     return m_db;
 }
 
+void Connection::clearCache() {
+    for (sqlite3_stmt *stmt : std::as_const(m_cache))
+        sqlite3_finalize(stmt);
+    m_cache.clear();
+}
+
+sqlite3_stmt *Connection::takeCached(const QString &sql) {
+    return m_cache.take(sql);
+}
+
+void Connection::giveBack(const QString &sql, sqlite3_stmt *stmt) {
+    if (!m_db || m_cache.contains(sql)) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    if (m_cache.size() >= 200)
+        clearCache();
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    m_cache.insert(sql, stmt);
+}
+
 void Connection::close() {
+    clearCache();
+    columnCache.clear();
     if (m_db) {
         // Statements still held by recordsets are finalized when they go; v2 waits for them.
         sqlite3_close_v2(m_db);
@@ -52,7 +76,9 @@ ConnectionPtr openConnection(const QString &path, bool readOnly, bool create) {
     if (info.isDir())
         raiseJet(jetCannotOpen, path);
     sqlite3 *db = nullptr;
-    int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    // Each connection is used by one thread only (the programs have one), so SQLite
+    // need not lock its mutex on every call.
+    int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     if (create)
         flags |= SQLITE_OPEN_CREATE;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
@@ -82,8 +108,11 @@ ConnectionPtr openConnection(const QString &path, bool readOnly, bool create) {
     return conn;
 }
 
-Statement::Statement(ConnectionPtr conn, const QString &sql) : m_conn(std::move(conn)) {
+Statement::Statement(ConnectionPtr conn, const QString &sql) : m_conn(std::move(conn)), m_sql(sql) {
     sqlite3 *db = m_conn->handle();
+    m_stmt = m_conn->takeCached(sql);
+    if (m_stmt)
+        return;
     const QByteArray text = sql.toUtf8();
     const char *tail = nullptr;
     const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, &tail);
@@ -110,7 +139,8 @@ Statement::Statement(ConnectionPtr conn, const QString &sql) : m_conn(std::move(
 }
 
 Statement::~Statement() {
-    sqlite3_finalize(m_stmt);
+    if (m_stmt)
+        m_conn->giveBack(m_sql, m_stmt);
 }
 
 void Statement::bind(int index, const QVariant &value) {
@@ -171,6 +201,12 @@ int Statement::parameterCount() const {
 }
 
 bool Statement::step() {
+    if (!sqlite3_stmt_readonly(m_stmt)) {
+        static const QRegularExpression ddl(QStringLiteral("^\\s*(CREATE|ALTER|DROP)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+        if (ddl.match(m_sql).hasMatch())
+            m_conn->columnCache.clear();
+    }
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
@@ -252,6 +288,11 @@ QString storedTableName(const ConnectionPtr &conn, const QString &name) {
 }
 
 QList<ColumnInfo> tableColumns(const ConnectionPtr &conn, const QString &storedTable) {
+    // Kept per connection as the engine kept table definitions: a change of the schema
+    // made through this connection clears them (Statement::step).
+    const auto known = conn->columnCache.constFind(storedTable);
+    if (known != conn->columnCache.constEnd())
+        return *known;
     Statement q(conn,
                 QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?1)"));
     q.bind(1, storedTable);
@@ -274,10 +315,26 @@ QList<ColumnInfo> tableColumns(const ConnectionPtr &conn, const QString &storedT
         for (ColumnInfo &c : columns)
             c.counter = false;
     }
+    conn->columnCache.insert(storedTable, columns);
     return columns;
 }
 
+static int parseDeclared(const QString &declared, int *size);
+
 int typeFromDeclared(const QString &declared, int *size) {
+    static QHash<QString, QPair<int, int>> known;
+    auto it = known.constFind(declared);
+    if (it == known.constEnd()) {
+        int parsedSize = 0;
+        const int type = parseDeclared(declared, &parsedSize);
+        it = known.insert(declared, {type, parsedSize});
+    }
+    if (size)
+        *size = it->second;
+    return it->first;
+}
+
+static int parseDeclared(const QString &declared, int *size) {
     static const QRegularExpression shape(
         QStringLiteral("^\\s*([A-Za-z0-9_ ]*?)\\s*(?:\\(\\s*(\\d+)[^)]*\\))?\\s*$"));
     const auto m = shape.match(declared);

@@ -3,6 +3,7 @@
 // table, and the conversion of values between SQLite and the engine's field types.
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -12,6 +13,17 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace dao {
+
+// A column of a table as the engine sees it.
+struct ColumnInfo {
+    QString name;
+    int type = 0; // DataType; 0 for a column whose declared type we do not know
+    int size = 0; // characters of a text field, bytes of a number
+    bool counter = false;
+    bool required = false;
+    bool primaryKey = false;
+    QString defaultSql; // the default as SQL text, empty for none
+};
 
 // One open SQLite connection. Recordsets share it; Database::Close ends it for all of
 // them, after which every use raises engine error 3420.
@@ -30,7 +42,16 @@ public:
     // Raises the engine error for SQLite result code rc on this connection.
     [[noreturn]] void fail(int rc) const;
 
+    // Prepared statements kept for their next use: preparing costs more than running
+    // the lookups that the programs make by the thousand.
+    sqlite3_stmt *takeCached(const QString &sql);
+    void giveBack(const QString &sql, sqlite3_stmt *stmt);
+    // The columns of each table read so far.
+    QHash<QString, QList<ColumnInfo>> columnCache;
+
 private:
+    void clearCache();
+    QHash<QString, sqlite3_stmt *> m_cache;
     sqlite3 *m_db;
     QString m_path;
     bool m_readOnly;
@@ -72,18 +93,8 @@ public:
 
 private:
     ConnectionPtr m_conn;
+    QString m_sql;
     sqlite3_stmt *m_stmt = nullptr;
-};
-
-// A column of a table as the engine sees it.
-struct ColumnInfo {
-    QString name;
-    int type = 0; // DataType; 0 for a column whose declared type we do not know
-    int size = 0; // characters of a text field, bytes of a number
-    bool counter = false;
-    bool required = false;
-    bool primaryKey = false;
-    QString defaultSql; // the default as SQL text, empty for none
 };
 
 // The table's name as stored, found without regard to case; empty when there is none.
