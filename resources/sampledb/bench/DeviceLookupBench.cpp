@@ -53,38 +53,27 @@ void BuildLargeCatalogue(benchmark::State &state) {
 }
 BENCHMARK(BuildLargeCatalogue)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A dynaset per lookup, as each merge step opens one (keys in another letter case).
-void LookupByKeyDynaset(benchmark::State &state) {
+// One query per lookup, with the key as values (in another letter case than stored):
+// a dynaset of the whole row as each merge step opens one, or a snapshot of the few
+// fields a window shows.
+void LookupByKey(benchmark::State &state, const char *sql, int type) {
     dao::Database db = dao::OpenDatabase(largeDatabase(), false, true);
     const auto all = keys(db);
     qsizetype i = 0;
     for (auto _ : state) {
         const auto &k = all[i++ % all.size()];
-        dao::Recordset rs =
-            db.OpenRecordset("SELECT * FROM chassisObjects WHERE ManufacturerTag = ? AND PartNumber = ?",
-                             dao::dbOpenDynaset, {k.first, k.second});
+        dao::Recordset rs = db.OpenRecordset(QString::fromLatin1(sql), type, {k.first, k.second});
         benchmark::DoNotOptimize(rs["DeviceName"].Value());
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(LookupByKeyDynaset);
-
-// A snapshot of the few fields a window shows.
-void LookupByKeySnapshot(benchmark::State &state) {
-    dao::Database db = dao::OpenDatabase(largeDatabase(), false, true);
-    const auto all = keys(db);
-    qsizetype i = 0;
-    for (auto _ : state) {
-        const auto &k = all[i++ % all.size()];
-        dao::Recordset rs =
-            db.OpenRecordset("SELECT ChassisID, DeviceName FROM chassisObjects WHERE ManufacturerTag = ? "
-                             "AND PartNumber = ?",
-                             dao::dbOpenSnapshot, {k.first, k.second});
-        benchmark::DoNotOptimize(rs["DeviceName"].Value());
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(LookupByKeySnapshot);
+BENCHMARK_CAPTURE(LookupByKey, Dynaset,
+                  "SELECT * FROM chassisObjects WHERE ManufacturerTag = ? AND PartNumber = ?",
+                  int(dao::dbOpenDynaset));
+BENCHMARK_CAPTURE(
+    LookupByKey, Snapshot,
+    "SELECT ChassisID, DeviceName FROM chassisObjects WHERE ManufacturerTag = ? AND PartNumber = ?",
+    int(dao::dbOpenSnapshot));
 
 // Seek on the table's key index, positioned in the open table.
 void LookupByKeySeek(benchmark::State &state) {
