@@ -201,12 +201,6 @@ int Statement::parameterCount() const {
 }
 
 bool Statement::step() {
-    if (!sqlite3_stmt_readonly(m_stmt)) {
-        static const QRegularExpression ddl(QStringLiteral("^\\s*(CREATE|ALTER|DROP)\\b"),
-                                            QRegularExpression::CaseInsensitiveOption);
-        if (ddl.match(m_sql).hasMatch())
-            m_conn->columnCache.clear();
-    }
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
@@ -288,8 +282,20 @@ QString storedTableName(const ConnectionPtr &conn, const QString &name) {
 }
 
 QList<ColumnInfo> tableColumns(const ConnectionPtr &conn, const QString &storedTable) {
-    // Kept per connection as the engine kept table definitions: a change of the schema
-    // made through this connection clears them (Statement::step).
+    // Kept while the schema stays the same; another connection may change it, and the
+    // schema's version number says so.
+    qint64 version = -1;
+    try {
+        Statement v(conn, QStringLiteral("PRAGMA schema_version"));
+        if (v.step())
+            version = v.int64(0);
+    } catch (const vb::VbError &) {
+        // a connection that may not run pragmas reads the columns every time
+    }
+    if (version < 0 || version != conn->columnCacheVersion) {
+        conn->columnCache.clear();
+        conn->columnCacheVersion = version;
+    }
     const auto known = conn->columnCache.constFind(storedTable);
     if (known != conn->columnCache.constEnd())
         return *known;
@@ -315,7 +321,8 @@ QList<ColumnInfo> tableColumns(const ConnectionPtr &conn, const QString &storedT
         for (ColumnInfo &c : columns)
             c.counter = false;
     }
-    conn->columnCache.insert(storedTable, columns);
+    if (version >= 0)
+        conn->columnCache.insert(storedTable, columns);
     return columns;
 }
 

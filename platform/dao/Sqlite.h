@@ -46,8 +46,9 @@ public:
     // the lookups that the programs make by the thousand.
     sqlite3_stmt *takeCached(const QString &sql);
     void giveBack(const QString &sql, sqlite3_stmt *stmt);
-    // The columns of each table read so far.
+    // The columns of each table read so far, and the schema version they belong to.
     QHash<QString, QList<ColumnInfo>> columnCache;
+    qint64 columnCacheVersion = -1;
 
 private:
     void clearCache();

@@ -97,3 +97,11 @@ TEST_F(TableDefTest, NamesAndTypesAreChecked) {
     }
     EXPECT_EQ(db.OpenRecordset("parts").RecordCount(), 3);
 }
+
+TEST_F(TableDefTest, AColumnAddedByAnotherConnectionIsSeen) {
+    EXPECT_FALSE(db.OpenRecordset("parts").hasField("colour"));
+    Database other = OpenDatabase(path);
+    other.Execute("ALTER TABLE parts ADD COLUMN colour TEXT(5)");
+    EXPECT_TRUE(db.OpenRecordset("parts").hasField("colour"));
+    EXPECT_TRUE(db.TableDefs()("parts").hasField("colour"));
+}

@@ -1,0 +1,110 @@
+#include "foundation/DatabaseUtilities.h"
+
+#include "foundation/Log.h"
+#include "foundation/TempNames.h"
+#include "platform/dao/DaoError.h"
+#include "platform/dao/Database.h"
+#include "platform/vb/VbError.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <QLabel>
+#include <QPixmap>
+
+namespace kv {
+
+void FileToField(QIODevice &file, const dao::Field &field) {
+    dao::Field target = field;
+    qint64 remaining = file.size() - file.pos();
+    while (remaining > 0) {
+        const QByteArray piece = file.read(std::min(remaining, kFieldChunkBytes));
+        if (piece.isEmpty())
+            vb::raise(vb::errInputPastEnd);
+        target.AppendChunk(piece);
+        remaining -= piece.size();
+    }
+}
+
+void FieldToFile(QIODevice &file, const dao::Field &field) {
+    const qint64 size = field.FieldSize();
+    for (qint64 offset = 0; offset < size; offset += kFieldChunkBytes) {
+        const QByteArray piece = field.GetChunk(offset, std::min(kFieldChunkBytes, size - offset));
+        if (file.write(piece) != piece.size()) {
+            const auto *device = qobject_cast<QFileDevice *>(&file);
+            vb::raise(device && device->error() == QFileDevice::ResourceError ? vb::errDiskFull
+                                                                              : vb::errPathFileAccess);
+        }
+    }
+}
+
+// Pictures come from files of other programs: decoded by content, within a size limit.
+static QPixmap loadPicture(const QString &path) {
+    QImageReader reader(path);
+    reader.setAllocationLimit(64);
+    const QImage image = reader.read();
+    if (image.isNull())
+        vb::raise(481); // Invalid picture
+    return QPixmap::fromImage(image);
+}
+
+int readpicture(const dao::Field &field, QLabel *control) {
+    QString path;
+    try {
+        path = NewTempFileName();
+        {
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                vb::raise(vb::errPathFileAccess);
+            FieldToFile(file, field);
+            if (!file.flush())
+                vb::raise(vb::errDiskFull);
+        }
+        const QPixmap picture = loadPicture(path);
+        if (control)
+            control->setPixmap(picture);
+    } catch (const vb::VbError &e) {
+        LogMessage(QStringLiteral("Error %1 in readpicture: %2").arg(e.number()).arg(e.description()));
+    }
+    // The copy served only the loading; left behind, one would pile up per picture shown.
+    if (!path.isEmpty())
+        QFile::remove(path);
+    return 0;
+}
+
+bool EnsureField(const QString &databasePath, const QString &tableName, const QString &fieldName,
+                 int fieldType, int fieldSize, const QVariant &defaultValue) {
+    dao::Database db = dao::OpenDatabase(databasePath);
+    dao::Recordset records = db.OpenRecordset(tableName, dao::dbOpenTable);
+    bool result = false;
+    try {
+        try {
+            records.Fields(fieldName);
+            result = true;
+        } catch (const vb::VbError &e) {
+            if (e.number() != dao::jetItemNotFound)
+                throw;
+            records.Close();
+            dao::TableDef table = db.TableDefs()(tableName);
+            dao::FieldDef field =
+                table.CreateField(fieldName, fieldType, fieldType == dao::dbText ? fieldSize : 0);
+            // SQLite takes a column's default only with the column; old rows still read Null.
+            field.DefaultValue = defaultValue;
+            table.AppendField(field);
+            result = true;
+        }
+    } catch (const vb::VbError &e) {
+        LogMessage(QStringLiteral("Unable to add field <%1> to database table. Error %2: %3")
+                       .arg(fieldName)
+                       .arg(e.number())
+                       .arg(e.description()));
+        result = false;
+    }
+    try {
+        db.Close();
+    } catch (const vb::VbError &) {
+        // closing errors are of no interest to the caller
+    }
+    return result;
+}
+
+} // namespace kv
