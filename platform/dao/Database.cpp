@@ -74,20 +74,19 @@ void Database::Execute(const QString &sql, const QVariantList &values) {
 
 Recordset Database::OpenRecordset(const QString &source, int type, const QVariantList &values) {
     const auto c = conn();
-    const QString trimmed = source.trimmed();
-    const bool looksLikeName = !trimmed.contains(' ') && !trimmed.contains('\n') && !trimmed.contains('\t');
-    if (looksLikeName) {
-        QString name = trimmed;
-        if (name.startsWith('[') && name.endsWith(']'))
-            name = name.mid(1, name.size() - 2);
-        const QString stored = storedTableName(c, name);
-        if (stored.isEmpty())
-            raiseJet(jetNoSuchTable, name);
+    // A table's name (its own, or in brackets) opens the table; anything else is a query.
+    QString name = source.trimmed();
+    if (name.startsWith('[') && name.endsWith(']'))
+        name = name.mid(1, name.size() - 2);
+    const QString stored = storedTableName(c, name);
+    if (!stored.isEmpty()) {
         if (type == dbOpenDefault || type == dbOpenTable)
             return Recordset(openTableData(c, stored));
         return Recordset(
             openQueryData(c, QStringLiteral("SELECT * FROM %1").arg(quoteName(stored)), type, values));
     }
+    if (!name.contains(' ') && !name.contains('\n') && !name.contains('\t'))
+        raiseJet(jetNoSuchTable, name);
     return Recordset(openQueryData(c, source, type, values));
 }
 

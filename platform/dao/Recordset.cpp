@@ -92,12 +92,15 @@ static bool openAsKeyset(RecordsetData &d, Statement &probe, const QString &sql,
     }
     if (keyQuery->columnCount() != n + 1 || keyQuery->columnTable(n) != table)
         return false;
-    QHash<QString, ColumnInfo> byName;
-    for (const ColumnInfo &c : tableColumns(d.conn, table))
-        byName.insert(c.name.toLower(), c);
+    // SQLite gives each field's column under the name the table declares.
+    const QList<ColumnInfo> tableCols = tableColumns(d.conn, table);
+    QHash<QString, int> byName;
+    for (int c = 0; c < tableCols.size(); ++c)
+        byName.insert(tableCols[c].name, c);
     for (int i = 0; i < n; ++i) {
         const QString origin = probe.columnOrigin(i);
-        ColumnInfo info = byName.value(origin.toLower());
+        const int c = byName.value(origin, -1);
+        ColumnInfo info = c >= 0 ? tableCols[c] : ColumnInfo{};
         info.name = probe.columnName(i);
         d.columns.append(info);
         d.origins.append(origin);

@@ -326,4 +326,7 @@ TEST_F(RecordsetTest, TableAndFieldNamesIgnoreCase) {
     EXPECT_EQ(rs.Fields("NAME").Name(), QStringLiteral("name"));
     EXPECT_TRUE(rs.hasField("Qty"));
     EXPECT_EQ(db.OpenRecordset("[Parts]").RecordCount(), 3);
+    db.Execute("CREATE TABLE \"Order Lines\" (n INTEGER)");
+    EXPECT_EQ(db.OpenRecordset("order lines").Type(), dbOpenTable);
+    EXPECT_EQ(db.OpenRecordset("[Order Lines]", dbOpenSnapshot).Type(), dbOpenSnapshot);
 }
