@@ -1,0 +1,130 @@
+// DrawingTables.cpp - resetting the tables, the extents and the layer name index.
+#include "dxf/DrawingTables.h"
+
+#include "dxf/ErrorReporter.h"
+#include "platform/vb/Strings.h"
+#include "platform/vb/VbError.h"
+
+#include <algorithm>
+#include <new>
+
+namespace kvdxf {
+
+void throwTooManyRecords() {
+    vb::raise(vb::errOutOfMemory);
+}
+void throwSubscript() {
+    vb::raise(vb::errSubscript);
+}
+
+DrawingTables::DrawingTables(int maxRecords, int maxBlockItems) : m_maxBlockItems(maxBlockItems) {
+    Layers.setLimit(maxRecords);
+    EntityOrder.setLimit(maxRecords);
+    Lines.setLimit(maxRecords);
+    PolySegments.setLimit(maxRecords);
+    Texts.setLimit(maxRecords);
+    Arcs.setLimit(maxRecords);
+    Solids.setLimit(maxRecords);
+    Attributes.setLimit(maxRecords);
+    Inserts.setLimit(maxRecords);
+    Blocks.setLimit(maxRecords);
+    resetExtents();
+}
+
+void DrawingTables::countBlockItems(std::size_t added) {
+    if (m_blockItems + added > std::size_t(m_maxBlockItems))
+        throwTooManyRecords();
+    m_blockItems += added;
+}
+
+bool DrawingTables::InitDB(bool Reset, ErrorReporter *reporter) {
+    try {
+        if (Reset) {
+            Layers.reset();
+            EntityOrder.reset();
+            Lines.reset();
+            PolySegments.reset();
+            Texts.reset();
+            Arcs.reset();
+            Solids.reset();
+            Attributes.reset();
+            Inserts.reset();
+            m_layerIndex.clear();
+        }
+        Blocks.reset();
+        m_blockIndex.clear();
+        m_blockItems = 0;
+        InBlock = false;
+        CurrentBlock = 0;
+        return true;
+    } catch (const std::bad_alloc &) {
+        if (reporter)
+            reporter->ReportError("InitDB", "DXFIN", vb::errorText(vb::errOutOfMemory), vb::errOutOfMemory);
+        return false;
+    }
+}
+
+void DrawingTables::reserveFor(qint64 fileSize) {
+    // No entity takes fewer than about 60 bytes of a file; room that stays unused
+    // costs address space only, since untouched pages are never given memory.
+    const int records = int(std::min<qint64>(fileSize / 60, DefaultMaxRecords));
+    EntityOrder.reserve(records);
+    Lines.reserve(records);
+    PolySegments.reserve(records);
+    Texts.reserve(records);
+    Arcs.reserve(records);
+    Solids.reserve(records);
+}
+
+void DrawingTables::resetExtents() {
+    DrawingExtents.Left = DrawingExtents.Bottom = 1E30f;
+    DrawingExtents.Top = DrawingExtents.Right = -1E30f;
+}
+
+void DrawingTables::CheckExtents(float X1, float Y1, float X2, float Y2) {
+    WorldWindow &e = DrawingExtents;
+    e.Left = std::min({e.Left, X1, X2});
+    e.Right = std::max({e.Right, X1, X2});
+    e.Bottom = std::min({e.Bottom, Y1, Y2});
+    e.Top = std::max({e.Top, Y1, Y2});
+}
+
+bool DrawingTables::ExpandSeqArray(ErrorReporter *reporter) {
+    try {
+        EntityOrder.growTo(EntityOrder.count() + 100);
+        return true;
+    } catch (const vb::VbError &e) {
+        if (reporter)
+            reporter->ReportError("ExpandSeqArray", "DXFIN", e);
+    } catch (const std::bad_alloc &) {
+        if (reporter)
+            reporter->ReportError("ExpandSeqArray", "DXFIN", vb::errorText(vb::errOutOfMemory),
+                                  vb::errOutOfMemory);
+    }
+    return false;
+}
+
+void DrawingTables::addLayer(const LayerRecord &layer) {
+    const int index = Layers.store(layer, 0);
+    const QString key = vb::Trim(layer.Name);
+    if (!m_layerIndex.contains(key))
+        m_layerIndex.insert(key, index);
+}
+
+int DrawingTables::addBlock(BlockRecord block) {
+    const QString name = block.Name;
+    const int index = Blocks.store(std::move(block), 0);
+    if (!m_blockIndex.contains(name))
+        m_blockIndex.insert(name, index);
+    return index;
+}
+
+void DrawingTables::releaseBlockContents() {
+    for (int i = 1; i <= Blocks.count(); ++i) {
+        std::vector<BlockItem>().swap(Blocks[i].Items);
+        std::vector<int>().swap(Blocks[i].Includes);
+    }
+    m_blockItems = 0;
+}
+
+} // namespace kvdxf

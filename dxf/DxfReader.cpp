@@ -1,0 +1,300 @@
+// DxfReader.cpp - the driver of the DXF reader: recognising a DXF file, the line
+// loop with its keyword lines and progress, group pairs of one entity, the header
+// extents and the readers' error reports.
+#include "dxf/DxfReader.h"
+
+#include "dxf/ErrorReporter.h"
+#include "dxf/ReaderGuard.h"
+#include "platform/vb/Strings.h"
+
+#include <algorithm>
+
+namespace kvdxf {
+
+namespace {
+
+enum class Keyword {
+    None,
+    ExtMin,
+    ExtMax,
+    Layer,
+    Block,
+    EndBlk,
+    Line,
+    Circle,
+    Arc,
+    Polyline,
+    Text,
+    Solid,
+    Face3D,
+    Insert,
+    Dimension,
+    Point,
+    Attrib,
+    Entities,
+};
+
+// Keyword lines are compared whole, case-sensitive and without trimming.
+Keyword keywordOf(std::string_view line) {
+    static constexpr std::pair<std::string_view, Keyword> keywords[] = {
+        {"$EXTMIN", Keyword::ExtMin},    {"$EXTMAX", Keyword::ExtMax},
+        {"LAYER", Keyword::Layer},       {"BLOCK", Keyword::Block},
+        {"ENDBLK", Keyword::EndBlk},     {"LINE", Keyword::Line},
+        {"CIRCLE", Keyword::Circle},     {"ARC", Keyword::Arc},
+        {"POLYLINE", Keyword::Polyline}, {"TEXT", Keyword::Text},
+        {"SOLID", Keyword::Solid},       {"3DFACE", Keyword::Face3D},
+        {"INSERT", Keyword::Insert},     {"DIMENSION", Keyword::Dimension},
+        {"POINT", Keyword::Point},       {"ATTRIB", Keyword::Attrib},
+        {"ENTITIES", Keyword::Entities},
+    };
+    // Most lines are numbers or values: only lines of a keyword's length and first
+    // letter are compared.
+    if (line.size() < 3 || line.size() > 9)
+        return Keyword::None;
+    const char first = line.front();
+    if (!(first == '$' || first == '3' || (first >= 'A' && first <= 'T')))
+        return Keyword::None;
+    for (const auto &[word, keyword] : keywords)
+        if (word == line)
+            return keyword;
+    return Keyword::None;
+}
+
+bool isBinaryDxf(std::string_view firstLine) {
+    return firstLine.starts_with("AutoCAD Binary DXF");
+}
+
+} // namespace
+
+DxfReader::DxfReader(DrawingTables &tables, ErrorReporter &reporter)
+    : m_tables(tables), m_reporter(reporter) {}
+
+bool DxfReader::LoadDXF(const QString &FileName, LoadProgress *Progress) {
+    m_errorShown = false;
+    m_insertLayer = 0;
+    m_lastLayerIndex = -1;
+    // Whatever way the load ends, the file is closed and the blocks' contents freed.
+    struct EndOfLoad {
+        DxfReader &reader;
+        ~EndOfLoad() {
+            reader.m_file.close();
+            reader.m_tables.releaseBlockContents();
+            reader.m_tables.InBlock = false;
+        }
+    } endOfLoad{*this};
+    try {
+        m_file.open(FileName);
+        if (!FindSection(FileName)) {
+            m_reporter.feedback().showMessage(m_reporter.feedback().text(txtNotDxf),
+                                              MessageIcon::Information);
+            return false;
+        }
+        m_tables.resetExtents();
+        m_tables.HeaderExtents = false;
+        m_tables.reserveFor(m_file.size());
+        if (Progress)
+            Progress->setVisible(true);
+        bool goOn = true;
+        bool firstLayer = true;
+        float threshold = 5;
+        const double length = double(std::max<qint64>(m_file.size(), 1));
+        while (goOn && !m_file.atEnd()) {
+            readLine();
+            const float percent = std::min(100.0f, float(double(m_file.position()) / length * 100.0));
+            if (percent > threshold) {
+                threshold += 5;
+                if (Progress) {
+                    Progress->setValue(percent);
+                    Progress->processEvents();
+                }
+            }
+            switch (keywordOf(m_currentLine)) {
+            case Keyword::None:
+                break;
+            case Keyword::ExtMin:
+                DXFMinExtents();
+                break;
+            case Keyword::ExtMax:
+                DXFMaxExtents();
+                break;
+            case Keyword::Layer:
+                // The first LAYER line names the layer table; its entries follow.
+                if (firstLayer)
+                    firstLayer = false;
+                else
+                    goOn = DXFLayers();
+                break;
+            case Keyword::Block:
+                goOn = DXFBlock();
+                break;
+            case Keyword::EndBlk:
+                m_tables.InBlock = false;
+                break;
+            case Keyword::Line:
+                goOn = DXFLine();
+                break;
+            case Keyword::Circle:
+            case Keyword::Arc:
+                goOn = DXFCircle();
+                break;
+            case Keyword::Polyline:
+                goOn = DXFPoly();
+                break;
+            case Keyword::Text:
+                goOn = DXFText();
+                break;
+            case Keyword::Solid:
+                goOn = DXFSolid();
+                break;
+            case Keyword::Face3D:
+                goOn = DXF3DFace();
+                break;
+            case Keyword::Insert:
+                goOn = DXFInsert(0);
+                break;
+            case Keyword::Dimension:
+                goOn = DXFDimension();
+                break;
+            case Keyword::Point:
+                DXFPoint();
+                break;
+            case Keyword::Attrib:
+                goOn = DXFAttrib();
+                break;
+            case Keyword::Entities:
+                for (int i = 1; i <= m_tables.NumInserts(); ++i)
+                    goOn = DXFInsert(i);
+                break;
+            }
+        }
+        if (Progress)
+            Progress->setVisible(false);
+        return true;
+    } catch (const vb::VbError &e) {
+        reportReader("LoadDXF", "DXFIN", e);
+    } catch (const std::exception &e) {
+        reportUnexpected("LoadDXF", "DXFIN", e);
+    }
+    return false;
+}
+
+bool DxfReader::FindSection(const QString &FileName) {
+    try {
+        DxfLineReader file;
+        file.open(FileName);
+        bool first = true;
+        while (!file.atEnd()) {
+            const std::string_view line = file.readLine();
+            if (first && isBinaryDxf(line))
+                return false; // its "SECTION" is no line of text
+            first = false;
+            m_currentLine.assign(line);
+            if (vb::Trim(QString::fromLatin1(line.data(), qsizetype(line.size()))) ==
+                QLatin1String("SECTION"))
+                return true;
+        }
+    } catch (const vb::VbError &) {
+    } catch (const std::exception &) {
+    }
+    return false;
+}
+
+void DxfReader::readLine() {
+    m_currentLine.assign(m_file.readLine());
+}
+
+int DxfReader::readGroupCode() {
+    const std::string_view line = m_file.readLine();
+    // Group codes are short whole numbers; anything else takes the leading-number
+    // rule and the 16-bit range check.
+    std::size_t i = 0;
+    while (i < line.size() && line[i] == ' ')
+        ++i;
+    int code = 0;
+    std::size_t digits = 0;
+    while (i < line.size() && line[i] >= '0' && line[i] <= '9' && digits < 4) {
+        code = code * 10 + (line[i++] - '0');
+        ++digits;
+    }
+    if (digits > 0 && i == line.size())
+        return code;
+    try {
+        return vb::CInt(leadingNumber(line));
+    } catch (const vb::VbError &e) {
+        vb::raise(e.number(),
+                  e.description() + QStringLiteral(" in the group code at line %1").arg(m_file.lineNumber()));
+    }
+}
+
+bool DxfReader::LoadEntity() {
+    m_groups.clear();
+    try {
+        for (;;) {
+            const int code = readGroupCode();
+            if (code == 0 || code == 9)
+                return true; // the entity type or variable name that follows is the driver's
+            const std::string_view value = m_file.readLine();
+            if (code > 0 && code <= GroupValues::MaxCode)
+                m_groups.set(code, value);
+        }
+    } catch (const vb::VbError &e) {
+        reportReader("LoadEntity", "DXFIN", e);
+    } catch (const std::exception &e) {
+        reportUnexpected("LoadEntity", "DXFIN", e);
+    }
+    return false;
+}
+
+void DxfReader::DXFMinExtents() {
+    if (!LoadEntity())
+        return;
+    try {
+        const float left = m_groups.single(10), bottom = m_groups.single(20);
+        m_tables.DrawingExtents.Left = left;
+        m_tables.DrawingExtents.Bottom = bottom;
+        m_tables.HeaderExtents = true;
+    } catch (const vb::VbError &e) {
+        reportReader("DXFMinExtents", "Dxfin275", e);
+    }
+}
+
+void DxfReader::DXFMaxExtents() {
+    if (!LoadEntity())
+        return;
+    try {
+        const float right = m_groups.single(10), top = m_groups.single(20);
+        m_tables.DrawingExtents.Right = right;
+        m_tables.DrawingExtents.Top = top;
+        m_tables.HeaderExtents = true;
+    } catch (const vb::VbError &e) {
+        reportReader("DXFMaxExtents", "Dxfin275", e);
+    }
+}
+
+void DxfReader::reportReader(const QString &procedure, const QString &module, const vb::VbError &error) {
+    QString description = error.description();
+    // Value errors name the place in the file; errors of the line layer already do.
+    if (m_file.isOpen() && error.number() != vb::errInputPastEnd && !description.contains(" at line "))
+        description += QStringLiteral(" near line %1").arg(m_file.lineNumber());
+    if (module == QLatin1String("Dxfin275"))
+        m_reporter.feedback().restorePointer();
+    // One bad spot can make several readers fail in turn (a file cut off inside a
+    // polyline fails its vertex and then the polyline): the user sees the first.
+    if (m_errorShown) {
+        m_reporter.feedback().logMessage(QStringLiteral("Error %1: %2 in module %3 procedure %4")
+                                             .arg(error.number())
+                                             .arg(description, module, procedure));
+        return;
+    }
+    m_errorShown = true;
+    m_reporter.ReportError(procedure, module, description, error.number());
+}
+
+void DxfReader::reportUnexpected(const QString &procedure, const QString &module,
+                                 const std::exception &error) {
+    const bool memory = dynamic_cast<const std::bad_alloc *>(&error) != nullptr;
+    const int number = memory ? vb::errOutOfMemory : 51; // Internal error
+    reportReader(procedure, module, vb::VbError(number));
+}
+
+} // namespace kvdxf

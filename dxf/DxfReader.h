@@ -1,0 +1,98 @@
+// DxfReader.h - reads a DXF drawing (the text form: a group code line, then a value
+// line) into the drawing tables. The driver reads line by line and reacts to a
+// fixed set of keyword lines; each entity reader takes its entity's group pairs and
+// stores items, or, inside a block definition, adds them to the block. Blocks are
+// replayed by INSERT and DIMENSION entities.
+#pragma once
+
+#include "dxf/DrawingTables.h"
+#include "dxf/DxfLineReader.h"
+#include "dxf/GroupValues.h"
+
+#include <QString>
+#include <string>
+
+namespace vb {
+class VbError;
+}
+
+namespace kvdxf {
+
+class ErrorReporter;
+class LoadProgress;
+
+class DxfReader {
+public:
+    DxfReader(DrawingTables &tables, ErrorReporter &reporter);
+
+    // Reads the whole file into the tables (the caller has called InitDB). False
+    // when the file is not a DXF file or cannot be read; a load that a reader ends
+    // early keeps what was read and gives True.
+    bool LoadDXF(const QString &FileName, LoadProgress *Progress = nullptr);
+    // True when the file holds a line whose trimmed text is "SECTION".
+    bool FindSection(const QString &FileName);
+    // Shows the statistics of the loaded drawing in a message box.
+    void DisplayStats(const QString &FileName);
+
+    // The text of the last line the driver or a reader read.
+    QString CurrentLine() const { return decodeDxfText(m_currentLine); }
+
+private:
+    struct InsertParams {
+        int Layer = 1;
+        float X = 0, Y = 0, Rotation = 0, ScaleX = 1, ScaleY = 1;
+    };
+
+    void readLine();
+    bool LoadEntity();
+    int readGroupCode();
+    void DXFMinExtents();
+    void DXFMaxExtents();
+    void DXFPoint() {}
+
+    bool DXFLine();
+    bool DXFCircle();
+    bool DXFPoly();
+    bool DXFText();
+    bool DXFAttrib();
+    bool DXFSolid();
+    bool DXF3DFace();
+    bool DXFLayers();
+    bool DXFDimension();
+    bool DXFBlock();
+    bool DXFInsert(int InsertIndex);
+
+    // Shared pieces of the readers.
+    int layerOf(int code);
+    int colorOf(int code) const;
+    int lineTypeOf(int code) const;
+    TextRecord readTextGroups(bool &underline, bool special);
+    void storeOrder(int kind, int index);
+    void widen(float x1, float y1, float x2, float y2);
+    void widenByReplayed(const BlockItem &item);
+    BlockRecord &currentBlock();
+    void addToBlock(BlockItem item);
+    void storeItem(const BlockItem &item, int growthStep);
+    // Adds the item to the block being defined, or stores it in its table.
+    void keep(const BlockItem &item, int growthStep);
+    bool mayInsert(int block, int target, const QString &name);
+    void replayBlock(int block, const InsertParams &insert, int target);
+    // Runs a reader's body under the readers' error handling (ReaderGuard.h).
+    template <typename Body> bool guarded(const char *procedure, Body &&body);
+    void reportReader(const QString &procedure, const QString &module, const vb::VbError &error);
+    void reportUnexpected(const QString &procedure, const QString &module, const std::exception &error);
+
+    DrawingTables &m_tables;
+    ErrorReporter &m_reporter;
+    DxfLineReader m_file;
+    GroupValues m_groups;
+    std::string m_currentLine;
+    int m_insertLayer = 1; // the layer of the INSERT read or replayed last
+    bool m_errorShown = false;
+    // The last layer name looked up and its index, since most items repeat it.
+    std::string m_lastLayerName;
+    int m_lastLayerIndex = -1;
+    int m_lastLayerCount = -1;
+};
+
+} // namespace kvdxf

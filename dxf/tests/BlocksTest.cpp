@@ -1,0 +1,229 @@
+// Tests of blocks and inserts: the replay transform, layers of replayed items,
+// deferred inserts, nesting, and blocks that would insert themselves.
+#include "DxfTestSupport.h"
+
+namespace kvdxf::test {
+namespace {
+
+class Blocks : public ReaderTest {};
+
+Dxf insertScaled(const QString &name, double x, double y, double rotation, double sx, double sy) {
+    return Dxf().insert(name, x, y).pair(50, rotation).pair(41, sx).pair(42, sy);
+}
+
+std::array<float, 4> ends(const LineRecord &l) {
+    return {l.X1, l.Y1, l.X2, l.Y2};
+}
+
+TEST_F(Blocks, AnInsertScalesRotatesAndMovesTheBlock) {
+    Dxf dxf;
+    dxf.section("BLOCKS").block("B", 1, 0).lineEntity(1, 0, 2, 0).endblk().endsec();
+    dxf.section("ENTITIES").append(insertScaled("B", 10, 10, 90, 2, 2)).endsec().eof();
+    EXPECT_TRUE(load(dxf));
+    ASSERT_EQ(tables.NumLines(), 1);
+    const LineRecord &l = tables.Lines[1];
+    EXPECT_NEAR(l.X1, 10, 1e-4);
+    EXPECT_NEAR(l.Y1, 10, 1e-4);
+    EXPECT_NEAR(l.X2, 10, 1e-4);
+    EXPECT_NEAR(l.Y2, 12, 1e-4);
+    EXPECT_EQ(tables.EntityOrder[1].Kind, kindLine);
+}
+
+TEST_F(Blocks, MissingOrZeroScalesAreOne) {
+    Dxf dxf;
+    dxf.section("BLOCKS").block("B").lineEntity(0, 0, 3, 4).endblk().endsec();
+    dxf.section("ENTITIES").insert("B", 1, 1).append(insertScaled("B", 1, 1, 0, 0, 0)).endsec().eof();
+    EXPECT_TRUE(load(dxf));
+    ASSERT_EQ(tables.NumLines(), 2);
+    EXPECT_EQ(ends(tables.Lines[1]), (std::array<float, 4>{1, 1, 4, 5}));
+    EXPECT_EQ(ends(tables.Lines[2]), (std::array<float, 4>{1, 1, 4, 5}));
+    EXPECT_EQ(tables.DrawingExtents.Right, 4);
+}
+
+TEST_F(Blocks, MirroredArcs) {
+    const struct {
+        double sx, sy;
+        float start, end, radius;
+    } cases[] = {{-1, 1, 90, 180, 2}, {1, -1, -90, 0, 2}, {-2, -1, -180, -90, 4}, {3, 1, 0, 90, 6}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sx << "," << c.sy);
+        Dxf dxf;
+        dxf.section("BLOCKS").block("A").pair(0, "ARC").pair(8, "0").pair(40, 2.0).pair(50, 0.0).pair(51,
+                                                                                                      90.0);
+        dxf.endblk().endsec().section("ENTITIES").append(insertScaled("A", 0, 0, 0, c.sx, c.sy)).endsec();
+        EXPECT_TRUE(load(dxf));
+        ASSERT_EQ(tables.NumArcs(), 1);
+        EXPECT_EQ(tables.Arcs[1].StartAngle, c.start);
+        EXPECT_EQ(tables.Arcs[1].EndAngle, c.end);
+        EXPECT_EQ(tables.Arcs[1].Radius, c.radius);
+    }
+}
+
+TEST_F(Blocks, RotatedInsertAddsItsRotationToArcsAndTexts) {
+    Dxf dxf;
+    dxf.section("BLOCKS").block("A").pair(0, "ARC").pair(40, 1.0).pair(50, 350.0).pair(51, 10.0);
+    dxf.pair(0, "TEXT").pair(10, 1.0).pair(20, 0.0).pair(40, 2.0).pair(50, 5.0).pair(1, QString(80, 't'));
+    dxf.endblk().endsec().section("ENTITIES").append(insertScaled("A", 0, 0, 30, -2, 1)).endsec();
+    EXPECT_TRUE(load(dxf));
+    EXPECT_EQ(tables.Arcs[1].StartAngle, 200); // 180 - 10 + 30: not brought into 0..360
+    EXPECT_EQ(tables.Arcs[1].EndAngle, -140);
+    EXPECT_EQ(tables.Texts[1].Height, -4);
+    EXPECT_EQ(tables.Texts[1].Rotation, 35);
+    EXPECT_EQ(tables.Texts[1].Text, QString(60, 't'));
+    EXPECT_NEAR(tables.Texts[1].X, -1.732, 1e-3);
+    // Texts and arcs of a replay do not widen the extents: only the arc's
+    // definition did, with its definition coordinates.
+    EXPECT_EQ(tables.DrawingExtents.Left, -1);
+    EXPECT_EQ(tables.DrawingExtents.Right, 1);
+}
+
+TEST_F(Blocks, ItemsOnLayerOneTakeTheInsertsLayer) {
+    Dxf dxf;
+    dxf.layerTable({{"0", 7}, {"KEEP", 1}, {"PLACE", 2}});
+    dxf.section("BLOCKS").block("B").lineEntity(0, 0, 1, 1, "0").lineEntity(0, 0, 1, 1, "KEEP");
+    dxf.lineEntity(0, 0, 1, 1, "UNKNOWN").endblk().endsec();
+    dxf.section("ENTITIES").insert("B", 0, 0, "PLACE").endsec().eof();
+    EXPECT_TRUE(load(dxf));
+    ASSERT_EQ(tables.NumLines(), 3);
+    EXPECT_EQ(tables.Lines[1].Layer, 3);
+    EXPECT_EQ(tables.Lines[2].Layer, 2);
+    EXPECT_EQ(tables.Lines[3].Layer, 3);
+}
+
+TEST_F(Blocks, ABlockDefinedLaterIsReplayedIntoItsHolderAtEntities) {
+    Dxf dxf;
+    dxf.section("BLOCKS");
+    dxf.block("A", 0, 0).lineEntity(0, 0, 1, 0).insert("B", 10, 0).endblk();
+    dxf.block("B", 0, 0).lineEntity(0, 0, 0, 1).endblk().endsec();
+    dxf.section("ENTITIES").insert("A", 100, 100).endsec().eof();
+    EXPECT_TRUE(load(dxf));
+    EXPECT_EQ(tables.NumInserts(), 1);
+    EXPECT_EQ(tables.Inserts[1].BlockName, QString("B"));
+    EXPECT_TRUE(tables.Inserts[1].Replayed);
+    ASSERT_EQ(tables.NumLines(), 2);
+    EXPECT_EQ(ends(tables.Lines[1]), (std::array<float, 4>{100, 100, 101, 100}));
+    EXPECT_EQ(ends(tables.Lines[2]), (std::array<float, 4>{110, 100, 110, 101}));
+}
+
+TEST_F(Blocks, ANestedInsertOfADefinedBlockIsCopiedTransformed) {
+    Dxf dxf;
+    dxf.section("BLOCKS");
+    dxf.block("INNER").lineEntity(0, 0, 1, 0).endblk();
+    dxf.block("OUTER", 5, 5).append(insertScaled("INNER", 7, 5, 90, 1, 1)).endblk().endsec();
+    dxf.section("ENTITIES").insert("OUTER", 0, 0).endsec().eof();
+    EXPECT_TRUE(load(dxf));
+    ASSERT_EQ(tables.NumLines(), 1);
+    EXPECT_NEAR(tables.Lines[1].X1, 2, 1e-4);
+    EXPECT_NEAR(tables.Lines[1].Y2, 1, 1e-4);
+    EXPECT_NEAR(tables.Lines[1].X2, 2, 1e-4);
+}
+
+TEST_F(Blocks, AnInsertOfAnUndefinedBlockDrawsNothingAndSaysNothing) {
+    Dxf dxf;
+    dxf.section("ENTITIES").insert("NOWHERE", 0, 0).lineEntity(0, 0, 1, 1).endsec().eof();
+    EXPECT_TRUE(load(dxf));
+    EXPECT_EQ(tables.NumLines(), 1);
+    EXPECT_TRUE(feedback.shown.isEmpty());
+    EXPECT_TRUE(feedback.messages.isEmpty());
+}
+
+TEST_F(Blocks, BlockTextIsCutToSixtyOnlyWhenReplayed) {
+    Dxf dxf;
+    const QString longText(90, 'x');
+    dxf.section("BLOCKS").block("T").pair(0, "TEXT").pair(1, longText).pair(40, 1.0).endblk().endsec();
+    dxf.section("ENTITIES").insert("T", 0, 0).pair(0, "TEXT").pair(1, longText).pair(40, 1.0).endsec().eof();
+    EXPECT_TRUE(load(dxf));
+    ASSERT_EQ(tables.NumTexts(), 2);
+    EXPECT_EQ(tables.Texts[1].Text.size(), 60);
+    EXPECT_EQ(tables.Texts[2].Text.size(), 90);
+}
+
+TEST_F(Blocks, ASecondLoadStartsWithoutTheBlocksOfTheFirst) {
+    Dxf first;
+    first.section("BLOCKS").block("B").lineEntity(0, 0, 1, 1).endblk().endsec().eof();
+    EXPECT_TRUE(load(first));
+    EXPECT_EQ(tables.NumBlocks(), 1);
+    EXPECT_TRUE(tables.Blocks[1].Items.empty()); // contents freed when the load ended
+    EXPECT_TRUE(loadEntities(Dxf().insert("B", 0, 0)));
+    EXPECT_EQ(tables.NumBlocks(), 0);
+    EXPECT_EQ(tables.NumLines(), 0);
+}
+
+TEST_F(Blocks, ABlockThatInsertsItselfIsSkipped) {
+    Dxf dxf;
+    dxf.section("BLOCKS")
+        .block("SELF")
+        .lineEntity(0, 0, 1, 0)
+        .insert("SELF", 5, 0)
+        .insert("SELF", 9, 0)
+        .endblk();
+    dxf.endsec().section("ENTITIES").insert("SELF", 0, 0).endsec().eof();
+    EXPECT_TRUE(load(dxf));
+    EXPECT_EQ(tables.NumLines(), 1);
+    EXPECT_EQ(feedback.messages.count("SELF is inserted into itself; the insert is skipped."), 2);
+    EXPECT_TRUE(feedback.shown.isEmpty());
+}
+
+TEST_F(Blocks, BlocksThatInsertEachOtherAreNeverReplayedIntoThemselves) {
+    // A holds a deferred insert of B; B inserts A. Replaying B into A at ENTITIES
+    // would bring A's own items back into A: that insert is skipped.
+    Dxf dxf;
+    dxf.section("BLOCKS");
+    dxf.block("A").lineEntity(0, 0, 1, 0).insert("B", 0, 10).endblk();
+    dxf.block("B").lineEntity(0, 0, 0, 1).insert("A", 10, 0).endblk().endsec();
+    dxf.section("ENTITIES").insert("A", 0, 0).insert("B", 100, 0).endsec().eof();
+    EXPECT_TRUE(load(dxf));
+    EXPECT_EQ(feedback.messages.count("B is inserted into itself; the insert is skipped."), 1);
+    // A draws its own line; B its own and A's.
+    ASSERT_EQ(tables.NumLines(), 3);
+    EXPECT_EQ(ends(tables.Lines[1]), (std::array<float, 4>{0, 0, 1, 0}));
+    EXPECT_EQ(ends(tables.Lines[2]), (std::array<float, 4>{100, 0, 100, 1}));
+    EXPECT_EQ(ends(tables.Lines[3]), (std::array<float, 4>{110, 0, 111, 0}));
+}
+
+TEST_F(Blocks, ADeferredInsertWhoseBlockNeverComesIsSkipped) {
+    Dxf dxf;
+    dxf.section("BLOCKS").block("A").lineEntity(0, 0, 1, 0).insert("GHOST", 3, 3).endblk().endsec();
+    dxf.section("ENTITIES").insert("A", 0, 0).insert("A", 0, 5).endsec().eof();
+    EXPECT_TRUE(load(dxf));
+    EXPECT_EQ(tables.NumLines(), 2);
+    EXPECT_TRUE(
+        feedback.messages.contains("GHOST has been referenced in the DXF file but a definition of this "
+                                   "block was not found in the header."));
+}
+
+TEST_F(Blocks, LongBlockAndLayerNamesAreKeptWhole) {
+    const QString longName = "BLOCK_WITH_A_NAME_FAR_LONGER_THAN_FIFTY_CHARACTERS_0123456789";
+    const QString longLayer = "A_LAYER_NAME_LONGER_THAN_TWENTY";
+    Dxf dxf;
+    dxf.layerTable({{"0", 7}, {longLayer, 1}});
+    dxf.section("BLOCKS").block(longName).lineEntity(0, 0, 1, 1).endblk().endsec();
+    dxf.section("ENTITIES").insert(longName, 0, 0, longLayer).endsec().eof();
+    EXPECT_TRUE(load(dxf));
+    ASSERT_EQ(tables.NumLines(), 1);
+    EXPECT_EQ(tables.Lines[1].Layer, 2);
+}
+
+TEST_F(Blocks, InsertsMultiplyingBlocksBeyondTheLimitEndTheLoadWithErrorSeven) {
+    // Each level inserts the one below ten times: 10^5 copies of one line.
+    DrawingTables small(5000, 5000);
+    DxfReader smallReader(small, reporter);
+    Dxf dxf;
+    dxf.section("BLOCKS").block("L0").lineEntity(0, 0, 1, 0).endblk();
+    for (int level = 1; level <= 5; ++level) {
+        dxf.block(QString("L%1").arg(level));
+        for (int i = 0; i < 10; ++i)
+            dxf.insert(QString("L%1").arg(level - 1), i, level);
+        dxf.endblk();
+    }
+    dxf.endsec().section("ENTITIES").insert("L5", 0, 0).endsec().eof();
+    small.InitDB(true);
+    EXPECT_TRUE(smallReader.LoadDXF(write(dxf.bytes())));
+    ASSERT_EQ(feedback.shown.size(), 1);
+    EXPECT_TRUE(feedback.shown.front().startsWith("#1049|7|Out of memory"));
+    EXPECT_TRUE(feedback.messages.front().endsWith("procedure DXFInsert"));
+    EXPECT_LE(small.NumLines(), 5000);
+}
+
+} // namespace
+} // namespace kvdxf::test

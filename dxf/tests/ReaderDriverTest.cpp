@@ -1,0 +1,265 @@
+// Tests of the reader's driver: recognising DXF files, keyword lines, header
+// extents, the progress bar, odd and damaged files.
+#include "DxfTestSupport.h"
+
+#include <QDir>
+
+namespace kvdxf::test {
+namespace {
+
+class ReaderDriver : public ReaderTest {};
+
+Dxf twoLines() {
+    return Dxf().section("ENTITIES").lineEntity(0, 0, 10, 5).lineEntity(-2, 1, 3, 7).endsec().eof();
+}
+
+TEST_F(ReaderDriver, FilesWithoutASectionLineAreRefusedWithText1050) {
+    const struct {
+        const char *name;
+        QByteArray content;
+    } cases[] = {
+        {"empty file", ""},
+        {"plain text", "hello\nworld\n"},
+        {"binary DXF", QByteArray("AutoCAD Binary DXF\r\n\x1a\0", 22) +
+                           QByteArray("SECTION\0\2HEADER\0", 16) + "\nSECTION\n"},
+        {"SECTION inside a line", "0\nSECTIONS\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        feedback.shown.clear();
+        EXPECT_FALSE(load(c.content));
+        ASSERT_EQ(feedback.shown.size(), 1);
+        EXPECT_EQ(feedback.shown.front(), QString("#1050"));
+        EXPECT_EQ(feedback.icons.front(), MessageIcon::Information);
+        EXPECT_EQ(tables.NumEntities(), 0);
+    }
+}
+
+TEST_F(ReaderDriver, APaddedSectionLineIsAcceptedButPaddedKeywordsAreNot) {
+    EXPECT_TRUE(
+        load(QByteArray("  0\n  SECTION  \n  2\nENTITIES\n  0\nLINE \n  8\n0\n 10\n1\n  0\nLINE\n 10\n2\n "
+                        "11\n3\n  0\nENDSEC\n")));
+    EXPECT_EQ(tables.NumLines(), 1);
+    EXPECT_EQ(tables.Lines[1].X1, 2);
+}
+
+TEST_F(ReaderDriver, LineEndsAndByteOrderMarkGiveTheSameDrawing) {
+    const QByteArray crlf = twoLines().bytes();
+    QByteArray lf = crlf;
+    lf.replace("\r\n", "\n");
+    QByteArray cr = crlf;
+    cr.replace("\r\n", "\r");
+    const struct {
+        const char *name;
+        QByteArray content;
+    } cases[] = {{"CR LF", crlf}, {"LF", lf}, {"CR", cr}, {"BOM", "\xEF\xBB\xBF" + crlf}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(load(c.content));
+        EXPECT_EQ(tables.NumLines(), 2);
+        EXPECT_EQ(tables.DrawingExtents.Left, -2);
+        EXPECT_EQ(tables.DrawingExtents.Top, 7);
+        EXPECT_TRUE(feedback.shown.isEmpty());
+    }
+}
+
+TEST_F(ReaderDriver, AFileWithoutEofLoadsTheSame) {
+    QByteArray content = twoLines().bytes();
+    content.chop(QByteArray("  0\r\nEOF\r\n").size());
+    EXPECT_TRUE(load(content));
+    EXPECT_EQ(tables.NumLines(), 2);
+    EXPECT_TRUE(feedback.shown.isEmpty());
+}
+
+TEST_F(ReaderDriver, AFileOfOnlySectionLoadsEmpty) {
+    EXPECT_TRUE(load(QByteArray("SECTION\n")));
+    EXPECT_EQ(tables.NumEntities(), 0);
+    EXPECT_EQ(tables.DrawingExtents.Left, 1e30f);
+    EXPECT_EQ(tables.DrawingExtents.Bottom, 1e30f);
+    EXPECT_EQ(tables.DrawingExtents.Right, -1e30f);
+    EXPECT_EQ(tables.DrawingExtents.Top, -1e30f);
+    EXPECT_FALSE(tables.HeaderExtents);
+}
+
+TEST_F(ReaderDriver, UnsupportedEntitiesAndPointsAreSkipped) {
+    Dxf dxf;
+    dxf.pair(0, "LWPOLYLINE")
+        .pair(8, "0")
+        .pair(90, 2.0)
+        .pair(10, 0.0)
+        .pair(20, 0.0)
+        .pair(10, 5.0)
+        .pair(20, 5.0);
+    dxf.pair(0, "MTEXT").pair(1, "hello").pair(10, 100.0).pair(20, 100.0);
+    dxf.pair(0, "ELLIPSE").pair(10, 50.0).pair(20, 50.0);
+    dxf.pair(0, "POINT").pair(8, "0").pair(10, 500.0).pair(20, 500.0);
+    dxf.lineEntity(1, 1, 2, 2);
+    EXPECT_TRUE(loadEntities(dxf));
+    EXPECT_EQ(tables.NumEntities(), 1);
+    EXPECT_EQ(tables.DrawingExtents.Right, 2);
+    EXPECT_TRUE(feedback.shown.isEmpty());
+}
+
+TEST_F(ReaderDriver, AValueLineThatEqualsAKeywordStartsThatReader) {
+    // The POINT's groups are read by the driver line by line: its layer "LINE"
+    // starts a LINE reader at that place, which takes the point's coordinates.
+    Dxf dxf;
+    dxf.pair(0, "POINT").pair(8, "LINE").pair(10, 4.0).pair(20, 6.0).pair(11, 8.0).pair(21, 9.0);
+    EXPECT_TRUE(loadEntities(dxf));
+    ASSERT_EQ(tables.NumLines(), 1);
+    EXPECT_EQ(tables.Lines[1].X1, 4);
+    EXPECT_EQ(tables.Lines[1].Y2, 9);
+}
+
+TEST_F(ReaderDriver, HeaderExtentsWinOverTheEntities) {
+    Dxf dxf;
+    dxf.section("HEADER").pair(9, "$ACADVER").pair(1, "AC1009");
+    dxf.pair(9, "$EXTMIN").pair(10, -5.0).pair(20, -6.0).pair(30, 0.0);
+    dxf.pair(9, "$EXTMAX").pair(10, 50.0).pair(20, 60.0).pair(30, 0.0).endsec();
+    dxf.section("ENTITIES").lineEntity(-100, -100, 500, 500).endsec().eof();
+    EXPECT_TRUE(load(dxf));
+    EXPECT_TRUE(tables.HeaderExtents);
+    EXPECT_EQ(tables.DrawingExtents.Left, -5);
+    EXPECT_EQ(tables.DrawingExtents.Bottom, -6);
+    EXPECT_EQ(tables.DrawingExtents.Right, 50);
+    EXPECT_EQ(tables.DrawingExtents.Top, 60);
+    // A second file without header extents computes its own again.
+    EXPECT_TRUE(load(twoLines()));
+    EXPECT_FALSE(tables.HeaderExtents);
+    EXPECT_EQ(tables.DrawingExtents.Left, -2);
+    EXPECT_EQ(tables.DrawingExtents.Right, 10);
+}
+
+TEST_F(ReaderDriver, LayersTheFirstLayerLineNamesTheTable) {
+    Dxf dxf;
+    dxf.layerTable({{"0", 7}, {"WALLS", 1}, {"HIDDEN", -3}});
+    dxf.section("ENTITIES").lineEntity(0, 0, 1, 1, "WALLS").lineEntity(0, 0, 1, 1, "NOWHERE").endsec().eof();
+    EXPECT_TRUE(load(dxf));
+    ASSERT_EQ(tables.NumLayers(), 3);
+    EXPECT_EQ(tables.Layers[1].Name, QString("0"));
+    EXPECT_EQ(tables.Layers[2].Name, QString("WALLS"));
+    EXPECT_EQ(tables.Layers[2].Color, 255);
+    EXPECT_EQ(tables.Layers[2].State, -1);
+    EXPECT_EQ(tables.Layers[3].State, 0);
+    EXPECT_EQ(tables.Lines[1].Layer, 2);
+    EXPECT_EQ(tables.Lines[2].Layer, 1);
+}
+
+TEST_F(ReaderDriver, GroupCodesOutsideTheSlotsAreDropped) {
+    Dxf dxf;
+    dxf.pair(0, "LINE")
+        .pair(5, "1F")
+        .pair(330, "1E")
+        .pair(100, "AcDbEntity")
+        .pair(8, "0")
+        .pair(100, "AcDbLine");
+    dxf.pair(10, 1.0)
+        .pair(20, 2.0)
+        .pair(1001, "APP")
+        .pair(1071, 5.0)
+        .pair(-1, "X")
+        .pair(11, 3.0)
+        .pair(21, 4.0);
+    EXPECT_TRUE(loadEntities(dxf));
+    ASSERT_EQ(tables.NumLines(), 1);
+    EXPECT_EQ(tables.Lines[1].X1, 1);
+    EXPECT_EQ(tables.Lines[1].Y2, 4);
+}
+
+TEST_F(ReaderDriver, NonNumericValuesReadAsZero) {
+    Dxf dxf;
+    dxf.pair(0, "LINE").pair(8, "0").pair(10, "abc").pair(20, "12.5mm").pair(11, "").pair(21, "  -3e1 ");
+    EXPECT_TRUE(loadEntities(dxf));
+    ASSERT_EQ(tables.NumLines(), 1);
+    EXPECT_EQ(tables.Lines[1].X1, 0);
+    EXPECT_EQ(tables.Lines[1].Y1, 12.5f);
+    EXPECT_EQ(tables.Lines[1].X2, 0);
+    EXPECT_EQ(tables.Lines[1].Y2, -30);
+}
+
+TEST_F(ReaderDriver, AHugeCoordinateIsOneOverflowReportAndEndsTheLoad) {
+    Dxf dxf;
+    dxf.lineEntity(0, 0, 1, 1).pair(0, "LINE").pair(10, "1e39").pair(20, 0.0);
+    dxf.lineEntity(5, 5, 6, 6);
+    EXPECT_TRUE(loadEntities(dxf));
+    EXPECT_EQ(tables.NumLines(), 1);
+    ASSERT_EQ(feedback.shown.size(), 1);
+    EXPECT_TRUE(feedback.shown.front().startsWith("#1049|6|Overflow near line "))
+        << feedback.shown.front().toStdString();
+    EXPECT_EQ(feedback.icons.front(), MessageIcon::Critical);
+    ASSERT_FALSE(feedback.messages.isEmpty());
+    EXPECT_TRUE(feedback.messages.front().endsWith("in module DXFIN procedure DXFLine"));
+}
+
+TEST_F(ReaderDriver, ABadGroupCodeNamesItsLine) {
+    Dxf dxf;
+    dxf.pair(0, "CIRCLE").pair(10, 1.0).line("99999").line("x").pair(40, 2.0);
+    EXPECT_TRUE(loadEntities(dxf));
+    ASSERT_EQ(feedback.shown.size(), 1);
+    EXPECT_EQ(feedback.shown.front(), QString("#1049|6|Overflow in the group code at line 9"));
+    // The circle keeps what was read before the bad code.
+    ASSERT_EQ(tables.NumArcs(), 1);
+    EXPECT_EQ(tables.Arcs[1].CenterX, 1);
+}
+
+TEST_F(ReaderDriver, MissingFilesAndFoldersAreReported) {
+    tables.InitDB(true);
+    EXPECT_FALSE(reader.LoadDXF(runDir.root() + "/missing.dxf"));
+    EXPECT_FALSE(reader.LoadDXF(runDir.root()));
+    ASSERT_EQ(feedback.shown.size(), 2);
+    EXPECT_EQ(feedback.shown[0], QString("#1049|53|File not found"));
+    EXPECT_EQ(feedback.shown[1], QString("#1049|75|Path/File access error"));
+    EXPECT_TRUE(feedback.messages[0].endsWith("in module DXFIN procedure LoadDXF"));
+}
+
+TEST_F(ReaderDriver, ProgressIsShownInStepsOfFivePercentAndHidden) {
+    Dxf dxf;
+    for (int i = 0; i < 2000; ++i)
+        dxf.lineEntity(i, 0, i, 1);
+    EXPECT_TRUE(loadEntities(dxf));
+    EXPECT_EQ(tables.NumLines(), 2000);
+    EXPECT_EQ(progress.visibility, QList<bool>({true, false}));
+    EXPECT_GE(progress.values.size(), 15);
+    EXPECT_LE(progress.values.size(), 20);
+    EXPECT_EQ(progress.pumps, progress.values.size());
+    for (qsizetype i = 1; i < progress.values.size(); ++i)
+        EXPECT_GT(progress.values[i], progress.values[i - 1]);
+    EXPECT_LE(progress.values.back(), 100);
+}
+
+TEST_F(ReaderDriver, TruncatedFilesEndCleanlyWithWhatWasRead) {
+    const QByteArray whole = Dxf().section("ENTITIES").lineEntity(0, 0, 1, 1).lineEntity(2, 2, 3, 3).bytes();
+    // Cut the file after every line of the second LINE: never a crash or a hang,
+    // the first line always kept, at most one message.
+    const QList<QByteArray> lines = whole.split('\n');
+    for (qsizetype keep = lines.size() - 12; keep <= lines.size(); ++keep) {
+        SCOPED_TRACE(keep);
+        feedback.shown.clear();
+        EXPECT_TRUE(load(lines.mid(0, keep).join('\n')));
+        EXPECT_GE(tables.NumLines(), 1);
+        EXPECT_EQ(tables.Lines[1].X2, 1);
+        EXPECT_LE(feedback.shown.size(), 1);
+    }
+}
+
+TEST_F(ReaderDriver, AFileCutOffInsideALineStoresNothingForIt) {
+    Dxf dxf;
+    dxf.section("ENTITIES").lineEntity(0, 0, 1, 1).pair(0, "LINE").pair(8, "0").pair(10, 5.0);
+    EXPECT_TRUE(load(dxf));
+    EXPECT_EQ(tables.NumLines(), 1);
+    ASSERT_EQ(feedback.shown.size(), 1);
+    EXPECT_TRUE(feedback.shown.front().startsWith("#1049|62|Input past end of file after line "));
+    EXPECT_TRUE(feedback.messages.front().endsWith("procedure LoadEntity"));
+}
+
+TEST_F(ReaderDriver, NoTemporaryFilesAreLeftBehind) {
+    Dxf dxf;
+    dxf.section("BLOCKS").block("B").lineEntity(0, 0, 1, 1).endblk().endsec();
+    dxf.section("ENTITIES").insert("B", 5, 5).pair(0, "LINE").pair(10, "1e39");
+    EXPECT_TRUE(load(dxf));
+    EXPECT_TRUE(load(QByteArray("not a drawing")) == false);
+    EXPECT_TRUE(QDir(runDir.tempDir()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+}
+
+} // namespace
+} // namespace kvdxf::test
