@@ -106,8 +106,17 @@ static bool openAsKeyset(RecordsetData &d, Statement &probe, const QString &sql,
         d.origins.append(origin);
     }
     keyQuery->bindAll(values);
-    while (keyQuery->step())
+    while (keyQuery->step()) {
+        if (d.keys.isEmpty()) {
+            // The first record is the one read next; its values come with the keys.
+            d.cache.resize(n);
+            for (int i = 0; i < n; ++i)
+                d.cache[i] = keyQuery->value(i);
+            d.cachedKey = keyQuery->int64(n);
+            d.cacheValid = true;
+        }
         d.keys.append(keyQuery->int64(n));
+    }
     d.keyset = true;
     d.updatable = true;
     d.table = table;
@@ -536,12 +545,22 @@ void Recordset::Seek(const QString &comparison, const QVariantList &key) {
     for (const QString &c : d.indexColumns)
         order.append(quoteName(c) + QStringLiteral(" COLLATE NOCASE") + (backwards ? " DESC" : ""));
     order.append(backwards ? QStringLiteral("rowid DESC") : QStringLiteral("rowid"));
-    Statement q(d.conn, QStringLiteral("SELECT rowid FROM %1 WHERE (%2) %3 (%4) ORDER BY %5 LIMIT 1")
-                            .arg(quoteName(d.table), left.join(','), op, right.join(','), order.join(',')));
+    // The record found is read with its key, so that its fields need no second query.
+    QStringList fields;
+    for (const QString &o : d.origins)
+        fields.append(quoteName(o));
+    Statement q(d.conn, QStringLiteral("SELECT rowid, %1 FROM %2 WHERE (%3) %4 (%5) ORDER BY %6 LIMIT 1")
+                            .arg(fields.join(','), quoteName(d.table), left.join(','), op, right.join(','),
+                                 order.join(',')));
     q.bindAll(key);
     d.cancelEdit();
     const int pos = q.step() ? d.positionOf(q.int64(0)) : -1;
     if (pos >= 0) {
+        d.cache.resize(d.origins.size());
+        for (int i = 0; i < d.origins.size(); ++i)
+            d.cache[i] = q.value(i + 1);
+        d.cachedKey = q.int64(0);
+        d.cacheValid = true;
         moveTo(d, pos);
         d.noMatch = false;
     } else {
