@@ -91,18 +91,26 @@ QString SpecialChar(const QString &letter) {
 }
 
 QString ExpandSpecialChars(QString text, bool &underline) {
-    // Every round removes the "%%" it found, so the loop ends; a code cut off at
-    // the end of the text ("50%%") simply disappears.
-    for (qsizetype at = text.indexOf("%%"); at >= 0; at = text.indexOf("%%")) {
-        const QString code = SpecialChar(text.mid(at + 2, 1));
-        if (code == "U") {
-            underline = true;
-            text.remove(at, 3);
-        } else {
-            text.replace(at, 3, code);
+    // The first "%%" of the text is replaced, with the letter after it, again and
+    // again until none is left. Everything before the first "%%" is final, so one
+    // pass does the same: a pair can only form where the kept text ends. A code cut
+    // off at the end of the text ("50%%") simply disappears.
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!(text[i] == '%' && result.endsWith('%'))) {
+            result += text[i];
+            continue;
         }
+        result.chop(1);
+        const QString code = SpecialChar(text.mid(i + 1, 1));
+        ++i; // the letter, if there is one
+        if (code == "U")
+            underline = true;
+        else
+            result += code;
     }
-    return text;
+    return result;
 }
 
 QString ReplaceQuote(const QString &text) {

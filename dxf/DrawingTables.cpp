@@ -6,7 +6,10 @@
 #include "platform/vb/VbError.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
+#include <stdexcept>
+#include <sys/mman.h>
 
 namespace kvdxf {
 
@@ -15,6 +18,14 @@ void throwTooManyRecords() {
 }
 void throwSubscript() {
     vb::raise(vb::errSubscript);
+}
+
+void adviseLargePages(const void *data, std::size_t bytes) {
+    constexpr std::uintptr_t Large = std::uintptr_t(2) << 20;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + Large - 1) & ~(Large - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(Large - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
 }
 
 DrawingTables::DrawingTables(int maxRecords, int maxBlockItems) : m_maxBlockItems(maxBlockItems) {
@@ -66,14 +77,19 @@ bool DrawingTables::InitDB(bool Reset, ErrorReporter *reporter) {
 
 void DrawingTables::reserveFor(qint64 fileSize) {
     // No entity takes fewer than about 60 bytes of a file; room that stays unused
-    // costs address space only, since untouched pages are never given memory.
+    // costs address space only, since untouched pages are never given memory. The
+    // rarer kinds get less. Room that cannot be had is no error: tables also grow.
     const int records = int(std::min<qint64>(fileSize / 60, DefaultMaxRecords));
-    EntityOrder.reserve(records);
-    Lines.reserve(records);
-    PolySegments.reserve(records);
-    Texts.reserve(records);
-    Arcs.reserve(records);
-    Solids.reserve(records);
+    try {
+        EntityOrder.reserve(records);
+        Lines.reserve(records);
+        PolySegments.reserve(records);
+        Arcs.reserve(records / 4);
+        Texts.reserve(records / 8);
+        Solids.reserve(records / 8);
+    } catch (const std::bad_alloc &) {
+    } catch (const std::length_error &) {
+    }
 }
 
 void DrawingTables::resetExtents() {

@@ -123,6 +123,9 @@ constexpr int DefaultMaxBlockItems = 5'000'000;
 // Raise error 7 (Out of memory) and error 9 (Subscript out of range).
 [[noreturn]] void throwTooManyRecords();
 [[noreturn]] void throwSubscript();
+// Asks the system to back a large table with large pages, so that filling it takes
+// far fewer page faults.
+void adviseLargePages(const void *data, std::size_t bytes);
 
 // A table indexed from 1 to its counter; entry 0 is never used. The upper bound
 // follows the growth rules of each table, so callers see the same sizes; entries
@@ -168,7 +171,10 @@ public:
         return index;
     }
     // Makes room for `records` without touching memory the table does not fill.
-    void reserve(int records) { m_records.reserve(std::size_t(std::min(records, m_limit)) + 1); }
+    void reserve(int records) {
+        m_records.reserve(std::size_t(std::min(records, m_limit)) + 1);
+        adviseLargePages(m_records.data(), m_records.capacity() * sizeof(Record));
+    }
     // Grows the upper bound to `upperBound` (never shrinks); error 7 beyond the limit.
     void growTo(int upperBound) {
         if (upperBound > m_limit)

@@ -185,10 +185,13 @@ void BM_LoadDrawing(benchmark::State &state) {
         tables.reset();
         state.ResumeTiming();
     }
-    state.SetBytesProcessed(int64_t(state.iterations() * megabytes * 1e6));
-    state.SetItemsProcessed(int64_t(state.iterations()) * entities);
+    using benchmark::Counter;
+    const double loads = double(state.iterations());
+    state.counters["MB_per_s"] = Counter(loads * megabytes, Counter::kIsRate);
+    state.counters["file_entities_per_s"] = Counter(loads * EntityCount, Counter::kIsRate);
+    state.counters["items_per_s"] = Counter(loads * entities, Counter::kIsRate);
     state.counters["file_MB"] = megabytes;
-    state.counters["entities"] = entities;
+    state.counters["items_stored"] = entities;
     state.counters["peak_MB"] = peakMegabytes;
     state.counters["peak_per_file"] = peakMegabytes / megabytes;
 }

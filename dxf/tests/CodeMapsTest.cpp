@@ -126,6 +126,10 @@ TEST(CodeMaps, SpecialCharacterCodesAreExpandedWhereTheyStand) {
         EXPECT_EQ(underline, c.underline);
     }
     EXPECT_EQ(SpecialChar("x"), QString());
+    // A text made of codes expands in one pass, not once per code.
+    bool underline = false;
+    EXPECT_EQ(ExpandSpecialChars(QString("a%%d").repeated(300000), underline),
+              QString("a°").repeated(300000));
     EXPECT_EQ(SpecialChar("u"), QString("U"));
 }
 

@@ -45,6 +45,22 @@ TEST(DrawingTables, ExactGrowthAndExpandSeqArray) {
     EXPECT_EQ(t.EntityOrder.upperBound(), 200);
 }
 
+TEST(DrawingTables, UnusedEntriesReadEmptyAndIndicesBeyondTheUpperBoundAreErrorNine) {
+    DrawingTables t;
+    t.addLayer({"0", 255, -1});
+    t.reserveFor(1 << 20);
+    const DrawingTables &read = t;
+    EXPECT_EQ(read.Layers[1].State, -1);
+    EXPECT_EQ(read.Layers[0].State, 0); // never written: a layer that is off
+    EXPECT_EQ(read.Layers[10].State, 0);
+    try {
+        (void)read.Layers[11];
+        FAIL() << "no error";
+    } catch (const vb::VbError &e) {
+        EXPECT_EQ(e.number(), vb::errSubscript);
+    }
+}
+
 TEST(DrawingTables, GrowthBeyondTheLimitIsErrorSeven) {
     DrawingTables t(60);
     for (int i = 0; i < 50; ++i)
