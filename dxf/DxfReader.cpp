@@ -67,7 +67,7 @@ bool isBinaryDxf(std::string_view firstLine) {
 } // namespace
 
 DxfReader::DxfReader(DrawingTables &tables, ErrorReporter &reporter)
-    : m_tables(tables), m_reporter(reporter) {}
+    : m_tables(tables), m_reporter(reporter), m_tagger(m_file) {}
 
 bool DxfReader::LoadDXF(const QString &FileName, LoadProgress *Progress) {
     m_errorShown = false;
@@ -203,40 +203,10 @@ void DxfReader::readLine() {
     m_currentLine.assign(m_file.readLine());
 }
 
-int DxfReader::readGroupCode() {
-    const std::string_view line = m_file.readLine();
-    // Group codes are short whole numbers; anything else takes the leading-number
-    // rule and the 16-bit range check.
-    std::size_t i = 0;
-    while (i < line.size() && line[i] == ' ')
-        ++i;
-    int code = 0;
-    std::size_t digits = 0;
-    while (i < line.size() && line[i] >= '0' && line[i] <= '9' && digits < 4) {
-        code = code * 10 + (line[i++] - '0');
-        ++digits;
-    }
-    if (digits > 0 && i == line.size())
-        return code;
-    try {
-        return vb::CInt(leadingNumber(line));
-    } catch (const vb::VbError &e) {
-        vb::raise(e.number(),
-                  e.description() + QStringLiteral(" in the group code at line %1").arg(m_file.lineNumber()));
-    }
-}
-
 bool DxfReader::LoadEntity() {
-    m_groups.clear();
     try {
-        for (;;) {
-            const int code = readGroupCode();
-            if (code == 0 || code == 9)
-                return true; // the entity type or variable name that follows is the driver's
-            const std::string_view value = m_file.readLine();
-            if (code > 0 && code <= GroupValues::MaxCode)
-                m_groups.set(code, value);
-        }
+        m_tagger.readEntity(m_groups);
+        return true;
     } catch (const vb::VbError &e) {
         reportReader("LoadEntity", "DXFIN", e);
     } catch (const std::exception &e) {

@@ -7,6 +7,7 @@
 
 #include "dxf/DrawingTables.h"
 #include "dxf/DxfLineReader.h"
+#include "dxf/DxfTagger.h"
 #include "dxf/GroupValues.h"
 
 #include <QString>
@@ -45,7 +46,6 @@ private:
 
     void readLine();
     bool LoadEntity();
-    int readGroupCode();
     void DXFMinExtents();
     void DXFMaxExtents();
     void DXFPoint() {}
@@ -85,6 +85,7 @@ private:
     DrawingTables &m_tables;
     ErrorReporter &m_reporter;
     DxfLineReader m_file;
+    DxfTagger m_tagger;
     GroupValues m_groups;
     std::string m_currentLine;
     int m_insertLayer = 1; // the layer of the INSERT read or replayed last

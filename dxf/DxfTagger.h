@@ -1,0 +1,30 @@
+// DxfTagger.h - the group-code/value pairs of a DXF text file, on top of its lines:
+// a group code line read as a whole number and the value line after it. Errors of
+// this layer name the line where the file went wrong.
+#pragma once
+
+#include "dxf/DxfLineReader.h"
+#include "dxf/GroupValues.h"
+
+namespace kvdxf {
+
+class DxfTagger {
+public:
+    explicit DxfTagger(DxfLineReader &lines) : m_lines(lines) {}
+
+    // A group code line: its leading number rounded to a 16-bit whole number (a
+    // line without a number gives 0). Error 62 at the end of the file, 6 for a code
+    // beyond 16 bits.
+    int readCode();
+    // The value line that follows a group code.
+    std::string_view readValue() { return m_lines.readLine(); }
+    // The pairs of one entity into `values` (emptied first), up to and including the
+    // next group code 0 or 9; the line after that code is left unread. Values of
+    // codes outside 1 to 80 are read and dropped.
+    void readEntity(GroupValues &values);
+
+private:
+    DxfLineReader &m_lines;
+};
+
+} // namespace kvdxf
