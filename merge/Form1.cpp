@@ -1,0 +1,181 @@
+// Form1.cpp - the window of the merge utility.
+#include "merge/Form1.h"
+
+#include "foundation/Fonts.h"
+#include "platform/common/Identity.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+namespace kvmerge {
+
+namespace {
+// Places are kept in twips, as the window was laid out; 15 twips make a pixel at 96 DPI.
+constexpr int kTwipsPerPixel = 15;
+constexpr int kPumpIntervalMs = 20;
+QRect twips(int left, int top, int width, int height) {
+    return QRect(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel,
+                 height / kTwipsPerPixel);
+}
+template <typename W> W *place(QWidget *parent, const char *name, const QRect &where) {
+    W *w = new W(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    w->setGeometry(where);
+    return w;
+}
+} // namespace
+
+Form1::Form1(Prompts &prompts, QString commandLine, QString executablePath, QWidget *parent)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_ctx(prompts, *this),
+      m_utility(m_ctx), m_commandLine(std::move(commandLine)), m_executablePath(std::move(executablePath)) {
+    setObjectName(QStringLiteral("Form1"));
+    setFixedSize(9255 / kTwipsPerPixel, 4455 / kTwipsPerPixel);
+    Label1 = place<QLabel>(this, "Label1", twips(480, 360, 4815, 495));
+    CardsMerged = place<QLabel>(this, "CardsMerged", twips(480, 1080, 2775, 255));
+    ChassisMerged = place<QLabel>(this, "ChassisMerged", twips(3720, 1080, 2655, 255));
+    StatusText = place<QPlainTextEdit>(this, "StatusText", twips(480, 1560, 8295, 1935));
+    StatusText->setLineWrapMode(QPlainTextEdit::NoWrap);
+    StatusText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    StatusText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Command1 = place<QPushButton>(this, "Command1", twips(480, 3720, 2415, 495));
+    Command2 = place<QPushButton>(this, "Command2", twips(3000, 3720, 2535, 495));
+    Command3 = place<QPushButton>(this, "Command3", twips(5640, 3720, 3135, 495));
+    Data1 = place<QLabel>(this, "Data1", twips(6840, 1080, 1440, 345));
+    Data1->setFrameShape(QFrame::Panel);
+    Pic = place<QLabel>(this, "Pic", twips(8040, 120, 705, 375));
+    Pic->setScaledContents(true);
+    TempImage = place<QLabel>(this, "TempImage", twips(840, 3720, 855, 615));
+    TempImage->hide();
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(500);
+    Timer1->setSingleShot(true);
+
+    m_ctx.log.attach(StatusText);
+    m_ctx.log.setEventPump([this] { pumpEvents(); });
+    m_ctx.programFolder = QFileInfo(m_executablePath).absolutePath();
+
+    connect(Timer1, &QTimer::timeout, this, &Form1::timer1_Timer);
+    connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
+    Form_Load();
+}
+
+void Form1::Form_Load() {
+    kvcomm::KVSetAppIdentifier(2);
+    kv::ApplyDialogFont(*this, true);
+    Data1->setText(res(1095));
+    Command3->setText(res(1096));
+    Command2->setText(res(1097));
+    Command1->setText(res(1098));
+    setWindowTitle(res(1099));
+    m_ctx.state.strTempFolder = qEnvironmentVariable("TEMP");
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+    Timer1->start();
+}
+
+void Form1::timer1_Timer() {
+    Timer1->stop();
+    m_working = true;
+    const std::optional<int> end = m_utility.DoMerge(m_commandLine, m_executablePath);
+    m_working = false;
+    if (end)
+        endProgram(*end);
+}
+
+void Form1::endProgram(int exitCode) {
+    m_ending = true;
+    m_ctx.record.close();
+    close();
+    emit programEnded(exitCode);
+}
+
+void Form1::Command1_Click() {
+    endProgram(0);
+}
+
+void Form1::Command2_Click() {
+    printStatusLog(m_ctx, m_printer);
+}
+
+void Form1::Command3_Click() {
+    saveStatusLog(m_ctx);
+}
+
+void Form1::closeEvent(QCloseEvent *event) {
+    // The keyboard's close command during an installation update asks first; the
+    // program's own closing never does.
+    if (!m_ending && m_ctx.state.booInstallUpdate) {
+        if (m_ctx.message(res(1070), YesNo) != AnswerYes) {
+            event->ignore();
+            return;
+        }
+        m_halted = true;
+        event->accept();
+        if (!m_working)
+            endProgram(1);
+        return;
+    }
+    event->accept();
+    Timer1->stop();
+    if (!m_ending && !m_working)
+        emit programEnded(0);
+    if (!m_ending && m_working)
+        m_halted = true;
+}
+
+void Form1::setPhase(const QString &text) {
+    Label1->setText(text);
+}
+void Form1::setCardsMerged(const QString &text) {
+    CardsMerged->setText(text);
+}
+void Form1::setChassisMerged(const QString &text) {
+    ChassisMerged->setText(text);
+}
+void Form1::setBusy(bool busy) {
+    if (busy)
+        setCursor(Qt::WaitCursor);
+    else
+        unsetCursor();
+}
+void Form1::setButtonsEnabled(bool enabled) {
+    Command1->setEnabled(enabled);
+    Command2->setEnabled(enabled);
+    Command3->setEnabled(enabled);
+}
+void Form1::setPictureSource(const QString &mergeFile) {
+    Data1->setToolTip(mergeFile);
+}
+void Form1::showPicture(const QByteArray &bytes) {
+    QPixmap picture;
+    picture.loadFromData(bytes);
+    Pic->setPixmap(picture);
+}
+
+void Form1::pumpEvents() {
+    // Events run at most once a frame: a status line then costs the same however long
+    // the log is, while the window still repaints and answers the keyboard.
+    if (!m_pumpClock.isValid() || m_pumpClock.elapsed() >= kPumpIntervalMs) {
+        QCoreApplication::processEvents();
+        m_pumpClock.start();
+    }
+    // The window was closed during the work (the close question answered Yes): the
+    // work stops where it stands.
+    if (m_halted)
+        throw ProgramEnd{1};
+}
+
+} // namespace kvmerge

@@ -1,0 +1,17 @@
+// MergeFile.h - the merge of one merge file into the device database: the record file,
+// the format, prerequisite and revision checks, then the merge itself. Leaves
+// booMergeCompleted or booDatabaseUpToDate for the caller.
+#pragma once
+
+#include "merge/MergeContext.h"
+
+namespace kvmerge {
+
+// Errors while opening the merge file reach the caller; every later one is reported here.
+void MergeDeviceDatabase(MergeContext &ctx, const QString &mergeFile);
+
+// Which revision table the file has: "MergeRevisionData" (non-cumulative) or
+// "revisionData" (cumulative); empty when it has neither.
+QString mergeRevisionTable(const QString &mergeFile);
+
+} // namespace kvmerge

@@ -1,0 +1,56 @@
+// Prompts.cpp - message boxes and file dialogs shown with Qt.
+#include "merge/Prompts.h"
+
+#include "foundation/MessageBox.h"
+
+#include <QFileDialog>
+#include <QStringList>
+
+namespace kvmerge {
+
+int QtPrompts::message(const QString &text, int style, const QString &title) {
+    // The suite's message box: a scripted session's answer provider answers it too.
+    return kv::MsgBox(text, style, title);
+}
+
+QString qtFilterOf(const QString &filter) {
+    // Pairs of description and pattern separated by "|"; Qt takes the descriptions,
+    // which carry their patterns in parentheses.
+    const QStringList parts = filter.split('|');
+    QStringList descriptions;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts[i].trimmed();
+        if (!description.contains('('))
+            description += QStringLiteral(" (%1)").arg(
+                QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')));
+        descriptions << description;
+    }
+    return descriptions.join(QStringLiteral(";;"));
+}
+
+void configureFileDialog(QFileDialog &dialog, const FileDialogSpec &spec) {
+    dialog.setWindowTitle(spec.title);
+    dialog.setNameFilter(qtFilterOf(spec.filter));
+    dialog.setDefaultSuffix(spec.defaultSuffix);
+    if (spec.save) {
+        // A new file may be named; replacing an existing one is confirmed first.
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    if (!spec.fileName.isEmpty())
+        dialog.selectFile(spec.fileName);
+}
+
+std::optional<QString> QtPrompts::chooseFile(const FileDialogSpec &spec) {
+    QFileDialog dialog(m_owner);
+    configureFileDialog(dialog, spec);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace kvmerge

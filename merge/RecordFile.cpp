@@ -1,0 +1,30 @@
+// RecordFile.cpp - record lines written in the system's code page.
+#include "merge/RecordFile.h"
+
+#include "platform/vb/VbError.h"
+
+#include <QStringEncoder>
+
+namespace kvmerge {
+
+bool RecordFile::open(const QString &path) {
+    close();
+    m_file.setFileName(path);
+    return m_file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
+void RecordFile::write(const QString &line) {
+    if (!m_file.isOpen())
+        vb::raise(vb::errBadFileName);
+    QStringEncoder encode(QStringConverter::System);
+    const QByteArray bytes = encode(line + QLatin1String("\r\n"));
+    if (m_file.write(bytes) != bytes.size())
+        vb::raise(vb::errDiskFull);
+}
+
+void RecordFile::close() {
+    if (m_file.isOpen())
+        m_file.close();
+}
+
+} // namespace kvmerge

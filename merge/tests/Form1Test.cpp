@@ -1,0 +1,154 @@
+// Form1Test.cpp - the window driven offscreen by its controls' names: captions, the
+// start 500 ms after loading, the buttons during and after the work, and the close
+// command during an installation update.
+#include "merge/Form1.h"
+#include "MergeFixture.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace mergetest;
+using dao::DeviceFileKind;
+
+namespace {
+
+// Runs the event loop until the condition holds (or a generous limit passes).
+bool runUntil(const std::function<bool()> &done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    return done();
+}
+
+// Prompts that can act on the window while a message box is up.
+class HookedPrompts : public ScriptedPrompts {
+public:
+    std::function<void(const QString &)> onMessage;
+    int message(const QString &text, int style, const QString &title) override {
+        const int answer = ScriptedPrompts::message(text, style, title);
+        if (onMessage) {
+            auto hook = std::move(onMessage);
+            hook(text);
+        }
+        return answer;
+    }
+};
+
+} // namespace
+
+class Form1Test : public MergeTest {
+protected:
+    std::unique_ptr<kvmerge::Form1> open(const QString &commandLine) {
+        auto form = std::make_unique<kvmerge::Form1>(hooked, commandLine, dir.path("bin") + "/devmerge");
+        QObject::connect(form.get(), &kvmerge::Form1::programEnded, [this](int code) { exitCode = code; });
+        form->show();
+        return form;
+    }
+    template <typename W> W *child(QWidget &form, const char *name) {
+        W *w = form.findChild<W *>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    HookedPrompts hooked;
+    std::optional<int> exitCode;
+};
+
+TEST_F(Form1Test, LoadsWithItsCaptionsAndStartsLater) {
+    makeDeviceDatabase().Close();
+    auto form = open("-INSTUPD:" + mergePath("missing.kdm"));
+    EXPECT_EQ(form->windowTitle(), "Kavolent Device Merge Utility");
+    EXPECT_EQ(child<QPushButton>(*form, "Command1")->text(), "Quit");
+    EXPECT_EQ(child<QPushButton>(*form, "Command2")->text(), "Print Status Messages");
+    EXPECT_EQ(child<QPushButton>(*form, "Command3")->text(), "Save Status Messages To Disk");
+    EXPECT_EQ(child<QLabel>(*form, "Data1")->text(), "Data1");
+    for (const char *name : {"Label1", "CardsMerged", "ChassisMerged", "Pic", "TempImage"})
+        child<QLabel>(*form, name);
+    EXPECT_EQ(form->size(), QSize(617, 297));
+    QTimer *timer = child<QTimer>(*form, "Timer1");
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 500);
+    EXPECT_TRUE(child<QPlainTextEdit>(*form, "StatusText")->toPlainText().isEmpty());
+
+    // The missing file ends the installation update with a report and a non-zero code.
+    ASSERT_TRUE(runUntil([&] { return exitCode.has_value(); }));
+    EXPECT_EQ(*exitCode, 1);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(Form1Test, ButtonsWaitForTheResultLines) {
+    makeDeviceDatabase(at(1999, 3, 1)).Close();
+    makeMergeFile("old.kdm", DeviceFileKind::CumulativeMergeFile, at(1999, 1, 1)).Close();
+    hooked.answers = {kvmerge::AnswerNo, kvmerge::AnswerOk};
+    auto form = open(mergePath("old.kdm"));
+    bool enabledDuringWork = true;
+    hooked.onMessage = [&](const QString &) {
+        enabledDuringWork = child<QPushButton>(*form, "Command1")->isEnabled();
+    };
+    QPushButton *quit = child<QPushButton>(*form, "Command1");
+    ASSERT_TRUE(runUntil([&] { return form->context().log.text().contains("up to date."); }));
+    EXPECT_TRUE(quit->isEnabled());
+    EXPECT_FALSE(enabledDuringWork);
+    const QString log = child<QPlainTextEdit>(*form, "StatusText")->toPlainText();
+    EXPECT_TRUE(log.endsWith("Device Database update not performed, Database up to date.\n"));
+    EXPECT_FALSE(exitCode.has_value());
+
+    // The printer and save buttons act on the log; Quit ends with 0.
+    form->setPrinterFactory([] { return std::unique_ptr<QPrinter>(); });
+    child<QPushButton>(*form, "Command2")->click();
+    EXPECT_TRUE(
+        child<QPlainTextEdit>(*form, "StatusText")->toPlainText().contains("No printer is available"));
+    hooked.files.push_back(dir.path("saved/run.log"));
+    child<QPushButton>(*form, "Command3")->click();
+    EXPECT_TRUE(QFile::exists(dir.path("saved/run.log")));
+    quit->click();
+    EXPECT_EQ(exitCode, std::optional<int>(0));
+    EXPECT_TRUE(hooked.texts().filter("An installation update").isEmpty());
+}
+
+TEST_F(Form1Test, CloseCommandAsksOnlyDuringAnInstallationUpdate) {
+    makeDeviceDatabase().Close();
+    auto form = open(mergePath("x.kdm"));
+    child<QTimer>(*form, "Timer1")->stop();
+
+    form->context().state.booInstallUpdate = true;
+    hooked.answers = {kvmerge::AnswerNo};
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isVisible());
+    ASSERT_EQ(hooked.messages.size(), 1u);
+    EXPECT_TRUE(
+        hooked.messages[0].text.startsWith("An installation update of your Device Database is in progress."));
+    EXPECT_EQ(hooked.messages[0].style, kvmerge::YesNo);
+    hooked.answers = {kvmerge::AnswerYes};
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(exitCode, std::optional<int>(1));
+
+    // Interactive: no question.
+    auto second = open(mergePath("x.kdm"));
+    child<QTimer>(*second, "Timer1")->stop();
+    hooked.messages.clear();
+    exitCode.reset();
+    EXPECT_TRUE(second->close());
+    EXPECT_TRUE(hooked.messages.empty());
+    EXPECT_EQ(exitCode, std::optional<int>(0));
+}
+
+TEST_F(Form1Test, HaltingAnInstallationUpdateStopsTheWork) {
+    makeDeviceDatabase().Close();
+    makeFromSql(mergePath("v1.kdm"), {"CREATE TABLE revisionData (LastUpdated DATETIME, a TEXT, b TEXT)"})
+        .Close();
+    auto form = open("-INSTUPD:" + mergePath("v1.kdm"));
+    // While the version message is up, the user presses the close command and says Yes.
+    hooked.answers = {kvmerge::AnswerOk, kvmerge::AnswerYes};
+    hooked.onMessage = [&](const QString &) { form->close(); };
+    ASSERT_TRUE(runUntil([&] { return exitCode.has_value(); }));
+    EXPECT_EQ(*exitCode, 1);
+    EXPECT_EQ(hooked.messages.size(), 2u);
+    // The work stopped before its result line.
+    EXPECT_FALSE(form->context().log.text().contains("Problem with merge."));
+}
