@@ -1,0 +1,327 @@
+// CollectionTransfer.cpp - importing another sheet file as a collection, and exporting
+// one sheet window with its nested windows as a sheet file of its own.
+#include "platform/framework/FrameworkDesignSheet.h"
+
+#include "platform/framework/FrameworkError.h"
+#include "platform/framework/SafeWrite.h"
+#include "platform/framework/SheetSource.h"
+#include "platform/framework/SheetStore.h"
+#include "platform/win/Paths.h"
+
+#include <QSet>
+
+#include <sqlite3.h>
+
+namespace kvf {
+
+using detail::ObjectTable;
+using detail::SqlStatement;
+
+namespace {
+
+using KeyMap = QHash<qint64, qint64>;
+
+// Named properties that hold the key of another object, and the kind they refer to
+// (pictures are not a record kind; they map by the picture table).
+enum class RefersTo { Nothing, Window, Device, Media, Picture };
+
+RefersTo referenceOf(const QString &name) {
+    const QString folded = detail::foldName(name);
+    if (folded == QLatin1String("collectionkey") || folded == QLatin1String("sheetkey"))
+        return RefersTo::Window;
+    if (folded == QLatin1String("primarydevice"))
+        return RefersTo::Device;
+    if (folded == QLatin1String("mediaid"))
+        return RefersTo::Media;
+    if (folded == QLatin1String("displayicon"))
+        return RefersTo::Picture;
+    return RefersTo::Nothing;
+}
+
+bool isDigits(const QString &text) {
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+// The columns two tables share, apart from the key and the deletion flag; only plain
+// names, since they are spliced into the statements that copy the rows.
+QStringList sharedColumns(sqlite3 *from, const ObjectTable &theirs, sqlite3 *to, const ObjectTable &mine) {
+    const auto columnsOf = [](sqlite3 *db, const QString &table) {
+        QStringList names;
+        const QByteArray sql = QStringLiteral("PRAGMA table_info(\"%1\")").arg(table).toUtf8();
+        SqlStatement q(db, sql.constData());
+        while (q.step())
+            names.append(q.text(1));
+        return names;
+    };
+    const QStringList target = columnsOf(to, mine.name);
+    QStringList shared;
+    for (const QString &c : columnsOf(from, theirs.name)) {
+        if (!detail::isPlainIdentifier(c) || c.compare(theirs.key, Qt::CaseInsensitive) == 0 ||
+            c.compare(QLatin1String("Deleted"), Qt::CaseInsensitive) == 0)
+            continue;
+        if (target.contains(c, Qt::CaseInsensitive))
+            shared.append(c);
+    }
+    return shared;
+}
+
+KeyMap copyRows(sqlite3 *from, const ObjectTable &theirs, sqlite3 *to, const ObjectTable &mine) {
+    const QStringList columns = sharedColumns(from, theirs, to, mine);
+    QStringList quoted, marks;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        quoted.append(QLatin1Char('"') + columns[i] + QLatin1Char('"'));
+        marks.append(QStringLiteral("?%1").arg(i + 1));
+    }
+    const QByteArray select =
+        QStringLiteral("SELECT \"%1\"%2 FROM \"%3\" WHERE Deleted = 0 ORDER BY \"%1\"")
+            .arg(theirs.key,
+                 columns.isEmpty() ? QString() : QStringLiteral(", ") + quoted.join(QStringLiteral(", ")),
+                 theirs.name)
+            .toUtf8();
+    const QByteArray insert =
+        columns.isEmpty()
+            ? QStringLiteral("INSERT INTO \"%1\" DEFAULT VALUES").arg(mine.name).toUtf8()
+            : QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                  .arg(mine.name, quoted.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")))
+                  .toUtf8();
+    SqlStatement read(from, select.constData());
+    SqlStatement write(to, insert.constData());
+    KeyMap keys;
+    while (read.step()) {
+        for (int i = 0; i < columns.size(); ++i) {
+            const QVariant v = read.value(i + 1);
+            switch (v.typeId()) {
+            case QMetaType::UnknownType:
+                write.bindNull(i + 1);
+                break;
+            case QMetaType::LongLong:
+                write.bind(i + 1, v.toLongLong());
+                break;
+            case QMetaType::Double:
+                write.bind(i + 1, v.toDouble());
+                break;
+            case QMetaType::QByteArray:
+                write.bindBlob(i + 1, v.toByteArray());
+                break;
+            default:
+                write.bind(i + 1, v.toString());
+            }
+        }
+        write.run();
+        keys.insert(read.int64(0), sqlite3_last_insert_rowid(to));
+    }
+    return keys;
+}
+
+} // namespace
+
+CollectionRecordPtr FrameworkDesignSheet::ImportCollection(const QString &path) {
+    detail::SheetStore &s = store();
+    const QString name = win::normalizePath(path);
+    std::unique_ptr<detail::SheetStore> other;
+    {
+        const detail::SheetSource source(name);
+        other = detail::SheetStore::copyOf(source.db(), name);
+    }
+    if (!other->liveRecord(other->table(RecordKind::Collection), 1))
+        raiseFramework(errNotASheet,
+                       QStringLiteral("%1 holds no sheet window (it may be a device palette).").arg(name));
+
+    // Tables first: they stay, empty, should the import fail.
+    QList<QPair<ObjectTable *, ObjectTable *>> tables;
+    for (ObjectTable *theirs : other->objectTables())
+        tables.append(qMakePair(theirs, theirs->kind == RecordKind::Foreign
+                                            ? &s.foreignTable(theirs->name, theirs->key)
+                                            : &s.table(theirs->kind)));
+    sqlite3 *from = other->db();
+    sqlite3 *to = s.db();
+    s.beginWrite();
+    detail::exec(to, "SAVEPOINT importCollection");
+    QHash<const ObjectTable *, KeyMap> keys; // by my table
+    try {
+        KeyMap pictures;
+        SqlStatement readPictures(from, "SELECT PictureID, Picture FROM pictures ORDER BY PictureID");
+        SqlStatement writePicture(to, "INSERT INTO pictures (Picture) VALUES (?1)");
+        while (readPictures.step()) {
+            writePicture.bindBlob(1, readPictures.blob(1)).run();
+            pictures.insert(readPictures.int64(0), sqlite3_last_insert_rowid(to));
+        }
+        for (const auto &[theirs, mine] : tables)
+            keys[mine] = copyRows(from, *theirs, to, *mine);
+
+        const auto remap = [&](const QString &property, const QString &value) {
+            if (!isDigits(value))
+                return value;
+            const KeyMap *map = nullptr;
+            switch (referenceOf(property)) {
+            case RefersTo::Window:
+                map = &keys[&s.table(RecordKind::Collection)];
+                break;
+            case RefersTo::Device:
+                map = &keys[&s.table(RecordKind::Device)];
+                break;
+            case RefersTo::Media:
+                map = &keys[&s.table(RecordKind::Media)];
+                break;
+            case RefersTo::Picture:
+                map = &pictures;
+                break;
+            case RefersTo::Nothing:
+                return value;
+            }
+            const auto it = map->constFind(value.toLongLong());
+            return it == map->constEnd() ? value : QString::number(*it);
+        };
+        SqlStatement readProperties(
+            from, "SELECT ObjectID, Name, Value FROM namedProperties WHERE ObjectTable = ?1");
+        SqlStatement writeProperty(
+            to, "INSERT OR REPLACE INTO namedProperties (ObjectTable, ObjectID, Name, Value) "
+                "VALUES (?1, ?2, ?3, ?4)");
+        SqlStatement readFiles(from,
+                               "SELECT ObjectID, Name, Suffix, Data FROM storedFiles WHERE ObjectTable = ?1");
+        SqlStatement writeFile(
+            to, "INSERT OR REPLACE INTO storedFiles (ObjectTable, ObjectID, Name, Suffix, Data) "
+                "VALUES (?1, ?2, ?3, ?4, ?5)");
+        for (const auto &[theirs, mine] : tables) {
+            const KeyMap &map = keys[mine];
+            readProperties.bind(1, theirs->name);
+            while (readProperties.step()) {
+                const auto it = map.constFind(readProperties.int64(0));
+                if (it == map.constEnd())
+                    continue; // a property of a deleted object
+                const QString property = readProperties.text(1);
+                writeProperty.bind(1, mine->name)
+                    .bind(2, *it)
+                    .bind(3, property)
+                    .bind(4, remap(property, readProperties.text(2)))
+                    .run();
+            }
+            readProperties.reset();
+            readFiles.bind(1, theirs->name);
+            while (readFiles.step()) {
+                const auto it = map.constFind(readFiles.int64(0));
+                if (it == map.constEnd())
+                    continue;
+                writeFile.bind(1, mine->name)
+                    .bind(2, *it)
+                    .bind(3, readFiles.text(1))
+                    .bind(4, readFiles.text(2))
+                    .bindBlob(5, readFiles.blob(3))
+                    .run();
+            }
+            readFiles.reset();
+        }
+        detail::exec(to, "RELEASE importCollection");
+    } catch (...) {
+        sqlite3_exec(to, "ROLLBACK TO importCollection; RELEASE importCollection", nullptr, nullptr, nullptr);
+        throw;
+    }
+    other->close();
+    const qint64 top = keys[&s.table(RecordKind::Collection)].value(1);
+    return std::static_pointer_cast<CollectionRecord>(s.liveRecord(s.table(RecordKind::Collection), top));
+}
+
+bool FrameworkDesignSheet::ExportCollection(const QString &path, int windowID) {
+    detail::SheetStore &s = store();
+    if (!s.liveRecord(s.table(RecordKind::Collection), windowID))
+        raiseFramework(5, QStringLiteral("The design sheet has no window %1.").arg(windowID));
+
+    // The window and every window nested in it, by the parents' "CollectionKey".
+    QMultiHash<qint64, qint64> children;
+    {
+        SqlStatement q(s.db(),
+                       "SELECT c.CollectionID, p.Value FROM collectionObjects c LEFT JOIN namedProperties p "
+                       "ON p.ObjectTable = 'collectionObjects' AND p.ObjectID = c.CollectionID "
+                       "AND p.Name = 'CollectionKey' WHERE c.Deleted = 0");
+        while (q.step())
+            if (isDigits(q.text(1)))
+                children.insert(q.text(1).toLongLong(), q.int64(0));
+    }
+    QList<qint64> windows{windowID};
+    QSet<qint64> seen{windowID};
+    for (qsizetype i = 0; i < windows.size(); ++i)
+        for (const qint64 child : children.values(windows[i]))
+            if (!seen.contains(child)) {
+                seen.insert(child);
+                windows.append(child);
+            }
+    std::sort(windows.begin() + 1, windows.end());
+
+    s.commit();
+    const QList<ObjectTable *> tables = s.objectTables();
+    const auto finish = [&](sqlite3 *copy) {
+        detail::exec(copy,
+                     "CREATE TEMP TABLE exportKeys (OldKey INTEGER PRIMARY KEY, NewKey INTEGER NOT NULL)");
+        SqlStatement key(copy, "INSERT INTO exportKeys (OldKey, NewKey) VALUES (?1, ?2)");
+        for (qsizetype i = 0; i < windows.size(); ++i)
+            key.bind(1, windows[i]).bind(2, qint64(i + 1)).run();
+        const char *onWindow =
+            "SELECT ObjectID FROM namedProperties WHERE ObjectTable = ?1 AND Name = 'CollectionKey' "
+            "AND CAST(CAST(Value AS INTEGER) AS TEXT) = Value "
+            "AND CAST(Value AS INTEGER) IN (SELECT OldKey FROM exportKeys)";
+        for (const ObjectTable *t : tables) {
+            const QString keyList = t->kind == RecordKind::Collection
+                                        ? QStringLiteral("SELECT OldKey FROM exportKeys")
+                                        : QString::fromLatin1(onWindow);
+            SqlStatement drop(copy,
+                              QStringLiteral("DELETE FROM \"%1\" WHERE Deleted <> 0 OR \"%2\" NOT IN (%3)")
+                                  .arg(t->name, t->key, keyList)
+                                  .toUtf8()
+                                  .constData());
+            if (t->kind != RecordKind::Collection)
+                drop.bind(1, t->name);
+            drop.run();
+            for (const char *hanging : {"namedProperties", "storedFiles"}) {
+                SqlStatement orphans(
+                    copy, QStringLiteral("DELETE FROM %1 WHERE ObjectTable = ?1 AND ObjectID NOT IN "
+                                         "(SELECT \"%2\" FROM \"%3\")")
+                              .arg(QLatin1String(hanging), t->key, t->name)
+                              .toUtf8()
+                              .constData());
+                orphans.bind(1, t->name).run();
+            }
+        }
+        // The exported window is the new top sheet: it has no parent, and windows count from 1.
+        SqlStatement noParent(copy, "DELETE FROM namedProperties WHERE ObjectTable = 'collectionObjects' "
+                                    "AND ObjectID = ?1 AND Name = 'CollectionKey'");
+        noParent.bind(1, qint64(windowID)).run();
+        detail::exec(copy, "UPDATE namedProperties SET Value = (SELECT CAST(NewKey AS TEXT) FROM exportKeys "
+                           "WHERE CAST(OldKey AS TEXT) = Value) WHERE Name IN ('CollectionKey', 'SheetKey') "
+                           "AND Value IN (SELECT CAST(OldKey AS TEXT) FROM exportKeys)");
+        // Through negative keys, so that no new key meets an old one on the way.
+        detail::exec(copy, "UPDATE collectionObjects SET CollectionID = -(SELECT NewKey FROM exportKeys "
+                           "WHERE OldKey = CollectionID)");
+        detail::exec(copy, "UPDATE collectionObjects SET CollectionID = -CollectionID");
+        for (const char *hanging : {"namedProperties", "storedFiles"}) {
+            detail::exec(
+                copy, QStringLiteral(
+                          "UPDATE %1 SET ObjectID = -(SELECT NewKey FROM exportKeys WHERE OldKey = ObjectID) "
+                          "WHERE ObjectTable = 'collectionObjects'")
+                          .arg(QLatin1String(hanging))
+                          .toUtf8()
+                          .constData());
+            detail::exec(
+                copy,
+                QStringLiteral("UPDATE %1 SET ObjectID = -ObjectID WHERE ObjectTable = 'collectionObjects'")
+                    .arg(QLatin1String(hanging))
+                    .toUtf8()
+                    .constData());
+        }
+        detail::exec(copy,
+                     "UPDATE sqlite_sequence SET seq = (SELECT MAX(CollectionID) FROM collectionObjects) "
+                     "WHERE name = 'collectionObjects'");
+        // The work-order log belongs to this design, not to the exported part.
+        detail::exec(copy,
+                     "DELETE FROM workorderEntries; DELETE FROM workorders; "
+                     "DELETE FROM sheetInfo WHERE Name = 'ActiveWorkorder'; DROP TABLE temp.exportKeys");
+    };
+    detail::writeDatabaseCopy(s.db(), win::normalizePath(path), finish);
+    return true;
+}
+
+} // namespace kvf

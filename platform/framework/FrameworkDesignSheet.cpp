@@ -1,0 +1,279 @@
+// FrameworkDesignSheet.cpp - sets, pictures, saving, closing and autosave of a sheet.
+#include "platform/framework/FrameworkDesignSheet.h"
+
+#include "platform/framework/FrameworkError.h"
+#include "platform/framework/KVFramework.h"
+#include "platform/framework/SafeWrite.h"
+#include "platform/framework/SheetStore.h"
+#include "platform/vb/VbError.h"
+#include "platform/win/Paths.h"
+#include "platform/win/TempFiles.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QTimer>
+
+namespace kvf {
+
+using detail::SqlStatement;
+
+namespace {
+
+constexpr int kMaxAutoSaveMinutes = 24 * 60;
+
+// Drops deleted objects, and all that hangs on them, from a copy about to be written.
+void dropDeletedObjects(sqlite3 *copy, const QList<detail::ObjectTable *> &tables) {
+    for (const detail::ObjectTable *t : tables) {
+        const QString deletedKeys =
+            QStringLiteral("(SELECT \"%2\" FROM \"%1\" WHERE Deleted <> 0)").arg(t->name, t->key);
+        SqlStatement props(
+            copy, QStringLiteral("DELETE FROM namedProperties WHERE ObjectTable = ?1 AND ObjectID IN %1")
+                      .arg(deletedKeys)
+                      .toUtf8()
+                      .constData());
+        props.bind(1, t->name).run();
+        SqlStatement files(copy,
+                           QStringLiteral("DELETE FROM storedFiles WHERE ObjectTable = ?1 AND ObjectID IN %1")
+                               .arg(deletedKeys)
+                               .toUtf8()
+                               .constData());
+        files.bind(1, t->name).run();
+        detail::exec(
+            copy, QStringLiteral("DELETE FROM \"%1\" WHERE Deleted <> 0").arg(t->name).toUtf8().constData());
+    }
+}
+
+} // namespace
+
+FrameworkDesignSheet::FrameworkDesignSheet(KVFramework *manager, std::unique_ptr<detail::SheetStore> store,
+                                           QString fileName, int upgradeFlags)
+    : m_manager(manager), m_store(std::move(store)), m_fileName(std::move(fileName)),
+      m_upgradeFlags(upgradeFlags) {
+    detail::SheetStore *s = m_store.get();
+    m_devices.reset(new KFWDevices(s, &s->table(RecordKind::Device)));
+    m_media.reset(new KFWMedias(s, &s->table(RecordKind::Media)));
+    m_collections.reset(new KFWCollies(s, &s->table(RecordKind::Collection)));
+    m_aggregates.reset(new KFWAggies(s, &s->table(RecordKind::Aggregate)));
+    m_log.reset(new KFWLog(s));
+    m_checkpoint = m_autoSavedAt = s->changeCount();
+}
+
+FrameworkDesignSheet::~FrameworkDesignSheet() {
+    if (isOpen())
+        CloseSheet(false);
+}
+
+bool FrameworkDesignSheet::isOpen() const {
+    return m_store != nullptr;
+}
+
+detail::SheetStore &FrameworkDesignSheet::store() const {
+    if (!m_store)
+        raiseFramework(errObjectGone, QStringLiteral("The design sheet is closed."));
+    return *m_store;
+}
+
+KFWDevices &FrameworkDesignSheet::DeviceSet() {
+    return store(), *m_devices;
+}
+KFWMedias &FrameworkDesignSheet::MediaSet() {
+    return store(), *m_media;
+}
+KFWCollies &FrameworkDesignSheet::CollectionSet() {
+    return store(), *m_collections;
+}
+KFWAggies &FrameworkDesignSheet::AggregateSet() {
+    return store(), *m_aggregates;
+}
+KFWLog &FrameworkDesignSheet::WorkorderLog() {
+    return store(), *m_log;
+}
+
+KFWForeignTable &FrameworkDesignSheet::ForeignTable(const QString &table, const QString &,
+                                                    const QString &keyField) {
+    detail::SheetStore &s = store();
+    const QString folded = detail::foldName(table);
+    if (const auto it = m_foreign.find(folded); it != m_foreign.end()) {
+        if (detail::foldName(it->second->keyField()) != detail::foldName(keyField))
+            raiseFramework(5,
+                           QStringLiteral("Table %1 exists with another key than %2.").arg(table, keyField));
+        return *it->second;
+    }
+    detail::ObjectTable &t = s.foreignTable(table, keyField);
+    auto &slot = m_foreign[folded];
+    slot.reset(new KFWForeignTable(&s, &t));
+    return *slot;
+}
+
+void FrameworkDesignSheet::setSheetFileName(const QString &path) {
+    store();
+    m_fileName = path.isEmpty() ? QString() : win::normalizePath(path);
+}
+
+void FrameworkDesignSheet::writeTo(const QString &target) {
+    detail::SheetStore &s = store();
+    s.commit();
+    const QList<detail::ObjectTable *> tables = s.objectTables();
+    detail::writeDatabaseCopy(s.db(), target, [&tables](sqlite3 *copy) { dropDeletedObjects(copy, tables); });
+}
+
+bool FrameworkDesignSheet::SaveSheet() {
+    store();
+    if (m_fileName.isEmpty())
+        raiseFramework(errBadFileName, QStringLiteral("The design sheet has no file name yet."));
+    writeTo(m_fileName);
+    Checkpoint();
+    m_autoSavedAt = m_store->changeCount();
+    removeAutoSaveFile(); // the saved file now holds all the autosave held
+    return true;
+}
+
+bool FrameworkDesignSheet::SaveSheetAs(const QString &path) {
+    store();
+    const QString target = win::normalizePath(path);
+    writeTo(target);
+    m_fileName = target;
+    Checkpoint();
+    m_autoSavedAt = m_store->changeCount();
+    removeAutoSaveFile();
+    // A recovered autosave file has served once its content is saved elsewhere.
+    if (!m_recoveredFrom.isEmpty() && win::canonicalPath(target) != m_recoveredFrom) {
+        QFile::remove(m_recoveredFrom);
+        m_recoveredFrom.clear();
+    }
+    return true;
+}
+
+void FrameworkDesignSheet::CloseSheet(bool save) {
+    if (!isOpen())
+        return;
+    if (save)
+        SaveSheet();
+    m_timer.reset();
+    removeAutoSaveFile();
+    m_devices->detach();
+    m_media->detach();
+    m_collections->detach();
+    m_aggregates->detach();
+    for (auto &[name, table] : m_foreign)
+        table->detach();
+    m_log->detach();
+    m_pictures.clear();
+    m_store->close();
+    m_store.reset();
+    if (m_manager)
+        m_manager->forget(this);
+}
+
+bool FrameworkDesignSheet::DirtySinceCheckpoint() const {
+    return store().changeCount() != m_checkpoint;
+}
+
+void FrameworkDesignSheet::Checkpoint() {
+    m_checkpoint = store().changeCount();
+}
+
+void FrameworkDesignSheet::setIsInternal(bool internal) {
+    store();
+    m_internal = internal;
+    if (internal)
+        m_timer.reset();
+}
+
+int FrameworkDesignSheet::StorePicture(const QImage &picture) {
+    detail::SheetStore &s = store();
+    if (picture.isNull())
+        raiseFramework(errInvalidPicture, QStringLiteral("There is no picture to store."));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "PNG"))
+        raiseFramework(errInvalidPicture, QStringLiteral("The picture cannot be stored."));
+    s.beginWrite();
+    s.statement("INSERT INTO pictures (Picture) VALUES (?1)").bindBlob(1, png).run();
+    const int index = int(s.lastInsertId());
+    m_pictures.insert(index, picture);
+    return index;
+}
+
+QImage FrameworkDesignSheet::PictureByIndex(int index) {
+    detail::SheetStore &s = store();
+    if (const auto it = m_pictures.constFind(index); it != m_pictures.constEnd())
+        return *it;
+    SqlStatement &q = s.statement("SELECT Picture FROM pictures WHERE PictureID = ?1");
+    q.bind(1, qint64(index));
+    if (!q.step()) {
+        q.reset();
+        raiseFramework(errSubscript, QStringLiteral("The design sheet has no picture %1.").arg(index));
+    }
+    QByteArray data = q.blob(0);
+    q.reset();
+    QBuffer buffer(&data);
+    QImageReader reader(&buffer); // by content, within Qt's allocation limit
+    const QImage picture = reader.read();
+    if (picture.isNull())
+        raiseFramework(errInvalidPicture, QStringLiteral("Picture %1 of the design sheet cannot be read: %2.")
+                                              .arg(index)
+                                              .arg(reader.errorString()));
+    m_pictures.insert(index, picture);
+    return picture;
+}
+
+void FrameworkDesignSheet::ClosePictureTable() {
+    store();
+    m_pictures.clear();
+}
+
+bool FrameworkDesignSheet::SetAutoSaveInterval(int minutes) {
+    if (!isOpen() || minutes < 0 || minutes > kMaxAutoSaveMinutes)
+        return false;
+    m_autoSaveMinutes = minutes;
+    if (minutes == 0 || m_internal) {
+        m_timer.reset();
+        return true;
+    }
+    if (!m_timer) {
+        m_timer = std::make_unique<QTimer>();
+        QObject::connect(m_timer.get(), &QTimer::timeout, [this] { AutoSave(); });
+    }
+    m_timer->start(minutes * 60 * 1000);
+    return true;
+}
+
+bool FrameworkDesignSheet::AutoSave() {
+    if (!isOpen() || m_internal || m_store->changeCount() == m_autoSavedAt)
+        return false;
+    AutoSaveHandler *handler = m_manager ? m_manager->autoSaveHandler() : nullptr;
+    if (handler && !handler->CanStartAutoSave(*this))
+        return false;
+    bool written = false;
+    try {
+        if (m_autoSavePath.isEmpty())
+            m_autoSavePath = win::NewTempFile(QStringLiteral("~KV"), QStringLiteral(".aus"));
+        writeTo(m_autoSavePath);
+        m_autoSavedAt = m_store->changeCount();
+        m_lastAutoSaveError.clear();
+        written = true;
+    } catch (const vb::VbError &e) {
+        // A recovery file that never got content is no recovery file.
+        if (!m_autoSavePath.isEmpty() && QFileInfo(m_autoSavePath).size() == 0) {
+            QFile::remove(m_autoSavePath);
+            m_autoSavePath.clear();
+        }
+        m_lastAutoSaveError = QStringLiteral("%1: %2").arg(e.number()).arg(e.description());
+    }
+    if (handler)
+        handler->EndAutoSave();
+    return written;
+}
+
+void FrameworkDesignSheet::removeAutoSaveFile() {
+    if (!m_autoSavePath.isEmpty()) {
+        QFile::remove(m_autoSavePath);
+        m_autoSavePath.clear();
+    }
+}
+
+} // namespace kvf

@@ -1,0 +1,147 @@
+// FrameworkDesignSheet.h - one open design sheet or device palette: its sets, foreign
+// tables and work-order log, its picture table, and its file. Made by KVFramework
+// (NewSheet, OpenSheetFile).
+//
+// Edits go to a working copy (SheetStore.h); the file named by SheetFileName changes
+// only when the sheet is saved, and a save replaces it whole or not at all: a failed or
+// interrupted save leaves the previous file as it was. Deleted objects are not written
+// to any file (save, save as, autosave, export). A timed autosave writes the sheet to
+// its own recovery file "~KV….aus" in the temporary folder, which KVFramework's
+// RecoverFirst/RecoverNext list after a crash; saving or closing the sheet removes it.
+//
+// A device palette (.kdp) is a sheet file without collection records.
+#pragma once
+
+#include "platform/framework/KFWCollection.h"
+#include "platform/framework/KFWLog.h"
+
+#include <QImage>
+#include <QString>
+#include <map>
+#include <memory>
+
+class QTimer;
+
+namespace kvf {
+
+namespace detail {
+class SheetStore;
+}
+
+class KVFramework;
+
+// Bits of NeedsUpgrade.
+enum UpgradeFlags : int {
+    upgradedFormat = 1,       // the file had an older layout and was brought up to date
+    upgradedToWhiteboard = 4, // connections that no longer fit became whiteboard connections
+};
+
+class FrameworkDesignSheet {
+public:
+    ~FrameworkDesignSheet();
+    FrameworkDesignSheet(const FrameworkDesignSheet &) = delete;
+    FrameworkDesignSheet &operator=(const FrameworkDesignSheet &) = delete;
+
+    bool isOpen() const;
+
+    // The sets; the same object on every call while the sheet is open.
+    KFWDevices &DeviceSet();
+    KFWMedias &MediaSet();
+    KFWCollies &CollectionSet();
+    KFWAggies &AggregateSet();
+    // A foreign table of the caller's, made when the sheet has none of that name (names:
+    // letters, digits and "_"; error 5 otherwise, or when the table exists with another
+    // key field). The second argument is not used.
+    KFWForeignTable &ForeignTable(const QString &table, const QString &unused, const QString &keyField);
+    KFWLog &WorkorderLog();
+
+    // The file. SheetFileName is empty for a new sheet; setting it only renames the sheet
+    // in memory (where the next SaveSheet writes).
+    QString SheetFileName() const { return m_fileName; }
+    void setSheetFileName(const QString &path);
+    // Writes the sheet over SheetFileName. True on success; errors: 52 without a file
+    // name, 28 when the file or its folder cannot be written (read-only), 76 for a
+    // missing folder, 61 for a full disk. A successful save is a checkpoint.
+    bool SaveSheet();
+    // Writes the sheet to path, replacing a file of that name, and makes path the
+    // sheet's file name; the same errors, after which the name stays as it was.
+    bool SaveSheetAs(const QString &path);
+    // Saves first when save is True (an error then keeps the sheet open); then ends the
+    // sheet: its sets, log and records stop working (error 91), its working copy and its
+    // autosave file are removed.
+    void CloseSheet(bool save);
+
+    // Whether anything changed since the last Checkpoint (or save).
+    bool DirtySinceCheckpoint() const;
+    void Checkpoint();
+    // UpgradeFlags of the opened file; 0 when nothing had to be upgraded.
+    int NeedsUpgrade() const { return m_upgradeFlags; }
+    void setNeedsUpgrade(int flags) { m_upgradeFlags = flags; }
+
+    // An internal sheet (the program's clipboard) never autosaves and is never the
+    // current sheet.
+    bool IsInternal() const { return m_internal; }
+    void setIsInternal(bool internal);
+
+    // The picture table: StorePicture keeps a picture and returns its index (from 1);
+    // PictureByIndex gives it back (error 9 for an index the table lacks, 481 when the
+    // stored picture cannot be read); ClosePictureTable lets go of the pictures read so far.
+    int StorePicture(const QImage &picture);
+    QImage PictureByIndex(int index);
+    void ClosePictureTable();
+
+    // Minutes between autosaves, 0 for none. False (and no change) for a negative value
+    // or one above a day.
+    bool SetAutoSaveInterval(int minutes);
+    int autoSaveInterval() const { return m_autoSaveMinutes; }
+    // One autosave now, as the timer makes it: nothing when nothing changed since the
+    // last one or the handler refuses; else the recovery file is written. True when a
+    // file was written. Failures are kept in lastAutoSaveError, never raised.
+    bool AutoSave();
+    QString autoSaveFileName() const { return m_autoSavePath; }
+    QString lastAutoSaveError() const { return m_lastAutoSaveError; }
+
+    // Copies the whole content of another sheet file into this sheet as a new
+    // collection: its top sheet becomes a new collection record (returned), its other
+    // windows and objects follow with new keys, and the named properties that refer to
+    // windows, devices, media and pictures ("CollectionKey", "SheetKey",
+    // "PrimaryDevice", "MediaID", "DisplayIcon") are renumbered with them. Nothing is
+    // imported when anything fails. Errors as OpenSheetFile, and 321 for a palette.
+    CollectionRecordPtr ImportCollection(const QString &path);
+    // Writes the sheet window windowID with every window nested in it and their objects
+    // to a new sheet file in which windowID is the top sheet (1). Errors as SaveSheetAs,
+    // and 5 when there is no such window.
+    bool ExportCollection(const QString &path, int windowID);
+
+private:
+    friend class KVFramework;
+    FrameworkDesignSheet(KVFramework *manager, std::unique_ptr<detail::SheetStore> store, QString fileName,
+                         int upgradeFlags);
+    detail::SheetStore &store() const;
+    void writeTo(const QString &target);
+    void removeAutoSaveFile();
+
+    KVFramework *m_manager;
+    std::unique_ptr<detail::SheetStore> m_store;
+    QString m_fileName;
+    QString m_recoveredFrom; // the autosave file this sheet was opened from
+    int m_upgradeFlags;
+    bool m_internal = false;
+    quint64 m_checkpoint = 0;
+    quint64 m_autoSavedAt = 0;
+    int m_autoSaveMinutes = 0;
+    std::unique_ptr<QTimer> m_timer;
+    QString m_autoSavePath;
+    QString m_lastAutoSaveError;
+    std::unique_ptr<KFWDevices> m_devices;
+    std::unique_ptr<KFWMedias> m_media;
+    std::unique_ptr<KFWCollies> m_collections;
+    std::unique_ptr<KFWAggies> m_aggregates;
+    std::map<QString, std::unique_ptr<KFWForeignTable>> m_foreign; // by folded name
+    std::unique_ptr<KFWLog> m_log;
+    QHash<int, QImage> m_pictures;
+};
+
+using SheetPtr = std::shared_ptr<FrameworkDesignSheet>;
+
+} // namespace kvf

@@ -1,0 +1,89 @@
+// FrameworkRecord.cpp - named properties, back reference and deletion of sheet objects.
+#include "platform/framework/FrameworkRecord.h"
+
+#include "platform/framework/FrameworkError.h"
+#include "platform/framework/SheetStore.h"
+
+namespace kvf {
+
+using detail::foldName;
+
+FrameworkRecord::FrameworkRecord(detail::SheetStore *store, detail::ObjectTable *table, qint64 key,
+                                 DeletionState state)
+    : m_store(store), m_table(table), m_kind(table->kind), m_key(key), m_state(state) {}
+
+FrameworkRecord::~FrameworkRecord() = default;
+
+QString FrameworkRecord::tableName() const {
+    return m_table->name;
+}
+
+detail::SheetStore &FrameworkRecord::store() const {
+    if (!m_store)
+        raiseFramework(errObjectGone, QStringLiteral("The design sheet of this object is closed."));
+    if (m_state == DeletionState::Destroyed)
+        raiseFramework(errObjectGone, QStringLiteral("The object has been removed from the design sheet."));
+    return *m_store;
+}
+
+QString FrameworkRecord::GetProperty(const QString &name) const {
+    detail::SheetStore &s = store();
+    const QString folded = foldName(name);
+    if (const auto it = m_cache.constFind(folded); it != m_cache.constEnd())
+        return *it;
+    if (m_complete || name.isEmpty())
+        return {};
+    const QString value = s.readProperty(*m_table, m_key, name);
+    m_cache.insert(folded, value);
+    return value;
+}
+
+void FrameworkRecord::SetProperty(const QString &name, const QString &value) {
+    detail::SheetStore &s = store();
+    if (name.isEmpty())
+        raiseFramework(5, QStringLiteral("A named property needs a name."));
+    s.writeProperty(*m_table, m_key, name, value);
+    m_cache.insert(foldName(name), value.isNull() ? QStringLiteral("") : value);
+}
+
+void FrameworkRecord::BatchGetProperty(const QString &) {
+    detail::SheetStore &s = store();
+    if (m_complete)
+        return;
+    m_cache = s.readAllProperties(*m_table, m_key);
+    m_complete = true;
+}
+
+QString FrameworkRecord::ExtraData() const {
+    return store().readExtraData(*m_table, m_key);
+}
+
+void FrameworkRecord::setExtraData(const QString &value) {
+    store().writeExtraData(*m_table, m_key, value);
+}
+
+void FrameworkRecord::Delete() {
+    switch (m_state) {
+    case DeletionState::Live:
+        store().markDeleted(*m_table, m_key, true);
+        m_state = DeletionState::Deleted;
+        break;
+    case DeletionState::Deleted:
+        store().destroy(*m_table, m_key);
+        m_state = DeletionState::Destroyed;
+        m_cache.clear();
+        break;
+    case DeletionState::Destroyed:
+        break; // deleting twice is harmless
+    }
+}
+
+void FrameworkRecord::Undelete() {
+    if (m_state == DeletionState::Live)
+        return;
+    detail::SheetStore &s = store(); // error 91 for a destroyed record
+    s.markDeleted(*m_table, m_key, false);
+    m_state = DeletionState::Live;
+}
+
+} // namespace kvf

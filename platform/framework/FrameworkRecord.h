@@ -1,0 +1,91 @@
+// FrameworkRecord.h - what every object of a design sheet offers: its key, named text
+// properties that persist in the sheet file, the back reference ExtraData, and the
+// deletion states. Devices, media, combined devices, collection records and the rows of
+// foreign tables are all records (SheetRecords.h).
+//
+// Records belong to their sheet: the sheet hands out one object per stored row, so two
+// look-ups of one row give the same object (callers compare objects by identity). After
+// the sheet closes, every member raises error 91.
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace kvf {
+
+namespace detail {
+class SheetStore;
+struct ObjectTable;
+} // namespace detail
+
+enum class RecordKind { Device, Media, Aggregate, Collection, Foreign };
+
+// Deleted: removed from its set and from saved files, restorable by Undelete.
+// Destroyed: removed for good; only Delete (harmless) and the key remain usable.
+enum class DeletionState { Live, Deleted, Destroyed };
+
+class FrameworkRecord {
+public:
+    virtual ~FrameworkRecord();
+    FrameworkRecord(const FrameworkRecord &) = delete;
+    FrameworkRecord &operator=(const FrameworkRecord &) = delete;
+
+    RecordKind kind() const { return m_kind; }
+    // The record's key within its set: unique in the sheet, never reused. The ID of a
+    // device or media, and the window ID (as text) of a collection record.
+    qint64 RecordKey() const { return m_key; }
+    qint64 ID() const { return m_key; }
+    QString tableName() const;
+
+    // Named text properties. Names compare without regard to case; an unknown name reads
+    // as an empty text; a value reads back exactly as written (any length, any
+    // characters), also after the sheet is saved and opened again. Writing an empty
+    // text removes the property.
+    QString GetProperty(const QString &name) const;
+    void SetProperty(const QString &name, const QString &value);
+    // Loads the record's properties in one read ahead of the GetProperty calls that
+    // follow. The list (names separated by ",") says which the caller will read; every
+    // property of the record is loaded, which costs the same single read.
+    void BatchGetProperty(const QString &commaList);
+
+    // The back reference that the screen layer keeps here (the ID of the item showing
+    // this object); kept in the file.
+    QString ExtraData() const;
+    void setExtraData(const QString &value);
+
+    // The first Delete is a restorable deletion: the record leaves its set, look-ups by
+    // key and saved files, and Undelete brings it back whole. Delete of a deleted record
+    // destroys it for good; Delete of a destroyed record does nothing.
+    void Delete();
+    // Restores a deleted record; does nothing for a live one; error 91 for a destroyed one.
+    void Undelete();
+    DeletionState deletionState() const { return m_state; }
+    bool isDeleted() const { return m_state != DeletionState::Live; }
+
+protected:
+    FrameworkRecord(detail::SheetStore *store, detail::ObjectTable *table, qint64 key, DeletionState state);
+    // The store, after checking that the sheet is open and the record not destroyed.
+    detail::SheetStore &store() const;
+    const detail::ObjectTable &table() const { return *m_table; }
+
+private:
+    friend class detail::SheetStore;
+    void detach() { m_store = nullptr; } // the sheet closed
+    void loadAllProperties() const;
+
+    detail::SheetStore *m_store;
+    detail::ObjectTable *m_table;
+    RecordKind m_kind;
+    qint64 m_key;
+    DeletionState m_state;
+    // Values read or written so far, by name folded to lower case. m_complete: every
+    // stored property is in the cache, so a name missing from it is an empty text.
+    mutable QHash<QString, QString> m_cache;
+    mutable bool m_complete = false;
+};
+
+using RecordPtr = std::shared_ptr<FrameworkRecord>;
+
+} // namespace kvf

@@ -1,0 +1,122 @@
+// KVFramework.cpp - making and opening sheets, the current sheet, autosave recovery.
+#include "platform/framework/KVFramework.h"
+
+#include "platform/framework/FrameworkError.h"
+#include "platform/framework/SheetSource.h"
+#include "platform/framework/SheetStore.h"
+#include "platform/win/Paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <unistd.h>
+
+namespace kvf {
+
+namespace {
+
+bool isAutoSaveFile(const QFileInfo &file) {
+    return file.fileName().startsWith(QLatin1String("~KV")) &&
+           file.suffix().compare(QLatin1String("aus"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+KVFramework::KVFramework() = default;
+
+KVFramework::~KVFramework() {
+    for (const auto &weak : m_sheets)
+        if (const SheetPtr sheet = weak.lock())
+            sheet->m_manager = nullptr;
+}
+
+KVFramework &KVFramework::instance() {
+    static KVFramework manager;
+    return manager;
+}
+
+SheetPtr KVFramework::adopt(std::unique_ptr<FrameworkDesignSheet> sheet) {
+    SheetPtr shared(sheet.release());
+    std::erase_if(m_sheets, [](const auto &weak) { return weak.expired(); });
+    m_sheets.push_back(shared);
+    return shared;
+}
+
+void KVFramework::forget(const FrameworkDesignSheet *sheet) {
+    std::erase_if(m_sheets, [sheet](const auto &weak) {
+        const SheetPtr s = weak.lock();
+        return !s || s.get() == sheet;
+    });
+}
+
+SheetPtr KVFramework::NewSheet() {
+    return adopt(std::unique_ptr<FrameworkDesignSheet>(
+        new FrameworkDesignSheet(this, detail::SheetStore::createEmpty(), QString(), 0)));
+}
+
+SheetPtr KVFramework::OpenSheetFile(const QString &path) {
+    const QString name = win::normalizePath(path);
+    std::unique_ptr<detail::SheetStore> store;
+    {
+        const detail::SheetSource source(name);
+        store = detail::SheetStore::copyOf(source.db(), name);
+    }
+    SheetPtr sheet = adopt(
+        std::unique_ptr<FrameworkDesignSheet>(new FrameworkDesignSheet(this, std::move(store), name, 0)));
+    if (isAutoSaveFile(QFileInfo(name)))
+        sheet->m_recoveredFrom = win::canonicalPath(name);
+    return sheet;
+}
+
+QList<SheetPtr> KVFramework::openSheets() const {
+    QList<SheetPtr> open;
+    for (const auto &weak : m_sheets)
+        if (const SheetPtr s = weak.lock(); s && s->isOpen())
+            open.append(s);
+    return open;
+}
+
+SheetPtr KVFramework::CurrentSheet() const {
+    if (const SheetPtr current = m_current.lock(); current && current->isOpen())
+        return current;
+    const QList<SheetPtr> open = openSheets();
+    for (auto it = open.crbegin(); it != open.crend(); ++it)
+        if (!(*it)->IsInternal())
+            return *it;
+    return nullptr;
+}
+
+void KVFramework::setCurrentSheet(const SheetPtr &sheet) {
+    m_current = sheet;
+}
+
+QString KVFramework::RecoverFirst() {
+    QStringList inUse;
+    for (const SheetPtr &s : openSheets()) {
+        if (!s->autoSaveFileName().isEmpty())
+            inUse.append(win::canonicalPath(s->autoSaveFileName()));
+        if (!s->m_recoveredFrom.isEmpty())
+            inUse.append(s->m_recoveredFrom);
+    }
+    QFileInfoList found = QDir(win::tempDir())
+                              .entryInfoList({QStringLiteral("~KV*.aus")}, QDir::Files | QDir::Hidden,
+                                             QDir::Time | QDir::Reversed);
+    m_recoverable.clear();
+    for (const QFileInfo &f : found) {
+        // Only this user's files with content; an empty one never got past its first write.
+        if (f.ownerId() != ::getuid() || f.size() == 0)
+            continue;
+        const QString path = win::canonicalPath(f.absoluteFilePath());
+        if (!inUse.contains(path))
+            m_recoverable.append(path);
+    }
+    m_nextRecoverable = 0;
+    return RecoverNext();
+}
+
+QString KVFramework::RecoverNext() {
+    return m_nextRecoverable < m_recoverable.size() ? m_recoverable[m_nextRecoverable++] : QString();
+}
+
+} // namespace kvf

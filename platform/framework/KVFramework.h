@@ -1,0 +1,65 @@
+// KVFramework.h - the design manager: the one program-wide object through which the
+// program makes and opens design sheets and palettes, learns the current sheet, hands in
+// its autosave callback, finds autosave files left by a crash, and reads the device
+// database's devices and pictures.
+#pragma once
+
+#include "platform/framework/AutoSaveHandler.h"
+#include "platform/framework/FrameworkDesignSheet.h"
+
+#include <QImage>
+#include <QStringList>
+#include <QVariantMap>
+#include <memory>
+#include <vector>
+
+namespace kvf {
+
+class KVFramework {
+public:
+    KVFramework();
+    ~KVFramework();
+    KVFramework(const KVFramework &) = delete;
+    KVFramework &operator=(const KVFramework &) = delete;
+
+    // The program's design manager.
+    static KVFramework &instance();
+
+    // A new, empty sheet without a file name.
+    SheetPtr NewSheet();
+    // Opens a sheet or palette file. Errors: 53 no such file; 5 a version-2 design sheet
+    // (the caller converts it); 321 for anything that is not a sheet of this format - a
+    // device database, another database or file, a damaged or truncated sheet, or one
+    // written by a later format version - with a description that says which.
+    SheetPtr OpenSheetFile(const QString &path);
+
+    // The sheet the program works in: the one last made current, else the one last made
+    // or opened; nullptr when no sheet (other than internal ones) is open.
+    SheetPtr CurrentSheet() const;
+    void setCurrentSheet(const SheetPtr &sheet);
+    QList<SheetPtr> openSheets() const;
+
+    // Asked before and told after every timed autosave; set once at start (not owned;
+    // nullptr: autosaves run without asking).
+    AutoSaveHandler *autoSaveHandler() const { return m_autoSaveHandler; }
+    void setAutoSaveHandler(AutoSaveHandler *handler) { m_autoSaveHandler = handler; }
+
+    // The autosave files a crashed session left in the temporary folder, oldest first:
+    // RecoverFirst starts the list, RecoverNext goes on; an empty text ends it. Files of
+    // sheets open in this program are not listed. Each is opened with OpenSheetFile.
+    QString RecoverFirst();
+    QString RecoverNext();
+
+private:
+    friend class FrameworkDesignSheet;
+    SheetPtr adopt(std::unique_ptr<FrameworkDesignSheet> sheet);
+    void forget(const FrameworkDesignSheet *sheet);
+
+    std::vector<std::weak_ptr<FrameworkDesignSheet>> m_sheets;
+    std::weak_ptr<FrameworkDesignSheet> m_current;
+    AutoSaveHandler *m_autoSaveHandler = nullptr;
+    QStringList m_recoverable;
+    qsizetype m_nextRecoverable = 0;
+};
+
+} // namespace kvf

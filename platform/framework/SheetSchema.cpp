@@ -1,0 +1,239 @@
+// SheetSchema.cpp - the tables of a design sheet file and the recognition of files.
+#include "platform/framework/SheetSchema.h"
+
+#include "platform/framework/SqlStatement.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <sqlite3.h>
+
+namespace kvf::detail {
+
+namespace {
+
+const char *const kSheetTables = R"SQL(
+CREATE TABLE IF NOT EXISTS mediaObjects (
+    MediaID INTEGER PRIMARY KEY AUTOINCREMENT,
+    ExtraData TEXT,
+    Deleted INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS aggregateObjects (
+    AggregateID INTEGER PRIMARY KEY AUTOINCREMENT,
+    ExtraData TEXT,
+    Deleted INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS collectionObjects (
+    CollectionID INTEGER PRIMARY KEY AUTOINCREMENT,
+    ExtraData TEXT,
+    Deleted INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS objectTables (
+    TableName TEXT PRIMARY KEY COLLATE NOCASE,
+    KeyField TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS namedProperties (
+    ObjectTable TEXT NOT NULL COLLATE NOCASE,
+    ObjectID INTEGER NOT NULL,
+    Name TEXT NOT NULL COLLATE NOCASE,
+    Value TEXT NOT NULL,
+    PRIMARY KEY (ObjectTable, ObjectID, Name)
+) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS storedFiles (
+    ObjectTable TEXT NOT NULL COLLATE NOCASE,
+    ObjectID INTEGER NOT NULL,
+    Name TEXT NOT NULL COLLATE NOCASE,
+    Suffix TEXT,
+    Data BLOB NOT NULL,
+    PRIMARY KEY (ObjectTable, ObjectID, Name)
+);
+CREATE TABLE IF NOT EXISTS pictures (
+    PictureID INTEGER PRIMARY KEY AUTOINCREMENT,
+    Picture BLOB NOT NULL
+);
+CREATE TABLE IF NOT EXISTS workorders (
+    WorkorderID INTEGER PRIMARY KEY AUTOINCREMENT,
+    Name TEXT NOT NULL COLLATE NOCASE,
+    Engineer TEXT,
+    Comment TEXT,
+    Started DATETIME
+);
+CREATE TABLE IF NOT EXISTS workorderEntries (
+    EntryID INTEGER PRIMARY KEY AUTOINCREMENT,
+    WorkorderID INTEGER NOT NULL,
+    Logged DATETIME,
+    Kind TEXT NOT NULL,
+    Device1 INTEGER,
+    Device2 INTEGER,
+    Media INTEGER,
+    Text1 TEXT,
+    Text2 TEXT
+);
+CREATE INDEX IF NOT EXISTS workorderEntries_Order ON workorderEntries (WorkorderID, EntryID);
+CREATE TABLE IF NOT EXISTS sheetInfo (
+    Name TEXT PRIMARY KEY COLLATE NOCASE,
+    Value TEXT
+);
+)SQL";
+
+bool hasTable(sqlite3 *db, const char *name) {
+    SqlStatement q(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
+    q.bind(1, QString::fromLatin1(name));
+    return q.step();
+}
+
+int pragmaInt(sqlite3 *db, const char *sql) {
+    SqlStatement q(db, sql);
+    return q.step() ? int(q.int64(0)) : 0;
+}
+
+} // namespace
+
+// The device database's fields of chassisObjects, in its order, then the fields that
+// the search in sheet files on disk reads, then the framework's own. Text keys compare
+// without regard to case, as in the device database.
+const DeviceColumn kDeviceColumns[] = {
+    {"ChassisID", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+    {"ManufacturerTag", "TEXT(20) COLLATE NOCASE"},
+    {"PartNumber", "TEXT(50) COLLATE NOCASE"},
+    {"DeviceName", "TEXT(100) COLLATE NOCASE"},
+    {"SuggestedAccessories", "LONGTEXT"},
+    {"SlotsDescription", "LONGTEXT"},
+    {"CardsInstalled", "LONGTEXT"},
+    {"Height", "TEXT(50) COLLATE NOCASE"},
+    {"Width", "TEXT(50) COLLATE NOCASE"},
+    {"Depth", "TEXT(50) COLLATE NOCASE"},
+    {"Weight", "TEXT(50) COLLATE NOCASE"},
+    {"EnvironmentNotes", "LONGTEXT"},
+    {"PowerSupplies", "TEXT(50) COLLATE NOCASE"},
+    {"SpecNotes", "LONGTEXT"},
+    {"DeviceCategory", "TEXT(50) COLLATE NOCASE"},
+    {"OperatingSystem", "TEXT(100) COLLATE NOCASE"},
+    {"Nickname", "TEXT(50) COLLATE NOCASE"},
+    {"DeviceDescriptor", "TEXT(255) COLLATE NOCASE"},
+    {"RemedyCode", "INTEGER"},
+    {"Manufacturer", "TEXT(100) COLLATE NOCASE"},
+    {"EmbeddedLinks", "LONGTEXT"},
+    {"FirstPortNumber", "SMALLINT"},
+    {"ACPowerInput", "DOUBLE"},
+    {"DCPowerInput", "DOUBLE"},
+    {"Processor", "TEXT(50) COLLATE NOCASE"},
+    {"ProcessorClock", "DOUBLE"},
+    {"RAMInstalled", "DOUBLE"},
+    {"RAMax", "DOUBLE"},
+    {"DiskType", "TEXT(50) COLLATE NOCASE"},
+    {"Receptacle", "TEXT(50) COLLATE NOCASE"},
+    {"DiskSize", "DOUBLE"},
+    {"MaxAltitude", "DOUBLE"},
+    {"MinOpTemp", "DOUBLE"},
+    {"MaxOpTemp", "DOUBLE"},
+    {"MaxOpHumidity", "DOUBLE"},
+    {"BtuConsumption", "DOUBLE"},
+    {"RedundantPS", "BOOLEAN"},
+    {"PowerLoadSharing", "BOOLEAN"},
+    {"BatteryBackup", "BOOLEAN"},
+    {"HotSwapPower", "BOOLEAN"},
+    {"HotSwapComponents", "BOOLEAN"},
+    {"FlashEprom", "BOOLEAN"},
+    {"LocalConsoleManagement", "BOOLEAN"},
+    {"TelnetAccess", "BOOLEAN"},
+    {"BlackBox", "BOOLEAN"},
+    {"FrontPanelPicture", "TEXT(255) COLLATE NOCASE"},
+    {"AllowedComponents", "LONGTEXT"},
+    {"InstalledComponents", "LONGTEXT"},
+    {"ProtocolOverride", "TEXT(255) COLLATE NOCASE"},
+    {"Firmware", "TEXT(50) COLLATE NOCASE"},
+    {"FirstSlotNumber", "SMALLINT"},
+    {"SizeOnScreen", "SMALLINT"},
+    {"Record_Date", "DATETIME"},
+    {"OwnedBy", "TEXT(50) COLLATE NOCASE"},
+    {"SystemOID", "TEXT(255) COLLATE NOCASE"},
+    {"DisplayIcon", "INTEGER"},
+    {"PurchasePrice", "CURRENCY"},
+    {"AlternateManufacturer", "TEXT(50) COLLATE NOCASE"},
+    {"AlternatePartNumber", "TEXT(50) COLLATE NOCASE"},
+    {"LabelTop", "TEXT COLLATE NOCASE"},
+    {"SerialNumber", "TEXT COLLATE NOCASE"},
+    {"WallJack", "TEXT COLLATE NOCASE"},
+    {"Applications", "TEXT COLLATE NOCASE"},
+    {"VendorForPurchase", "TEXT COLLATE NOCASE"},
+    {"InternalReqNum", "TEXT COLLATE NOCASE"},
+    {"PurchaseOrderNum", "TEXT COLLATE NOCASE"},
+    {"CostCenter", "TEXT COLLATE NOCASE"},
+    {"AssetTag", "TEXT COLLATE NOCASE"},
+    {"UserField1", "TEXT COLLATE NOCASE"},
+    {"UserField2", "TEXT COLLATE NOCASE"},
+    {"UserField3", "TEXT COLLATE NOCASE"},
+    {"UserField4", "TEXT COLLATE NOCASE"},
+    {"UserField5", "TEXT COLLATE NOCASE"},
+    {"UserField6", "TEXT COLLATE NOCASE"},
+    {"UserField7", "TEXT COLLATE NOCASE"},
+    {"UserField8", "TEXT COLLATE NOCASE"},
+    {"UserField9", "TEXT COLLATE NOCASE"},
+    {"UserField10", "TEXT COLLATE NOCASE"},
+    {"TemplateChassisID", "INTEGER"},
+    {"ExtraData", "TEXT"},
+    {"Deleted", "INTEGER NOT NULL DEFAULT 0"},
+};
+
+std::span<const DeviceColumn> deviceColumns() {
+    return kDeviceColumns;
+}
+
+void createSheetTables(sqlite3 *db) {
+    QStringList columns;
+    for (const DeviceColumn &c : kDeviceColumns)
+        columns.append(QStringLiteral("    %1 %2").arg(QLatin1String(c.name), QLatin1String(c.declaration)));
+    const QByteArray devices = QStringLiteral("CREATE TABLE IF NOT EXISTS chassisObjects (\n%1\n)")
+                                   .arg(columns.join(QStringLiteral(",\n")))
+                                   .toUtf8();
+    exec(db, devices.constData());
+    exec(db, kSheetTables);
+    const QByteArray stamp = QStringLiteral("PRAGMA application_id = %1; PRAGMA user_version = %2")
+                                 .arg(kSheetApplicationId)
+                                 .arg(kSheetFormatVersion)
+                                 .toUtf8();
+    exec(db, stamp.constData());
+}
+
+void createForeignTable(sqlite3 *db, const QString &table, const QString &keyField) {
+    // Both names passed isPlainIdentifier, so quoting them is all that is needed.
+    const QByteArray sql =
+        QStringLiteral("CREATE TABLE IF NOT EXISTS \"%1\" (\"%2\" INTEGER PRIMARY KEY "
+                       "AUTOINCREMENT, ExtraData TEXT, Deleted INTEGER NOT NULL DEFAULT 0)")
+            .arg(table, keyField)
+            .toUtf8();
+    exec(db, sql.constData());
+    SqlStatement reg(db, "INSERT OR IGNORE INTO objectTables (TableName, KeyField) VALUES (?1, ?2)");
+    reg.bind(1, table).bind(2, keyField).run();
+}
+
+FileFormat classifyDatabase(sqlite3 *db) {
+    FileFormat format;
+    const int appId = pragmaInt(db, "PRAGMA application_id");
+    format.version = pragmaInt(db, "PRAGMA user_version");
+    if (appId == kSheetApplicationId) {
+        format.kind = format.version > kSheetFormatVersion ? FileKind::LaterFormat : FileKind::Sheet;
+        return format;
+    }
+    if (hasTable(db, "designObjectList") && hasTable(db, "sheetData"))
+        format.kind = FileKind::Version2Sheet;
+    else if (hasTable(db, "chassisObjects") && hasTable(db, "card_template"))
+        format.kind = FileKind::DeviceDatabase;
+    return format;
+}
+
+bool looksLikeSqlite(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return file.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+bool isPlainIdentifier(const QString &name) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z][A-Za-z0-9_]{0,63}$"));
+    return plain.match(name).hasMatch();
+}
+
+} // namespace kvf::detail

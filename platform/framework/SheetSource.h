@@ -1,0 +1,32 @@
+// SheetSource.h - a sheet file about to be read (opened or imported): recognised, and
+// held open read-only while it is copied. Private to the framework.
+#pragma once
+
+#include <QString>
+#include <memory>
+
+struct sqlite3;
+
+namespace kvf::detail {
+
+class SheetSource {
+public:
+    // Reads outside input: opens path when it is a design sheet of this format or an older
+    // one. Errors: 52 no name, 53 missing, 75 a folder, 5 a version-2 sheet, 321 anything
+    // else (empty, not a database, damaged, a device database, a later format).
+    explicit SheetSource(const QString &path);
+    ~SheetSource();
+    SheetSource(const SheetSource &) = delete;
+    SheetSource &operator=(const SheetSource &) = delete;
+
+    sqlite3 *db() const { return m_db; }
+    const QString &path() const { return m_path; }
+    int formatVersion() const { return m_version; }
+
+private:
+    QString m_path;
+    sqlite3 *m_db = nullptr;
+    int m_version = 0;
+};
+
+} // namespace kvf::detail

@@ -1,0 +1,99 @@
+// SheetStore.h - the working copy of one open sheet: a SQLite file in the temporary
+// folder that every edit goes to, the one object per stored row that the sheet hands
+// out, and the change count behind DirtySinceCheckpoint. Private to the framework.
+//
+// Edits collect in one open transaction that is committed before the working copy is
+// copied anywhere (save, autosave, export). The working copy uses a rollback journal
+// kept in memory and no syncs: it is scratch space, and a crash loses it by design -
+// the saved file and the autosave file are what survive.
+#pragma once
+
+#include "platform/framework/FrameworkRecord.h"
+#include "platform/framework/SheetSchema.h"
+#include "platform/framework/SqlStatement.h"
+
+#include <QHash>
+#include <QString>
+#include <deque>
+#include <map>
+#include <memory>
+
+struct sqlite3;
+
+namespace kvf::detail {
+
+// One object table and the statements made for it.
+struct ObjectTable {
+    QString name;
+    QString key;
+    RecordKind kind;
+    std::unique_ptr<SqlStatement> selectState, insertRow, setDeleted, deleteRow, liveKeys, liveCount,
+        readExtra, writeExtra;
+};
+
+class SheetStore {
+public:
+    // A new, empty sheet.
+    static std::unique_ptr<SheetStore> createEmpty();
+    // A working copy of the sheet file at path (already classified as a sheet).
+    static std::unique_ptr<SheetStore> copyOf(sqlite3 *source, const QString &sourcePath);
+    ~SheetStore();
+    SheetStore(const SheetStore &) = delete;
+    SheetStore &operator=(const SheetStore &) = delete;
+
+    sqlite3 *db() const { return m_db; }
+    const QString &workingPath() const { return m_path; }
+
+    // Every edit calls beginWrite first: it opens the working transaction when none is
+    // open and counts one change.
+    void beginWrite();
+    void commit();
+    quint64 changeCount() const { return m_changes; }
+    qint64 lastInsertId() const;
+
+    // A statement prepared once per store; sql must be a string constant.
+    SqlStatement &statement(const char *sql);
+
+    ObjectTable &table(RecordKind kind);
+    // A caller's table, made when missing; names checked (error 5 for a bad name).
+    ObjectTable &foreignTable(const QString &name, const QString &keyField);
+    // Every object table of the sheet: the four built-in ones and the foreign ones made so far.
+    QList<ObjectTable *> objectTables();
+
+    // The one object of a row. known: the state when the caller knows it, else it is read.
+    RecordPtr record(ObjectTable &table, qint64 key);
+    RecordPtr liveRecord(ObjectTable &table, qint64 key); // nullptr when missing or deleted
+    RecordPtr createRecord(ObjectTable &table);
+    QList<qint64> liveKeys(ObjectTable &table);
+    int liveCount(ObjectTable &table);
+
+    // Storage of one record's values, used by FrameworkRecord.
+    QString readProperty(const ObjectTable &table, qint64 key, const QString &name);
+    QHash<QString, QString> readAllProperties(const ObjectTable &table, qint64 key); // by folded name
+    void writeProperty(const ObjectTable &table, qint64 key, const QString &name, const QString &value);
+    QString readExtraData(ObjectTable &table, qint64 key);
+    void writeExtraData(ObjectTable &table, qint64 key, const QString &value);
+    void markDeleted(ObjectTable &table, qint64 key, bool deleted);
+    void destroy(ObjectTable &table, qint64 key); // the row and all that hangs on it
+
+    // Ends the working copy: every record handed out is detached, the file removed.
+    void close();
+
+private:
+    SheetStore(sqlite3 *db, QString path);
+    void loadForeignTables();
+    std::unique_ptr<FrameworkRecord> makeRecord(ObjectTable &table, qint64 key, DeletionState state);
+
+    sqlite3 *m_db;
+    QString m_path;
+    bool m_inTransaction = false;
+    quint64 m_changes = 0;
+    std::map<const char *, std::unique_ptr<SqlStatement>> m_statements;
+    std::deque<ObjectTable> m_tables; // stable addresses; the first four are the built-in ones
+    QHash<QPair<const ObjectTable *, qint64>, RecordPtr> m_records;
+};
+
+// Names compare as SQLite's NOCASE does: ASCII letters folded, nothing else.
+QString foldName(const QString &name);
+
+} // namespace kvf::detail

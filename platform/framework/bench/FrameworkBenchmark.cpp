@@ -1,0 +1,123 @@
+// FrameworkBenchmark.cpp - opening, walking and saving a large design sheet: 5,000
+// devices and 10,000 media with ten named properties each; walking with one read per
+// property against BatchGetProperty ahead of the reads.
+#include "platform/framework/KVFramework.h"
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kDevices = 5000;
+constexpr int kMedia = 10000;
+const char *const kNames[] = {"CollectionKey", "ScreenLeft", "ScreenTop",   "ScreenWidth",    "ScreenHeight",
+                              "LabelString",   "ZIndex",     "DisplayIcon", "FreeNodeString", "Notes"};
+const QString kList = QStringLiteral("CollectionKey,ScreenLeft,ScreenTop,ScreenWidth,ScreenHeight,"
+                                     "LabelString,ZIndex,DisplayIcon,FreeNodeString,Notes");
+
+QTemporaryDir &folder() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+template <class Set> void fill(Set &set, int count) {
+    for (int i = 0; i < count; ++i) {
+        auto record = set.Create();
+        for (int n = 0; n < 10; ++n)
+            record->SetProperty(QLatin1String(kNames[n]), QStringLiteral("value %1 of %2").arg(n).arg(i));
+    }
+}
+
+// The sheet every benchmark reads, made once.
+const QString &sheetFile() {
+    static const QString path = [] {
+        const QString p = folder().path() + QStringLiteral("/large.kds");
+        kvf::KVFramework framework;
+        kvf::SheetPtr sheet = framework.NewSheet();
+        sheet->CollectionSet().Create();
+        fill(sheet->DeviceSet(), kDevices);
+        fill(sheet->MediaSet(), kMedia);
+        sheet->SaveSheetAs(p);
+        sheet->CloseSheet(false);
+        return p;
+    }();
+    return path;
+}
+
+template <class Set> qint64 walk(Set &set, bool batch) {
+    qint64 characters = 0;
+    for (auto record = set.GetFirst(); record; record = set.GetNext()) {
+        if (batch)
+            record->BatchGetProperty(kList);
+        for (const char *name : kNames)
+            characters += record->GetProperty(QLatin1String(name)).size();
+    }
+    return characters;
+}
+
+void BM_CreateSheet(benchmark::State &state) {
+    for (auto _ : state) {
+        kvf::KVFramework framework;
+        kvf::SheetPtr sheet = framework.NewSheet();
+        fill(sheet->DeviceSet(), kDevices);
+        fill(sheet->MediaSet(), kMedia);
+        sheet->CloseSheet(false);
+    }
+}
+
+void BM_OpenSheet(benchmark::State &state) {
+    const QString path = sheetFile();
+    kvf::KVFramework framework;
+    for (auto _ : state) {
+        kvf::SheetPtr sheet = framework.OpenSheetFile(path);
+        benchmark::DoNotOptimize(sheet->DeviceSet().Count());
+        state.PauseTiming();
+        sheet->CloseSheet(false);
+        state.ResumeTiming();
+    }
+}
+
+void walkBenchmark(benchmark::State &state, bool batch) {
+    const QString path = sheetFile();
+    kvf::KVFramework framework;
+    for (auto _ : state) {
+        state.PauseTiming();
+        kvf::SheetPtr sheet = framework.OpenSheetFile(path); // every walk starts cold
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(walk(sheet->DeviceSet(), batch) + walk(sheet->MediaSet(), batch));
+        state.PauseTiming();
+        sheet->CloseSheet(false);
+        state.ResumeTiming();
+    }
+    state.counters["properties"] = (kDevices + kMedia) * 10;
+}
+
+void BM_WalkSingleReads(benchmark::State &state) {
+    walkBenchmark(state, false);
+}
+void BM_WalkBatchGetProperty(benchmark::State &state) {
+    walkBenchmark(state, true);
+}
+
+void BM_SaveSheet(benchmark::State &state) {
+    const QString path = sheetFile();
+    kvf::KVFramework framework;
+    kvf::SheetPtr sheet = framework.OpenSheetFile(path);
+    const QString target = folder().path() + QStringLiteral("/saved.kds");
+    sheet->SaveSheetAs(target);
+    int n = 0;
+    for (auto _ : state) {
+        sheet->DeviceSet().GetFirst()->SetProperty(QStringLiteral("Notes"), QString::number(++n));
+        sheet->SaveSheet();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_CreateSheet)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_OpenSheet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkSingleReads)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkBatchGetProperty)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveSheet)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

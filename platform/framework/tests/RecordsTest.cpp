@@ -1,0 +1,307 @@
+#include "FrameworkFixture.h"
+
+#include <QSet>
+
+using namespace kvf;
+using kvftest::errorOf;
+
+namespace {
+
+class Records : public kvftest::FrameworkTest {};
+
+} // namespace
+
+TEST_F(Records, NamedPropertiesReadBackExactlyAlsoAfterSaveAndOpen) {
+    const QString path = file("props.kds");
+    const struct {
+        const char *name;
+        QString value;
+    } cases[] = {
+        {"ScreenLeft", QStringLiteral("1440")},
+        {"LabelString", QStringLiteral("<0>%N<3>,1,0;Arial,8")},
+        {"Caption", QStringLiteral("  leading and trailing blanks  ")},
+        {"Japanese", QStringLiteral("ネットワーク機器 ①")},
+        {"Quotes", QStringLiteral("it's \"quoted\"; DROP TABLE chassisObjects; --")},
+        {"Controls", QStringLiteral("line1\r\nline2\ttab")},
+        {"EmbeddedNul", QString::fromUtf16(u"before\0after", 12)},
+        {"VeryLong", QString(1 << 20, QChar(u'x')) + QStringLiteral("end")},
+    };
+    {
+        SheetPtr sheet = framework.NewSheet();
+        DevicePtr device = sheet->DeviceSet().Create();
+        for (const auto &c : cases)
+            device->SetProperty(QLatin1String(c.name), c.value);
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(device->GetProperty(QLatin1String(c.name)), c.value);
+        }
+        ASSERT_TRUE(sheet->SaveSheetAs(path));
+        sheet->CloseSheet(false);
+    }
+    SheetPtr sheet = framework.OpenSheetFile(path);
+    DevicePtr device = sheet->DeviceSet().GetFirst();
+    ASSERT_TRUE(device);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(device->GetProperty(QLatin1String(c.name)), c.value);
+    }
+    // The same after a batch load.
+    SheetPtr again = framework.OpenSheetFile(path);
+    DevicePtr batched = again->DeviceSet().GetFirst();
+    batched->BatchGetProperty(QStringLiteral("ScreenLeft,Caption"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(batched->GetProperty(QLatin1String(c.name)), c.value);
+    }
+}
+
+TEST_F(Records, PropertyNamesIgnoreCaseAndUnknownNamesReadEmpty) {
+    SheetPtr sheet = framework.NewSheet();
+    CollectionRecordPtr window = sheet->CollectionSet().Create();
+    window->SetProperty(QStringLiteral("SheetTitle"), QStringLiteral("Floor 2"));
+    EXPECT_EQ(window->GetProperty(QStringLiteral("sheettitle")), QStringLiteral("Floor 2"));
+    window->SetProperty(QStringLiteral("SHEETTITLE"), QStringLiteral("Floor 3"));
+    EXPECT_EQ(window->GetProperty(QStringLiteral("SheetTitle")), QStringLiteral("Floor 3"));
+    EXPECT_EQ(window->GetProperty(QStringLiteral("NoSuchProperty")), QString());
+    EXPECT_EQ(window->GetProperty(QString()), QString());
+    window->BatchGetProperty(QStringLiteral("NoSuchProperty,SheetTitle"));
+    EXPECT_EQ(window->GetProperty(QStringLiteral("NoSuchProperty")), QString());
+    window->SetProperty(QStringLiteral("SheetTitle"), QString());
+    EXPECT_EQ(window->GetProperty(QStringLiteral("SheetTitle")), QString());
+    EXPECT_EQ(errorOf([&] { window->SetProperty(QString(), QStringLiteral("x")); }).number(), 5);
+}
+
+TEST_F(Records, EveryKindKeepsPropertiesAndExtraData) {
+    const QString path = file("kinds.kds");
+    qint64 keys[6] = {};
+    {
+        SheetPtr sheet = framework.NewSheet();
+        RecordPtr records[] = {
+            sheet->DeviceSet().Create(),
+            sheet->MediaSet().Create(),
+            sheet->AggregateSet().Create(),
+            sheet->CollectionSet().Create(),
+            sheet
+                ->ForeignTable(QStringLiteral("DrawingObjects"), QString(), QStringLiteral("DrawingObjectID"))
+                .Create(),
+            sheet->ForeignTable(QStringLiteral("ChildMedias"), QString(), QStringLiteral("ChildMediaID"))
+                .Create(),
+        };
+        for (int i = 0; i < 6; ++i) {
+            records[i]->SetProperty(QStringLiteral("CollectionKey"), QString::number(i + 1));
+            records[i]->setExtraData(QStringLiteral("Image%1").arg(i));
+            keys[i] = records[i]->RecordKey();
+        }
+        sheet->SaveSheetAs(path);
+    }
+    SheetPtr sheet = framework.OpenSheetFile(path);
+    RecordPtr records[] = {
+        sheet->DeviceSet().FindByID(keys[0]),
+        sheet->MediaSet().FindByID(keys[1]),
+        sheet->AggregateSet().FindByID(keys[2]),
+        sheet->CollectionSet().FindByID(keys[3]),
+        sheet->ForeignTable(QStringLiteral("DrawingObjects"), QString(), QStringLiteral("DrawingObjectID"))
+            .FindByID(keys[4]),
+        sheet->ForeignTable(QStringLiteral("childmedias"), QString(), QStringLiteral("ChildMediaID"))
+            .FindByID(keys[5]),
+    };
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(records[i]);
+        EXPECT_EQ(records[i]->GetProperty(QStringLiteral("CollectionKey")), QString::number(i + 1));
+        EXPECT_EQ(records[i]->ExtraData(), QStringLiteral("Image%1").arg(i));
+    }
+}
+
+TEST_F(Records, SetsGiveEachElementOnceAndTheSameObjectEachTime) {
+    SheetPtr sheet = framework.NewSheet();
+    KFWDevices &devices = sheet->DeviceSet();
+    QList<DevicePtr> made;
+    for (int i = 0; i < 50; ++i)
+        made.append(devices.Create());
+    EXPECT_EQ(devices.Count(), 50);
+    EXPECT_EQ(&devices, &sheet->DeviceSet());
+
+    QSet<FrameworkDevice *> seen;
+    int visited = 0;
+    for (DevicePtr d = devices.GetFirst(); d; d = devices.GetNext()) {
+        ++visited;
+        EXPECT_FALSE(seen.contains(d.get()));
+        seen.insert(d.get());
+        if (visited == 10) {
+            made[20]->Delete(); // deleted ahead of the walk: passed over
+            devices.Create();   // created during the walk: not visited
+        }
+    }
+    EXPECT_EQ(visited, 49);
+    EXPECT_FALSE(devices.GetNext()); // stays at its end
+    for (const DevicePtr &d : made) {
+        if (!d->isDeleted()) {
+            EXPECT_TRUE(seen.contains(d.get()));
+        }
+    }
+    EXPECT_EQ(devices.FindByID(made[3]->ID()).get(), made[3].get());
+    EXPECT_FALSE(devices.FindByID(made[20]->ID()));
+    EXPECT_FALSE(devices.FindByID(99999));
+    EXPECT_FALSE(sheet->MediaSet().GetFirst()); // an empty set
+}
+
+TEST_F(Records, DeletedObjectsLeaveSetsAndFilesUntilUndeleted) {
+    const QString path = file("deleted.kds");
+    SheetPtr sheet = framework.NewSheet();
+    DevicePtr kept = sheet->DeviceSet().Create();
+    DevicePtr gone = sheet->DeviceSet().Create();
+    gone->SetProperty(QStringLiteral("ScreenLeft"), QStringLiteral("720"));
+    gone->SetField(QStringLiteral("LabelTop"), QStringLiteral("Router 7"));
+    ForeignObjectPtr text =
+        sheet->ForeignTable(QStringLiteral("DrawingObjects"), QString(), QStringLiteral("DrawingObjectID"))
+            .Create();
+    text->SetProperty(QStringLiteral("Caption"), QStringLiteral("secret note"));
+
+    gone->Delete();
+    text->Delete();
+    EXPECT_EQ(gone->deletionState(), DeletionState::Deleted);
+    EXPECT_EQ(sheet->DeviceSet().Count(), 1);
+    EXPECT_FALSE(sheet->DeviceSet().FindByID(gone->ID()));
+    sheet->SaveSheetAs(path);
+    EXPECT_EQ(kvftest::queryText(path, "SELECT COUNT(*) FROM chassisObjects"), QStringLiteral("1"));
+    EXPECT_EQ(kvftest::queryText(path, "SELECT COUNT(*) FROM namedProperties"), QStringLiteral("0"));
+    EXPECT_EQ(kvftest::queryText(path, "SELECT COUNT(*) FROM DrawingObjects"), QStringLiteral("0"));
+    {
+        QFile saved(path);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        const QByteArray bytes = saved.readAll();
+        EXPECT_FALSE(bytes.contains("secret note")); // not left in free pages either
+        EXPECT_FALSE(bytes.contains("Router 7"));
+    }
+
+    gone->Undelete();
+    text->Undelete();
+    EXPECT_EQ(sheet->DeviceSet().Count(), 2);
+    EXPECT_EQ(sheet->DeviceSet().FindByID(gone->ID()).get(), gone.get());
+    sheet->SaveSheet();
+    SheetPtr reopened = framework.OpenSheetFile(path);
+    DevicePtr back = reopened->DeviceSet().FindByID(gone->ID());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->GetProperty(QStringLiteral("ScreenLeft")), QStringLiteral("720"));
+    EXPECT_EQ(back->Field(QStringLiteral("LabelTop")).toString(), QStringLiteral("Router 7"));
+    EXPECT_EQ(kvftest::queryText(path, "SELECT COUNT(*) FROM DrawingObjects"), QStringLiteral("1"));
+}
+
+TEST_F(Records, DeletingTwiceDestroysAndAThirdTimeIsHarmless) {
+    SheetPtr sheet = framework.NewSheet();
+    MediaPtr media = sheet->MediaSet().Create();
+    media->SetProperty(QStringLiteral("CollectionKey"), QStringLiteral("1"));
+    media->Destroy(); // restorable
+    media->Destroy(); // no further effect
+    EXPECT_EQ(media->deletionState(), DeletionState::Deleted);
+    media->Undelete();
+    media->Undelete(); // a live record stays live
+    EXPECT_EQ(media->deletionState(), DeletionState::Live);
+    media->Delete();
+    media->Delete(); // for good
+    EXPECT_EQ(media->deletionState(), DeletionState::Destroyed);
+    media->Delete(); // harmless
+    EXPECT_EQ(errorOf([&] { media->Undelete(); }).number(), 91);
+    EXPECT_EQ(errorOf([&] { media->GetProperty(QStringLiteral("CollectionKey")); }).number(), 91);
+    EXPECT_EQ(sheet->MediaSet().Count(), 0);
+    // A new media never takes the destroyed one's key.
+    EXPECT_GT(sheet->MediaSet().Create()->ID(), media->ID());
+}
+
+TEST_F(Records, DeviceFieldsAreChassisColumnsThatPlainSqlReads) {
+    const QString path = file("fields.kdp");
+    SheetPtr sheet = framework.NewSheet();
+    DevicePtr device = sheet->DeviceSet().Create();
+    device->SetField(QStringLiteral("ManufacturerTag"), QStringLiteral("ACME"));
+    device->SetField(QStringLiteral("partnumber"), QStringLiteral("R-100"));
+    device->SetField(QStringLiteral("UserField10"), QStringLiteral("rack 4"));
+    device->SetField(QStringLiteral("PurchasePrice"), 1234.5);
+    device->SetField(QStringLiteral("FirstPortNumber"), 1);
+    device->SetField(QStringLiteral("BlackBox"), true);
+    device->SetField(QStringLiteral("Nickname"), QVariant());
+    EXPECT_EQ(device->Field(QStringLiteral("PartNumber")).toString(), QStringLiteral("R-100"));
+    EXPECT_EQ(device->Field(QStringLiteral("PurchasePrice")).toDouble(), 1234.5);
+    EXPECT_EQ(device->Field(QStringLiteral("BlackBox")).toLongLong(), 1);
+    EXPECT_FALSE(device->Field(QStringLiteral("Nickname")).isValid());
+    EXPECT_EQ(errorOf([&] { device->Field(QStringLiteral("NoSuchField")); }).number(), 5);
+    EXPECT_EQ(errorOf([&] { device->SetField(QStringLiteral("Deleted"), 0); }).number(), 5);
+    EXPECT_EQ(errorOf([&] { device->SetField(QStringLiteral("x\" = 1; --"), 0); }).number(), 5);
+    sheet->SaveSheetAs(path);
+    EXPECT_EQ(kvftest::queryText(path, "SELECT PartNumber FROM chassisObjects WHERE UserField10 = 'RACK 4'"),
+              QStringLiteral("R-100"));
+    EXPECT_TRUE(FrameworkDevice::fieldNames().contains(QStringLiteral("AlternatePartNumber")));
+}
+
+TEST_F(Records, ForeignTableNamesAreChecked) {
+    SheetPtr sheet = framework.NewSheet();
+    KFWForeignTable &offpage =
+        sheet->ForeignTable(QStringLiteral("OffpageIcons"), QString(), QStringLiteral("OffpageIconID"));
+    EXPECT_EQ(&offpage, &sheet->ForeignTable(QStringLiteral("offpageicons"), QString(),
+                                             QStringLiteral("OffpageIconID")));
+    const QString bad[][2] = {
+        {QStringLiteral("x\"; DROP TABLE pictures; --"), QStringLiteral("ID")},
+        {QStringLiteral("Good"), QStringLiteral("bad key")},
+        {QString(), QStringLiteral("ID")},
+        {QStringLiteral("1abc"), QStringLiteral("ID")},
+        {QStringLiteral("OffpageIcons"), QStringLiteral("OtherID")},
+        {QStringLiteral("chassisObjects"), QStringLiteral("ChassisID")},
+    };
+    for (const auto &b : bad) {
+        SCOPED_TRACE(b[0].toStdString());
+        EXPECT_EQ(errorOf([&] { sheet->ForeignTable(b[0], QString(), b[1]); }).number(), 5);
+    }
+}
+
+TEST_F(Records, StoredFilesComeBackAsTemporaryFiles) {
+    const QString picture = file("background.png");
+    {
+        QFile f(picture);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("\x89PNG not really", 15) + QByteArray(100000, '\7'));
+    }
+    const QString path = file("files.kds");
+    qint64 key = 0;
+    {
+        SheetPtr sheet = framework.NewSheet();
+        CollectionRecordPtr window = sheet->CollectionSet().Create();
+        key = window->ID();
+        window->StoreFile(QStringLiteral("SheetBackBitmap"), picture);
+        EXPECT_EQ(errorOf([&] { window->StoreFile(QStringLiteral("Other"), file("missing.png")); }).number(),
+                  53);
+        sheet->SaveSheetAs(path);
+    }
+    SheetPtr sheet = framework.OpenSheetFile(path);
+    CollectionRecordPtr window = sheet->CollectionSet().FindByID(key);
+    const QString extracted = window->ExtractFile(QStringLiteral("sheetbackbitmap"));
+    EXPECT_TRUE(extracted.endsWith(QLatin1String(".png")));
+    QFile a(picture), b(extracted);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), b.readAll());
+    window->StoreFile(QStringLiteral("SheetBackBitmap"), QString());
+    EXPECT_FALSE(window->hasStoredFile(QStringLiteral("SheetBackBitmap")));
+    EXPECT_EQ(errorOf([&] { window->ExtractFile(QStringLiteral("SheetBackBitmap")); }).number(), 53);
+}
+
+TEST_F(Records, AssociatedFormIsKeptInMemoryOnly) {
+    SheetPtr sheet = framework.NewSheet();
+    CollectionRecordPtr window = sheet->CollectionSet().Create();
+    {
+        QObject form;
+        window->setAssociatedForm(&form);
+        EXPECT_EQ(window->AssociatedForm(), &form);
+    }
+    EXPECT_EQ(window->AssociatedForm(), nullptr); // the form went away
+}
+
+TEST_F(Records, ObjectsOfAClosedSheetRaiseError91) {
+    SheetPtr sheet = framework.NewSheet();
+    DevicePtr device = sheet->DeviceSet().Create();
+    KFWDevices &devices = sheet->DeviceSet();
+    sheet->CloseSheet(false);
+    EXPECT_FALSE(sheet->isOpen());
+    EXPECT_EQ(errorOf([&] { device->GetProperty(QStringLiteral("x")); }).number(), 91);
+    EXPECT_EQ(errorOf([&] { devices.Count(); }).number(), 91);
+    EXPECT_EQ(errorOf([&] { sheet->DeviceSet(); }).number(), 91);
+    EXPECT_EQ(errorOf([&] { sheet->SaveSheet(); }).number(), 91);
+}

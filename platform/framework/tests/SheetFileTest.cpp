@@ -1,0 +1,232 @@
+#include "FrameworkFixture.h"
+
+#include "platform/framework/SafeWrite.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+
+using namespace kvf;
+using kvftest::errorOf;
+
+namespace {
+
+class SheetFile : public kvftest::FrameworkTest {
+protected:
+    void TearDown() override { kvf::testing::setCopyPageLimit(0); }
+
+    // A saved sheet with one device whose "Mark" property is mark.
+    QString savedSheet(const QString &name, const QString &mark, int devices = 1) {
+        const QString path = file(name);
+        SheetPtr sheet = framework.NewSheet();
+        for (int i = 0; i < devices; ++i)
+            sheet->DeviceSet().Create()->SetProperty(QStringLiteral("Mark"), mark);
+        sheet->SaveSheetAs(path);
+        sheet->CloseSheet(false);
+        return path;
+    }
+
+    QString markOf(const QString &path) {
+        SheetPtr sheet = framework.OpenSheetFile(path);
+        const QString mark = sheet->DeviceSet().GetFirst()->GetProperty(QStringLiteral("Mark"));
+        sheet->CloseSheet(false);
+        return mark;
+    }
+
+    static QByteArray bytesOf(const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+} // namespace
+
+TEST_F(SheetFile, BadFilesAreRefusedWithClearErrors) {
+    const QString sheet = savedSheet(QStringLiteral("good.kds"), QStringLiteral("x"), 300);
+    const QByteArray good = bytesOf(sheet);
+    const auto write = [this](const char *name, const QByteArray &bytes) {
+        QFile f(file(QLatin1String(name)));
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return f.fileName();
+    };
+    kvftest::makeDatabase(file("template.kdt"), "CREATE TABLE chassisObjects (ChassisID INTEGER PRIMARY KEY);"
+                                                "CREATE TABLE card_template (CardID INTEGER PRIMARY KEY);");
+    kvftest::makeDatabase(file("old.kds"), "CREATE TABLE designObjectList (ObjectID INTEGER);"
+                                           "CREATE TABLE sheetData (DimensionX INTEGER);");
+    kvftest::makeDatabase(file("other.db"), "CREATE TABLE people (name TEXT);");
+    kvftest::makeDatabase(file("later.kds"), "PRAGMA application_id = 1263944787; PRAGMA user_version = 9;"
+                                             "CREATE TABLE future (x);");
+    QDir().mkpath(file("folder.kds"));
+    const struct {
+        QString path;
+        int number;
+        const char *says;
+    } cases[] = {
+        {file("missing.kds"), 53, "not found"},
+        {file("folder.kds"), 75, "folder"},
+        {write("empty.kds", {}), 321, "empty"},
+        {write("text.kds", "just some text, not a sheet at all"), 321, "not a design sheet"},
+        {write("truncated.kds", good.left(good.size() / 2)), 321, "damaged"},
+        {write("header.kds", good.left(100)), 321, "damaged"},
+        {file("template.kdt"), 321, "device database"},
+        {file("old.kds"), 5, "version 2"},
+        {file("other.db"), 321, "not a design sheet"},
+        {file("later.kds"), 321, "later version"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const vb::VbError e = errorOf([&] { framework.OpenSheetFile(c.path); });
+        EXPECT_EQ(e.number(), c.number);
+        EXPECT_TRUE(e.description().contains(QLatin1String(c.says))) << e.description().toStdString();
+        EXPECT_EQ(e.source(), QStringLiteral("KVFramework"));
+    }
+    EXPECT_TRUE(framework.openSheets().isEmpty());
+    EXPECT_EQ(QDir(run.tempDir()).entryList(QDir::Files).size(), 0) << "a working copy was left behind";
+}
+
+TEST_F(SheetFile, SaveReplacesTheFileWholeAndIsACheckpoint) {
+    const QString path = savedSheet(QStringLiteral("plan.kds"), QStringLiteral("old"));
+    SheetPtr sheet = framework.OpenSheetFile(path);
+    EXPECT_EQ(sheet->SheetFileName(), path);
+    EXPECT_FALSE(sheet->DirtySinceCheckpoint());
+    sheet->DeviceSet().GetFirst()->SetProperty(QStringLiteral("Mark"), QStringLiteral("new"));
+    EXPECT_TRUE(sheet->DirtySinceCheckpoint());
+    EXPECT_EQ(markOf(path), QStringLiteral("old")); // edits stay in the working copy
+    EXPECT_TRUE(sheet->SaveSheet());
+    EXPECT_FALSE(sheet->DirtySinceCheckpoint());
+    EXPECT_EQ(markOf(path), QStringLiteral("new"));
+    EXPECT_EQ(QDir(run.root()).entryList({QStringLiteral(".plan.kds*")}, QDir::Files | QDir::Hidden).size(),
+              0);
+
+    sheet->Checkpoint();
+    sheet->DeviceSet().Create();
+    sheet->Checkpoint();
+    EXPECT_FALSE(sheet->DirtySinceCheckpoint());
+}
+
+TEST_F(SheetFile, SaveSheetAsReplacesAnExistingFileAndRenamesTheSheet) {
+    const QString other = savedSheet(QStringLiteral("other.kds"), QStringLiteral("other"));
+    SheetPtr sheet = framework.NewSheet();
+    EXPECT_EQ(sheet->SheetFileName(), QString());
+    EXPECT_EQ(errorOf([&] { sheet->SaveSheet(); }).number(), 52);
+    sheet->DeviceSet().Create()->SetProperty(QStringLiteral("Mark"), QStringLiteral("mine"));
+    EXPECT_TRUE(sheet->SaveSheetAs(other));
+    EXPECT_EQ(sheet->SheetFileName(), other);
+    EXPECT_EQ(markOf(other), QStringLiteral("mine"));
+    // Backslashes are read as folder separators.
+    QString windowsStyle = file(QStringLiteral("win.kds"));
+    windowsStyle.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    EXPECT_TRUE(sheet->SaveSheetAs(windowsStyle));
+    EXPECT_TRUE(QFileInfo::exists(file(QStringLiteral("win.kds"))));
+}
+
+TEST_F(SheetFile, UnwritableTargetsGiveTheirErrorsAndKeepTheOldFile) {
+    const QString readOnly = savedSheet(QStringLiteral("readonly.kds"), QStringLiteral("old"));
+    const QByteArray before = bytesOf(readOnly);
+    QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    const QString blocker = file(QStringLiteral("blocker"));
+    {
+        QFile f(blocker);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QDir().mkpath(file(QStringLiteral("adir.kds")));
+
+    SheetPtr sheet = framework.OpenSheetFile(readOnly);
+    sheet->DeviceSet().GetFirst()->SetProperty(QStringLiteral("Mark"), QStringLiteral("new"));
+    const vb::VbError e = errorOf([&] { sheet->SaveSheet(); });
+    EXPECT_EQ(e.number(), 28);
+    EXPECT_TRUE(e.description().contains(QLatin1String("read-only")));
+    EXPECT_EQ(bytesOf(readOnly), before);
+    EXPECT_TRUE(sheet->DirtySinceCheckpoint()); // still unsaved
+
+    const struct {
+        QString target;
+        int number;
+    } cases[] = {
+        {blocker + QStringLiteral("/plan.kds"), 28}, // a file where the folder should be
+        {file(QStringLiteral("adir.kds")), 28},      // a folder where the file should be
+        {run.root() + QStringLiteral("/no/such/plan.kds"), 76},
+        {QString(), 52},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        EXPECT_EQ(errorOf([&] { sheet->SaveSheetAs(c.target); }).number(), c.number);
+        EXPECT_EQ(sheet->SheetFileName(), readOnly); // the name stays
+    }
+    EXPECT_TRUE(sheet->SaveSheetAs(file(QStringLiteral("elsewhere.kds"))));
+}
+
+TEST_F(SheetFile, AFullDiskLeavesThePreviousFileWhole) {
+    const QString path = savedSheet(QStringLiteral("full.kds"), QStringLiteral("old"));
+    const QByteArray before = bytesOf(path);
+    SheetPtr sheet = framework.OpenSheetFile(path);
+    for (int i = 0; i < 400; ++i)
+        sheet->DeviceSet().Create()->SetProperty(QStringLiteral("Padding"), QString(500, QChar(u'p')));
+    kvf::testing::setCopyPageLimit(20);
+    const vb::VbError e = errorOf([&] { sheet->SaveSheet(); });
+    EXPECT_EQ(e.number(), 61);
+    EXPECT_EQ(bytesOf(path), before);
+    EXPECT_EQ(QDir(run.root()).entryList({QStringLiteral(".full.kds*")}, QDir::Files | QDir::Hidden).size(),
+              0);
+    kvf::testing::setCopyPageLimit(0);
+    EXPECT_TRUE(sheet->SaveSheet());
+    SheetPtr reopened = framework.OpenSheetFile(path);
+    EXPECT_EQ(reopened->DeviceSet().Count(), 401);
+}
+
+TEST_F(SheetFile, PicturesKeepTheirIndexes) {
+    const QString path = file("pictures.kds");
+    QImage red(16, 8, QImage::Format_ARGB32), blue(4, 4, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    blue.fill(Qt::blue);
+    int redIndex = 0, blueIndex = 0;
+    {
+        SheetPtr sheet = framework.NewSheet();
+        redIndex = sheet->StorePicture(red);
+        blueIndex = sheet->StorePicture(blue);
+        EXPECT_EQ(redIndex, 1); // 0 means "no picture" to the callers
+        EXPECT_NE(redIndex, blueIndex);
+        EXPECT_EQ(errorOf([&] { sheet->StorePicture(QImage()); }).number(), 481);
+        sheet->SaveSheetAs(path);
+    }
+    SheetPtr sheet = framework.OpenSheetFile(path);
+    EXPECT_EQ(sheet->PictureByIndex(redIndex).size(), red.size());
+    EXPECT_EQ(sheet->PictureByIndex(blueIndex).pixelColor(1, 1), QColor(Qt::blue));
+    sheet->ClosePictureTable();
+    EXPECT_EQ(sheet->PictureByIndex(redIndex).pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(errorOf([&] { sheet->PictureByIndex(0); }).number(), 9);
+    EXPECT_EQ(errorOf([&] { sheet->PictureByIndex(77); }).number(), 9);
+}
+
+TEST_F(SheetFile, CurrentSheetFollowsTheProgram) {
+    EXPECT_FALSE(framework.CurrentSheet());
+    SheetPtr first = framework.NewSheet();
+    SheetPtr clipboard = framework.NewSheet();
+    clipboard->setIsInternal(true);
+    EXPECT_EQ(framework.CurrentSheet(), first); // internal sheets are never current
+    SheetPtr second = framework.NewSheet();
+    EXPECT_EQ(framework.CurrentSheet(), second);
+    framework.setCurrentSheet(first);
+    EXPECT_EQ(framework.CurrentSheet(), first);
+    first->CloseSheet(false);
+    EXPECT_EQ(framework.CurrentSheet(), second);
+    second->CloseSheet(false);
+    EXPECT_FALSE(framework.CurrentSheet());
+}
+
+TEST_F(SheetFile, ClosingRemovesTheWorkingCopy) {
+    SheetPtr sheet = framework.NewSheet();
+    sheet->DeviceSet().Create();
+    EXPECT_EQ(QDir(run.tempDir()).entryList(QDir::Files).size(), 1);
+    sheet->CloseSheet(false);
+    EXPECT_EQ(QDir(run.tempDir()).entryList(QDir::Files).size(), 0);
+    sheet->CloseSheet(false); // closing twice is harmless
+
+    SheetPtr saved = framework.NewSheet();
+    saved->setSheetFileName(file("closed.kds"));
+    saved->DeviceSet().Create()->SetProperty(QStringLiteral("Mark"), QStringLiteral("at close"));
+    saved->CloseSheet(true);
+    EXPECT_EQ(markOf(file("closed.kds")), QStringLiteral("at close"));
+}
