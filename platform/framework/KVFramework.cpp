@@ -1,6 +1,7 @@
 // KVFramework.cpp - making and opening sheets, the current sheet, autosave recovery.
 #include "platform/framework/KVFramework.h"
 
+#include "platform/common/Installation.h"
 #include "platform/framework/FrameworkError.h"
 #include "platform/framework/SheetSource.h"
 #include "platform/framework/SheetStore.h"
@@ -117,6 +118,25 @@ QString KVFramework::RecoverFirst() {
 
 QString KVFramework::RecoverNext() {
     return m_nextRecoverable < m_recoverable.size() ? m_recoverable[m_nextRecoverable++] : QString();
+}
+
+QString KVFramework::deviceDatabasePath() const {
+    const QString path = m_deviceDatabase.isEmpty() ? kvcomm::KVGetTemplatePath() : m_deviceDatabase;
+    if (path.isEmpty())
+        raiseFramework(errFileNotFound, QStringLiteral("No device database is configured."));
+    return path;
+}
+
+QVariantMap KVFramework::DatabaseRecord(qint64 rowId) const {
+    return readDatabaseRecord(deviceDatabasePath(), rowId);
+}
+
+DatabaseDeviceRecord KVFramework::DatabaseDevice(qint64 rowId) const {
+    return readDatabaseDevice(deviceDatabasePath(), rowId);
+}
+
+QImage KVFramework::DatabasePicture(qint64 displayIcon) const {
+    return readDatabasePicture(deviceDatabasePath(), displayIcon);
 }
 
 } // namespace kvf

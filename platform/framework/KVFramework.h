@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/framework/AutoSaveHandler.h"
+#include "platform/framework/DeviceDatabaseAccess.h"
 #include "platform/framework/FrameworkDesignSheet.h"
 
 #include <QImage>
@@ -50,6 +51,18 @@ public:
     QString RecoverFirst();
     QString RecoverNext();
 
+    // The device database: the common library's (KVGetTemplatePath) unless a path was
+    // set; an empty path goes back to that.
+    QString deviceDatabasePath() const;
+    void setDeviceDatabasePath(const QString &path) { m_deviceDatabase = path; }
+    // A device row's values by field name; the record of a device row; the picture of a
+    // device's DisplayIcon. Errors: 53 when no device database is configured, the
+    // database layer's when it cannot be opened, 5 for a missing row, 9 for a missing
+    // picture, 481 for one that cannot be read.
+    QVariantMap DatabaseRecord(qint64 rowId) const;
+    DatabaseDeviceRecord DatabaseDevice(qint64 rowId) const;
+    QImage DatabasePicture(qint64 displayIcon) const;
+
 private:
     friend class FrameworkDesignSheet;
     SheetPtr adopt(std::unique_ptr<FrameworkDesignSheet> sheet);
@@ -58,6 +71,7 @@ private:
     std::vector<std::weak_ptr<FrameworkDesignSheet>> m_sheets;
     std::weak_ptr<FrameworkDesignSheet> m_current;
     AutoSaveHandler *m_autoSaveHandler = nullptr;
+    QString m_deviceDatabase;
     QStringList m_recoverable;
     qsizetype m_nextRecoverable = 0;
 };

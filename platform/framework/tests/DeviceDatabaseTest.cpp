@@ -1,0 +1,114 @@
+#include "FrameworkFixture.h"
+
+#include "platform/dao/DeviceDatabase.h"
+#include "platform/framework/DeviceDatabaseAccess.h"
+
+#include <QBuffer>
+#include <QImage>
+
+using namespace kvf;
+using kvftest::errorOf;
+
+namespace {
+
+class DeviceDatabase : public kvftest::FrameworkTest {
+protected:
+    void SetUp() override {
+        path = file(QStringLiteral("template.kdt"));
+        dao::Database db = dao::CreateDeviceDatabase(path);
+        QImage icon(3, 2, QImage::Format_RGB32);
+        icon.fill(Qt::yellow);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        icon.save(&buffer, "PNG");
+        db.Execute(QStringLiteral("INSERT INTO pictures (Description, Picture) VALUES (?, ?)"),
+                   {QStringLiteral("router"), png});
+        db.Execute(QStringLiteral("INSERT INTO pictures (Description, Picture) VALUES (?, ?)"),
+                   {QStringLiteral("broken"), QByteArray("not a picture")});
+        db.Execute(
+            QStringLiteral(
+                "INSERT INTO chassisObjects (ManufacturerTag, PartNumber, DeviceName, DeviceCategory, "
+                "Manufacturer, DeviceDescriptor, EmbeddedLinks, SlotsDescription, SpecNotes, SystemOID, "
+                "Height, Processor, DisplayIcon) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {QStringLiteral("ACME"), QStringLiteral("R-100"), QStringLiteral("Edge Router"),
+             QStringLiteral("Router"), QStringLiteral("Acme Networks"), QStringLiteral("A small router"),
+             QStringLiteral("A,4,10BASET,RJ45;B,2,T1 (DS-1),DB15;"),
+             QStringLiteral("2 slots (CardName=[C1;C2]);1 slot (CardName=[C3])"), QStringLiteral("19 inch"),
+             QStringLiteral("1.3.6.1.4.1.9"), QStringLiteral("2U"), QStringLiteral("RISC"), 1});
+        db.Close();
+        framework.setDeviceDatabasePath(path);
+    }
+    QString path;
+};
+
+} // namespace
+
+TEST_F(DeviceDatabase, DevicesAndRecordsByRow) {
+    const DatabaseDeviceRecord device = framework.DatabaseDevice(1);
+    EXPECT_EQ(device.Category, QStringLiteral("Router"));
+    EXPECT_EQ(device.Manufacturer, QStringLiteral("Acme Networks"));
+    EXPECT_EQ(device.partNumber, QStringLiteral("R-100"));
+    EXPECT_EQ(device.ProductName, QStringLiteral("Edge Router"));
+    EXPECT_EQ(device.Description, QStringLiteral("A small router"));
+    EXPECT_EQ(device.PortCount, 6);
+    EXPECT_EQ(device.SlotCount, 3);
+    EXPECT_EQ(device.Specifications, QStringLiteral("19 inch"));
+    EXPECT_EQ(device.SystemOID, QStringLiteral("1.3.6.1.4.1.9"));
+    EXPECT_EQ(device.Height, QStringLiteral("2U"));
+    EXPECT_EQ(device.Processor, QStringLiteral("RISC"));
+    const QVariantMap record = framework.DatabaseRecord(1);
+    EXPECT_EQ(record.value(QStringLiteral("ManufacturerTag")).toString(), QStringLiteral("ACME"));
+    EXPECT_EQ(record.value(QStringLiteral("DisplayIcon")).toInt(), 1);
+    const vb::VbError missing = errorOf([&] { framework.DatabaseDevice(42); });
+    EXPECT_EQ(missing.number(), 5);
+    EXPECT_TRUE(missing.description().contains(QLatin1String("42")));
+    EXPECT_EQ(errorOf([&] { framework.DatabaseRecord(42); }).number(), 5);
+}
+
+TEST_F(DeviceDatabase, PicturesByDisplayIcon) {
+    const QImage picture = framework.DatabasePicture(1);
+    EXPECT_EQ(picture.size(), QSize(3, 2));
+    EXPECT_EQ(picture.pixelColor(0, 0), QColor(Qt::yellow));
+    EXPECT_EQ(errorOf([&] { framework.DatabasePicture(2); }).number(), 481);
+    EXPECT_EQ(errorOf([&] { framework.DatabasePicture(99); }).number(), 9);
+}
+
+TEST_F(DeviceDatabase, AMissingDatabaseIsAnError) {
+    framework.setDeviceDatabasePath(file(QStringLiteral("nowhere.kdt")));
+    EXPECT_NE(errorOf([&] { framework.DatabaseDevice(1); }).number(), 0);
+    framework.setDeviceDatabasePath(QString());
+    EXPECT_NE(errorOf([&] { framework.DatabasePicture(1); }).number(), 0);
+}
+
+TEST(DescribedCounts, PortAndSlotTextsAreCountedForgivingly) {
+    const struct {
+        const char *ports;
+        int portCount;
+    } ports[] = {
+        {"", 0},
+        {"A,4,10BASET,RJ45", 4},
+        {"A,4,x;B,12,y;", 16},
+        {"A,four,x;B,2,y", 2}, // a field that is no number counts 0
+        {"A,4", 0},            // an entry needs two ","
+        {";;A,-3,x;", 0},
+        {"A,99999,x;B,99999,y", 32767},
+    };
+    for (const auto &p : ports) {
+        SCOPED_TRACE(p.ports);
+        EXPECT_EQ(countDescribedPorts(QLatin1String(p.ports)), p.portCount);
+    }
+    const struct {
+        const char *text;
+        int slotCount;
+    } slotCases[] = {
+        {"", 0},
+        {"4 slots (CardName=[A;B]);", 4},
+        {"2 x (CardName=[A]);3 y (CardName=[B])", 5},
+        {"many slots (CardName=[A]);", 0},
+    };
+    for (const auto &s : slotCases) {
+        SCOPED_TRACE(s.text);
+        EXPECT_EQ(countDescribedSlots(QLatin1String(s.text)), s.slotCount);
+    }
+}
