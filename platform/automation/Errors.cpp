@@ -1,0 +1,34 @@
+#include "platform/automation/Errors.h"
+
+#include <QDBusError>
+
+namespace automation {
+
+QDBusMessage errorReply(const QDBusMessage &call, const vb::VbError &error) {
+    return call.createErrorReply(QString::fromLatin1(kErrorNamePrefix) + QString::number(error.number()),
+                                 error.description());
+}
+
+vb::VbError errorFromReply(const QDBusMessage &reply, const QString &source, bool creating) {
+    const QString name = reply.errorName();
+    if (name.startsWith(QLatin1String(kErrorNamePrefix))) {
+        bool ok = false;
+        const int number = name.mid(int(qstrlen(kErrorNamePrefix))).toInt(&ok);
+        if (ok && number > 0)
+            return vb::VbError(number, reply.errorMessage(), source);
+    }
+    const QString detail =
+        name.isEmpty() ? QStringLiteral("no reply") : name + QStringLiteral(": ") + reply.errorMessage();
+    if (creating)
+        return vb::VbError(
+            errCantCreateObject,
+            QStringLiteral("ActiveX component can't create object %1 (%2)").arg(source, detail), source);
+    // Whatever else fails (the server gone, no reply, the object unknown to a restarted
+    // server, the bus closed) means the object cannot be reached any more.
+    return vb::VbError(
+        errServerUnavailable,
+        QStringLiteral("The remote server machine does not exist or is unavailable (%1)").arg(detail),
+        source);
+}
+
+} // namespace automation

@@ -1,0 +1,32 @@
+// Errors.h - automation errors as they travel: a server's error reply carries the VB
+// error number in its D-Bus error name, and a client turns every failure of a call
+// (an error reply, a server that is gone, a bus that is not there) into a vb::VbError.
+#pragma once
+
+#include "platform/vb/VbError.h"
+
+#include <QDBusMessage>
+#include <QString>
+
+namespace automation {
+
+enum AutomationError : int {
+    errCantCreateObject = 429,  // the class cannot be created (no server, start failed)
+    errServerUnavailable = 462, // the server of an object has gone
+};
+
+inline constexpr char kErrorNamePrefix[] = "org.kavolent.Automation.Error.E";
+// The answer of a server that is ending to a creation that reached it late: the client
+// asks again and so reaches (or starts) the next server.
+inline constexpr char kServerEndingError[] = "org.kavolent.Automation.ServerEnding";
+
+// The error reply to a call, carrying the error's number and description.
+QDBusMessage errorReply(const QDBusMessage &call, const vb::VbError &error);
+
+// The error that a failed reply stands for. `source` becomes the error's source (the
+// programmatic identifier of the class the object came from). While `creating`, a
+// server that cannot be found or started is error 429; afterwards a server that has
+// gone is error 462.
+vb::VbError errorFromReply(const QDBusMessage &reply, const QString &source, bool creating);
+
+} // namespace automation

@@ -1,0 +1,98 @@
+// Server.h - the server side of automation: a process registers its classes by
+// programmatic identifier, owns their bus names (whether D-Bus activation started it
+// or the user did) and serves every object it hands out. Each client holds its own
+// references; when it releases the last one, or leaves the bus without releasing, the
+// object's Class_Terminate runs (once no other holder is left).
+#pragma once
+
+#include "platform/automation/Dispatch.h"
+
+#include <QDBusConnection>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QDBusServiceWatcher;
+
+namespace automation {
+
+class ObjectAdaptor;
+class FactoryAdaptor;
+
+class Server : public QObject {
+    Q_OBJECT
+public:
+    using Factory = std::function<DispatchPtr()>;
+
+    explicit Server(const QDBusConnection &connection = QDBusConnection::sessionBus(),
+                    QObject *parent = nullptr);
+    ~Server() override;
+
+    // A creatable class: CreateObject(progId) from any client runs the factory once and
+    // hands the new object to that client. Register every class before start().
+    void registerClass(const QString &progId, Factory factory);
+
+    // Serves the classes: exports the factory and takes each class's bus name. False
+    // when the bus cannot be reached or another process owns one of the names; then
+    // errorString() says which. A server that the bus started (`startedByBus`) waits in
+    // line for a name that a server still ending holds.
+    bool start(bool startedByBus = false);
+    QString errorString() const { return m_error; }
+
+    // For a server that the bus started: end the program (QCoreApplication::quit) once
+    // no client holds an object and `canEnd` (when given) agrees, e.g. no window is
+    // left. Before it ends it gives up its bus names and its factory, so a client that
+    // creates an object meanwhile starts a new server instead of reaching this one.
+    void quitWhenIdle(std::function<bool()> canEnd = {});
+    // Looks again whether the program may end; call it when canEnd's answer changes.
+    void checkIdle();
+    // Gives up the bus names and the factory; objects already held are still served.
+    void retire();
+
+    // Objects that some client still holds.
+    int objectCount() const { return int(m_exports.size()); }
+    QDBusConnection connection() const { return m_connection; }
+
+signals:
+    // The last object held by any client was released (the server may now end).
+    void lastObjectReleased();
+
+private:
+    friend class ObjectAdaptor;
+    friend class FactoryAdaptor;
+
+    struct Export {
+        DispatchPtr object;
+        QString progId;
+        QHash<QString, int> references; // client's unique name -> count
+        ObjectAdaptor *adaptor = nullptr;
+    };
+
+    QString createFor(const QString &client, const QString &progId);
+    QString referenceFor(const QString &client, const DispatchPtr &object, const QString &progId);
+    void release(const QString &client, const QString &path);
+    void clientLeft(const QString &client);
+    void unexport(const QString &path);
+    bool holds(const QString &client, const QString &path) const;
+    void watch(const QString &client);
+
+    QVariantList argumentsFromWire(const QVariantList &wire) const;
+    QVariant resultToWire(const QString &client, const QVariant &result, const QString &progId);
+
+    QDBusConnection m_connection;
+    QHash<QString, Factory> m_classes; // lower-case progId -> factory
+    QHash<QString, QString> m_progIds; // lower-case progId -> as registered
+    QHash<QString, Export> m_exports;  // object path -> export
+    QHash<const Dispatch *, QString> m_paths;
+    FactoryAdaptor *m_factory = nullptr;
+    QDBusServiceWatcher *m_clients = nullptr;
+    quint64 m_nextId = 1;
+    bool m_quitWhenIdle = false;
+    bool m_retired = false;
+    std::function<bool()> m_canEnd;
+    QString m_error;
+};
+
+} // namespace automation

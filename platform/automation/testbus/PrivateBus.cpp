@@ -1,0 +1,109 @@
+#include "platform/automation/testbus/PrivateBus.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusServiceWatcher>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QTimer>
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace automation::test {
+
+namespace {
+QString buildDir() {
+    return qEnvironmentVariable("KV_BUILD_DIR", QStringLiteral(KV_BUILD_DIR_DEFAULT));
+}
+} // namespace
+
+PrivateBus::PrivateBus() {
+    const QString config = buildDir() + QStringLiteral("/testbus/session.conf");
+    if (!QFileInfo::exists(config)) {
+        qFatal("The test bus configuration %s is missing: configure the build first", qPrintable(config));
+    }
+    m_daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel); // servers report there
+    m_daemon.setProgram(QStringLiteral("dbus-daemon"));
+    m_daemon.setArguments({QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
+                           QStringLiteral("--print-address=1")});
+    m_daemon.start();
+    if (!m_daemon.waitForStarted(10000) || !m_daemon.waitForReadyRead(10000))
+        qFatal("dbus-daemon did not start: %s", qPrintable(m_daemon.errorString()));
+    m_address = QString::fromLocal8Bit(m_daemon.readLine()).trimmed();
+    qputenv("DBUS_SESSION_BUS_ADDRESS", m_address.toLocal8Bit());
+    passEnvironmentToActivatedServers();
+}
+
+PrivateBus::~PrivateBus() {
+    // Servers that a failed test left behind end with the bus, never outlive it.
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected() && bus.interface()) {
+        const QStringList names = bus.interface()->registeredServiceNames().value();
+        for (const QString &name : names) {
+            if (!name.startsWith(':') || name == bus.baseService())
+                continue;
+            const qint64 pid = ownerPid(name);
+            if (pid > 0 && pid != QCoreApplication::applicationPid())
+                ::kill(pid_t(pid), SIGTERM);
+        }
+    }
+    m_daemon.terminate();
+    m_daemon.waitForFinished(5000);
+}
+
+void PrivateBus::passEnvironmentToActivatedServers() {
+    qDBusRegisterMetaType<QMap<QString, QString>>();
+    QMap<QString, QString> environment;
+    for (const char *name :
+         {"KV_WINDIR", "KV_RUNDIR", "KV_LANG", "TMPDIR", "XDG_DATA_HOME", "QT_QPA_PLATFORM"})
+        if (qEnvironmentVariableIsSet(name))
+            environment.insert(QString::fromLatin1(name), qEnvironmentVariable(name));
+    QDBusMessage update = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("UpdateActivationEnvironment"));
+    update << QVariant::fromValue(environment);
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(update);
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        qFatal("The test bus refused the activation environment: %s", qPrintable(reply.errorMessage()));
+}
+
+qint64 PrivateBus::ownerPid(const QString &busName) {
+    QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
+    if (!bus)
+        return 0;
+    const auto pid = bus->servicePid(busName);
+    return pid.isValid() ? qint64(pid.value()) : 0;
+}
+
+namespace {
+class BusEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { m_bus = std::make_unique<PrivateBus>(); }
+    void TearDown() override { m_bus.reset(); }
+
+private:
+    std::unique_ptr<PrivateBus> m_bus;
+};
+} // namespace
+
+void usePrivateBusForAllTests() {
+    ::testing::AddGlobalTestEnvironment(new BusEnvironment);
+}
+
+bool waitUntilNameGone(const QString &busName, int timeoutMs) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusServiceWatcher watcher(busName, bus, QDBusServiceWatcher::WatchForUnregistration);
+    QEventLoop loop;
+    QObject::connect(&watcher, &QDBusServiceWatcher::serviceUnregistered, &loop, &QEventLoop::quit);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    if (!bus.interface()->isServiceRegistered(busName).value())
+        return true;
+    loop.exec();
+    return !bus.interface()->isServiceRegistered(busName).value();
+}
+
+} // namespace automation::test

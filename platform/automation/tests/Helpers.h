@@ -1,0 +1,43 @@
+// Helpers.h - what the automation tests share: the test server's classes, waiting on
+// the event loop for something another process does, and catching automation errors.
+#pragma once
+
+#include "platform/vb/VbError.h"
+
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QString>
+#include <QTimer>
+
+namespace automationtest {
+
+inline const QString kWalker = QStringLiteral("KVAutomationTest.Walker");
+inline const QString kDialog = QStringLiteral("KVAutomationTest.Dialog");
+
+// Runs the event loop until the condition holds or the time is up; the condition
+// depends on another process, so it is looked at again every few milliseconds.
+template <typename Condition> bool eventually(Condition condition, int timeoutMs = 10000) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+// The number of the automation error that the call raises, 0 when it raises none.
+template <typename Call> int errorOf(Call call, QString *description = nullptr) {
+    try {
+        call();
+    } catch (const vb::VbError &e) {
+        if (description)
+            *description = e.description();
+        return e.number();
+    }
+    return 0;
+}
+
+} // namespace automationtest
