@@ -1,0 +1,177 @@
+#include "splash/frmSplash.h"
+
+#include "splash/Fonts.h"
+#include "splash/GPFunctions.h"
+#include "splash/SplashLayout.h"
+#include "splash/modSplash.h"
+
+#include <QEvent>
+#include <QIcon>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+#include <QSvgRenderer>
+#include <cmath>
+
+namespace kvsplash {
+
+namespace {
+
+constexpr int kPictureSide = 360; // pixels
+
+QPixmap splashPicture() {
+    // The picture is drawn as a vector graphic and kept, like the original, in 256 colours.
+    QImage image(kPictureSide, kPictureSide, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QSvgRenderer(QStringLiteral(":/kvsplash/splash.svg")).render(&painter);
+    painter.end();
+    return QPixmap::fromImage(image.convertToFormat(QImage::Format_Indexed8));
+}
+
+QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, const QColor &colour,
+                  const QFont &font) {
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText); // no access-key underlining
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setWordWrap(true);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    label->setFont(font);
+    return label;
+}
+
+QFont designFont(const char *face, double points, bool bold = false) {
+    QFont font(QString::fromLatin1(face));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace
+
+frmSplash::frmSplash(double twipsPerPixelX, double twipsPerPixelY, std::unique_ptr<SplashTimer> timer)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_tppX(twipsPerPixelX), m_tppY(twipsPerPixelY),
+      m_timer(std::move(timer)) {
+    setObjectName(QStringLiteral("frmSplash"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setCursor(Qt::WaitCursor);
+    setWindowIcon(QIcon(QStringLiteral(":/kvsplash/kvsplash-icon.svg")));
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(splashPicture());
+    Image1->hide();
+
+    TagPhrase = makeLabel(this, "TagPhrase", QStringLiteral("comments here"), QColor(128, 0, 128),
+                          designFont("Arial", 12, true));
+    place(TagPhrase, {720, 1800, 3870, 285});
+    Label1 = makeLabel(this, "Label1", QStringLiteral("Version Information"), Qt::black,
+                       designFont("MS Sans Serif", 9.75));
+    place(Label1, {165, 3600, 4965, 240});
+    StatusLabel =
+        makeLabel(this, "StatusLabel", QString(), QColor(0, 128, 128), designFont("Small Fonts", 5.25));
+    place(StatusLabel, {240, 5040, 4950, 390});
+
+    m_timer->onTimeout = [this] { Timer1_Timer(); };
+}
+
+frmSplash::~frmSplash() {
+    m_timer->stop();
+}
+
+QRectF frmSplash::twips(const QWidget *control) const {
+    if (control == this)
+        return {double(x()) * m_tppX, double(y()) * m_tppY, double(width()) * m_tppX,
+                double(height()) * m_tppY};
+    return m_twips.value(control);
+}
+
+void frmSplash::place(QWidget *control, const QRectF &t) {
+    m_twips.insert(control, t);
+    control->setGeometry(int(std::lround(t.left() / m_tppX)), int(std::lround(t.top() / m_tppY)),
+                         int(std::lround(t.width() / m_tppX)), int(std::lround(t.height() / m_tppY)));
+}
+
+void frmSplash::moveTwips(QWidget *control, double left, double top) {
+    QRectF t = twips(control);
+    t.moveTo(left, top);
+    place(control, t);
+}
+
+void frmSplash::setWidthTwips(QLabel *label, double width) {
+    QRectF t = twips(label);
+    t.setWidth(width);
+    place(label, t);
+    autoSize(label);
+}
+
+void frmSplash::autoSize(QLabel *label) {
+    if (label == StatusLabel)
+        return; // the status line keeps its designed size
+    QRectF t = twips(label);
+    t.setHeight(label->heightForWidth(label->width()) * m_tppY);
+    place(label, t);
+}
+
+void frmSplash::setCaption(QLabel *label, const QString &text) {
+    label->setText(text);
+    autoSize(label);
+}
+
+void frmSplash::setFontSize(QLabel *label, double points) {
+    QFont font = label->font();
+    font.setPointSizeF(points);
+    label->setFont(font);
+    autoSize(label);
+}
+
+void frmSplash::Form_Load() {
+    Fonts::ApplyDialogFont(this, true);
+    for (QLabel *label : {TagPhrase, Label1})
+        autoSize(label);
+    modSplash::booSplashUp = true;
+    modSplash::computeSplashSize(m_tppX, m_tppY);
+
+    QPalette background = palette();
+    background.setBrush(QPalette::Window, Image1->pixmap());
+    setPalette(background);
+    setAutoFillBackground(true);
+
+    const QRect screen = this->screen()->geometry();
+    const long left = SplashLayout::centredOrigin(screen.width() * m_tppX, modSplash::sngSplashWidth);
+    const long top = SplashLayout::centredOrigin(screen.height() * m_tppY, modSplash::sngSplashHeight);
+    setGeometry(int(std::lround(left / m_tppX)), int(std::lround(top / m_tppY)),
+                int(std::lround(modSplash::sngSplashWidth / m_tppX)),
+                int(std::lround(modSplash::sngSplashHeight / m_tppY)));
+    m_hooked = true;
+    m_timer->start(SplashLayout::kCloseAfterMs);
+}
+
+void frmSplash::Form_Unload() {
+    m_timer->stop();
+    m_hooked = false;
+    modSplash::booSplashUp = false;
+}
+
+void frmSplash::Timer1_Timer() {
+    modSplash::unloadSplashWindow();
+}
+
+void frmSplash::SubClass1_WndMessage(int msg) {
+    if (msg == WM_KILLFOCUS && modSplash::booSplashUp)
+        GPFunctions::SetTopMost(this, true);
+}
+
+bool frmSplash::event(QEvent *e) {
+    // Losing activation is this window system's WM_KILLFOCUS.
+    if (m_hooked && e->type() == QEvent::WindowDeactivate)
+        SubClass1_WndMessage(WM_KILLFOCUS);
+    return QWidget::event(e);
+}
+
+} // namespace kvsplash

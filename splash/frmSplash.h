@@ -1,0 +1,65 @@
+// frmSplash.h - the splash window: a borderless 360 x 360 pixel picture, centred and
+// kept in front, with the tag phrase, the identification line and the status line over
+// it. Places and sizes are kept in twips, as the window was designed; its logic runs in
+// Splash and SplashLayout.
+#pragma once
+
+#include "splash/SplashTimer.h"
+
+#include <QHash>
+#include <QRectF>
+#include <QWidget>
+#include <memory>
+
+class QLabel;
+
+namespace kvsplash {
+
+class frmSplash : public QWidget {
+    Q_OBJECT
+public:
+    frmSplash(double twipsPerPixelX, double twipsPerPixelY, std::unique_ptr<SplashTimer> timer);
+    ~frmSplash() override;
+
+    // Controls, by their design names (also their objectName).
+    QLabel *Image1;
+    QLabel *TagPhrase;
+    QLabel *Label1;
+    QLabel *StatusLabel;
+    SplashTimer *Timer1() const { return m_timer.get(); }
+
+    double twipsPerPixelX() const { return m_tppX; }
+    double twipsPerPixelY() const { return m_tppY; }
+
+    // A control's (or, for this window, the window's own) place and size in twips.
+    QRectF twips(const QWidget *control) const;
+    void moveTwips(QWidget *control, double left, double top);
+    void setWidthTwips(QLabel *label, double width);
+    // Sets a label's text; a label that sizes itself grows or shrinks to its text.
+    void setCaption(QLabel *label, const QString &text);
+    void setFontSize(QLabel *label, double points);
+
+    // The window's procedures.
+    void Form_Load();
+    void Form_Unload();
+    void Timer1_Timer();
+    // WM_KILLFOCUS (8) puts the loaded window back into the topmost band; every other
+    // message is left to the window's own handling.
+    void SubClass1_WndMessage(int msg);
+
+    static constexpr int WM_KILLFOCUS = 8;
+
+protected:
+    bool event(QEvent *e) override;
+
+private:
+    void place(QWidget *control, const QRectF &twips);
+    void autoSize(QLabel *label);
+
+    double m_tppX, m_tppY;
+    std::unique_ptr<SplashTimer> m_timer;
+    QHash<const QWidget *, QRectF> m_twips;
+    bool m_hooked = false;
+};
+
+} // namespace kvsplash
