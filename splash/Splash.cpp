@@ -1,6 +1,6 @@
 #include "splash/Splash.h"
 
-#include "splash/GPFunctions.h"
+#include "foundation/WindowPlacement.h"
 #include "splash/SplashLayout.h"
 #include "splash/frmSplash.h"
 #include "splash/modSplash.h"
@@ -63,7 +63,7 @@ bool Splash::ShowSplash() {
     form->moveTwips(form->Label1, double(p.label1Left), p.label1Top);
     form->setCaption(form->Label1, p.label1Prefix + strIdent);
     form->setCaption(form->StatusLabel, strStatusMsg); // the status line stays where it is
-    GPFunctions::SetTopMost(form, true);
+    kv::SetTopMost(form, true);
     form->show();
     return true;
 }

@@ -1,7 +1,7 @@
 #include "splash/frmSplash.h"
 
 #include "splash/Fonts.h"
-#include "splash/GPFunctions.h"
+#include "foundation/WindowPlacement.h"
 #include "splash/SplashLayout.h"
 #include "splash/modSplash.h"
 
@@ -164,7 +164,7 @@ void frmSplash::Timer1_Timer() {
 
 void frmSplash::SubClass1_WndMessage(int msg) {
     if (msg == WM_KILLFOCUS && modSplash::booSplashUp)
-        GPFunctions::SetTopMost(this, true);
+        kv::SetTopMost(this, true);
 }
 
 bool frmSplash::event(QEvent *e) {
