@@ -1,10 +1,11 @@
 #include "splash/frmSplash.h"
 
-#include "splash/Fonts.h"
 #include "foundation/WindowPlacement.h"
+#include "splash/Fonts.h"
 #include "splash/SplashLayout.h"
 #include "splash/modSplash.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QIcon>
 #include <QImage>
@@ -58,7 +59,6 @@ frmSplash::frmSplash(double twipsPerPixelX, double twipsPerPixelY, std::unique_p
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_tppX(twipsPerPixelX), m_tppY(twipsPerPixelY),
       m_timer(std::move(timer)) {
     setObjectName(QStringLiteral("frmSplash"));
-    setAttribute(Qt::WA_DeleteOnClose, false);
     setCursor(Qt::WaitCursor);
     setWindowIcon(QIcon(QStringLiteral(":/kvsplash/kvsplash-icon.svg")));
 
@@ -165,6 +165,13 @@ void frmSplash::Timer1_Timer() {
 void frmSplash::SubClass1_WndMessage(int msg) {
     if (msg == WM_KILLFOCUS && modSplash::booSplashUp)
         kv::SetTopMost(this, true);
+}
+
+void frmSplash::closeEvent(QCloseEvent *e) {
+    // Closed by the window system: unloaded like any other way out.
+    if (modSplash::splashWindow() == this)
+        modSplash::unloadSplashWindow();
+    QWidget::closeEvent(e);
 }
 
 bool frmSplash::event(QEvent *e) {

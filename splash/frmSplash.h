@@ -51,6 +51,7 @@ public:
 
 protected:
     bool event(QEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
 
 private:
     void place(QWidget *control, const QRectF &twips);

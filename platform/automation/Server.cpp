@@ -64,7 +64,7 @@ QDBusVariant ObjectAdaptor::Invoke(const QString &member, int kind, const QVaria
         const auto it = m_server->m_exports.constFind(m_path);
         const DispatchPtr object = it->object; // kept alive while the member runs
         const QString progId = it->progId;
-        const QVariantList values = m_server->argumentsFromWire(args);
+        const QVariantList values = m_server->argumentsFromWire(client, args);
 
         if (kind == kindCall && object->isModal(member)) {
             setDelayedReply(true);
@@ -271,7 +271,7 @@ void Server::unexport(const QString &path) {
     }
 }
 
-QVariantList Server::argumentsFromWire(const QVariantList &wire) const {
+QVariantList Server::argumentsFromWire(const QString &client, const QVariantList &wire) const {
     QVariantList values;
     values.reserve(wire.size());
     const QString self = m_connection.baseService();
@@ -280,10 +280,11 @@ QVariantList Server::argumentsFromWire(const QVariantList &wire) const {
             if (o.isNothing())
                 return QVariant::fromValue(Object());
             if (o.bus == self) {
+                // A client hands back only objects it holds, never one it guessed.
                 const auto it = m_exports.constFind(o.path.path());
-                if (it == m_exports.constEnd())
+                if (it == m_exports.constEnd() || !it->references.contains(client))
                     vb::raise(vb::errAutomation,
-                              QStringLiteral("Automation error: the object no longer exists"));
+                              QStringLiteral("Automation error: the caller holds no such object"));
                 return QVariant::fromValue(it->object);
             }
             return QVariant::fromValue(Object::borrowed(m_connection, o.bus, o.path.path()));

@@ -78,7 +78,7 @@ private:
     bool holds(const QString &client, const QString &path) const;
     void watch(const QString &client);
 
-    QVariantList argumentsFromWire(const QVariantList &wire) const;
+    QVariantList argumentsFromWire(const QString &client, const QVariantList &wire) const;
     QVariant resultToWire(const QString &client, const QVariant &result, const QString &progId);
 
     QDBusConnection m_connection;

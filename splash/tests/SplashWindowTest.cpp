@@ -173,6 +173,13 @@ TEST_F(SplashWindow, ReleasingAnySplashObjectClosesTheSharedWindow) {
     EXPECT_EQ(form(), nullptr);
 }
 
+TEST_F(SplashWindow, ClosedByTheWindowSystemItIsUnloaded) {
+    splash.ShowSplash();
+    form()->close();
+    EXPECT_EQ(form(), nullptr);
+    EXPECT_FALSE(modSplash::booSplashUp);
+}
+
 TEST_F(SplashWindow, LosingActivationPutsTheWindowInFrontAgain) {
     splash.ShowSplash();
     QWidget other;

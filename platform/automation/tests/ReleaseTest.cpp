@@ -88,6 +88,10 @@ TEST(Release, TwoClientsHoldTheirOwnObjects) {
     EXPECT_EQ(errorOf([&] { stolen.get("ID"); }), vb::errAutomation);
     stolen.release();
     EXPECT_TRUE(mine.get("ID").isValid());
+    // Nor hand one of them back to the server as an argument.
+    const Object design = toObject(mine.call("OpenNewDesign"));
+    const Object guessed = Object::borrowed(other, design.busName(), design.path());
+    EXPECT_EQ(errorOf([&] { theirs.call("TitleOf", {QVariant::fromValue(guessed)}); }), vb::errAutomation);
 
     QDBusConnection::disconnectFromBus(QStringLiteral("second client"));
     theirs = Object(); // its connection is gone: no Release is sent
