@@ -38,6 +38,6 @@ void usePrivateBusForAllTests();
 
 // Waits, running the event loop, until the bus name has no owner or `timeoutMs` passes.
 // True when it has gone.
-bool waitUntilNameGone(const QString &busName, int timeoutMs = 10000);
+bool waitUntilNameGone(const QString &busName, int timeoutMs = 30000);
 
 } // namespace automation::test

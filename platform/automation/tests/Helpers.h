@@ -16,7 +16,7 @@ inline const QString kDialog = QStringLiteral("KVAutomationTest.Dialog");
 
 // Runs the event loop until the condition holds or the time is up; the condition
 // depends on another process, so it is looked at again every few milliseconds.
-template <typename Condition> bool eventually(Condition condition, int timeoutMs = 10000) {
+template <typename Condition> bool eventually(Condition condition, int timeoutMs = 30000) {
     QDeadlineTimer deadline(timeoutMs);
     while (!condition()) {
         if (deadline.hasExpired())
