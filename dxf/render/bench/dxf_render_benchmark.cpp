@@ -79,32 +79,32 @@ void fill(kvdxf::DrawingTables &t, int items) {
     t.DrawingExtents = WorldWindow{0, 1020, 1020, 0};
 }
 
-void BM_Render100000(benchmark::State &state) {
+// A drawing of 100,000 items and a 1152 x 864 picture to render it into.
+struct Scene {
+    Scene() { fill(tables, 100000); }
     kvdxf::DrawingTables tables;
-    fill(tables, 100000);
     SilentFeedback feedback;
-    kvdxf::ErrorReporter reporter(feedback);
-    kvdxf::Renderer renderer(tables, reporter);
-    kvdxf::Picture picture(QSize(1152, 864));
+    kvdxf::ErrorReporter reporter{feedback};
+    kvdxf::Renderer renderer{tables, reporter};
+    kvdxf::Picture picture{QSize(1152, 864)};
+};
+
+void BM_Render100000(benchmark::State &state) {
+    Scene scene;
     for (auto _ : state) {
-        picture.Cls();
-        benchmark::DoNotOptimize(renderer.Zoom(tables.DrawingExtents, picture));
+        scene.picture.Cls();
+        benchmark::DoNotOptimize(scene.renderer.Zoom(scene.tables.DrawingExtents, scene.picture));
     }
     state.SetItemsProcessed(state.iterations() * 100000);
 }
 BENCHMARK(BM_Render100000)->Unit(benchmark::kMillisecond);
 
-// Zoomed in four times: most items fall outside the picture and cost no drawing call.
+// Zoomed in five times: most items fall outside the picture and cost no drawing call.
 void BM_Render100000Zoomed(benchmark::State &state) {
-    kvdxf::DrawingTables tables;
-    fill(tables, 100000);
-    SilentFeedback feedback;
-    kvdxf::ErrorReporter reporter(feedback);
-    kvdxf::Renderer renderer(tables, reporter);
-    kvdxf::Picture picture(QSize(1152, 864));
+    Scene scene;
     for (auto _ : state) {
-        picture.Cls();
-        benchmark::DoNotOptimize(renderer.Zoom(kvdxf::WorldWindow{400, 600, 600, 400}, picture));
+        scene.picture.Cls();
+        benchmark::DoNotOptimize(scene.renderer.Zoom(kvdxf::WorldWindow{400, 600, 600, 400}, scene.picture));
     }
 }
 BENCHMARK(BM_Render100000Zoomed)->Unit(benchmark::kMillisecond);

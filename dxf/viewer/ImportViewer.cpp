@@ -1,0 +1,276 @@
+// ImportViewer.cpp - opening, drawing and the commands of the viewer.
+#include "dxf/viewer/ImportViewer.h"
+
+#include "dxf/Feedback.h"
+#include "dxf/viewer/ViewerUi.h"
+#include "foundation/Program.h"
+#include "foundation/Settings.h"
+#include "platform/vb/Conversions.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <cmath>
+
+namespace kvdxf {
+
+namespace {
+
+// Sets a flag for the time of a scope.
+struct Busy {
+    explicit Busy(bool &flag) : m_flag(flag) { m_flag = true; }
+    ~Busy() { m_flag = false; }
+    bool &m_flag;
+};
+
+// Pixel positions of the mouse as whole numbers, as the zoom box keeps them.
+int whole(double value) {
+    try {
+        return vb::CInt(value);
+    } catch (const vb::VbError &) {
+        return value < 0 ? -32768 : 32767;
+    }
+}
+
+} // namespace
+
+ImportViewer::ImportViewer(ViewerUi &ui, Feedback &feedback, ScreenPointer &pointer)
+    : m_ui(ui), m_feedback(feedback), m_pointer(pointer), m_reporter(feedback),
+      m_reader(m_tables, m_reporter), m_renderer(m_tables, m_reporter, &pointer) {
+    m_picture.setRefreshHandler([this] { m_ui.refreshPicture(); });
+}
+
+QString ImportViewer::title() const {
+    return kv::applicationTitle();
+}
+
+bool ImportViewer::refused(const char *command) {
+    if (!busy())
+        return false;
+    m_feedback.logTrace(
+        QStringLiteral("%1 refused while a drawing is read or drawn").arg(QLatin1String(command)));
+    return true;
+}
+
+void ImportViewer::FileOpen(bool ShowDialog) {
+    if (refused("Open"))
+        return;
+    m_picture.Cls();
+    m_ui.refreshPicture();
+    booGear1Visible = false;
+    booPictureLoaded = OpenDXFFile(ShowDialog);
+    m_ui.setZoomButtonsEnabled(booPictureLoaded);
+}
+
+bool ImportViewer::OpenDXFFile(bool OpenFile) {
+    m_renderer.UseLayerColors = true;
+    try {
+        if (OpenFile) {
+            // The filter "DXF File|*.DXF|(*.*)|*.*"; file names on this system keep
+            // their case, so both spellings of the extension count.
+            const QString filter =
+                m_feedback.text(txtDxfFilter) + QStringLiteral(" (*.DXF *.dxf);;(*.*) (*)");
+            const QString chosen =
+                m_ui.chooseDxfFile(kv::settings().bitmapFolder, m_feedback.text(txtOpenTitle), filter);
+            if (chosen.isEmpty()) { // cancelled: no message
+                m_ui.setCaption(title());
+                return false;
+            }
+            CurrentDXFFile = chosen;
+        }
+        if (CurrentDXFFile.isEmpty())
+            vb::raise(vb::errBadFileName);
+        m_pointer.hourglass();
+        if (!m_tables.InitDB(true, &m_reporter)) {
+            m_feedback.logMessage(QStringLiteral("Could not initialize internal databases..."));
+            m_feedback.showMessage(m_feedback.text(txtInitFailed), MessageIcon::Critical);
+            m_pointer.normal();
+            return false;
+        }
+        bool loaded = false;
+        {
+            Busy loading(m_loading);
+            loaded = m_reader.LoadDXF(CurrentDXFFile, m_ui.progress());
+        }
+        if (!loaded) { // the reader has said why
+            m_pointer.normal();
+            m_ui.setCaption(title());
+            return false;
+        }
+        m_renderer.NewWindow = m_tables.DrawingExtents;
+        m_picture.Cls();
+        m_renderer.Zoom(m_tables.DrawingExtents, m_picture);
+        m_ui.refreshPicture();
+        m_pointer.normal();
+        m_ui.setCaption(title() + QStringLiteral(" [") + CurrentDXFFile + QStringLiteral("]"));
+        return true;
+    } catch (const std::exception &) {
+        m_feedback.showMessage(m_feedback.text(txtOpenFailed), MessageIcon::Critical);
+        m_pointer.normal();
+        m_ui.setCaption(title());
+        return false;
+    }
+}
+
+void ImportViewer::renderAt(const WorldWindow &window) {
+    m_picture.Cls();
+    m_renderer.Zoom(window, m_picture);
+}
+
+void ImportViewer::ZoomReset() {
+    if (!booPictureLoaded || refused("Redraw"))
+        return;
+    const WorldWindow window = m_renderer.ViewWindow;
+    renderAt(window);
+}
+
+void ImportViewer::mnuFileExit_Click(int Index) {
+    if (refused("Exit"))
+        return;
+    booImportCancel = Index == 1;
+}
+
+void ImportViewer::mnuEditCopy_Click() {
+    if (refused("Copy"))
+        return;
+    // The colour-reduced copy comes with the colour depth command; until then the
+    // picture itself is what is shown and copied.
+    QGuiApplication::clipboard()->setImage(m_picture.image());
+}
+
+void ImportViewer::mnuOptionColor_Click() {
+    if (refused("Background Color"))
+        return;
+    booGear1Visible = false;
+    const std::optional<QColor> chosen = m_ui.chooseColor(m_picture.backColor());
+    if (!chosen || !chosen->isValid() || *chosen == m_picture.backColor())
+        return;
+    m_picture.setBackColor(*chosen);
+    m_picture.Cls();
+    booGear1Visible = false;
+    if (booPictureLoaded) {
+        const WorldWindow window = m_renderer.ViewWindow;
+        m_renderer.Zoom(window, m_picture);
+    }
+    m_ui.refreshPicture();
+}
+
+void ImportViewer::mnuOptionProperties_Click() {
+    if (refused("Properties") || !booPictureLoaded)
+        return;
+    m_reader.DisplayStats(CurrentDXFFile);
+}
+
+void ImportViewer::mnuZoomReset_Click() {
+    if (refused("Reset Extents"))
+        return;
+    booGear1Visible = false;
+    if (!booPictureLoaded)
+        return;
+    renderAt(m_tables.DrawingExtents);
+    m_ui.refreshPicture();
+}
+
+void ImportViewer::mnuZoomPlus_Click() {
+    if (refused("Zoom Larger"))
+        return;
+    booGear1Visible = false;
+    if (!booPictureLoaded)
+        return;
+    m_ui.setMagnifierPointer(true);
+    m_magPlusPressed = true;
+    m_ui.setMagPlusPressed(true);
+    booZoomBoxArmed = true;
+}
+
+void ImportViewer::mnuZoomMinus_Click() {
+    if (refused("Zoom Smaller"))
+        return;
+    booGear1Visible = false;
+    if (!booPictureLoaded)
+        return;
+    m_renderer.StationaryZoom(m_picture.ScaleWidth() / 2.0f, m_picture.ScaleHeight() / 2.0f, 50, m_picture);
+}
+
+void ImportViewer::mnuHelpHelp_Click() {
+    m_ui.showHelp(kViewerHelpFile, kViewerHelpContext);
+}
+
+void ImportViewer::Toolbar1_ButtonClick(const QString &key) {
+    if (key == QLatin1String("Open"))
+        FileOpen(true);
+    else if (key == QLatin1String("MagNormal"))
+        mnuZoomReset_Click();
+    else if (key == QLatin1String("MagPlus"))
+        mnuZoomPlus_Click();
+    else if (key == QLatin1String("MagMinus"))
+        mnuZoomMinus_Click();
+    else
+        m_feedback.logMessage(QStringLiteral("unsupported toolbar button: ") + key);
+}
+
+void ImportViewer::escapePressed() {
+    if (!m_magPlusPressed)
+        return;
+    m_magPlusPressed = false;
+    m_ui.setMagPlusPressed(false);
+    booZoomBoxArmed = false;
+    m_ui.setMagnifierPointer(false);
+}
+
+void ImportViewer::Picture1_MouseDown(double X, double Y) {
+    if (!booZoomBoxArmed || refused("Zoom box"))
+        return;
+    booZoomBoxArmed = false;
+    intBoxStartX = intBoxEndX = whole(X);
+    intBoxStartY = intBoxEndY = whole(Y);
+    booZoomBoxDragging = true;
+}
+
+void ImportViewer::Picture1_MouseMove(double X, double Y) {
+    if (!booZoomBoxDragging)
+        return;
+    intBoxEndX = whole(X);
+    intBoxEndY = whole(Y);
+    m_ui.showRubberBand(
+        QRect(QPoint(std::min(intBoxStartX, intBoxEndX), std::min(intBoxStartY, intBoxEndY)),
+              QPoint(std::max(intBoxStartX, intBoxEndX), std::max(intBoxStartY, intBoxEndY))));
+}
+
+void ImportViewer::Picture1_MouseUp(double X, double Y) {
+    if (!booZoomBoxDragging)
+        return;
+    m_ui.setMagnifierPointer(false);
+    m_magPlusPressed = false;
+    m_ui.setMagPlusPressed(false);
+    m_ui.showRubberBand(QRect());
+    booZoomBoxDragging = false;
+
+    const int left = std::min(intBoxEndX, intBoxStartX), right = std::max(intBoxEndX, intBoxStartX);
+    const int top = std::min(intBoxEndY, intBoxStartY), bottom = std::max(intBoxEndY, intBoxStartY);
+    if (right - left < 15 || bottom - top < 15) {
+        // A click, or a box too small to mean one: 200 % about the release point.
+        m_renderer.StationaryZoom(float(X), float(Y), 200, m_picture);
+        return;
+    }
+    const float scale = m_renderer.ViewScale;
+    if (scale == 0.0f)
+        return;
+    const WorldWindow view = m_renderer.ViewWindow;
+    const int height = m_picture.ScaleHeight();
+    WorldWindow box;
+    box.Left = float(left / double(scale) + view.Left);
+    box.Right = float(right / double(scale) + view.Left);
+    box.Top = float((height - top) / double(scale) + view.Bottom);
+    box.Bottom = float((height - bottom) / double(scale) + view.Bottom);
+    if (!Renderer::hasArea(box)) {
+        // Deeper than single precision can show: the view stays as it is.
+        m_feedback.logTrace(QStringLiteral("zoom box too small to draw; view kept"));
+        return;
+    }
+    m_renderer.NewWindow = box;
+    renderAt(box);
+    m_ui.refreshPicture();
+    m_renderer.ViewWindow = box; // the box as drawn, not the window fitted to the picture
+}
+
+} // namespace kvdxf

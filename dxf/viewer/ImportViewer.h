@@ -1,0 +1,103 @@
+// ImportViewer.h - what lies under the viewer window: the drawing tables, the reader
+// and the renderer with their picture, the viewer's state, opening and first drawing
+// a file, the redraw at the current zoom, and the commands of the menus, toolbar and
+// zoom box. The window only forwards its events here.
+#pragma once
+
+#include "dxf/DrawingTables.h"
+#include "dxf/DxfReader.h"
+#include "dxf/ErrorReporter.h"
+#include "dxf/render/Picture.h"
+#include "dxf/render/Renderer.h"
+
+#include <QPoint>
+#include <QString>
+
+namespace kvdxf {
+
+class Feedback;
+class ScreenPointer;
+class ViewerUi;
+
+// Text numbers of the viewer.
+enum ViewerTextId : int {
+    txtApplicationTitle = 1000,
+    txtOpenTitle = 1021,  // "Open DXF File"
+    txtDxfFilter = 1022,  // "DXF File"
+    txtInitFailed = 1023, // "Error: Internal data structures could not be initialized. ..."
+    txtOpenFailed = 1024, // "An error occurred opening the DXF file. DXF file not opened."
+};
+
+// The help file of the viewer and its topic.
+inline const QString kViewerHelpFile = QStringLiteral("kvdesign.hlp");
+constexpr int kViewerHelpContext = 11936;
+
+class ImportViewer {
+public:
+    ImportViewer(ViewerUi &ui, Feedback &feedback, ScreenPointer &pointer);
+
+    // Program-wide: the path of the DXF file on display.
+    QString CurrentDXFFile;
+    // Public state of the window.
+    bool booPictureLoaded = false; // a drawing has been read and rendered
+    bool booImportCancel = false;  // the user left through "Cancel Import"
+    bool booGear1Visible = false;  // a colour-reduced copy is shown over the picture
+
+    // Opens CurrentDXFFile (after the open dialog when ShowDialog) into a cleared picture.
+    void FileOpen(bool ShowDialog);
+    // Reads and first draws a file; True when a drawing was read.
+    bool OpenDXFFile(bool OpenFile);
+    // Draws the drawing again at the current zoom, fitted to the picture's size.
+    void ZoomReset();
+
+    // Commands. Each one is refused while a file is read or drawn (busy()).
+    void mnuFileExit_Click(int Index);
+    void mnuEditCopy_Click();
+    void mnuOptionColor_Click();
+    void mnuOptionProperties_Click();
+    void mnuZoomReset_Click();
+    void mnuZoomPlus_Click();
+    void mnuZoomMinus_Click();
+    void mnuHelpHelp_Click();
+    void Toolbar1_ButtonClick(const QString &key);
+    // Escape disarms the zoom box.
+    void escapePressed();
+
+    // The zoom box on the picture, in its pixels.
+    void Picture1_MouseDown(double X, double Y);
+    void Picture1_MouseMove(double X, double Y);
+    void Picture1_MouseUp(double X, double Y);
+    bool zoomBoxArmed() const { return booZoomBoxArmed; }
+    bool zoomBoxDragging() const { return booZoomBoxDragging; }
+
+    // True while a file is read or drawn: the event pump of the reader lets commands
+    // arrive then, and they are refused.
+    bool busy() const { return m_loading || m_renderer.rendering(); }
+
+    Picture &picture() { return m_picture; }
+    Renderer &renderer() { return m_renderer; }
+    DrawingTables &tables() { return m_tables; }
+    Feedback &feedback() { return m_feedback; }
+
+private:
+    bool refused(const char *command);
+    void renderAt(const WorldWindow &window);
+    QString title() const;
+
+    ViewerUi &m_ui;
+    Feedback &m_feedback;
+    ScreenPointer &m_pointer;
+    DrawingTables m_tables;
+    ErrorReporter m_reporter;
+    DxfReader m_reader;
+    Renderer m_renderer;
+    Picture m_picture;
+    bool m_loading = false;
+
+    bool booZoomBoxArmed = false;
+    bool booZoomBoxDragging = false;
+    bool m_magPlusPressed = false;
+    int intBoxStartX = 0, intBoxStartY = 0, intBoxEndX = 0, intBoxEndY = 0;
+};
+
+} // namespace kvdxf
