@@ -128,6 +128,28 @@ TEST_F(frmImportTest, FileChosenInTheOpenDialogIsDrawn) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+TEST_F(frmImportTest, LargeDrawingIsShownGrowingWhileItIsDrawn) {
+    DxfText big;
+    big.layerTable("0", 3).entities();
+    for (int i = 0; i < 1500; ++i)
+        big.line(i, 0, i, 1000);
+    int paints = 0;
+    QWidget *picture = control<QWidget>("Picture1");
+    struct PaintCounter : QObject {
+        int *count;
+        bool eventFilter(QObject *, QEvent *event) override {
+            *count += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    counter.count = &paints;
+    picture->installEventFilter(&counter);
+    openThroughDialog(writeFile(runDir.path("big.dxf"), big.end().bytes()));
+    picture->removeEventFilter(&counter);
+    EXPECT_TRUE(form->booPictureLoaded());
+    EXPECT_GE(paints, 3); // twice during the render, once at its end
+}
+
 TEST_F(frmImportTest, CancelledOpenDialogLeavesNoDrawing) {
     whenDialogOpens<QFileDialog>([](QFileDialog *dialog) { dialog->reject(); });
     control<QAction>("Open")->trigger();
