@@ -26,6 +26,7 @@ void Picture::setSize(QSize size) {
 }
 
 Canvas &Picture::beginDrawing() {
+    m_canvas.reset(); // one painter at a time
     m_canvas = std::make_unique<PictureCanvas>(m_image, m_font, m_foreColor);
     return *m_canvas;
 }

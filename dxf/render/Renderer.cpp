@@ -99,6 +99,11 @@ bool Renderer::Zoom(const WorldWindow &Window, RenderTarget &Target) {
         return false;
     }
 
+    // The surface is given back however the walk ends.
+    struct Drawing {
+        RenderTarget &target;
+        ~Drawing() { target.endDrawing(); }
+    } drawing{Target};
     Canvas &dc = Target.beginDrawing();
     m_faults.startRender();
     const int count = m_tables.NumEntities();
@@ -123,14 +128,12 @@ bool Renderer::Zoom(const WorldWindow &Window, RenderTarget &Target) {
             }
         }
     } catch (const vb::VbError &e) {
-        Target.endDrawing();
         Target.Refresh();
         normalPointer();
         if (e.number() != vb::errSubscript) // a subscript error ends the render silently
             m_reporter.ReportError(QStringLiteral("Zoom"), QStringLiteral("DXFIN"), e);
         return false;
     }
-    Target.endDrawing();
     Target.Refresh();
     normalPointer();
     return true;

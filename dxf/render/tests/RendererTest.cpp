@@ -275,6 +275,17 @@ TEST_F(RendererTest, ItemsBeyondThePixelRangeAreReportedOncePerRenderAndLogged) 
     EXPECT_EQ(feedback.shown.size(), 2);
 }
 
+TEST_F(RendererTest, OrderEntryBeyondItsTableEndsTheRenderSilently) {
+    drawing.line(0, 0, 10, 10);
+    tables.EntityOrder.store(EntityOrderRecord{kindLine, 5000}, 100);
+    drawing.line(0, 0, 20, 20);
+    EXPECT_FALSE(renderUnitWindow());
+    EXPECT_EQ(drawn().size(), 1); // what was drawn before stays
+    EXPECT_TRUE(feedback.shown.isEmpty());
+    EXPECT_FALSE(renderer.rendering());
+    EXPECT_EQ(target.refreshes.size(), 1);
+}
+
 TEST_F(RendererTest, LogOfOneRenderEndsAfterItsLimit) {
     for (int i = 0; i < RenderFaults::MaxLoggedPerRender + 50; ++i)
         drawing.line(1e9f, 0, 1e9f, 1);
