@@ -1,22 +1,18 @@
 // RenderTestSupport.h - what the renderer's tests share: a canvas that records the
-// drawing calls, a target around it that records its repaints, a feedback that
-// records texts, log lines and messages, and a builder of small drawings.
+// drawing calls, a target around it that records its repaints, and a builder of
+// small drawings (the reader's tests give the recording feedback).
 #pragma once
 
 #include "dxf/DrawingTables.h"
 #include "dxf/ErrorReporter.h"
-#include "dxf/Feedback.h"
 #include "dxf/render/Canvas.h"
 #include "dxf/render/RenderTarget.h"
+#include "dxf/tests/DxfTestSupport.h"
 
 #include <QList>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <ostream>
-
-inline void PrintTo(const QString &text, std::ostream *os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace kvdxf::test {
 
@@ -76,24 +72,6 @@ public:
     RecordingCanvas canvas;
     QList<int> refreshes;
     int clears = 0, drawings = 0;
-};
-
-class RecordingFeedback : public Feedback {
-public:
-    QString text(int id, const QVariantList &args = {}) override {
-        QString result = QStringLiteral("#%1").arg(id);
-        for (const QVariant &arg : args)
-            result += "|" + arg.toString();
-        return result;
-    }
-    void logMessage(const QString &text) override { messages << text; }
-    void logTrace(const QString &text) override { traces << text; }
-    void showMessage(const QString &text, MessageIcon icon) override {
-        shown << text;
-        icons << icon;
-    }
-    QStringList messages, traces, shown;
-    QList<MessageIcon> icons;
 };
 
 // Adds items to drawing tables the way the reader stores them.

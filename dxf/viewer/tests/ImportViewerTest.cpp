@@ -89,9 +89,11 @@ TEST_F(ImportViewerTest, BadFilesGiveOneMessageAndNoDrawing) {
         {"folder", runDir.path("folder.dxf"), "#1049|75|Path/File access error"},
         {"missing", runDir.path("gone.dxf"), "#1049|53|File not found"},
         {"no name", QString(), "#1024"},
-        {"no entities", file(DxfText().entities().end().bytes(), "empty.dxf"), "#1051"},
-        {"no height", file(DxfText().entities().line(0, 5, 10, 5).end().bytes(), "flat.dxf"), "#1052"},
-        {"no width", file(DxfText().entities().line(5, 0, 5, 10).end().bytes(), "thin.dxf"), "#1052"},
+        {"no entities", file(Dxf().section("ENTITIES").endsec().eof().bytes(), "empty.dxf"), "#1051"},
+        {"no height",
+         file(Dxf().section("ENTITIES").lineEntity(0, 5, 10, 5).endsec().eof().bytes(), "flat.dxf"), "#1052"},
+        {"no width",
+         file(Dxf().section("ENTITIES").lineEntity(5, 0, 5, 10).endsec().eof().bytes(), "thin.dxf"), "#1052"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,7 +107,7 @@ TEST_F(ImportViewerTest, BadFilesGiveOneMessageAndNoDrawing) {
 }
 
 TEST_F(ImportViewerTest, FileThatIsReadButCannotBeDrawnStillCountsAsLoaded) {
-    viewer.CurrentDXFFile = file(DxfText().entities().end().bytes());
+    viewer.CurrentDXFFile = file(Dxf().section("ENTITIES").endsec().eof().bytes());
     viewer.FileOpen(false);
     EXPECT_TRUE(viewer.booPictureLoaded); // the file was read; the render said why it drew nothing
     EXPECT_EQ(ui.caption, "DXF [" + viewer.CurrentDXFFile + "]");
@@ -265,11 +267,11 @@ TEST_F(ImportViewerTest, CommandsArrivingWhileAFileIsReadAreRefused) {
     viewer.mnuZoomMinus_Click();
     const WorldWindow zoomed = viewer.renderer().ViewWindow;
     // A big enough file lets events run while it is read.
-    DxfText big;
-    big.layerTable("0", 1).entities();
+    Dxf big;
+    big.layerTable({{"0", 1}}).section("ENTITIES");
     for (int i = 0; i < 2000; ++i)
-        big.line(i, 0, i, 10);
-    const QString second = file(big.end().bytes(), "big.dxf");
+        big.lineEntity(i, 0, i, 10);
+    const QString second = file(big.endsec().eof().bytes(), "big.dxf");
     int pumps = 0;
     ui.loadProgress.duringLoad = [&] {
         ++pumps;

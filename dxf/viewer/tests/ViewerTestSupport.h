@@ -1,6 +1,6 @@
 // ViewerTestSupport.h - what the viewer's tests share: a window stand-in that records
 // what the commands ask of it, the renderer tests' recording feedback with the
-// pointer, and small DXF files written into the test's folder.
+// pointer, a progress bar whose pump runs commands, and a small drawing.
 #pragma once
 
 #include "dxf/render/RenderTarget.h"
@@ -12,7 +12,8 @@
 
 namespace kvdxf::test {
 
-class RecordingProgress : public LoadProgress {
+// A progress bar whose event pump runs a test's commands.
+class PumpingProgress : public LoadProgress {
 public:
     void setVisible(bool) override {}
     void setValue(float) override {}
@@ -47,7 +48,7 @@ public:
     QString caption;
     bool zoomButtons = false, magPlus = false, magnifier = false;
     QList<QRect> rubberBands;
-    RecordingProgress loadProgress;
+    PumpingProgress loadProgress;
     int refreshes = 0;
     QStringList help;
 };
@@ -61,30 +62,6 @@ public:
     bool busyPointer = false;
 };
 
-// DXF text: group code and value lines.
-class DxfText {
-public:
-    DxfText &pair(int code, const QString &value) {
-        m_text += QStringLiteral("%1\n%2\n").arg(code, 3).arg(value);
-        return *this;
-    }
-    DxfText &pair(int code, double value) { return pair(code, QString::number(value, 'g', 9)); }
-    DxfText &layerTable(const QString &name, int color) {
-        pair(0, "SECTION").pair(2, "TABLES").pair(0, "TABLE").pair(2, "LAYER").pair(70, 1.0);
-        pair(0, "LAYER").pair(2, name).pair(70, 0.0).pair(62, color).pair(6, "CONTINUOUS");
-        return pair(0, "ENDTAB").pair(0, "ENDSEC");
-    }
-    DxfText &entities() { return pair(0, "SECTION").pair(2, "ENTITIES"); }
-    DxfText &line(double x1, double y1, double x2, double y2, const QString &layer = "0") {
-        return pair(0, "LINE").pair(8, layer).pair(10, x1).pair(20, y1).pair(11, x2).pair(21, y2);
-    }
-    DxfText &end() { return pair(0, "ENDSEC").pair(0, "EOF"); }
-    QByteArray bytes() const { return m_text.toUtf8(); }
-
-private:
-    QString m_text;
-};
-
 inline QString writeFile(const QString &path, const QByteArray &content) {
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -94,15 +71,16 @@ inline QString writeFile(const QString &path, const QByteArray &content) {
 
 // A red square of 100 units on a layer table, with its diagonal.
 inline QByteArray squareDrawing() {
-    return DxfText()
-        .layerTable("0", 1)
-        .entities()
-        .line(0, 0, 100, 0)
-        .line(100, 0, 100, 100)
-        .line(100, 100, 0, 100)
-        .line(0, 100, 0, 0)
-        .line(0, 0, 100, 100)
-        .end()
+    return Dxf()
+        .layerTable({{"0", 1}})
+        .section("ENTITIES")
+        .lineEntity(0, 0, 100, 0)
+        .lineEntity(100, 0, 100, 100)
+        .lineEntity(100, 100, 0, 100)
+        .lineEntity(0, 100, 0, 0)
+        .lineEntity(0, 0, 100, 100)
+        .endsec()
+        .eof()
         .bytes();
 }
 

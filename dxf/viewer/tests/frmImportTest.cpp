@@ -129,10 +129,10 @@ TEST_F(frmImportTest, FileChosenInTheOpenDialogIsDrawn) {
 }
 
 TEST_F(frmImportTest, LargeDrawingIsShownGrowingWhileItIsDrawn) {
-    DxfText big;
-    big.layerTable("0", 3).entities();
+    Dxf big;
+    big.layerTable({{"0", 3}}).section("ENTITIES");
     for (int i = 0; i < 1500; ++i)
-        big.line(i, 0, i, 1000);
+        big.lineEntity(i, 0, i, 1000);
     int paints = 0;
     QWidget *picture = control<QWidget>("Picture1");
     struct PaintCounter : QObject {
@@ -144,7 +144,7 @@ TEST_F(frmImportTest, LargeDrawingIsShownGrowingWhileItIsDrawn) {
     } counter;
     counter.count = &paints;
     picture->installEventFilter(&counter);
-    openThroughDialog(writeFile(runDir.path("big.dxf"), big.end().bytes()));
+    openThroughDialog(writeFile(runDir.path("big.dxf"), big.endsec().eof().bytes()));
     picture->removeEventFilter(&counter);
     EXPECT_TRUE(form->booPictureLoaded());
     EXPECT_GE(paints, 3); // twice during the render, once at its end
