@@ -29,6 +29,7 @@ void reportMergeFailure(MergeContext &ctx, const vb::VbError &error, const QStri
 
 void endOnMergeError(MergeContext &ctx, const vb::VbError &error, const QString &context) {
     ctx.state.strErrorContext = context;
+    ctx.view.setPhase(res(1028));
     const QString text = res(1043, {context, error.number(), error.description()});
     ctx.message(text);
     ctx.status(text);

@@ -5,9 +5,11 @@
 #include "platform/common/Identity.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -160,9 +162,15 @@ void Form1::setPictureSource(const QString &mergeFile) {
     Data1->setToolTip(mergeFile);
 }
 void Form1::showPicture(const QByteArray &bytes) {
-    QPixmap picture;
-    picture.loadFromData(bytes);
-    Pic->setPixmap(picture);
+    // Decoded by content, at the size of the box, and never larger than the reader's
+    // allocation limit: a huge or damaged picture shows nothing rather than stalling.
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    if (reader.size().isValid())
+        reader.setScaledSize(reader.size().scaled(Pic->size(), Qt::KeepAspectRatio));
+    Pic->setPixmap(QPixmap::fromImage(reader.read()));
 }
 
 void Form1::pumpEvents() {

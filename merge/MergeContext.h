@@ -53,5 +53,8 @@ public:
 
 // Texts by number from the merge utility's table.
 QString res(int id, const QVariantList &args = {});
+// A text by number whose arguments come from files (names, descriptors, paths): only
+// %1 to %n are filled, in one pass, so a "%U" or "%1" inside a name stays as written.
+QString resWith(int id, const QVariantList &args);
 
 } // namespace kvmerge

@@ -27,12 +27,6 @@ QString revisionTableOf(dao::Database &merge, int *fieldCount) {
 
 } // namespace
 
-QString mergeRevisionTable(const QString &mergeFile) {
-    dao::Database merge = dao::OpenDatabase(mergeFile, false, true);
-    int fields = 0;
-    return revisionTableOf(merge, &fields);
-}
-
 void MergeDeviceDatabase(MergeContext &ctx, const QString &mergeFile) {
     RunState &s = ctx.state;
     openRecordFile(ctx);
@@ -54,7 +48,7 @@ void MergeDeviceDatabase(MergeContext &ctx, const QString &mergeFile) {
     }
     merge.Close();
     if (table.isEmpty()) {
-        ctx.message(res(1007, {mergeFile}) +
+        ctx.message(resWith(1007, {mergeFile}) +
                     QStringLiteral("\n\nPlease insure that this is a valid merge file before attempting to "
                                    "merge it again."));
         ctx.status(res(1008));

@@ -10,8 +10,4 @@ namespace kvmerge {
 // Errors while opening the merge file reach the caller; every later one is reported here.
 void MergeDeviceDatabase(MergeContext &ctx, const QString &mergeFile);
 
-// Which revision table the file has: "MergeRevisionData" (non-cumulative) or
-// "revisionData" (cumulative); empty when it has neither.
-QString mergeRevisionTable(const QString &mergeFile);
-
 } // namespace kvmerge

@@ -1,10 +1,158 @@
-// MergeSteps.cpp - the changes of a merge (not built yet: the merge stops after its checks).
+// MergeSteps.cpp - the merge after its checks: backup, one transaction over the four
+// merges and the revision stamp.
 #include "merge/MergeSteps.h"
+
+#include "merge/CardMerge.h"
+#include "merge/DeviceMerge.h"
+#include "merge/FailureReport.h"
+#include "merge/MergeDatabases.h"
+#include "merge/VendorMerge.h"
+#include "platform/common/SuiteVersion.h"
+#include "platform/vb/VbError.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <cerrno>
 
 namespace kvmerge {
 
-void applyMergeFile(MergeContext &ctx, const QString &) {
-    ctx.state.booMergeCompleted = false;
+namespace {
+std::function<void(qint64)> g_backupHook;
+
+// Record lines of the merge reach the file only once its changes are saved.
+class HeldRecordLines {
+public:
+    explicit HeldRecordLines(RecordFile &file) : m_file(file) { m_file.holdLines(); }
+    ~HeldRecordLines() {
+        if (!m_written)
+            m_file.dropHeldLines();
+    }
+    void write() {
+        m_written = true;
+        m_file.writeHeldLines();
+    }
+
+private:
+    RecordFile &m_file;
+    bool m_written = false;
+};
+
+// The revision stamp: LastUpdated of the merge file's revision row and this program's
+// version. Errors are ignored here; a field the row lacks gives status line 1027.
+void stampRevision(MergeContext &ctx, MergeDatabases &files) {
+    dao::Recordset source;
+    try {
+        source = files.merge.OpenRecordset(QStringLiteral("MergeRevisionData"));
+        ctx.status(res(1025));
+    } catch (const vb::VbError &) {
+        ctx.status(res(1026));
+        try {
+            source = files.merge.OpenRecordset(QStringLiteral("revisionData"));
+        } catch (const vb::VbError &) {
+        }
+    }
+    try {
+        dao::Recordset target = files.device.OpenRecordset(QStringLiteral("revisionData"));
+        target.MoveFirst();
+        source.MoveFirst();
+        target.Edit();
+        bool failed = false;
+        try {
+            // A Null date would leave the device database without a last update, which
+            // every later merge needs; the date it has then stays.
+            const QVariant lastUpdated = source[QStringLiteral("LastUpdated")].Value();
+            if (lastUpdated.isValid())
+                target[QStringLiteral("LastUpdated")].setValue(lastUpdated);
+        } catch (const vb::VbError &) {
+            failed = true;
+        }
+        try {
+            target[QStringLiteral("codeRevison")].setValue(QStringLiteral("Version %1.%2 -- Build %3")
+                                                               .arg(kvcomm::kVersionMajor)
+                                                               .arg(kvcomm::kVersionMinor)
+                                                               .arg(kvcomm::kVersionRevision));
+        } catch (const vb::VbError &) {
+            failed = true;
+        }
+        if (failed)
+            ctx.status(res(1027));
+        target.Update();
+    } catch (const vb::VbError &) {
+    }
+}
+
+} // namespace
+
+void setBackupPieceHook(std::function<void(qint64)> hook) {
+    g_backupHook = std::move(hook);
+}
+
+void backupDeviceDatabase(const QString &deviceDatabase, const QString &backup) {
+    QFile source(deviceDatabase);
+    if (!source.open(QIODevice::ReadOnly))
+        vb::raise(vb::errFileNotFound, {}, deviceDatabase);
+    QSaveFile target(backup);
+    if (!target.open(QIODevice::WriteOnly))
+        vb::raise(vb::errPathFileAccess, {}, backup);
+    qint64 written = 0;
+    while (!source.atEnd()) {
+        const QByteArray piece = source.read(1 << 20);
+        if (piece.isEmpty() && source.error() != QFileDevice::NoError)
+            vb::raise(vb::errPathFileAccess); // QSaveFile drops its partial file on the way out
+        errno = 0;
+        if (target.write(piece) != piece.size())
+            vb::raise(errno == ENOSPC ? vb::errDiskFull : vb::errPathFileAccess);
+        written += piece.size();
+        if (g_backupHook)
+            g_backupHook(written);
+    }
+    errno = 0;
+    if (!target.commit())
+        vb::raise(errno == ENOSPC ? vb::errDiskFull : vb::errPathFileAccess);
+}
+
+void applyMergeFile(MergeContext &ctx, const QString &mergeFile) {
+    RunState &s = ctx.state;
+    ctx.status(res(1015));
+    ctx.view.setPhase(res(1016));
+    try {
+        backupDeviceDatabase(ctx.deviceDatabasePath,
+                             ctx.deviceDatabaseFolder() + QStringLiteral("template.bak"));
+    } catch (const vb::VbError &e) {
+        reportMergeFailure(ctx, e, res(1029), true);
+        return;
+    }
+    ctx.view.setBusy(true);
+    ctx.view.setPhase(res(1018));
+
+    HeldRecordLines lines(ctx.record);
+    std::unique_ptr<MergeDatabases> files;
+    try {
+        files = std::make_unique<MergeDatabases>(ctx.deviceDatabasePath, mergeFile);
+        MergeFamilyTable(ctx, *files);
+        UpdateCardBusTable(ctx, *files);
+        MergeCardRecords(ctx, *files);
+    } catch (const vb::VbError &e) {
+        reportMergeFailure(ctx, e, res(1030), true);
+        return;
+    }
+    if (!MergeDevices(ctx, *files))
+        return;
+
+    if (!s.booSilentMode)
+        stampRevision(ctx, *files);
+    try {
+        files->commit();
+    } catch (const vb::VbError &e) {
+        reportMergeFailure(ctx, e, res(1032));
+        return;
+    }
+    files.reset();
+    lines.write();
+    ctx.view.setBusy(false);
+    ctx.record.close();
+    s.booRecordUpdates = false;
+    s.booMergeCompleted = true;
 }
 
 } // namespace kvmerge

@@ -67,7 +67,7 @@ std::optional<int> MergeUtility::run(const QString &commandLine, const QString &
             return s.booMergeCompleted ? 0 : 1;
         }
         m_ctx.status(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
-        m_ctx.status(res(1090, {fileName}));
+        m_ctx.status(resWith(1090, {fileName}));
         m_ctx.view.pumpEvents();
         MergeDeviceDatabase(m_ctx, path);
         m_ctx.view.pumpEvents();

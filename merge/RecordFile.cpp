@@ -4,6 +4,7 @@
 #include "platform/vb/VbError.h"
 
 #include <QStringEncoder>
+#include <utility>
 
 namespace kvmerge {
 
@@ -16,6 +17,31 @@ bool RecordFile::open(const QString &path) {
 void RecordFile::write(const QString &line) {
     if (!m_file.isOpen())
         vb::raise(vb::errBadFileName);
+    if (m_holding)
+        m_held << line;
+    else
+        writeNow(line);
+}
+
+void RecordFile::holdLines() {
+    m_holding = true;
+    m_held.clear();
+}
+
+void RecordFile::writeHeldLines() {
+    m_holding = false;
+    const QStringList lines = std::exchange(m_held, {});
+    if (m_file.isOpen())
+        for (const QString &line : lines)
+            writeNow(line);
+}
+
+void RecordFile::dropHeldLines() {
+    m_holding = false;
+    m_held.clear();
+}
+
+void RecordFile::writeNow(const QString &line) {
     QStringEncoder encode(QStringConverter::System);
     const QByteArray bytes = encode(line + QLatin1String("\r\n"));
     if (m_file.write(bytes) != bytes.size())

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 namespace kvmerge {
 
@@ -19,8 +20,17 @@ public:
     void write(const QString &line);
     void close();
 
+    // While a merge's changes are not yet saved, its lines are held back: a merge that
+    // fails saves nothing, and its record file then lists nothing either.
+    void holdLines();
+    void writeHeldLines(); // the changes were saved
+    void dropHeldLines();  // the changes were undone
+
 private:
+    void writeNow(const QString &line);
     QFile m_file;
+    bool m_holding = false;
+    QStringList m_held;
 };
 
 } // namespace kvmerge

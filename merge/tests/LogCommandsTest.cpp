@@ -64,7 +64,7 @@ TEST_F(MergeTest, SaveButtonWritesANewFileOrNothing) {
     EXPECT_EQ(readAll(target), "Completed Merge\r\n\r\n" + QByteArray(1, char(26)) + "\r\n");
 
     // Cancel, and a place that cannot be written: nothing, and no message.
-    prompts.files.push_back(std::nullopt);
+    prompts.files.push_back(QString());
     kvmerge::saveStatusLog(*ctx);
     QDir().mkpath(dir.path("logs/adir.log"));
     prompts.files.push_back(dir.path("logs/adir.log"));

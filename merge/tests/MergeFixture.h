@@ -34,8 +34,8 @@ public:
         int style;
         QString title;
     };
-    std::deque<int> answers;                  // message box answers
-    std::deque<std::optional<QString>> files; // file dialog choices
+    std::deque<int> answers;   // message box answers
+    std::deque<QString> files; // file dialog choices; "" cancels
     std::vector<Shown> messages;
     std::vector<kvmerge::FileDialogSpec> dialogs;
 
@@ -51,8 +51,10 @@ public:
         dialogs.push_back(spec);
         if (files.empty())
             return std::nullopt;
-        auto f = files.front();
+        const QString f = files.front();
         files.pop_front();
+        if (f.isEmpty())
+            return std::nullopt;
         return f;
     }
     QStringList texts() const {

@@ -1,0 +1,33 @@
+// MergeDatabases.cpp - one transaction for the whole merge.
+#include "merge/MergeDatabases.h"
+
+#include "platform/vb/VbError.h"
+
+namespace kvmerge {
+
+MergeDatabases::MergeDatabases(const QString &deviceDatabase, const QString &mergeFile) {
+    device = dao::OpenDatabase(deviceDatabase);
+    merge = dao::OpenDatabase(mergeFile, false, true);
+    // The write lock is taken now, so a device database that another program holds is
+    // found before anything is merged.
+    device.Execute(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+MergeDatabases::~MergeDatabases() {
+    if (!m_committed && device.isOpen()) {
+        try {
+            device.Rollback();
+        } catch (const vb::VbError &) {
+            // Closing the connection undoes the open transaction all the same.
+        }
+    }
+    merge.Close();
+    device.Close();
+}
+
+void MergeDatabases::commit() {
+    device.CommitTrans();
+    m_committed = true;
+}
+
+} // namespace kvmerge
