@@ -1,0 +1,57 @@
+// ChooserLogic.h - what the target chooser decides, without a screen: which options
+// are open, the drive, folder and file of a palette, when OK is allowed, and the result.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace kvstatic {
+
+class ChooserLogic {
+public:
+    static constexpr int kDevices = 0, kCards = 1, kPalette = 2;
+
+    // The dialog loads: nothing chosen, the database options closed while an editor works
+    // on the device database, the first open option selected.
+    void load();
+
+    bool optionEnabled(int option) const { return m_enabled[option]; }
+    int option() const { return m_option; }
+    void selectOption(int option);
+
+    bool listsVisible() const { return m_option == kPalette; }
+    bool okEnabled() const { return m_okEnabled; }
+
+    // The drives are the roots of the mounted file systems; a drive change goes to its
+    // root folder. Both return false after telling the user why the new one cannot be
+    // read, having gone back to the last good one.
+    QStringList drives() const;
+    const QString &drive() const { return m_drive; }
+    bool changeDrive(const QString &drive);
+
+    const QString &folder() const { return m_folder; }
+    QStringList subfolders() const;               // of the current folder, by name
+    QStringList files() const { return m_files; } // the "*.kdp" files of the current folder
+    bool changeFolder(const QString &folder);
+
+    const QString &selectedFile() const { return m_file; }
+    void clickFile(const QString &fileName);
+
+    // OK: fills the program's result; false (and the dialog stays) when it is refused.
+    bool accept();
+
+    // The drive a folder lies on: the longest mount root that holds it.
+    QString driveOf(const QString &folder) const;
+
+private:
+    bool readFolder(const QString &folder);
+
+    bool m_enabled[3] = {true, true, true};
+    int m_option = kDevices;
+    bool m_okEnabled = true;
+    QString m_drive, m_folder, m_file;
+    QStringList m_files;
+    QString m_lastGoodFolder, m_lastGoodDrive;
+};
+
+} // namespace kvstatic

@@ -1,0 +1,34 @@
+// EditorDatabase.cpp - connections that do not wait, and one-line statements.
+#include "staticedit/EditorDatabase.h"
+
+#include <sqlite3.h>
+
+namespace kvstatic {
+
+dao::ConnectionPtr OpenDatabaseFile(const QString &path, bool readOnly) {
+    dao::ConnectionPtr db = dao::openConnection(path, readOnly);
+    sqlite3_busy_timeout(db->handle(), 0);
+    return db;
+}
+
+void Exec(const dao::ConnectionPtr &db, const QString &sql, const QVariantList &values) {
+    dao::Statement(db, sql).run(values);
+}
+
+QVariant Scalar(const dao::ConnectionPtr &db, const QString &sql, const QVariantList &values) {
+    dao::Statement st(db, sql);
+    st.bindAll(values);
+    return st.step() ? st.value(0) : QVariant();
+}
+
+QStringList Columns(const dao::ConnectionPtr &db, const QString &table) {
+    QStringList names;
+    // The table's name goes in as a value, never into the SQL text.
+    dao::Statement st(db, QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+    st.bind(1, table);
+    while (st.step())
+        names << st.value(0).toString();
+    return names;
+}
+
+} // namespace kvstatic

@@ -1,0 +1,227 @@
+// EditorSession.cpp - load, save and close of one editor's files.
+//
+// A save never leaves the target missing or half-written: the backup is a copy of the
+// target (the target stays in place), and the new contents go to a file beside the
+// target that is renamed over it only once it is complete. A failed save therefore
+// leaves the target as it was, and the working copy with the user's changes.
+#include "staticedit/EditorSession.h"
+
+#include "foundation/TempNames.h"
+#include "platform/vb/VbError.h"
+#include "staticedit/EditorDatabase.h"
+#include "staticedit/FileReplace.h"
+#include "staticedit/Messages.h"
+#include "staticedit/ProgramState.h"
+#include "staticedit/WorkingCopy.h"
+
+#include <QFileInfo>
+
+namespace kvstatic {
+
+namespace {
+
+void tell(int textId, const QVariantList &args, int style, const QString &title = state().strAppTitle) {
+    ShowMessage({Text(textId, args), style, title});
+}
+
+QVariantList errorArgs(const vb::VbError &e) {
+    return {e.number(), e.description()};
+}
+
+} // namespace
+
+EditorSession::EditorSession(TargetKind kind, const QString &targetPath, const QString &description,
+                             QObject *parent)
+    : QObject(parent), m_kind(kind), m_targetPath(targetPath), m_description(description),
+      m_model(new PriceTableModel(kind == TargetKind::DatabaseCards ? TableKind::Cards : TableKind::Devices,
+                                  this)) {
+    connect(m_model, &PriceTableModel::rowWritten, this, [this] { setChanged(true); });
+}
+
+EditorSession::~EditorSession() {
+    unload();
+}
+
+QString EditorSession::backupPathFor(const QString &target) {
+    const QFileInfo info(target);
+    const QString suffix = info.suffix();
+    const QString stem = suffix.isEmpty() ? target : target.left(target.size() - suffix.size() - 1);
+    return stem + QStringLiteral(".bak");
+}
+
+void EditorSession::setChanged(bool changed) {
+    if (m_changed == changed)
+        return;
+    m_changed = changed;
+    emit changedChanged(changed);
+}
+
+bool EditorSession::load() {
+    try {
+        m_tempPath = kv::NewTempFileName();
+        MakeWorkingCopy(m_targetPath, m_tempPath);
+    } catch (const vb::VbError &e) {
+        tell(58, errorArgs(e), IconExclamation);
+        return false;
+    }
+    setChanged(false);
+    if (m_kind == TargetKind::Palette) {
+        try {
+            AddAlternateFields(m_tempPath);
+        } catch (const vb::VbError &) {
+            // A table that cannot be altered keeps its fields; the grid shows what it has.
+        }
+    }
+    try {
+        m_model->open(m_tempPath);
+    } catch (const vb::VbError &e) {
+        // A working copy without the table is no target to edit: say so, never an empty grid.
+        tell(56, errorArgs(e), IconExclamation);
+        return false;
+    }
+    m_loaded = true;
+    switch (m_kind) {
+    case TargetKind::DatabaseDevices:
+        state().booDevicesOpen = true;
+        break;
+    case TargetKind::DatabaseCards:
+        state().booCardsOpen = true;
+        break;
+    case TargetKind::Palette:
+        m_paletteKey = paletteKey(m_targetPath);
+        state().openPalettes.append(m_paletteKey);
+        break;
+    }
+    return true;
+}
+
+void EditorSession::unload() {
+    if (!m_loaded)
+        return;
+    m_loaded = false;
+    switch (m_kind) {
+    case TargetKind::DatabaseDevices:
+        state().booDevicesOpen = false;
+        break;
+    case TargetKind::DatabaseCards:
+        state().booCardsOpen = false;
+        break;
+    case TargetKind::Palette:
+        state().openPalettes.removeOne(m_paletteKey);
+        break;
+    }
+}
+
+void EditorSession::releaseWorkingCopy() {
+    m_model->close();
+    if (m_tempPath.isEmpty() || m_copyBackFailed)
+        return;
+    try {
+        RemoveFile(m_tempPath);
+    } catch (const vb::VbError &) {
+        // A working copy that cannot be deleted stays in the temporary folder.
+    }
+}
+
+bool EditorSession::SaveChanges(const FlushPending &flush) {
+    try {
+        if (flush)
+            flush();
+    } catch (const vb::VbError &e) {
+        tell(65, errorArgs(e), OkOnly);
+        emit focusGridRequested();
+        return false;
+    }
+
+    const QString backupPath = backupPathFor(m_targetPath);
+    // The target's write lock is held while it is backed up and replaced, so that no
+    // other program is in the middle of a change to it, or starts one, meanwhile.
+    dao::ConnectionPtr writeLock;
+    try {
+        writeLock = OpenDatabaseFile(m_targetPath, false);
+        Exec(writeLock, QStringLiteral("BEGIN IMMEDIATE"));
+    } catch (const vb::VbError &e) {
+        if (isLockError(e.number())) {
+            // Another program is changing the target: nothing is touched, and the changes
+            // stay in the working copy, which the message names.
+            m_model->close();
+            m_copyBackFailed = true;
+            tell(61, {m_targetPath, e.number(), e.description(), m_tempPath}, IconExclamation);
+            setChanged(false);
+            return true;
+        }
+        writeLock.reset(); // a target that is gone or cannot be written: the backup step says so
+    }
+
+    bool backupOk = false;
+    bool proceed = true;
+    try {
+        // The old backup is replaced only by a complete new one.
+        CopyDatabaseOver(OpenDatabaseFile(m_targetPath, true), backupPath);
+        backupOk = true;
+    } catch (const vb::VbError &e) {
+        proceed = ShowMessage({Text(60, {m_targetPath, e.number(), e.description()}), OkCancel | IconQuestion,
+                               state().strAppTitle}) == AnswerOk;
+    }
+    if (!proceed) {
+        return false;
+    }
+
+    m_model->close();
+    try {
+        ReplaceFileWithCopy(m_tempPath, m_targetPath);
+        m_copyBackFailed = false;
+        writeLock.reset();
+        try {
+            RemoveFile(m_tempPath);
+        } catch (const vb::VbError &) {
+        }
+    } catch (const vb::VbError &e) {
+        writeLock.reset();
+        m_copyBackFailed = true;
+        // The target is replaced only by a whole file, so it is normally still there as
+        // it was; only if something else removed it is the backup put back.
+        const bool targetLost = !QFileInfo::exists(m_targetPath);
+        QString text = Text(61, {m_targetPath, e.number(), e.description(), m_tempPath});
+        if (targetLost && backupOk)
+            text += Text(62, {m_targetPath});
+        else if (targetLost && m_targetPath.right(3).toUpper() == QStringLiteral("KDT"))
+            text += Text(63);
+        ShowMessage({text, OkOnly | IconExclamation, state().strAppTitle});
+        if (targetLost && backupOk) {
+            try {
+                ReplaceFileWithCopy(backupPath, m_targetPath);
+            } catch (const vb::VbError &r) {
+                tell(64, {m_targetPath, r.number(), r.description()}, IconExclamation);
+            }
+        }
+    }
+    setChanged(false);
+    return true;
+}
+
+bool EditorSession::QueryUnload(const FlushPending &flush) {
+    if (m_changed) {
+        const int answer = ShowMessage({Text(59, {m_description}), YesNoCancel | IconQuestion, Text(50)});
+        if (answer == AnswerCancel)
+            return false;
+        if (answer == AnswerYes) {
+            if (!SaveChanges(flush))
+                return false;
+            releaseWorkingCopy();
+            return true;
+        }
+        releaseWorkingCopy(); // No: every change is dropped with the working copy
+        return true;
+    }
+    releaseWorkingCopy();
+    return true;
+}
+
+bool EditorSession::SaveAndClose(const FlushPending &flush) {
+    if (ShowMessage({Text(66), OkCancel, state().strAppTitle}) != AnswerOk)
+        return false;
+    return SaveChanges(flush);
+}
+
+} // namespace kvstatic

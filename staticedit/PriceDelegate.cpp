@@ -1,0 +1,71 @@
+// PriceDelegate.cpp - cell editors of the price grid with the price check.
+#include "staticedit/PriceDelegate.h"
+
+#include "staticedit/Messages.h"
+#include "staticedit/Price.h"
+#include "staticedit/PriceTableModel.h"
+#include "staticedit/ProgramState.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace kvstatic {
+
+PriceDelegate::PriceDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
+
+QWidget *PriceDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                     const QModelIndex &index) const {
+    QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+    m_editor = qobject_cast<QLineEdit *>(editor);
+    m_index = index;
+    if (m_editor)
+        m_editor->setObjectName(QStringLiteral("Table1Editor"));
+    return editor;
+}
+
+void PriceDelegate::destroyEditor(QWidget *editor, const QModelIndex &index) const {
+    if (editor == m_editor) {
+        m_editor = nullptr;
+        m_index = QPersistentModelIndex();
+    }
+    QStyledItemDelegate::destroyEditor(editor, index);
+}
+
+void PriceDelegate::dropEditor() {
+    if (m_editor)
+        emit closeEditor(m_editor, QAbstractItemDelegate::NoHint);
+}
+
+bool PriceDelegate::acceptsText(int column, const QString &text) {
+    return column != PriceTableModel::kPriceColumn || ParsePrice(text).valid;
+}
+
+bool PriceDelegate::refuse(QLineEdit *editor) {
+    m_refusing = true;
+    ShowMessage({Text(69), OkOnly, state().strAppTitle});
+    m_refusing = false;
+    editor->setFocus();
+    editor->selectAll();
+    return true;
+}
+
+bool PriceDelegate::eventFilter(QObject *object, QEvent *event) {
+    auto *editor = qobject_cast<QLineEdit *>(object);
+    if (editor && editor == m_editor && m_index.isValid()) {
+        bool leaving = false;
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            leaving = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab ||
+                      key == Qt::Key_Backtab || key == Qt::Key_Up || key == Qt::Key_Down;
+        } else if (event->type() == QEvent::FocusOut) {
+            // The message box itself takes the focus; that is no leaving of the cell.
+            leaving = !m_refusing;
+        }
+        if (leaving && !acceptsText(m_index.column(), editor->text()))
+            return refuse(editor);
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+} // namespace kvstatic

@@ -1,0 +1,34 @@
+// ProgramState.h - what the static field editor keeps program-wide: its title, the
+// chooser's last result, and which targets the open editors work on.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace kvstatic {
+
+struct ProgramState {
+    QString strAppTitle;
+    // The chooser's result; chosen is false for "nothing chosen".
+    bool chosen = false;
+    QString strChosenPath;
+    QString strChosenDescription;
+    bool booDevicesOpen = false;
+    bool booCardsOpen = false;
+    bool booOpenedOnce = false;
+    // Palettes open in an editor, by canonical path: each is edited by one editor at a
+    // time, since two editors saving the same file would drop one's changes.
+    QStringList openPalettes;
+};
+
+ProgramState &state();
+void resetState(); // a fresh start (tests)
+
+// The key under which a palette counts as open: its canonical path, else its absolute one.
+QString paletteKey(const QString &path);
+bool isPaletteOpen(const QString &path);
+
+// Texts of the string table with the English text as the fallback for a missing number.
+QString Text(int id, const QVariantList &args = {});
+
+} // namespace kvstatic

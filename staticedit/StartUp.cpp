@@ -1,0 +1,49 @@
+// StartUp.cpp - the program's entry point and its two refusals.
+#include "staticedit/StartUp.h"
+
+#include "foundation/Fonts.h"
+#include "foundation/Help.h"
+#include "foundation/Program.h"
+#include "platform/vb/VbError.h"
+#include "platform/win/Instances.h"
+#include "staticedit/MDIPrice.h"
+#include "staticedit/Messages.h"
+#include "staticedit/ProgramState.h"
+
+#include <QApplication>
+
+namespace kvstatic {
+
+StartRefusal CheckStart(win::ProgramLock &lock) {
+    kv::setProgram(kv::ProgramId::Static);
+    state().strAppTitle = Text(50);
+    kv::setApplicationTitle(state().strAppTitle);
+    if (win::isProgramRunning(QStringLiteral("kvdesign"))) {
+        ShowMessage({Text(83), OkOnly, state().strAppTitle, kv::kValidationHelpFile, 10100});
+        return StartRefusal::DesignRunning;
+    }
+    bool mine = false;
+    try {
+        mine = lock.tryAcquire(QStringLiteral("kvstatic"));
+    } catch (const vb::VbError &) {
+        mine = false; // a run folder that cannot be used: no way to know, so do not run twice
+    }
+    if (!mine) {
+        ShowMessage({Text(52), OkOnly, state().strAppTitle});
+        return StartRefusal::SecondCopy;
+    }
+    return StartRefusal::None;
+}
+
+int Main() {
+    win::ProgramLock lock;
+    if (CheckStart(lock) != StartRefusal::None)
+        return 0;
+    MDIPrice frame;
+    if (!frame.MDIForm_Load())
+        return 0; // nothing chosen at start: no window was ever shown
+    QApplication::setQuitOnLastWindowClosed(true);
+    return QApplication::exec();
+}
+
+} // namespace kvstatic

@@ -1,0 +1,21 @@
+// StartUp.h - the start of the static field editor: it refuses to run beside the design
+// application or a second copy of itself, then loads its frame.
+#pragma once
+
+namespace win {
+class ProgramLock;
+}
+
+namespace kvstatic {
+
+enum class StartRefusal { None, DesignRunning, SecondCopy };
+
+// Sets the program's identity and title; then tells the user (and returns) why the
+// program may not run, else takes this program's lock into lock. The design application
+// is asked about first.
+StartRefusal CheckStart(win::ProgramLock &lock);
+
+// PriceEditor.Main: the whole program; returns the exit code.
+int Main();
+
+} // namespace kvstatic

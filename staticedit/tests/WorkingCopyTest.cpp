@@ -1,0 +1,123 @@
+// WorkingCopyTest.cpp - working copies of targets in use, of files that are no database,
+// on a full temporary disk; a palette's missing fields.
+#include "staticedit/WorkingCopy.h"
+
+#include "platform/vb/VbError.h"
+#include "staticedit/EditorDatabase.h"
+#include "staticedit/FileReplace.h"
+#include "staticedit/tests/Fixtures.h"
+#include "testing/RunDir.h"
+
+#include <QDir>
+#include <cerrno>
+#include <gtest/gtest.h>
+
+namespace kvstatic {
+
+TEST(WorkingCopy, CopiesTheWholeDatabase) {
+    kvtest::RunDir run;
+    const QString target = run.path("template.kdt"), copy = run.path("tmp/~KV1.tmp");
+    fixtures::writeDeviceDatabase(target, 50, 10);
+    fixtures::writeBytes(copy, {});
+    MakeWorkingCopy(target, copy);
+    EXPECT_EQ(fixtures::readValue(copy, QStringLiteral("SELECT count(*) FROM chassisObjects")).toInt(), 50);
+    EXPECT_EQ(fixtures::readValue(copy, QStringLiteral("SELECT count(*) FROM card_template")).toInt(), 10);
+}
+
+TEST(WorkingCopy, RefusesWhatCannotBeCopied) {
+    kvtest::RunDir run;
+    const QString copy = run.path("~KV2.tmp");
+    struct Case {
+        const char *name;
+        std::function<QString()> prepare; // returns the target
+        int expectedNumber;
+    } cases[] = {
+        {"missing file", [&] { return run.path("none.kdt"); }, dao::jetFileNotFound},
+        {"not a database",
+         [&] {
+             fixtures::writeBytes(run.path("text.kdp"),
+                                  QByteArray("this is a letter, not a palette\n").repeated(200));
+             return run.path("text.kdp");
+         },
+         errNotADatabase},
+        {"empty file has no table",
+         [&] {
+             fixtures::writeBytes(run.path("empty.kdp"), {});
+             return run.path("empty.kdp");
+         },
+         0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fixtures::writeBytes(copy, {});
+        const QString target = c.prepare();
+        if (c.expectedNumber == 0) {
+            // An empty file is an empty database to SQLite; the grid's table is what is missing.
+            MakeWorkingCopy(target, copy);
+            EXPECT_TRUE(fixtures::columnsOf(copy, QStringLiteral("chassisObjects")).isEmpty());
+            continue;
+        }
+        try {
+            MakeWorkingCopy(target, copy);
+            ADD_FAILURE() << "no error";
+        } catch (const vb::VbError &e) {
+            EXPECT_EQ(e.number(), c.expectedNumber) << e.description().toStdString();
+        }
+    }
+}
+
+TEST(WorkingCopy, TargetLockedByAnotherProgramIsRefused) {
+    kvtest::RunDir run;
+    const QString target = run.path("template.kdt"), copy = run.path("~KV3.tmp");
+    fixtures::writeDeviceDatabase(target);
+    fixtures::writeBytes(copy, {});
+    fixtures::NoLockWait noWait;
+    dao::ConnectionPtr other =
+        OpenDatabaseFile(target, false); // stands for another program in the middle of a change
+    Exec(other, QStringLiteral("BEGIN EXCLUSIVE"));
+    Exec(other, QStringLiteral("UPDATE chassisObjects SET PurchasePrice = 1"));
+    try {
+        MakeWorkingCopy(target, copy);
+        ADD_FAILURE() << "no error";
+    } catch (const vb::VbError &e) {
+        EXPECT_TRUE(isLockError(e.number())) << e.number();
+    }
+    Exec(other, QStringLiteral("ROLLBACK"));
+    MakeWorkingCopy(target, copy); // free again
+}
+
+TEST(WorkingCopy, FullTemporaryDiskFailsAndLeavesNoPartialCopy) {
+    kvtest::RunDir run;
+    const QString target = run.path("template.kdt"), copy = run.path("tmp/~KV4.tmp");
+    fixtures::writeDeviceDatabase(target);
+    fixtures::writeBytes(copy, {});
+    setFileFaultHook(
+        [](FileStep step, const QString &, qint64) { return step == FileStep::Write ? ENOSPC : 0; });
+    try {
+        MakeWorkingCopy(target, copy);
+        ADD_FAILURE() << "no error";
+    } catch (const vb::VbError &e) {
+        EXPECT_EQ(e.number(), vb::errDiskFull);
+    }
+    setFileFaultHook({});
+    EXPECT_TRUE(fixtures::fileBytes(copy).isEmpty());
+    EXPECT_EQ(QDir(run.path("tmp")).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+TEST(WorkingCopy, AlternateFieldsAreAddedOnlyWhereMissing) {
+    kvtest::RunDir run;
+    const QString bare = run.path("bare.kdp"), full = run.path("full.kdp");
+    fixtures::writePalette(bare, 3, false);
+    fixtures::writePalette(full, 3, true);
+    EXPECT_EQ(AddAlternateFields(bare),
+              (QStringList{QStringLiteral("AlternateManufacturer"), QStringLiteral("AlternatePartNumber")}));
+    EXPECT_TRUE(fixtures::columnsOf(bare, QStringLiteral("ChassisObjects"))
+                    .contains(QStringLiteral("AlternatePartNumber")));
+    EXPECT_EQ(fixtures::readValue(bare, QStringLiteral("SELECT count(*) FROM ChassisObjects")).toInt(), 3);
+    EXPECT_TRUE(AddAlternateFields(full).isEmpty());
+    EXPECT_TRUE(AddAlternateFields(bare).isEmpty()); // a second run finds them
+    fixtures::writeBytes(run.path("other.kdp"), {});
+    EXPECT_THROW(AddAlternateFields(run.path("other.kdp")), vb::VbError); // no ChassisObjects table
+}
+
+} // namespace kvstatic
