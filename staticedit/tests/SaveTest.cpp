@@ -2,6 +2,7 @@
 // backup, every failure of the save, and the questions of a close.
 #include "staticedit/EditorSession.h"
 
+#include "platform/framework/SheetSchema.h"
 #include "platform/vb/VbError.h"
 #include "staticedit/EditorDatabase.h"
 #include "staticedit/FileReplace.h"
@@ -143,6 +144,30 @@ TEST_F(Save, PaletteGainsAlternateFieldsOnlyInItsWorkingCopyUntilSaved) {
     EXPECT_TRUE(fixtures::columnsOf(palette, QStringLiteral("ChassisObjects"))
                     .contains(QStringLiteral("AlternatePartNumber")));
     EXPECT_TRUE(QFile::exists(run.path("pal/office.bak")));
+}
+
+TEST_F(Save, APaletteOfTheFrameworkKeepsItsFormatThroughASave) {
+    const QString palette = run.path("pal/framework.kdp");
+    {
+        QDir().mkpath(run.path("pal"));
+        dao::ConnectionPtr db = dao::openConnection(palette, false, true);
+        kvf::detail::createSheetTables(db->handle());
+        Exec(db, QStringLiteral("INSERT INTO chassisObjects (ManufacturerTag, PartNumber, DeviceDescriptor, "
+                                "PurchasePrice) VALUES ('Cisco', 'WS-1', 'Switch', 10)"));
+    }
+    const QString header = QStringLiteral("SELECT application_id FROM pragma_application_id");
+    const QVariant applicationId = fixtures::readValue(palette, header);
+    auto s = open(TargetKind::Palette, palette);
+    ASSERT_EQ(s->model()->rowCount(), 1);
+    edit(*s, QStringLiteral("12.5"));
+    EXPECT_TRUE(s->SaveChanges());
+    EXPECT_EQ(fixtures::readValue(palette, header), applicationId);
+    EXPECT_EQ(
+        fixtures::readValue(palette, QStringLiteral("SELECT user_version FROM pragma_user_version")).toInt(),
+        kvf::detail::kSheetFormatVersion);
+    EXPECT_DOUBLE_EQ(
+        fixtures::readValue(palette, QStringLiteral("SELECT PurchasePrice FROM chassisObjects")).toDouble(),
+        12.5);
 }
 
 TEST_F(Save, TheDeviceDatabaseIsNeverAltered) {
