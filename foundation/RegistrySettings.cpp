@@ -6,6 +6,7 @@
 #include "foundation/modResource.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
+#include "platform/win/Profile.h"
 #include "platform/win/Registry.h"
 
 namespace kv {
@@ -84,8 +85,15 @@ void RestoreDefaultLabelStrings() {
 
 void SaveDefaultLabelStrings() {
     const ProgramSettings &s = settings();
-    SaveSettingValue(kDefaultLabels, QStringLiteral("Device"), s.defaultDeviceLabel);
-    SaveSettingValue(kDefaultLabels, QStringLiteral("Collection"), s.defaultCollectionLabel);
+    try {
+        // Both labels in one write of the store.
+        win::ProfileBatch batch(win::registryFile(kRegistryApp));
+        SaveSettingValue(kDefaultLabels, QStringLiteral("Device"), s.defaultDeviceLabel);
+        SaveSettingValue(kDefaultLabels, QStringLiteral("Collection"), s.defaultCollectionLabel);
+        batch.commit();
+    } catch (const vb::VbError &e) {
+        LogMessage(QStringLiteral("could not save the default label strings: %1").arg(e.description()));
+    }
 }
 
 } // namespace kv

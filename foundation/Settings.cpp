@@ -125,12 +125,14 @@ void LoadAllSettings() {
 }
 
 void SaveAllSettings() {
-    SaveDistanceSettings();
-    SaveMediaInfo();
-    SaveMiscSettings();
-    SavePreferences();
-    SavePrintLayout();
-    SaveRecentFiles();
+    ini::saveInOneWrite([] {
+        SaveDistanceSettings();
+        SaveMediaInfo();
+        SaveMiscSettings();
+        SavePreferences();
+        SavePrintLayout();
+        SaveRecentFiles();
+    });
 }
 
 } // namespace kv

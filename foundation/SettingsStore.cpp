@@ -103,6 +103,21 @@ void write(const QString &section, const QString &key, const QString &value) {
     }
 }
 
+void saveInOneWrite(const std::function<void()> &save) {
+    try {
+        win::ProfileBatch batch(settings().settingsFile);
+        save();
+        batch.commit();
+    } catch (const vb::VbError &e) {
+        if (settings().settingsFile == perUserSettingsFile())
+            throw;
+        moveToPerUserCopy(e);
+        win::ProfileBatch batch(settings().settingsFile);
+        save();
+        batch.commit();
+    }
+}
+
 void writeBool(const QString &section, const QString &key, bool value) {
     write(section, key, YesNo(value));
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace kv::ini {
@@ -41,6 +42,11 @@ int readLong(const QString &section, const QString &key, int defaultValue);
 void write(const QString &section, const QString &key, const QString &value);
 void writeBool(const QString &section, const QString &key, bool value);
 void writeNumber(const QString &section, const QString &key, int value);
+
+// Runs save with its KVDESIGN.INI writes collected into one write of the file (one write
+// per key takes most of a second for a whole save). When that write fails, the file moves
+// to the per-user copy as a single write's failure moves it, and save runs again there.
+void saveInOneWrite(const std::function<void()> &save);
 
 // While set, writes leave keys that are already present alone (filling a fresh
 // run-time folder with defaults).

@@ -1,5 +1,5 @@
 // Profile.cpp - profile strings over IniDocument, with a parsed-file cache that is
-// checked against the file on every call and atomic writes.
+// checked against the file on every call, atomic writes, and batches of writes.
 #include "platform/win/Profile.h"
 
 #include "platform/vb/VbError.h"
@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <exception>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -72,28 +73,72 @@ struct CachedFile {
     }
 };
 
+// The content of a file while batches for it are open: written when the last one ends.
+struct OpenBatch {
+    int depth = 0;
+    std::shared_ptr<IniDocument> pending; // loaded by the first change
+    bool changed = false;
+};
+
 class ProfileCache {
 public:
     std::shared_ptr<const IniDocument> document(const QString &path) {
         QMutexLocker lock(&m_mutex);
+        const auto batch = m_batches.constFind(path);
+        if (batch != m_batches.cend() && batch->pending)
+            return batch->pending;
         return loadLocked(path);
     }
 
-    // Applies a change to the file's current content and writes it back when it changed.
+    // Applies a change to the file's current content and writes it back when it changed;
+    // inside a batch the write waits for the batch's end.
     template <typename Change> void change(const QString &path, Change &&apply) {
         QMutexLocker lock(&m_mutex);
-        if (stampOf(path).size > kMaxFileBytes)
-            vb::raise(
-                vb::errPathFileAccess,
-                QStringLiteral("Cannot write the settings file %1: it is too large to be one.").arg(path));
-        IniDocument doc = *loadLocked(path);
+        const auto batch = m_batches.find(path);
+        if (batch != m_batches.end()) {
+            if (!batch->pending)
+                batch->pending = std::make_shared<IniDocument>(loadForChange(path));
+            else if (batch->pending.use_count() > 1) // a reader still holds it: change a copy
+                batch->pending = std::make_shared<IniDocument>(*batch->pending);
+            batch->changed = apply(*batch->pending) || batch->changed;
+            return;
+        }
+        IniDocument doc = loadForChange(path);
         if (!apply(doc))
             return;
         save(path, doc);
         m_files[path] = {stampOf(path), nowNs(), std::make_shared<const IniDocument>(std::move(doc))};
     }
 
+    void beginBatch(const QString &path) {
+        QMutexLocker lock(&m_mutex);
+        ++m_batches[path].depth;
+    }
+
+    // Ends one batch; the last one for the file writes what the batches changed.
+    void endBatch(const QString &path) {
+        QMutexLocker lock(&m_mutex);
+        const auto batch = m_batches.find(path);
+        if (batch == m_batches.end() || --batch->depth > 0)
+            return;
+        const OpenBatch ended = *batch;
+        m_batches.erase(batch);
+        if (!ended.changed)
+            return;
+        save(path, *ended.pending); // on failure the cache still holds the file's old content
+        m_files[path] = {stampOf(path), nowNs(), ended.pending};
+    }
+
 private:
+    // The current content of a file about to be changed.
+    IniDocument loadForChange(const QString &path) {
+        if (stampOf(path).size > kMaxFileBytes)
+            vb::raise(
+                vb::errPathFileAccess,
+                QStringLiteral("Cannot write the settings file %1: it is too large to be one.").arg(path));
+        return *loadLocked(path);
+    }
+
     std::shared_ptr<const IniDocument> loadLocked(const QString &path) {
         const qint64 readAt = nowNs();
         const FileStamp stamp = stampOf(path);
@@ -148,6 +193,7 @@ private:
 
     QMutex m_mutex;
     QHash<QString, CachedFile> m_files;
+    QHash<QString, OpenBatch> m_batches;
 };
 
 ProfileCache &cache() {
@@ -245,6 +291,31 @@ int GetProfileInt(const QString &section, const QString &key, int defaultValue) 
 
 void WriteProfileString(const QString &section, const QString &key, const QString &value) {
     WritePrivateProfileString(section, key, value, winIniPath());
+}
+
+ProfileBatch::ProfileBatch(const QString &file)
+    : m_path(profilePath(file)), m_exceptionsAtStart(std::uncaught_exceptions()) {
+    cache().beginBatch(m_path);
+}
+
+ProfileBatch::~ProfileBatch() noexcept(false) {
+    if (!m_open)
+        return;
+    if (std::uncaught_exceptions() == m_exceptionsAtStart) {
+        commit();
+        return;
+    }
+    try {
+        commit();
+    } catch (...) {
+    }
+}
+
+void ProfileBatch::commit() {
+    if (!m_open)
+        return;
+    m_open = false;
+    cache().endBatch(m_path);
 }
 
 } // namespace win

@@ -42,4 +42,31 @@ void WriteProfileString(const QString &section, const QString &key, const QStrin
 // The file a profile name stands for: a name without a folder lies in the Windows folder.
 QString profilePath(const QString &file);
 
+// Collects the writes to one profile file into a single atomic rewrite, for callers that
+// write many keys at once (each single write rewrites and syncs the whole file). While a
+// batch is open for a file, every write and delete for that file (from any caller) changes
+// the cached content only, and every read of it sees those changes. commit() (or the end of
+// the batch's scope) writes the file once: a failure throws vb::VbError as a single write
+// does and leaves the file as it was before the batch. Batches for one file nest: only the
+// outermost writes. Changes another program makes to the file while a batch is open are
+// overwritten by the batch's content.
+class ProfileBatch {
+public:
+    explicit ProfileBatch(const QString &file);
+    // Commits when commit() was not called. A batch left by an exception still writes what
+    // it holds (as the single writes before the exception would have), and a failure of that
+    // write is dropped in favour of the exception already on its way.
+    ~ProfileBatch() noexcept(false);
+    ProfileBatch(const ProfileBatch &) = delete;
+    ProfileBatch &operator=(const ProfileBatch &) = delete;
+
+    // Ends the batch; the outermost one writes the file when anything changed.
+    void commit();
+
+private:
+    QString m_path;
+    bool m_open = true;
+    int m_exceptionsAtStart = 0;
+};
+
 } // namespace win

@@ -1,13 +1,15 @@
 // Profile-string reads at start-up: a settings file of a few hundred keys read key by
 // key, once while the parse is cached and once while every read parses the file anew
-// (a file changed within the last two seconds is never trusted to the cache), and a
-// write of one key.
+// (a file changed within the last two seconds is never trusted to the cache), a write
+// of one key, and a save of 150 keys one by one and in one batch.
 #include "platform/win/Profile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 #include <benchmark/benchmark.h>
+
+#include <optional>
 
 namespace {
 
@@ -56,9 +58,37 @@ void BM_ProfileWrite(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// A shut-down save: 150 keys over a few sections, every one of them changed.
+void writeManyKeys(benchmark::State &state, bool batched) {
+    QTemporaryDir dir;
+    const QString path = makeSettingsFile(dir, true);
+    int n = 0;
+    for (auto _ : state) {
+        std::optional<win::ProfileBatch> batch;
+        if (batched)
+            batch.emplace(path);
+        for (int key = 0; key < 150; ++key)
+            win::WritePrivateProfileString(QStringLiteral("Section %1").arg(key % 7),
+                                           QStringLiteral("Saved %1").arg(key), QString::number(n), path);
+        if (batch)
+            batch->commit();
+        ++n;
+    }
+    state.SetItemsProcessed(state.iterations() * 150);
+}
+
+void BM_ProfileWrite150Keys(benchmark::State &state) {
+    writeManyKeys(state, false);
+}
+void BM_ProfileWrite150KeysInBatch(benchmark::State &state) {
+    writeManyKeys(state, true);
+}
+
 } // namespace
 
 BENCHMARK(BM_ProfileReadCached);
 BENCHMARK(BM_ProfileReadFresh);
 BENCHMARK(BM_ProfileWrite);
+BENCHMARK(BM_ProfileWrite150Keys)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProfileWrite150KeysInBatch)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

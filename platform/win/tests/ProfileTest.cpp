@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <stdexcept>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace win;
 
@@ -23,6 +25,35 @@ void writeBytes(const QString &path, const QByteArray &bytes) {
 QByteArray readBytes(const QString &path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A full disk, injected as a file size limit for this process while it lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        EXPECT_EQ(getrlimit(RLIMIT_FSIZE, &m_old), 0);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = m_old;
+        small.rlim_cur = bytes;
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    struct rlimit m_old {};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+ino_t inodeOf(const QString &path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+QStringList filesIn(const QString &folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot);
 }
 
 } // namespace
@@ -277,25 +308,137 @@ TEST(Profile, FailedWriteKeepsTheOldFile) {
     writeBytes(path, before);
     EXPECT_EQ(GetPrivateProfileString("Paths", "Sheet Directory", "", path), "/old");
 
-    // A full disk, injected as a file size limit: the new content cannot be written.
-    struct rlimit old {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 64;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    // A full disk: the new content cannot be written.
     bool raised = false;
     try {
+        FileSizeLimit limit(64);
         WritePrivateProfileString("Paths", "Sheet Directory", QString(1000, QLatin1Char('n')), path);
     } catch (const vb::VbError &e) {
         raised = true;
         EXPECT_EQ(e.number(), 75);
         EXPECT_TRUE(e.description().contains(path));
     }
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
     EXPECT_TRUE(raised);
     EXPECT_EQ(readBytes(path), before);
     EXPECT_EQ(GetPrivateProfileString("Paths", "Sheet Directory", "", path), "/old");
     EXPECT_EQ(QDir(run.root()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList({"KVDESIGN.INI"}));
+}
+
+TEST(ProfileBatch, ManyKeysMakeOneFileWithAllOfThemOnCommit) {
+    kvtest::RunDir run;
+    const QString path = run.path("KVDESIGN.INI");
+    const QByteArray before = "; kept comment\r\n[Miscellaneous]\r\nGrid Size=16\r\nOld=1\r\n\r\n"
+                              "; leads into Paths\r\n[Paths]\r\nSheets=/s\r\n";
+    writeBytes(path, before);
+    {
+        ProfileBatch batch(path);
+        for (int i = 0; i < 150; ++i)
+            WritePrivateProfileString(i % 2 ? "Paths" : "Recent Files", QString("Key %1").arg(i),
+                                      QString("Value %1").arg(i), path);
+        WritePrivateProfileString("Miscellaneous", "Grid Size", "10", path);
+        DeletePrivateProfileKey("Miscellaneous", "Old", path);
+
+        // Nothing reached the file yet; reads see the pending content.
+        EXPECT_EQ(readBytes(path), before);
+        EXPECT_EQ(GetPrivateProfileString("Paths", "Key 149", "", path), "Value 149");
+        EXPECT_EQ(GetPrivateProfileInt("Miscellaneous", "Grid Size", 0, path), 10);
+        EXPECT_EQ(GetPrivateProfileString("Miscellaneous", "Old", "gone", path), "gone");
+        EXPECT_EQ(GetPrivateProfileSectionNames(path),
+                  QStringList({"Miscellaneous", "Paths", "Recent Files"}));
+        batch.commit();
+    }
+    const QByteArray after = readBytes(path);
+    EXPECT_TRUE(after.startsWith("; kept comment\r\n[Miscellaneous]\r\nGrid Size=10\r\n\r\n"
+                                 "; leads into Paths\r\n[Paths]\r\nSheets=/s\r\nKey 1=Value 1\r\n"))
+        << after.toStdString();
+    const QStringList recent = GetPrivateProfileKeyNames("Recent Files", path);
+    ASSERT_EQ(recent.size(), 75);
+    EXPECT_EQ(recent.first(), "Key 0");
+    EXPECT_EQ(recent.last(), "Key 148");
+    EXPECT_EQ(GetPrivateProfileKeyNames("Paths", path).size(), 76);
+    EXPECT_EQ(filesIn(run.root()), QStringList({"KVDESIGN.INI"}));
+}
+
+TEST(ProfileBatch, NestedBatchesWriteOnceWhenTheOutermostEnds) {
+    kvtest::RunDir run;
+    const QString path = run.path("KVDESIGN.INI");
+    const QString other = run.path("WIN.INI");
+    {
+        ProfileBatch outer(path);
+        {
+            ProfileBatch inner(path);
+            WritePrivateProfileString("A", "inner", "1", path);
+            inner.commit();
+            inner.commit(); // a second commit is no second end
+        }
+        EXPECT_FALSE(QFile::exists(path));
+        // Other files are written at once.
+        WritePrivateProfileString("A", "other", "1", other);
+        EXPECT_EQ(readBytes(other), "[A]\nother=1\n");
+        WritePrivateProfileString("A", "outer", "2", path);
+        EXPECT_FALSE(QFile::exists(path));
+    } // the end of the scope commits
+    EXPECT_EQ(readBytes(path), "[A]\ninner=1\nouter=2\n");
+
+    // A batch that changes nothing writes nothing (a rewrite would give a new inode).
+    const ino_t written = inodeOf(path);
+    {
+        ProfileBatch unchanged(path);
+        WritePrivateProfileString("A", "inner", "1", path);
+    }
+    EXPECT_EQ(inodeOf(path), written);
+}
+
+TEST(ProfileBatch, FailedFinalWriteRaisesAndKeepsTheOldFile) {
+    kvtest::RunDir run;
+    const QString path = run.path("KVDESIGN.INI");
+    const QByteArray before = "[Paths]\nSheet Directory=/old\n";
+    writeBytes(path, before);
+    ProfileBatch batch(path);
+    WritePrivateProfileString("Paths", "Sheet Directory", QString(1000, QLatin1Char('n')), path);
+    WritePrivateProfileString("Paths", "Icons", "/i", path);
+    try {
+        FileSizeLimit limit(64);
+        batch.commit();
+        ADD_FAILURE() << "no error";
+    } catch (const vb::VbError &e) {
+        EXPECT_EQ(e.number(), 75);
+        EXPECT_TRUE(e.description().contains(path)) << e.description().toStdString();
+    }
+    EXPECT_EQ(readBytes(path), before);
+    EXPECT_EQ(filesIn(run.root()), QStringList({"KVDESIGN.INI"}));
+    // The batch is over: reads see the file again, and writes go straight to it.
+    EXPECT_EQ(GetPrivateProfileString("Paths", "Sheet Directory", "", path), "/old");
+    EXPECT_EQ(GetPrivateProfileString("Paths", "Icons", "missing", path), "missing");
+    WritePrivateProfileString("Paths", "Icons", "/i", path);
+    EXPECT_EQ(readBytes(path), "[Paths]\nSheet Directory=/old\nIcons=/i\n");
+}
+
+TEST(ProfileBatch, FailureAtTheEndOfTheScopeRaises) {
+    kvtest::RunDir run;
+    writeBytes(run.path("blocker"), "not a folder");
+    const QString path = run.root() + "/blocker/KVDESIGN.INI";
+    bool raised = false;
+    try {
+        ProfileBatch batch(path);
+        WritePrivateProfileString("Paths", "Sheet Directory", "/x", path);
+    } catch (const vb::VbError &e) {
+        raised = true;
+        EXPECT_TRUE(e.description().contains(path)) << e.description().toStdString();
+    }
+    EXPECT_TRUE(raised);
+    EXPECT_EQ(readBytes(run.root() + "/blocker"), "not a folder");
+
+    // Left by another exception, the batch keeps that exception and still writes what it holds.
+    const QString good = run.path("good.ini");
+    EXPECT_THROW(
+        {
+            ProfileBatch blocked(path);
+            ProfileBatch batch(good);
+            WritePrivateProfileString("A", "k", "1", good);
+            WritePrivateProfileString("A", "k", "1", path);
+            throw std::runtime_error("stop");
+        },
+        std::runtime_error);
+    EXPECT_EQ(readBytes(good), "[A]\nk=1\n");
 }
