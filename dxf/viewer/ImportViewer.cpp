@@ -2,6 +2,8 @@
 #include "dxf/viewer/ImportViewer.h"
 
 #include "dxf/Feedback.h"
+#include "dxf/viewer/ColorDepth.h"
+#include "dxf/viewer/LayerRows.h"
 #include "dxf/viewer/ViewerUi.h"
 #include "foundation/Program.h"
 #include "foundation/Settings.h"
@@ -56,7 +58,7 @@ void ImportViewer::FileOpen(bool ShowDialog) {
         return;
     m_picture.Cls();
     m_ui.refreshPicture();
-    booGear1Visible = false;
+    setGear1Visible(false);
     booPictureLoaded = OpenDXFFile(ShowDialog);
     m_ui.setZoomButtonsEnabled(booPictureLoaded);
 }
@@ -132,21 +134,127 @@ void ImportViewer::mnuFileExit_Click(int Index) {
 void ImportViewer::mnuEditCopy_Click() {
     if (refused("Copy"))
         return;
-    // The colour-reduced copy comes with the colour depth command; until then the
-    // picture itself is what is shown and copied.
-    QGuiApplication::clipboard()->setImage(m_picture.image());
+    const QImage &image = shownImage();
+    if (image.isNull())
+        vb::raise(vb::errInvalidCall, QStringLiteral("There is no picture to copy."));
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        vb::raise(vb::errInvalidCall, QStringLiteral("The clipboard cannot be reached."));
+    clipboard->setImage(image);
+}
+
+void ImportViewer::setGear1Visible(bool visible) {
+    m_gear1Visible = visible;
+    if (!visible)
+        m_reduced = QImage();
+    m_ui.showReducedPicture(visible ? &m_reduced : nullptr);
+}
+
+const QImage &ImportViewer::shownImage() const {
+    return m_gear1Visible ? m_reduced : m_picture.image();
+}
+
+void ImportViewer::SaveBitmap(const QString &path) {
+    SaveBitmapFile(shownImage(), path);
+}
+
+void ImportViewer::resizePicture(QSize pixels) {
+    m_picture.setSize(pixels);
+    m_ui.pictureResized();
+    ZoomReset();
+    m_ui.refreshPicture();
+}
+
+void ImportViewer::mnuFileSaveAsBitmap_Click() {
+    if (refused("Save As Bitmap"))
+        return;
+    m_pointer.hourglass();
+    // The filter "Bitmaps (*.bmp)|*.bmp|All files (*.*)|*.*" in the dialog's own form,
+    // where "all files" are "*": names here need no dot.
+    QStringList filters;
+    const QStringList parts = m_feedback.text(txtBitmapFilter).split(QLatin1Char('|'));
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        const QString pattern = parts[i + 1] == QLatin1String("*.*") ? QStringLiteral("*") : parts[i + 1];
+        QString description = parts[i];
+        description.replace(QStringLiteral("(*.*)"), QStringLiteral("(*)"));
+        filters << (description.endsWith(QStringLiteral("(%1)").arg(pattern))
+                        ? description
+                        : QStringLiteral("%1 (%2)").arg(description, pattern));
+    }
+    const QString name =
+        m_ui.chooseBitmapFile(m_feedback.text(txtBitmapTitle), filters.join(QStringLiteral(";;")));
+    if (!name.isEmpty()) {
+        try {
+            SaveBitmap(name);
+        } catch (...) {
+            m_pointer.normal();
+            throw;
+        }
+    }
+    m_pointer.normal();
+}
+
+void ImportViewer::mnuOptionReduceChoice_Click(int Index) {
+    if (refused("Color Depth") || Index < 0 || Index > 3)
+        return;
+    m_pointer.hourglass();
+    m_ui.setReduceChecked(Index);
+    try {
+        if (Index == reduceDefault) {
+            setGear1Visible(false);
+        } else {
+            // Every choice starts again from the rendered picture.
+            m_reduced = ReduceColors(m_picture.image(), Index);
+            setGear1Visible(true);
+        }
+    } catch (...) {
+        m_pointer.normal();
+        throw;
+    }
+    m_pointer.normal();
+}
+
+void ImportViewer::mnuOptionSize_Click() {
+    if (refused("Picture Size"))
+        return;
+    setGear1Visible(false);
+    m_ui.showSizeDialog();
+    m_ui.pictureResized();
+}
+
+void ImportViewer::mnuOptionForecolor_Click() {
+    if (refused("Edit Layers"))
+        return;
+    setGear1Visible(false);
+    if (!booPictureLoaded)
+        return;
+    const int layers = m_tables.NumLayers();
+    if (layers == 0) {
+        m_feedback.showMessage(m_feedback.text(txtNoLayers), MessageIcon::Information);
+        return;
+    }
+    if (layers > kMaxEditableLayers) {
+        m_feedback.logMessage(QStringLiteral("Cannot edit layers: layer count > 2000"));
+        m_feedback.showMessage(m_feedback.text(txtTooManyLayers), MessageIcon::Information);
+        return;
+    }
+    m_ui.showLayerDialog();
+}
+
+void ImportViewer::mnuHelpAbout_Click() {
+    m_ui.showAbout();
 }
 
 void ImportViewer::mnuOptionColor_Click() {
     if (refused("Background Color"))
         return;
-    booGear1Visible = false;
+    setGear1Visible(false);
     const std::optional<QColor> chosen = m_ui.chooseColor(m_picture.backColor());
     if (!chosen || !chosen->isValid() || *chosen == m_picture.backColor())
         return;
     m_picture.setBackColor(*chosen);
     m_picture.Cls();
-    booGear1Visible = false;
+    setGear1Visible(false);
     if (booPictureLoaded) {
         const WorldWindow window = m_renderer.ViewWindow;
         m_renderer.Zoom(window, m_picture);
@@ -163,7 +271,7 @@ void ImportViewer::mnuOptionProperties_Click() {
 void ImportViewer::mnuZoomReset_Click() {
     if (refused("Reset Extents"))
         return;
-    booGear1Visible = false;
+    setGear1Visible(false);
     if (!booPictureLoaded)
         return;
     renderAt(m_tables.DrawingExtents);
@@ -173,7 +281,7 @@ void ImportViewer::mnuZoomReset_Click() {
 void ImportViewer::mnuZoomPlus_Click() {
     if (refused("Zoom Larger"))
         return;
-    booGear1Visible = false;
+    setGear1Visible(false);
     if (!booPictureLoaded)
         return;
     m_ui.setMagnifierPointer(true);
@@ -185,7 +293,7 @@ void ImportViewer::mnuZoomPlus_Click() {
 void ImportViewer::mnuZoomMinus_Click() {
     if (refused("Zoom Smaller"))
         return;
-    booGear1Visible = false;
+    setGear1Visible(false);
     if (!booPictureLoaded)
         return;
     m_renderer.StationaryZoom(m_picture.ScaleWidth() / 2.0f, m_picture.ScaleHeight() / 2.0f, 50, m_picture);
@@ -198,6 +306,8 @@ void ImportViewer::mnuHelpHelp_Click() {
 void ImportViewer::Toolbar1_ButtonClick(const QString &key) {
     if (key == QLatin1String("Open"))
         FileOpen(true);
+    else if (key == QLatin1String("Resize"))
+        mnuOptionSize_Click();
     else if (key == QLatin1String("MagNormal"))
         mnuZoomReset_Click();
     else if (key == QLatin1String("MagPlus"))

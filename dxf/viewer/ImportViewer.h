@@ -10,6 +10,7 @@
 #include "dxf/render/Picture.h"
 #include "dxf/render/Renderer.h"
 
+#include <QImage>
 #include <QPoint>
 #include <QString>
 
@@ -22,10 +23,14 @@ class ViewerUi;
 // Text numbers of the viewer.
 enum ViewerTextId : int {
     txtApplicationTitle = 1000,
-    txtOpenTitle = 1021,  // "Open DXF File"
-    txtDxfFilter = 1022,  // "DXF File"
-    txtInitFailed = 1023, // "Error: Internal data structures could not be initialized. ..."
-    txtOpenFailed = 1024, // "An error occurred opening the DXF file. DXF file not opened."
+    txtOpenTitle = 1021,    // "Open DXF File"
+    txtDxfFilter = 1022,    // "DXF File"
+    txtInitFailed = 1023,   // "Error: Internal data structures could not be initialized. ..."
+    txtOpenFailed = 1024,   // "An error occurred opening the DXF file. DXF file not opened."
+    txtBitmapFilter = 1025, // "Bitmaps (*.bmp)|*.bmp|All files (*.*)|*.*"
+    txtNoLayers = 1046,     // "Cannot edit layers. This drawing contains no layer information."
+    txtTooManyLayers = 1047,
+    txtBitmapTitle = 1053, // "Specify Bitmap File Name"
 };
 
 // The help file of the viewer and its topic.
@@ -41,7 +46,13 @@ public:
     // Public state of the window.
     bool booPictureLoaded = false; // a drawing has been read and rendered
     bool booImportCancel = false;  // the user left through "Cancel Import"
-    bool booGear1Visible = false;  // a colour-reduced copy is shown over the picture
+    // A colour-reduced copy is shown over the picture (`Gear1`); setting it shows or hides it.
+    bool booGear1Visible() const { return m_gear1Visible; }
+    void setGear1Visible(bool visible);
+    // What the viewer shows: the reduced copy while it is shown, else the picture.
+    const QImage &shownImage() const;
+    // Writes what is shown as a Windows bitmap; vb::VbError (75) when it cannot.
+    void SaveBitmap(const QString &path);
 
     // Opens CurrentDXFFile (after the open dialog when ShowDialog) into a cleared picture.
     void FileOpen(bool ShowDialog);
@@ -50,11 +61,19 @@ public:
     // Draws the drawing again at the current zoom, fitted to the picture's size.
     void ZoomReset();
 
+    // Gives the picture a new size in pixels and draws the drawing again at it.
+    void resizePicture(QSize pixels);
+
     // Commands. Each one is refused while a file is read or drawn (busy()).
+    void mnuFileSaveAsBitmap_Click();
     void mnuFileExit_Click(int Index);
     void mnuEditCopy_Click();
     void mnuOptionColor_Click();
     void mnuOptionProperties_Click();
+    void mnuOptionReduceChoice_Click(int Index);
+    void mnuOptionSize_Click();
+    void mnuOptionForecolor_Click(); // Edit Layers
+    void mnuHelpAbout_Click();
     void mnuZoomReset_Click();
     void mnuZoomPlus_Click();
     void mnuZoomMinus_Click();
@@ -93,6 +112,8 @@ private:
     Renderer m_renderer;
     Picture m_picture;
     bool m_loading = false;
+    bool m_gear1Visible = false;
+    QImage m_reduced; // the colour-reduced copy of the picture
 
     bool booZoomBoxArmed = false;
     bool booZoomBoxDragging = false;

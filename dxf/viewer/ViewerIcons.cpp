@@ -74,6 +74,22 @@ QIcon toolbarImage(const QString &key) {
     return {};
 }
 
+QIcon viewerIcon() {
+    constexpr int size = 32;
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(3.5, 5.5, size - 7, size - 11));
+    p.setPen(QPen(QColor(200, 0, 0), 2));
+    p.drawLine(QPointF(7, size - 9), QPointF(size - 8, 10));
+    p.setPen(QPen(QColor(0, 0, 200), 2));
+    p.drawArc(QRectF(8, 9, 14, 14), 0, 180 * 16);
+    return QIcon(pixmap);
+}
+
 QCursor magnifierCursor() {
     constexpr int size = 32;
     const double lens = size * 0.62;

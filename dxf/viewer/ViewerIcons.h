@@ -11,6 +11,9 @@ namespace kvdxf {
 
 // The image of a toolbar button: "Open", "Resize", "MagNormal", "MagPlus", "MagMinus".
 QIcon toolbarImage(const QString &key);
+// The viewer's icon (its window, the layer dialog and the About box): a drawing sheet
+// with a line and an arc.
+QIcon viewerIcon();
 // The magnifier pointer; its hot spot is the centre of the lens.
 QCursor magnifierCursor();
 

@@ -6,6 +6,9 @@
 #include "dxf/SystemFont.h"
 #include "dxf/viewer/PictureBox.h"
 #include "dxf/viewer/ViewerIcons.h"
+#include "dxf/viewer/frmAbout.h"
+#include "dxf/viewer/frmChooseSize.h"
+#include "dxf/viewer/frmLayer.h"
 #include "foundation/Help.h"
 #include "foundation/Program.h"
 #include "foundation/ScreenMetrics.h"
@@ -15,6 +18,8 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QHideEvent>
+#include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QRubberBand>
@@ -89,9 +94,13 @@ void ProgressBarLoad::processEvents() {
     QCoreApplication::processEvents();
 }
 
-frmImport::frmImport(QWidget *parent) : QMainWindow(parent), m_viewer(*this, m_feedback, m_feedback) {
+frmImport::frmImport(const ViewerStart &start, QWidget *parent)
+    : QMainWindow(parent), m_viewer(*this, m_feedback, m_feedback),
+      m_startedByAutomation(start.byAutomation) {
     setObjectName(QStringLiteral("frmImport"));
+    setWindowIcon(viewerIcon());
     m_feedback.setOwner(this);
+    m_viewer.CurrentDXFFile = start.dxfFile;
 
     vsViewPort1 = new QScrollArea(this);
     vsViewPort1->setObjectName(QStringLiteral("vsViewPort1"));
@@ -100,6 +109,10 @@ frmImport::frmImport(QWidget *parent) : QMainWindow(parent), m_viewer(*this, m_f
     Picture1 = new PictureBox(m_viewer.picture());
     vsViewPort1->setWidget(Picture1);
     setCentralWidget(vsViewPort1);
+    Gear1 = new QLabel(Picture1);
+    Gear1->setObjectName(QStringLiteral("Gear1"));
+    Gear1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Gear1->hide();
     m_rubberBand = new QRubberBand(QRubberBand::Rectangle, Picture1);
     m_rubberBand->setObjectName(QStringLiteral("rubberBand"));
 
@@ -128,6 +141,8 @@ frmImport::frmImport(QWidget *parent) : QMainWindow(parent), m_viewer(*this, m_f
     escape->setContext(Qt::WindowShortcut);
     connect(escape, &QShortcut::activated, this, [this] { m_viewer.escapePressed(); });
 
+    if (start.beforeLoad)
+        start.beforeLoad(*this);
     Form_Load();
 }
 
@@ -173,6 +188,9 @@ void frmImport::buildMenus() {
     connect(mnuFile, &QMenu::aboutToShow, this, [this] { mnuFile_Click(); });
     connect(MnuFileOpen, &QAction::triggered, this,
             [this] { handle("MnuFileOpen_Click", [&] { FileOpen(true); }); });
+    // The bitmap commands report their failures and the program goes on.
+    connect(mnuFileSaveAsBitmap, &QAction::triggered, this,
+            [this] { handle("mnuFileSaveAsBitmap_Click", [&] { m_viewer.mnuFileSaveAsBitmap_Click(); }); });
 
     mnuEdit = menu("mnuEdit");
     mnuEditCopy = addItem(mnuEdit, "mnuEditCopy", QKeySequence(Qt::CTRL | Qt::Key_C));
@@ -187,6 +205,9 @@ void frmImport::buildMenus() {
         mnuOptionReduceChoice[i] =
             addItem(mnuOptionReduce, QStringLiteral("mnuOptionReduceChoice%1").arg(i).toLatin1().constData());
         mnuOptionReduceChoice[i]->setCheckable(true);
+        connect(mnuOptionReduceChoice[i], &QAction::triggered, this, [this, i] {
+            handle("mnuOptionReduceChoice_Click", [&] { m_viewer.mnuOptionReduceChoice_Click(i); });
+        });
     }
     mnuOptionS->addSeparator();
     mnuOptionColor = addItem(mnuOptionS, "mnuOptionColor", QKeySequence(Qt::CTRL | Qt::Key_B));
@@ -195,6 +216,10 @@ void frmImport::buildMenus() {
     connect(mnuOptionS, &QMenu::aboutToShow, this, [this] { mnuoptions_Click(); });
     connect(mnuOptionColor, &QAction::triggered, this,
             [this] { handle("mDBackgroundColor_Click", [&] { m_viewer.mnuOptionColor_Click(); }); });
+    connect(mnuOptionForecolor, &QAction::triggered, this,
+            [this] { handle("mDLayers_Click", [&] { m_viewer.mnuOptionForecolor_Click(); }); });
+    connect(mnuOptionSize, &QAction::triggered, this,
+            [this] { handle("mnuOptionSize_Click", [&] { m_viewer.mnuOptionSize_Click(); }); });
     connect(mnuOptionProperties, &QAction::triggered, this,
             [this] { handle("mnuOptionProperties_Click", [&] { m_viewer.mnuOptionProperties_Click(); }); });
 
@@ -215,12 +240,8 @@ void frmImport::buildMenus() {
     mnuHelpAbout = addItem(mnuHelp, "mnuHelpAbout");
     connect(mnuHelpHelp, &QAction::triggered, this,
             [this] { handle("mnuHelpHelp_Click", [&] { m_viewer.mnuHelpHelp_Click(); }); });
-
-    // Bitmap export, colour depth, picture size, the layer dialog and the About box
-    // are not part of this viewer yet: their items stay hidden until they are.
-    for (QAction *later : {m_bitmapSeparator, mnuFileSaveAsBitmap, mnuOptionForecolor,
-                           mnuOptionReduce->menuAction(), mnuOptionSize, mnuHelpAbout})
-        later->setVisible(false);
+    connect(mnuHelpAbout, &QAction::triggered, this,
+            [this] { handle("mnuHelpAbout_Click", [&] { m_viewer.mnuHelpAbout_Click(); }); });
 }
 
 void frmImport::buildToolbar() {
@@ -238,8 +259,6 @@ void frmImport::buildToolbar() {
         action->setData(key);
         if (key == QLatin1String("MagPlus"))
             action->setCheckable(true);
-        if (key == QLatin1String("Resize"))
-            action->setVisible(false); // the picture size dialog comes with the bitmap export
         connect(action, &QAction::triggered, this, [this, key, action] {
             handle("Toolbar1_ButtonClick", [&] { m_viewer.Toolbar1_ButtonClick(key); });
             if (action->isCheckable()) // pressed only while the zoom box is armed
@@ -281,6 +300,9 @@ void frmImport::Form_Load() {
     mnuFileExit[0]->setVisible(m_startedByAutomation);
     mnuFileExit[1]->setVisible(m_startedByAutomation);
     mnuFileExit[2]->setVisible(!m_startedByAutomation);
+    // For a caller the load opens the caller's file, without the open dialog.
+    if (m_startedByAutomation)
+        handle("Form_Load", [&] { FileOpen(false); });
 
     for (const Button &button : kButtons) {
         const QString key = QString::fromLatin1(button.key);
@@ -296,6 +318,7 @@ void frmImport::Form_Load() {
 
 void frmImport::Picture1_Resize() {
     Picture1->followPictureSize();
+    Gear1->setGeometry(0, 0, Picture1->width(), Picture1->height());
     const QSize content = Picture1->size(), view = vsViewPort1->viewport()->size();
     const int largeX = std::max(1, (content.width() - view.width()) / 4);
     const int largeY = std::max(1, (content.height() - view.height()) / 4);
@@ -320,7 +343,7 @@ void frmImport::mnuoptions_Click() {
     mnuOptionReduce->setEnabled(loaded);
     mnuOptionColor->setEnabled(true);
     mnuOptionSize->setEnabled(true);
-    if (!m_viewer.booGear1Visible)
+    if (!m_viewer.booGear1Visible())
         for (int i = 0; i < 4; ++i)
             mnuOptionReduceChoice[i]->setChecked(i == 3);
 }
@@ -346,8 +369,22 @@ void frmImport::closeEvent(QCloseEvent *event) {
         event->ignore();
         return;
     }
+    if (m_startedByAutomation) {
+        // The close box counts as "Exit and Return to Caller": the window only hides,
+        // so the caller can still read the picture.
+        event->ignore();
+        m_viewer.booImportCancel = false;
+        hide();
+        return;
+    }
     event->accept();
     Form_Unload();
+}
+
+void frmImport::hideEvent(QHideEvent *event) {
+    QMainWindow::hideEvent(event);
+    if (!event->spontaneous() && onHidden)
+        onHidden();
 }
 
 void frmImport::Form_Unload() {
@@ -411,6 +448,51 @@ void frmImport::refreshPicture() {
 
 void frmImport::showHelp(const QString &helpFile, int context) {
     kv::OpenHelp(helpFile, context, this);
+}
+
+QString frmImport::chooseBitmapFile(const QString &title, const QString &filter) {
+    QFileDialog dialog(this, title, QString(), filter);
+    dialog.setObjectName(QStringLiteral("CMDialog1"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave); // asks before an existing file is replaced
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("bmp"));
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
+}
+
+void frmImport::showReducedPicture(const QImage *image) {
+    if (!image) {
+        Gear1->hide();
+        Gear1->clear();
+        return;
+    }
+    Gear1->setPixmap(QPixmap::fromImage(*image));
+    Gear1->setGeometry(0, 0, Picture1->width(), Picture1->height());
+    Gear1->show();
+    Gear1->raise();
+}
+
+void frmImport::setReduceChecked(int index) {
+    for (int i = 0; i < 4; ++i)
+        mnuOptionReduceChoice[std::size_t(i)]->setChecked(i == index);
+}
+
+void frmImport::showSizeDialog() {
+    frmChooseSize dialog(m_viewer, m_feedback, this);
+    dialog.exec();
+}
+
+void frmImport::showLayerDialog() {
+    frmLayer dialog(m_viewer, m_feedback, this);
+    dialog.fillGrid();
+    dialog.exec();
+}
+
+void frmImport::showAbout() {
+    frmAbout box(m_feedback, this);
+    box.exec();
 }
 
 } // namespace kvdxf

@@ -10,8 +10,10 @@
 
 #include <QMainWindow>
 #include <array>
+#include <functional>
 
 class QAction;
+class QLabel;
 class QMenu;
 class QProgressBar;
 class QRubberBand;
@@ -34,15 +36,30 @@ private:
     QProgressBar *m_bar = nullptr;
 };
 
+class frmImport;
+
+// How the window starts: for the user, or for an automation caller with the DXF file
+// its load opens; `beforeLoad` runs once the controls exist, before the load.
+struct ViewerStart {
+    bool byAutomation = false;
+    QString dxfFile;
+    std::function<void(frmImport &)> beforeLoad;
+};
+
 class frmImport : public QMainWindow, private ViewerUi {
 public:
-    explicit frmImport(QWidget *parent = nullptr);
+    explicit frmImport(const ViewerStart &start = {}, QWidget *parent = nullptr);
     ~frmImport() override;
 
     ImportViewer &viewer() { return m_viewer; }
     ViewerFeedback &feedback() { return m_feedback; }
     bool booPictureLoaded() const { return m_viewer.booPictureLoaded; }
     bool booImportCancel() const { return m_viewer.booImportCancel; }
+    bool startedByAutomation() const { return m_startedByAutomation; }
+
+    // Told when the window is hidden (not minimised): an automation caller's modal
+    // showing ends then.
+    std::function<void()> onHidden;
 
     // Opens CurrentDXFFile, after the open dialog when ShowDialog.
     void FileOpen(bool ShowDialog);
@@ -50,6 +67,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     // ViewerUi
@@ -63,6 +81,13 @@ private:
     LoadProgress *progress() override { return &m_progress; }
     void refreshPicture() override;
     void showHelp(const QString &helpFile, int context) override;
+    QString chooseBitmapFile(const QString &title, const QString &filter) override;
+    void showReducedPicture(const QImage *image) override;
+    void setReduceChecked(int index) override;
+    void pictureResized() override { Picture1_Resize(); }
+    void showSizeDialog() override;
+    void showLayerDialog() override;
+    void showAbout() override;
 
     void Form_Load();
     void buildMenus();
@@ -87,6 +112,7 @@ private:
     QToolBar *Toolbar1 = nullptr;
     QScrollArea *vsViewPort1 = nullptr;
     PictureBox *Picture1 = nullptr;
+    QLabel *Gear1 = nullptr; // the colour-reduced copy, lying exactly over Picture1
     QProgressBar *ProgressBar1 = nullptr;
     QRubberBand *m_rubberBand = nullptr;
 

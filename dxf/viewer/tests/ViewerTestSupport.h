@@ -7,7 +7,11 @@
 #include "dxf/render/tests/RenderTestSupport.h"
 #include "dxf/viewer/ViewerUi.h"
 
+#include "platform/vb/VbError.h"
+
 #include <QFile>
+#include <QImage>
+#include <QSet>
 #include <functional>
 
 namespace kvdxf::test {
@@ -42,7 +46,32 @@ public:
         help << QStringLiteral("%1#%2").arg(file).arg(context);
     }
 
+    QString chooseBitmapFile(const QString &title, const QString &filter) override {
+        dialogs << QStringList{QString(), title, filter};
+        return bitmapToChoose;
+    }
+    void showReducedPicture(const QImage *image) override { reducedShown = image ? *image : QImage(); }
+    void setReduceChecked(int index) override { reduceChecked = index; }
+    void pictureResized() override { ++resizes; }
+    void showSizeDialog() override {
+        shownDialogs << QStringLiteral("size");
+        if (duringDialog)
+            duringDialog();
+    }
+    void showLayerDialog() override {
+        shownDialogs << QStringLiteral("layers");
+        if (duringDialog)
+            duringDialog();
+    }
+    void showAbout() override { shownDialogs << QStringLiteral("about"); }
+
     QString fileToChoose;
+    QString bitmapToChoose;
+    QImage reducedShown;
+    int reduceChecked = -1;
+    int resizes = 0;
+    QStringList shownDialogs;
+    std::function<void()> duringDialog;
     std::optional<QColor> colorToChoose;
     QList<QStringList> dialogs;
     QString caption;
@@ -61,6 +90,26 @@ public:
     void normal() override { busyPointer = false; }
     bool busyPointer = false;
 };
+
+// The number of different colours of a picture.
+inline int distinctColors(const QImage &image) {
+    const QImage pixels = image.convertToFormat(QImage::Format_RGB32);
+    QSet<QRgb> colors;
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x)
+            colors.insert(pixels.pixel(x, y));
+    return int(colors.size());
+}
+
+// The number of the error a call raised; 0 when it raised none.
+inline int errorOf(const std::function<void()> &call) {
+    try {
+        call();
+    } catch (const vb::VbError &e) {
+        return e.number();
+    }
+    return 0;
+}
 
 inline QString writeFile(const QString &path, const QByteArray &content) {
     QFile file(path);

@@ -104,16 +104,16 @@ TEST_F(frmImportTest, MenusAndToolbarTakeTheirTextsFromTheStringTable) {
     EXPECT_EQ(control<QWidget>("Picture1")->size(), QSize(640, 480));
 }
 
-TEST_F(frmImportTest, StartedByTheUserOnlyExitLeavesAndLaterCommandsAreHidden) {
+TEST_F(frmImportTest, StartedByTheUserOnlyExitLeaves) {
     EXPECT_FALSE(control<QAction>("mnuFileExit0")->isVisible());
     EXPECT_FALSE(control<QAction>("mnuFileExit1")->isVisible());
     EXPECT_TRUE(control<QAction>("mnuFileExit2")->isVisible());
     for (const char *later :
          {"mnuFileSaveAsBitmap", "mnuOptionForecolor", "mnuOptionSize", "mnuHelpAbout", "Resize"}) {
         SCOPED_TRACE(later);
-        EXPECT_FALSE(control<QAction>(later)->isVisible());
+        EXPECT_TRUE(control<QAction>(later)->isVisible());
     }
-    EXPECT_FALSE(control<QMenu>("mnuOptionReduce")->menuAction()->isVisible());
+    EXPECT_TRUE(control<QMenu>("mnuOptionReduce")->menuAction()->isVisible());
 }
 
 TEST_F(frmImportTest, FileChosenInTheOpenDialogIsDrawn) {

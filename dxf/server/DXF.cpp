@@ -1,0 +1,61 @@
+// DXF.cpp - the automation class over the program's one viewer window.
+#include "dxf/server/DXF.h"
+
+#include "dxf/server/modKVDXFImport.h"
+#include "dxf/viewer/frmImport.h"
+#include "foundation/TempNames.h"
+#include "platform/vb/VbError.h"
+
+#include <QFile>
+
+namespace kvdxf {
+
+DXF::DXF() : Dispatch(QStringLiteral("DXF")) {
+    getProperty("CallerName", [this] { return CallerName(); });
+    letProperty("CallerName", [this](const QVariant &value) { setCallerName(value); });
+    modalMethod("ShowDialog", [this](automation::DeferredReply reply) { ShowDialog(std::move(reply)); });
+    getProperty("strBmpFileName", [this] { return strBmpFileName(); });
+    letProperty("strDXFFileName", [this](const QString &name) { strDXFFileName(name); });
+}
+
+DXF::~DXF() = default;
+
+void DXF::ShowDialog(automation::DeferredReply reply) {
+    if (m_dxfFileName.isEmpty()) {
+        reply.finish();
+        return;
+    }
+    // One viewer serves every caller: while it is shown for one, another would take
+    // it over in the middle of that caller's import.
+    if (modKVDXFImport::dialogShowing() || modKVDXFImport::viewerInUseStandalone())
+        vb::raise(vb::errAutomation, QStringLiteral("The DXF viewer is already open for another caller."),
+                  modKVDXFImport::kProgId);
+    // The file name reaches the viewer only when it loads: a viewer still loaded from an
+    // earlier ShowDialog shows its drawing again.
+    modKVDXFImport::showViewerModal(this, m_dxfFileName, std::move(reply));
+}
+
+QString DXF::strBmpFileName() {
+    frmImport *viewer = modKVDXFImport::viewerWindow();
+    if (!viewer || !viewer->booPictureLoaded() || viewer->booImportCancel()) {
+        m_bmpFileName.clear();
+        return m_bmpFileName;
+    }
+    const QString path = kv::NewTempFileName();
+    try {
+        viewer->viewer().SaveBitmap(path);
+    } catch (const vb::VbError &) {
+        QFile::remove(path); // the empty name is of no use to anyone
+        throw;
+    }
+    m_bmpFileName = path;
+    return m_bmpFileName;
+}
+
+void DXF::Class_Terminate() {
+    if (modKVDXFImport::dialogShowing() && modKVDXFImport::dialogOwner() != this)
+        return;
+    modKVDXFImport::unloadAllForms();
+}
+
+} // namespace kvdxf

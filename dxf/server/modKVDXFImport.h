@@ -1,0 +1,58 @@
+// modKVDXFImport.h - the DXF import server's start-up and program-wide state: the
+// start mode, the one viewer window with its modal showing for an automation caller,
+// the unloading of every window, and Main.
+#pragma once
+
+#include "platform/automation/DeferredReply.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace kvdxf {
+
+class DXF;
+class frmImport;
+
+namespace modKVDXFImport {
+
+inline const QString kProgId = QStringLiteral("KVDXFImport.DXF");
+
+// Texts of the start-up.
+enum : int { txtApplicationTitle = 1000 };
+
+// The start mode: by automation (the bus started the program) or by the user.
+bool startedByAutomation();
+void setStartedByAutomation(bool byAutomation);
+
+// The viewer window when it is loaded, else nullptr.
+frmImport *viewerWindow();
+// Loads the viewer hidden when it is not loaded; under automation its load opens
+// `dxfFile` without the open dialog. Returns the loaded window.
+frmImport *loadViewer(const QString &dxfFile = {});
+// Shows the viewer modally for `owner`; `reply` is answered when it is hidden again.
+void showViewerModal(const DXF *owner, const QString &dxfFile, automation::DeferredReply reply);
+// True while the viewer is shown for an automation caller, and whose call it is.
+bool dialogShowing();
+const DXF *dialogOwner();
+// True when the user started the program and its viewer is on the screen.
+bool viewerInUseStandalone();
+
+// Unloads every loaded window of the program (the viewer and any dialog over it).
+void unloadAllForms();
+// True while any window of the program is loaded.
+bool anyWindowLoaded();
+// Told whenever a window unloads, so that an idle server can end.
+extern std::function<void()> onUnloaded;
+
+// The test hook, off unless the environment variable KVDXF_TEST_LEAVE is set: message
+// boxes go to the log instead of the screen, and a shown viewer is left at once through
+// "return" (Exit and Return to Caller), "cancel" (Cancel Import) or "close" (its close
+// box); any other value leaves it open.
+inline constexpr char kTestLeaveVariable[] = "KVDXF_TEST_LEAVE";
+
+// The program: returns its exit code.
+int Main(const QStringList &arguments);
+
+} // namespace modKVDXFImport
+} // namespace kvdxf

@@ -1,0 +1,238 @@
+// The class DXF in the server's own process: the protocol a caller follows, the ways
+// out of the viewer, the bitmaps handed over, and the calls the class refuses.
+#include "dxf/server/DXF.h"
+#include "dxf/server/modKVDXFImport.h"
+#include "dxf/server/tests/ServerTestSupport.h"
+#include "dxf/viewer/ColorDepth.h"
+#include "dxf/viewer/frmImport.h"
+#include "platform/common/Log.h"
+#include "testing/RunDir.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <gtest/gtest.h>
+
+using namespace kvdxf;
+using namespace kvdxf::test;
+
+namespace {
+
+// An answer of ShowDialog as the automation layer hands it over.
+struct Answer {
+    bool answered = false;
+    int error = 0;
+    automation::DeferredReply reply() {
+        return automation::DeferredReply([this](const QVariant &) { answered = true; },
+                                         [this](const vb::VbError &e) { error = e.number(); });
+    }
+};
+
+QAction *item(frmImport *viewer, const char *name) {
+    return viewer->findChild<QAction *>(QString::fromLatin1(name));
+}
+
+QStringList temporaryFiles() {
+    return QDir::temp().entryList({QStringLiteral("~KV*.tmp")}, QDir::Files);
+}
+
+QString logText() {
+    QFile log(kvcomm::KVLogFilePath());
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(log.readAll());
+}
+
+QImage shown(const QString &path) {
+    return QImage(path).convertToFormat(QImage::Format_RGB32);
+}
+
+class DxfClass : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Message boxes go to the log; the viewer is left by the test itself.
+        qputenv(modKVDXFImport::kTestLeaveVariable, "stay");
+        modKVDXFImport::setStartedByAutomation(true);
+    }
+    void TearDown() override {
+        modKVDXFImport::unloadAllForms();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(modKVDXFImport::anyWindowLoaded());
+        modKVDXFImport::setStartedByAutomation(false);
+        qunsetenv(modKVDXFImport::kTestLeaveVariable);
+    }
+
+    // ShowDialog for `file`; the viewer it shows.
+    frmImport *show(DXF &dxf, const QString &file, Answer &answer) {
+        dxf.strDXFFileName(file);
+        dxf.ShowDialog(answer.reply());
+        return modKVDXFImport::viewerWindow();
+    }
+
+    kvtest::RunDir dir;
+    QString drawing = writeDrawing(dir.path(QStringLiteral("square.dxf")));
+    std::shared_ptr<DXF> dxf = std::make_shared<DXF>();
+};
+
+} // namespace
+
+TEST_F(DxfClass, ExitAndReturnToCallerHandsOverThePictureAsANewBitmapOnEveryRead) {
+    Answer answer;
+    frmImport *viewer = show(*dxf, drawing, answer);
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_EQ(viewer->windowModality(), Qt::ApplicationModal);
+    EXPECT_TRUE(viewer->booPictureLoaded());
+    EXPECT_TRUE(item(viewer, "mnuFileExit0")->isVisible());
+    EXPECT_TRUE(item(viewer, "mnuFileExit1")->isVisible());
+    EXPECT_FALSE(item(viewer, "mnuFileExit2")->isVisible());
+    EXPECT_FALSE(answer.answered) << "the call returns when the viewer is left";
+
+    item(viewer, "mnuFileExit0")->trigger();
+    EXPECT_TRUE(answer.answered);
+    EXPECT_FALSE(viewer->isVisible());
+    EXPECT_EQ(modKVDXFImport::viewerWindow(), viewer) << "hidden, not unloaded";
+
+    const QString first = dxf->strBmpFileName();
+    const QString second = dxf->strBmpFileName();
+    EXPECT_NE(first, second);
+    for (const QString &path : {first, second}) {
+        SCOPED_TRACE(qPrintable(path));
+        EXPECT_TRUE(QFileInfo(path).fileName().startsWith(QStringLiteral("~KV")));
+        EXPECT_TRUE(path.endsWith(QStringLiteral(".tmp")));
+        EXPECT_EQ(QImageReader(path).format(), "bmp");
+        EXPECT_EQ(shown(path), viewer->viewer().picture().image().convertToFormat(QImage::Format_RGB32));
+    }
+}
+
+TEST_F(DxfClass, TheColourDepthShownIsTheDepthHandedOver) {
+    Answer answer;
+    frmImport *viewer = show(*dxf, drawing, answer);
+    viewer->viewer().mnuOptionReduceChoice_Click(reduceMono);
+    item(viewer, "mnuFileExit0")->trigger();
+    const QImage mono = shown(dxf->strBmpFileName());
+    EXPECT_LE(distinctColors(mono), 2);
+    EXPECT_EQ(
+        mono,
+        ReduceColors(viewer->viewer().picture().image(), reduceMono).convertToFormat(QImage::Format_RGB32));
+
+    viewer->viewer().mnuOptionReduceChoice_Click(reduceDefault);
+    EXPECT_EQ(shown(dxf->strBmpFileName()),
+              viewer->viewer().picture().image().convertToFormat(QImage::Format_RGB32));
+}
+
+TEST_F(DxfClass, TheWaysOutOfTheViewer) {
+    struct Case {
+        const char *way;
+        bool bitmap;
+    } cases[] = {{"return", true}, {"cancel", false}, {"close", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.way);
+        Answer answer;
+        frmImport *viewer = show(*dxf, drawing, answer);
+        const QString way = QString::fromLatin1(c.way);
+        if (way == QLatin1String("return"))
+            item(viewer, "mnuFileExit0")->trigger();
+        else if (way == QLatin1String("cancel"))
+            item(viewer, "mnuFileExit1")->trigger();
+        else
+            viewer->close();
+        EXPECT_TRUE(answer.answered);
+        EXPECT_EQ(modKVDXFImport::viewerWindow(), viewer) << "under automation every way out only hides";
+        EXPECT_EQ(viewer->booImportCancel(), !c.bitmap);
+        const QStringList before = temporaryFiles();
+        EXPECT_EQ(dxf->strBmpFileName().isEmpty(), !c.bitmap);
+        if (!c.bitmap) {
+            EXPECT_EQ(temporaryFiles(), before) << "no file for a cancelled import";
+        }
+    }
+}
+
+TEST_F(DxfClass, WithoutAFileNameNothingIsShownAndNoWindowIsLoadedByTheBitmapRead) {
+    Answer answer;
+    dxf->ShowDialog(answer.reply());
+    EXPECT_TRUE(answer.answered);
+    dxf->strDXFFileName(QString());
+    Answer again;
+    dxf->ShowDialog(again.reply());
+    EXPECT_TRUE(again.answered);
+    EXPECT_FALSE(modKVDXFImport::anyWindowLoaded());
+    EXPECT_EQ(dxf->strBmpFileName(), QString());
+    EXPECT_FALSE(modKVDXFImport::anyWindowLoaded()) << "a property read opens no window";
+    EXPECT_FALSE(logText().contains(QStringLiteral("message box"))) << "and shows no message";
+}
+
+TEST_F(DxfClass, ASecondShowDialogWhileTheViewerIsOpenIsRefused) {
+    Answer answer;
+    frmImport *viewer = show(*dxf, drawing, answer);
+    auto other = std::make_shared<DXF>();
+    other->strDXFFileName(drawing);
+    Answer refused;
+    EXPECT_EQ(errorOf([&] { other->ShowDialog(refused.reply()); }), vb::errAutomation);
+    EXPECT_EQ(errorOf([&] { dxf->ShowDialog(refused.reply()); }), vb::errAutomation);
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_FALSE(answer.answered);
+    // Releasing the other caller's object leaves the open viewer alone.
+    other->Class_Terminate();
+    EXPECT_EQ(modKVDXFImport::viewerWindow(), viewer);
+    EXPECT_TRUE(viewer->isVisible());
+    // Releasing the object whose dialog is open unloads the viewer and answers the call.
+    dxf->Class_Terminate();
+    EXPECT_TRUE(answer.answered);
+    EXPECT_FALSE(modKVDXFImport::anyWindowLoaded());
+}
+
+TEST_F(DxfClass, ASecondShowDialogAfterLeavingShowsTheDrawingAlreadyLoaded) {
+    Answer answer;
+    frmImport *viewer = show(*dxf, drawing, answer);
+    item(viewer, "mnuFileExit0")->trigger();
+    const QString other = writeDrawing(dir.path(QStringLiteral("other.dxf")));
+    Answer again;
+    EXPECT_EQ(show(*dxf, other, again), viewer);
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_EQ(viewer->viewer().CurrentDXFFile, drawing) << "the name is read when the viewer loads";
+    item(viewer, "mnuFileExit0")->trigger();
+    EXPECT_TRUE(again.answered);
+}
+
+TEST_F(DxfClass, AFileThatCannotBeShownIsReportedInTheViewerAndGivesNoBitmap) {
+    struct Case {
+        const char *name;
+        QByteArray content; // empty: no file is written
+        bool folder;
+    } cases[] = {{"missing.dxf", {}, false},
+                 {"folder.dxf", {}, true},
+                 {"letter.dxf", "Dear planner,\nthis is no drawing.\n", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.path(QString::fromLatin1(c.name));
+        if (c.folder)
+            QDir().mkpath(path);
+        else if (!c.content.isEmpty())
+            writeFile(path, c.content);
+        Answer answer;
+        frmImport *viewer = show(*dxf, path, answer);
+        ASSERT_NE(viewer, nullptr);
+        EXPECT_TRUE(viewer->isVisible()) << "the viewer is shown, empty";
+        EXPECT_FALSE(viewer->booPictureLoaded());
+        item(viewer, "mnuFileExit0")->trigger();
+        EXPECT_EQ(dxf->strBmpFileName(), QString());
+        modKVDXFImport::unloadAllForms();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(logText().contains(QStringLiteral("message box: ")));
+}
+
+TEST_F(DxfClass, AnUnwritableTemporaryFolderIsAnErrorOfTheBitmapRead) {
+    Answer answer;
+    frmImport *viewer = show(*dxf, drawing, answer);
+    item(viewer, "mnuFileExit0")->trigger();
+    const QString notAFolder = writeFile(dir.path(QStringLiteral("not-a-folder")), "x");
+    const QByteArray temporaryFolder = qgetenv("TMPDIR");
+    qputenv("TMPDIR", notAFolder.toLocal8Bit());
+    EXPECT_EQ(errorOf([&] { dxf->strBmpFileName(); }), vb::errPathFileAccess);
+    qputenv("TMPDIR", temporaryFolder);
+    EXPECT_FALSE(dxf->strBmpFileName().isEmpty()) << "the next read works again";
+}

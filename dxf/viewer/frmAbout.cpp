@@ -1,0 +1,130 @@
+// frmAbout.cpp - layout and captions of the About box.
+#include "dxf/viewer/frmAbout.h"
+
+#include "dxf/Feedback.h"
+#include "dxf/SystemFont.h"
+#include "dxf/viewer/ViewerIcons.h"
+#include "foundation/Program.h"
+#include "foundation/ScreenMetrics.h"
+#include "foundation/modResource.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRandomGenerator>
+
+namespace kvdxf {
+
+namespace {
+
+enum : int { txtOK = 500, txtVersion = 1001, txtAboutCaption = 1003 };
+
+const QString kDisclaimer = QStringLiteral(
+    "Warning: This computer program is protected by copyright law and international treaties. "
+    "Unauthorized reproduction or distribution of this program, or any portion of it, may result "
+    "in severe civil and criminal penalties.");
+
+const QString kCredits[] = {
+    QStringLiteral("Drawn for network planners, one layer at a time."),
+    QStringLiteral("Thanks to everyone who sent us a drawing that would not open."),
+    QStringLiteral("Lines, arcs, texts and solids: counted, drawn and handed over."),
+};
+
+QRect twips(int left, int top, int width, int height) {
+    const int tpp = std::max(1, kv::TwipsPerPixelX());
+    return QRect(left / tpp, top / tpp, width / tpp, height / tpp);
+}
+
+} // namespace
+
+frmAbout::frmAbout(Feedback &texts, QWidget *owner) : QDialog(owner), m_texts(texts) {
+    setObjectName(QStringLiteral("frmAbout"));
+    // A fixed dialog without a close box: OK, Enter or Esc end it.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(twips(0, 0, 5730, 4185).size());
+
+    picIcon = new QLabel(this);
+    picIcon->setObjectName(QStringLiteral("picIcon"));
+    picIcon->setGeometry(twips(240, 240, 540, 540));
+    picIcon->installEventFilter(this);
+    lblTitle = new QLabel(this);
+    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    lblTitle->setGeometry(twips(1050, 240, 4485, 360));
+    lblDescription = new QLabel(this);
+    lblDescription->setObjectName(QStringLiteral("lblDescription"));
+    lblDescription->setGeometry(twips(1050, 600, 4485, 1845));
+    lblDescription->setWordWrap(true);
+    lblDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The etched rule: a grey line with a white one a pixel below it.
+    for (int i = 0; i < 2; ++i) {
+        Line1[i] = new QFrame(this);
+        Line1[i]->setObjectName(QStringLiteral("Line1_%1").arg(i));
+        Line1[i]->setAutoFillBackground(true);
+        QPalette colors = Line1[i]->palette();
+        colors.setColor(QPalette::Window, i == 0 ? QColor(255, 255, 255) : QColor(128, 128, 128));
+        Line1[i]->setPalette(colors);
+    }
+    Line1[1]->setGeometry(twips(90, 2565, 5564, 15));
+    Line1[0]->setGeometry(twips(105, 2580, 5549, 30));
+    lblDisclaimer = new QLabel(kDisclaimer, this);
+    lblDisclaimer->setObjectName(QStringLiteral("lblDisclaimer"));
+    lblDisclaimer->setGeometry(twips(255, 2745, 3510, 1305));
+    lblDisclaimer->setWordWrap(true);
+    lblDisclaimer->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    cmdOK = new QPushButton(this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setGeometry(twips(3960, 2760, 1590, 465));
+    cmdOK->setDefault(true);
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+
+    Form_Load();
+}
+
+void frmAbout::Form_Load() {
+    ApplySystemFont(this, true, m_texts);
+    SetAboutCaptions();
+    picIcon->setPixmap(viewerIcon().pixmap(picIcon->size()));
+}
+
+void frmAbout::SetAboutCaptions() {
+    setWindowTitle(m_texts.text(txtAboutCaption));
+    const QString title = kv::applicationTitle();
+    lblTitle->setText(title + QLatin1Char(' ') + m_texts.text(txtVersion));
+    lblDescription->setText(
+        title + QStringLiteral(
+                    "\nReads DXF drawings and hands them to the design application as sheet backgrounds."));
+    cmdOK->setText(m_texts.text(txtOK));
+}
+
+void frmAbout::cmdOK_Click() {
+    accept();
+}
+
+void frmAbout::picIcon_MouseDown(int Button) {
+    intIconButton = Button;
+}
+
+void frmAbout::picIcon_DblClick() {
+    if (intIconButton == 2) {
+        const int pick = int(QRandomGenerator::global()->bounded(int(std::size(kCredits))));
+        lblDisclaimer->setText(kCredits[pick]);
+        lblDisclaimer->show();
+    } else {
+        lblDisclaimer->hide();
+    }
+}
+
+bool frmAbout::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == picIcon) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            const Qt::MouseButton button = static_cast<QMouseEvent *>(event)->button();
+            picIcon_MouseDown(button == Qt::RightButton ? 2 : button == Qt::MiddleButton ? 4 : 1);
+        } else if (event->type() == QEvent::MouseButtonDblClick) {
+            picIcon_DblClick();
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace kvdxf

@@ -1,0 +1,41 @@
+// The size dialog's presets, its pre-selection from the picture's size and the option OK applies.
+#include "dxf/viewer/PictureSizes.h"
+
+#include <gtest/gtest.h>
+
+using namespace kvdxf;
+
+TEST(PictureSizes, PreselectionFollowsThePicturesSize) {
+    struct Case {
+        float width, height;
+        int option;
+    } cases[] = {
+        {640, 480, 0},   {640, 999, 0},  {800, 600, 1},     {1024, 768, 2}, {1024, 700, -1}, {1152, 864, 3},
+        {1152, 10, 3},   {480, 640, 4},  {600, 800, 5},     {768, 1024, 6}, {768, 5, 6},     {864, 1152, 7},
+        {864, 1000, -1}, {641, 480, -1}, {640.5f, 480, -1}, {0, 0, -1},     {-640, 480, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        EXPECT_EQ(PreselectedOption(c.width, c.height), c.option);
+    }
+}
+
+TEST(PictureSizes, EveryPresetIsPreselectedWhenThePictureHasIt) {
+    for (int i = 0; i < kPresetCount; ++i) {
+        const QSize size = PresetSize(i);
+        EXPECT_EQ(PreselectedOption(float(size.width()), float(size.height())), i);
+    }
+    EXPECT_EQ(PresetSize(7), QSize(864, 1152));
+    EXPECT_EQ(PresetSize(3), QSize(1152, 864));
+}
+
+TEST(PictureSizes, OkAppliesTheLowestSelectedOptionElseTheFirst) {
+    std::array<bool, kPresetCount> none{};
+    EXPECT_EQ(ChosenOption(none), 0);
+    std::array<bool, kPresetCount> some{};
+    some[5] = some[2] = true;
+    EXPECT_EQ(ChosenOption(some), 2);
+    some = {};
+    some[7] = true;
+    EXPECT_EQ(ChosenOption(some), 7);
+}

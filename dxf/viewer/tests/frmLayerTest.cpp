@@ -1,0 +1,182 @@
+// frmLayerTest.cpp - the layer dialog under a viewer with a drawing of three layers:
+// the grid as the Edit Layers command fills it, the on/off list, the colour button,
+// the colour mode, and when Apply and OK draw the drawing again.
+#include "dxf/viewer/frmLayer.h"
+#include "dxf/viewer/ImportViewer.h"
+#include "dxf/viewer/tests/ViewerTestSupport.h"
+#include "foundation/Program.h"
+#include "testing/RunDir.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+namespace kvdxf::test {
+
+class LayerDialog : public ::testing::Test {
+public: // the table of edits below reaches the fixture
+    void SetUp() override {
+        kv::setApplicationTitle(QStringLiteral("DXF"));
+        ui.fileToChoose = writeFile(runDir.path(QStringLiteral("plan.dxf")),
+                                    Dxf()
+                                        .layerTable({{"0", 1}, {"WALLS", 3}, {"DOORS", 5}})
+                                        .section("ENTITIES")
+                                        .lineEntity(0, 0, 100, 100, "WALLS")
+                                        .lineEntity(0, 100, 100, 0, "DOORS")
+                                        .endsec()
+                                        .eof()
+                                        .bytes());
+        viewer.FileOpen(true);
+        ASSERT_TRUE(viewer.booPictureLoaded);
+        ASSERT_EQ(viewer.tables().NumLayers(), 3);
+        dialog.fillGrid();
+        dialog.show(); // activated: the user may edit
+    }
+
+    // True when `action` drew the drawing again: a render clears the picture to its
+    // background colour, which is changed beforehand for that.
+    bool renders(const std::function<void()> &action) {
+        static int shade = 0;
+        const QColor marker(40 + (++shade * 10) % 200, 90, 160);
+        viewer.picture().setBackColor(marker);
+        action();
+        // The drawing lies at the left: the picture's right edge shows the background.
+        const QImage &image = viewer.picture().image();
+        return image.pixelColor(image.width() - 2, image.height() / 2) == marker;
+    }
+    QString cell(int row, int column) { return dialog.grdLayer->item(row, column)->text(); }
+    void chooseOnOff(int row, const QString &value) {
+        dialog.grdLayer->setCurrentCell(row, 0);
+        dialog.grdLayer->setCurrentCell(row, 2);
+        ASSERT_TRUE(dialog.cboOnOff->isVisible());
+        dialog.cboOnOff->setCurrentText(value);
+        dialog.cboOnOff_LostFocus();
+    }
+
+    kvtest::RunDir runDir;
+    RecordingUi ui;
+    RecordingViewerFeedback feedback;
+    ImportViewer viewer{ui, feedback, feedback};
+    frmLayer dialog{viewer, feedback};
+};
+
+TEST_F(LayerDialog, TheGridHoldsAHeaderAndOneRowPerLayer) {
+    ASSERT_EQ(dialog.grdLayer->rowCount(), 4);
+    EXPECT_EQ(cell(0, 0), QStringLiteral("#1044"));
+    EXPECT_EQ(cell(0, 1), QStringLiteral("#1045"));
+    EXPECT_EQ(cell(0, 2), QStringLiteral("#1009"));
+    EXPECT_EQ(cell(2, 0), QStringLiteral("WALLS").leftJustified(20));
+    EXPECT_EQ(cell(2, 1), QString::number(viewer.tables().Layers[2].Color));
+    EXPECT_EQ(cell(2, 2), dialog.strOn);
+    EXPECT_EQ(dialog.grdLayer->currentRow(), 1);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("#1008"));
+    EXPECT_TRUE(dialog.Option1[1]->isChecked()) << "layer colours are selected at load";
+}
+
+TEST_F(LayerDialog, TheColourButtonWaitsForAClickAndWritesIntoTheColourColumn) {
+    EXPECT_FALSE(dialog.cmdColor->isEnabled());
+    dialog.grdLayer->setCurrentCell(3, 0); // the name column is current
+    dialog.grdLayer_Click();
+    EXPECT_TRUE(dialog.cmdColor->isEnabled());
+    dialog.chooseColor = [] { return std::optional<QColor>(QColor(0, 0, 255)); };
+    dialog.booDirty = false;
+    dialog.cmdColor_Click();
+    EXPECT_EQ(cell(3, 1), QStringLiteral("16711680")) << "a Windows RGB value";
+    EXPECT_EQ(dialog.grdLayer->currentColumn(), 1);
+    EXPECT_TRUE(dialog.booDirty);
+
+    dialog.booDirty = false;
+    dialog.chooseColor = [] { return std::optional<QColor>(); }; // cancelled
+    dialog.cmdColor_Click();
+    EXPECT_FALSE(dialog.booDirty);
+    EXPECT_EQ(cell(3, 1), QStringLiteral("16711680"));
+}
+
+TEST_F(LayerDialog, TheOnOffListLiesOverTheCellOfOneRowOnly) {
+    dialog.grdLayer->setCurrentCell(2, 2);
+    EXPECT_TRUE(dialog.cboOnOff->isVisible());
+    EXPECT_EQ(dialog.cboOnOff->currentText(), dialog.strOn);
+    dialog.grdLayer->setRangeSelected(QTableWidgetSelectionRange(1, 2, 3, 2), true);
+    EXPECT_FALSE(dialog.cboOnOff->isVisible()) << "several rows selected";
+    dialog.grdLayer->clearSelection();
+    dialog.grdLayer->setCurrentCell(1, 0);
+    EXPECT_FALSE(dialog.cboOnOff->isVisible());
+}
+
+TEST_F(LayerDialog, ApplyAndOkDrawAgainOnlyAfterAChange) {
+    struct Case {
+        const char *what;
+        std::function<void(LayerDialog &)> edit;
+        bool drawsAgain;
+    } cases[] = {
+        {"no change", [](LayerDialog &) {}, false},
+        {"the list left unchanged", [](LayerDialog &t) { t.chooseOnOff(2, t.dialog.strOn); }, true},
+        {"a layer switched off", [](LayerDialog &t) { t.chooseOnOff(2, t.dialog.strOff); }, true},
+        {"a colour typed",
+         [](LayerDialog &t) { t.dialog.grdLayer->item(1, 1)->setText(QStringLiteral("65535")); }, true},
+        {"the colour mode alone", [](LayerDialog &t) { t.dialog.Option1_Click(0); }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.edit(*this);
+        EXPECT_EQ(renders([&] { dialog.cmdClose_Click(1); }), c.drawsAgain);
+        EXPECT_FALSE(dialog.booDirty);
+        EXPECT_FALSE(dialog.isVisible()) << "OK hides the dialog";
+        dialog.fillGrid(); // the next opening
+        dialog.show();
+    }
+}
+
+TEST_F(LayerDialog, ApplyWritesTheLayersAndAFollowingOkDrawsOnlyForNewChanges) {
+    chooseOnOff(2, dialog.strOff);
+    EXPECT_TRUE(renders([&] { dialog.cmdClose_Click(0); }));
+    EXPECT_EQ(viewer.tables().Layers[2].State, 0);
+    EXPECT_TRUE(dialog.isVisible()) << "Apply keeps the dialog open";
+    EXPECT_FALSE(renders([&] { dialog.cmdClose_Click(0); }));
+    chooseOnOff(3, dialog.strOff);
+    EXPECT_TRUE(renders([&] { dialog.cmdClose_Click(1); }));
+    EXPECT_EQ(viewer.tables().Layers[3].State, 0);
+    EXPECT_EQ(viewer.tables().Layers[1].State, -1);
+}
+
+TEST_F(LayerDialog, TheColourModeTakesEffectAtTheNextRenderingWithoutDrawing) {
+    viewer.renderer().UseLayerColors = true;
+    EXPECT_FALSE(renders([&] { dialog.Option1_Click(0); }));
+    EXPECT_FALSE(viewer.renderer().UseLayerColors);
+    dialog.Option1_Click(1);
+    EXPECT_TRUE(viewer.renderer().UseLayerColors);
+}
+
+TEST_F(LayerDialog, AColourThatIsNoNumberIsReportedAndChangesNoLayer) {
+    chooseOnOff(1, dialog.strOff);
+    dialog.grdLayer->item(3, 1)->setText(QStringLiteral("blue"));
+    const int colour = viewer.tables().Layers[3].Color;
+    EXPECT_FALSE(renders([&] { dialog.cmdClose_Click(1); }));
+    ASSERT_EQ(feedback.shown.size(), 1);
+    EXPECT_TRUE(feedback.shown[0].startsWith(QStringLiteral("#1049|13|"))) << qPrintable(feedback.shown[0]);
+    EXPECT_TRUE(feedback.messages.last().contains(QStringLiteral("cmdClose_Click")));
+    EXPECT_TRUE(feedback.messages.last().contains(QStringLiteral("LAYER")));
+    EXPECT_EQ(viewer.tables().Layers[1].State, -1) << "no layer is written";
+    EXPECT_EQ(viewer.tables().Layers[3].Color, colour);
+    EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open for a correction";
+    EXPECT_TRUE(dialog.booActivated);
+}
+
+TEST_F(LayerDialog, TheCloseBoxWritesNothing) {
+    chooseOnOff(2, dialog.strOff);
+    EXPECT_FALSE(renders([&] { dialog.close(); }));
+    EXPECT_EQ(viewer.tables().Layers[2].State, -1);
+}
+
+TEST_F(LayerDialog, TwoThousandLayersFillTheGrid) {
+    for (int i = viewer.tables().NumLayers() + 1; i <= 2000; ++i)
+        viewer.tables().addLayer({QStringLiteral("L%1").arg(i), i, i % 2 ? -1 : 0});
+    frmLayer large(viewer, feedback);
+    large.fillGrid();
+    ASSERT_EQ(large.grdLayer->rowCount(), 2001);
+    EXPECT_EQ(large.grdLayer->item(2000, 1)->text(), QStringLiteral("2000"));
+    EXPECT_EQ(large.grdLayer->item(2000, 2)->text(), large.strOff);
+}
+
+} // namespace kvdxf::test
