@@ -38,6 +38,9 @@ public:
     qint64 RecordKey() const { return m_key; }
     qint64 ID() const { return m_key; }
     QString tableName() const;
+    // Whether other belongs to the same open sheet as this record.
+    bool sameSheetAs(const FrameworkRecord &other) const { return m_store && m_store == other.m_store; }
+    const detail::SheetStore *sheetStore() const { return m_store; }
 
     // Named text properties. Names compare without regard to case; an unknown name reads
     // as an empty text; a value reads back exactly as written (any length, any

@@ -63,14 +63,43 @@ protected:
 };
 
 class KFWDevices : public KFWSet<FrameworkDevice> {
+public:
+    // A device made from a row of the device database (DeviceCatalogue.h) with every
+    // catalogue field, its embedded ports, its slots and the cards the row installs.
+    // Errors: 5 for a row id the database lacks and for description texts it cannot
+    // use (naming the text); the database's errors for a missing or foreign file.
+    // Nothing is made when an error is raised.
+    DevicePtr CreateFromRowId(qint64 rowId);
+    DevicePtr CreateFromPartNumber(const QString &manufacturerTag, const QString &partNumber);
+    // A copy of a device of this or another sheet: fields, named properties, ports,
+    // slots and cards, without its media.
+    DevicePtr CopyDevice(const DevicePtr &source);
+
+private:
     friend class FrameworkDesignSheet;
+    friend class KFWAggies;
     using KFWSet::KFWSet;
+    static DevicePtr copyInto(detail::SheetStore &target, const DevicePtr &source);
 };
 class KFWMedias : public KFWSet<FrameworkMedia> {
+public:
+    // A media of type and subtype joining two ports, as the design window makes it:
+    // both ends set, both ends asserted (unless both ports are grey), both ports take
+    // it. Error 5 when a port is joined to itself, a port has no free end, the ports
+    // lie on two sheets, or the rules refuse the join; nothing is made then.
+    MediaPtr Connect(const PortPtr &port1, const PortPtr &port2, int mediaType, int mediaSubtype);
+
+private:
     friend class FrameworkDesignSheet;
     using KFWSet::KFWSet;
 };
 class KFWAggies : public KFWSet<FrameworkAggregate> {
+public:
+    // A new combined device holding copies of source's members (devices copied with
+    // CopyDevice, the media between them joined again) and its named properties.
+    AggregatePtr CopyAggregate(const AggregatePtr &source);
+
+private:
     friend class FrameworkDesignSheet;
     using KFWSet::KFWSet;
 };

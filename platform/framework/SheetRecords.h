@@ -5,6 +5,7 @@
 // the members a kind adds are listed with it.
 #pragma once
 
+#include "platform/framework/DeviceParts.h"
 #include "platform/framework/FrameworkRecord.h"
 
 #include <QObject>
@@ -29,9 +30,72 @@ public:
     // Every field name of the device table, in table order.
     static QStringList fieldNames();
 
+    // The device's members by name (DeviceMembers.cpp): the catalogue and identity texts
+    // (deviceIdentifier, NickName, partNumber, Manufacturer, DeviceName, Description,
+    // BelongsTo, slotsDescription, embeddedLinks, CardsInstalled, Tag, ...). Error 438
+    // names a member a device does not have.
+    QVariant Member(const QString &name) const;
+    void SetMember(const QString &name, const QVariant &value);
+    QString deviceIdentifier() const { return Member(QStringLiteral("deviceIdentifier")).toString(); }
+    QString partNumber() const { return Member(QStringLiteral("partNumber")).toString(); }
+    QString Manufacturer() const { return Member(QStringLiteral("Manufacturer")).toString(); }
+    QString DeviceName() const { return Member(QStringLiteral("DeviceName")).toString(); }
+    bool BlackBox() const { return Member(QStringLiteral("BlackBox")).toBool(); }
+    int DisplayIcon() const { return Member(QStringLiteral("DisplayIcon")).toInt(); }
+    // The field groups, and UData(0..9).
+    DeviceFieldGroup AssetStatic() const { return DeviceFieldGroup(this, 0); }
+    DeviceFieldGroup AssetDynamic() const { return DeviceFieldGroup(this, 1); }
+    DeviceFieldGroup SysMgmt() const { return DeviceFieldGroup(this, 2); }
+    DeviceFieldGroup SheetData() const { return DeviceFieldGroup(this, 3); }
+    DeviceFieldGroup UData() const { return DeviceFieldGroup(this, 4); }
+
+    // Ports (DevicePorts.cpp). All lists count from 0. AnyPort order: the chassis's own
+    // ports, then the ports of the cards in slot order, then the grey ports.
+    int GetAllPortCount() const;
+    int GetCountOfEveryPort() const { return GetAllPortCount(); }
+    int GetChassisPortCount() const; // embedded ports
+    int EmbeddedPortCount() const { return GetChassisPortCount(); }
+    int WhiteboardPortCount() const { return GreyPortCount(); }
+    int GreyPortCount() const;
+    int UsedPortCount() const;
+    int AvailablePortCount() const { return GetAllPortCount() - UsedPortCount(); }
+    // Error 9 outside the list.
+    PortPtr AnyPort(int index) const;
+    PortPtr Ports(int index) const; // the embedded ports
+    PortPtr GreyPort(int index) const;
+    int FirstPortNumber() const;
+    int FirstSlotNumber() const;
+    int GetAllSlotCount() const;
+    SlotPtr Slots(int index) const;
+    // A new grey port at the end (kind 2 when newUnconfigured, else 1).
+    PortPtr AddGreyPort(bool newUnconfigured);
+    // Removes the port at AnyPort index; error 9 outside the list, 5 for a connected port.
+    void RemovePort(int index);
+    // Moves the media of the grey ports onto free ordinary ports that the rules allow,
+    // removing each grey port so mapped. The list holds the media moved; its stop flag
+    // is set when a grey port with media found no place.
+    struct GreyPortMapping {
+        QList<MediaPtr> media;
+        bool stop = false;
+        int Count() const { return int(media.size()); }
+    };
+    GreyPortMapping MapGreyPorts(bool inAggregate);
+    // Moves this device's media to newDevice, port for port (the same AnyPort index when
+    // its kind matches, else the first free port of the same physical protocol, else a
+    // new grey port). 0 on success; 1 when newDevice is of another sheet or is this
+    // device, and then nothing moves. Uplift(nullptr) builds the ports and slots from the
+    // device's own description texts when it has none (a device read from an older
+    // file), keeping its grey ports.
+    int Uplift(const DevicePtr &newDevice);
+    // The combined device this device is a member of, else nullptr.
+    std::shared_ptr<FrameworkAggregate> InAggregate() const;
+
 private:
     friend class detail::SheetStore;
+    friend class DeviceFieldGroup;
+    friend class KFWDevices;
     using FrameworkRecord::FrameworkRecord;
+    void buildParts(const QString &embeddedLinks, const QString &slotsDescription, const QString &cardsInstalled);
 };
 
 // A media between two ports.
@@ -41,9 +105,60 @@ public:
     // is left as it is.
     void Destroy();
 
+    // Its ends (MediaMembers.cpp). Setting a connector also sets its device; a port of
+    // another sheet is refused (error 5).
+    DevicePtr Device1() const;
+    DevicePtr Device2() const;
+    PortPtr Connector1() const;
+    PortPtr Connector2() const;
+    void setConnector1(const PortPtr &port);
+    void setConnector2(const PortPtr &port);
+    // The end opposite port (nullptr when port is at neither end), and the same by device.
+    PortPtr GetOtherPort(const PortPtr &port) const;
+    DevicePtr GetOtherDevice(const DevicePtr &device) const;
+
+    // Type and subtype index into the media catalogue.
+    int MediaTypeIndex() const;
+    int MediaSubtypeIndex() const;
+    void setMediaTypeIndex(int type);
+    void setMediaSubtypeIndex(int subtype);
+    QString MediaTypeString() const;     // the subtype's short name
+    QString MediaLongTypeString() const; // the subtype's long name
+    // Changes type and subtype when both ends' ConnectionAssert allow it; False (and no
+    // change) otherwise.
+    bool ChangeMediaType(int type, int subtype);
+    // Realized: both ends on ordinary ports (a checked connection).
+    bool MediaIsRealized() const;
+    QString GetPhysicalProtocol() const;
+    QString GetLogicalProtocol() const;
+
+    double MediaSpeed() const;
+    void setMediaSpeed(double speed);
+    // The length in its units (MediaUnits: 0 feet, 1 metres).
+    double MediaLength() const;
+    int MediaUnits() const;
+    void SetMediaLength(double length, int units);
+    void setMediaLength(double length) { SetMediaLength(length, MediaUnits()); }
+    void setMediaUnits(int units);
+    // The length converted to units, with one decimal and its unit ("12.5 ft", "3.8 m").
+    QString GetMediaLengthString(int units) const;
+    bool UseScaleForLength() const;
+    void setUseScaleForLength(bool value);
+
+    // Caption, Notes, CircuitIDInternal, CircuitIDExternal, LEC, IEC, Carriers.
+    QString Text(const QString &member) const;
+    void setText(const QString &member, const QString &value);
+    QString Caption() const { return Text(QStringLiteral("Caption")); }
+    void setCaption(const QString &v) { setText(QStringLiteral("Caption"), v); }
+    QString CircutIDInternal() const { return Text(QStringLiteral("CircuitIDInternal")); }
+    void setCircutIDInternal(const QString &v) { setText(QStringLiteral("CircuitIDInternal"), v); }
+    QString CircutIDExternal() const { return Text(QStringLiteral("CircuitIDExternal")); }
+    void setCircutIDExternal(const QString &v) { setText(QStringLiteral("CircuitIDExternal"), v); }
+
 private:
     friend class detail::SheetStore;
     using FrameworkRecord::FrameworkRecord;
+    void setConnector(int end, const PortPtr &port);
 };
 
 // A combined device.
@@ -51,6 +166,27 @@ class FrameworkAggregate : public FrameworkRecord {
 public:
     // The restorable deletion of the combined device, as Destroy of a media.
     void Destroy();
+
+    // Its members (AggregateMembers.cpp): list 1 the member devices, list 4 its media,
+    // in the order they were added (error 5 for another list).
+    FrameworkObjectList Objects(int list) const;
+    // Adds a device or media of this sheet (error 5 otherwise; a device already in
+    // another combined device is refused with error 5); adding twice changes nothing.
+    void AddObject(const std::shared_ptr<FrameworkRecord> &object);
+    void RemoveObject(const std::shared_ptr<FrameworkRecord> &object);
+    bool ObjectInCollection(const std::shared_ptr<FrameworkRecord> &object) const;
+    // The identifier (the "nickname" of the combined device), a named property.
+    QString deviceIdentifier() const { return GetProperty(QStringLiteral("deviceIdentifier")); }
+    void setDeviceIdentifier(const QString &v) { SetProperty(QStringLiteral("deviceIdentifier"), v); }
+    // Ports over all member devices in member order; counts as a device's.
+    int GetAllPortCount() const;
+    int UsedPortCount() const;
+    int AvailablePortCount() const { return GetAllPortCount() - UsedPortCount(); }
+    int GetAllSlotCount() const;
+    int EmbeddedPortCount() const;
+    int WhiteboardPortCount() const;
+    PortPtr AnyPort(int index) const; // error 9 outside
+    PortPtr Ports(int index) const { return AnyPort(index); }
 
 private:
     friend class detail::SheetStore;
@@ -73,6 +209,15 @@ public:
     // deletes it. Error 53 when nothing is stored under name.
     QString ExtractFile(const QString &name) const;
     bool hasStoredFile(const QString &name) const;
+
+    // The devices and media of the window (AggregateMembers.cpp), in the order added.
+    void AddDevice(const std::shared_ptr<FrameworkRecord> &deviceOrAggregate);
+    void AddMedia(const MediaPtr &media);
+    void RemoveObject(const std::shared_ptr<FrameworkRecord> &object);
+    int DeviceCount() const;
+    std::shared_ptr<FrameworkRecord> Devices(int index) const; // error 9 outside
+    int MediaCount() const;
+    MediaPtr Media(int index) const;
 
 private:
     friend class detail::SheetStore;

@@ -1,6 +1,7 @@
 // SheetSchema.cpp - the tables of a design sheet file and the recognition of files.
 #include "platform/framework/SheetSchema.h"
 
+#include "platform/framework/DeviceSchema.h"
 #include "platform/framework/SqlStatement.h"
 
 #include <QFile>
@@ -190,6 +191,7 @@ void createSheetTables(sqlite3 *db) {
                                    .toUtf8();
     exec(db, devices.constData());
     exec(db, kSheetTables);
+    createDeviceTables(db);
     const QByteArray stamp = QStringLiteral("PRAGMA application_id = %1; PRAGMA user_version = %2")
                                  .arg(kSheetApplicationId)
                                  .arg(kSheetFormatVersion)

@@ -1,6 +1,7 @@
 // SheetStore.cpp - the working copy of an open sheet and the objects of its rows.
 #include "platform/framework/SheetStore.h"
 
+#include "platform/framework/DeviceStore.h"
 #include "platform/framework/FrameworkError.h"
 #include "platform/framework/SheetRecords.h"
 #include "platform/win/TempFiles.h"
@@ -120,6 +121,8 @@ SheetStore::~SheetStore() {
 void SheetStore::close() {
     if (!m_db)
         return;
+    if (m_devices)
+        m_devices->close();
     for (const RecordPtr &r : std::as_const(m_records))
         r->detach();
     m_records.clear();
@@ -164,6 +167,14 @@ void SheetStore::commit() {
 
 qint64 SheetStore::lastInsertId() const {
     return sqlite3_last_insert_rowid(m_db);
+}
+
+DeviceStore &SheetStore::devices() {
+    if (!m_db)
+        raiseFramework(errObjectGone, QStringLiteral("The design sheet is closed."));
+    if (!m_devices)
+        m_devices = std::make_shared<DeviceStore>(this);
+    return *m_devices;
 }
 
 SqlStatement &SheetStore::statement(const char *sql) {
@@ -342,6 +353,9 @@ void SheetStore::destroy(ObjectTable &t, qint64 key) {
         .run();
     prepared(t.deleteRow, m_db, "DELETE FROM \"%1\" WHERE \"%2\" = ?1", t).bind(1, key).run();
     m_records.remove(qMakePair(static_cast<const ObjectTable *>(&t), key));
+    // The row's triggers removed what hung on it (ports, slots, media ends): read again.
+    if (m_devices && (t.kind == RecordKind::Device || t.kind == RecordKind::Media))
+        m_devices->forgetCached();
 }
 
 } // namespace kvf::detail

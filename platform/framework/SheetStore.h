@@ -22,6 +22,8 @@ struct sqlite3;
 
 namespace kvf::detail {
 
+class DeviceStore;
+
 // One object table and the statements made for it.
 struct ObjectTable {
     QString name;
@@ -76,6 +78,9 @@ public:
     void markDeleted(ObjectTable &table, qint64 key, bool deleted);
     void destroy(ObjectTable &table, qint64 key); // the row and all that hangs on it
 
+    // The ports, slots, media ends and member lists of the sheet (DeviceStore.h).
+    DeviceStore &devices();
+
     // Ends the working copy: every record handed out is detached, the file removed.
     void close();
 
@@ -91,6 +96,7 @@ private:
     std::map<const char *, std::unique_ptr<SqlStatement>> m_statements;
     std::deque<ObjectTable> m_tables; // stable addresses; the first four are the built-in ones
     QHash<QPair<const ObjectTable *, qint64>, RecordPtr> m_records;
+    std::shared_ptr<DeviceStore> m_devices;
 };
 
 // Names compare as SQLite's NOCASE does: ASCII letters folded, nothing else.

@@ -1,0 +1,568 @@
+// DeviceMembers.cpp - a device's members by name and its field groups, and the making
+// of devices: from a device database row, as a copy, and the upgrade (Uplift) that moves
+// media from one device to another.
+#include "platform/framework/DeviceCatalogue.h"
+#include "platform/framework/DeviceStore.h"
+#include "platform/framework/FrameworkError.h"
+#include "platform/framework/KFWCollection.h"
+#include "platform/framework/PortText.h"
+#include "platform/framework/SheetRecords.h"
+#include "platform/framework/SheetSchema.h"
+#include "platform/framework/SheetStore.h"
+
+namespace kvf {
+
+using detail::PortRow;
+using detail::SlotRow;
+
+namespace {
+
+// A member: a field of the device table, or (column nullptr) a named property.
+struct MemberField {
+    const char *member;
+    const char *column;
+};
+
+const MemberField kDeviceMembers[] = {
+    {"deviceIdentifier", "LabelTop"},
+    {"NickName", "Nickname"},
+    {"partNumber", "PartNumber"},
+    {"Manufacturer", "Manufacturer"},
+    {"ManufacturerTag", "ManufacturerTag"},
+    {"DeviceName", "DeviceName"},
+    {"DeviceCategory", "DeviceCategory"},
+    {"Description", "DeviceDescriptor"},
+    {"BelongsTo", "OwnedBy"},
+    {"slotsDescription", "SlotsDescription"},
+    {"CardsInstalled", "CardsInstalled"},
+    {"embeddedLinks", "EmbeddedLinks"},
+    {"FirstPortNumber", "FirstPortNumber"},
+    {"FirstSlotNumber", "FirstSlotNumber"},
+    {"BlackBox", "BlackBox"},
+    {"DisplayIcon", "DisplayIcon"},
+    {"PictureFrontName", "FrontPanelPicture"},
+    {"AlternateManufacturerTag", "AlternateManufacturer"},
+    {"AlternatePartNumber", "AlternatePartNumber"},
+    {"RemedyCode", "RemedyCode"},
+    {"AllowedComponents", "AllowedComponents"},
+    {"InstalledComponents", "InstalledComponents"},
+    {"ProtocolOverride", "ProtocolOverride"},
+    {"SizeOnScreen", "SizeOnScreen"},
+    {"Tag", nullptr},
+    {"AlternateIdentifier", nullptr},
+    {"CardPortAddress", nullptr},
+    {"EmbeddedLinkConfig", nullptr},
+    {"InheritanceOverrides", nullptr},
+    {"DaughterCardConfig", nullptr},
+    {"DaughterCardBus", nullptr},
+    {"GreyPortDef", nullptr},
+};
+
+const MemberField kAssetStatic[] = {
+    {"SuggestedAccessories", "SuggestedAccessories"},
+    {"DateRevision", "Record_Date"},
+    {"Height", "Height"},
+    {"Width", "Width"},
+    {"Depth", "Depth"},
+    {"Weight", "Weight"},
+    {"SpecNotes", "SpecNotes"},
+    {"EnvironmentNotes", "EnvironmentNotes"},
+    {"PowerSupplies", "PowerSupplies"},
+    {"PowerBusDescription", nullptr},
+    {"Receptacle", "Receptacle"},
+    {"ACPowerInput", "ACPowerInput"},
+    {"DCPowerInput", "DCPowerInput"},
+    {"RedundantPS", "RedundantPS"},
+    {"PowerLoadSharing", "PowerLoadSharing"},
+    {"BatteryBackup", "BatteryBackup"},
+    {"HotSwapPower", "HotSwapPower"},
+    {"HotSwapComponents", "HotSwapComponents"},
+    {"RAMax", "RAMax"},
+    {"MaxAltitude", "MaxAltitude"},
+    {"MinOpTemp", "MinOpTemp"},
+    {"MaxOpTemp", "MaxOpTemp"},
+    {"MaxOpHumidity", "MaxOpHumidity"},
+    {"BtuConsumption", "BtuConsumption"},
+    {"FlashEprom", "FlashEprom"},
+    {"LocalConsoleManagement", "LocalConsoleManagement"},
+};
+const MemberField kAssetDynamic[] = {
+    {"RAMInstalled", "RAMInstalled"},
+    {"PeripheralNotes", nullptr},
+    {"OperatingSystem", "OperatingSystem"},
+    {"Applications", "Applications"},
+    {"SerialNumber", "SerialNumber"},
+    {"PlacePurchased", "VendorForPurchase"},
+    {"Price", "PurchasePrice"},
+    {"Processor", "Processor"},
+    {"ProcessorClock", "ProcessorClock"},
+    {"DiskType", "DiskType"},
+    {"DiskSize", "DiskSize"},
+    {"TelnetAccess", "TelnetAccess"},
+    {"Firmware", "Firmware"},
+    {"InternalReqNum", "InternalReqNum"},
+    {"PurchaseOrderNum", "PurchaseOrderNum"},
+    {"DatePurchased", nullptr},
+    {"InstallationDate", nullptr},
+    {"WarrantyStartDate", nullptr},
+    {"WarrantyDuration", nullptr},
+    {"AssetTag", "AssetTag"},
+    {"CostCenter", "CostCenter"},
+    {"WallJack", "WallJack"},
+};
+const MemberField kSysMgmt[] = {
+    {"SystemOID", "SystemOID"},  {"SystemDescription", nullptr}, {"sysDescription", nullptr},
+    {"SystemLocation", nullptr}, {"SystemContact", nullptr},     {"SystemServices", nullptr},
+};
+const MemberField kSheetData[] = {
+    {"CollectionName", nullptr}, {"MapLocation", nullptr}, {"UserLocation", nullptr}};
+const MemberField kUData[] = {
+    {"0", "UserField1"}, {"1", "UserField2"}, {"2", "UserField3"}, {"3", "UserField4"}, {"4", "UserField5"},
+    {"5", "UserField6"}, {"6", "UserField7"}, {"7", "UserField8"}, {"8", "UserField9"}, {"9", "UserField10"},
+};
+
+struct Group {
+    const char *name;
+    std::span<const MemberField> members;
+};
+const Group kGroups[] = {{"AssetStatic", kAssetStatic},
+                         {"AssetDynamic", kAssetDynamic},
+                         {"SysMgmt", kSysMgmt},
+                         {"SheetData", kSheetData},
+                         {"UData", kUData}};
+
+const MemberField *findMember(std::span<const MemberField> members, const QString &name) {
+    const QString folded = detail::foldName(name);
+    for (const MemberField &m : members)
+        if (detail::foldName(QLatin1String(m.member)) == folded)
+            return &m;
+    return nullptr;
+}
+
+// The property that holds a member without a column. sysDescription is the other
+// name of SystemDescription.
+QString propertyName(const MemberField &m) {
+    return detail::foldName(QLatin1String(m.member)) == QLatin1String("sysdescription")
+               ? QStringLiteral("SystemDescription")
+               : QLatin1String(m.member);
+}
+
+QVariant readMember(const FrameworkDevice &d, const MemberField &m) {
+    if (m.column)
+        return d.Field(QLatin1String(m.column));
+    return d.GetProperty(propertyName(m));
+}
+
+void writeMember(FrameworkDevice &d, const MemberField &m, const QVariant &value) {
+    if (m.column)
+        d.SetField(QLatin1String(m.column), value);
+    else
+        d.SetProperty(propertyName(m), value.toString());
+}
+
+} // namespace
+
+QString DeviceFieldGroup::groupName() const {
+    return QLatin1String(kGroups[m_group].name);
+}
+
+QVariant DeviceFieldGroup::value(const QString &member) const {
+    const MemberField *m = findMember(kGroups[m_group].members, member);
+    if (!m)
+        raiseFramework(438, QStringLiteral("%1 has no member <%2>.").arg(groupName(), member));
+    return readMember(*m_device, *m);
+}
+
+void DeviceFieldGroup::setValue(const QString &member, const QVariant &value) {
+    const MemberField *m = findMember(kGroups[m_group].members, member);
+    if (!m)
+        raiseFramework(438, QStringLiteral("%1 has no member <%2>.").arg(groupName(), member));
+    writeMember(const_cast<FrameworkDevice &>(*m_device), *m, value);
+}
+
+QVariant FrameworkDevice::Member(const QString &name) const {
+    if (const MemberField *m = findMember(kDeviceMembers, name))
+        return readMember(*this, *m);
+    for (const Group &g : kGroups)
+        if (const MemberField *m = findMember(g.members, name); m && g.members.data() != kUData)
+            return readMember(*this, *m);
+    raiseFramework(438, QStringLiteral("A device has no member <%1>.").arg(name));
+}
+
+void FrameworkDevice::SetMember(const QString &name, const QVariant &value) {
+    if (const MemberField *m = findMember(kDeviceMembers, name))
+        return writeMember(*this, *m, value);
+    for (const Group &g : kGroups)
+        if (const MemberField *m = findMember(g.members, name); m && g.members.data() != kUData)
+            return writeMember(*this, *m, value);
+    raiseFramework(438, QStringLiteral("A device has no member <%1>.").arg(name));
+}
+
+// Making the ports and slots from the description texts.
+
+namespace {
+
+struct FittedCard {
+    int slot; // index into the plan's slots
+    CardRecord card;
+    QList<PortGroup> ports;
+};
+
+struct PartsPlan {
+    QList<PortGroup> ports;
+    QList<SlotRow> slotKeys;
+    QList<FittedCard> cards;
+};
+
+[[noreturn]] void badText(const QString &device, const QString &problem) {
+    raiseFramework(5, QStringLiteral("The device %1 cannot be made: %2").arg(device, problem));
+}
+
+int checkedPortTotal(const QList<PortGroup> &groups, int total, const QString &device) {
+    for (const PortGroup &g : groups)
+        total += g.count;
+    if (total > kMaxDevicePorts)
+        badText(device, QStringLiteral("it would have more than %1 ports.").arg(kMaxDevicePorts));
+    return total;
+}
+
+// Reads and checks every text before anything is written, so that a device is made
+// whole or not at all.
+PartsPlan planParts(const QString &device, const QString &embeddedLinks, const QString &slotsDescription,
+                    const QString &cardsInstalled, int firstSlotNumber) {
+    PartsPlan plan;
+    QStringList problems;
+    plan.ports = parsePortList(embeddedLinks, &problems);
+    const QList<SlotGroup> groups = parseSlotList(slotsDescription, &problems);
+    if (!problems.isEmpty())
+        badText(device, problems.first());
+    int total = checkedPortTotal(plan.ports, 0, device);
+    QList<QStringList> fits;
+    int number = firstSlotNumber;
+    for (const SlotGroup &g : groups)
+        for (int i = 0; i < g.count; ++i) {
+            SlotRow r;
+            r.number = number++;
+            r.bus = g.busName;
+            plan.slotKeys.append(r);
+            fits.append(g.cardNames);
+        }
+    const QStringList cards = parseCardList(cardsInstalled);
+    if (cards.isEmpty())
+        return plan;
+    const std::shared_ptr<DeviceCatalogue> catalogue = DeviceCatalogue::current();
+    QList<bool> used(plan.slotKeys.size(), false);
+    for (const QString &name : cards) {
+        std::optional<CardRecord> card = catalogue->card(name);
+        if (!card)
+            badText(device, QStringLiteral("the device database has no card \"%1\".").arg(name));
+        int slot = -1;
+        for (int i = 0; i < plan.slotKeys.size() && slot < 0; ++i)
+            if (!used[i] &&
+                (fits[i].contains(name) || (fits[i].isEmpty() && plan.slotKeys[i].bus == card->bus)))
+                slot = i;
+        if (slot < 0)
+            badText(device, QStringLiteral("no free slot takes the card \"%1\".").arg(name));
+        used[slot] = true;
+        FittedCard fitted{slot, *card, parsePortList(card->linkModules, &problems)};
+        if (!problems.isEmpty())
+            badText(device, QStringLiteral("card \"%1\": %2").arg(name, problems.first()));
+        total = checkedPortTotal(fitted.ports, total, device);
+        plan.cards.append(fitted);
+    }
+    return plan;
+}
+
+void addGroupPorts(detail::DeviceStore &s, qint64 device, qint64 slot, const QList<PortGroup> &groups,
+                   int first) {
+    int number = first;
+    for (const PortGroup &g : groups)
+        for (int i = 0; i < g.count; ++i) {
+            PortRow r;
+            r.device = device;
+            r.slot = slot;
+            r.groupLabel = g.label;
+            r.number = number++;
+            r.physical = g.physicalProtocol;
+            r.logical = g.logicalProtocol;
+            r.connector = g.connectorType;
+            s.addPort(r);
+        }
+}
+
+void buildFromPlan(detail::DeviceStore &s, qint64 device, const PartsPlan &plan, int firstPortNumber) {
+    addGroupPorts(s, device, 0, plan.ports, firstPortNumber);
+    QList<qint64> slotIds;
+    for (SlotRow r : plan.slotKeys) {
+        r.device = device;
+        slotIds.append(s.addSlot(r));
+    }
+    // Cards in slot order, so that AnyPort lists card ports slot by slot.
+    QList<FittedCard> cards = plan.cards;
+    std::stable_sort(cards.begin(), cards.end(),
+                     [](const FittedCard &a, const FittedCard &b) { return a.slot < b.slot; });
+    for (const FittedCard &c : cards) {
+        const qint64 slot = slotIds[c.slot];
+        SlotRow &row = s.slot(slot);
+        s.writeSlot(slot, "CardName", c.card.name);
+        s.writeSlot(slot, "ManufacturerTag", c.card.manufacturerTag);
+        s.writeSlot(slot, "PartNumber", c.card.partNumber);
+        s.writeSlot(slot, "Price", c.card.price);
+        s.writeSlot(slot, "LinkModules", c.card.linkModules);
+        s.writeSlot(slot, "FirstPortNumber", c.card.firstPortNumber);
+        if (row.bus.isEmpty()) {
+            s.writeSlot(slot, "BusName", c.card.bus);
+            row.bus = c.card.bus;
+        }
+        row.card = c.card.name;
+        row.tag = c.card.manufacturerTag;
+        row.part = c.card.partNumber;
+        row.price = c.card.price;
+        row.linkModules = c.card.linkModules;
+        row.firstPort = c.card.firstPortNumber;
+        addGroupPorts(s, device, slot, c.ports, c.card.firstPortNumber);
+    }
+}
+
+QString describe(const QVariantMap &row) {
+    return QStringLiteral("%1 %2").arg(row.value(QStringLiteral("ManufacturerTag")).toString(),
+                                       row.value(QStringLiteral("PartNumber")).toString());
+}
+
+int intOr(const QVariant &v, int fallback) {
+    return v.isValid() && !v.isNull() ? v.toInt() : fallback;
+}
+
+} // namespace
+
+void FrameworkDevice::buildParts(const QString &embeddedLinks, const QString &slotsDescription,
+                                 const QString &cardsInstalled) {
+    const PartsPlan plan =
+        planParts(partNumber(), embeddedLinks, slotsDescription, cardsInstalled, FirstSlotNumber());
+    buildFromPlan(store().devices(), ID(), plan, FirstPortNumber());
+}
+
+DevicePtr KFWDevices::CreateFromRowId(qint64 rowId) {
+    const std::shared_ptr<DeviceCatalogue> catalogue = DeviceCatalogue::current();
+    const QVariantMap row = catalogue->device(rowId);
+    const PartsPlan plan = planParts(describe(row), row.value(QStringLiteral("EmbeddedLinks")).toString(),
+                                     row.value(QStringLiteral("SlotsDescription")).toString(),
+                                     row.value(QStringLiteral("CardsInstalled")).toString(),
+                                     intOr(row.value(QStringLiteral("FirstSlotNumber")), 1));
+    // The catalogue's fields that the sheet's device table holds, in one statement.
+    QHash<QString, QVariant> byName; // the row's fields by folded name
+    for (auto it = row.constBegin(); it != row.constEnd(); ++it)
+        byName.insert(detail::foldName(it.key()), it.value());
+    QStringList columns;
+    QVariantList values;
+    for (const detail::DeviceColumn &c : detail::deviceColumns()) {
+        const QString name = QLatin1String(c.name);
+        if (name == QLatin1String("ChassisID") || name == QLatin1String("ExtraData") ||
+            name == QLatin1String("Deleted"))
+            continue;
+        if (const auto it = byName.constFind(detail::foldName(name)); it != byName.constEnd()) {
+            columns.append(name);
+            values.append(*it);
+        }
+    }
+    columns.append(QStringLiteral("TemplateChassisID"));
+    values.append(rowId);
+    const DevicePtr device = Create();
+    detail::DeviceStore &s = store().devices();
+    QStringList sets;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        sets.append(QStringLiteral("\"%1\" = ?%2").arg(columns[i]).arg(i + 2));
+    detail::SqlStatement &q = s.sql(QStringLiteral("UPDATE chassisObjects SET %1 WHERE ChassisID = ?1")
+                                        .arg(sets.join(QStringLiteral(", "))));
+    q.bind(1, device->ID());
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const QVariant &v = values[i];
+        if (!v.isValid() || v.isNull())
+            q.bindNull(int(i + 2));
+        else if (v.typeId() == QMetaType::LongLong)
+            q.bind(int(i + 2), v.toLongLong());
+        else if (v.typeId() == QMetaType::Double)
+            q.bind(int(i + 2), v.toDouble());
+        else
+            q.bind(int(i + 2), v.toString());
+    }
+    q.run();
+    buildFromPlan(s, device->ID(), plan, intOr(row.value(QStringLiteral("FirstPortNumber")), 1));
+    return device;
+}
+
+DevicePtr KFWDevices::CreateFromPartNumber(const QString &manufacturerTag, const QString &partNumber) {
+    const qint64 row = DeviceCatalogue::current()->findDevice(manufacturerTag, partNumber);
+    if (!row)
+        raiseFramework(
+            5, QStringLiteral("The device database has no device %1 %2.").arg(manufacturerTag, partNumber));
+    return CreateFromRowId(row);
+}
+
+DevicePtr KFWDevices::CopyDevice(const DevicePtr &source) {
+    return copyInto(store(), source);
+}
+
+DevicePtr KFWDevices::copyInto(detail::SheetStore &target, const DevicePtr &source) {
+    if (!source)
+        raiseFramework(91, QStringLiteral("No device was given to copy."));
+    detail::SheetStore &from = source->store();
+    detail::DeviceStore &fromParts = from.devices();
+    const QList<qint64> ports = fromParts.portsOf(source->ID());
+    const QList<qint64> slotKeys = fromParts.slotsOf(source->ID());
+    const QHash<QString, QString> properties = from.readAllProperties(source->table(), source->ID());
+    QVariantList values;
+    const QStringList names = FrameworkDevice::fieldNames();
+    for (const QString &name : names)
+        values.append(source->Field(name));
+
+    const DevicePtr device =
+        std::static_pointer_cast<FrameworkDevice>(target.createRecord(target.table(RecordKind::Device)));
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (names[i] != QLatin1String("ChassisID") && names[i] != QLatin1String("ExtraData") &&
+            names[i] != QLatin1String("Deleted") && values[i].isValid())
+            device->SetField(names[i], values[i]);
+    for (auto it = properties.constBegin(); it != properties.constEnd(); ++it)
+        device->SetProperty(it.key(), it.value());
+    detail::DeviceStore &s = target.devices();
+    QHash<qint64, qint64> slotMap;
+    for (qint64 id : slotKeys) { // parents come before their daughter-card slots
+        SlotRow r = fromParts.slot(id);
+        r.device = device->ID();
+        r.parent = slotMap.value(r.parent);
+        slotMap.insert(id, s.addSlot(r));
+    }
+    for (qint64 id : ports) {
+        PortRow r = fromParts.port(id);
+        r.device = device->ID();
+        r.slot = slotMap.value(r.slot);
+        r.media = r.media2 = 0;
+        const qint64 copy = s.addPort(r);
+        for (auto it = r.texts.constBegin(); it != r.texts.constEnd(); ++it)
+            s.portObject(copy)->setText(it.key(), it.value());
+    }
+    return device;
+}
+
+// Moving media between devices.
+
+namespace {
+
+// Moves one end of media from port `from` to port `to`.
+void moveEnd(detail::DeviceStore &s, qint64 mediaId, const PortPtr &from, const PortPtr &to) {
+    detail::MediaRow &m = s.media(mediaId);
+    PortRow &old = s.port(from->PortID());
+    const char *oldColumn = old.media == mediaId ? "MediaID" : "MediaID2";
+    s.writePort(from->PortID(), oldColumn, QVariant());
+    (old.media == mediaId ? old.media : old.media2) = 0;
+    const qint64 device = s.port(to->PortID()).device;
+    if (m.port1 == from->PortID()) {
+        s.writeMedia(mediaId, "Port1", to->PortID());
+        s.writeMedia(mediaId, "Device1", device);
+        m.port1 = to->PortID();
+        m.device1 = device;
+    } else {
+        s.writeMedia(mediaId, "Port2", to->PortID());
+        s.writeMedia(mediaId, "Device2", device);
+        m.port2 = to->PortID();
+        m.device2 = device;
+    }
+    to->setMedia(std::static_pointer_cast<FrameworkMedia>(
+        s.sheet().record(s.sheet().table(RecordKind::Media), mediaId)));
+}
+
+bool hasFreeEnd(const FrameworkPort &p) {
+    return !p.Media() || (p.HasTConnector() && !p.MediaObject2());
+}
+
+} // namespace
+
+int FrameworkDevice::Uplift(const DevicePtr &newDevice) {
+    detail::DeviceStore &s = store().devices();
+    if (!newDevice) {
+        if (s.portsOf(ID()).size() == GreyPortCount())
+            buildParts(Member(QStringLiteral("embeddedLinks")).toString(),
+                       Member(QStringLiteral("slotsDescription")).toString(),
+                       Member(QStringLiteral("CardsInstalled")).toString());
+        return 0;
+    }
+    if (newDevice.get() == this || !newDevice->sameSheetAs(*this))
+        return 1;
+    sqlite3 *db = s.db();
+    store().beginWrite();
+    detail::exec(db, "SAVEPOINT uplift");
+    try {
+        const int count = GetAllPortCount();
+        for (int i = 0; i < count; ++i) {
+            const PortPtr from = AnyPort(i);
+            for (const MediaPtr &media : {from->Media(), from->MediaObject2()}) {
+                if (!media)
+                    continue;
+                PortPtr to;
+                if (i < newDevice->GetAllPortCount()) {
+                    const PortPtr same = newDevice->AnyPort(i);
+                    if (same->PortKind() == from->PortKind() &&
+                        same->PhysicalProtocol() == from->PhysicalProtocol() && hasFreeEnd(*same))
+                        to = same;
+                }
+                for (int j = 0; !to && j < newDevice->GetAllPortCount(); ++j) {
+                    const PortPtr p = newDevice->AnyPort(j);
+                    if (!p->isGrey() && p->PhysicalProtocol() == from->PhysicalProtocol() && hasFreeEnd(*p))
+                        to = p;
+                }
+                if (!to)
+                    to = newDevice->AddGreyPort(false);
+                moveEnd(s, media->ID(), from, to);
+            }
+        }
+        detail::exec(db, "RELEASE uplift");
+    } catch (...) {
+        detail::exec(db, "ROLLBACK TO uplift");
+        detail::exec(db, "RELEASE uplift");
+        s.forgetCached();
+        throw;
+    }
+    return 0;
+}
+
+FrameworkDevice::GreyPortMapping FrameworkDevice::MapGreyPorts(bool) {
+    GreyPortMapping result;
+    detail::DeviceStore &s = store().devices();
+    for (int i = 0; i < GetAllPortCount();) {
+        const PortPtr grey = AnyPort(i);
+        const MediaPtr media = grey->Media();
+        if (!grey->isGrey() || !media) {
+            ++i;
+            continue;
+        }
+        const PortPtr far = media->GetOtherPort(grey);
+        PortPtr to;
+        for (int j = 0; !to && j < GetAllPortCount(); ++j) {
+            const PortPtr p = AnyPort(j);
+            if (!p->isGrey() && hasFreeEnd(*p) &&
+                (!far || p->ConnectionAssert(*far, media->MediaTypeIndex(), media->MediaSubtypeIndex())))
+                to = p;
+        }
+        if (!to) {
+            result.stop = true;
+            break;
+        }
+        moveEnd(s, media->ID(), grey, to);
+        if (!grey->IsConnected())
+            s.removePort(grey->PortID());
+        else
+            ++i;
+        result.media.append(media);
+    }
+    return result;
+}
+
+AggregatePtr FrameworkDevice::InAggregate() const {
+    detail::SheetStore &sheet = store();
+    for (qint64 owner : sheet.devices().ownersOf(QLatin1String(detail::kAggregateTable), 1, ID()))
+        if (RecordPtr r = sheet.liveRecord(sheet.table(RecordKind::Aggregate), owner))
+            return std::static_pointer_cast<FrameworkAggregate>(r);
+    return nullptr;
+}
+
+} // namespace kvf

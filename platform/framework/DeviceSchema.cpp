@@ -1,0 +1,100 @@
+// DeviceSchema.cpp - the port, slot, media and membership tables of a sheet file.
+#include "platform/framework/DeviceSchema.h"
+
+#include "platform/framework/SqlStatement.h"
+
+namespace kvf::detail {
+
+namespace {
+
+const char *const kDeviceTables = R"SQL(
+CREATE TABLE IF NOT EXISTS portObjects (
+    PortID INTEGER PRIMARY KEY AUTOINCREMENT,
+    ChassisID INTEGER NOT NULL,
+    SlotID INTEGER,
+    Position INTEGER NOT NULL,
+    PortKind INTEGER NOT NULL DEFAULT 0,
+    GroupLabel TEXT,
+    PortNumber INTEGER NOT NULL DEFAULT 1,
+    PhysicalProtocol TEXT,
+    LogicalProtocol TEXT,
+    LogicalProtocolPending TEXT,
+    ConnectorType TEXT,
+    HasTConnector INTEGER NOT NULL DEFAULT 0,
+    Multipersonality INTEGER NOT NULL DEFAULT 0,
+    MediaID INTEGER,
+    MediaID2 INTEGER,
+    Notes TEXT,
+    IP TEXT, IPX TEXT, DECnet TEXT, Netbios TEXT, Mac TEXT, SubnetMask TEXT,
+    DLCI TEXT, X25Address TEXT, AppleTalk TEXT
+);
+CREATE INDEX IF NOT EXISTS portObjects_Device ON portObjects (ChassisID, Position);
+CREATE TABLE IF NOT EXISTS slotObjects (
+    SlotID INTEGER PRIMARY KEY AUTOINCREMENT,
+    ChassisID INTEGER NOT NULL,
+    ParentSlot INTEGER,
+    Position INTEGER NOT NULL,
+    SlotNumber INTEGER NOT NULL,
+    BusName TEXT,
+    CardName TEXT,
+    ManufacturerTag TEXT,
+    PartNumber TEXT,
+    Price REAL,
+    LinkModules TEXT,
+    FirstPortNumber INTEGER NOT NULL DEFAULT 1
+);
+CREATE INDEX IF NOT EXISTS slotObjects_Device ON slotObjects (ChassisID, Position);
+CREATE TABLE IF NOT EXISTS mediaDetails (
+    MediaID INTEGER PRIMARY KEY,
+    Device1 INTEGER, Port1 INTEGER, Device2 INTEGER, Port2 INTEGER,
+    MediaType INTEGER NOT NULL DEFAULT 0,
+    MediaSubtype INTEGER NOT NULL DEFAULT 0,
+    MediaSpeed REAL NOT NULL DEFAULT 0,
+    MediaLength REAL NOT NULL DEFAULT 0,
+    MediaUnits INTEGER NOT NULL DEFAULT 0,
+    UseScaleForLength INTEGER NOT NULL DEFAULT 0,
+    Caption TEXT, Notes TEXT, CircuitIDInternal TEXT, CircuitIDExternal TEXT,
+    LEC TEXT, IEC TEXT, Carriers TEXT
+);
+CREATE INDEX IF NOT EXISTS mediaDetails_Device1 ON mediaDetails (Device1);
+CREATE INDEX IF NOT EXISTS mediaDetails_Device2 ON mediaDetails (Device2);
+CREATE TABLE IF NOT EXISTS memberObjects (
+    OwnerTable TEXT NOT NULL COLLATE NOCASE,
+    OwnerID INTEGER NOT NULL,
+    List INTEGER NOT NULL,
+    Position INTEGER NOT NULL,
+    MemberID INTEGER NOT NULL,
+    UNIQUE (OwnerTable, OwnerID, List, MemberID)
+);
+CREATE INDEX IF NOT EXISTS memberObjects_Member ON memberObjects (List, MemberID);
+
+CREATE TRIGGER IF NOT EXISTS chassisObjects_Parts AFTER DELETE ON chassisObjects BEGIN
+    DELETE FROM mediaObjects WHERE MediaID IN
+        (SELECT MediaID FROM mediaDetails WHERE Device1 = old.ChassisID OR Device2 = old.ChassisID);
+    DELETE FROM portObjects WHERE ChassisID = old.ChassisID;
+    DELETE FROM slotObjects WHERE ChassisID = old.ChassisID;
+    DELETE FROM memberObjects WHERE List = 1 AND MemberID = old.ChassisID;
+    DELETE FROM memberObjects WHERE OwnerTable = 'chassisObjects' AND OwnerID = old.ChassisID;
+END;
+CREATE TRIGGER IF NOT EXISTS mediaObjects_Parts AFTER DELETE ON mediaObjects BEGIN
+    UPDATE portObjects SET MediaID = NULL WHERE MediaID = old.MediaID;
+    UPDATE portObjects SET MediaID2 = NULL WHERE MediaID2 = old.MediaID;
+    DELETE FROM mediaDetails WHERE MediaID = old.MediaID;
+    DELETE FROM memberObjects WHERE List = 4 AND MemberID = old.MediaID;
+    DELETE FROM namedProperties WHERE ObjectTable = 'mediaObjects' AND ObjectID = old.MediaID;
+END;
+CREATE TRIGGER IF NOT EXISTS aggregateObjects_Parts AFTER DELETE ON aggregateObjects BEGIN
+    DELETE FROM memberObjects WHERE OwnerTable = 'aggregateObjects' AND OwnerID = old.AggregateID;
+END;
+CREATE TRIGGER IF NOT EXISTS collectionObjects_Parts AFTER DELETE ON collectionObjects BEGIN
+    DELETE FROM memberObjects WHERE OwnerTable = 'collectionObjects' AND OwnerID = old.CollectionID;
+END;
+)SQL";
+
+} // namespace
+
+void createDeviceTables(sqlite3 *db) {
+    exec(db, kDeviceTables);
+}
+
+} // namespace kvf::detail

@@ -1,0 +1,26 @@
+// DeviceSchema.h - the tables of a sheet file that hold what hangs on its devices and
+// media: ports, slots with their cards, the ends and values of each media, and the
+// member lists of combined devices and collection records. Private to the framework.
+//
+//   portObjects        one row per port of a device: embedded (SlotID null), of a card
+//                      (SlotID set) or grey (PortKind 1 or 2); MediaID/MediaID2 the media
+//                      at its first and second (T-connector) end
+//   slotObjects        the slots of a device and the card fitted in each (CardName empty:
+//                      no card); ParentSlot set for a daughter-card slot
+//   mediaDetails       per media: its two ports and devices, type, length and texts
+//   memberObjects      ordered members of a combined device (list 1 devices, list 4
+//                      media) and of a collection record (list 1 devices, list 4 media)
+// Triggers keep them consistent with the object tables: removing a device removes its
+// ports and slots and every media that ends on it; removing any object removes its
+// memberships. Removed here means the row is gone (a purge, or the copy written at a
+// save without deleted objects), so a saved file never holds a dangling reference.
+#pragma once
+
+struct sqlite3;
+
+namespace kvf::detail {
+
+// Creates the tables and triggers above where missing.
+void createDeviceTables(sqlite3 *db);
+
+} // namespace kvf::detail

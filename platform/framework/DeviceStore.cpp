@@ -1,0 +1,375 @@
+// DeviceStore.cpp - ports, slots, media ends and member lists of an open sheet.
+#include "platform/framework/DeviceStore.h"
+
+#include "platform/framework/FrameworkError.h"
+#include "platform/framework/SheetStore.h"
+
+#include <sqlite3.h>
+
+namespace kvf::detail {
+
+namespace {
+
+void bindValue(SqlStatement &q, int index, const QVariant &v) {
+    if (!v.isValid() || v.isNull()) {
+        q.bindNull(index);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+        q.bind(index, v.toLongLong());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        q.bind(index, v.toDouble());
+        return;
+    default:
+        q.bind(index, v.toString());
+    }
+}
+
+const char *const kPortColumns = "PortID, ChassisID, SlotID, Position, PortKind, GroupLabel, PortNumber, "
+                                 "PhysicalProtocol, LogicalProtocol, "
+                                 "LogicalProtocolPending, ConnectorType, HasTConnector, Multipersonality, "
+                                 "MediaID, MediaID2, Notes, IP, IPX, "
+                                 "DECnet, Netbios, Mac, SubnetMask, DLCI, X25Address, AppleTalk";
+const char *const kPortTexts[] = {"Notes", "IP",         "IPX",  "DECnet",     "Netbios",
+                                  "Mac",   "SubnetMask", "DLCI", "X25Address", "AppleTalk"};
+const char *const kMediaTexts[] = {"Caption", "Notes", "CircuitIDInternal", "CircuitIDExternal",
+                                   "LEC",     "IEC",   "Carriers"};
+
+PortRow readPort(const SqlStatement &q) {
+    PortRow r;
+    r.id = q.int64(0);
+    r.device = q.int64(1);
+    r.slot = q.int64(2);
+    r.position = int(q.int64(3));
+    r.kind = int(q.int64(4));
+    r.groupLabel = q.text(5);
+    r.number = int(q.int64(6));
+    r.physical = q.text(7);
+    r.logical = q.text(8);
+    r.pending = q.text(9);
+    r.connector = q.text(10);
+    r.tConnector = q.int64(11) != 0;
+    r.multi = q.int64(12) != 0;
+    r.media = q.int64(13);
+    r.media2 = q.int64(14);
+    for (int i = 0; i < 10; ++i)
+        if (!q.isNull(15 + i))
+            r.texts.insert(foldName(QLatin1String(kPortTexts[i])), q.text(15 + i));
+    return r;
+}
+
+} // namespace
+
+void DeviceStore::close() {
+    m_statements.clear();
+    m_portObjects.clear(); // the objects keep this store alive, closed
+    m_slotObjects.clear();
+    m_sheet = nullptr;
+}
+
+SheetStore &DeviceStore::sheet() const {
+    if (!m_sheet)
+        raiseFramework(errObjectGone, QStringLiteral("The design sheet of this object is closed."));
+    return *m_sheet;
+}
+
+sqlite3 *DeviceStore::db() const {
+    return sheet().db();
+}
+
+SqlStatement &DeviceStore::sql(const QString &text) {
+    auto &slot = m_statements[text];
+    if (!slot)
+        slot = std::make_unique<SqlStatement>(db(), text.toUtf8().constData());
+    return *slot;
+}
+
+void DeviceStore::loadDevice(qint64 device) {
+    if (m_devicePorts.contains(device))
+        return;
+    QList<qint64> ports, slotKeys;
+    SqlStatement &q = sql(QStringLiteral("SELECT %1 FROM portObjects WHERE ChassisID = ?1 ORDER BY Position")
+                              .arg(QLatin1String(kPortColumns)));
+    q.bind(1, device);
+    while (q.step()) {
+        PortRow r = readPort(q);
+        ports.append(r.id);
+        m_ports.insert(r.id, std::move(r));
+    }
+    q.reset();
+    SqlStatement &s = sql(QStringLiteral(
+        "SELECT SlotID, ChassisID, ParentSlot, Position, SlotNumber, BusName, CardName, ManufacturerTag, "
+        "PartNumber, Price, LinkModules, FirstPortNumber FROM slotObjects WHERE ChassisID = ?1 ORDER BY "
+        "Position"));
+    s.bind(1, device);
+    while (s.step()) {
+        SlotRow r;
+        r.id = s.int64(0);
+        r.device = s.int64(1);
+        r.parent = s.int64(2);
+        r.position = int(s.int64(3));
+        r.number = int(s.int64(4));
+        r.bus = s.text(5);
+        r.card = s.text(6);
+        r.tag = s.text(7);
+        r.part = s.text(8);
+        r.price = s.real(9);
+        r.linkModules = s.text(10);
+        r.firstPort = int(s.int64(11));
+        slotKeys.append(r.id);
+        m_slots.insert(r.id, std::move(r));
+    }
+    s.reset();
+    m_devicePorts.insert(device, ports);
+    m_deviceSlots.insert(device, slotKeys);
+}
+
+const QList<qint64> &DeviceStore::portsOf(qint64 device) {
+    sheet();
+    loadDevice(device);
+    return m_devicePorts[device];
+}
+
+const QList<qint64> &DeviceStore::slotsOf(qint64 device) {
+    sheet();
+    loadDevice(device);
+    return m_deviceSlots[device];
+}
+
+PortRow &DeviceStore::port(qint64 id) {
+    sheet();
+    if (auto it = m_ports.find(id); it != m_ports.end())
+        return *it;
+    SqlStatement &q = sql(QStringLiteral("SELECT ChassisID FROM portObjects WHERE PortID = ?1"));
+    q.bind(1, id);
+    const qint64 device = q.step() ? q.int64(0) : 0;
+    q.reset();
+    if (device)
+        loadDevice(device);
+    if (auto it = m_ports.find(id); it != m_ports.end())
+        return *it;
+    raiseFramework(errObjectGone,
+                   QStringLiteral("The port %1 is no longer part of the design sheet.").arg(id));
+}
+
+SlotRow &DeviceStore::slot(qint64 id) {
+    sheet();
+    if (auto it = m_slots.find(id); it != m_slots.end())
+        return *it;
+    SqlStatement &q = sql(QStringLiteral("SELECT ChassisID FROM slotObjects WHERE SlotID = ?1"));
+    q.bind(1, id);
+    const qint64 device = q.step() ? q.int64(0) : 0;
+    q.reset();
+    if (device)
+        loadDevice(device);
+    if (auto it = m_slots.find(id); it != m_slots.end())
+        return *it;
+    raiseFramework(errObjectGone,
+                   QStringLiteral("The slot %1 is no longer part of the design sheet.").arg(id));
+}
+
+PortPtr DeviceStore::portObject(qint64 id) {
+    if (id == 0)
+        return nullptr;
+    port(id);
+    PortPtr &p = m_portObjects[id];
+    if (!p)
+        p.reset(new FrameworkPort(shared_from_this(), id));
+    return p;
+}
+
+SlotPtr DeviceStore::slotObject(qint64 id) {
+    slot(id);
+    SlotPtr &p = m_slotObjects[id];
+    if (!p)
+        p.reset(new FrameworkSlot(shared_from_this(), id));
+    return p;
+}
+
+void DeviceStore::forgetCached() {
+    m_devicePorts.clear();
+    m_deviceSlots.clear();
+    m_ports.clear();
+    m_slots.clear();
+    m_media.clear();
+    m_mediaWithRow.clear();
+    pendingDisconnects.clear();
+}
+
+qint64 DeviceStore::addPort(PortRow r) {
+    QList<qint64> &ports = const_cast<QList<qint64> &>(portsOf(r.device));
+    r.position = ports.isEmpty() ? 1 : m_ports[ports.last()].position + 1;
+    sheet().beginWrite();
+    SqlStatement &q = sql(QStringLiteral("INSERT INTO portObjects (ChassisID, SlotID, Position, PortKind, "
+                                         "GroupLabel, PortNumber, PhysicalProtocol, "
+                                         "LogicalProtocol, ConnectorType, HasTConnector, Multipersonality) "
+                                         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, "
+                                         "?10, ?11)"));
+    q.bind(1, r.device).bind(3, qint64(r.position)).bind(4, qint64(r.kind)).bind(5, r.groupLabel);
+    if (r.slot)
+        q.bind(2, r.slot);
+    else
+        q.bindNull(2);
+    q.bind(6, qint64(r.number)).bind(7, r.physical).bind(8, r.logical).bind(9, r.connector);
+    q.bind(10, qint64(r.tConnector)).bind(11, qint64(r.multi)).run();
+    r.id = sheet().lastInsertId();
+    ports.append(r.id);
+    m_ports.insert(r.id, r);
+    return r.id;
+}
+
+qint64 DeviceStore::addSlot(SlotRow r) {
+    QList<qint64> &slotKeys = const_cast<QList<qint64> &>(slotsOf(r.device));
+    r.position = slotKeys.isEmpty() ? 1 : m_slots[slotKeys.last()].position + 1;
+    sheet().beginWrite();
+    SqlStatement &q = sql(QStringLiteral("INSERT INTO slotObjects (ChassisID, ParentSlot, Position, "
+                                         "SlotNumber, BusName, CardName, ManufacturerTag, "
+                                         "PartNumber, Price, LinkModules, FirstPortNumber) VALUES (?1, ?2, "
+                                         "?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"));
+    q.bind(1, r.device).bind(3, qint64(r.position)).bind(4, qint64(r.number)).bind(5, r.bus).bind(6, r.card);
+    if (r.parent)
+        q.bind(2, r.parent);
+    else
+        q.bindNull(2);
+    q.bind(7, r.tag)
+        .bind(8, r.part)
+        .bind(9, r.price)
+        .bind(10, r.linkModules)
+        .bind(11, qint64(r.firstPort))
+        .run();
+    r.id = sheet().lastInsertId();
+    slotKeys.append(r.id);
+    m_slots.insert(r.id, r);
+    return r.id;
+}
+
+void DeviceStore::removePort(qint64 id) {
+    const PortRow r = port(id);
+    sheet().beginWrite();
+    sql(QStringLiteral("DELETE FROM portObjects WHERE PortID = ?1")).bind(1, id).run();
+    m_devicePorts[r.device].removeOne(id);
+    m_ports.remove(id);
+    m_portObjects.remove(id);
+}
+
+void DeviceStore::writePort(qint64 id, const char *column, const QVariant &value) {
+    port(id);
+    sheet().beginWrite();
+    SqlStatement &q =
+        sql(QStringLiteral("UPDATE portObjects SET %1 = ?2 WHERE PortID = ?1").arg(QLatin1String(column)));
+    q.bind(1, id);
+    bindValue(q, 2, value);
+    q.run();
+}
+
+void DeviceStore::writeSlot(qint64 id, const char *column, const QVariant &value) {
+    slot(id);
+    sheet().beginWrite();
+    SqlStatement &q =
+        sql(QStringLiteral("UPDATE slotObjects SET %1 = ?2 WHERE SlotID = ?1").arg(QLatin1String(column)));
+    q.bind(1, id);
+    bindValue(q, 2, value);
+    q.run();
+}
+
+MediaRow &DeviceStore::media(qint64 id) {
+    sheet();
+    if (auto it = m_media.find(id); it != m_media.end())
+        return *it;
+    MediaRow r;
+    SqlStatement &q = sql(QStringLiteral(
+        "SELECT Device1, Port1, Device2, Port2, MediaType, MediaSubtype, MediaSpeed, MediaLength, "
+        "MediaUnits, "
+        "UseScaleForLength, Caption, Notes, CircuitIDInternal, CircuitIDExternal, LEC, IEC, Carriers "
+        "FROM mediaDetails WHERE MediaID = ?1"));
+    q.bind(1, id);
+    if (q.step()) {
+        m_mediaWithRow.insert(id);
+        r.device1 = q.int64(0);
+        r.port1 = q.int64(1);
+        r.device2 = q.int64(2);
+        r.port2 = q.int64(3);
+        r.type = int(q.int64(4));
+        r.subtype = int(q.int64(5));
+        r.speed = q.real(6);
+        r.length = q.real(7);
+        r.units = int(q.int64(8));
+        r.useScale = q.int64(9) != 0;
+        for (int i = 0; i < 7; ++i)
+            if (!q.isNull(10 + i))
+                r.texts.insert(foldName(QLatin1String(kMediaTexts[i])), q.text(10 + i));
+    }
+    q.reset();
+    return *m_media.insert(id, r);
+}
+
+void DeviceStore::ensureMediaRow(qint64 id) {
+    if (m_mediaWithRow.contains(id))
+        return;
+    sheet().beginWrite();
+    sql(QStringLiteral("INSERT OR IGNORE INTO mediaDetails (MediaID) VALUES (?1)")).bind(1, id).run();
+    m_mediaWithRow.insert(id);
+}
+
+void DeviceStore::writeMedia(qint64 id, const char *column, const QVariant &value) {
+    media(id);
+    ensureMediaRow(id);
+    sheet().beginWrite();
+    SqlStatement &q =
+        sql(QStringLiteral("UPDATE mediaDetails SET %1 = ?2 WHERE MediaID = ?1").arg(QLatin1String(column)));
+    q.bind(1, id);
+    bindValue(q, 2, value);
+    q.run();
+}
+
+QList<qint64> DeviceStore::members(const QString &ownerTable, qint64 owner, int list) {
+    SqlStatement &q = sql(QStringLiteral("SELECT MemberID FROM memberObjects WHERE OwnerTable = ?1 AND "
+                                         "OwnerID = ?2 AND List = ?3 ORDER BY Position"));
+    q.bind(1, ownerTable).bind(2, owner).bind(3, qint64(list));
+    QList<qint64> ids;
+    while (q.step())
+        ids.append(q.int64(0));
+    q.reset();
+    return ids;
+}
+
+bool DeviceStore::addMember(const QString &ownerTable, qint64 owner, int list, qint64 member) {
+    sheet().beginWrite();
+    SqlStatement &last = sql(QStringLiteral("SELECT COALESCE(MAX(Position), 0) FROM memberObjects WHERE "
+                                            "OwnerTable = ?1 AND OwnerID = ?2 AND List = ?3"));
+    last.bind(1, ownerTable).bind(2, owner).bind(3, qint64(list));
+    const qint64 position = last.step() ? last.int64(0) + 1 : 1;
+    last.reset();
+    SqlStatement &q =
+        sql(QStringLiteral("INSERT OR IGNORE INTO memberObjects (OwnerTable, OwnerID, List, Position, "
+                           "MemberID) VALUES (?1, ?2, ?3, ?4, ?5)"));
+    q.bind(1, ownerTable).bind(2, owner).bind(3, qint64(list)).bind(4, position).bind(5, member).run();
+    return sqlite3_changes(db()) > 0;
+}
+
+bool DeviceStore::removeMember(const QString &ownerTable, qint64 owner, int list, qint64 member) {
+    sheet().beginWrite();
+    SqlStatement &q = sql(QStringLiteral(
+        "DELETE FROM memberObjects WHERE OwnerTable = ?1 AND OwnerID = ?2 AND List = ?3 AND MemberID = ?4"));
+    q.bind(1, ownerTable).bind(2, owner).bind(3, qint64(list)).bind(4, member).run();
+    return sqlite3_changes(db()) > 0;
+}
+
+QList<qint64> DeviceStore::ownersOf(const QString &ownerTable, int list, qint64 member) {
+    SqlStatement &q = sql(QStringLiteral("SELECT OwnerID FROM memberObjects WHERE OwnerTable = ?1 AND List = "
+                                         "?2 AND MemberID = ?3 ORDER BY OwnerID"));
+    q.bind(1, ownerTable).bind(2, qint64(list)).bind(3, member);
+    QList<qint64> ids;
+    while (q.step())
+        ids.append(q.int64(0));
+    q.reset();
+    return ids;
+}
+
+} // namespace kvf::detail

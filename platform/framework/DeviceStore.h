@@ -1,0 +1,103 @@
+// DeviceStore.h - the ports, slots, media ends and member lists of one open sheet: the
+// rows of DeviceSchema.h's tables, read once per device or media and kept in memory,
+// every change written through to the working copy. Private to the framework; owned by
+// the sheet's SheetStore and closed with it.
+#pragma once
+
+#include "platform/framework/DeviceParts.h"
+#include "platform/framework/SqlStatement.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <map>
+#include <memory>
+
+namespace kvf {
+class FrameworkAggregate;
+}
+
+namespace kvf::detail {
+
+class SheetStore;
+
+struct PortRow {
+    qint64 id = 0, device = 0, slot = 0; // slot 0: not on a card
+    int position = 0, kind = portOrdinary, number = 1;
+    QString groupLabel, physical, logical, pending, connector;
+    bool tConnector = false, multi = false;
+    qint64 media = 0, media2 = 0;
+    QHash<QString, QString> texts; // by folded member name
+};
+
+struct SlotRow {
+    qint64 id = 0, device = 0, parent = 0;
+    int position = 0, number = 1, firstPort = 1;
+    QString bus, card, tag, part, linkModules;
+    double price = 0;
+};
+
+struct MediaRow {
+    qint64 device1 = 0, port1 = 0, device2 = 0, port2 = 0;
+    int type = 0, subtype = 0, units = 0;
+    double speed = 0, length = 0;
+    bool useScale = false;
+    QHash<QString, QString> texts; // Caption, Notes, CircuitIDInternal, ... by folded name
+};
+
+class DeviceStore : public std::enable_shared_from_this<DeviceStore> {
+public:
+    explicit DeviceStore(SheetStore *sheet) : m_sheet(sheet) {}
+    void close();
+    bool isOpen() const { return m_sheet != nullptr; }
+    SheetStore &sheet() const;
+    sqlite3 *db() const;
+    // A statement prepared once per store, by its text (our own SQL only).
+    SqlStatement &sql(const QString &text);
+
+    // Ports and slots of a device, in order.
+    const QList<qint64> &portsOf(qint64 device);
+    const QList<qint64> &slotsOf(qint64 device);
+    PortRow &port(qint64 id); // error 91 when the row is gone
+    SlotRow &slot(qint64 id);
+    PortPtr portObject(qint64 id);
+    SlotPtr slotObject(qint64 id);
+    qint64 addPort(PortRow row); // id and position filled in
+    qint64 addSlot(SlotRow row);
+    void removePort(qint64 id);
+    // One field of a port or slot row: memory and working copy. column is one of ours.
+    void writePort(qint64 id, const char *column, const QVariant &value);
+    void writeSlot(qint64 id, const char *column, const QVariant &value);
+
+    MediaRow &media(qint64 id);
+    void writeMedia(qint64 id, const char *column, const QVariant &value);
+    // Ends held by DisconnectMedia until the media's other end lets go too.
+    QSet<QPair<qint64, qint64>> pendingDisconnects; // (media, port)
+
+    // Drops every cached row (after a rolled-back step); rows are read again on demand.
+    void forgetCached();
+
+    // Member lists (list 1 devices, 4 media) of an aggregate or collection record.
+    QList<qint64> members(const QString &ownerTable, qint64 owner, int list);
+    bool addMember(const QString &ownerTable, qint64 owner, int list, qint64 member);
+    bool removeMember(const QString &ownerTable, qint64 owner, int list, qint64 member);
+    // The owner keys of ownerTable that list member in list.
+    QList<qint64> ownersOf(const QString &ownerTable, int list, qint64 member);
+
+private:
+    void loadDevice(qint64 device);
+    void ensureMediaRow(qint64 id);
+
+    SheetStore *m_sheet;
+    std::map<QString, std::unique_ptr<SqlStatement>> m_statements;
+    QHash<qint64, QList<qint64>> m_devicePorts, m_deviceSlots; // loaded devices
+    QHash<qint64, PortRow> m_ports;
+    QHash<qint64, SlotRow> m_slots;
+    QHash<qint64, MediaRow> m_media;
+    QSet<qint64> m_mediaWithRow;
+    QHash<qint64, PortPtr> m_portObjects;
+    QHash<qint64, SlotPtr> m_slotObjects;
+};
+
+} // namespace kvf::detail

@@ -1,0 +1,244 @@
+// MediaMembers.cpp - a media's ends, type, length and texts, and the joining of two
+// ports by a new media.
+#include "platform/common/Media.h"
+#include "platform/framework/DeviceStore.h"
+#include "platform/framework/FrameworkError.h"
+#include "platform/framework/KFWCollection.h"
+#include "platform/framework/SheetRecords.h"
+#include "platform/framework/SheetStore.h"
+
+namespace kvf {
+
+using detail::MediaRow;
+
+namespace {
+
+const char *const kTextMembers[] = {"Caption", "Notes", "CircuitIDInternal", "CircuitIDExternal",
+                                    "LEC",     "IEC",   "Carriers"};
+
+const char *textColumn(const QString &member) {
+    QString folded = detail::foldName(member);
+    if (folded.startsWith(QLatin1String("circutid"))) // the members' own spelling
+        folded.replace(0, 8, QStringLiteral("circuitid"));
+    for (const char *c : kTextMembers)
+        if (detail::foldName(QLatin1String(c)) == folded)
+            return c;
+    raiseFramework(438, QStringLiteral("A media has no member <%1>.").arg(member));
+}
+
+constexpr double kMetresPerFoot = 0.3048;
+
+} // namespace
+
+DevicePtr FrameworkMedia::Device1() const {
+    detail::SheetStore &s = store();
+    const qint64 id = s.devices().media(ID()).device1;
+    return id ? std::static_pointer_cast<FrameworkDevice>(s.record(s.table(RecordKind::Device), id))
+              : nullptr;
+}
+
+DevicePtr FrameworkMedia::Device2() const {
+    detail::SheetStore &s = store();
+    const qint64 id = s.devices().media(ID()).device2;
+    return id ? std::static_pointer_cast<FrameworkDevice>(s.record(s.table(RecordKind::Device), id))
+              : nullptr;
+}
+
+PortPtr FrameworkMedia::Connector1() const {
+    detail::DeviceStore &s = store().devices();
+    return s.portObject(s.media(ID()).port1);
+}
+
+PortPtr FrameworkMedia::Connector2() const {
+    detail::DeviceStore &s = store().devices();
+    return s.portObject(s.media(ID()).port2);
+}
+
+void FrameworkMedia::setConnector(int end, const PortPtr &port) {
+    detail::DeviceStore &s = store().devices();
+    MediaRow &m = s.media(ID());
+    qint64 portId = 0, device = 0;
+    if (port) {
+        const DevicePtr d = port->Device(); // error 91 for a port of a closed sheet
+        if (!d->sameSheetAs(*this))
+            raiseFramework(5, QStringLiteral("A media cannot join devices of two design sheets."));
+        portId = port->PortID();
+        device = d->ID();
+    }
+    s.writeMedia(ID(), end == 1 ? "Port1" : "Port2", portId ? QVariant(portId) : QVariant());
+    s.writeMedia(ID(), end == 1 ? "Device1" : "Device2", device ? QVariant(device) : QVariant());
+    (end == 1 ? m.port1 : m.port2) = portId;
+    (end == 1 ? m.device1 : m.device2) = device;
+}
+
+void FrameworkMedia::setConnector1(const PortPtr &port) {
+    setConnector(1, port);
+}
+void FrameworkMedia::setConnector2(const PortPtr &port) {
+    setConnector(2, port);
+}
+
+PortPtr FrameworkMedia::GetOtherPort(const PortPtr &port) const {
+    if (!port)
+        return nullptr;
+    const MediaRow &m = store().devices().media(ID());
+    if (m.port1 == port->PortID())
+        return Connector2();
+    if (m.port2 == port->PortID())
+        return Connector1();
+    return nullptr;
+}
+
+DevicePtr FrameworkMedia::GetOtherDevice(const DevicePtr &device) const {
+    if (!device)
+        return nullptr;
+    const MediaRow &m = store().devices().media(ID());
+    if (m.device1 == device->ID())
+        return Device2();
+    if (m.device2 == device->ID())
+        return Device1();
+    return nullptr;
+}
+
+int FrameworkMedia::MediaTypeIndex() const {
+    return store().devices().media(ID()).type;
+}
+int FrameworkMedia::MediaSubtypeIndex() const {
+    return store().devices().media(ID()).subtype;
+}
+
+void FrameworkMedia::setMediaTypeIndex(int type) {
+    store().devices().writeMedia(ID(), "MediaType", type);
+    store().devices().media(ID()).type = type;
+}
+
+void FrameworkMedia::setMediaSubtypeIndex(int subtype) {
+    store().devices().writeMedia(ID(), "MediaSubtype", subtype);
+    store().devices().media(ID()).subtype = subtype;
+}
+
+QString FrameworkMedia::MediaTypeString() const {
+    return kvcomm::KVGetMediaShortName(MediaTypeIndex(), MediaSubtypeIndex());
+}
+
+QString FrameworkMedia::MediaLongTypeString() const {
+    return kvcomm::KVGetMediaName(MediaTypeIndex(), MediaSubtypeIndex());
+}
+
+bool FrameworkMedia::ChangeMediaType(int type, int subtype) {
+    const PortPtr a = Connector1(), b = Connector2();
+    if (a && b && (!a->ConnectionAssert(*b, type, subtype) || !b->ConnectionAssert(*a, type, subtype)))
+        return false;
+    setMediaTypeIndex(type);
+    setMediaSubtypeIndex(subtype);
+    return true;
+}
+
+bool FrameworkMedia::MediaIsRealized() const {
+    const PortPtr a = Connector1(), b = Connector2();
+    return a && b && !a->isGrey() && !b->isGrey();
+}
+
+QString FrameworkMedia::GetPhysicalProtocol() const {
+    const PortPtr a = Connector1();
+    return a ? a->PhysicalProtocol() : QString();
+}
+
+QString FrameworkMedia::GetLogicalProtocol() const {
+    const PortPtr a = Connector1();
+    return a ? a->LogicalProtocol() : QString();
+}
+
+double FrameworkMedia::MediaSpeed() const {
+    return store().devices().media(ID()).speed;
+}
+
+void FrameworkMedia::setMediaSpeed(double speed) {
+    store().devices().writeMedia(ID(), "MediaSpeed", speed);
+    store().devices().media(ID()).speed = speed;
+}
+
+double FrameworkMedia::MediaLength() const {
+    return store().devices().media(ID()).length;
+}
+int FrameworkMedia::MediaUnits() const {
+    return store().devices().media(ID()).units;
+}
+
+void FrameworkMedia::SetMediaLength(double length, int units) {
+    if (!(length >= 0) || units < 0 || units > 1)
+        raiseFramework(errInvalidValue,
+                       QStringLiteral("%1 in units %2 is not a media length.").arg(length).arg(units));
+    detail::DeviceStore &s = store().devices();
+    s.writeMedia(ID(), "MediaLength", length);
+    s.writeMedia(ID(), "MediaUnits", units);
+    s.media(ID()).length = length;
+    s.media(ID()).units = units;
+}
+
+void FrameworkMedia::setMediaUnits(int units) {
+    SetMediaLength(MediaLength(), units);
+}
+
+QString FrameworkMedia::GetMediaLengthString(int units) const {
+    double length = MediaLength();
+    const int own = MediaUnits();
+    if (own == 0 && units == 1)
+        length *= kMetresPerFoot;
+    else if (own == 1 && units == 0)
+        length /= kMetresPerFoot;
+    return QStringLiteral("%1 %2").arg(QString::number(length, 'f', 1),
+                                       units == 1 ? QStringLiteral("m") : QStringLiteral("ft"));
+}
+
+bool FrameworkMedia::UseScaleForLength() const {
+    return store().devices().media(ID()).useScale;
+}
+
+void FrameworkMedia::setUseScaleForLength(bool value) {
+    store().devices().writeMedia(ID(), "UseScaleForLength", value);
+    store().devices().media(ID()).useScale = value;
+}
+
+QString FrameworkMedia::Text(const QString &member) const {
+    return store().devices().media(ID()).texts.value(detail::foldName(QLatin1String(textColumn(member))));
+}
+
+void FrameworkMedia::setText(const QString &member, const QString &value) {
+    const char *column = textColumn(member);
+    detail::DeviceStore &s = store().devices();
+    s.writeMedia(ID(), column, value.isEmpty() ? QVariant() : QVariant(value));
+    if (value.isEmpty())
+        s.media(ID()).texts.remove(detail::foldName(QLatin1String(column)));
+    else
+        s.media(ID()).texts.insert(detail::foldName(QLatin1String(column)), value);
+}
+
+MediaPtr KFWMedias::Connect(const PortPtr &port1, const PortPtr &port2, int mediaType, int mediaSubtype) {
+    if (!port1 || !port2)
+        raiseFramework(5, QStringLiteral("A media needs a port at each end."));
+    if (port1 == port2)
+        raiseFramework(5, QStringLiteral("A port cannot be joined to itself."));
+    const DevicePtr d1 = port1->Device(), d2 = port2->Device();
+    if (d1->sheetStore() != &store() || d2->sheetStore() != &store())
+        raiseFramework(5, QStringLiteral("A media cannot join devices of two design sheets."));
+    for (const PortPtr &p : {port1, port2})
+        if (p->Media() && !(p->HasTConnector() && !p->MediaObject2()))
+            raiseFramework(5, QStringLiteral("Port %1 of %2 is already connected.")
+                                  .arg(p->PortNumDisplayString(3), p->Device()->deviceIdentifier()));
+    if ((!port1->isGrey() || !port2->isGrey()) &&
+        (!port1->ConnectionAssert(*port2, mediaType, mediaSubtype) ||
+         !port2->ConnectionAssert(*port1, mediaType, mediaSubtype)))
+        raiseFramework(5,
+                       QStringLiteral("The connection rules do not allow this media between these ports."));
+    const MediaPtr media = Create();
+    media->setConnector1(port1);
+    media->setConnector2(port2);
+    media->setMediaTypeIndex(mediaType);
+    media->setMediaSubtypeIndex(mediaSubtype);
+    port1->setMedia(media);
+    port2->setMedia(media);
+    return media;
+}
+
+} // namespace kvf

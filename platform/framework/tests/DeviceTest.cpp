@@ -1,0 +1,467 @@
+#include "DeviceFixture.h"
+#include "platform/framework/PortText.h"
+
+using namespace kvf;
+using kvftest::errorOf;
+
+namespace {
+
+class Devices : public kvftest::DeviceTest {};
+
+} // namespace
+
+TEST_F(Devices, ChassisRowBringsFieldsPortsSlotsAndInstalledCards) {
+    SheetPtr sheet = framework.NewSheet();
+    DevicePtr chassis = make(sheet, "CRV", "CRV-C5000");
+    EXPECT_EQ(chassis->partNumber(), QStringLiteral("CRV-C5000"));
+    EXPECT_EQ(chassis->DeviceName(), QStringLiteral("CorvelStar 5000"));
+    EXPECT_EQ(chassis->Manufacturer(), QStringLiteral("Corvel Networks"));
+    EXPECT_EQ(chassis->Member(QStringLiteral("NickName")).toString(), QStringLiteral("CS5K"));
+    EXPECT_EQ(chassis->Member(QStringLiteral("embeddedLinks")).toString(),
+              QStringLiteral("Console,1,RS-232,Serial,DB-9;"));
+    EXPECT_EQ(chassis->Member(QStringLiteral("CardsInstalled")).toString(),
+              QStringLiteral("CRV 12x10BASET,CRV 12x10BASET"));
+    EXPECT_EQ(chassis->AssetStatic().value(QStringLiteral("Height")).toString(), QStringLiteral("12.25 in"));
+    EXPECT_EQ(chassis->AssetStatic().value(QStringLiteral("BtuConsumption")).toDouble(), 1365.0);
+    EXPECT_EQ(chassis->AssetDynamic().value(QStringLiteral("Processor")).toString(), QStringLiteral("i960"));
+    EXPECT_EQ(chassis->SysMgmt().value(QStringLiteral("SystemOID")).toString(),
+              QStringLiteral("1.3.6.1.4.1.1201.1.4"));
+    EXPECT_TRUE(chassis->Field(QStringLiteral("TemplateChassisID")).toLongLong() > 0);
+
+    // One console port, then the two 12-port cards in slots 1 and 2.
+    EXPECT_EQ(chassis->GetChassisPortCount(), 1);
+    EXPECT_EQ(chassis->GetAllPortCount(), 25);
+    EXPECT_EQ(chassis->GetAllSlotCount(), 5);
+    EXPECT_EQ(chassis->Ports(0)->PhysicalProtocol(), QStringLiteral("RS-232"));
+    EXPECT_EQ(chassis->Ports(0)->ConnectorType(), QStringLiteral("DB-9"));
+    EXPECT_TRUE(chassis->Ports(0)->EmbeddedPort());
+    const SlotPtr first = chassis->Slots(0);
+    EXPECT_EQ(first->CardName(), QStringLiteral("CRV 12x10BASET"));
+    EXPECT_EQ(first->BusName(), QStringLiteral("XBUS"));
+    EXPECT_EQ(first->partNumber(), QStringLiteral("CRV-M12T"));
+    EXPECT_EQ(first->NumOfOwnedPorts(), 12);
+    EXPECT_EQ(first->SlotNumDisplayString(1), QStringLiteral("1"));
+    EXPECT_EQ(chassis->Slots(1)->CardName(), QStringLiteral("CRV 12x10BASET"));
+    EXPECT_FALSE(chassis->Slots(2)->hasCard());
+    EXPECT_EQ(chassis->Slots(2)->NumOfOwnedPorts(), 0);
+    const PortPtr cardPort = chassis->AnyPort(13);
+    EXPECT_EQ(cardPort->Slot(), chassis->Slots(1));
+    EXPECT_EQ(cardPort->PortNumDisplayString(3), QStringLiteral("2/1"));
+    EXPECT_EQ(cardPort->PortNumDisplayString(2), QStringLiteral("Ports 1-12 1"));
+    EXPECT_EQ(cardPort->PhysicalProtocol(), QStringLiteral("10BASET"));
+    EXPECT_EQ(cardPort->PortIndex(), 13);
+    EXPECT_FALSE(cardPort->EmbeddedPort());
+    EXPECT_EQ(first->PortsOwned(11), chassis->AnyPort(12));
+    EXPECT_EQ(errorOf([&] { chassis->AnyPort(25); }).number(), 9);
+    EXPECT_EQ(errorOf([&] { chassis->Slots(5); }).number(), 9);
+    EXPECT_EQ(errorOf([&] { first->PortsOwned(12); }).number(), 9);
+}
+
+TEST_F(Devices, SmallNetworkSurvivesSaveAndOpen) {
+    const QString path = file("network.kds");
+    qint64 routerId = 0, hubId = 0, pcId = 0, mediaId = 0;
+    {
+        SheetPtr sheet = framework.NewSheet();
+        DevicePtr router = make(sheet, "HLX", "HLX-4000");
+        DevicePtr hub = make(sheet, "CRV", "CRV-H812");
+        DevicePtr pc1 = make(sheet, "KST", "KST-PW166");
+        DevicePtr pc2 = make(sheet, "KST", "KST-PW166");
+        routerId = router->ID(), hubId = hub->ID(), pcId = pc1->ID();
+        router->SetMember(QStringLiteral("deviceIdentifier"), QStringLiteral("Core router"));
+        router->AssetDynamic().setValue(QStringLiteral("SerialNumber"), QStringLiteral("SN-4711"));
+        router->AssetDynamic().setValue(QStringLiteral("InstallationDate"), QStringLiteral("1998-06-01"));
+        router->SysMgmt().setValue(QStringLiteral("SystemLocation"), QStringLiteral("Room 12"));
+        router->SheetData().setValue(QStringLiteral("UserLocation"), QStringLiteral("Rack A"));
+        router->UData().setValue(3, QStringLiteral("user four"));
+
+        MediaPtr uplink =
+            sheet->MediaSet().Connect(freePort(router, "10BASET"), freePort(hub, "10BASET"), 2, 2);
+        mediaId = uplink->ID();
+        uplink->setCaption(QStringLiteral("Uplink"));
+        uplink->setCircutIDInternal(QStringLiteral("INT-1"));
+        uplink->setCircutIDExternal(QStringLiteral("EXT-9"));
+        uplink->setText(QStringLiteral("LEC"), QStringLiteral("Pacific Bell"));
+        uplink->setMediaSpeed(10);
+        uplink->SetMediaLength(100, 0);
+        uplink->setUseScaleForLength(true);
+        MediaPtr drop1 = sheet->MediaSet().Connect(freePort(pc1, "10BASET"), freePort(hub, "10BASET"), 2, 2);
+        MediaPtr drop2 = sheet->MediaSet().Connect(freePort(pc2, "10BASE2"), hub->AnyPort(12 /*AUI*/), 1, 0);
+        uplink->Connector1()->setText(QStringLiteral("IP"), QStringLiteral("10.1.0.1"));
+        uplink->Connector1()->setText(QStringLiteral("mac"), QStringLiteral("00-A0-24-11-22-33"));
+
+        AggregatePtr combined = sheet->AggregateSet().Create();
+        combined->setDeviceIdentifier(QStringLiteral("Wiring closet"));
+        combined->AddObject(router);
+        combined->AddObject(hub);
+        combined->AddObject(uplink);
+        CollectionRecordPtr window = sheet->CollectionSet().Create();
+        window->AddDevice(combined);
+        window->AddDevice(pc1);
+        window->AddDevice(pc2);
+        window->AddMedia(drop1);
+        window->AddMedia(drop2);
+        ASSERT_TRUE(sheet->SaveSheetAs(path));
+        sheet->CloseSheet(false);
+    }
+    SheetPtr sheet = framework.OpenSheetFile(path);
+    DevicePtr router = sheet->DeviceSet().FindByID(routerId);
+    DevicePtr hub = sheet->DeviceSet().FindByID(hubId);
+    ASSERT_TRUE(router && hub);
+    EXPECT_EQ(router->deviceIdentifier(), QStringLiteral("Core router"));
+    EXPECT_EQ(router->AssetDynamic().value(QStringLiteral("serialnumber")).toString(),
+              QStringLiteral("SN-4711"));
+    EXPECT_EQ(router->AssetDynamic().value(QStringLiteral("InstallationDate")).toString(),
+              QStringLiteral("1998-06-01"));
+    EXPECT_EQ(router->SysMgmt().value(QStringLiteral("SystemLocation")).toString(),
+              QStringLiteral("Room 12"));
+    EXPECT_EQ(router->SheetData().value(QStringLiteral("UserLocation")).toString(), QStringLiteral("Rack A"));
+    EXPECT_EQ(router->UData().value(3).toString(), QStringLiteral("user four"));
+    EXPECT_EQ(router->Field(QStringLiteral("UserField4")).toString(), QStringLiteral("user four"));
+    // The router: a console port, then 4 Ethernet and 2 serial ports on its cards.
+    EXPECT_EQ(router->GetAllPortCount(), 7);
+    EXPECT_EQ(router->Slots(0)->CardName(), QStringLiteral("HLX 4xEthernet"));
+    EXPECT_EQ(router->Slots(1)->CardName(), QStringLiteral("HLX 2xV.35"));
+    EXPECT_EQ(router->Slots(1)->PortsOwned(1)->PortNumDisplayString(3), QStringLiteral("2/2"));
+    EXPECT_EQ(router->UsedPortCount(), 1);
+    EXPECT_EQ(hub->UsedPortCount(), 3);
+    EXPECT_EQ(hub->AvailablePortCount(), 10);
+
+    MediaPtr uplink = sheet->MediaSet().FindByID(mediaId);
+    ASSERT_TRUE(uplink);
+    EXPECT_EQ(uplink->Device1(), router);
+    EXPECT_EQ(uplink->Device2(), hub);
+    EXPECT_EQ(uplink->Connector1(), router->AnyPort(1));
+    EXPECT_EQ(uplink->Connector1()->Media(), uplink);
+    EXPECT_EQ(uplink->Connector2()->Media(), uplink);
+    EXPECT_EQ(uplink->GetOtherPort(uplink->Connector1()), uplink->Connector2());
+    EXPECT_EQ(uplink->GetOtherDevice(hub), router);
+    EXPECT_EQ(uplink->Connector1()->IP(), QStringLiteral("10.1.0.1"));
+    EXPECT_EQ(uplink->Connector1()->Text(QStringLiteral("MAC")), QStringLiteral("00-A0-24-11-22-33"));
+    EXPECT_EQ(uplink->Caption(), QStringLiteral("Uplink"));
+    EXPECT_EQ(uplink->CircutIDInternal(), QStringLiteral("INT-1"));
+    EXPECT_EQ(uplink->CircutIDExternal(), QStringLiteral("EXT-9"));
+    EXPECT_EQ(uplink->Text(QStringLiteral("lec")), QStringLiteral("Pacific Bell"));
+    EXPECT_EQ(uplink->MediaSpeed(), 10.0);
+    EXPECT_EQ(uplink->MediaLength(), 100.0);
+    EXPECT_EQ(uplink->MediaUnits(), 0);
+    EXPECT_TRUE(uplink->UseScaleForLength());
+    EXPECT_EQ(uplink->GetMediaLengthString(0), QStringLiteral("100.0 ft"));
+    EXPECT_EQ(uplink->GetMediaLengthString(1), QStringLiteral("30.5 m"));
+    EXPECT_EQ(uplink->MediaTypeIndex(), 2);
+    EXPECT_EQ(uplink->MediaSubtypeIndex(), 2);
+    EXPECT_EQ(uplink->MediaTypeString(), QStringLiteral("Cat 5"));
+    EXPECT_TRUE(uplink->MediaIsRealized());
+    EXPECT_EQ(uplink->GetPhysicalProtocol(), QStringLiteral("10BASET"));
+
+    AggregatePtr combined = sheet->AggregateSet().GetFirst();
+    ASSERT_TRUE(combined);
+    EXPECT_EQ(combined->deviceIdentifier(), QStringLiteral("Wiring closet"));
+    const FrameworkObjectList members = combined->Objects(1);
+    ASSERT_EQ(members.ObjectCount(), 2);
+    EXPECT_EQ(members.Item(0), router);
+    EXPECT_EQ(members.Item(1), hub);
+    EXPECT_EQ(combined->Objects(4).Count(), 1);
+    EXPECT_EQ(combined->Objects(4).Item(0), uplink);
+    EXPECT_TRUE(combined->ObjectInCollection(router));
+    EXPECT_EQ(router->InAggregate(), combined);
+    EXPECT_EQ(combined->GetAllPortCount(), router->GetAllPortCount() + hub->GetAllPortCount());
+    EXPECT_EQ(combined->AnyPort(7), hub->AnyPort(0));
+    EXPECT_EQ(errorOf([&] { combined->Objects(2); }).number(), 5);
+
+    CollectionRecordPtr window = sheet->CollectionSet().GetFirst();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->DeviceCount(), 3);
+    EXPECT_EQ(window->Devices(0), combined);
+    EXPECT_EQ(window->Devices(1)->ID(), pcId);
+    EXPECT_EQ(window->MediaCount(), 2);
+    EXPECT_EQ(window->Media(1)->MediaTypeString(), QStringLiteral("10BASE2"));
+    EXPECT_EQ(errorOf([&] { window->Devices(3); }).number(), 9);
+}
+
+TEST_F(Devices, BadJoinsAreRefused) {
+    SheetPtr sheet = framework.NewSheet();
+    SheetPtr other = framework.NewSheet();
+    DevicePtr hub = make(sheet, "CRV", "CRV-H812");
+    DevicePtr pc = make(sheet, "QRT", "QRT-Q1");
+    DevicePtr far = make(other, "CRV", "CRV-H812");
+    const PortPtr a = hub->AnyPort(0), b = pc->AnyPort(0);
+    EXPECT_EQ(errorOf([&] { sheet->MediaSet().Connect(a, a, 2, 0); }).number(), 5);
+    EXPECT_EQ(errorOf([&] { sheet->MediaSet().Connect(a, far->AnyPort(0), 2, 0); }).number(), 5);
+    EXPECT_EQ(errorOf([&] { other->MediaSet().Connect(a, b, 2, 0); }).number(), 5);
+    EXPECT_FALSE(a->ConnectionAssert(*a, 2, 0));
+    EXPECT_FALSE(a->ConnectionAssert(*far->AnyPort(0), 2, 0));
+    MediaPtr m = sheet->MediaSet().Connect(a, b, 2, 0);
+    EXPECT_EQ(errorOf([&] { sheet->MediaSet().Connect(a, hub->AnyPort(1), 2, 0); }).number(), 5);
+    EXPECT_EQ(sheet->MediaSet().Count(), 1);
+    EXPECT_EQ(errorOf([&] { m->setConnector2(far->AnyPort(0)); }).number(), 5);
+    EXPECT_EQ(m->Connector2(), b);
+    EXPECT_EQ(errorOf([&] { hub->RemovePort(0); }).number(), 5);
+    EXPECT_EQ(errorOf([&] { hub->RemovePort(-1); }).number(), 9);
+    EXPECT_EQ(errorOf([&] { a->Text(QStringLiteral("Colour")); }).number(), 438);
+    EXPECT_EQ(errorOf([&] { hub->Member(QStringLiteral("NoSuchMember")); }).number(), 438);
+    EXPECT_EQ(errorOf([&] { m->SetMediaLength(-1, 0); }).number(), 380);
+
+    // A T connector takes a second media; a third is refused.
+    const PortPtr t = hub->AnyPort(2);
+    t->setHasTConnector(true);
+    sheet->MediaSet().Connect(t, hub->AnyPort(3), 2, 0);
+    MediaPtr second = sheet->MediaSet().Connect(t, hub->AnyPort(4), 2, 0);
+    EXPECT_EQ(t->MediaObject2(), second);
+    EXPECT_EQ(errorOf([&] { sheet->MediaSet().Connect(t, hub->AnyPort(5), 2, 0); }).number(), 5);
+    EXPECT_EQ(errorOf([&] { t->setHasTConnector(false); }).number(), 5);
+}
+
+TEST_F(Devices, DisconnectReleasesBothEndsOrNeither) {
+    const QString path = file("disconnect.kds");
+    SheetPtr sheet = framework.NewSheet();
+    DevicePtr hub = make(sheet, "CRV", "CRV-H812");
+    DevicePtr pc = make(sheet, "QRT", "QRT-Q1");
+    MediaPtr m = sheet->MediaSet().Connect(hub->AnyPort(0), pc->AnyPort(0), 2, 0);
+    const PortPtr one = m->Connector1(), two = m->Connector2();
+
+    // The second end fails: both ends stay connected, also in the saved file.
+    one->DisconnectMedia(m);
+    EXPECT_TRUE(one->IsConnected()) << "the first end lets go only with the second";
+    kvf::testing::failNextMediaEndWrite();
+    EXPECT_EQ(errorOf([&] { two->DisconnectMedia(m); }).number(), 57);
+    EXPECT_EQ(one->Media(), m);
+    EXPECT_EQ(two->Media(), m);
+    ASSERT_TRUE(sheet->SaveSheetAs(path));
+    {
+        SheetPtr saved = framework.OpenSheetFile(path);
+        MediaPtr again = saved->MediaSet().FindByID(m->ID());
+        EXPECT_EQ(again->Connector1()->Media(), again);
+        EXPECT_EQ(again->Connector2()->Media(), again);
+        saved->CloseSheet(false);
+    }
+
+    // Tried again, the two calls release both ends together.
+    one->DisconnectMedia(m);
+    two->DisconnectMedia(m);
+    EXPECT_FALSE(one->IsConnected());
+    EXPECT_FALSE(two->IsConnected());
+    EXPECT_EQ(m->Connector1(), one) << "the media keeps its ends until it is destroyed";
+    EXPECT_EQ(errorOf([&] { one->DisconnectMedia(m); }).number(), 5);
+    m->Destroy();
+    EXPECT_EQ(sheet->MediaSet().Count(), 0);
+
+    // A media whose other end holds no port lets go at once.
+    MediaPtr half = sheet->MediaSet().Create();
+    half->setConnector1(hub->AnyPort(1));
+    hub->AnyPort(1)->setMedia(half);
+    hub->AnyPort(1)->DisconnectMedia(half);
+    EXPECT_FALSE(hub->AnyPort(1)->IsConnected());
+}
+
+TEST_F(Devices, GreyPortsAreAddedMappedAndRemoved) {
+    SheetPtr sheet = framework.NewSheet();
+    DevicePtr hub = make(sheet, "CRV", "CRV-H812");
+    DevicePtr pc = make(sheet, "QRT", "QRT-Q1");
+    const PortPtr grey = hub->AddGreyPort(true);
+    EXPECT_EQ(grey->PortKind(), int(portNewGrey));
+    EXPECT_EQ(grey->PortNumDisplayString(3), QStringLiteral("W1"));
+    EXPECT_EQ(hub->GreyPortCount(), 1);
+    EXPECT_EQ(hub->GreyPort(0), grey);
+    EXPECT_EQ(hub->GetAllPortCount(), 14);
+    MediaPtr m = sheet->MediaSet().Connect(grey, pc->AnyPort(0), 2, 0);
+    EXPECT_EQ(grey->GreyMedia(), m);
+    EXPECT_FALSE(m->MediaIsRealized());
+    hub->AnyPort(0)->setText(QStringLiteral("Notes"), QStringLiteral("taken"));
+    sheet->MediaSet().Connect(hub->AnyPort(0), hub->AnyPort(1), 2, 0);
+
+    const FrameworkDevice::GreyPortMapping mapped = hub->MapGreyPorts(false);
+    EXPECT_FALSE(mapped.stop);
+    ASSERT_EQ(mapped.Count(), 1);
+    EXPECT_EQ(mapped.media[0], m);
+    EXPECT_EQ(hub->GreyPortCount(), 0);
+    EXPECT_EQ(m->Connector1(), hub->AnyPort(2)) << "the first free ordinary port";
+    EXPECT_EQ(hub->AnyPort(2)->Media(), m);
+    EXPECT_TRUE(m->MediaIsRealized());
+
+    const PortPtr spare = hub->AddGreyPort(false);
+    EXPECT_EQ(spare->PortKind(), int(portGrey));
+    hub->RemovePort(spare->PortIndex());
+    EXPECT_EQ(hub->GreyPortCount(), 0);
+    EXPECT_EQ(errorOf([&] { spare->PortKind(); }).number(), 91);
+}
+
+TEST_F(Devices, UpliftMovesMediaToTheNewDevice) {
+    SheetPtr sheet = framework.NewSheet();
+    SheetPtr other = framework.NewSheet();
+    DevicePtr oldHub = make(sheet, "CRV", "CRV-H812");
+    DevicePtr newHub = make(sheet, "CRV", "CRV-H824");
+    DevicePtr pc1 = make(sheet, "QRT", "QRT-Q1"), pc2 = make(sheet, "QRT", "QRT-U2");
+    DevicePtr coax = make(sheet, "CRV", "CRV-H8C");
+    MediaPtr m1 = sheet->MediaSet().Connect(oldHub->AnyPort(3), pc1->AnyPort(0), 2, 0);
+    MediaPtr m2 = sheet->MediaSet().Connect(pc2->AnyPort(0), oldHub->AnyPort(12 /*AUI*/), 0, 1);
+    MediaPtr m3 = sheet->MediaSet().Connect(coax->AnyPort(0), oldHub->AnyPort(5), 1, 0);
+
+    EXPECT_EQ(oldHub->Uplift(make(other, "CRV", "CRV-H824")), 1);
+    EXPECT_EQ(oldHub->Uplift(oldHub), 1);
+    EXPECT_EQ(oldHub->UsedPortCount(), 3);
+
+    EXPECT_EQ(oldHub->Uplift(newHub), 0);
+    EXPECT_EQ(oldHub->UsedPortCount(), 0);
+    EXPECT_EQ(m1->Device1(), newHub);
+    EXPECT_EQ(m1->Connector1(), newHub->AnyPort(3)) << "the same port where it fits";
+    EXPECT_EQ(m2->Device2(), newHub);
+    EXPECT_EQ(m2->Connector2()->PhysicalProtocol(), QStringLiteral("10BASE5"));
+    EXPECT_EQ(m2->Connector2(), newHub->AnyPort(24)) << "the AUI port moved from 12 to 24";
+    EXPECT_EQ(m3->Connector2(), newHub->AnyPort(5));
+    EXPECT_EQ(newHub->UsedPortCount(), 3);
+    EXPECT_EQ(pc1->AnyPort(0)->Media(), m1);
+}
+
+TEST_F(Devices, CopiesTakeFieldsPortsAndCardsButNoMedia) {
+    SheetPtr source = framework.NewSheet();
+    SheetPtr target = framework.NewSheet();
+    DevicePtr router = make(source, "HLX", "HLX-4000");
+    DevicePtr hub = make(source, "CRV", "CRV-H812");
+    router->SetProperty(QStringLiteral("ScreenLeft"), QStringLiteral("1440"));
+    router->AnyPort(1)->setText(QStringLiteral("IP"), QStringLiteral("10.0.0.1"));
+    MediaPtr link = source->MediaSet().Connect(router->AnyPort(1), hub->AnyPort(0), 2, 0);
+    link->setCaption(QStringLiteral("inside"));
+
+    DevicePtr copy = target->DeviceSet().CopyDevice(router);
+    EXPECT_EQ(copy->partNumber(), QStringLiteral("HLX-4000"));
+    EXPECT_EQ(copy->GetProperty(QStringLiteral("screenleft")), QStringLiteral("1440"));
+    EXPECT_EQ(copy->GetAllPortCount(), 7);
+    EXPECT_EQ(copy->Slots(0)->CardName(), QStringLiteral("HLX 4xEthernet"));
+    EXPECT_EQ(copy->AnyPort(1)->IP(), QStringLiteral("10.0.0.1"));
+    EXPECT_EQ(copy->AnyPort(1)->Slot(), copy->Slots(0));
+    EXPECT_EQ(copy->UsedPortCount(), 0);
+
+    AggregatePtr combined = source->AggregateSet().Create();
+    combined->AddObject(router);
+    combined->AddObject(hub);
+    combined->AddObject(link);
+    AggregatePtr second = source->AggregateSet().Create();
+    EXPECT_EQ(errorOf([&] { second->AddObject(router); }).number(), 5)
+        << "a device joins one combined device";
+    AggregatePtr twin = source->AggregateSet().CopyAggregate(combined);
+    ASSERT_EQ(twin->Objects(1).ObjectCount(), 2);
+    ASSERT_EQ(twin->Objects(4).ObjectCount(), 1);
+    const auto twinLink = std::static_pointer_cast<FrameworkMedia>(twin->Objects(4).Item(0));
+    EXPECT_NE(twinLink, link);
+    EXPECT_EQ(twinLink->Caption(), QStringLiteral("inside"));
+    EXPECT_EQ(twinLink->Device1(), twin->Objects(1).Item(0));
+    EXPECT_EQ(twinLink->Connector1()->PortIndex(), 1);
+    EXPECT_EQ(source->DeviceSet().Count(), 4);
+}
+
+TEST_F(Devices, RemovedDevicesTakeTheirPortsAndMediaOutOfSavedFiles) {
+    const QString path = file("removed.kds");
+    SheetPtr sheet = framework.NewSheet();
+    DevicePtr hub = make(sheet, "CRV", "CRV-H812");
+    DevicePtr pc = make(sheet, "QRT", "QRT-Q1");
+    DevicePtr keep = make(sheet, "QRT", "QRT-U2");
+    sheet->MediaSet().Connect(hub->AnyPort(0), pc->AnyPort(0), 2, 0);
+    MediaPtr kept = sheet->MediaSet().Connect(hub->AnyPort(1), keep->AnyPort(0), 2, 0);
+    pc->Delete(); // restorable: the saved file leaves it out with all that hangs on it
+    ASSERT_TRUE(sheet->SaveSheetAs(path));
+    EXPECT_EQ(kvftest::queryText(path, "SELECT COUNT(*) FROM portObjects WHERE ChassisID NOT IN "
+                                       "(SELECT ChassisID FROM chassisObjects)"),
+              QStringLiteral("0"));
+    EXPECT_EQ(kvftest::queryText(path, "SELECT COUNT(*) FROM mediaObjects"), QStringLiteral("1"));
+    EXPECT_EQ(kvftest::queryText(path, "SELECT COUNT(*) FROM portObjects WHERE MediaID IS NOT NULL"),
+              QStringLiteral("2"));
+    pc->Undelete();
+    EXPECT_EQ(pc->AnyPort(0)->Media()->GetOtherDevice(pc), hub) << "undeleted whole in the open sheet";
+    EXPECT_EQ(kept->Device2(), keep);
+
+    // Removed for good: its ports go, and so does every media that ended on it.
+    keep->Delete();
+    keep->Delete();
+    EXPECT_EQ(sheet->MediaSet().Count(), 1);
+    EXPECT_FALSE(hub->AnyPort(1)->IsConnected());
+    EXPECT_EQ(hub->UsedPortCount(), 1);
+}
+
+TEST_F(Devices, DeviceDatabaseProblemsAreClearErrors) {
+    const QString db = file("bad.kdt");
+    kvftest::makeDatabase(db, R"SQL(
+        CREATE TABLE chassisObjects (ChassisID INTEGER PRIMARY KEY, ManufacturerTag TEXT, PartNumber TEXT,
+            EmbeddedLinks TEXT, SlotsDescription TEXT, CardsInstalled TEXT, FirstPortNumber INTEGER, FirstSlotNumber INTEGER);
+        CREATE TABLE card_template (CardName TEXT, CardBus TEXT, ManufacturerTag TEXT, PartNumber TEXT,
+            LinkModules TEXT, FirstPortNumber INTEGER, Price REAL);
+        INSERT INTO card_template VALUES ('Good', 'B', 'T', 'G1', 'P,2,10BASET,Ethernet,RJ-45;', 1, 10);
+        INSERT INTO card_template VALUES ('Broken', 'B', 'T', 'B1', 'P,two,10BASET;', 1, 10);
+        INSERT INTO chassisObjects VALUES (1, 'T', 'EMPTY', NULL, '', NULL, NULL, NULL);
+        INSERT INTO chassisObjects VALUES (2, 'T', 'NOCOUNT', 'Ports,abc,10BASET;', NULL, NULL, 1, 1);
+        INSERT INTO chassisObjects VALUES (3, 'T', 'SHORT', 'Ports 8;', NULL, NULL, 1, 1);
+        INSERT INTO chassisObjects VALUES (4, 'T', 'HUGE', 'Ports,99999,10BASET;', NULL, NULL, 1, 1);
+        INSERT INTO chassisObjects VALUES (5, 'T', 'NEGATIVE', 'Ports,-2,10BASET;', NULL, NULL, 1, 1);
+        INSERT INTO chassisObjects VALUES (6, 'T', 'UNKNOWNCARD', 'C,1,RS-232;', '2 Slots(Bus=B,CardName=[Good;Ghost]);', 'Ghost', 1, 1);
+        INSERT INTO chassisObjects VALUES (7, 'T', 'NOSLOT', 'C,1,RS-232;', '1 Slot(Bus=B,CardName=[Good]);', 'Good,Good', 1, 1);
+        INSERT INTO chassisObjects VALUES (8, 'T', 'BADSLOT', NULL, 'x Slots(Bus=B,CardName=[Good]);', NULL, 1, 1);
+        INSERT INTO chassisObjects VALUES (9, 'T', 'BADCARD', NULL, '1 Slot(Bus=B,CardName=[Broken]);', 'Broken', 1, 1);
+        INSERT INTO chassisObjects VALUES (10, 'T', 'GOOD', 'C,1,RS-232;', '2 Slots(Bus=B,CardName=[Good]);', 'Good', 5, 3);
+    )SQL");
+    setDeviceDatabasePath(db);
+    SheetPtr sheet = framework.NewSheet();
+    const struct {
+        qint64 row;
+        int error;
+        const char *inText;
+    } cases[] = {
+        {42, 5, "row id 42"},  {2, 5, "Ports,abc"}, {3, 5, "Ports 8"},
+        {4, 5, "Ports,99999"}, {5, 5, "Ports,-2"},  {6, 5, "Ghost"},
+        {7, 5, "Good"},        {8, 5, "x Slots"},   {9, 5, "Broken"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.row);
+        const vb::VbError e = errorOf([&] { sheet->DeviceSet().CreateFromRowId(c.row); });
+        EXPECT_EQ(e.number(), c.error);
+        EXPECT_TRUE(e.description().contains(QLatin1String(c.inText))) << e.description().toStdString();
+        EXPECT_EQ(sheet->DeviceSet().Count(), 0) << "nothing is made";
+    }
+    DevicePtr empty = sheet->DeviceSet().CreateFromRowId(1);
+    EXPECT_EQ(empty->GetAllPortCount(), 0);
+    EXPECT_EQ(empty->GetAllSlotCount(), 0);
+    DevicePtr good = sheet->DeviceSet().CreateFromPartNumber(QStringLiteral("t"), QStringLiteral("good"));
+    EXPECT_EQ(good->GetAllPortCount(), 3);
+    EXPECT_EQ(good->Ports(0)->PortNumDisplayString(1), QStringLiteral("5"));
+    EXPECT_EQ(good->Slots(0)->SlotNumDisplayString(1), QStringLiteral("3"));
+    EXPECT_EQ(good->AnyPort(2)->PortNumDisplayString(3), QStringLiteral("3/2"));
+    EXPECT_EQ(errorOf([&] {
+                  sheet->DeviceSet().CreateFromPartNumber(QStringLiteral("T"), QStringLiteral("NONE"));
+              }).number(),
+              5);
+
+    kvftest::makeDatabase(file("foreign.db"), "CREATE TABLE things (a)");
+    setDeviceDatabasePath(file("foreign.db"));
+    EXPECT_EQ(errorOf([&] { sheet->DeviceSet().CreateFromRowId(1); }).number(), 3343);
+    setDeviceDatabasePath(file("missing.kdt"));
+    EXPECT_EQ(errorOf([&] { sheet->DeviceSet().CreateFromRowId(1); }).number(), 3024);
+}
+
+TEST(PortText, CountsPortsOfAProtocolAsTheCatalogueTextsSay) {
+    const struct {
+        const char *text;
+        const char *protocol;
+        int ports;
+    } cases[] = {
+        {"a,8,10BASET;b,4,10BASET-hub;c,2,FDDI", "10BASET", 12},
+        {"a,8,10BASET;b,4,10BASET-hub;c,2,FDDI", "FDDI", 2},
+        {"a,8,10baset;", "10BASET", 0},
+        {"a,x,10BASET;b,3,10BASET;", "10BASET", 3},
+        {"a,8,10BASET;", "10BASET", 8},
+        {"", "10BASET", 0},
+        {"T1 0,1,T1 (DS-1),PPP,RJ-48C;", "T1 (DS-1)", 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(countProtocolPorts(QLatin1String(c.text), QLatin1String(c.protocol)), c.ports);
+    }
+    const QList<SlotGroup> groups =
+        parseSlotList(QStringLiteral("1 Slot(Bus=XBUS,CardName=[CRV 2xFDDI;CRV 4x100BASETX]);8 "
+                                     "Slots(Bus=XBUS,CardName=[CRV 8x10BASET]);"));
+    ASSERT_EQ(groups.size(), 2);
+    EXPECT_EQ(groups[0].count, 1);
+    EXPECT_EQ(groups[0].busName, QStringLiteral("XBUS"));
+    EXPECT_EQ(groups[0].cardNames,
+              QStringList({QStringLiteral("CRV 2xFDDI"), QStringLiteral("CRV 4x100BASETX")}));
+    EXPECT_EQ(groups[1].count, 8);
+    EXPECT_EQ(groups[1].cardNames, QStringList{QStringLiteral("CRV 8x10BASET")});
+    EXPECT_TRUE(parseSlotList(QStringLiteral("2 Slots(Bus=ISA)")).value(0).cardNames.isEmpty());
+}
