@@ -8,6 +8,7 @@
 // from 0.
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -37,6 +38,7 @@ enum PortKindValue : int {
 class FrameworkPort {
 public:
     qint64 PortID() const { return m_id; }
+    bool sameSheetAs(const FrameworkPort &other) const { return m_store == other.m_store; }
     DevicePtr Device() const;
     int PortKind() const;
     bool isGrey() const { return PortKind() != portOrdinary; }
@@ -90,6 +92,9 @@ public:
     // connection rules decide (every join is allowed while no rules are installed); a
     // port is never joined to itself, nor to a port of another sheet.
     bool ConnectionAssert(const FrameworkPort &other, int mediaType, int mediaSubtype) const;
+    // The media this port takes, as the rules describe it (ConnectionRules.h); only the
+    // 4 header bytes while no rules are installed.
+    QByteArray GetMediaCompatibilityDescriptor() const;
 
     // Releases media from this port. The two ends of a media let go together: the first
     // end's call is held until the second end's call, which releases both in one step;

@@ -68,6 +68,37 @@ CREATE TABLE IF NOT EXISTS memberObjects (
 );
 CREATE INDEX IF NOT EXISTS memberObjects_Member ON memberObjects (List, MemberID);
 
+CREATE TABLE IF NOT EXISTS protocolBindings (
+    BindingID INTEGER PRIMARY KEY AUTOINCREMENT,
+    ProtocolID INTEGER NOT NULL,
+    ObjectTable TEXT NOT NULL COLLATE NOCASE,
+    ObjectID INTEGER NOT NULL,
+    GroupName TEXT
+);
+CREATE INDEX IF NOT EXISTS protocolBindings_Object ON protocolBindings (ObjectTable, ObjectID);
+CREATE TABLE IF NOT EXISTS bindingValues (
+    BindingID INTEGER NOT NULL,
+    AttributeID INTEGER NOT NULL,
+    Idx INTEGER NOT NULL,
+    Value TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS bindingValues_Binding ON bindingValues (BindingID, AttributeID, Idx);
+CREATE TRIGGER IF NOT EXISTS protocolBindings_Values AFTER DELETE ON protocolBindings BEGIN
+    DELETE FROM bindingValues WHERE BindingID = old.BindingID;
+END;
+CREATE TRIGGER IF NOT EXISTS portObjects_Bindings AFTER DELETE ON portObjects BEGIN
+    DELETE FROM protocolBindings WHERE ObjectTable = 'portObjects' AND ObjectID = old.PortID;
+END;
+CREATE TRIGGER IF NOT EXISTS chassisObjects_Bindings AFTER DELETE ON chassisObjects BEGIN
+    DELETE FROM protocolBindings WHERE ObjectTable = 'chassisObjects' AND ObjectID = old.ChassisID;
+END;
+CREATE TRIGGER IF NOT EXISTS aggregateObjects_Bindings AFTER DELETE ON aggregateObjects BEGIN
+    DELETE FROM protocolBindings WHERE ObjectTable = 'aggregateObjects' AND ObjectID = old.AggregateID;
+END;
+CREATE TRIGGER IF NOT EXISTS collectionObjects_Bindings AFTER DELETE ON collectionObjects BEGIN
+    DELETE FROM protocolBindings WHERE ObjectTable = 'collectionObjects' AND ObjectID = old.CollectionID;
+END;
+
 CREATE TRIGGER IF NOT EXISTS chassisObjects_Parts AFTER DELETE ON chassisObjects BEGIN
     DELETE FROM mediaObjects WHERE MediaID IN
         (SELECT MediaID FROM mediaDetails WHERE Device1 = old.ChassisID OR Device2 = old.ChassisID);

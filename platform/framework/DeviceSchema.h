@@ -8,6 +8,8 @@
 //   slotObjects        the slots of a device and the card fitted in each (CardName empty:
 //                      no card); ParentSlot set for a daughter-card slot
 //   mediaDetails       per media: its two ports and devices, type, length and texts
+//   protocolBindings   a protocol bound to a device, combined device, port or
+//                      collection record, with its values in bindingValues
 //   memberObjects      ordered members of a combined device (list 1 devices, list 4
 //                      media) and of a collection record (list 1 devices, list 4 media)
 // Triggers keep them consistent with the object tables: removing a device removes its

@@ -74,6 +74,9 @@ public:
     void writeMedia(qint64 id, const char *column, const QVariant &value);
     // Ends held by DisconnectMedia until the media's other end lets go too.
     QSet<QPair<qint64, qint64>> pendingDisconnects; // (media, port)
+    // The rules message of the last port-list question asked of a device or combined
+    // device, by (kind, key).
+    QHash<QPair<int, qint64>, QString> lastRuleMessage;
 
     // Drops every cached row (after a rolled-back step); rows are read again on demand.
     void forgetCached();

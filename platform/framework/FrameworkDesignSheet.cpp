@@ -1,6 +1,8 @@
 // FrameworkDesignSheet.cpp - sets, pictures, saving, closing and autosave of a sheet.
 #include "platform/framework/FrameworkDesignSheet.h"
 
+#include "platform/framework/FrameworkProtocols.h"
+
 #include "platform/framework/FrameworkError.h"
 #include "platform/framework/KVFramework.h"
 #include "platform/framework/SafeWrite.h"

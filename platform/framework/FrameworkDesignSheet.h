@@ -29,6 +29,7 @@ class SheetStore;
 }
 
 class KVFramework;
+class FrameworkProtocolFactory;
 
 // Bits of NeedsUpgrade.
 enum UpgradeFlags : int {
@@ -54,6 +55,9 @@ public:
     // key field). The second argument is not used.
     KFWForeignTable &ForeignTable(const QString &table, const QString &unused, const QString &keyField);
     KFWLog &WorkorderLog();
+    // The sheet's network protocols and their bindings (FrameworkProtocols.h); the same
+    // object while the sheet is open.
+    FrameworkProtocolFactory &GetProtocolFactory();
 
     // The file. SheetFileName is empty for a new sheet; setting it only renames the sheet
     // in memory (where the next SaveSheet writes).
@@ -139,6 +143,7 @@ private:
     std::unique_ptr<KFWAggies> m_aggregates;
     std::map<QString, std::unique_ptr<KFWForeignTable>> m_foreign; // by folded name
     std::unique_ptr<KFWLog> m_log;
+    std::unique_ptr<FrameworkProtocolFactory> m_protocols;
     QHash<int, QImage> m_pictures;
 };
 

@@ -39,6 +39,16 @@ std::shared_ptr<ConnectionRules> connectionRules() {
     return g_rules;
 }
 
+QString allowedMessage() {
+    return QStringLiteral("E0 - 0 - 0 - The connection is valid.");
+}
+
+QByteArray FrameworkPort::GetMediaCompatibilityDescriptor() const {
+    store();
+    const std::shared_ptr<ConnectionRules> rules = connectionRules();
+    return rules ? rules->compatibilityDescriptor(*this) : QByteArray(4, '\0');
+}
+
 detail::DeviceStore &FrameworkPort::store() const {
     m_store->sheet(); // error 91 once the sheet is closed
     return *m_store;
@@ -209,11 +219,11 @@ void FrameworkPort::setMedia(const MediaPtr &media) {
 
 bool FrameworkPort::ConnectionAssert(const FrameworkPort &other, int mediaType, int mediaSubtype) const {
     store();
-    if (&other == this || other.m_store != m_store)
+    if (&other == this || !sameSheetAs(other))
         return false;
     other.store();
     const std::shared_ptr<ConnectionRules> rules = connectionRules();
-    return !rules || rules->mayJoin(*this, other, mediaType, mediaSubtype);
+    return !rules || rules->judge(*this, &other, mediaType, mediaSubtype).allowed;
 }
 
 namespace testing {

@@ -7,6 +7,7 @@
 
 #include "platform/framework/DeviceParts.h"
 #include "platform/framework/FrameworkRecord.h"
+#include "platform/framework/PortLists.h"
 
 #include <QObject>
 #include <QPointer>
@@ -89,6 +90,23 @@ public:
     int Uplift(const DevicePtr &newDevice);
     // The combined device this device is a member of, else nullptr.
     std::shared_ptr<FrameworkAggregate> InAggregate() const;
+
+    // The connection rules asked of this device's free ports (PortLists.cpp).
+    // GetValidEndList: the ports here that can join the port of source whose PortID is
+    // sourcePort (or, when source has none with that ID, its AnyPort index sourcePort;
+    // error 5 when neither). GetFirstValidPort: 1 and portNumber set to the AnyPort index
+    // of the first port here that can end the connection from source's port portNumber
+    // (read as for GetValidEndList), else 0. ReturnErrorString: the rules message of the
+    // last of these three asked of this object.
+    FrameworkPortList GetValidStartList(int mediaType, int mediaSubtype) const;
+    FrameworkPortList GetValidEndList(const std::shared_ptr<FrameworkRecord> &source, qint64 sourcePort, int mediaType,
+                                      int mediaSubtype) const;
+    int GetFirstValidPort(const std::shared_ptr<FrameworkRecord> &source, qint64 &portNumber, int mediaType,
+                          int mediaSubtype) const;
+    QString ReturnErrorString() const;
+    // The media the free ports take, merged (a medium taken directly by one port counts
+    // as direct); the format of FrameworkPort::GetMediaCompatibilityDescriptor.
+    QByteArray GetMediaCompatibilityDescriptor() const;
 
 private:
     friend class detail::SheetStore;
@@ -187,6 +205,23 @@ public:
     int WhiteboardPortCount() const;
     PortPtr AnyPort(int index) const; // error 9 outside
     PortPtr Ports(int index) const { return AnyPort(index); }
+
+    // The connection rules asked of this device's free ports (PortLists.cpp).
+    // GetValidEndList: the ports here that can join the port of source whose PortID is
+    // sourcePort (or, when source has none with that ID, its AnyPort index sourcePort;
+    // error 5 when neither). GetFirstValidPort: 1 and portNumber set to the AnyPort index
+    // of the first port here that can end the connection from source's port portNumber
+    // (read as for GetValidEndList), else 0. ReturnErrorString: the rules message of the
+    // last of these three asked of this object.
+    FrameworkPortList GetValidStartList(int mediaType, int mediaSubtype) const;
+    FrameworkPortList GetValidEndList(const std::shared_ptr<FrameworkRecord> &source, qint64 sourcePort, int mediaType,
+                                      int mediaSubtype) const;
+    int GetFirstValidPort(const std::shared_ptr<FrameworkRecord> &source, qint64 &portNumber, int mediaType,
+                          int mediaSubtype) const;
+    QString ReturnErrorString() const;
+    // The media the free ports take, merged (a medium taken directly by one port counts
+    // as direct); the format of FrameworkPort::GetMediaCompatibilityDescriptor.
+    QByteArray GetMediaCompatibilityDescriptor() const;
 
 private:
     friend class detail::SheetStore;

@@ -1,0 +1,56 @@
+// RuleEngine.h - the connection rules at work: the verdict on joining two ports by a
+// media (compatible, with an adaptor, incompatible, too long, too many repeaters in
+// series), and the engine that the framework asks (ConnectionRules.h), installed with
+// installConnectionRules().
+#pragma once
+
+#include "platform/framework/ConnectionRules.h"
+#include "platform/rules/RuleBook.h"
+#include "platform/rules/RuleMessage.h"
+
+#include <optional>
+
+namespace kvrule {
+
+// What a join is judged on. b absent: whether a alone can start the media.
+struct JoinFacts {
+    PortFacts a;
+    std::optional<PortFacts> b;
+    int mediaType = 0, mediaSubtype = 0;
+    double metres = 0;         // the media's length; 0: not known
+    int repeatersInSeries = 0; // repeaters the join puts in series between two stations
+};
+
+// The message numbers of the verdicts (texts in the rules data).
+enum MessageNumber : int {
+    msgValid = 0,
+    msgNothingToValidate = 20,
+    msgNoPort = 501,
+    msgNeedsAdaptor = 502,
+    msgNotCarried = 503,
+    msgFamiliesDiffer = 504,
+    msgTooLong = 510,
+    msgTooManyRepeaters = 511,
+    msgTooManyStations = 512,
+};
+
+// The verdict: its message (number 0 when valid, 502 with the adaptor's remedy code).
+RuleMessage judgeJoin(const RuleBook &book, const JoinFacts &facts);
+
+class RuleEngine : public kvf::ConnectionRules {
+public:
+    explicit RuleEngine(const RuleBook &book = RuleBook::standard()) : m_book(book) {}
+    kvf::RuleVerdict judge(const kvf::FrameworkPort &from, const kvf::FrameworkPort *to, int mediaType,
+                           int mediaSubtype) override;
+    QByteArray compatibilityDescriptor(const kvf::FrameworkPort &port) override;
+
+private:
+    const RuleBook &m_book;
+};
+
+// Installs the standard rules as the framework's connection rules.
+void installConnectionRules();
+
+PortFacts factsOf(const kvf::FrameworkPort &port);
+
+} // namespace kvrule
