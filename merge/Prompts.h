@@ -42,7 +42,7 @@ private:
     QWidget *m_owner;
 };
 
-// The dialog chooseFile shows, set up from the spec (tests look at its settings).
+// The dialog chooseFile shows, set up from its description (tests look at its settings).
 void configureFileDialog(QFileDialog &dialog, const FileDialogSpec &spec);
 // "Text File (*.txt)|*.txt|" -> "Text File (*.txt)": the descriptions of a filter text.
 QString qtFilterOf(const QString &filter);
