@@ -6,6 +6,7 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusServiceWatcher>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProcessEnvironment>
@@ -99,11 +100,19 @@ bool waitUntilNameGone(const QString &busName, int timeoutMs) {
     QDBusServiceWatcher watcher(busName, bus, QDBusServiceWatcher::WatchForUnregistration);
     QEventLoop loop;
     QObject::connect(&watcher, &QDBusServiceWatcher::serviceUnregistered, &loop, &QEventLoop::quit);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    if (!bus.interface()->isServiceRegistered(busName).value())
-        return true;
-    loop.exec();
-    return !bus.interface()->isServiceRegistered(busName).value();
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    const QDeadlineTimer deadline(timeoutMs);
+    // A signal may still be queued from an earlier server of the same name, so each
+    // wake-up asks the bus again instead of trusting the signal.
+    while (bus.interface()->isServiceRegistered(busName).value()) {
+        if (deadline.hasExpired())
+            return false;
+        timeout.start(int(deadline.remainingTime()));
+        loop.exec();
+    }
+    return true;
 }
 
 } // namespace automation::test
