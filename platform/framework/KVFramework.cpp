@@ -2,6 +2,7 @@
 #include "platform/framework/KVFramework.h"
 
 #include "platform/common/Installation.h"
+#include "platform/framework/DeviceCatalogue.h"
 #include "platform/framework/FrameworkError.h"
 #include "platform/framework/SheetSource.h"
 #include "platform/framework/SheetStore.h"
@@ -120,8 +121,12 @@ QString KVFramework::RecoverNext() {
     return m_nextRecoverable < m_recoverable.size() ? m_recoverable[m_nextRecoverable++] : QString();
 }
 
+void KVFramework::setDeviceDatabasePath(const QString &path) {
+    kvf::setDeviceDatabasePath(path);
+}
+
 QString KVFramework::deviceDatabasePath() const {
-    const QString path = m_deviceDatabase.isEmpty() ? kvcomm::KVGetTemplatePath() : m_deviceDatabase;
+    const QString path = kvf::deviceDatabasePath();
     if (path.isEmpty())
         raiseFramework(errFileNotFound, QStringLiteral("No device database is configured."));
     return path;

@@ -54,7 +54,8 @@ public:
     // The device database: the common library's (KVGetTemplatePath) unless a path was
     // set; an empty path goes back to that.
     QString deviceDatabasePath() const;
-    void setDeviceDatabasePath(const QString &path) { m_deviceDatabase = path; }
+    // The one device database setting of the framework (kvf::setDeviceDatabasePath).
+    void setDeviceDatabasePath(const QString &path);
     // A device row's values by field name; the record of a device row; the picture of a
     // device's DisplayIcon. Errors: 53 when no device database is configured, the
     // database layer's when it cannot be opened, 5 for a missing row, 9 for a missing
@@ -71,7 +72,6 @@ private:
     std::vector<std::weak_ptr<FrameworkDesignSheet>> m_sheets;
     std::weak_ptr<FrameworkDesignSheet> m_current;
     AutoSaveHandler *m_autoSaveHandler = nullptr;
-    QString m_deviceDatabase;
     QStringList m_recoverable;
     qsizetype m_nextRecoverable = 0;
 };
