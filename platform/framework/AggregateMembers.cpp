@@ -98,6 +98,9 @@ template <class Fn> int sumOverMembers(const FrameworkAggregate &a, Fn fn) {
 int FrameworkAggregate::GetAllPortCount() const {
     return sumOverMembers(*this, [](const FrameworkDevice &d) { return d.GetAllPortCount(); });
 }
+int FrameworkAggregate::GetCountOfEveryPort() const {
+    return sumOverMembers(*this, [](const FrameworkDevice &d) { return d.GetCountOfEveryPort(); });
+}
 int FrameworkAggregate::UsedPortCount() const {
     return sumOverMembers(*this, [](const FrameworkDevice &d) { return d.UsedPortCount(); });
 }
@@ -116,9 +119,9 @@ PortPtr FrameworkAggregate::AnyPort(int index) const {
     int rest = index;
     for (int i = 0; rest >= 0 && i < devices.ObjectCount(); ++i) {
         const auto &d = static_cast<const FrameworkDevice &>(*devices.Item(i));
-        if (rest < d.GetAllPortCount())
+        if (rest < d.GetCountOfEveryPort())
             return d.AnyPort(rest);
-        rest -= d.GetAllPortCount();
+        rest -= d.GetCountOfEveryPort();
     }
     raiseFramework(errSubscript, QStringLiteral("The combined device has no port %1.").arg(index));
 }

@@ -1,9 +1,9 @@
 // DeviceCatalogue.cpp - reading device and card rows of the device database.
 #include "platform/framework/DeviceCatalogue.h"
 
+#include "platform/common/Installation.h"
 #include "platform/framework/FrameworkError.h"
 #include "platform/framework/SqlStatement.h"
-#include "platform/common/Installation.h"
 
 #include <QFileInfo>
 #include <QMutex>

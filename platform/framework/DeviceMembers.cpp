@@ -1,11 +1,10 @@
 // DeviceMembers.cpp - a device's members by name and its field groups, and the making
-// of devices: from a device database row, as a copy, and the upgrade (Uplift) that moves
-// media from one device to another.
+// of devices: from a device database row, and as a copy.
 #include "platform/framework/DeviceCatalogue.h"
 #include "platform/framework/DeviceStore.h"
 #include "platform/framework/FrameworkError.h"
 #include "platform/framework/KFWCollection.h"
-#include "platform/framework/PortText.h"
+#include "platform/framework/PartsPlan.h"
 #include "platform/framework/SheetRecords.h"
 #include "platform/framework/SheetSchema.h"
 #include "platform/framework/SheetStore.h"
@@ -198,157 +197,16 @@ void FrameworkDevice::SetMember(const QString &name, const QVariant &value) {
     raiseFramework(438, QStringLiteral("A device has no member <%1>.").arg(name));
 }
 
-// Making the ports and slots from the description texts.
-
-namespace {
-
-struct FittedCard {
-    int slot; // index into the plan's slots
-    CardRecord card;
-    QList<PortGroup> ports;
-};
-
-struct PartsPlan {
-    QList<PortGroup> ports;
-    QList<SlotRow> slotKeys;
-    QList<FittedCard> cards;
-};
-
-[[noreturn]] void badText(const QString &device, const QString &problem) {
-    raiseFramework(5, QStringLiteral("The device %1 cannot be made: %2").arg(device, problem));
-}
-
-int checkedPortTotal(const QList<PortGroup> &groups, int total, const QString &device) {
-    for (const PortGroup &g : groups)
-        total += g.count;
-    if (total > kMaxDevicePorts)
-        badText(device, QStringLiteral("it would have more than %1 ports.").arg(kMaxDevicePorts));
-    return total;
-}
-
-// Reads and checks every text before anything is written, so that a device is made
-// whole or not at all.
-PartsPlan planParts(const QString &device, const QString &embeddedLinks, const QString &slotsDescription,
-                    const QString &cardsInstalled, int firstSlotNumber) {
-    PartsPlan plan;
-    QStringList problems;
-    plan.ports = parsePortList(embeddedLinks, &problems);
-    const QList<SlotGroup> groups = parseSlotList(slotsDescription, &problems);
-    if (!problems.isEmpty())
-        badText(device, problems.first());
-    int total = checkedPortTotal(plan.ports, 0, device);
-    QList<QStringList> fits;
-    int number = firstSlotNumber;
-    for (const SlotGroup &g : groups)
-        for (int i = 0; i < g.count; ++i) {
-            SlotRow r;
-            r.number = number++;
-            r.bus = g.busName;
-            plan.slotKeys.append(r);
-            fits.append(g.cardNames);
-        }
-    const QStringList cards = parseCardList(cardsInstalled);
-    if (cards.isEmpty())
-        return plan;
-    const std::shared_ptr<DeviceCatalogue> catalogue = DeviceCatalogue::current();
-    QList<bool> used(plan.slotKeys.size(), false);
-    for (const QString &name : cards) {
-        std::optional<CardRecord> card = catalogue->card(name);
-        if (!card)
-            badText(device, QStringLiteral("the device database has no card \"%1\".").arg(name));
-        int slot = -1;
-        for (int i = 0; i < plan.slotKeys.size() && slot < 0; ++i)
-            if (!used[i] &&
-                (fits[i].contains(name) || (fits[i].isEmpty() && plan.slotKeys[i].bus == card->bus)))
-                slot = i;
-        if (slot < 0)
-            badText(device, QStringLiteral("no free slot takes the card \"%1\".").arg(name));
-        used[slot] = true;
-        FittedCard fitted{slot, *card, parsePortList(card->linkModules, &problems)};
-        if (!problems.isEmpty())
-            badText(device, QStringLiteral("card \"%1\": %2").arg(name, problems.first()));
-        total = checkedPortTotal(fitted.ports, total, device);
-        plan.cards.append(fitted);
-    }
-    return plan;
-}
-
-void addGroupPorts(detail::DeviceStore &s, qint64 device, qint64 slot, const QList<PortGroup> &groups,
-                   int first) {
-    int number = first;
-    for (const PortGroup &g : groups)
-        for (int i = 0; i < g.count; ++i) {
-            PortRow r;
-            r.device = device;
-            r.slot = slot;
-            r.groupLabel = g.label;
-            r.number = number++;
-            r.physical = g.physicalProtocol;
-            r.logical = g.logicalProtocol;
-            r.connector = g.connectorType;
-            s.addPort(r);
-        }
-}
-
-void buildFromPlan(detail::DeviceStore &s, qint64 device, const PartsPlan &plan, int firstPortNumber) {
-    addGroupPorts(s, device, 0, plan.ports, firstPortNumber);
-    QList<qint64> slotIds;
-    for (SlotRow r : plan.slotKeys) {
-        r.device = device;
-        slotIds.append(s.addSlot(r));
-    }
-    // Cards in slot order, so that AnyPort lists card ports slot by slot.
-    QList<FittedCard> cards = plan.cards;
-    std::stable_sort(cards.begin(), cards.end(),
-                     [](const FittedCard &a, const FittedCard &b) { return a.slot < b.slot; });
-    for (const FittedCard &c : cards) {
-        const qint64 slot = slotIds[c.slot];
-        SlotRow &row = s.slot(slot);
-        s.writeSlot(slot, "CardName", c.card.name);
-        s.writeSlot(slot, "ManufacturerTag", c.card.manufacturerTag);
-        s.writeSlot(slot, "PartNumber", c.card.partNumber);
-        s.writeSlot(slot, "Price", c.card.price);
-        s.writeSlot(slot, "LinkModules", c.card.linkModules);
-        s.writeSlot(slot, "FirstPortNumber", c.card.firstPortNumber);
-        if (row.bus.isEmpty()) {
-            s.writeSlot(slot, "BusName", c.card.bus);
-            row.bus = c.card.bus;
-        }
-        row.card = c.card.name;
-        row.tag = c.card.manufacturerTag;
-        row.part = c.card.partNumber;
-        row.price = c.card.price;
-        row.linkModules = c.card.linkModules;
-        row.firstPort = c.card.firstPortNumber;
-        addGroupPorts(s, device, slot, c.ports, c.card.firstPortNumber);
-    }
-}
-
-QString describe(const QVariantMap &row) {
-    return QStringLiteral("%1 %2").arg(row.value(QStringLiteral("ManufacturerTag")).toString(),
-                                       row.value(QStringLiteral("PartNumber")).toString());
-}
-
-int intOr(const QVariant &v, int fallback) {
-    return v.isValid() && !v.isNull() ? v.toInt() : fallback;
-}
-
-} // namespace
-
-void FrameworkDevice::buildParts(const QString &embeddedLinks, const QString &slotsDescription,
-                                 const QString &cardsInstalled) {
-    const PartsPlan plan =
-        planParts(partNumber(), embeddedLinks, slotsDescription, cardsInstalled, FirstSlotNumber());
-    buildFromPlan(store().devices(), ID(), plan, FirstPortNumber());
-}
+// Devices from database rows, and copies.
 
 DevicePtr KFWDevices::CreateFromRowId(qint64 rowId) {
     const std::shared_ptr<DeviceCatalogue> catalogue = DeviceCatalogue::current();
     const QVariantMap row = catalogue->device(rowId);
-    const PartsPlan plan = planParts(describe(row), row.value(QStringLiteral("EmbeddedLinks")).toString(),
-                                     row.value(QStringLiteral("SlotsDescription")).toString(),
-                                     row.value(QStringLiteral("CardsInstalled")).toString(),
-                                     intOr(row.value(QStringLiteral("FirstSlotNumber")), 1));
+    const detail::PartsPlan plan =
+        detail::planParts(detail::describeRow(row), row.value(QStringLiteral("EmbeddedLinks")).toString(),
+                          row.value(QStringLiteral("SlotsDescription")).toString(),
+                          row.value(QStringLiteral("CardsInstalled")).toString(),
+                          detail::intOr(row.value(QStringLiteral("FirstSlotNumber")), 1));
     // The catalogue's fields that the sheet's device table holds, in one statement.
     QHash<QString, QVariant> byName; // the row's fields by folded name
     for (auto it = row.constBegin(); it != row.constEnd(); ++it)
@@ -387,7 +245,8 @@ DevicePtr KFWDevices::CreateFromRowId(qint64 rowId) {
             q.bind(int(i + 2), v.toString());
     }
     q.run();
-    buildFromPlan(s, device->ID(), plan, intOr(row.value(QStringLiteral("FirstPortNumber")), 1));
+    detail::buildFromPlan(s, device->ID(), plan,
+                          detail::intOr(row.value(QStringLiteral("FirstPortNumber")), 1));
     return device;
 }
 
@@ -442,119 +301,6 @@ DevicePtr KFWDevices::copyInto(detail::SheetStore &target, const DevicePtr &sour
             s.portObject(copy)->setText(it.key(), it.value());
     }
     return device;
-}
-
-// Moving media between devices.
-
-namespace {
-
-// Moves one end of media from port `from` to port `to`.
-void moveEnd(detail::DeviceStore &s, qint64 mediaId, const PortPtr &from, const PortPtr &to) {
-    detail::MediaRow &m = s.media(mediaId);
-    PortRow &old = s.port(from->PortID());
-    const char *oldColumn = old.media == mediaId ? "MediaID" : "MediaID2";
-    s.writePort(from->PortID(), oldColumn, QVariant());
-    (old.media == mediaId ? old.media : old.media2) = 0;
-    const qint64 device = s.port(to->PortID()).device;
-    if (m.port1 == from->PortID()) {
-        s.writeMedia(mediaId, "Port1", to->PortID());
-        s.writeMedia(mediaId, "Device1", device);
-        m.port1 = to->PortID();
-        m.device1 = device;
-    } else {
-        s.writeMedia(mediaId, "Port2", to->PortID());
-        s.writeMedia(mediaId, "Device2", device);
-        m.port2 = to->PortID();
-        m.device2 = device;
-    }
-    to->setMedia(std::static_pointer_cast<FrameworkMedia>(
-        s.sheet().record(s.sheet().table(RecordKind::Media), mediaId)));
-}
-
-bool hasFreeEnd(const FrameworkPort &p) {
-    return !p.Media() || (p.HasTConnector() && !p.MediaObject2());
-}
-
-} // namespace
-
-int FrameworkDevice::Uplift(const DevicePtr &newDevice) {
-    detail::DeviceStore &s = store().devices();
-    if (!newDevice) {
-        if (s.portsOf(ID()).size() == GreyPortCount())
-            buildParts(Member(QStringLiteral("embeddedLinks")).toString(),
-                       Member(QStringLiteral("slotsDescription")).toString(),
-                       Member(QStringLiteral("CardsInstalled")).toString());
-        return 0;
-    }
-    if (newDevice.get() == this || !newDevice->sameSheetAs(*this))
-        return 1;
-    sqlite3 *db = s.db();
-    store().beginWrite();
-    detail::exec(db, "SAVEPOINT uplift");
-    try {
-        const int count = GetAllPortCount();
-        for (int i = 0; i < count; ++i) {
-            const PortPtr from = AnyPort(i);
-            for (const MediaPtr &media : {from->Media(), from->MediaObject2()}) {
-                if (!media)
-                    continue;
-                PortPtr to;
-                if (i < newDevice->GetAllPortCount()) {
-                    const PortPtr same = newDevice->AnyPort(i);
-                    if (same->PortKind() == from->PortKind() &&
-                        same->PhysicalProtocol() == from->PhysicalProtocol() && hasFreeEnd(*same))
-                        to = same;
-                }
-                for (int j = 0; !to && j < newDevice->GetAllPortCount(); ++j) {
-                    const PortPtr p = newDevice->AnyPort(j);
-                    if (!p->isGrey() && p->PhysicalProtocol() == from->PhysicalProtocol() && hasFreeEnd(*p))
-                        to = p;
-                }
-                if (!to)
-                    to = newDevice->AddGreyPort(false);
-                moveEnd(s, media->ID(), from, to);
-            }
-        }
-        detail::exec(db, "RELEASE uplift");
-    } catch (...) {
-        detail::exec(db, "ROLLBACK TO uplift");
-        detail::exec(db, "RELEASE uplift");
-        s.forgetCached();
-        throw;
-    }
-    return 0;
-}
-
-FrameworkDevice::GreyPortMapping FrameworkDevice::MapGreyPorts(bool) {
-    GreyPortMapping result;
-    detail::DeviceStore &s = store().devices();
-    for (int i = 0; i < GetAllPortCount();) {
-        const PortPtr grey = AnyPort(i);
-        const MediaPtr media = grey->Media();
-        if (!grey->isGrey() || !media) {
-            ++i;
-            continue;
-        }
-        const PortPtr far = media->GetOtherPort(grey);
-        PortPtr to;
-        for (int j = 0; !to && j < GetAllPortCount(); ++j) {
-            const PortPtr p = AnyPort(j);
-            if (!p->isGrey() && hasFreeEnd(*p) &&
-                (!far || p->ConnectionAssert(*far, media->MediaTypeIndex(), media->MediaSubtypeIndex())))
-                to = p;
-        }
-        if (!to) {
-            result.stop = true;
-            break;
-        }
-        moveEnd(s, media->ID(), grey, to);
-        if (!grey->IsConnected())
-            s.removePort(grey->PortID());
-        else
-            ++i;
-        result.media.append(media);
-    }
-    return result;
 }
 
 AggregatePtr FrameworkDevice::InAggregate() const {

@@ -122,6 +122,10 @@ bool isGrey(const PortRow &r) {
 } // namespace
 
 int FrameworkDevice::GetAllPortCount() const {
+    return countPorts(store().devices(), ID(), [](const PortRow &r) { return r.kind == portOrdinary; });
+}
+
+int FrameworkDevice::GetCountOfEveryPort() const {
     return int(store().devices().portsOf(ID()).size());
 }
 
@@ -189,7 +193,7 @@ SlotPtr FrameworkDevice::Slots(int index) const {
     outOfRange("slot", index, GetAllSlotCount());
 }
 
-PortPtr FrameworkDevice::AddGreyPort(bool newUnconfigured) {
+int FrameworkDevice::AddGreyPort(bool newUnconfigured) {
     detail::DeviceStore &s = store().devices();
     int number = 0;
     for (qint64 id : s.portsOf(ID()))
@@ -199,7 +203,8 @@ PortPtr FrameworkDevice::AddGreyPort(bool newUnconfigured) {
     r.device = ID();
     r.kind = newUnconfigured ? portNewGrey : portGrey;
     r.number = number + 1;
-    return s.portObject(s.addPort(r));
+    s.addPort(r);
+    return GreyPortCount() - 1;
 }
 
 void FrameworkDevice::RemovePort(int index) {

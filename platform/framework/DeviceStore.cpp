@@ -94,8 +94,9 @@ void DeviceStore::loadDevice(qint64 device) {
     if (m_devicePorts.contains(device))
         return;
     QList<qint64> ports, slotKeys;
-    SqlStatement &q = sql(QStringLiteral("SELECT %1 FROM portObjects WHERE ChassisID = ?1 ORDER BY Position")
-                              .arg(QLatin1String(kPortColumns)));
+    SqlStatement &q =
+        sql(QStringLiteral("SELECT %1 FROM portObjects WHERE ChassisID = ?1 ORDER BY PortKind <> 0, Position")
+                .arg(QLatin1String(kPortColumns)));
     q.bind(1, device);
     while (q.step()) {
         PortRow r = readPort(q);
@@ -204,7 +205,9 @@ void DeviceStore::forgetCached() {
 
 qint64 DeviceStore::addPort(PortRow r) {
     QList<qint64> &ports = const_cast<QList<qint64> &>(portsOf(r.device));
-    r.position = ports.isEmpty() ? 1 : m_ports[ports.last()].position + 1;
+    r.position = 1;
+    for (qint64 id : ports)
+        r.position = std::max(r.position, m_ports[id].position + 1);
     sheet().beginWrite();
     SqlStatement &q = sql(QStringLiteral("INSERT INTO portObjects (ChassisID, SlotID, Position, PortKind, "
                                          "GroupLabel, PortNumber, PhysicalProtocol, "
@@ -219,7 +222,12 @@ qint64 DeviceStore::addPort(PortRow r) {
     q.bind(6, qint64(r.number)).bind(7, r.physical).bind(8, r.logical).bind(9, r.connector);
     q.bind(10, qint64(r.tConnector)).bind(11, qint64(r.multi)).run();
     r.id = sheet().lastInsertId();
-    ports.append(r.id);
+    // Ordinary ports come before the grey ones, however late they are added.
+    qsizetype at = ports.size();
+    if (r.kind == portOrdinary)
+        while (at > 0 && m_ports[ports[at - 1]].kind != portOrdinary)
+            --at;
+    ports.insert(at, r.id);
     m_ports.insert(r.id, r);
     return r.id;
 }
@@ -256,6 +264,15 @@ void DeviceStore::removePort(qint64 id) {
     m_devicePorts[r.device].removeOne(id);
     m_ports.remove(id);
     m_portObjects.remove(id);
+}
+
+void DeviceStore::removeSlot(qint64 id) {
+    const SlotRow r = slot(id);
+    sheet().beginWrite();
+    sql(QStringLiteral("DELETE FROM slotObjects WHERE SlotID = ?1")).bind(1, id).run();
+    m_deviceSlots[r.device].removeOne(id);
+    m_slots.remove(id);
+    m_slotObjects.remove(id);
 }
 
 void DeviceStore::writePort(qint64 id, const char *column, const QVariant &value) {

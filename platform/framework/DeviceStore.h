@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/framework/DeviceParts.h"
+#include "platform/framework/PortMap.h"
 #include "platform/framework/SqlStatement.h"
 
 #include <QHash>
@@ -66,6 +67,7 @@ public:
     qint64 addPort(PortRow row); // id and position filled in
     qint64 addSlot(SlotRow row);
     void removePort(qint64 id);
+    void removeSlot(qint64 id);
     // One field of a port or slot row: memory and working copy. column is one of ours.
     void writePort(qint64 id, const char *column, const QVariant &value);
     void writeSlot(qint64 id, const char *column, const QVariant &value);
@@ -77,6 +79,9 @@ public:
     // The rules message of the last port-list question asked of a device or combined
     // device, by (kind, key).
     QHash<QPair<int, qint64>, QString> lastRuleMessage;
+
+    // The port maps of sheet conversion, by device; kept for the session only.
+    QHash<qint64, std::shared_ptr<FrameworkPortMap>> oldPortMaps, newPortMaps;
 
     // Drops every cached row (after a rolled-back step); rows are read again on demand.
     void forgetCached();

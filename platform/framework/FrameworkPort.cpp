@@ -215,6 +215,8 @@ void FrameworkPort::setMedia(const MediaPtr &media) {
     } else {
         raiseFramework(5, QStringLiteral("Port %1 has no free end.").arg(PortNumDisplayString(3)));
     }
+    if (r.kind == portOrdinary)
+        Device()->keepBlackBoxSparePort();
 }
 
 bool FrameworkPort::ConnectionAssert(const FrameworkPort &other, int mediaType, int mediaSubtype) const {

@@ -35,7 +35,7 @@ struct Candidate {
 
 QList<Candidate> candidatesOf(const FrameworkDevice &device) {
     QList<Candidate> all;
-    for (int i = 0; i < device.GetAllPortCount(); ++i)
+    for (int i = 0; i < device.GetCountOfEveryPort(); ++i)
         all.append({device.AnyPort(i), i, -1, -1});
     return all;
 }
@@ -46,7 +46,7 @@ QList<Candidate> candidatesOf(const FrameworkAggregate &aggregate) {
     int overall = 0;
     for (int m = 0; m < members.ObjectCount(); ++m) {
         const auto &device = static_cast<const FrameworkDevice &>(*members.Item(m));
-        for (int i = 0; i < device.GetAllPortCount(); ++i)
+        for (int i = 0; i < device.GetCountOfEveryPort(); ++i)
             all.append({device.AnyPort(i), i, m, overall++});
     }
     return all;

@@ -101,6 +101,8 @@ void FrameworkDevice::SetField(const QString &name, const QVariant &value) {
         break;
     }
     q.run();
+    if (name.compare(QLatin1String("BlackBox"), Qt::CaseInsensitive) == 0)
+        keepBlackBoxSparePort();
 }
 
 void FrameworkMedia::Destroy() {

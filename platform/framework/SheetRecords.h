@@ -8,6 +8,7 @@
 #include "platform/framework/DeviceParts.h"
 #include "platform/framework/FrameworkRecord.h"
 #include "platform/framework/PortLists.h"
+#include "platform/framework/PortMap.h"
 
 #include <QObject>
 #include <QPointer>
@@ -51,16 +52,19 @@ public:
     DeviceFieldGroup UData() const { return DeviceFieldGroup(this, 4); }
 
     // Ports (DevicePorts.cpp). All lists count from 0. AnyPort order: the chassis's own
-    // ports, then the ports of the cards in slot order, then the grey ports.
+    // ports, then the ports of the cards in slot order (GetAllPortCount of them), then
+    // the grey ports; GetCountOfEveryPort counts them all. So grey port g is
+    // AnyPort(GetAllPortCount() + g).
     int GetAllPortCount() const;
-    int GetCountOfEveryPort() const { return GetAllPortCount(); }
+    int GetCountOfEveryPort() const;
     int GetChassisPortCount() const; // embedded ports
     int EmbeddedPortCount() const { return GetChassisPortCount(); }
     int WhiteboardPortCount() const { return GreyPortCount(); }
     int GreyPortCount() const;
+    // Connected ports among the ordinary ones, and the free ones.
     int UsedPortCount() const;
     int AvailablePortCount() const { return GetAllPortCount() - UsedPortCount(); }
-    // Error 9 outside the list.
+    // Error 9 outside 0..GetCountOfEveryPort-1.
     PortPtr AnyPort(int index) const;
     PortPtr Ports(int index) const; // the embedded ports
     PortPtr GreyPort(int index) const;
@@ -68,8 +72,9 @@ public:
     int FirstSlotNumber() const;
     int GetAllSlotCount() const;
     SlotPtr Slots(int index) const;
-    // A new grey port at the end (kind 2 when newUnconfigured, else 1).
-    PortPtr AddGreyPort(bool newUnconfigured);
+    // A new grey port at the end (kind 2 when newUnconfigured, else 1); returns its
+    // place among the grey ports, so that it is AnyPort(that + GetAllPortCount()).
+    int AddGreyPort(bool newUnconfigured);
     // Removes the port at AnyPort index; error 9 outside the list, 5 for a connected port.
     void RemovePort(int index);
     // Moves the media of the grey ports onto free ordinary ports that the rules allow,
@@ -84,10 +89,34 @@ public:
     // Moves this device's media to newDevice, port for port (the same AnyPort index when
     // its kind matches, else the first free port of the same physical protocol, else a
     // new grey port). 0 on success; 1 when newDevice is of another sheet or is this
-    // device, and then nothing moves. Uplift(nullptr) builds the ports and slots from the
-    // device's own description texts when it has none (a device read from an older
-    // file), keeping its grey ports.
+    // device, and then nothing moves.
+    // Uplift(nullptr) upgrades the device to its row in the device database (by
+    // manufacturer tag and part number): its ports and slots are made anew from the
+    // row's texts, keeping the cards the device had where the slots still take them, and
+    // its grey ports. Media on the old ports move as above; the old port map's media are
+    // put in the new port map the same way, and what fits nowhere is left out of it.
+    // 2 when the database has no such device, 3 when its row's texts cannot be used;
+    // then nothing changes (DeviceUpgrade.cpp).
     int Uplift(const DevicePtr &newDevice);
+    // The number of ports the device had by its own description texts before the
+    // upgrade (its ordinary ports once it has any), and the two maps of Uplift(nullptr).
+    int Ver2PortCount() const;
+    std::shared_ptr<FrameworkPortMap> OldPortMap() const;
+    std::shared_ptr<FrameworkPortMap> NewPortMap() const;
+    // A black box is a device the database does not describe: it always keeps one free
+    // port of no particular kind at the end of its ordinary ports, and gains another
+    // when that one is taken. DropBBConnection gives back a free port it gained, keeping
+    // the last.
+    void DropBBConnection();
+    // Devices the program keeps off the sheet windows, and the number of the object in
+    // the older file it was converted from.
+    bool NotOnScreen() const { return GetProperty(QStringLiteral("NotOnScreen")) == QLatin1String("1"); }
+    void setNotOnScreen(bool v) {
+        SetProperty(QStringLiteral("NotOnScreen"), v ? QStringLiteral("1") : QString());
+    }
+    void SetDesignObjectListID(qint64 id) {
+        SetProperty(QStringLiteral("DesignObjectListID"), QString::number(id));
+    }
     // The combined device this device is a member of, else nullptr.
     std::shared_ptr<FrameworkAggregate> InAggregate() const;
 
@@ -99,8 +128,8 @@ public:
     // (read as for GetValidEndList), else 0. ReturnErrorString: the rules message of the
     // last of these three asked of this object.
     FrameworkPortList GetValidStartList(int mediaType, int mediaSubtype) const;
-    FrameworkPortList GetValidEndList(const std::shared_ptr<FrameworkRecord> &source, qint64 sourcePort, int mediaType,
-                                      int mediaSubtype) const;
+    FrameworkPortList GetValidEndList(const std::shared_ptr<FrameworkRecord> &source, qint64 sourcePort,
+                                      int mediaType, int mediaSubtype) const;
     int GetFirstValidPort(const std::shared_ptr<FrameworkRecord> &source, qint64 &portNumber, int mediaType,
                           int mediaSubtype) const;
     QString ReturnErrorString() const;
@@ -113,7 +142,9 @@ private:
     friend class DeviceFieldGroup;
     friend class KFWDevices;
     using FrameworkRecord::FrameworkRecord;
-    void buildParts(const QString &embeddedLinks, const QString &slotsDescription, const QString &cardsInstalled);
+    friend class FrameworkPort;
+    int upgradeToCatalogue();
+    void keepBlackBoxSparePort();
 };
 
 // A media between two ports.
@@ -173,6 +204,15 @@ public:
     QString CircutIDExternal() const { return Text(QStringLiteral("CircuitIDExternal")); }
     void setCircutIDExternal(const QString &v) { setText(QStringLiteral("CircuitIDExternal"), v); }
 
+    // As for devices.
+    bool NotOnScreen() const { return GetProperty(QStringLiteral("NotOnScreen")) == QLatin1String("1"); }
+    void setNotOnScreen(bool v) {
+        SetProperty(QStringLiteral("NotOnScreen"), v ? QStringLiteral("1") : QString());
+    }
+    void SetDesignObjectListID(qint64 id) {
+        SetProperty(QStringLiteral("DesignObjectListID"), QString::number(id));
+    }
+
 private:
     friend class detail::SheetStore;
     using FrameworkRecord::FrameworkRecord;
@@ -196,14 +236,16 @@ public:
     // The identifier (the "nickname" of the combined device), a named property.
     QString deviceIdentifier() const { return GetProperty(QStringLiteral("deviceIdentifier")); }
     void setDeviceIdentifier(const QString &v) { SetProperty(QStringLiteral("deviceIdentifier"), v); }
-    // Ports over all member devices in member order; counts as a device's.
+    // Ports over all member devices in member order (each member's every port, grey
+    // ones included); counts as a device's.
     int GetAllPortCount() const;
+    int GetCountOfEveryPort() const;
     int UsedPortCount() const;
     int AvailablePortCount() const { return GetAllPortCount() - UsedPortCount(); }
     int GetAllSlotCount() const;
     int EmbeddedPortCount() const;
     int WhiteboardPortCount() const;
-    PortPtr AnyPort(int index) const; // error 9 outside
+    PortPtr AnyPort(int index) const; // error 9 outside 0..GetCountOfEveryPort-1
     PortPtr Ports(int index) const { return AnyPort(index); }
 
     // The connection rules asked of this device's free ports (PortLists.cpp).
@@ -214,8 +256,8 @@ public:
     // (read as for GetValidEndList), else 0. ReturnErrorString: the rules message of the
     // last of these three asked of this object.
     FrameworkPortList GetValidStartList(int mediaType, int mediaSubtype) const;
-    FrameworkPortList GetValidEndList(const std::shared_ptr<FrameworkRecord> &source, qint64 sourcePort, int mediaType,
-                                      int mediaSubtype) const;
+    FrameworkPortList GetValidEndList(const std::shared_ptr<FrameworkRecord> &source, qint64 sourcePort,
+                                      int mediaType, int mediaSubtype) const;
     int GetFirstValidPort(const std::shared_ptr<FrameworkRecord> &source, qint64 &portNumber, int mediaType,
                           int mediaSubtype) const;
     QString ReturnErrorString() const;

@@ -47,7 +47,7 @@ int repeaterChain(const RuleBook &book, const kvf::DevicePtr &device, int kind, 
         return 0;
     visited.insert(device->ID());
     int longest = 0;
-    for (int i = 0; i < device->GetAllPortCount(); ++i) {
+    for (int i = 0; i < device->GetCountOfEveryPort(); ++i) {
         const kvf::PortPtr port = device->AnyPort(i);
         for (const kvf::MediaPtr &m : {port->Media(), port->MediaObject2()}) {
             if (!m)

@@ -36,7 +36,7 @@ double metresOf(const kvf::FrameworkMedia &m) {
 // The media of kind at a device's ports.
 QList<kvf::MediaPtr> mediaOf(const RuleBook &book, const kvf::FrameworkDevice &device, int kind) {
     QList<kvf::MediaPtr> all;
-    for (int i = 0; i < device.GetAllPortCount(); ++i) {
+    for (int i = 0; i < device.GetCountOfEveryPort(); ++i) {
         const kvf::PortPtr port = device.AnyPort(i);
         for (const kvf::MediaPtr &m : {port->Media(), port->MediaObject2()})
             if (m && limitOf(book, m) && limitOf(book, m)->kind == kind && !all.contains(m))
@@ -69,7 +69,7 @@ int VMatchingSubsystem(const kvf::DevicePtr &device, const RuleBook &book) {
     if (!device)
         return 0;
     int bits = 0;
-    for (int i = 0; i < device->GetAllPortCount(); ++i) {
+    for (int i = 0; i < device->GetCountOfEveryPort(); ++i) {
         const kvf::PortPtr port = device->AnyPort(i);
         if (const int kind = book.kindOfFamily(book.family(port->LogicalProtocol())))
             bits |= 1 << (kind - 1);

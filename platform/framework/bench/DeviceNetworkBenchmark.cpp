@@ -42,7 +42,7 @@ void makeDevices(kvf::FrameworkDesignSheet &sheet) {
 int connectMedia(kvf::FrameworkDesignSheet &sheet) {
     QList<kvf::PortPtr> ports;
     for (kvf::DevicePtr d = sheet.DeviceSet().GetFirst(); d; d = sheet.DeviceSet().GetNext())
-        for (int i = 0; i < d->GetAllPortCount(); ++i)
+        for (int i = 0; i < d->GetCountOfEveryPort(); ++i)
             ports.append(d->AnyPort(i));
     int made = 0;
     for (qsizetype i = 0; i + 1 < ports.size() && made < kMedia; i += 2) {

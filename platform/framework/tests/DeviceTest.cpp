@@ -257,12 +257,15 @@ TEST_F(Devices, GreyPortsAreAddedMappedAndRemoved) {
     SheetPtr sheet = framework.NewSheet();
     DevicePtr hub = make(sheet, "CRV", "CRV-H812");
     DevicePtr pc = make(sheet, "QRT", "QRT-Q1");
-    const PortPtr grey = hub->AddGreyPort(true);
+    const int greyIndex = hub->AddGreyPort(true);
+    EXPECT_EQ(greyIndex, 0);
+    const PortPtr grey = hub->AnyPort(greyIndex + hub->GetAllPortCount());
     EXPECT_EQ(grey->PortKind(), int(portNewGrey));
     EXPECT_EQ(grey->PortNumDisplayString(3), QStringLiteral("W1"));
     EXPECT_EQ(hub->GreyPortCount(), 1);
     EXPECT_EQ(hub->GreyPort(0), grey);
-    EXPECT_EQ(hub->GetAllPortCount(), 14);
+    EXPECT_EQ(hub->GetAllPortCount(), 13) << "ordinary ports only";
+    EXPECT_EQ(hub->GetCountOfEveryPort(), 14);
     MediaPtr m = sheet->MediaSet().Connect(grey, pc->AnyPort(0), 2, 0);
     EXPECT_EQ(grey->GreyMedia(), m);
     EXPECT_FALSE(m->MediaIsRealized());
@@ -278,7 +281,7 @@ TEST_F(Devices, GreyPortsAreAddedMappedAndRemoved) {
     EXPECT_EQ(hub->AnyPort(2)->Media(), m);
     EXPECT_TRUE(m->MediaIsRealized());
 
-    const PortPtr spare = hub->AddGreyPort(false);
+    const PortPtr spare = hub->GreyPort(hub->AddGreyPort(false));
     EXPECT_EQ(spare->PortKind(), int(portGrey));
     hub->RemovePort(spare->PortIndex());
     EXPECT_EQ(hub->GreyPortCount(), 0);

@@ -144,7 +144,7 @@ TEST_F(Protocols, AddressesFromOutsideAreCheckedBeforeBinding) {
     EXPECT_EQ(ip->BindDevice(make(other, "CRV", "CRV-H812")), nullptr);
     EXPECT_EQ(ip->Status(), bindNotBindable);
     EXPECT_EQ(ip->BindDevice(nullptr), nullptr);
-    const PortPtr grey = hub->AddGreyPort(true);
+    const PortPtr grey = hub->GreyPort(hub->AddGreyPort(true));
     EXPECT_FALSE(ip->IsBindable(grey));
     EXPECT_EQ(ip->CreateNewBinding(grey), nullptr);
     BindingPtr port = ip->CreateNewBinding(hub->AnyPort(0));

@@ -1,0 +1,362 @@
+// DeviceUpgrade.cpp - moving a device's media onto other ports: to another device
+// (Uplift), from grey ports onto ordinary ones (MapGreyPorts), and onto the ports of the
+// device as the device database describes it now (Uplift(nullptr), with the port maps
+// of sheet conversion); and the spare port of a black box.
+#include "platform/framework/DeviceStore.h"
+#include "platform/framework/FrameworkError.h"
+#include "platform/framework/PartsPlan.h"
+#include "platform/framework/SheetRecords.h"
+#include "platform/framework/SheetStore.h"
+#include "platform/vb/VbError.h"
+
+#include <optional>
+
+namespace kvf {
+
+using detail::PortRow;
+
+namespace {
+
+// What Uplift(nullptr) answers besides 0.
+constexpr int kNotInDatabase = 2;
+constexpr int kUnusableTexts = 3;
+
+// Moves one end of media from port `from` to port `to`.
+void moveEnd(detail::DeviceStore &s, qint64 mediaId, const PortPtr &from, const PortPtr &to) {
+    detail::MediaRow &m = s.media(mediaId);
+    PortRow &old = s.port(from->PortID());
+    const char *oldColumn = old.media == mediaId ? "MediaID" : "MediaID2";
+    s.writePort(from->PortID(), oldColumn, QVariant());
+    (old.media == mediaId ? old.media : old.media2) = 0;
+    const qint64 device = s.port(to->PortID()).device;
+    if (m.port1 == from->PortID()) {
+        s.writeMedia(mediaId, "Port1", to->PortID());
+        s.writeMedia(mediaId, "Device1", device);
+        m.port1 = to->PortID();
+        m.device1 = device;
+    } else {
+        s.writeMedia(mediaId, "Port2", to->PortID());
+        s.writeMedia(mediaId, "Device2", device);
+        m.port2 = to->PortID();
+        m.device2 = device;
+    }
+    to->setMedia(std::static_pointer_cast<FrameworkMedia>(
+        s.sheet().record(s.sheet().table(RecordKind::Media), mediaId)));
+}
+
+bool hasFreeEnd(const FrameworkPort &p) {
+    return !p.Media() || (p.HasTConnector() && !p.MediaObject2());
+}
+
+// Runs step inside a savepoint of the working copy: all of it or, on an error, none.
+template <class Step> auto allOrNothing(detail::DeviceStore &s, const char *name, Step step) {
+    sqlite3 *db = s.db();
+    s.sheet().beginWrite();
+    detail::exec(db, QStringLiteral("SAVEPOINT %1").arg(QLatin1String(name)).toUtf8().constData());
+    try {
+        auto result = step();
+        detail::exec(db, QStringLiteral("RELEASE %1").arg(QLatin1String(name)).toUtf8().constData());
+        return result;
+    } catch (...) {
+        detail::exec(
+            db, QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(QLatin1String(name)).toUtf8().constData());
+        s.forgetCached();
+        throw;
+    }
+}
+
+// The physical protocol of each ordinary port a plan makes, in AnyPort order.
+QStringList protocolsOf(const detail::PartsPlan &plan) {
+    QStringList protocols;
+    const auto add = [&](const QList<PortGroup> &groups) {
+        for (const PortGroup &g : groups)
+            for (int i = 0; i < g.count && protocols.size() < kMaxDevicePorts; ++i)
+                protocols.append(g.physicalProtocol);
+    };
+    add(plan.ports);
+    QList<detail::FittedCard> cards = plan.cards;
+    std::stable_sort(
+        cards.begin(), cards.end(),
+        [](const detail::FittedCard &a, const detail::FittedCard &b) { return a.slot < b.slot; });
+    for (const detail::FittedCard &c : cards)
+        add(c.ports);
+    return protocols;
+}
+
+std::optional<detail::PartsPlan> tryPlan(const QString &device, const QString &links,
+                                         const QString &slotsText, const QString &cards, int firstSlot) {
+    try {
+        return detail::planParts(device, links, slotsText, cards, firstSlot);
+    } catch (const vb::VbError &) {
+        return std::nullopt;
+    }
+}
+
+// Where a connection of old port oldIndex goes among the new ports: the new port that
+// is as many ports of its protocol from the first as the old one was (so that ports
+// keep their places when others come or go), else the first port of that protocol with
+// room; -1 when none has room. room counts the ends still free on each new port.
+int placeFor(int oldIndex, const QStringList &oldProtocols, const QStringList &newProtocols,
+             const QList<int> &room) {
+    const QString &protocol = oldProtocols[oldIndex];
+    int ordinal = 0;
+    for (int i = 0; i < oldIndex; ++i)
+        ordinal += oldProtocols[i] == protocol;
+    int first = -1;
+    for (int i = 0; i < newProtocols.size(); ++i) {
+        if (newProtocols[i] != protocol)
+            continue;
+        if (ordinal-- == 0 && room[i] > 0)
+            return i;
+        if (first < 0 && room[i] > 0)
+            first = i;
+    }
+    return first;
+}
+
+} // namespace
+
+int FrameworkDevice::Uplift(const DevicePtr &newDevice) {
+    if (!newDevice)
+        return upgradeToCatalogue();
+    if (newDevice.get() == this || !newDevice->sameSheetAs(*this))
+        return 1;
+    detail::DeviceStore &s = store().devices();
+    return allOrNothing(s, "uplift", [&] {
+        const int count = GetCountOfEveryPort();
+        for (int i = 0; i < count; ++i) {
+            const PortPtr from = AnyPort(i);
+            for (const MediaPtr &media : {from->Media(), from->MediaObject2()}) {
+                if (!media)
+                    continue;
+                PortPtr to;
+                if (i < newDevice->GetCountOfEveryPort()) {
+                    const PortPtr same = newDevice->AnyPort(i);
+                    if (same->PortKind() == from->PortKind() &&
+                        same->PhysicalProtocol() == from->PhysicalProtocol() && hasFreeEnd(*same))
+                        to = same;
+                }
+                for (int j = 0; !to && j < newDevice->GetAllPortCount(); ++j) {
+                    const PortPtr p = newDevice->AnyPort(j);
+                    if (p->PhysicalProtocol() == from->PhysicalProtocol() && hasFreeEnd(*p))
+                        to = p;
+                }
+                if (!to)
+                    to = newDevice->GreyPort(newDevice->AddGreyPort(false));
+                moveEnd(s, media->ID(), from, to);
+            }
+        }
+        return 0;
+    });
+}
+
+int FrameworkDevice::Ver2PortCount() const {
+    if (const int ordinary = GetAllPortCount())
+        return ordinary;
+    const QString links = Member(QStringLiteral("embeddedLinks")).toString();
+    if (const std::optional<detail::PartsPlan> plan =
+            tryPlan(partNumber(), links, Member(QStringLiteral("slotsDescription")).toString(),
+                    Member(QStringLiteral("CardsInstalled")).toString(), FirstSlotNumber()))
+        return int(protocolsOf(*plan).size());
+    // Texts the database would not take: the entries that can be read still count.
+    detail::PartsPlan embeddedOnly;
+    embeddedOnly.ports = parsePortList(links);
+    return int(protocolsOf(embeddedOnly).size());
+}
+
+std::shared_ptr<FrameworkPortMap> FrameworkDevice::OldPortMap() const {
+    std::shared_ptr<FrameworkPortMap> &map = store().devices().oldPortMaps[ID()];
+    if (!map)
+        map = std::make_shared<FrameworkPortMap>();
+    return map;
+}
+
+std::shared_ptr<FrameworkPortMap> FrameworkDevice::NewPortMap() const {
+    std::shared_ptr<FrameworkPortMap> &map = store().devices().newPortMaps[ID()];
+    if (!map)
+        map = std::make_shared<FrameworkPortMap>();
+    return map;
+}
+
+int FrameworkDevice::upgradeToCatalogue() {
+    const std::shared_ptr<DeviceCatalogue> catalogue = DeviceCatalogue::current();
+    const qint64 rowId = catalogue->findDevice(Member(QStringLiteral("ManufacturerTag")).toString().trimmed(),
+                                               partNumber().trimmed());
+    if (!rowId)
+        return kNotInDatabase;
+    const QVariantMap row = catalogue->device(rowId);
+    const QString name = detail::describeRow(row);
+    const QString links = row.value(QStringLiteral("EmbeddedLinks")).toString();
+    const QString slotsText = row.value(QStringLiteral("SlotsDescription")).toString();
+    const int firstSlot = detail::intOr(row.value(QStringLiteral("FirstSlotNumber")), 1);
+    const int firstPort = detail::intOr(row.value(QStringLiteral("FirstPortNumber")), 1);
+
+    // The cards the device has, where the slots of the database's row still take them;
+    // else the cards the row comes with.
+    QString cards = Member(QStringLiteral("CardsInstalled")).toString();
+    std::optional<detail::PartsPlan> plan;
+    if (!cards.trimmed().isEmpty())
+        plan = tryPlan(name, links, slotsText, cards, firstSlot);
+    if (!plan) {
+        cards = row.value(QStringLiteral("CardsInstalled")).toString();
+        plan = tryPlan(name, links, slotsText, cards, firstSlot);
+    }
+    if (!plan)
+        return kUnusableTexts;
+
+    // The old ports: the ordinary ports the device has, or those its texts describe.
+    detail::DeviceStore &s = store().devices();
+    QList<qint64> oldPorts;
+    for (qint64 id : s.portsOf(ID()))
+        if (s.port(id).kind == portOrdinary)
+            oldPorts.append(id);
+    QStringList oldProtocols;
+    if (oldPorts.isEmpty()) {
+        const QString ownLinks = Member(QStringLiteral("embeddedLinks")).toString();
+        if (const std::optional<detail::PartsPlan> own =
+                tryPlan(partNumber(), ownLinks, Member(QStringLiteral("slotsDescription")).toString(),
+                        Member(QStringLiteral("CardsInstalled")).toString(), FirstSlotNumber())) {
+            oldProtocols = protocolsOf(*own);
+        } else {
+            detail::PartsPlan embeddedOnly;
+            embeddedOnly.ports = parsePortList(ownLinks);
+            oldProtocols = protocolsOf(embeddedOnly);
+        }
+    } else {
+        for (qint64 id : oldPorts)
+            oldProtocols.append(s.port(id).physical);
+    }
+    const QList<qint64> oldSlots = s.slotsOf(ID());
+
+    return allOrNothing(s, "upgrade", [&] {
+        detail::buildFromPlan(s, ID(), *plan, firstPort);
+        SetField(QStringLiteral("EmbeddedLinks"), links);
+        SetField(QStringLiteral("SlotsDescription"), slotsText);
+        SetField(QStringLiteral("CardsInstalled"), cards);
+        SetField(QStringLiteral("FirstPortNumber"), firstPort);
+        SetField(QStringLiteral("FirstSlotNumber"), firstSlot);
+        SetField(QStringLiteral("TemplateChassisID"), rowId);
+
+        QList<PortPtr> newPorts;
+        QStringList newProtocols;
+        QList<int> room;
+        for (qint64 id : s.portsOf(ID())) {
+            const PortRow &r = s.port(id);
+            if (r.kind != portOrdinary || oldPorts.contains(id))
+                continue;
+            newPorts.append(s.portObject(id));
+            newProtocols.append(r.physical);
+            room.append(r.tConnector ? 2 : 1);
+        }
+
+        // Media and texts on the old ports move over; a media that fits nowhere keeps a
+        // grey port, so that no connection is lost.
+        for (int i = 0; i < oldPorts.size(); ++i) {
+            const PortPtr from = s.portObject(oldPorts[i]);
+            const int to = placeFor(i, oldProtocols, newProtocols, room);
+            if (to >= 0) {
+                const QHash<QString, QString> texts = s.port(oldPorts[i]).texts;
+                for (auto it = texts.constBegin(); it != texts.constEnd(); ++it)
+                    if (!it.value().isEmpty())
+                        newPorts[to]->setText(it.key(), it.value());
+            }
+            for (const MediaPtr &media : {from->Media(), from->MediaObject2()}) {
+                if (!media)
+                    continue;
+                const int at = placeFor(i, oldProtocols, newProtocols, room);
+                if (at >= 0)
+                    --room[at];
+                moveEnd(s, media->ID(), from, at >= 0 ? newPorts[at] : GreyPort(AddGreyPort(false)));
+            }
+        }
+        for (qint64 id : oldPorts)
+            s.removePort(id);
+        for (qint64 id : oldSlots)
+            s.removeSlot(id);
+
+        // The connections the older file numbered by the old ports, by the new ones.
+        const std::shared_ptr<FrameworkPortMap> oldMap = OldPortMap();
+        const std::shared_ptr<FrameworkPortMap> newMap = NewPortMap();
+        newMap->clear();
+        newMap->setPortCount(GetAllPortCount());
+        for (int i = 0; i < oldMap->PortCount() && i < oldProtocols.size(); ++i)
+            for (int end = 0; end < 2; ++end) {
+                const qint64 media = oldMap->Ports(i).Connections(end);
+                if (media == FrameworkPortMapEntry::kEmpty)
+                    continue;
+                const int at = placeFor(i, oldProtocols, newProtocols, room);
+                if (at < 0)
+                    continue; // the caller keeps it as a connection still to be made
+                --room[at];
+                FrameworkPortMapEntry &entry = newMap->Ports(at);
+                entry.setConnections(entry.firstFreeEnd(), media);
+            }
+        return 0;
+    });
+}
+
+FrameworkDevice::GreyPortMapping FrameworkDevice::MapGreyPorts(bool) {
+    GreyPortMapping result;
+    detail::DeviceStore &s = store().devices();
+    for (int i = GetAllPortCount(); i < GetCountOfEveryPort();) {
+        const PortPtr grey = AnyPort(i);
+        const MediaPtr media = grey->Media();
+        if (!media) {
+            ++i;
+            continue;
+        }
+        const PortPtr far = media->GetOtherPort(grey);
+        PortPtr to;
+        for (int j = 0; !to && j < GetAllPortCount(); ++j) {
+            const PortPtr p = AnyPort(j);
+            if (hasFreeEnd(*p) &&
+                (!far || p->ConnectionAssert(*far, media->MediaTypeIndex(), media->MediaSubtypeIndex())))
+                to = p;
+        }
+        if (!to) {
+            result.stop = true;
+            break;
+        }
+        moveEnd(s, media->ID(), grey, to);
+        if (!grey->IsConnected())
+            s.removePort(grey->PortID());
+        else
+            ++i;
+        result.media.append(media);
+    }
+    return result;
+}
+
+// Black boxes.
+
+void FrameworkDevice::keepBlackBoxSparePort() {
+    detail::DeviceStore &s = store().devices();
+    detail::SqlStatement &q =
+        s.sql(QStringLiteral("SELECT BlackBox FROM chassisObjects WHERE ChassisID = ?1"));
+    q.bind(1, ID());
+    const bool blackBox = q.step() && q.int64(0) != 0;
+    q.reset();
+    if (!blackBox)
+        return;
+    const int ordinary = GetAllPortCount();
+    if (ordinary > 0 && !AnyPort(ordinary - 1)->IsConnected())
+        return;
+    PortRow r;
+    r.device = ID();
+    r.number = FirstPortNumber() + ordinary;
+    s.addPort(r);
+}
+
+void FrameworkDevice::DropBBConnection() {
+    if (!BlackBox())
+        return;
+    detail::DeviceStore &s = store().devices();
+    const int last = GetAllPortCount() - 1;
+    for (int i = last - 1; i >= 0; --i)
+        if (!AnyPort(i)->IsConnected()) {
+            s.removePort(AnyPort(i)->PortID());
+            return;
+        }
+}
+
+} // namespace kvf

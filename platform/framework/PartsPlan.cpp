@@ -1,0 +1,128 @@
+// PartsPlan.cpp - planning and making a device's ports and slots from its texts.
+#include "platform/framework/PartsPlan.h"
+
+#include "platform/framework/FrameworkError.h"
+
+namespace kvf::detail {
+
+namespace {
+
+[[noreturn]] void badText(const QString &device, const QString &problem) {
+    raiseFramework(5, QStringLiteral("The device %1 cannot be made: %2").arg(device, problem));
+}
+
+int checkedPortTotal(const QList<PortGroup> &groups, int total, const QString &device) {
+    for (const PortGroup &g : groups)
+        total += g.count;
+    if (total > kMaxDevicePorts)
+        badText(device, QStringLiteral("it would have more than %1 ports.").arg(kMaxDevicePorts));
+    return total;
+}
+
+void addGroupPorts(DeviceStore &s, qint64 device, qint64 slot, const QList<PortGroup> &groups, int first) {
+    int number = first;
+    for (const PortGroup &g : groups)
+        for (int i = 0; i < g.count; ++i) {
+            PortRow r;
+            r.device = device;
+            r.slot = slot;
+            r.groupLabel = g.label;
+            r.number = number++;
+            r.physical = g.physicalProtocol;
+            r.logical = g.logicalProtocol;
+            r.connector = g.connectorType;
+            s.addPort(r);
+        }
+}
+
+} // namespace
+
+PartsPlan planParts(const QString &device, const QString &embeddedLinks, const QString &slotsDescription,
+                    const QString &cardsInstalled, int firstSlotNumber) {
+    PartsPlan plan;
+    QStringList problems;
+    plan.ports = parsePortList(embeddedLinks, &problems);
+    const QList<SlotGroup> groups = parseSlotList(slotsDescription, &problems);
+    if (!problems.isEmpty())
+        badText(device, problems.first());
+    int total = checkedPortTotal(plan.ports, 0, device);
+    QList<QStringList> fits;
+    int number = firstSlotNumber;
+    for (const SlotGroup &g : groups)
+        for (int i = 0; i < g.count; ++i) {
+            SlotRow r;
+            r.number = number++;
+            r.bus = g.busName;
+            plan.slotKeys.append(r);
+            fits.append(g.cardNames);
+        }
+    const QStringList cards = parseCardList(cardsInstalled);
+    if (cards.isEmpty())
+        return plan;
+    const std::shared_ptr<DeviceCatalogue> catalogue = DeviceCatalogue::current();
+    QList<bool> used(plan.slotKeys.size(), false);
+    for (const QString &name : cards) {
+        std::optional<CardRecord> card = catalogue->card(name);
+        if (!card)
+            badText(device, QStringLiteral("the device database has no card \"%1\".").arg(name));
+        int slot = -1;
+        for (int i = 0; i < plan.slotKeys.size() && slot < 0; ++i)
+            if (!used[i] &&
+                (fits[i].contains(name) || (fits[i].isEmpty() && plan.slotKeys[i].bus == card->bus)))
+                slot = i;
+        if (slot < 0)
+            badText(device, QStringLiteral("no free slot takes the card \"%1\".").arg(name));
+        used[slot] = true;
+        FittedCard fitted{slot, *card, parsePortList(card->linkModules, &problems)};
+        if (!problems.isEmpty())
+            badText(device, QStringLiteral("card \"%1\": %2").arg(name, problems.first()));
+        total = checkedPortTotal(fitted.ports, total, device);
+        plan.cards.append(fitted);
+    }
+    return plan;
+}
+
+void buildFromPlan(DeviceStore &s, qint64 device, const PartsPlan &plan, int firstPortNumber) {
+    addGroupPorts(s, device, 0, plan.ports, firstPortNumber);
+    QList<qint64> slotIds;
+    for (SlotRow r : plan.slotKeys) {
+        r.device = device;
+        slotIds.append(s.addSlot(r));
+    }
+    // Cards in slot order, so that AnyPort lists card ports slot by slot.
+    QList<FittedCard> cards = plan.cards;
+    std::stable_sort(cards.begin(), cards.end(),
+                     [](const FittedCard &a, const FittedCard &b) { return a.slot < b.slot; });
+    for (const FittedCard &c : cards) {
+        const qint64 slot = slotIds[c.slot];
+        SlotRow &row = s.slot(slot);
+        s.writeSlot(slot, "CardName", c.card.name);
+        s.writeSlot(slot, "ManufacturerTag", c.card.manufacturerTag);
+        s.writeSlot(slot, "PartNumber", c.card.partNumber);
+        s.writeSlot(slot, "Price", c.card.price);
+        s.writeSlot(slot, "LinkModules", c.card.linkModules);
+        s.writeSlot(slot, "FirstPortNumber", c.card.firstPortNumber);
+        if (row.bus.isEmpty()) {
+            s.writeSlot(slot, "BusName", c.card.bus);
+            row.bus = c.card.bus;
+        }
+        row.card = c.card.name;
+        row.tag = c.card.manufacturerTag;
+        row.part = c.card.partNumber;
+        row.price = c.card.price;
+        row.linkModules = c.card.linkModules;
+        row.firstPort = c.card.firstPortNumber;
+        addGroupPorts(s, device, slot, c.ports, c.card.firstPortNumber);
+    }
+}
+
+QString describeRow(const QVariantMap &row) {
+    return QStringLiteral("%1 %2").arg(row.value(QStringLiteral("ManufacturerTag")).toString(),
+                                       row.value(QStringLiteral("PartNumber")).toString());
+}
+
+int intOr(const QVariant &v, int fallback) {
+    return v.isValid() && !v.isNull() ? v.toInt() : fallback;
+}
+
+} // namespace kvf::detail

@@ -1,0 +1,38 @@
+// PartsPlan.h - the ports and slots a device gets from its description texts: read and
+// checked whole first (a plan), then written. Private to the framework.
+#pragma once
+
+#include "platform/framework/DeviceCatalogue.h"
+#include "platform/framework/DeviceStore.h"
+#include "platform/framework/PortText.h"
+
+#include <QVariantMap>
+
+namespace kvf::detail {
+
+struct FittedCard {
+    int slot; // index into the plan's slots
+    CardRecord card;
+    QList<PortGroup> ports;
+};
+
+struct PartsPlan {
+    QList<PortGroup> ports;
+    QList<SlotRow> slotKeys;
+    QList<FittedCard> cards;
+};
+
+// Reads and checks every text before anything is written, so that a device is made
+// whole or not at all; error 5 names what cannot be used. device names the device in
+// that message.
+PartsPlan planParts(const QString &device, const QString &embeddedLinks, const QString &slotsDescription,
+                    const QString &cardsInstalled, int firstSlotNumber);
+// Adds the plan's ordinary ports and slots to the device, cards fitted.
+void buildFromPlan(DeviceStore &s, qint64 device, const PartsPlan &plan, int firstPortNumber);
+
+// "TAG PART" of a device database row, for messages.
+QString describeRow(const QVariantMap &row);
+// A number field of a row, fallback when it is empty.
+int intOr(const QVariant &v, int fallback);
+
+} // namespace kvf::detail
