@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace kvf::testing {
@@ -51,10 +52,16 @@ bool syncPath(const QString &path, int flags) {
     return ok;
 }
 
-// The new copy until it has taken the target's place: removed when anything fails.
+// The new copy until it has taken the target's place: removed when anything fails. The
+// writer holds a lock on it meanwhile, so that a later save can tell a copy still being
+// written from one a killed program left behind.
 class PendingCopy {
 public:
-    explicit PendingCopy(QString path) : m_path(std::move(path)) {}
+    explicit PendingCopy(QString path) : m_path(std::move(path)) {
+        m_lock = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC);
+        if (m_lock >= 0)
+            ::flock(m_lock, LOCK_EX | LOCK_NB);
+    }
     ~PendingCopy() {
         if (m_db)
             sqlite3_close(m_db);
@@ -62,6 +69,8 @@ public:
             QFile::remove(m_path);
             QFile::remove(m_path + QStringLiteral("-journal"));
         }
+        if (m_lock >= 0)
+            ::close(m_lock);
     }
     const QString &path() const { return m_path; }
     sqlite3 *open() {
@@ -83,7 +92,37 @@ private:
     QString m_path;
     sqlite3 *m_db = nullptr;
     bool m_done = false;
+    int m_lock = -1;
 };
+
+// The name pattern of the copies made for target.
+QString copyPattern(const QFileInfo &target) {
+    return QStringLiteral(".") + target.fileName() + QStringLiteral(".XXXXXX");
+}
+
+// Removes the copies of target that saves killed before their end left beside it; a
+// copy whose writer still holds its lock is another save in progress and stays.
+void removeAbandonedCopies(const QFileInfo &target) {
+    const QDir folder = target.absoluteDir();
+    QString wildcard = copyPattern(target);
+    wildcard.replace(QStringLiteral("XXXXXX"), QStringLiteral("??????"));
+    // Names are matched as wildcards: a target whose own name holds "*", "?" or "[" is
+    // compared exactly below, so that it never reaches the copies of another file.
+    const QString prefix = QStringLiteral(".") + target.fileName() + QStringLiteral(".");
+    for (const QString &name : folder.entryList({wildcard}, QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!name.startsWith(prefix) || name.size() != prefix.size() + 6)
+            continue;
+        const QString path = folder.absoluteFilePath(name);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            QFile::remove(path);
+            QFile::remove(path + QStringLiteral("-journal"));
+        }
+        ::close(fd);
+    }
+}
 
 } // namespace
 
@@ -120,10 +159,10 @@ void checkWritableTarget(const QString &target) {
 void writeDatabaseCopy(sqlite3 *source, const QString &target, const std::function<void(sqlite3 *)> &finish) {
     checkWritableTarget(target);
     const QFileInfo info(target);
+    removeAbandonedCopies(info);
     QString copyPath;
     {
-        QTemporaryFile file(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                            QStringLiteral(".XXXXXX"));
+        QTemporaryFile file(info.absolutePath() + QLatin1Char('/') + copyPattern(info));
         file.setAutoRemove(false);
         if (!file.open())
             raiseFramework(errCannotWrite,

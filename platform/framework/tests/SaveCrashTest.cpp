@@ -26,7 +26,6 @@ TEST_F(SaveCrash, AProcessKilledInTheMiddleOfASaveLeavesTheOldFileWhole) {
         sheet->SaveSheetAs(path);
         sheet->CloseSheet(false);
     }
-    const QByteArray before = bytesOf(path);
 
     QProcess child;
     child.start(QStringLiteral(KV_FRAMEWORK_SAVEHELPER), {path});
@@ -37,6 +36,16 @@ TEST_F(SaveCrash, AProcessKilledInTheMiddleOfASaveLeavesTheOldFileWhole) {
     const QStringList copies =
         QDir(run.root()).entryList({QStringLiteral(".crash.kds.??????")}, QDir::Files | QDir::Hidden);
     EXPECT_EQ(copies.size(), 1) << copies.join(QLatin1Char(' ')).toStdString();
+    {
+        // A save of the same file meanwhile leaves the other program's copy alone.
+        SheetPtr other = framework.OpenSheetFile(path);
+        EXPECT_TRUE(other->SaveSheet());
+        other->CloseSheet(false);
+        EXPECT_EQ(
+            QDir(run.root()).entryList({QStringLiteral(".crash.kds.??????")}, QDir::Files | QDir::Hidden),
+            copies);
+    }
+    const QByteArray before = bytesOf(path);
     child.kill(); // SIGKILL: no handler, no clean-up
     ASSERT_TRUE(child.waitForFinished());
     EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
@@ -45,7 +54,9 @@ TEST_F(SaveCrash, AProcessKilledInTheMiddleOfASaveLeavesTheOldFileWhole) {
     SheetPtr sheet = framework.OpenSheetFile(path);
     EXPECT_EQ(sheet->DeviceSet().Count(), 2000);
     EXPECT_EQ(sheet->DeviceSet().GetFirst()->GetProperty(QStringLiteral("Mark")), QStringLiteral("old"));
-    // The next save goes through beside the leftover.
+    // The next save goes through and clears away what the killed one left.
     sheet->DeviceSet().GetFirst()->SetProperty(QStringLiteral("Mark"), QStringLiteral("after"));
     EXPECT_TRUE(sheet->SaveSheet());
+    EXPECT_TRUE(
+        QDir(run.root()).entryList({QStringLiteral(".crash.kds.*")}, QDir::Files | QDir::Hidden).isEmpty());
 }
