@@ -204,6 +204,9 @@ public:
     QString CircutIDExternal() const { return Text(QStringLiteral("CircuitIDExternal")); }
     void setCircutIDExternal(const QString &v) { setText(QStringLiteral("CircuitIDExternal"), v); }
 
+    // Every change above is written as it is made; Update is there for callers that
+    // close an edit with it, and writes nothing more.
+    void Update() const { store(); }
     // As for devices.
     bool NotOnScreen() const { return GetProperty(QStringLiteral("NotOnScreen")) == QLatin1String("1"); }
     void setNotOnScreen(bool v) {
