@@ -108,6 +108,9 @@ public:
     // when that one is taken. DropBBConnection gives back a free port it gained, keeping
     // the last.
     void DropBBConnection();
+    // Opens the device's editor (ObjectEditors.h): true when the user kept the changes;
+    // error 438 in a program without one.
+    bool ObjectEdit(const QString &caption);
     // Devices the program keeps off the sheet windows, and the number of the object in
     // the older file it was converted from.
     bool NotOnScreen() const { return GetProperty(QStringLiteral("NotOnScreen")) == QLatin1String("1"); }
@@ -204,6 +207,9 @@ public:
     QString CircutIDExternal() const { return Text(QStringLiteral("CircuitIDExternal")); }
     void setCircutIDExternal(const QString &v) { setText(QStringLiteral("CircuitIDExternal"), v); }
 
+    // Opens the media's editor (ObjectEditors.h), as ObjectEdit of a device.
+    bool EditMedia(const QString &caption = QString());
+    bool ObjectEdit(const QString &caption) { return EditMedia(caption); }
     // Every change above is written as it is made; Update is there for callers that
     // close an edit with it, and writes nothing more.
     void Update() const { store(); }

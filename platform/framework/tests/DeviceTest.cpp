@@ -1,4 +1,5 @@
 #include "DeviceFixture.h"
+#include "platform/framework/ObjectEditors.h"
 #include "platform/framework/PortText.h"
 
 using namespace kvf;
@@ -436,6 +437,34 @@ TEST_F(Devices, DeviceDatabaseProblemsAreClearErrors) {
     EXPECT_EQ(errorOf([&] { sheet->DeviceSet().CreateFromRowId(1); }).number(), 3343);
     setDeviceDatabasePath(file("missing.kdt"));
     EXPECT_EQ(errorOf([&] { sheet->DeviceSet().CreateFromRowId(1); }).number(), 3024);
+}
+
+TEST_F(Devices, EditorsAreTheOnesTheProgramRegisters) {
+    struct Recorder : ObjectEditors {
+        QStringList opened;
+        bool editDevice(FrameworkDevice &d, const QString &caption) override {
+            opened.append(d.partNumber() + u' ' + caption);
+            return true;
+        }
+        bool editMedia(FrameworkMedia &m, const QString &) override {
+            opened.append(m.Caption());
+            return false;
+        }
+    } recorder;
+    SheetPtr sheet = framework.NewSheet();
+    DevicePtr hub = make(sheet, "CRV", "CRV-H812");
+    DevicePtr pc = make(sheet, "QRT", "QRT-Q1");
+    MediaPtr m = sheet->MediaSet().Connect(hub->AnyPort(0), pc->AnyPort(0), 2, 0);
+    m->setCaption(QStringLiteral("drop 4"));
+    EXPECT_EQ(errorOf([&] { hub->ObjectEdit(QStringLiteral("hello")); }).number(), 438);
+
+    setObjectEditors(&recorder);
+    EXPECT_TRUE(hub->ObjectEdit(QStringLiteral("hello")));
+    EXPECT_FALSE(m->EditMedia());
+    EXPECT_EQ(recorder.opened, (QStringList{"CRV-H812 hello", "drop 4"}));
+    sheet->CloseSheet(false);
+    EXPECT_EQ(errorOf([&] { hub->ObjectEdit(QString()); }).number(), 91);
+    setObjectEditors(nullptr);
 }
 
 TEST(PortText, CountsPortsOfAProtocolAsTheCatalogueTextsSay) {

@@ -1,0 +1,24 @@
+// ObjectEditors.h - the dialogs in which the user edits one device or one media. They
+// belong to the program's windows: the program that has them registers them here, and
+// FrameworkDevice::ObjectEdit and FrameworkMedia::EditMedia open them.
+#pragma once
+
+#include <QString>
+
+namespace kvf {
+
+class FrameworkDevice;
+class FrameworkMedia;
+
+class ObjectEditors {
+public:
+    virtual ~ObjectEditors() = default;
+    // Each answers true when the user kept the changes.
+    virtual bool editDevice(FrameworkDevice &device, const QString &caption) = 0;
+    virtual bool editMedia(FrameworkMedia &media, const QString &caption) = 0;
+};
+
+// The program-wide editors; nullptr takes them away again.
+void setObjectEditors(ObjectEditors *editors);
+
+} // namespace kvf
