@@ -2,8 +2,11 @@
 // one sheet window with its nested windows as a sheet file of its own.
 #include "platform/framework/FrameworkDesignSheet.h"
 
+#include "platform/framework/CollectionParts.h"
+#include "platform/framework/DeviceStore.h"
 #include "platform/framework/FrameworkError.h"
 #include "platform/framework/SafeWrite.h"
+#include "platform/framework/SheetRowCopy.h"
 #include "platform/framework/SheetSource.h"
 #include "platform/framework/SheetStore.h"
 #include "platform/win/Paths.h"
@@ -19,7 +22,7 @@ using detail::SqlStatement;
 
 namespace {
 
-using KeyMap = QHash<qint64, qint64>;
+using detail::KeyMap;
 
 // Named properties that hold the key of another object, and the kind they refer to
 // (pictures are not a record kind; they map by the picture table).
@@ -47,74 +50,12 @@ bool isDigits(const QString &text) {
     return true;
 }
 
-// The columns two tables share, apart from the key and the deletion flag; only plain
-// names, since they are spliced into the statements that copy the rows.
-QStringList sharedColumns(sqlite3 *from, const ObjectTable &theirs, sqlite3 *to, const ObjectTable &mine) {
-    const auto columnsOf = [](sqlite3 *db, const QString &table) {
-        QStringList names;
-        const QByteArray sql = QStringLiteral("PRAGMA table_info(\"%1\")").arg(table).toUtf8();
-        SqlStatement q(db, sql.constData());
-        while (q.step())
-            names.append(q.text(1));
-        return names;
-    };
-    const QStringList target = columnsOf(to, mine.name);
-    QStringList shared;
-    for (const QString &c : columnsOf(from, theirs.name)) {
-        if (!detail::isPlainIdentifier(c) || c.compare(theirs.key, Qt::CaseInsensitive) == 0 ||
-            c.compare(QLatin1String("Deleted"), Qt::CaseInsensitive) == 0)
-            continue;
-        if (target.contains(c, Qt::CaseInsensitive))
-            shared.append(c);
-    }
-    return shared;
-}
-
 KeyMap copyRows(sqlite3 *from, const ObjectTable &theirs, sqlite3 *to, const ObjectTable &mine) {
-    const QStringList columns = sharedColumns(from, theirs, to, mine);
-    QStringList quoted, marks;
-    for (qsizetype i = 0; i < columns.size(); ++i) {
-        quoted.append(QLatin1Char('"') + columns[i] + QLatin1Char('"'));
-        marks.append(QStringLiteral("?%1").arg(i + 1));
-    }
-    const QByteArray select =
-        QStringLiteral("SELECT \"%1\"%2 FROM \"%3\" WHERE Deleted = 0 ORDER BY \"%1\"")
-            .arg(theirs.key,
-                 columns.isEmpty() ? QString() : QStringLiteral(", ") + quoted.join(QStringLiteral(", ")),
-                 theirs.name)
-            .toUtf8();
-    const QByteArray insert =
-        columns.isEmpty()
-            ? QStringLiteral("INSERT INTO \"%1\" DEFAULT VALUES").arg(mine.name).toUtf8()
-            : QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                  .arg(mine.name, quoted.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")))
-                  .toUtf8();
-    SqlStatement read(from, select.constData());
-    SqlStatement write(to, insert.constData());
+    detail::RowCopy rows(from, theirs.name, to, mine.name, theirs.key, {mine.key, QStringLiteral("Deleted")},
+                         "Deleted = 0");
     KeyMap keys;
-    while (read.step()) {
-        for (int i = 0; i < columns.size(); ++i) {
-            const QVariant v = read.value(i + 1);
-            switch (v.typeId()) {
-            case QMetaType::UnknownType:
-                write.bindNull(i + 1);
-                break;
-            case QMetaType::LongLong:
-                write.bind(i + 1, v.toLongLong());
-                break;
-            case QMetaType::Double:
-                write.bind(i + 1, v.toDouble());
-                break;
-            case QMetaType::QByteArray:
-                write.bindBlob(i + 1, v.toByteArray());
-                break;
-            default:
-                write.bind(i + 1, v.toString());
-            }
-        }
-        write.run();
-        keys.insert(read.int64(0), sqlite3_last_insert_rowid(to));
-    }
+    while (rows.next())
+        keys.insert(rows.oldKey(), rows.write());
     return keys;
 }
 
@@ -131,6 +72,11 @@ CollectionRecordPtr FrameworkDesignSheet::ImportCollection(const QString &path) 
     if (!other->liveRecord(other->table(RecordKind::Collection), 1))
         raiseFramework(errNotASheet,
                        QStringLiteral("%1 holds no sheet window (it may be a device palette).").arg(name));
+    // Deleted objects stay behind, and with them what hangs on them: the same as a save
+    // drops them (the copy is ours alone).
+    detail::exec(other->db(), "BEGIN");
+    detail::dropDeletedObjects(other->db(), other->objectTables());
+    detail::exec(other->db(), "COMMIT");
 
     // Tables first: they stay, empty, should the import fail.
     QList<QPair<ObjectTable *, ObjectTable *>> tables;
@@ -142,7 +88,10 @@ CollectionRecordPtr FrameworkDesignSheet::ImportCollection(const QString &path) 
     sqlite3 *to = s.db();
     s.beginWrite();
     detail::exec(to, "SAVEPOINT importCollection");
-    QHash<const ObjectTable *, KeyMap> keys; // by my table
+    detail::TableKeys keys; // by my table's folded name
+    const auto keysOf = [&](RecordKind kind) -> KeyMap & {
+        return keys[detail::foldName(s.table(kind).name)];
+    };
     try {
         KeyMap pictures;
         SqlStatement readPictures(from, "SELECT PictureID, Picture FROM pictures ORDER BY PictureID");
@@ -152,7 +101,7 @@ CollectionRecordPtr FrameworkDesignSheet::ImportCollection(const QString &path) 
             pictures.insert(readPictures.int64(0), sqlite3_last_insert_rowid(to));
         }
         for (const auto &[theirs, mine] : tables)
-            keys[mine] = copyRows(from, *theirs, to, *mine);
+            keys[detail::foldName(mine->name)] = copyRows(from, *theirs, to, *mine);
 
         const auto remap = [&](const QString &property, const QString &value) {
             if (!isDigits(value))
@@ -160,13 +109,13 @@ CollectionRecordPtr FrameworkDesignSheet::ImportCollection(const QString &path) 
             const KeyMap *map = nullptr;
             switch (referenceOf(property)) {
             case RefersTo::Window:
-                map = &keys[&s.table(RecordKind::Collection)];
+                map = &keysOf(RecordKind::Collection);
                 break;
             case RefersTo::Device:
-                map = &keys[&s.table(RecordKind::Device)];
+                map = &keysOf(RecordKind::Device);
                 break;
             case RefersTo::Media:
-                map = &keys[&s.table(RecordKind::Media)];
+                map = &keysOf(RecordKind::Media);
                 break;
             case RefersTo::Picture:
                 map = &pictures;
@@ -188,7 +137,7 @@ CollectionRecordPtr FrameworkDesignSheet::ImportCollection(const QString &path) 
             to, "INSERT OR REPLACE INTO storedFiles (ObjectTable, ObjectID, Name, Suffix, Data) "
                 "VALUES (?1, ?2, ?3, ?4, ?5)");
         for (const auto &[theirs, mine] : tables) {
-            const KeyMap &map = keys[mine];
+            const KeyMap &map = keys[detail::foldName(mine->name)];
             readProperties.bind(1, theirs->name);
             while (readProperties.step()) {
                 const auto it = map.constFind(readProperties.int64(0));
@@ -216,13 +165,18 @@ CollectionRecordPtr FrameworkDesignSheet::ImportCollection(const QString &path) 
             }
             readFiles.reset();
         }
+        detail::copyDeviceParts(from, to, keys);
         detail::exec(to, "RELEASE importCollection");
     } catch (...) {
         sqlite3_exec(to, "ROLLBACK TO importCollection; RELEASE importCollection", nullptr, nullptr, nullptr);
+        s.devices().forgetCached();
         throw;
     }
+    // Rows read before the import (a port list or media asked of a key not yet there)
+    // would hide the new ones.
+    s.devices().forgetCached();
     other->close();
-    const qint64 top = keys[&s.table(RecordKind::Collection)].value(1);
+    const qint64 top = keysOf(RecordKind::Collection).value(1);
     return std::static_pointer_cast<CollectionRecord>(s.liveRecord(s.table(RecordKind::Collection), top));
 }
 

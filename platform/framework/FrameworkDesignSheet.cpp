@@ -25,28 +25,6 @@ namespace {
 
 constexpr int kMaxAutoSaveMinutes = 24 * 60;
 
-// Drops deleted objects, and all that hangs on them, from a copy about to be written.
-void dropDeletedObjects(sqlite3 *copy, const QList<detail::ObjectTable *> &tables) {
-    for (const detail::ObjectTable *t : tables) {
-        const QString deletedKeys =
-            QStringLiteral("(SELECT \"%2\" FROM \"%1\" WHERE Deleted <> 0)").arg(t->name, t->key);
-        SqlStatement props(
-            copy, QStringLiteral("DELETE FROM namedProperties WHERE ObjectTable = ?1 AND ObjectID IN %1")
-                      .arg(deletedKeys)
-                      .toUtf8()
-                      .constData());
-        props.bind(1, t->name).run();
-        SqlStatement files(copy,
-                           QStringLiteral("DELETE FROM storedFiles WHERE ObjectTable = ?1 AND ObjectID IN %1")
-                               .arg(deletedKeys)
-                               .toUtf8()
-                               .constData());
-        files.bind(1, t->name).run();
-        detail::exec(
-            copy, QStringLiteral("DELETE FROM \"%1\" WHERE Deleted <> 0").arg(t->name).toUtf8().constData());
-    }
-}
-
 } // namespace
 
 FrameworkDesignSheet::FrameworkDesignSheet(KVFramework *manager, std::unique_ptr<detail::SheetStore> store,
@@ -118,7 +96,8 @@ void FrameworkDesignSheet::writeTo(const QString &target) {
     detail::SheetStore &s = store();
     s.commit();
     const QList<detail::ObjectTable *> tables = s.objectTables();
-    detail::writeDatabaseCopy(s.db(), target, [&tables](sqlite3 *copy) { dropDeletedObjects(copy, tables); });
+    detail::writeDatabaseCopy(s.db(), target,
+                              [&tables](sqlite3 *copy) { detail::dropDeletedObjects(copy, tables); });
 }
 
 bool FrameworkDesignSheet::SaveSheet() {

@@ -358,4 +358,24 @@ void SheetStore::destroy(ObjectTable &t, qint64 key) {
         m_devices->forgetCached();
 }
 
+void dropDeletedObjects(sqlite3 *db, const QList<ObjectTable *> &tables) {
+    for (const ObjectTable *t : tables) {
+        const QString deletedKeys =
+            QStringLiteral("(SELECT \"%2\" FROM \"%1\" WHERE Deleted <> 0)").arg(t->name, t->key);
+        SqlStatement props(
+            db, QStringLiteral("DELETE FROM namedProperties WHERE ObjectTable = ?1 AND ObjectID IN %1")
+                    .arg(deletedKeys)
+                    .toUtf8()
+                    .constData());
+        props.bind(1, t->name).run();
+        SqlStatement files(db,
+                           QStringLiteral("DELETE FROM storedFiles WHERE ObjectTable = ?1 AND ObjectID IN %1")
+                               .arg(deletedKeys)
+                               .toUtf8()
+                               .constData());
+        files.bind(1, t->name).run();
+        exec(db, QStringLiteral("DELETE FROM \"%1\" WHERE Deleted <> 0").arg(t->name).toUtf8().constData());
+    }
+}
+
 } // namespace kvf::detail

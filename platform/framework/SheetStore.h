@@ -99,6 +99,10 @@ private:
     std::shared_ptr<DeviceStore> m_devices;
 };
 
+// Drops the deleted objects of tables, and all that hangs on them, from db: a copy
+// about to be written, or a file about to be imported.
+void dropDeletedObjects(sqlite3 *db, const QList<ObjectTable *> &tables);
+
 // Names compare as SQLite's NOCASE does: ASCII letters folded, nothing else.
 QString foldName(const QString &name);
 
