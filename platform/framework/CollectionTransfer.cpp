@@ -251,20 +251,27 @@ bool FrameworkDesignSheet::ExportCollection(const QString &path, int windowID) {
         detail::exec(copy, "UPDATE collectionObjects SET CollectionID = -(SELECT NewKey FROM exportKeys "
                            "WHERE OldKey = CollectionID)");
         detail::exec(copy, "UPDATE collectionObjects SET CollectionID = -CollectionID");
-        for (const char *hanging : {"namedProperties", "storedFiles"}) {
+        // Everything else that names a window by its key: its properties, stored files,
+        // member lists and protocol bindings.
+        const struct {
+            const char *table, *tableColumn, *keyColumn;
+        } byWindow[] = {{"namedProperties", "ObjectTable", "ObjectID"},
+                        {"storedFiles", "ObjectTable", "ObjectID"},
+                        {"memberObjects", "OwnerTable", "OwnerID"},
+                        {"protocolBindings", "ObjectTable", "ObjectID"}};
+        for (const auto &hanging : byWindow) {
+            const QString table = QLatin1String(hanging.table), column = QLatin1String(hanging.tableColumn),
+                          key = QLatin1String(hanging.keyColumn);
             detail::exec(
-                copy, QStringLiteral(
-                          "UPDATE %1 SET ObjectID = -(SELECT NewKey FROM exportKeys WHERE OldKey = ObjectID) "
-                          "WHERE ObjectTable = 'collectionObjects'")
-                          .arg(QLatin1String(hanging))
+                copy, QStringLiteral("UPDATE %1 SET %3 = -(SELECT NewKey FROM exportKeys WHERE OldKey = %3) "
+                                     "WHERE %2 = 'collectionObjects'")
+                          .arg(table, column, key)
                           .toUtf8()
                           .constData());
-            detail::exec(
-                copy,
-                QStringLiteral("UPDATE %1 SET ObjectID = -ObjectID WHERE ObjectTable = 'collectionObjects'")
-                    .arg(QLatin1String(hanging))
-                    .toUtf8()
-                    .constData());
+            detail::exec(copy, QStringLiteral("UPDATE %1 SET %3 = -%3 WHERE %2 = 'collectionObjects'")
+                                   .arg(table, column, key)
+                                   .toUtf8()
+                                   .constData());
         }
         detail::exec(copy,
                      "UPDATE sqlite_sequence SET seq = (SELECT MAX(CollectionID) FROM collectionObjects) "

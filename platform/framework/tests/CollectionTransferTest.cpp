@@ -252,7 +252,7 @@ QStringList describeDevice(FrameworkDesignSheet &sheet, const DevicePtr &d) {
                          .arg(s->NumOfDCSlots())
                          .arg(ports.join(QLatin1Char(','))));
     }
-    for (int i = 0; i < d->GetAllPortCount(); ++i) {
+    for (int i = 0; i < d->GetCountOfEveryPort(); ++i) {
         const PortPtr p = d->AnyPort(i);
         lines.append(QStringLiteral("  port %1 %2 %3 kind %4 T %5 ip %6 mac %7 | %8 | %9 | %10")
                          .arg(p->PortNumDisplayString(3), p->PhysicalProtocol(), p->ConnectorType())
@@ -429,4 +429,32 @@ TEST_F(CollectionImport, AFailureWhileCopyingThePartsUndoesTheWholeImport) {
     const CollectionRecordPtr imported = design->ImportCollection(good);
     EXPECT_EQ(describe(*design, imported), expected);
     EXPECT_EQ(describe(*design, own), ownBefore);
+}
+
+TEST_F(CollectionImport, AnExportedWindowKeepsItsMembersAndBindings) {
+    SheetPtr design = framework.NewSheet();
+    const CollectionRecordPtr top = design->CollectionSet().Create();
+    const DevicePtr spare = make(design, "KST", "KST-PW166");
+    spare->SetProperty(QStringLiteral("CollectionKey"), QString::number(top->ID()));
+    top->AddDevice(spare);
+    design->GetProtocolFactory()
+        .Protocol(protocolIPX)
+        ->BindCollectionRange(top, QStringLiteral("0000B000"), QStringLiteral("0000B0FF"), QString());
+    const CollectionRecordPtr window = buildNetwork(design, QString());
+    window->SetProperty(QStringLiteral("CollectionKey"), QString::number(top->ID()));
+    const QString onWindow = QString::number(window->ID());
+    for (DevicePtr d = design->DeviceSet().GetFirst(); d; d = design->DeviceSet().GetNext())
+        if (d != spare)
+            d->SetProperty(QStringLiteral("CollectionKey"), onWindow);
+    for (MediaPtr m = design->MediaSet().GetFirst(); m; m = design->MediaSet().GetNext())
+        m->SetProperty(QStringLiteral("CollectionKey"), onWindow);
+    for (AggregatePtr a = design->AggregateSet().GetFirst(); a; a = design->AggregateSet().GetNext())
+        a->SetProperty(QStringLiteral("CollectionKey"), onWindow);
+    const std::string expected = describe(*design, window);
+
+    ASSERT_TRUE(design->ExportCollection(file("part.kds"), int(window->ID())));
+    SheetPtr part = framework.OpenSheetFile(file("part.kds"));
+    EXPECT_EQ(part->CollectionSet().Count(), 1);
+    EXPECT_EQ(describe(*part, part->CollectionSet().FindByID(1)), expected);
+    EXPECT_EQ(part->DeviceSet().Count(), 4) << "the top window's device stays behind";
 }
