@@ -70,7 +70,8 @@ public:
     void setIsPortMultipersonality(bool value);
 
     // The text members of a port: Notes, IP, IPX, DECnet, Netbios, Mac, SubnetMask, DLCI,
-    // X25Address, AppleTalk (names without regard to case; error 438 for another name).
+    // X25Address, AppleTalk, BehaviorCurrent (the personality a multi-personality port
+    // works in) (names without regard to case; error 438 for another name).
     QString Text(const QString &member) const;
     void setText(const QString &member, const QString &value);
     QString IP() const { return Text(QStringLiteral("IP")); }

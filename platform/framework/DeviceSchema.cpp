@@ -26,7 +26,7 @@ CREATE TABLE IF NOT EXISTS portObjects (
     MediaID2 INTEGER,
     Notes TEXT,
     IP TEXT, IPX TEXT, DECnet TEXT, Netbios TEXT, Mac TEXT, SubnetMask TEXT,
-    DLCI TEXT, X25Address TEXT, AppleTalk TEXT
+    DLCI TEXT, X25Address TEXT, AppleTalk TEXT, BehaviorCurrent TEXT
 );
 CREATE INDEX IF NOT EXISTS portObjects_Device ON portObjects (ChassisID, Position);
 CREATE TABLE IF NOT EXISTS slotObjects (
@@ -126,6 +126,22 @@ END;
 
 void createDeviceTables(sqlite3 *db) {
     exec(db, kDeviceTables);
+    // Columns that came after the tables did, added to the working copy of an older file.
+    const struct {
+        const char *table, *column, *type;
+    } later[] = {{"portObjects", "BehaviorCurrent", "TEXT"}};
+    for (const auto &c : later) {
+        SqlStatement has(db, QStringLiteral("SELECT 1 FROM pragma_table_info('%1') WHERE name = ?1")
+                                 .arg(QLatin1String(c.table))
+                                 .toUtf8()
+                                 .constData());
+        has.bind(1, QLatin1String(c.column));
+        if (!has.step())
+            exec(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                         .arg(QLatin1String(c.table), QLatin1String(c.column), QLatin1String(c.type))
+                         .toUtf8()
+                         .constData());
+    }
 }
 
 } // namespace kvf::detail

@@ -31,13 +31,12 @@ void bindValue(SqlStatement &q, int index, const QVariant &v) {
     }
 }
 
-const char *const kPortColumns = "PortID, ChassisID, SlotID, Position, PortKind, GroupLabel, PortNumber, "
-                                 "PhysicalProtocol, LogicalProtocol, "
-                                 "LogicalProtocolPending, ConnectorType, HasTConnector, Multipersonality, "
-                                 "MediaID, MediaID2, Notes, IP, IPX, "
-                                 "DECnet, Netbios, Mac, SubnetMask, DLCI, X25Address, AppleTalk";
-const char *const kPortTexts[] = {"Notes", "IP",         "IPX",  "DECnet",     "Netbios",
-                                  "Mac",   "SubnetMask", "DLCI", "X25Address", "AppleTalk"};
+const char *const kPortColumns =
+    "PortID, ChassisID, SlotID, Position, PortKind, GroupLabel, PortNumber, "
+    "PhysicalProtocol, LogicalProtocol, "
+    "LogicalProtocolPending, ConnectorType, HasTConnector, Multipersonality, "
+    "MediaID, MediaID2, Notes, IP, IPX, "
+    "DECnet, Netbios, Mac, SubnetMask, DLCI, X25Address, AppleTalk, BehaviorCurrent";
 const char *const kMediaTexts[] = {"Caption", "Notes", "CircuitIDInternal", "CircuitIDExternal",
                                    "LEC",     "IEC",   "Carriers"};
 
@@ -58,13 +57,21 @@ PortRow readPort(const SqlStatement &q) {
     r.multi = q.int64(12) != 0;
     r.media = q.int64(13);
     r.media2 = q.int64(14);
-    for (int i = 0; i < 10; ++i)
+    const std::span<const char *const> texts = portTextColumns();
+    for (int i = 0; i < int(texts.size()); ++i)
         if (!q.isNull(15 + i))
-            r.texts.insert(foldName(QLatin1String(kPortTexts[i])), q.text(15 + i));
+            r.texts.insert(foldName(QLatin1String(texts[i])), q.text(15 + i));
     return r;
 }
 
 } // namespace
+
+std::span<const char *const> portTextColumns() {
+    static const char *const columns[] = {
+        "Notes",      "IP",   "IPX",        "DECnet",    "Netbios",        "Mac",
+        "SubnetMask", "DLCI", "X25Address", "AppleTalk", "BehaviorCurrent"};
+    return columns;
+}
 
 void DeviceStore::close() {
     m_statements.clear();

@@ -14,6 +14,7 @@
 #include <QString>
 #include <map>
 #include <memory>
+#include <span>
 
 namespace kvf {
 class FrameworkAggregate;
@@ -46,6 +47,10 @@ struct MediaRow {
     bool useScale = false;
     QHash<QString, QString> texts; // Caption, Notes, CircuitIDInternal, ... by folded name
 };
+
+// The text columns of a port row, which are also the port's text members, in the order
+// the rows are read.
+std::span<const char *const> portTextColumns();
 
 class DeviceStore : public std::enable_shared_from_this<DeviceStore> {
 public:

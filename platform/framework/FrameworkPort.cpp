@@ -16,12 +16,9 @@ namespace {
 QMutex g_rulesLock;
 std::shared_ptr<ConnectionRules> g_rules;
 
-const char *const kTextMembers[] = {"Notes", "IP",         "IPX",  "DECnet",     "Netbios",
-                                    "Mac",   "SubnetMask", "DLCI", "X25Address", "AppleTalk"};
-
 const char *textColumn(const QString &member) {
     const QString folded = detail::foldName(member);
-    for (const char *c : kTextMembers)
+    for (const char *c : detail::portTextColumns())
         if (detail::foldName(QLatin1String(c)) == folded)
             return c;
     raiseFramework(438, QStringLiteral("A port has no member <%1>.").arg(member));

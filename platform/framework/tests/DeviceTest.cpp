@@ -467,6 +467,29 @@ TEST_F(Devices, EditorsAreTheOnesTheProgramRegisters) {
     setObjectEditors(nullptr);
 }
 
+TEST_F(Devices, PortsOfAnOlderFileTakeTheLaterTextsToo) {
+    const QString path = file("older.kds");
+    {
+        SheetPtr sheet = framework.NewSheet();
+        make(sheet, "CRV", "CRV-H812")->AnyPort(2)->setText(QStringLiteral("IP"), QStringLiteral("10.0.0.2"));
+        sheet->SaveSheetAs(path);
+        sheet->CloseSheet(false);
+    }
+    kvftest::makeDatabase(path, "ALTER TABLE portObjects DROP COLUMN BehaviorCurrent");
+    {
+        SheetPtr sheet = framework.OpenSheetFile(path);
+        const PortPtr port = sheet->DeviceSet().GetFirst()->AnyPort(2);
+        EXPECT_EQ(port->IP(), QStringLiteral("10.0.0.2"));
+        EXPECT_EQ(port->Text(QStringLiteral("BehaviorCurrent")), QString());
+        port->setText(QStringLiteral("behaviorcurrent"), QStringLiteral("MDI-X"));
+        EXPECT_TRUE(sheet->SaveSheet());
+        sheet->CloseSheet(false);
+    }
+    SheetPtr sheet = framework.OpenSheetFile(path);
+    EXPECT_EQ(sheet->DeviceSet().GetFirst()->AnyPort(2)->Text(QStringLiteral("BehaviorCurrent")),
+              QStringLiteral("MDI-X"));
+}
+
 TEST(PortText, CountsPortsOfAProtocolAsTheCatalogueTextsSay) {
     const struct {
         const char *text;
