@@ -249,8 +249,10 @@ int FrameworkDevice::upgradeToCatalogue() {
             room.append(r.tConnector ? 2 : 1);
         }
 
-        // Media and texts on the old ports move over; a media that fits nowhere keeps a
-        // grey port, so that no connection is lost.
+        // Media, texts and protocol bindings on the old ports move over; a media that
+        // fits nowhere keeps a grey port, so that no connection is lost.
+        detail::SqlStatement &moveBindings = s.sql(QStringLiteral(
+            "UPDATE protocolBindings SET ObjectID = ?2 WHERE ObjectTable = 'portObjects' AND ObjectID = ?1"));
         for (int i = 0; i < oldPorts.size(); ++i) {
             const PortPtr from = s.portObject(oldPorts[i]);
             const int to = placeFor(i, oldProtocols, newProtocols, room);
@@ -259,6 +261,7 @@ int FrameworkDevice::upgradeToCatalogue() {
                 for (auto it = texts.constBegin(); it != texts.constEnd(); ++it)
                     if (!it.value().isEmpty())
                         newPorts[to]->setText(it.key(), it.value());
+                moveBindings.bind(1, oldPorts[i]).bind(2, newPorts[to]->PortID()).run();
             }
             for (const MediaPtr &media : {from->Media(), from->MediaObject2()}) {
                 if (!media)

@@ -1,6 +1,7 @@
 // Upgrading devices to the device database as the conversion of older sheets does it,
 // the port maps it fills, black boxes, and the marks conversion leaves on objects.
 #include "DeviceFixture.h"
+#include "platform/framework/FrameworkProtocols.h"
 #include "platform/framework/PortText.h"
 
 using namespace kvf;
@@ -128,6 +129,8 @@ TEST_F(DeviceUpgrade, UpgradingADeviceWithPortsKeepsItsConnectionsAndAddresses) 
     MediaPtr serial = sheet->MediaSet().Connect(router->AnyPort(0), peer->AnyPort(0), 0, 0);
     MediaPtr lan = sheet->MediaSet().Connect(peer->AnyPort(1), router->AnyPort(3), 2, 0);
     router->AnyPort(3)->setText(QStringLiteral("IP"), QStringLiteral("10.0.0.3"));
+    const ProtocolPtr ip = sheet->GetProtocolFactory().Protocol(protocolIP);
+    ip->CreateNewBinding(router->AnyPort(3))->setNetworkGroupName(QStringLiteral("LAN"));
     const PortPtr grey = router->GreyPort(router->AddGreyPort(false));
     MediaPtr pending = sheet->MediaSet().Connect(grey, peer->AnyPort(2), 2, 0);
     const QStringList before = layout(router);
@@ -137,6 +140,8 @@ TEST_F(DeviceUpgrade, UpgradingADeviceWithPortsKeepsItsConnectionsAndAddresses) 
     EXPECT_EQ(serial->Connector1(), router->AnyPort(0));
     EXPECT_EQ(lan->Connector2(), router->AnyPort(3));
     EXPECT_EQ(router->AnyPort(3)->IP(), QStringLiteral("10.0.0.3"));
+    ASSERT_TRUE(ip->PortBinding(router->AnyPort(3)));
+    EXPECT_EQ(ip->PortBinding(router->AnyPort(3))->NetworkGroupName(), QStringLiteral("LAN"));
     EXPECT_EQ(pending->Connector1(), router->GreyPort(0)) << "grey ports stay after the ordinary ones";
     EXPECT_EQ(router->UsedPortCount(), 2);
 
