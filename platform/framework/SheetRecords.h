@@ -93,8 +93,11 @@ public:
     // Uplift(nullptr) upgrades the device to its row in the device database (by
     // manufacturer tag and part number): its ports and slots are made anew from the
     // row's texts, keeping the cards the device had where the slots still take them, and
-    // its grey ports. Media on the old ports move as above; the old port map's media are
-    // put in the new port map the same way, and what fits nowhere is left out of it.
+    // its grey ports. What an old port holds (media, texts, protocol bindings) goes to the
+    // new port that is as many ports of the same physical protocol from the first, else
+    // to the first of that protocol with a free end; a media that fits nowhere gets a new
+    // grey port. The old port map's media are put in the new port map the same way, and
+    // what fits nowhere is left out of it.
     // 2 when the database has no such device, 3 when its row's texts cannot be used;
     // then nothing changes (DeviceUpgrade.cpp).
     int Uplift(const DevicePtr &newDevice);
