@@ -1,13 +1,13 @@
 // Program.cpp - the running program's identity and the behaviours that follow from it.
 #include "foundation/Program.h"
 
+#include "platform/common/Identity.h"
 #include "platform/common/SuiteVersion.h"
 
 namespace kv {
 
 namespace {
 ProgramId g_program = ProgramId::Design;
-QString g_title;
 // The suite's version until the program sets its own.
 int g_major = kvcomm::kVersionMajor, g_minor = kvcomm::kVersionMinor, g_revision = kvcomm::kVersionRevision;
 } // namespace
@@ -37,11 +37,12 @@ QString programFileName(ProgramId id) {
     return {};
 }
 
+// One title for the whole program: the common library's log lines carry the same one.
 void setApplicationTitle(const QString &title) {
-    g_title = title;
+    kvcomm::KVSetApplicationName(title);
 }
 QString applicationTitle() {
-    return g_title;
+    return kvcomm::KVGetApplicationName();
 }
 
 void setProgramVersion(int major, int minor, int revision) {

@@ -21,7 +21,8 @@ inline QString programFileName() {
     return programFileName(program());
 }
 
-// The application title (%A of the texts), set at start-up once it is known.
+// The application title (%A of the texts), set at start-up once it is known. It is the
+// common library's application name, so the log lines carry it too.
 void setApplicationTitle(const QString &title);
 QString applicationTitle();
 

@@ -74,3 +74,18 @@ TEST(Log, LinesReachTheCommonLibraryLog) {
     EXPECT_TRUE(lines[0].endsWith(" L1 Trace: sheet opened")) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].endsWith(" L3 Message: sheet opened")) << lines[1].toStdString();
 }
+
+TEST(Log, LinesCarryTheApplicationTitle) {
+    kvtest::RunDir dir;
+    {
+        kvtest::ProgramScope program(kv::ProgramId::Static, "Kavolent Static Field Editor");
+        kv::resetLogMemory();
+        kv::LogMessage("fields loaded");
+        kv::resetLogMemory();
+    }
+    QFile log(kvcomm::KVLogFilePath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(text.contains(" Kavolent Static Field Editor [")) << text.toStdString();
+    EXPECT_TRUE(text.contains(" L3 Message: fields loaded")) << text.toStdString();
+}
