@@ -3,29 +3,24 @@
 #include "foundation/Settings.h"
 
 #include "foundation/GPFunctions.h"
+#include "foundation/MessageBox.h"
 #include "foundation/Program.h"
 #include "foundation/SettingsStore.h"
 #include "foundation/modResource.h"
 #include "platform/win/Paths.h"
 #include "platform/win/Profile.h"
 
-#include <QApplication>
-#include <QMessageBox>
 #include <cstdlib>
 
 namespace kv {
 
 namespace {
 
+// The program's own message box: it logs instead where no window can be shown and lets an
+// installed answer provider answer in a scripted session.
 SettingsUi &ui() {
     static SettingsUi instance{[](const QString &text, bool critical) {
-                                   const QString title = applicationTitle();
-                                   if (qobject_cast<QApplication *>(QCoreApplication::instance()) == nullptr)
-                                       return; // no windows in this process; the caller logs what matters
-                                   if (critical)
-                                       QMessageBox::critical(nullptr, title, text);
-                                   else
-                                       QMessageBox::information(nullptr, title, text);
+                                   MsgBox(text, critical ? vbCritical : vbInformation, applicationTitle());
                                },
                                [] { std::exit(EXIT_FAILURE); }};
     return instance;
