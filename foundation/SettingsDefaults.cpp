@@ -29,10 +29,8 @@ void writeReadOnlyKeys() {
     write(kMisc, QStringLiteral("Offpage Label String"), s.offpageLabelString);
     writeNumber(kMisc, QStringLiteral("Default Device Size"), s.defaultDeviceSize);
     writeNumber(kMisc, QStringLiteral("Printed Media Fatness"), s.printedMediaFatness);
-    static const char *const sounds[kSoundCount] = {"Good Sound",    "Bad Sound",    "Morph Sound",
-                                                    "Connect Sound", "Delete Sound", "Undo Sound"};
     for (int i = 0; i < kSoundCount; ++i)
-        write(kMisc, QString::fromLatin1(sounds[i]), s.soundFiles[i]);
+        write(kMisc, QString::fromLatin1(kSoundKeys[i]), s.soundFiles[i]);
 
     const FreeformTextDefaults &text = s.freeformText;
     write(kFreeform, QStringLiteral("Font"), text.Font);
@@ -66,8 +64,11 @@ void WriteDefaultSettingsFiles(const QString &installFolder) {
 
     setOnlyMissing(true);
     try {
-        SaveAllSettings();
-        writeReadOnlyKeys();
+        // The keys the savers leave out go into the same single write of the file.
+        saveInOneWrite([] {
+            SaveAllSettings();
+            writeReadOnlyKeys();
+        });
     } catch (...) {
         setOnlyMissing(false);
         throw;

@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <iterator>
 
 namespace kv {
 
@@ -215,11 +216,10 @@ void LoadMediaColors() {
 
 void LoadSounds() {
     ProgramSettings &s = settings();
-    static const char *const keys[kSoundCount] = {"Good Sound",    "Bad Sound",    "Morph Sound",
-                                                  "Connect Sound", "Delete Sound", "Undo Sound"};
+    static_assert(std::size(kSoundKeys) == kSoundCount);
     bool allPresent = true;
     for (int i = 0; i < kSoundCount; ++i) {
-        s.soundFiles[i] = readText(kMisc, QString::fromLatin1(keys[i]), QString());
+        s.soundFiles[i] = readText(kMisc, QString::fromLatin1(kSoundKeys[i]), QString());
         allPresent = allPresent && !s.soundFiles[i].isEmpty() && QFileInfo(s.soundFiles[i]).isFile();
     }
     s.soundsOn = allPresent;

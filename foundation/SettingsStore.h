@@ -19,6 +19,10 @@ inline const QString kPaths = QStringLiteral("Paths");
 inline const QString kPalettes = QStringLiteral("Palettes");
 inline const QString kLicense = QStringLiteral("License Info");
 
+// The sound files' keys of [Miscellaneous], in the order of ProgramSettings::soundFiles.
+inline constexpr const char *kSoundKeys[] = {"Good Sound",    "Bad Sound",    "Morph Sound",
+                                             "Connect Sound", "Delete Sound", "Undo Sound"};
+
 // A numbered key such as "Recent File 0" from "Recent File %1".
 inline QString numbered(const char *pattern, int n) {
     return QString::fromLatin1(pattern).arg(n);
