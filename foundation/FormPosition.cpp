@@ -25,7 +25,11 @@ int placeInside(int position, int length, int start, int room) {
     return std::max(start, std::min(position, start + room - length));
 }
 
+// Without a known screen area the frame stands as stored: shrinking it to an empty area
+// would leave a window of no size.
 QRect placeWhole(QRect frame, const QRect &available, bool shrink) {
+    if (!available.isValid())
+        return frame;
     if (shrink) {
         frame.setWidth(std::min(frame.width(), available.width()));
         frame.setHeight(std::min(frame.height(), available.height()));
@@ -98,7 +102,7 @@ FormRestorePlan PlanFormRestore(const QString &stored, const FormTraits &traits,
     if (resize)
         frame.setSize(QSize(*width, *height));
     plan.kind = resize ? FormRestorePlan::MoveAndResize : FormRestorePlan::Move;
-    plan.frame = available.isValid() ? placeWhole(frame, available, resize) : frame;
+    plan.frame = placeWhole(frame, available, resize);
     return plan;
 }
 

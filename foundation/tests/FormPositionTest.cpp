@@ -66,6 +66,10 @@ TEST(PlanFormRestore, Table) {
               QRect(100, 600, 3000, 2000));
     EXPECT_EQ(kv::PlanFormRestore("100,9000,3000,2000", sizable, false, belowPanel).frame,
               QRect(100, 7000, 3000, 2000));
+
+    // No screen known: the stored place stands rather than an empty one.
+    EXPECT_EQ(kv::PlanFormRestore("30000,900,9600,7200", sizable, false, QRect()).frame,
+              QRect(30000, 900, 9600, 7200));
 }
 
 TEST_F(SettingsTest, WindowPlaceRoundTrips) {
