@@ -1,3 +1,5 @@
+// DatabaseUtilities.cpp - long binary values in pieces, pictures from fields, and fields
+// added to existing tables.
 #include "foundation/DatabaseUtilities.h"
 
 #include "foundation/Log.h"

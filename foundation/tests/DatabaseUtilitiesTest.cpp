@@ -1,3 +1,5 @@
+// DatabaseUtilitiesTest.cpp - long binary values, pictures from fields and added fields,
+// on real database files.
 #include "foundation/DatabaseUtilities.h"
 #include "foundation/tests/FoundationTestSupport.h"
 #include "platform/dao/DaoError.h"
