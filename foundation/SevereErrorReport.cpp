@@ -33,22 +33,18 @@ SevereErrorReport::SevereErrorReport(int errNumber, const QString &message, cons
         const QString procedure = withoutSign(entry) + notes.value(i - 1);
         m_rows.append({originMark + u'\t' + trapMark + u'\t' + signOf(entry) + u'\t' + procedure,
                        i == m_origin || i == m_trap});
-        m_procedures.append(procedure);
+        m_rowLogLines.append(QStringLiteral("Severe error stack trace %1: %2 %3 %4 PROCEDURE: %5")
+                                 .arg(i)
+                                 .arg(originMark, trapMark, signOf(entry), procedure));
     }
 }
 
 QStringList SevereErrorReport::logLines() const {
-    QStringList lines;
-    lines << QStringLiteral("Severe error KV999 has been issued. System error %1, system message %2")
-                 .arg(m_errNumber)
-                 .arg(m_message);
-    for (int i = 1; i <= m_rows.size(); ++i) {
-        const QStringList columns = m_rows[i - 1].text.split(u'\t');
-        lines << QStringLiteral("Severe error stack trace %1: %2 %3 %4 PROCEDURE: %5")
-                     .arg(i)
-                     .arg(columns[0], columns[1], columns[2], m_procedures[i - 1]);
-    }
-    return lines;
+    return QStringList{
+               QStringLiteral("Severe error KV999 has been issued. System error %1, system message %2")
+                   .arg(m_errNumber)
+                   .arg(m_message)} +
+           m_rowLogLines;
 }
 
 void SevereErrorReport::addCascade(int errNumber, const QString &moduleFile, const QString &markedName) {

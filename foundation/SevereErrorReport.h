@@ -47,7 +47,7 @@ private:
     int m_origin = 0;
     int m_trap = 0;
     QList<Row> m_rows;
-    QStringList m_procedures; // per row, for the log
+    QStringList m_rowLogLines; // one per row, the stack part of logLines()
     QStringList m_cascade;
 };
 
