@@ -1,4 +1,5 @@
-// DxfTestSupport.h - what the DXF reader's tests share: a feedback that records
+// DxfTestSupport.h - what the DXF reader's tests share (and the renderer's, viewer's
+// and server's after them): files, the error a call raised, a feedback that records
 // texts, log lines and messages, a progress bar that records its calls, a small
 // builder of DXF text, and a fixture that loads such text through the reader.
 #pragma once
@@ -7,10 +8,12 @@
 #include "dxf/DxfReader.h"
 #include "dxf/ErrorReporter.h"
 #include "dxf/Feedback.h"
+#include "platform/vb/VbError.h"
 #include "testing/RunDir.h"
 
 #include <QFile>
 #include <QStringList>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -21,6 +24,23 @@ inline void PrintTo(const QString &text, std::ostream *os) {
 }
 
 namespace kvdxf::test {
+
+inline QString writeFile(const QString &path, const QByteArray &content) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << qPrintable(path);
+    file.write(content);
+    return path;
+}
+
+// The number of the error a call raised; 0 when it raised none.
+inline int errorOf(const std::function<void()> &call) {
+    try {
+        call();
+    } catch (const vb::VbError &e) {
+        return e.number();
+    }
+    return 0;
+}
 
 // Texts come back as "#<id>|arg|arg" so that tests see which text and which values.
 class RecordingFeedback : public Feedback {
@@ -109,11 +129,7 @@ private:
 class ReaderTest : public ::testing::Test {
 protected:
     QString write(const QByteArray &content, const QString &name = "drawing.dxf") {
-        const QString path = runDir.path(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        return path;
+        return writeFile(runDir.path(name), content);
     }
     bool load(const QByteArray &content) {
         tables.InitDB(true, &reporter);

@@ -1,21 +1,14 @@
 // Tests of group values: the fast leading-number rule against the runtime's Val,
 // text decoding, and the conversions into Single, Integer and Long.
 #include "dxf/GroupValues.h"
-#include "platform/vb/VbError.h"
+#include "dxf/tests/DxfTestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace kvdxf {
 namespace {
 
-int errorOf(auto &&call) {
-    try {
-        call();
-    } catch (const vb::VbError &e) {
-        return e.number();
-    }
-    return 0;
-}
+using test::errorOf;
 
 TEST(LeadingNumber, AgreesWithVal) {
     const char *texts[] = {"  12.5", "-3",   "1.0E+20", "1.0e-5", "12abc", "abc", "",     "   ",

@@ -7,9 +7,6 @@
 #include "dxf/render/tests/RenderTestSupport.h"
 #include "dxf/viewer/ViewerUi.h"
 
-#include "platform/vb/VbError.h"
-
-#include <QFile>
 #include <QImage>
 #include <QSet>
 #include <functional>
@@ -99,23 +96,6 @@ inline int distinctColors(const QImage &image) {
         for (int x = 0; x < pixels.width(); ++x)
             colors.insert(pixels.pixel(x, y));
     return int(colors.size());
-}
-
-// The number of the error a call raised; 0 when it raised none.
-inline int errorOf(const std::function<void()> &call) {
-    try {
-        call();
-    } catch (const vb::VbError &e) {
-        return e.number();
-    }
-    return 0;
-}
-
-inline QString writeFile(const QString &path, const QByteArray &content) {
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-    return path;
 }
 
 // A red square of 100 units on a layer table, with its diagonal.
