@@ -2,6 +2,7 @@
 #include "dxf/viewer/ViewerFeedback.h"
 
 #include "foundation/Program.h"
+#include "foundation/ScreenPointer.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -27,8 +28,7 @@ void ViewerFeedback::hourglass() {
 }
 
 void ViewerFeedback::normal() {
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
+    kv::SetDefaultPointer();
 }
 
 } // namespace kvdxf

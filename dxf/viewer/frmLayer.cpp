@@ -4,6 +4,7 @@
 #include "dxf/ErrorReporter.h"
 #include "dxf/Feedback.h"
 #include "dxf/SystemFont.h"
+#include "dxf/render/PictureCanvas.h"
 #include "dxf/viewer/ImportViewer.h"
 #include "dxf/viewer/LayerRows.h"
 #include "foundation/ScreenMetrics.h"
@@ -45,11 +46,6 @@ constexpr int kColumns = 3;
 
 int pixels(int twips) {
     return twips / std::max(1, kv::TwipsPerPixelX());
-}
-
-// A colour as a Windows RGB value.
-int windowsRgb(const QColor &color) {
-    return color.red() | (color.green() << 8) | (color.blue() << 16);
 }
 
 } // namespace
@@ -280,7 +276,7 @@ void frmLayer::cmdColor_Click() {
             return;
         grdLayer->setCurrentCell(row, 1);
         if (QTableWidgetItem *cell = grdLayer->item(row, 1))
-            cell->setText(QString::number(windowsRgb(*chosen)));
+            cell->setText(QString::number(fromQColor(*chosen)));
         SetLayerState();
         booDirty = true;
     });
