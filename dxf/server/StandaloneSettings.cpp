@@ -16,7 +16,6 @@ namespace kvdxf {
 
 namespace {
 
-const QString kWinIniSection = QStringLiteral("Kavolent::Design");
 const QString kLicense = QStringLiteral("License Info");
 const QString kPalettes = QStringLiteral("Palettes");
 const QString kPaths = QStringLiteral("Paths");
@@ -43,7 +42,9 @@ int wholeNumber(const QString &text) {
 bool RestoreAllSettings(bool ForceSettingsFile) {
     kv::LogTrace(QStringLiteral("before kv_restoresettings"));
     kv::kv_RestoreSettings();
-    const bool hasUser = !kv::ReadWinIni(kWinIniSection, QStringLiteral("User"), QString()).isEmpty();
+    // The DXF server's own WIN.INI section ("Kavolent::Design").
+    const QString section = kv::winIniSection();
+    const bool hasUser = !kv::ReadWinIni(section, QStringLiteral("User"), QString()).isEmpty();
     const bool converted =
         kv::ReadSettingBool(QStringLiteral("Initialization"), QStringLiteral("Conversion Complete"), false,
                             kv::kKeystoneRegistryApp);
@@ -65,13 +66,13 @@ bool RestoreAllSettings(bool ForceSettingsFile) {
 RegistryRestore RestoreFromRegistry(bool UseWinIni) {
     kv::ProgramSettings &s = kv::settings();
     if (UseWinIni) {
-        s.installFolder =
-            kv::AddBackslash(kv::ReadWinIni(kWinIniSection, QStringLiteral("Path"), ownFolder()));
+        const QString section = kv::winIniSection();
+        s.installFolder = kv::AddBackslash(kv::ReadWinIni(section, QStringLiteral("Path"), ownFolder()));
         s.settingsFile = s.installFolder + QStringLiteral("KVDESIGN.INI");
         s.installSource =
-            kv::AddBackslash(kv::ReadWinIni(kWinIniSection, QStringLiteral("INSTDIR"), s.installFolder));
-        const QString winUser = kv::ReadWinIni(kWinIniSection, QStringLiteral("User"), QString());
-        const QString winCompany = kv::ReadWinIni(kWinIniSection, QStringLiteral("Company"), QString());
+            kv::AddBackslash(kv::ReadWinIni(section, QStringLiteral("INSTDIR"), s.installFolder));
+        const QString winUser = kv::ReadWinIni(section, QStringLiteral("User"), QString());
+        const QString winCompany = kv::ReadWinIni(section, QStringLiteral("Company"), QString());
         s.userName = kv::ReadIniString(kLicense, QStringLiteral("User Name"), winUser);
         if (!winUser.isEmpty())
             s.userName = winUser;
