@@ -102,9 +102,12 @@ frmImport *loadViewer(const QString &dxfFile) {
 }
 
 void showViewerModal(const DXF *owner, const QString &dxfFile, automation::DeferredReply reply) {
-    frmImport *viewer = loadViewer(dxfFile);
+    // The viewer is this caller's from before its load: the reader lets calls in while
+    // it reads, and another caller's ShowDialog then is refused instead of loading a
+    // second viewer and taking this caller's answer.
     g_owner = owner;
     g_reply = std::move(reply);
+    frmImport *viewer = loadViewer(dxfFile);
     viewer->setWindowModality(Qt::ApplicationModal);
     viewer->show();
     viewer->raise();

@@ -32,7 +32,8 @@ frmImport *viewerWindow();
 frmImport *loadViewer(const QString &dxfFile = {});
 // Shows the viewer modally for `owner`; `reply` is answered when it is hidden again.
 void showViewerModal(const DXF *owner, const QString &dxfFile, automation::DeferredReply reply);
-// True while the viewer is shown for an automation caller, and whose call it is.
+// True from a caller's ShowDialog (the viewer's load included) until the viewer is
+// hidden again, and whose call it is.
 bool dialogShowing();
 const DXF *dialogOwner();
 // True when the user started the program and its viewer is on the screen.

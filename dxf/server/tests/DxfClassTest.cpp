@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace kvdxf;
@@ -182,6 +183,27 @@ TEST_F(DxfClass, ASecondShowDialogWhileTheViewerIsOpenIsRefused) {
     dxf->Class_Terminate();
     EXPECT_TRUE(answer.answered);
     EXPECT_FALSE(modKVDXFImport::anyWindowLoaded());
+}
+
+TEST_F(DxfClass, AShowDialogThatArrivesWhileTheViewerReadsItsFileIsRefused) {
+    // The reader lets events in while it reads: another caller's call can arrive then.
+    auto other = std::make_shared<DXF>();
+    other->strDXFFileName(drawing);
+    Answer refused;
+    int error = -1;
+    QTimer::singleShot(0, [&] { error = errorOf([&] { other->ShowDialog(refused.reply()); }); });
+    Answer answer;
+    frmImport *viewer = show(*dxf, drawing, answer);
+    ASSERT_EQ(error, vb::errAutomation) << "the call arrived while the file was read, and was refused";
+    int viewers = 0;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        viewers += dynamic_cast<frmImport *>(window) != nullptr;
+    EXPECT_EQ(viewers, 1);
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_FALSE(answer.answered);
+    item(viewer, "mnuFileExit0")->trigger();
+    EXPECT_TRUE(answer.answered) << "the first caller keeps its answer";
+    EXPECT_FALSE(dxf->strBmpFileName().isEmpty());
 }
 
 TEST_F(DxfClass, ASecondShowDialogAfterLeavingShowsTheDrawingAlreadyLoaded) {
