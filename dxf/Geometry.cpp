@@ -8,12 +8,6 @@
 namespace kvdxf {
 
 namespace {
-// The angle in radians as the runtime computes it: Single * 2 * 3.14159 / 360,
-// stored in a Single.
-float radians(float degrees) {
-    return single::of(double(single::mul(degrees, 2.0f)) * 3.14159 / 360.0);
-}
-
 void rotate(float &x, float &y, float a) {
     const double c = std::cos(double(a)), s = std::sin(double(a));
     const float nx = single::of(double(x) * c - double(y) * s);
@@ -23,15 +17,19 @@ void rotate(float &x, float &y, float a) {
 }
 } // namespace
 
+float Radians(float degrees) {
+    return single::of(double(single::mul(degrees, 2.0f)) * 3.14159 / 360.0);
+}
+
 int RotateRectNormal(float rect[4], float angle) {
-    const float a = radians(angle);
+    const float a = Radians(angle);
     rotate(rect[0], rect[1], a);
     rotate(rect[2], rect[3], a);
     return 1;
 }
 
 int RotatePointNormal(float &x, float &y, float angle) {
-    rotate(x, y, radians(angle));
+    rotate(x, y, Radians(angle));
     return 1;
 }
 

@@ -2,6 +2,7 @@
 #include "dxf/render/Renderer.h"
 
 #include "dxf/ErrorReporter.h"
+#include "dxf/Geometry.h"
 #include "dxf/SingleMath.h"
 #include "dxf/render/RenderTarget.h"
 #include "platform/vb/Conversions.h"
@@ -20,11 +21,6 @@ int addLong(int a, int b) {
     if (sum > std::numeric_limits<qint32>::max() || sum < std::numeric_limits<qint32>::min())
         vb::raise(vb::errOverflow);
     return int(sum);
-}
-
-// 2 x angle x 3.14159 / 360 in single precision.
-float radians(float degrees) {
-    return single::of(double(single::mul(2.0f, degrees)) * 3.14159 / 360.0);
 }
 
 // Sets a flag for the time of a scope.
@@ -180,7 +176,7 @@ void Renderer::drawItem(const EntityOrderRecord &item, Canvas &dc) {
                 DxfEngine::DrawEllipse(dc, box, color, r.LineType);
             return;
         }
-        const float a1 = radians(r.StartAngle), a2 = radians(r.EndAngle);
+        const float a1 = Radians(r.StartAngle), a2 = Radians(r.EndAngle);
         auto at = [&](float a) {
             return QPoint(Px(single::of(double(r.CenterX) + double(r.Radius) * std::cos(double(a)))),
                           Py(single::of(double(r.CenterY) + double(r.Radius) * std::sin(double(a)))));
