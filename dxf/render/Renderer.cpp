@@ -8,6 +8,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
 
+#include <QScopedValueRollback>
 #include <cmath>
 #include <limits>
 
@@ -22,13 +23,6 @@ int addLong(int a, int b) {
         vb::raise(vb::errOverflow);
     return int(sum);
 }
-
-// Sets a flag for the time of a scope.
-struct Flag {
-    explicit Flag(bool &flag) : m_flag(flag) { m_flag = true; }
-    ~Flag() { m_flag = false; }
-    bool &m_flag;
-};
 
 } // namespace
 
@@ -59,7 +53,7 @@ bool Renderer::Zoom(const WorldWindow &Window, RenderTarget &Target) {
         feedback.showMessage(feedback.text(txtNoEntities), MessageIcon::Information);
         return false;
     }
-    Flag busy(m_rendering);
+    const QScopedValueRollback busy(m_rendering, true);
     hourglass();
 
     // Fit the window to the picture's shape: Left and Bottom stay, one side grows.

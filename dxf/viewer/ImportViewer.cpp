@@ -11,18 +11,12 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QScopedValueRollback>
 #include <cmath>
 
 namespace kvdxf {
 
 namespace {
-
-// Sets a flag for the time of a scope.
-struct Busy {
-    explicit Busy(bool &flag) : m_flag(flag) { m_flag = true; }
-    ~Busy() { m_flag = false; }
-    bool &m_flag;
-};
 
 // Pixel positions of the mouse as whole numbers, as the zoom box keeps them.
 int whole(double value) {
@@ -90,7 +84,7 @@ bool ImportViewer::OpenDXFFile(bool OpenFile) {
         }
         bool loaded = false;
         {
-            Busy loading(m_loading);
+            const QScopedValueRollback loading(m_loading, true);
             loaded = m_reader.LoadDXF(CurrentDXFFile, m_ui.progress());
         }
         if (!loaded) { // the reader has said why
