@@ -248,7 +248,6 @@ void ImportViewer::mnuOptionColor_Click() {
         return;
     m_picture.setBackColor(*chosen);
     m_picture.Cls();
-    setGear1Visible(false);
     if (booPictureLoaded) {
         const WorldWindow window = m_renderer.ViewWindow;
         m_renderer.Zoom(window, m_picture);
