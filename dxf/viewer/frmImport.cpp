@@ -12,7 +12,6 @@
 #include "foundation/Help.h"
 #include "foundation/Program.h"
 #include "foundation/ScreenMetrics.h"
-#include "platform/vb/VbError.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -149,17 +148,7 @@ frmImport::frmImport(const ViewerStart &start, QWidget *parent)
 frmImport::~frmImport() = default;
 
 template <typename Command> void frmImport::handle(const char *reportName, Command &&command) {
-    try {
-        command();
-    } catch (const vb::VbError &e) {
-        m_feedback.normal();
-        ErrorReporter(m_feedback).ReportError(QString::fromLatin1(reportName), QStringLiteral("DXFMain"), e);
-    } catch (const std::exception &e) {
-        m_feedback.normal();
-        ErrorReporter(m_feedback)
-            .ReportError(QString::fromLatin1(reportName), QStringLiteral("DXFMain"),
-                         QString::fromLocal8Bit(e.what()), vb::errInvalidCall);
-    }
+    ErrorReporter(m_feedback).run(reportName, QStringLiteral("DXFMain"), std::forward<Command>(command));
 }
 
 QAction *frmImport::addItem(QMenu *menu, const char *name, QKeySequence shortcut) {

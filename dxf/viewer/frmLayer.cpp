@@ -123,12 +123,7 @@ frmLayer::frmLayer(ImportViewer &viewer, Feedback &feedback, QWidget *owner)
 }
 
 template <typename Procedure> void frmLayer::handle(const char *reportName, Procedure &&procedure) {
-    try {
-        procedure();
-    } catch (const vb::VbError &e) {
-        m_feedback.restorePointer();
-        ErrorReporter(m_feedback).ReportError(QString::fromLatin1(reportName), QStringLiteral("LAYER"), e);
-    }
+    ErrorReporter(m_feedback).run(reportName, QStringLiteral("LAYER"), std::forward<Procedure>(procedure));
 }
 
 void frmLayer::Form_Load() {
