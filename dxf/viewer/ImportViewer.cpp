@@ -2,6 +2,7 @@
 #include "dxf/viewer/ImportViewer.h"
 
 #include "dxf/Feedback.h"
+#include "dxf/render/RenderTarget.h"
 #include "dxf/viewer/ColorDepth.h"
 #include "dxf/viewer/LayerRows.h"
 #include "dxf/viewer/ViewerUi.h"
@@ -17,6 +18,18 @@
 namespace kvdxf {
 
 namespace {
+
+// The hourglass for the time of a command, however the command ends.
+class Hourglass {
+public:
+    explicit Hourglass(ScreenPointer &pointer) : m_pointer(pointer) { m_pointer.hourglass(); }
+    ~Hourglass() { m_pointer.normal(); }
+    Hourglass(const Hourglass &) = delete;
+    Hourglass &operator=(const Hourglass &) = delete;
+
+private:
+    ScreenPointer &m_pointer;
+};
 
 // Pixel positions of the mouse as whole numbers, as the zoom box keeps them.
 int whole(double value) {
@@ -162,7 +175,7 @@ void ImportViewer::resizePicture(QSize pixels) {
 void ImportViewer::mnuFileSaveAsBitmap_Click() {
     if (refused("Save As Bitmap"))
         return;
-    m_pointer.hourglass();
+    const Hourglass busy(m_pointer);
     // The filter "Bitmaps (*.bmp)|*.bmp|All files (*.*)|*.*" in the dialog's own form,
     // where "all files" are "*": names here need no dot.
     QStringList filters;
@@ -177,35 +190,22 @@ void ImportViewer::mnuFileSaveAsBitmap_Click() {
     }
     const QString name =
         m_ui.chooseBitmapFile(m_feedback.text(txtBitmapTitle), filters.join(QStringLiteral(";;")));
-    if (!name.isEmpty()) {
-        try {
-            SaveBitmap(name);
-        } catch (...) {
-            m_pointer.normal();
-            throw;
-        }
-    }
-    m_pointer.normal();
+    if (!name.isEmpty())
+        SaveBitmap(name);
 }
 
 void ImportViewer::mnuOptionReduceChoice_Click(int Index) {
     if (refused("Color Depth") || Index < 0 || Index > 3)
         return;
-    m_pointer.hourglass();
+    const Hourglass busy(m_pointer);
     m_ui.setReduceChecked(Index);
-    try {
-        if (Index == reduceDefault) {
-            setGear1Visible(false);
-        } else {
-            // Every choice starts again from the rendered picture.
-            m_reduced = ReduceColors(m_picture.image(), Index);
-            setGear1Visible(true);
-        }
-    } catch (...) {
-        m_pointer.normal();
-        throw;
+    if (Index == reduceDefault) {
+        setGear1Visible(false);
+    } else {
+        // Every choice starts again from the rendered picture.
+        m_reduced = ReduceColors(m_picture.image(), Index);
+        setGear1Visible(true);
     }
-    m_pointer.normal();
 }
 
 void ImportViewer::mnuOptionSize_Click() {
