@@ -167,9 +167,7 @@ bool isContiguousMask(quint32 mask) {
 // Bindings.
 
 detail::SheetStore &FrameworkBinding::store() const {
-    if (!m_store || !m_store->db())
-        raiseFramework(errObjectGone, QStringLiteral("The design sheet of this binding is closed."));
-    return *m_store;
+    return m_store->sheet(); // error 91 once the sheet is closed
 }
 
 namespace {
@@ -279,9 +277,7 @@ void FrameworkBinding::RemoveBinding() {
 // Protocols.
 
 detail::SheetStore &FrameworkProtocol::store() const {
-    if (!m_store || !m_store->db())
-        raiseFramework(errObjectGone, QStringLiteral("The design sheet of this protocol is closed."));
-    return *m_store;
+    return m_store->sheet(); // error 91 once the sheet is closed
 }
 
 QString FrameworkProtocol::Name() const {
@@ -365,7 +361,7 @@ BindingPtr FrameworkProtocol::bind(const QString &table, qint64 key, bool range,
             .run();
         id = s.lastInsertId();
     }
-    BindingPtr binding(new FrameworkBinding(&s, id));
+    BindingPtr binding(new FrameworkBinding(m_store, id));
     if (range) {
         binding->addAttributeValue(def.low, low);
         binding->addAttributeValue(def.high, high);
@@ -420,7 +416,7 @@ BindingPtr FrameworkProtocol::PortBinding(const PortPtr &port) const {
         return nullptr;
     detail::SheetStore &s = store();
     const qint64 id = findBinding(s, m_id, QStringLiteral("portObjects"), port->PortID());
-    return id ? BindingPtr(new FrameworkBinding(&s, id)) : nullptr;
+    return id ? BindingPtr(new FrameworkBinding(m_store, id)) : nullptr;
 }
 
 BindingPtr FrameworkProtocol::CreateNewBinding(const PortPtr &port) {
@@ -436,7 +432,7 @@ BindingPtr FrameworkProtocol::BindingOf(const std::shared_ptr<FrameworkRecord> &
         return nullptr;
     detail::SheetStore &s = store();
     const qint64 id = findBinding(s, m_id, object->tableName(), object->ID());
-    return id ? BindingPtr(new FrameworkBinding(&s, id)) : nullptr;
+    return id ? BindingPtr(new FrameworkBinding(m_store, id)) : nullptr;
 }
 
 // The factory.
@@ -444,11 +440,12 @@ BindingPtr FrameworkProtocol::BindingOf(const std::shared_ptr<FrameworkRecord> &
 FrameworkProtocolFactory &FrameworkDesignSheet::GetProtocolFactory() {
     detail::SheetStore &s = store();
     if (!m_protocols)
-        m_protocols.reset(new FrameworkProtocolFactory(&s));
+        m_protocols.reset(new FrameworkProtocolFactory(s.devices().shared_from_this()));
     return *m_protocols;
 }
 
 ProtocolPtr FrameworkProtocolFactory::Protocol(int id) {
+    m_store->sheet(); // error 91 once the sheet is closed
     if (id < 1 || id >= TopLevelCount())
         return nullptr;
     if (m_protocols.isEmpty())

@@ -7,8 +7,8 @@
 // before a binding is made: an IP range must be two IPv4 addresses with low <= high
 // and a contiguous mask; every text is at most kMaxAddressText characters.
 //
-// Protocols and bindings belong to their sheet: after it closes they raise error 91; they
-// must not be used after the sheet object itself is gone.
+// Protocols and bindings belong to their sheet: once it closes (or its object is gone)
+// they raise error 91, as ports do.
 #pragma once
 
 #include "platform/framework/SheetRecords.h"
@@ -20,8 +20,9 @@
 namespace kvf {
 
 namespace detail {
+class DeviceStore;
 class SheetStore;
-}
+} // namespace detail
 
 // Status of the last binding request (the Long values callers test: >= 0 is success).
 enum BindingStatus : qint32 {
@@ -55,9 +56,11 @@ public:
 
 private:
     friend class FrameworkProtocol;
-    FrameworkBinding(detail::SheetStore *store, qint64 id) : m_store(store), m_id(id) {}
+    FrameworkBinding(std::shared_ptr<detail::DeviceStore> store, qint64 id)
+        : m_store(std::move(store)), m_id(id) {}
     detail::SheetStore &store() const;
-    detail::SheetStore *m_store;
+    // The sheet's part store outlives the sheet and says when the sheet is closed.
+    std::shared_ptr<detail::DeviceStore> m_store;
     qint64 m_id;
 };
 using BindingPtr = std::shared_ptr<FrameworkBinding>;
@@ -91,11 +94,12 @@ public:
 
 private:
     friend class FrameworkProtocolFactory;
-    FrameworkProtocol(detail::SheetStore *store, int id) : m_store(store), m_id(id) {}
+    FrameworkProtocol(std::shared_ptr<detail::DeviceStore> store, int id)
+        : m_store(std::move(store)), m_id(id) {}
     detail::SheetStore &store() const;
     BindingPtr bind(const QString &table, qint64 key, bool range, const QString &low, const QString &high,
                     const QString &constraint);
-    detail::SheetStore *m_store;
+    std::shared_ptr<detail::DeviceStore> m_store;
     int m_id;
     qint32 m_status = bindOk;
 };
@@ -113,8 +117,9 @@ public:
 
 private:
     friend class FrameworkDesignSheet;
-    explicit FrameworkProtocolFactory(detail::SheetStore *store) : m_store(store) {}
-    detail::SheetStore *m_store;
+    explicit FrameworkProtocolFactory(std::shared_ptr<detail::DeviceStore> store)
+        : m_store(std::move(store)) {}
+    std::shared_ptr<detail::DeviceStore> m_store;
     QList<ProtocolPtr> m_protocols;
     int m_next = 1;
 };

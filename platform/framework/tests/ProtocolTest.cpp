@@ -152,3 +152,19 @@ TEST_F(Protocols, AddressesFromOutsideAreCheckedBeforeBinding) {
               380);
     EXPECT_EQ(kvftest::errorOf([&] { port->addAttributeValue(9, QStringLiteral("1.1.1.1")); }).number(), 380);
 }
+
+TEST_F(Protocols, ProtocolsAndBindingsOutliveTheirSheetWithError91) {
+    SheetPtr sheet = framework.NewSheet();
+    DevicePtr hub = make(sheet, "CRV", "CRV-H812");
+    FrameworkProtocolFactory *factory = &sheet->GetProtocolFactory();
+    ProtocolPtr ip = factory->Protocol(protocolIP);
+    BindingPtr binding = ip->BindDevice(hub);
+    ASSERT_TRUE(binding);
+    sheet->CloseSheet(false);
+    EXPECT_EQ(kvftest::errorOf([&] { binding->ProtocolID(); }).number(), 91);
+    EXPECT_EQ(kvftest::errorOf([&] { ip->BindingOf(hub); }).number(), 91);
+    EXPECT_EQ(kvftest::errorOf([&] { factory->Protocol(protocolIPX); }).number(), 91);
+    sheet.reset(); // the sheet object itself is gone now
+    EXPECT_EQ(kvftest::errorOf([&] { binding->NetworkGroupName(); }).number(), 91);
+    EXPECT_EQ(kvftest::errorOf([&] { ip->BindDevice(hub); }).number(), 91);
+}
