@@ -88,6 +88,8 @@ public:
     void setGreyMedia(const MediaPtr &media) { setMedia(media); }
     bool IsConnected() const;
     bool IsPortUsed() const { return IsConnected(); }
+    // Whether setMedia would find a free end here.
+    bool hasFreeEnd() const;
 
     // Whether this port may be joined to other by a media of type and subtype: the
     // connection rules decide (every join is allowed while no rules are installed); a

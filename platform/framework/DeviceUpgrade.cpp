@@ -44,10 +44,6 @@ void moveEnd(detail::DeviceStore &s, qint64 mediaId, const PortPtr &from, const 
         s.sheet().record(s.sheet().table(RecordKind::Media), mediaId)));
 }
 
-bool hasFreeEnd(const FrameworkPort &p) {
-    return !p.Media() || (p.HasTConnector() && !p.MediaObject2());
-}
-
 // Runs step inside a savepoint of the working copy: all of it or, on an error, none.
 template <class Step> auto allOrNothing(detail::DeviceStore &s, const char *name, Step step) {
     sqlite3 *db = s.db();
@@ -133,12 +129,12 @@ int FrameworkDevice::Uplift(const DevicePtr &newDevice) {
                 if (i < newDevice->GetCountOfEveryPort()) {
                     const PortPtr same = newDevice->AnyPort(i);
                     if (same->PortKind() == from->PortKind() &&
-                        same->PhysicalProtocol() == from->PhysicalProtocol() && hasFreeEnd(*same))
+                        same->PhysicalProtocol() == from->PhysicalProtocol() && same->hasFreeEnd())
                         to = same;
                 }
                 for (int j = 0; !to && j < newDevice->GetAllPortCount(); ++j) {
                     const PortPtr p = newDevice->AnyPort(j);
-                    if (p->PhysicalProtocol() == from->PhysicalProtocol() && hasFreeEnd(*p))
+                    if (p->PhysicalProtocol() == from->PhysicalProtocol() && p->hasFreeEnd())
                         to = p;
                 }
                 if (!to)
@@ -312,7 +308,7 @@ FrameworkDevice::GreyPortMapping FrameworkDevice::MapGreyPorts(bool) {
         PortPtr to;
         for (int j = 0; !to && j < GetAllPortCount(); ++j) {
             const PortPtr p = AnyPort(j);
-            if (hasFreeEnd(*p) &&
+            if (p->hasFreeEnd() &&
                 (!far || p->ConnectionAssert(*far, media->MediaTypeIndex(), media->MediaSubtypeIndex())))
                 to = p;
         }

@@ -190,6 +190,10 @@ bool FrameworkPort::IsConnected() const {
     return Media() || MediaObject2();
 }
 
+bool FrameworkPort::hasFreeEnd() const {
+    return !Media() || (HasTConnector() && !MediaObject2());
+}
+
 void FrameworkPort::setMedia(const MediaPtr &media) {
     detail::DeviceStore &s = store();
     if (!media)

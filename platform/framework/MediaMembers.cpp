@@ -223,7 +223,7 @@ MediaPtr KFWMedias::Connect(const PortPtr &port1, const PortPtr &port2, int medi
     if (d1->sheetStore() != &store() || d2->sheetStore() != &store())
         raiseFramework(5, QStringLiteral("A media cannot join devices of two design sheets."));
     for (const PortPtr &p : {port1, port2})
-        if (p->Media() && !(p->HasTConnector() && !p->MediaObject2()))
+        if (!p->hasFreeEnd())
             raiseFramework(5, QStringLiteral("Port %1 of %2 is already connected.")
                                   .arg(p->PortNumDisplayString(3), p->Device()->deviceIdentifier()));
     if ((!port1->isGrey() || !port2->isGrey()) &&

@@ -52,10 +52,6 @@ QList<Candidate> candidatesOf(const FrameworkAggregate &aggregate) {
     return all;
 }
 
-bool hasFreeEnd(const FrameworkPort &p) {
-    return !p.Media() || (p.HasTConnector() && !p.MediaObject2());
-}
-
 RuleVerdict judge(const FrameworkPort &from, const FrameworkPort *to, int type, int subtype) {
     if (to && (to == &from || !to->sameSheetAs(from)))
         return {false, noPortMessage()};
@@ -90,7 +86,7 @@ public:
         FrameworkPortList list;
         QString adaptorMessage, refusal;
         for (const Candidate &c : candidates) {
-            if (!hasFreeEnd(*c.port) || c.port.get() == source)
+            if (!c.port->hasFreeEnd() || c.port.get() == source)
                 continue;
             const RuleVerdict v =
                 source ? judge(*source, c.port.get(), type, subtype) : judge(*c.port, nullptr, type, subtype);
@@ -121,7 +117,7 @@ namespace {
 QByteArray mergeDescriptors(const QList<Candidate> &candidates) {
     std::map<int, std::map<int, bool>> media; // type -> subtype -> direct
     for (const Candidate &c : candidates) {
-        if (!hasFreeEnd(*c.port))
+        if (!c.port->hasFreeEnd())
             continue;
         const QByteArray d = c.port->GetMediaCompatibilityDescriptor();
         for (qsizetype at = 4; at + 1 < d.size();) {
