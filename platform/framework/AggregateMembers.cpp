@@ -156,8 +156,7 @@ AggregatePtr KFWAggies::CopyAggregate(const AggregatePtr &source) {
         joined->setMediaSubtypeIndex(m->MediaSubtypeIndex());
         joined->SetMediaLength(m->MediaLength(), m->MediaUnits());
         joined->setMediaSpeed(m->MediaSpeed());
-        for (const char *text :
-             {"Caption", "Notes", "CircuitIDInternal", "CircuitIDExternal", "LEC", "IEC", "Carriers"})
+        for (const char *text : detail::mediaTextColumns())
             joined->setText(QLatin1String(text), m->Text(QLatin1String(text)));
         ca->setMedia(joined);
         cb->setMedia(joined);

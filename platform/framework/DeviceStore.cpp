@@ -37,8 +37,6 @@ const char *const kPortColumns =
     "LogicalProtocolPending, ConnectorType, HasTConnector, Multipersonality, "
     "MediaID, MediaID2, Notes, IP, IPX, "
     "DECnet, Netbios, Mac, SubnetMask, DLCI, X25Address, AppleTalk, BehaviorCurrent";
-const char *const kMediaTexts[] = {"Caption", "Notes", "CircuitIDInternal", "CircuitIDExternal",
-                                   "LEC",     "IEC",   "Carriers"};
 
 PortRow readPort(const SqlStatement &q) {
     PortRow r;
@@ -70,6 +68,12 @@ std::span<const char *const> portTextColumns() {
     static const char *const columns[] = {
         "Notes",      "IP",   "IPX",        "DECnet",    "Netbios",        "Mac",
         "SubnetMask", "DLCI", "X25Address", "AppleTalk", "BehaviorCurrent"};
+    return columns;
+}
+
+std::span<const char *const> mediaTextColumns() {
+    static const char *const columns[] = {"Caption", "Notes", "CircuitIDInternal", "CircuitIDExternal",
+                                          "LEC",     "IEC",   "Carriers"};
     return columns;
 }
 
@@ -325,9 +329,10 @@ MediaRow &DeviceStore::media(qint64 id) {
         r.length = q.real(7);
         r.units = int(q.int64(8));
         r.useScale = q.int64(9) != 0;
-        for (int i = 0; i < 7; ++i)
+        const std::span<const char *const> texts = mediaTextColumns();
+        for (int i = 0; i < int(texts.size()); ++i)
             if (!q.isNull(10 + i))
-                r.texts.insert(foldName(QLatin1String(kMediaTexts[i])), q.text(10 + i));
+                r.texts.insert(foldName(QLatin1String(texts[i])), q.text(10 + i));
     }
     q.reset();
     return *m_media.insert(id, r);

@@ -48,9 +48,10 @@ struct MediaRow {
     QHash<QString, QString> texts; // Caption, Notes, CircuitIDInternal, ... by folded name
 };
 
-// The text columns of a port row, which are also the port's text members, in the order
-// the rows are read.
+// The text columns of a port row and of a media row, which are also the port's and the
+// media's text members, in the order the rows are read.
 std::span<const char *const> portTextColumns();
+std::span<const char *const> mediaTextColumns();
 
 class DeviceStore : public std::enable_shared_from_this<DeviceStore> {
 public:

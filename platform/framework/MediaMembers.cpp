@@ -13,14 +13,11 @@ using detail::MediaRow;
 
 namespace {
 
-const char *const kTextMembers[] = {"Caption", "Notes", "CircuitIDInternal", "CircuitIDExternal",
-                                    "LEC",     "IEC",   "Carriers"};
-
 const char *textColumn(const QString &member) {
     QString folded = detail::foldName(member);
     if (folded.startsWith(QLatin1String("circutid"))) // the members' own spelling
         folded.replace(0, 8, QStringLiteral("circuitid"));
-    for (const char *c : kTextMembers)
+    for (const char *c : detail::mediaTextColumns())
         if (detail::foldName(QLatin1String(c)) == folded)
             return c;
     raiseFramework(438, QStringLiteral("A media has no member <%1>.").arg(member));
