@@ -233,17 +233,8 @@ DevicePtr KFWDevices::CreateFromRowId(qint64 rowId) {
     detail::SqlStatement &q = s.sql(QStringLiteral("UPDATE chassisObjects SET %1 WHERE ChassisID = ?1")
                                         .arg(sets.join(QStringLiteral(", "))));
     q.bind(1, device->ID());
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        const QVariant &v = values[i];
-        if (!v.isValid() || v.isNull())
-            q.bindNull(int(i + 2));
-        else if (v.typeId() == QMetaType::LongLong)
-            q.bind(int(i + 2), v.toLongLong());
-        else if (v.typeId() == QMetaType::Double)
-            q.bind(int(i + 2), v.toDouble());
-        else
-            q.bind(int(i + 2), v.toString());
-    }
+    for (qsizetype i = 0; i < values.size(); ++i)
+        q.bindValue(int(i + 2), values[i]);
     q.run();
     detail::buildFromPlan(s, device->ID(), plan,
                           detail::intOr(row.value(QStringLiteral("FirstPortNumber")), 1));

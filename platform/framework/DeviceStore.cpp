@@ -10,27 +10,6 @@ namespace kvf::detail {
 
 namespace {
 
-void bindValue(SqlStatement &q, int index, const QVariant &v) {
-    if (!v.isValid() || v.isNull()) {
-        q.bindNull(index);
-        return;
-    }
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-        q.bind(index, v.toLongLong());
-        return;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        q.bind(index, v.toDouble());
-        return;
-    default:
-        q.bind(index, v.toString());
-    }
-}
-
 const char *const kPortColumns =
     "PortID, ChassisID, SlotID, Position, PortKind, GroupLabel, PortNumber, "
     "PhysicalProtocol, LogicalProtocol, "
@@ -292,7 +271,7 @@ void DeviceStore::writePort(qint64 id, const char *column, const QVariant &value
     SqlStatement &q =
         sql(QStringLiteral("UPDATE portObjects SET %1 = ?2 WHERE PortID = ?1").arg(QLatin1String(column)));
     q.bind(1, id);
-    bindValue(q, 2, value);
+    q.bindValue(2, value);
     q.run();
 }
 
@@ -302,7 +281,7 @@ void DeviceStore::writeSlot(qint64 id, const char *column, const QVariant &value
     SqlStatement &q =
         sql(QStringLiteral("UPDATE slotObjects SET %1 = ?2 WHERE SlotID = ?1").arg(QLatin1String(column)));
     q.bind(1, id);
-    bindValue(q, 2, value);
+    q.bindValue(2, value);
     q.run();
 }
 
@@ -353,7 +332,7 @@ void DeviceStore::writeMedia(qint64 id, const char *column, const QVariant &valu
     SqlStatement &q =
         sql(QStringLiteral("UPDATE mediaDetails SET %1 = ?2 WHERE MediaID = ?1").arg(QLatin1String(column)));
     q.bind(1, id);
-    bindValue(q, 2, value);
+    q.bindValue(2, value);
     q.run();
 }
 

@@ -4,10 +4,8 @@
 #include "platform/framework/FrameworkError.h"
 #include "platform/framework/SheetSchema.h"
 #include "platform/framework/SheetStore.h"
-#include "platform/vb/OleDate.h"
 #include "platform/win/TempFiles.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -74,33 +72,7 @@ void FrameworkDevice::SetField(const QString &name, const QVariant &value) {
                                .toUtf8();
     s.beginWrite();
     SqlStatement q(s.db(), sql.constData());
-    q.bind(1, ID());
-    switch (value.typeId()) {
-    case QMetaType::UnknownType:
-        q.bindNull(2);
-        break;
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::LongLong:
-        q.bind(2, value.toLongLong());
-        break;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        q.bind(2, value.toDouble());
-        break;
-    case QMetaType::QDateTime:
-        q.bind(2, vb::ToOleDate(value.toDateTime()));
-        break;
-    case QMetaType::QDate:
-        q.bind(2, vb::ToOleDate(value.toDate()));
-        break;
-    default:
-        q.bind(2, value.toString());
-        break;
-    }
-    q.run();
+    q.bind(1, ID()).bindValue(2, value).run();
     if (name.compare(QLatin1String("BlackBox"), Qt::CaseInsensitive) == 0)
         keepBlackBoxSparePort();
 }

@@ -74,25 +74,8 @@ QVariant *RowCopy::field(const char *column) {
 }
 
 qint64 RowCopy::write() {
-    for (int i = 0; i < int(m_values.size()); ++i) {
-        const QVariant &v = m_values[i];
-        switch (v.typeId()) {
-        case QMetaType::UnknownType:
-            m_write->bindNull(i + 1);
-            break;
-        case QMetaType::LongLong:
-            m_write->bind(i + 1, v.toLongLong());
-            break;
-        case QMetaType::Double:
-            m_write->bind(i + 1, v.toDouble());
-            break;
-        case QMetaType::QByteArray:
-            m_write->bindBlob(i + 1, v.toByteArray());
-            break;
-        default:
-            m_write->bind(i + 1, v.toString());
-        }
-    }
+    for (int i = 0; i < int(m_values.size()); ++i)
+        m_write->bindValue(i + 1, m_values[i]);
     m_write->run();
     return sqlite3_last_insert_rowid(m_to);
 }

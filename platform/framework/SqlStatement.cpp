@@ -2,6 +2,9 @@
 #include "platform/framework/SqlStatement.h"
 
 #include "platform/framework/FrameworkError.h"
+#include "platform/vb/OleDate.h"
+
+#include <QDateTime>
 
 #include <sqlite3.h>
 
@@ -82,6 +85,32 @@ SqlStatement &SqlStatement::bindBlob(int index, const QByteArray &bytes) {
 SqlStatement &SqlStatement::bindNull(int index) {
     sqlite3_bind_null(m_stmt, index);
     return *this;
+}
+
+SqlStatement &SqlStatement::bindValue(int index, const QVariant &value) {
+    if (!value.isValid() || value.isNull())
+        return bindNull(index);
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return bind(index, value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return bind(index, value.toDouble());
+    case QMetaType::QDateTime:
+        return bind(index, vb::ToOleDate(value.toDateTime()));
+    case QMetaType::QDate:
+        return bind(index, vb::ToOleDate(value.toDate()));
+    case QMetaType::QByteArray:
+        return bindBlob(index, value.toByteArray());
+    default:
+        return bind(index, value.toString());
+    }
 }
 
 bool SqlStatement::step() {

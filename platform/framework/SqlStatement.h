@@ -24,6 +24,9 @@ public:
     SqlStatement &bind(int index, double value);
     SqlStatement &bindBlob(int index, const QByteArray &bytes);
     SqlStatement &bindNull(int index);
+    // A Variant by its type: invalid or null as NULL, whole numbers and booleans as
+    // integers, reals, dates as OLE day numbers, bytes as a blob, anything else as its text.
+    SqlStatement &bindValue(int index, const QVariant &value);
 
     bool step();  // true while there is a row
     void run();   // steps to the end, then resets
