@@ -1,6 +1,7 @@
 // SheetRecords.cpp - the members the kinds of sheet objects add to a record.
 #include "platform/framework/SheetRecords.h"
 
+#include "platform/framework/DeviceStore.h"
 #include "platform/framework/FrameworkError.h"
 #include "platform/framework/SheetSchema.h"
 #include "platform/framework/SheetStore.h"
@@ -53,25 +54,23 @@ QStringList FrameworkDevice::fieldNames() {
 }
 
 QVariant FrameworkDevice::Field(const QString &name) const {
-    detail::SheetStore &s = store();
-    // The column name is one of our own spellings, never the caller's text.
-    const QByteArray sql = QStringLiteral("SELECT \"%1\" FROM chassisObjects WHERE ChassisID = ?1")
-                               .arg(checkedColumn(name, false))
-                               .toUtf8();
-    SqlStatement q(s.db(), sql.constData());
+    // The column name is one of our own spellings, never the caller's text; the
+    // statement is prepared once per sheet and column, since fields are read often.
+    SqlStatement &q =
+        store().devices().sql(QStringLiteral("SELECT \"%1\" FROM chassisObjects WHERE ChassisID = ?1")
+                                  .arg(checkedColumn(name, false)));
     q.bind(1, ID());
-    if (!q.step() || q.isNull(0))
-        return {};
-    return q.value(0);
+    const QVariant value = q.step() ? q.value(0) : QVariant();
+    q.reset();
+    return value;
 }
 
 void FrameworkDevice::SetField(const QString &name, const QVariant &value) {
     detail::SheetStore &s = store();
-    const QByteArray sql = QStringLiteral("UPDATE chassisObjects SET \"%1\" = ?2 WHERE ChassisID = ?1")
-                               .arg(checkedColumn(name, true))
-                               .toUtf8();
+    SqlStatement &q =
+        s.devices().sql(QStringLiteral("UPDATE chassisObjects SET \"%1\" = ?2 WHERE ChassisID = ?1")
+                            .arg(checkedColumn(name, true)));
     s.beginWrite();
-    SqlStatement q(s.db(), sql.constData());
     q.bind(1, ID()).bindValue(2, value).run();
     if (name.compare(QLatin1String("BlackBox"), Qt::CaseInsensitive) == 0)
         keepBlackBoxSparePort();
