@@ -70,11 +70,7 @@ QStringList protocolsOf(const detail::PartsPlan &plan) {
                 protocols.append(g.physicalProtocol);
     };
     add(plan.ports);
-    QList<detail::FittedCard> cards = plan.cards;
-    std::stable_sort(
-        cards.begin(), cards.end(),
-        [](const detail::FittedCard &a, const detail::FittedCard &b) { return a.slot < b.slot; });
-    for (const detail::FittedCard &c : cards)
+    for (const detail::FittedCard &c : detail::cardsBySlot(plan))
         add(c.ports);
     return protocols;
 }
@@ -86,6 +82,19 @@ std::optional<detail::PartsPlan> tryPlan(const QString &device, const QString &l
     } catch (const vb::VbError &) {
         return std::nullopt;
     }
+}
+
+// The physical protocols of the ordinary ports a device's own texts describe; where
+// the texts would not be taken, those of the embedded entries that can be read.
+QStringList describedProtocols(const FrameworkDevice &device) {
+    const QString links = device.Member(QStringLiteral("embeddedLinks")).toString();
+    if (const std::optional<detail::PartsPlan> plan =
+            tryPlan(device.partNumber(), links, device.Member(QStringLiteral("slotsDescription")).toString(),
+                    device.Member(QStringLiteral("CardsInstalled")).toString(), device.FirstSlotNumber()))
+        return protocolsOf(*plan);
+    detail::PartsPlan embeddedOnly;
+    embeddedOnly.ports = parsePortList(links);
+    return protocolsOf(embeddedOnly);
 }
 
 // Where a connection of old port oldIndex goes among the new ports: the new port that
@@ -149,15 +158,7 @@ int FrameworkDevice::Uplift(const DevicePtr &newDevice) {
 int FrameworkDevice::Ver2PortCount() const {
     if (const int ordinary = GetAllPortCount())
         return ordinary;
-    const QString links = Member(QStringLiteral("embeddedLinks")).toString();
-    if (const std::optional<detail::PartsPlan> plan =
-            tryPlan(partNumber(), links, Member(QStringLiteral("slotsDescription")).toString(),
-                    Member(QStringLiteral("CardsInstalled")).toString(), FirstSlotNumber()))
-        return int(protocolsOf(*plan).size());
-    // Texts the database would not take: the entries that can be read still count.
-    detail::PartsPlan embeddedOnly;
-    embeddedOnly.ports = parsePortList(links);
-    return int(protocolsOf(embeddedOnly).size());
+    return int(describedProtocols(*this).size());
 }
 
 std::shared_ptr<FrameworkPortMap> FrameworkDevice::OldPortMap() const {
@@ -207,21 +208,10 @@ int FrameworkDevice::upgradeToCatalogue() {
         if (s.port(id).kind == portOrdinary)
             oldPorts.append(id);
     QStringList oldProtocols;
-    if (oldPorts.isEmpty()) {
-        const QString ownLinks = Member(QStringLiteral("embeddedLinks")).toString();
-        if (const std::optional<detail::PartsPlan> own =
-                tryPlan(partNumber(), ownLinks, Member(QStringLiteral("slotsDescription")).toString(),
-                        Member(QStringLiteral("CardsInstalled")).toString(), FirstSlotNumber())) {
-            oldProtocols = protocolsOf(*own);
-        } else {
-            detail::PartsPlan embeddedOnly;
-            embeddedOnly.ports = parsePortList(ownLinks);
-            oldProtocols = protocolsOf(embeddedOnly);
-        }
-    } else {
-        for (qint64 id : oldPorts)
-            oldProtocols.append(s.port(id).physical);
-    }
+    if (oldPorts.isEmpty())
+        oldProtocols = describedProtocols(*this);
+    for (qint64 id : oldPorts)
+        oldProtocols.append(s.port(id).physical);
     const QList<qint64> oldSlots = s.slotsOf(ID());
 
     return allOrNothing(s, "upgrade", [&] {

@@ -82,6 +82,13 @@ PartsPlan planParts(const QString &device, const QString &embeddedLinks, const Q
     return plan;
 }
 
+QList<FittedCard> cardsBySlot(const PartsPlan &plan) {
+    QList<FittedCard> cards = plan.cards;
+    std::stable_sort(cards.begin(), cards.end(),
+                     [](const FittedCard &a, const FittedCard &b) { return a.slot < b.slot; });
+    return cards;
+}
+
 void buildFromPlan(DeviceStore &s, qint64 device, const PartsPlan &plan, int firstPortNumber) {
     addGroupPorts(s, device, 0, plan.ports, firstPortNumber);
     QList<qint64> slotIds;
@@ -89,11 +96,7 @@ void buildFromPlan(DeviceStore &s, qint64 device, const PartsPlan &plan, int fir
         r.device = device;
         slotIds.append(s.addSlot(r));
     }
-    // Cards in slot order, so that AnyPort lists card ports slot by slot.
-    QList<FittedCard> cards = plan.cards;
-    std::stable_sort(cards.begin(), cards.end(),
-                     [](const FittedCard &a, const FittedCard &b) { return a.slot < b.slot; });
-    for (const FittedCard &c : cards) {
+    for (const FittedCard &c : cardsBySlot(plan)) {
         const qint64 slot = slotIds[c.slot];
         SlotRow &row = s.slot(slot);
         s.writeSlot(slot, "CardName", c.card.name);

@@ -27,6 +27,8 @@ struct PartsPlan {
 // that message.
 PartsPlan planParts(const QString &device, const QString &embeddedLinks, const QString &slotsDescription,
                     const QString &cardsInstalled, int firstSlotNumber);
+// The plan's cards in slot order, the order in which AnyPort lists their ports.
+QList<FittedCard> cardsBySlot(const PartsPlan &plan);
 // Adds the plan's ordinary ports and slots to the device, cards fitted.
 void buildFromPlan(DeviceStore &s, qint64 device, const PartsPlan &plan, int firstPortNumber);
 
