@@ -37,10 +37,6 @@ PortFacts factsOf(const kvf::FrameworkPort &port) {
     return {port.PhysicalProtocol(), port.LogicalProtocol(), port.ConnectorType(), port.isGrey()};
 }
 
-namespace {
-
-// The longest chain of repeaters that starts at device and runs over media of kind
-// (visited devices are not entered again).
 int repeaterChain(const RuleBook &book, const kvf::DevicePtr &device, int kind, QSet<qint64> &visited) {
     if (!device || visited.contains(device->ID()) ||
         !book.isRepeater(device->Member(QStringLiteral("DeviceCategory")).toString()) || visited.size() > 256)
@@ -60,8 +56,6 @@ int repeaterChain(const RuleBook &book, const kvf::DevicePtr &device, int kind, 
     visited.remove(device->ID());
     return 1 + longest;
 }
-
-} // namespace
 
 kvf::RuleVerdict RuleEngine::judge(const kvf::FrameworkPort &from, const kvf::FrameworkPort *to,
                                    int mediaType, int mediaSubtype) {

@@ -5,9 +5,11 @@
 #pragma once
 
 #include "platform/framework/ConnectionRules.h"
+#include "platform/framework/DeviceParts.h"
 #include "platform/rules/RuleBook.h"
 #include "platform/rules/RuleMessage.h"
 
+#include <QSet>
 #include <optional>
 
 namespace kvrule {
@@ -52,5 +54,9 @@ private:
 void installConnectionRules();
 
 PortFacts factsOf(const kvf::FrameworkPort &port);
+
+// The longest chain of repeaters that starts at device and runs over media of the
+// network kind; devices in visited are not entered, and visited is left as given.
+int repeaterChain(const RuleBook &book, const kvf::DevicePtr &device, int kind, QSet<qint64> &visited);
 
 } // namespace kvrule

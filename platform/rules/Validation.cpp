@@ -45,18 +45,6 @@ QList<kvf::MediaPtr> mediaOf(const RuleBook &book, const kvf::FrameworkDevice &d
     return all;
 }
 
-int longestChain(const RuleBook &book, const kvf::DevicePtr &device, int kind, QSet<qint64> &visited) {
-    if (!device || visited.contains(device->ID()) || visited.size() > 256 ||
-        !book.isRepeater(device->Member(QStringLiteral("DeviceCategory")).toString()))
-        return 0;
-    visited.insert(device->ID());
-    int longest = 0;
-    for (const kvf::MediaPtr &m : mediaOf(book, *device, kind))
-        longest = std::max(longest, longestChain(book, m->GetOtherDevice(device), kind, visited));
-    visited.remove(device->ID());
-    return 1 + longest;
-}
-
 void add(std::deque<Collected> &out, const RuleBook &book, const RuleMessage &message,
          std::shared_ptr<SegmentResult> result, int max) {
     if (int(out.size()) < max)
@@ -155,7 +143,7 @@ qint64 VColl(const kvf::DevicePtr &device, int kind, int maxMessages, qint64 &ha
                 allowed = r;
         for (const kvf::DevicePtr &d : network->devices) {
             QSet<qint64> visited;
-            if (allowed > 0 && longestChain(book, d, kind, visited) > allowed) {
+            if (allowed > 0 && repeaterChain(book, d, kind, visited) > allowed) {
                 RuleMessage message{msgTooManyRepeaters};
                 message.objectKind = QLatin1Char('D');
                 message.objectId = d->ID();
