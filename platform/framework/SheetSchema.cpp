@@ -233,6 +233,28 @@ bool looksLikeSqlite(const QString &path) {
     return file.read(16) == QByteArray("SQLite format 3\0", 16);
 }
 
+bool isSheetTableName(const QString &name) {
+    // Read from the schema itself, made once in memory, so that no list falls behind it.
+    static const QStringList names = [] {
+        sqlite3 *db = nullptr;
+        sqlite3_open(":memory:", &db);
+        QStringList all;
+        try {
+            createSheetTables(db);
+            SqlStatement q(db, "SELECT name FROM sqlite_master WHERE type = 'table'");
+            while (q.step())
+                all.append(q.text(0));
+        } catch (...) {
+            sqlite3_close(db);
+            throw;
+        }
+        sqlite3_close(db);
+        return all;
+    }();
+    return name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) ||
+           names.contains(name, Qt::CaseInsensitive);
+}
+
 bool isPlainIdentifier(const QString &name) {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z][A-Za-z0-9_]{0,63}$"));
     return plain.match(name).hasMatch();

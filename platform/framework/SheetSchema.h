@@ -71,4 +71,9 @@ bool looksLikeSqlite(const QString &path);
 // with a letter, at most 64 characters. Names are only ever spliced after this check.
 bool isPlainIdentifier(const QString &name);
 
+// Whether name (without regard to case) is one of the sheet's own tables or SQLite's,
+// which a foreign table may not take: its rows have no Deleted column, and every save
+// of the sheet would fail on it.
+bool isSheetTableName(const QString &name);
+
 } // namespace kvf::detail

@@ -139,7 +139,7 @@ void SheetStore::loadForeignTables() {
     SqlStatement q(m_db, "SELECT TableName, KeyField FROM objectTables ORDER BY TableName");
     while (q.step()) {
         const QString name = q.text(0), key = q.text(1);
-        if (!isPlainIdentifier(name) || !isPlainIdentifier(key))
+        if (!isPlainIdentifier(name) || !isPlainIdentifier(key) || isSheetTableName(name))
             raiseFramework(
                 errNotASheet,
                 QStringLiteral("The design sheet names a table <%1> that it cannot hold.").arg(name));
@@ -200,7 +200,7 @@ ObjectTable &SheetStore::foreignTable(const QString &name, const QString &keyFie
                            QStringLiteral("Table %1 exists with another key than %2.").arg(name, keyField));
         return t;
     }
-    if (!isPlainIdentifier(name) || !isPlainIdentifier(keyField))
+    if (!isPlainIdentifier(name) || !isPlainIdentifier(keyField) || isSheetTableName(name))
         raiseFramework(5,
                        QStringLiteral("<%1> with key <%2> is not a usable table name.").arg(name, keyField));
     beginWrite();

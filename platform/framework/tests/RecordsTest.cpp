@@ -246,11 +246,15 @@ TEST_F(Records, ForeignTableNamesAreChecked) {
         {QStringLiteral("1abc"), QStringLiteral("ID")},
         {QStringLiteral("OffpageIcons"), QStringLiteral("OtherID")},
         {QStringLiteral("chassisObjects"), QStringLiteral("ChassisID")},
+        {QStringLiteral("NamedProperties"), QStringLiteral("PropertyID")}, // the sheet's own tables
+        {QStringLiteral("portObjects"), QStringLiteral("PortID")},
+        {QStringLiteral("sqlite_sequence"), QStringLiteral("ID")},
     };
     for (const auto &b : bad) {
         SCOPED_TRACE(b[0].toStdString());
         EXPECT_EQ(errorOf([&] { sheet->ForeignTable(b[0], QString(), b[1]); }).number(), 5);
     }
+    EXPECT_TRUE(sheet->SaveSheetAs(file(QStringLiteral("checked.kds")))) << "no refused name stays behind";
 }
 
 TEST_F(Records, StoredFilesComeBackAsTemporaryFiles) {

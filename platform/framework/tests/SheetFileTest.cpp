@@ -58,6 +58,9 @@ TEST_F(SheetFile, BadFilesAreRefusedWithClearErrors) {
     kvftest::makeDatabase(file("other.db"), "CREATE TABLE people (name TEXT);");
     kvftest::makeDatabase(file("later.kds"), "PRAGMA application_id = 1263944787; PRAGMA user_version = 9;"
                                              "CREATE TABLE future (x);");
+    write("borrowed.kds", good);
+    kvftest::makeDatabase(file("borrowed.kds"),
+                          "INSERT INTO objectTables (TableName, KeyField) VALUES ('pictures', 'PictureID')");
     QDir().mkpath(file("folder.kds"));
     const struct {
         QString path;
@@ -74,6 +77,7 @@ TEST_F(SheetFile, BadFilesAreRefusedWithClearErrors) {
         {file("old.kds"), 5, "version 2"},
         {file("other.db"), 321, "not a design sheet"},
         {file("later.kds"), 321, "later version"},
+        {file("borrowed.kds"), 321, "cannot hold"}, // a foreign table in the place of its own
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path.toStdString());
