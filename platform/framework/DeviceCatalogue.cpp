@@ -18,20 +18,6 @@ QMutex g_lock;
 QString g_path;
 std::shared_ptr<DeviceCatalogue> g_current;
 
-QVariant columnValue(sqlite3_stmt *stmt, int i) {
-    switch (sqlite3_column_type(stmt, i)) {
-    case SQLITE_NULL:
-        return {};
-    case SQLITE_INTEGER:
-        return QVariant(qint64(sqlite3_column_int64(stmt, i)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(stmt, i));
-    default:
-        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)),
-                                 sqlite3_column_bytes(stmt, i));
-    }
-}
-
 } // namespace
 
 void setDeviceDatabasePath(const QString &path) {
@@ -78,32 +64,37 @@ DeviceCatalogue::DeviceCatalogue(const QString &path) : m_path(path) {
 }
 
 DeviceCatalogue::~DeviceCatalogue() {
-    sqlite3_finalize(m_deviceRow);
+    m_deviceRow.reset();
+    m_findDevice.reset();
     sqlite3_close(m_db);
 }
 
 QVariantMap DeviceCatalogue::device(qint64 rowId) {
-    if (!m_deviceRow && sqlite3_prepare_v2(m_db, "SELECT * FROM chassisObjects WHERE ChassisID = ?1", -1,
-                                           &m_deviceRow, nullptr) != SQLITE_OK)
-        detail::raiseSqlite(m_db, sqlite3_errcode(m_db), m_path);
-    sqlite3_stmt *stmt = m_deviceRow;
-    sqlite3_bind_int64(stmt, 1, rowId);
+    if (!m_deviceRow)
+        m_deviceRow =
+            std::make_unique<detail::SqlStatement>(m_db, "SELECT * FROM chassisObjects WHERE ChassisID = ?1");
+    detail::SqlStatement &q = *m_deviceRow;
+    q.bind(1, rowId);
     QVariantMap row;
-    if (sqlite3_step(stmt) == SQLITE_ROW)
-        for (int i = 0; i < sqlite3_column_count(stmt); ++i)
-            row.insert(QString::fromUtf8(sqlite3_column_name(stmt, i)), columnValue(stmt, i));
-    sqlite3_reset(stmt);
+    if (q.step())
+        for (int i = 0; i < q.columnCount(); ++i)
+            row.insert(q.columnName(i), q.value(i));
+    q.reset();
     if (row.isEmpty())
         raiseFramework(5, QStringLiteral("The device database has no device with row id %1.").arg(rowId));
     return row;
 }
 
 qint64 DeviceCatalogue::findDevice(const QString &manufacturerTag, const QString &partNumber) {
-    detail::SqlStatement q(m_db,
-                           "SELECT ChassisID FROM chassisObjects WHERE ManufacturerTag = ?1 COLLATE NOCASE "
-                           "AND PartNumber = ?2 COLLATE NOCASE ORDER BY ChassisID LIMIT 1");
+    if (!m_findDevice)
+        m_findDevice = std::make_unique<detail::SqlStatement>(
+            m_db, "SELECT ChassisID FROM chassisObjects WHERE ManufacturerTag = ?1 COLLATE NOCASE "
+                  "AND PartNumber = ?2 COLLATE NOCASE ORDER BY ChassisID LIMIT 1");
+    detail::SqlStatement &q = *m_findDevice;
     q.bind(1, manufacturerTag).bind(2, partNumber);
-    return q.step() ? q.int64(0) : 0;
+    const qint64 rowId = q.step() ? q.int64(0) : 0;
+    q.reset();
+    return rowId;
 }
 
 std::optional<CardRecord> DeviceCatalogue::card(const QString &cardName) {

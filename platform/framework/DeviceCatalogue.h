@@ -10,9 +10,12 @@
 #include <optional>
 
 struct sqlite3;
-struct sqlite3_stmt;
 
 namespace kvf {
+
+namespace detail {
+class SqlStatement;
+}
 
 // The device database that CreateFromRowId and CreateFromPartNumber read. Empty: the
 // common library's (KVGetTemplatePath), as the design manager's DatabaseRecord reads.
@@ -46,7 +49,8 @@ public:
 private:
     QString m_path;
     sqlite3 *m_db = nullptr;
-    sqlite3_stmt *m_deviceRow = nullptr;
+    // Prepared once, on first use; they go before the connection closes.
+    std::unique_ptr<detail::SqlStatement> m_deviceRow, m_findDevice;
     QHash<QString, std::optional<CardRecord>> m_cards; // read once per name
 };
 

@@ -134,6 +134,14 @@ void SqlStatement::reset() {
     sqlite3_clear_bindings(m_stmt);
 }
 
+int SqlStatement::columnCount() const {
+    return sqlite3_column_count(m_stmt);
+}
+
+QString SqlStatement::columnName(int column) const {
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, column));
+}
+
 QString SqlStatement::text(int column) const {
     const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
     if (!data)

@@ -32,6 +32,8 @@ public:
     void run();   // steps to the end, then resets
     void reset(); // ready to run again with new values
 
+    int columnCount() const;
+    QString columnName(int column) const;
     QString text(int column) const;
     qint64 int64(int column) const;
     double real(int column) const;
