@@ -260,21 +260,14 @@ public:
     PortPtr AnyPort(int index) const; // error 9 outside 0..GetCountOfEveryPort-1
     PortPtr Ports(int index) const { return AnyPort(index); }
 
-    // The connection rules asked of this device's free ports (PortLists.cpp).
-    // GetValidEndList: the ports here that can join the port of source whose PortID is
-    // sourcePort (or, when source has none with that ID, its AnyPort index sourcePort;
-    // error 5 when neither). GetFirstValidPort: 1 and portNumber set to the AnyPort index
-    // of the first port here that can end the connection from source's port portNumber
-    // (read as for GetValidEndList), else 0. ReturnErrorString: the rules message of the
-    // last of these three asked of this object.
+    // The connection rules asked of the free ports of its members, as of a device's
+    // (FrameworkDevice); PortListEntry says how an entry names a member's port.
     FrameworkPortList GetValidStartList(int mediaType, int mediaSubtype) const;
     FrameworkPortList GetValidEndList(const std::shared_ptr<FrameworkRecord> &source, qint64 sourcePort,
                                       int mediaType, int mediaSubtype) const;
     int GetFirstValidPort(const std::shared_ptr<FrameworkRecord> &source, qint64 &portNumber, int mediaType,
                           int mediaSubtype) const;
     QString ReturnErrorString() const;
-    // The media the free ports take, merged (a medium taken directly by one port counts
-    // as direct); the format of FrameworkPort::GetMediaCompatibilityDescriptor.
     QByteArray GetMediaCompatibilityDescriptor() const;
 
 private:
