@@ -190,7 +190,6 @@ void DeviceStore::forgetCached() {
     m_slots.clear();
     m_media.clear();
     m_mediaWithRow.clear();
-    pendingDisconnects.clear();
 }
 
 qint64 DeviceStore::addPort(PortRow r) {

@@ -89,7 +89,8 @@ public:
     // The port maps of sheet conversion, by device; kept for the session only.
     QHash<qint64, std::shared_ptr<FrameworkPortMap>> oldPortMaps, newPortMaps;
 
-    // Drops every cached row (after a rolled-back step); rows are read again on demand.
+    // Drops every cached row (after a rolled-back step, or rows that triggers changed);
+    // rows are read again on demand. Disconnects held for the other end stay held.
     void forgetCached();
 
     // Member lists (list 1 devices, 4 media) of an aggregate or collection record.

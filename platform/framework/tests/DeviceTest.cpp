@@ -254,6 +254,21 @@ TEST_F(Devices, DisconnectReleasesBothEndsOrNeither) {
     EXPECT_FALSE(hub->AnyPort(1)->IsConnected());
 }
 
+TEST_F(Devices, AHeldDisconnectOutlivesChangesElsewhere) {
+    SheetPtr sheet = framework.NewSheet();
+    DevicePtr hub = make(sheet, "CRV", "CRV-H812");
+    DevicePtr pc = make(sheet, "QRT", "QRT-Q1");
+    DevicePtr spare = make(sheet, "QRT", "QRT-Q1");
+    MediaPtr m = sheet->MediaSet().Connect(hub->AnyPort(0), pc->AnyPort(0), 2, 0);
+    const PortPtr one = m->Connector1(), two = m->Connector2();
+    one->DisconnectMedia(m);
+    spare->Delete();
+    spare->Delete(); // destroyed: the sheet reads its ports and media again
+    two->DisconnectMedia(m);
+    EXPECT_FALSE(one->IsConnected()) << "the first end's call was still held";
+    EXPECT_FALSE(two->IsConnected());
+}
+
 TEST_F(Devices, GreyPortsAreAddedMappedAndRemoved) {
     SheetPtr sheet = framework.NewSheet();
     DevicePtr hub = make(sheet, "CRV", "CRV-H812");
