@@ -3,10 +3,10 @@
 #include "platform/automation/ActivationFile.h"
 #include "platform/automation/BusName.h"
 #include "testing/RunDir.h"
+#include "testing/TestFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <gtest/gtest.h>
@@ -14,9 +14,8 @@
 using namespace automation;
 
 namespace {
-QString readAll(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+QString readText(const QString &path) {
+    return QString::fromUtf8(kvtest::readFile(path));
 }
 } // namespace
 
@@ -39,7 +38,8 @@ TEST(ActivationFile, InstallsOneFilePerClass) {
     const QString folder = dir.path("data/dbus-1/services");
     const QString program = QCoreApplication::applicationFilePath();
     EXPECT_EQ(installActivationFiles({"KVDesign.design3", "Other.Class"}, program, folder), QString());
-    EXPECT_EQ(readAll(folder + "/KVDesign.design3.service"), activationFileText("KVDesign.design3", program));
+    EXPECT_EQ(readText(folder + "/KVDesign.design3.service"),
+              activationFileText("KVDesign.design3", program));
     EXPECT_TRUE(QFileInfo::exists(folder + "/Other.Class.service"));
     // Installing again replaces the file whole.
     EXPECT_EQ(installActivationFiles({"KVDesign.design3"}, program, folder), QString());
@@ -50,9 +50,7 @@ TEST(ActivationFile, FailuresAreReportedNotHidden) {
     kvtest::RunDir dir;
     const QString program = QCoreApplication::applicationFilePath();
     // A file where the folder should be.
-    QFile blocker(dir.path("data/dbus-1"));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    kvtest::writeFile(dir.path("data/dbus-1"));
     const QString error =
         installActivationFiles({"KVSplash.Splash"}, program, dir.path("data/dbus-1/services"));
     EXPECT_TRUE(error.contains("cannot be created")) << error.toStdString();
@@ -79,11 +77,11 @@ TEST(ActivationFile, TheBuildWritesAFileForEachServedClass) {
             const QString name = service.value("D-BUS Service/Name").toString();
             EXPECT_EQ(name + ".service", file.fileName());
             EXPECT_TRUE(isValidBusName(name));
-            const QString exec = readAll(file.filePath()).section("Exec=", 1).trimmed();
+            const QString exec = readText(file.filePath()).section("Exec=", 1).trimmed();
             ASSERT_TRUE(exec.startsWith('"') && exec.endsWith("\" --automation")) << exec.toStdString();
             EXPECT_TRUE(QFileInfo(exec.mid(1, exec.indexOf('"', 1) - 1)).isAbsolute());
         }
     }
     EXPECT_TRUE(QFileInfo::exists(kvtest::buildDir() + "/testbus/services/KVAutomationTest.Walker.service"));
-    EXPECT_TRUE(readAll(kvtest::buildDir() + "/testbus/session.conf").contains("<servicedir>"));
+    EXPECT_TRUE(readText(kvtest::buildDir() + "/testbus/session.conf").contains("<servicedir>"));
 }

@@ -1,20 +1,14 @@
 #include "platform/common/Installation.h"
 #include "platform/common/SuiteVersion.h"
 #include "testing/RunDir.h"
+#include "testing/TestFiles.h"
 
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace kvcomm;
-
-namespace {
-void writeFile(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-} // namespace
+using kvtest::writeFile;
 
 TEST(Installation, GoodConfiguration) {
     kvtest::RunDir run;
@@ -106,7 +100,5 @@ TEST(Installation, RunScriptWritesAWorkingConfiguration) {
     writeFile(KVConfigurationPath(), "[Installation]\nDevice Database=/mine.kdt\n");
     script.start("bash", {kvtest::sourceDir() + "/tools/prepare-rundir", run.path("build")});
     ASSERT_TRUE(script.waitForFinished(60000));
-    QFile config(KVConfigurationPath());
-    ASSERT_TRUE(config.open(QIODevice::ReadOnly));
-    EXPECT_EQ(config.readAll(), "[Installation]\nDevice Database=/mine.kdt\n");
+    EXPECT_EQ(kvtest::readFile(KVConfigurationPath()), "[Installation]\nDevice Database=/mine.kdt\n");
 }

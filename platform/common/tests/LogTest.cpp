@@ -1,6 +1,7 @@
 #include "platform/common/Log.h"
 #include "platform/common/Identity.h"
 #include "testing/RunDir.h"
+#include "testing/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,10 +12,7 @@ using namespace kvcomm;
 
 namespace {
 QStringList logLines() {
-    QFile file(KVLogFilePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+    QStringList lines = QString::fromUtf8(kvtest::readFile(KVLogFilePath())).split('\n');
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
@@ -66,11 +64,7 @@ TEST(Log, LineNamesProgramLevelAndText) {
 
 TEST(Log, LargeLogMovesAside) {
     kvtest::RunDir run;
-    {
-        QFile big(KVLogFilePath());
-        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
-        big.write(QByteArray(5 * 1024 * 1024, 'x'));
-    }
+    kvtest::writeFile(KVLogFilePath(), QByteArray(5 * 1024 * 1024, 'x'));
     KVLogAppError(3, 0, "Message: after rotation");
     EXPECT_EQ(logLines().size(), 1);
     EXPECT_EQ(QFile(run.winDir() + "/KVDESIGN.OLD").size(), 5 * 1024 * 1024);

@@ -5,6 +5,7 @@
 #include "platform/dao/Database.h"
 #include "platform/vb/VbError.h"
 #include "testing/RunDir.h"
+#include "testing/TestFiles.h"
 
 #include <functional>
 #include <gtest/gtest.h>

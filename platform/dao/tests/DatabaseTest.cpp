@@ -2,7 +2,6 @@
 #include "platform/dao/Sqlite.h"
 #include "platform/dao/tests/DaoFixture.h"
 
-#include <QFile>
 #include <sqlite3.h>
 
 using namespace dao;
@@ -11,10 +10,7 @@ using daotest::errorOf;
 class DatabaseTest : public daotest::PartsDatabase {};
 
 TEST_F(DatabaseTest, FilesThatCannotBeOpenedGiveTheEngineNumbers) {
-    QFile text(dir.path("notes.kdt"));
-    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
-    text.write(QByteArray(4096, 'x'));
-    text.close();
+    kvtest::writeFile(dir.path("notes.kdt"), QByteArray(4096, 'x'));
     struct Case {
         const char *name;
         QString path;

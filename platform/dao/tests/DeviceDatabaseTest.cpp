@@ -162,9 +162,7 @@ TEST(DeviceDatabase, AFailedCreationLeavesNothingBehind) {
     EXPECT_NE(errorOf([&] { CreateDeviceTables(db); }), 0);
     EXPECT_EQ(db.TableDefs().Count(), 1); // the tables made before the clash are gone again
     db.Close();
-    QFile file(dir.path("blocker"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
+    kvtest::writeFile(dir.path("blocker"));
     EXPECT_NE(errorOf([&] { CreateDeviceDatabase(dir.path("blocker/template.kdt")); }), 0);
     EXPECT_FALSE(QFile::exists(dir.path("blocker/template.kdt")));
 }

@@ -1,6 +1,7 @@
 #include "platform/win/Launch.h"
 #include "WaitForFile.h"
 #include "testing/RunDir.h"
+#include "testing/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,10 +15,7 @@ namespace {
 // What the helper program recorded: its working folder, then its arguments.
 QList<QByteArray> recorded(const QString &path) {
     EXPECT_TRUE(kvtest::waitForFile(path)) << "the started program wrote nothing";
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QList<QByteArray> parts = file.readAll().split('\0');
+    QList<QByteArray> parts = kvtest::readFile(path).split('\0');
     if (!parts.isEmpty() && parts.last().isEmpty())
         parts.removeLast();
     return parts;
@@ -75,7 +73,7 @@ TEST_F(LaunchTest, WindowsSpelledPathAndRelativeName) {
 TEST_F(LaunchTest, DocumentsAndAddressesGoToTheOpener) {
     setDocumentOpener(KV_WIN_TESTHELPER);
     const QString document = m_run.root() + "/plan; rm -rf x.txt";
-    QFile(document).open(QIODevice::WriteOnly);
+    kvtest::writeFile(document);
     EXPECT_GT(ShellExecute(document, {"ignored"}, {}), 32);
     QList<QByteArray> got = recorded(m_out);
     ASSERT_EQ(got.size(), 2);
@@ -97,6 +95,6 @@ TEST_F(LaunchTest, FailuresGiveShellCodes) {
     // A document with no program to open it.
     setDocumentOpener(m_run.root() + "/no-opener");
     const QString document = m_run.root() + "/notes.txt";
-    QFile(document).open(QIODevice::WriteOnly);
+    kvtest::writeFile(document);
     EXPECT_EQ(ShellExecute(document, {}, {}), 11);
 }

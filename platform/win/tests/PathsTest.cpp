@@ -1,6 +1,7 @@
 #include "platform/win/Paths.h"
 #include "platform/vb/VbError.h"
 #include "testing/RunDir.h"
+#include "testing/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,7 +94,7 @@ TEST(Paths, NormalizeAndCanonical) {
     QDir().mkpath(run.root() + "/real/sheets");
     ASSERT_TRUE(QFile::link(run.root() + "/real", run.root() + "/link"));
     const QString real = QFileInfo(run.root() + "/real").canonicalFilePath();
-    QFile(run.root() + "/real/sheets/a.kds").open(QIODevice::WriteOnly);
+    kvtest::writeFile(run.root() + "/real/sheets/a.kds");
     EXPECT_EQ(canonicalPath(run.root() + "\\link\\sheets\\..\\sheets\\a.kds"), real + "/sheets/a.kds");
     // A file not written yet still compares equal to its later self.
     EXPECT_EQ(canonicalPath(run.root() + "/link/sheets/new/b.kds"), real + "/sheets/new/b.kds");

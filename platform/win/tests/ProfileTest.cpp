@@ -2,6 +2,7 @@
 #include "platform/vb/VbError.h"
 #include "platform/win/Paths.h"
 #include "testing/RunDir.h"
+#include "testing/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,19 +14,10 @@
 #include <sys/stat.h>
 
 using namespace win;
+using kvtest::readFile;
+using kvtest::writeFile;
 
 namespace {
-
-void writeBytes(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readBytes(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A full disk, injected as a file size limit for this process while it lives.
 class FileSizeLimit {
@@ -105,7 +97,7 @@ TEST(Profile, ReadsWithWindowsSemantics) {
     const QString path = run.path("case.ini");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        writeBytes(path, c.file);
+        writeFile(path, c.file);
         const QString expected =
             c.expected == QLatin1String("<default>") ? QStringLiteral("DEF") : c.expected;
         EXPECT_EQ(GetPrivateProfileString(c.section, c.key, "DEF", path), expected);
@@ -134,7 +126,7 @@ TEST(Profile, IntegerIsTheLeadingNumber) {
     const QString path = run.path("int.ini");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.value);
-        writeBytes(path, QByteArray("[A]\nn=") + c.value + "\n");
+        writeFile(path, QByteArray("[A]\nn=") + c.value + "\n");
         EXPECT_EQ(GetPrivateProfileInt("A", "n", 99, path), c.expected);
     }
     EXPECT_EQ(GetPrivateProfileInt("A", "missing", 99, path), 99);
@@ -151,11 +143,11 @@ TEST(Profile, WriteChangesOnlyItsLine) {
                               "\r\n"
                               "[Miscellaneous]\r\n"
                               "Show Grid=Yes\r\n";
-    writeBytes(path, before);
+    writeFile(path, before);
     WritePrivateProfileString("paths", "SHEET DIRECTORY", "/new", path);
     QByteArray expected = before;
     expected.replace("Sheet Directory = /old", "Sheet Directory=/new");
-    EXPECT_EQ(readBytes(path), expected);
+    EXPECT_EQ(readFile(path), expected);
     EXPECT_EQ(GetPrivateProfileString("Paths", "Sheet Directory", "", path), "/new");
 
     // A new key goes after the section's last key, a new section at the end.
@@ -163,19 +155,19 @@ TEST(Profile, WriteChangesOnlyItsLine) {
     WritePrivateProfileString("Print Headers", "Left Header", "Design Sheet", path);
     expected.replace("Icon Directory=/icons\r\n", "Icon Directory=/icons\r\nMaps Directory=/maps\r\n");
     expected += "\r\n[Print Headers]\r\nLeft Header=Design Sheet\r\n";
-    EXPECT_EQ(readBytes(path), expected);
+    EXPECT_EQ(readFile(path), expected);
 }
 
 TEST(Profile, WriteCreatesFileAndKeepsBomAndLastLine) {
     kvtest::RunDir run;
     const QString created = run.root() + "/new.ini";
     WritePrivateProfileString("Custom", "Query", "Price > 10", created);
-    EXPECT_EQ(readBytes(created), "[Custom]\nQuery=Price > 10\n");
+    EXPECT_EQ(readFile(created), "[Custom]\nQuery=Price > 10\n");
 
     const QString bom = run.path("bom.ini");
-    writeBytes(bom, "\xEF\xBB\xBF[A]\nk=1");
+    writeFile(bom, "\xEF\xBB\xBF[A]\nk=1");
     WritePrivateProfileString("A", "j", "2", bom);
-    EXPECT_EQ(readBytes(bom), "\xEF\xBB\xBF[A]\nk=1\nj=2\n");
+    EXPECT_EQ(readFile(bom), "\xEF\xBB\xBF[A]\nk=1\nj=2\n");
 }
 
 TEST(Profile, ValuesReadBackAsWritten) {
@@ -201,9 +193,9 @@ TEST(Profile, ValuesReadBackAsWritten) {
 TEST(Profile, AnsiFileStaysAnsiUntilItCannotHoldAValue) {
     kvtest::RunDir run;
     const QString path = run.path("ansi.ini");
-    writeBytes(path, "[A]\nname=J\xFCrgen\n");
+    writeFile(path, "[A]\nname=J\xFCrgen\n");
     WritePrivateProfileString("A", "city", QString::fromLatin1("K\xF6ln"), path);
-    EXPECT_EQ(readBytes(path), "[A]\nname=J\xFCrgen\ncity=K\xF6ln\n");
+    EXPECT_EQ(readFile(path), "[A]\nname=J\xFCrgen\ncity=K\xF6ln\n");
     WritePrivateProfileString("A", "jp", QString::fromUtf8("\xE6\x97\xA5"), path);
     EXPECT_EQ(GetPrivateProfileString("A", "name", "", path), QString::fromUtf8("J\xC3\xBCrgen"));
     EXPECT_EQ(GetPrivateProfileString("A", "jp", "", path), QString::fromUtf8("\xE6\x97\xA5"));
@@ -212,7 +204,7 @@ TEST(Profile, AnsiFileStaysAnsiUntilItCannotHoldAValue) {
 TEST(Profile, NamesThatWouldBreakTheFileAreRefused) {
     kvtest::RunDir run;
     const QString path = run.path("inject.ini");
-    writeBytes(path, "[A]\nk=1\n");
+    writeFile(path, "[A]\nk=1\n");
     struct Case {
         const char *section, *key, *value;
     } cases[] = {
@@ -234,19 +226,19 @@ TEST(Profile, NamesThatWouldBreakTheFileAreRefused) {
             EXPECT_TRUE(e.description().contains(path));
         }
     }
-    EXPECT_EQ(readBytes(path), "[A]\nk=1\n");
+    EXPECT_EQ(readFile(path), "[A]\nk=1\n");
 }
 
 TEST(Profile, DeleteKeyAndSection) {
     kvtest::RunDir run;
     const QString path = run.path("del.ini");
-    writeBytes(path, "[A]\nk=1\nj=2\n[B]\nx=1\n[a]\nk=3\n");
+    writeFile(path, "[A]\nk=1\nj=2\n[B]\nx=1\n[a]\nk=3\n");
     DeletePrivateProfileKey("a", "K", path);
     // Every copy goes, so no older duplicate comes back.
     EXPECT_EQ(GetPrivateProfileString("A", "k", "gone", path), "gone");
-    EXPECT_EQ(readBytes(path), "[A]\nj=2\n[B]\nx=1\n[a]\n");
+    EXPECT_EQ(readFile(path), "[A]\nj=2\n[B]\nx=1\n[a]\n");
     DeletePrivateProfileSection("A", path);
-    EXPECT_EQ(readBytes(path), "[B]\nx=1\n");
+    EXPECT_EQ(readFile(path), "[B]\nx=1\n");
     // Deleting what is not there writes nothing and creates no file.
     DeletePrivateProfileKey("Z", "k", run.root() + "/absent.ini");
     EXPECT_FALSE(QFile::exists(run.root() + "/absent.ini"));
@@ -255,7 +247,7 @@ TEST(Profile, DeleteKeyAndSection) {
 TEST(Profile, EnumeratesSectionsAndKeysOnce) {
     kvtest::RunDir run;
     const QString path = run.path("enum.ini");
-    writeBytes(path, "[Paths]\nA=1\n[Misc]\nFlag\nb=2\n[PATHS]\na=3\nC=4\n; D=5\n");
+    writeFile(path, "[Paths]\nA=1\n[Misc]\nFlag\nb=2\n[PATHS]\na=3\nC=4\n; D=5\n");
     EXPECT_EQ(GetPrivateProfileSectionNames(path), QStringList({"Paths", "Misc"}));
     EXPECT_EQ(GetPrivateProfileKeyNames("paths", path), QStringList({"A", "C"}));
     EXPECT_EQ(GetPrivateProfileKeyNames("Misc", path), QStringList({"Flag", "b"}));
@@ -266,10 +258,10 @@ TEST(Profile, EnumeratesSectionsAndKeysOnce) {
 TEST(Profile, CacheNeverStale) {
     kvtest::RunDir run;
     const QString path = run.path("cache.ini");
-    writeBytes(path, "[A]\nk=1\n");
+    writeFile(path, "[A]\nk=1\n");
     EXPECT_EQ(GetPrivateProfileString("A", "k", "", path), "1");
     // Same size, rewritten in place by another program within the same instant.
-    writeBytes(path, "[A]\nk=2\n");
+    writeFile(path, "[A]\nk=2\n");
     EXPECT_EQ(GetPrivateProfileString("A", "k", "", path), "2");
     QFile::remove(path);
     EXPECT_EQ(GetPrivateProfileString("A", "k", "gone", path), "gone");
@@ -288,7 +280,7 @@ TEST(Profile, BareFileNameLiesInWindowsFolder) {
 TEST(Profile, UnwritableFolderGivesErrorAndNothingChanges) {
     kvtest::RunDir run;
     // A file where the folder should be: tests run as root, so modes cannot refuse.
-    writeBytes(run.path("blocker"), "not a folder");
+    writeFile(run.path("blocker"), "not a folder");
     const QString path = run.root() + "/blocker/KVDESIGN.INI";
     try {
         WritePrivateProfileString("Paths", "Sheet Directory", "/x", path);
@@ -297,7 +289,7 @@ TEST(Profile, UnwritableFolderGivesErrorAndNothingChanges) {
         EXPECT_TRUE(e.number() == 75 || e.number() == 70) << e.number();
         EXPECT_TRUE(e.description().contains(path)) << e.description().toStdString();
     }
-    EXPECT_EQ(readBytes(run.root() + "/blocker"), "not a folder");
+    EXPECT_EQ(readFile(run.root() + "/blocker"), "not a folder");
     EXPECT_EQ(QDir(run.root()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList({"blocker"}));
 }
 
@@ -305,7 +297,7 @@ TEST(Profile, FailedWriteKeepsTheOldFile) {
     kvtest::RunDir run;
     const QString path = run.path("KVDESIGN.INI");
     const QByteArray before = "[Paths]\nSheet Directory=/old\n";
-    writeBytes(path, before);
+    writeFile(path, before);
     EXPECT_EQ(GetPrivateProfileString("Paths", "Sheet Directory", "", path), "/old");
 
     // A full disk: the new content cannot be written.
@@ -319,7 +311,7 @@ TEST(Profile, FailedWriteKeepsTheOldFile) {
         EXPECT_TRUE(e.description().contains(path));
     }
     EXPECT_TRUE(raised);
-    EXPECT_EQ(readBytes(path), before);
+    EXPECT_EQ(readFile(path), before);
     EXPECT_EQ(GetPrivateProfileString("Paths", "Sheet Directory", "", path), "/old");
     EXPECT_EQ(QDir(run.root()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList({"KVDESIGN.INI"}));
 }
@@ -329,7 +321,7 @@ TEST(ProfileBatch, ManyKeysMakeOneFileWithAllOfThemOnCommit) {
     const QString path = run.path("KVDESIGN.INI");
     const QByteArray before = "; kept comment\r\n[Miscellaneous]\r\nGrid Size=16\r\nOld=1\r\n\r\n"
                               "; leads into Paths\r\n[Paths]\r\nSheets=/s\r\n";
-    writeBytes(path, before);
+    writeFile(path, before);
     {
         ProfileBatch batch(path);
         for (int i = 0; i < 150; ++i)
@@ -339,7 +331,7 @@ TEST(ProfileBatch, ManyKeysMakeOneFileWithAllOfThemOnCommit) {
         DeletePrivateProfileKey("Miscellaneous", "Old", path);
 
         // Nothing reached the file yet; reads see the pending content.
-        EXPECT_EQ(readBytes(path), before);
+        EXPECT_EQ(readFile(path), before);
         EXPECT_EQ(GetPrivateProfileString("Paths", "Key 149", "", path), "Value 149");
         EXPECT_EQ(GetPrivateProfileInt("Miscellaneous", "Grid Size", 0, path), 10);
         EXPECT_EQ(GetPrivateProfileString("Miscellaneous", "Old", "gone", path), "gone");
@@ -347,7 +339,7 @@ TEST(ProfileBatch, ManyKeysMakeOneFileWithAllOfThemOnCommit) {
                   QStringList({"Miscellaneous", "Paths", "Recent Files"}));
         batch.commit();
     }
-    const QByteArray after = readBytes(path);
+    const QByteArray after = readFile(path);
     EXPECT_TRUE(after.startsWith("; kept comment\r\n[Miscellaneous]\r\nGrid Size=10\r\n\r\n"
                                  "; leads into Paths\r\n[Paths]\r\nSheets=/s\r\nKey 1=Value 1\r\n"))
         << after.toStdString();
@@ -374,11 +366,11 @@ TEST(ProfileBatch, NestedBatchesWriteOnceWhenTheOutermostEnds) {
         EXPECT_FALSE(QFile::exists(path));
         // Other files are written at once.
         WritePrivateProfileString("A", "other", "1", other);
-        EXPECT_EQ(readBytes(other), "[A]\nother=1\n");
+        EXPECT_EQ(readFile(other), "[A]\nother=1\n");
         WritePrivateProfileString("A", "outer", "2", path);
         EXPECT_FALSE(QFile::exists(path));
     } // the end of the scope commits
-    EXPECT_EQ(readBytes(path), "[A]\ninner=1\nouter=2\n");
+    EXPECT_EQ(readFile(path), "[A]\ninner=1\nouter=2\n");
 
     // A batch that changes nothing writes nothing (a rewrite would give a new inode).
     const ino_t written = inodeOf(path);
@@ -393,7 +385,7 @@ TEST(ProfileBatch, FailedFinalWriteRaisesAndKeepsTheOldFile) {
     kvtest::RunDir run;
     const QString path = run.path("KVDESIGN.INI");
     const QByteArray before = "[Paths]\nSheet Directory=/old\n";
-    writeBytes(path, before);
+    writeFile(path, before);
     ProfileBatch batch(path);
     WritePrivateProfileString("Paths", "Sheet Directory", QString(1000, QLatin1Char('n')), path);
     WritePrivateProfileString("Paths", "Icons", "/i", path);
@@ -405,18 +397,18 @@ TEST(ProfileBatch, FailedFinalWriteRaisesAndKeepsTheOldFile) {
         EXPECT_EQ(e.number(), 75);
         EXPECT_TRUE(e.description().contains(path)) << e.description().toStdString();
     }
-    EXPECT_EQ(readBytes(path), before);
+    EXPECT_EQ(readFile(path), before);
     EXPECT_EQ(filesIn(run.root()), QStringList({"KVDESIGN.INI"}));
     // The batch is over: reads see the file again, and writes go straight to it.
     EXPECT_EQ(GetPrivateProfileString("Paths", "Sheet Directory", "", path), "/old");
     EXPECT_EQ(GetPrivateProfileString("Paths", "Icons", "missing", path), "missing");
     WritePrivateProfileString("Paths", "Icons", "/i", path);
-    EXPECT_EQ(readBytes(path), "[Paths]\nSheet Directory=/old\nIcons=/i\n");
+    EXPECT_EQ(readFile(path), "[Paths]\nSheet Directory=/old\nIcons=/i\n");
 }
 
 TEST(ProfileBatch, FailureAtTheEndOfTheScopeRaises) {
     kvtest::RunDir run;
-    writeBytes(run.path("blocker"), "not a folder");
+    writeFile(run.path("blocker"), "not a folder");
     const QString path = run.root() + "/blocker/KVDESIGN.INI";
     bool raised = false;
     try {
@@ -427,7 +419,7 @@ TEST(ProfileBatch, FailureAtTheEndOfTheScopeRaises) {
         EXPECT_TRUE(e.description().contains(path)) << e.description().toStdString();
     }
     EXPECT_TRUE(raised);
-    EXPECT_EQ(readBytes(run.root() + "/blocker"), "not a folder");
+    EXPECT_EQ(readFile(run.root() + "/blocker"), "not a folder");
 
     // Left by another exception, the batch keeps that exception and still writes what it holds.
     const QString good = run.path("good.ini");
@@ -440,5 +432,5 @@ TEST(ProfileBatch, FailureAtTheEndOfTheScopeRaises) {
             throw std::runtime_error("stop");
         },
         std::runtime_error);
-    EXPECT_EQ(readBytes(good), "[A]\nk=1\n");
+    EXPECT_EQ(readFile(good), "[A]\nk=1\n");
 }

@@ -1,6 +1,7 @@
 #include "platform/win/RegistryTree.h"
 #include "platform/vb/VbError.h"
 #include "testing/RunDir.h"
+#include "testing/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,10 +59,8 @@ TEST(RegistryTree, KeysEnumerateAndDelete) {
 TEST(RegistryTree, DamagedOrRefusedValues) {
     kvtest::RunDir run;
     QDir().mkpath(run.winDir() + "/registry/hives");
-    QFile file(registryHiveFile(RegRoot::LocalMachine));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[Software\\Broken]\nNumber=dword:zz\nPlain=hand written\n");
-    file.close();
+    kvtest::writeFile(registryHiveFile(RegRoot::LocalMachine),
+                      "[Software\\Broken]\nNumber=dword:zz\nPlain=hand written\n");
     EXPECT_FALSE(RegQueryValue(RegRoot::LocalMachine, "Software\\Broken", "Number").has_value());
     EXPECT_EQ(RegQueryValue(RegRoot::LocalMachine, "Software\\Broken", "Plain")->toString(), "hand written");
     EXPECT_THROW(RegSetStringValue(RegRoot::LocalMachine, "", "v", "x"), vb::VbError);

@@ -2,6 +2,7 @@
 #include "WaitForFile.h"
 #include "platform/win/RegistryTree.h"
 #include "testing/RunDir.h"
+#include "testing/TestFiles.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -11,10 +12,7 @@ using namespace win;
 namespace {
 QByteArray playedArgument(const QString &path) {
     EXPECT_TRUE(kvtest::waitForFile(path));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll().split('\0').value(1);
+    return kvtest::readFile(path).split('\0').value(1);
 }
 
 class SoundsTest : public ::testing::Test {
@@ -43,7 +41,7 @@ TEST_F(SoundsTest, MenuEventsPlayTheDesktopSounds) {
 
 TEST_F(SoundsTest, ChosenFileTakesPrecedence) {
     const QString wave = m_run.root() + "/click.wav";
-    QFile(wave).open(QIODevice::WriteOnly);
+    kvtest::writeFile(wave);
     RegSetStringValue(RegRoot::CurrentUser, "AppEvents\\Schemes\\Apps\\.Default\\MenuCommand\\.Current", "",
                       wave);
     EXPECT_TRUE(PlaySystemSound("MenuCommand"));

@@ -1,6 +1,7 @@
 #include "platform/win/TempFiles.h"
 #include "platform/vb/VbError.h"
 #include "testing/RunDir.h"
+#include "testing/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,10 +37,7 @@ TEST(TempFiles, MissingTempFolderIsAnError) {
     kvtest::RunDir run;
     QFile::remove(run.tempDir());
     ASSERT_TRUE(QDir(run.tempDir()).removeRecursively());
-    {
-        QFile blocker(run.tempDir());
-        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
-    }
+    kvtest::writeFile(run.tempDir()); // a file where the folder should be
     try {
         NewTempFile();
         ADD_FAILURE() << "no error";

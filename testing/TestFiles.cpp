@@ -1,0 +1,21 @@
+// TestFiles.cpp - writing and reading test fixture files.
+#include "testing/TestFiles.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace kvtest {
+
+void writeFile(const QString &path, const QByteArray &bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
+        ADD_FAILURE() << "cannot write the test file " << path.toStdString() << ": "
+                      << file.errorString().toStdString();
+}
+
+QByteArray readFile(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace kvtest
