@@ -2,7 +2,7 @@
 // the event loop for something another process does, and catching automation errors.
 #pragma once
 
-#include "platform/vb/VbError.h"
+#include "testing/VbErrors.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -28,16 +28,6 @@ template <typename Condition> bool eventually(Condition condition, int timeoutMs
     return true;
 }
 
-// The number of the automation error that the call raises, 0 when it raises none.
-template <typename Call> int errorOf(Call call, QString *description = nullptr) {
-    try {
-        call();
-    } catch (const vb::VbError &e) {
-        if (description)
-            *description = e.description();
-        return e.number();
-    }
-    return 0;
-}
+using kvtest::errorOf;
 
 } // namespace automationtest

@@ -3,24 +3,16 @@
 #pragma once
 
 #include "platform/dao/Database.h"
-#include "platform/vb/VbError.h"
 #include "testing/RunDir.h"
 #include "testing/TestFiles.h"
+#include "testing/VbErrors.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace daotest {
 
-// The error number an action raises, 0 when it raises none.
-inline int errorOf(const std::function<void()> &action) {
-    try {
-        action();
-    } catch (const vb::VbError &e) {
-        return e.number();
-    }
-    return 0;
-}
+using kvtest::errorOf;
 
 // A database with table "parts": a counter, a short text key, a number, a date, a flag
 // and a long binary value; three rows.

@@ -1,0 +1,24 @@
+// VbErrors.h - the check that an action raises a given vb::VbError, for tests of code
+// that reports failures with the language's error numbers.
+#pragma once
+
+#include "platform/vb/VbError.h"
+
+#include <QString>
+
+namespace kvtest {
+
+// The number of the error that the action raises, 0 when it raises none; the error's
+// description goes to *description when asked for.
+template <typename Action> int errorOf(Action &&action, QString *description = nullptr) {
+    try {
+        action();
+    } catch (const vb::VbError &e) {
+        if (description)
+            *description = e.description();
+        return e.number();
+    }
+    return 0;
+}
+
+} // namespace kvtest
