@@ -60,6 +60,10 @@ bool isBelow(const QString &section, const QString &parent) {
     return parent.isEmpty() || section.startsWith(parent + QLatin1Char('\\'), Qt::CaseInsensitive);
 }
 
+bool isKeyOrBelow(const QString &section, const QString &key) {
+    return section.compare(key, Qt::CaseInsensitive) == 0 || isBelow(section, key);
+}
+
 } // namespace
 
 QString registryHiveFile(RegRoot root) {
@@ -106,9 +110,12 @@ void RegDeleteKey(RegRoot root, const QString &subKey) {
     if (path.isEmpty())
         return;
     const QString file = registryHiveFile(root);
+    // The key and every key below it go in one rewrite of the hive.
+    ProfileBatch batch(file);
     for (const QString &section : GetPrivateProfileSectionNames(file))
-        if (section.compare(path, Qt::CaseInsensitive) == 0 || isBelow(section, path))
+        if (isKeyOrBelow(section, path))
             DeletePrivateProfileSection(section, file);
+    batch.commit();
 }
 
 bool RegKeyExists(RegRoot root, const QString &subKey) {
@@ -116,7 +123,7 @@ bool RegKeyExists(RegRoot root, const QString &subKey) {
     if (path.isEmpty())
         return true;
     for (const QString &section : GetPrivateProfileSectionNames(registryHiveFile(root)))
-        if (section.compare(path, Qt::CaseInsensitive) == 0 || isBelow(section, path))
+        if (isKeyOrBelow(section, path))
             return true;
     return false;
 }
