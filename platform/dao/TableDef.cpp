@@ -4,6 +4,8 @@
 #include "platform/dao/SqlText.h"
 #include "platform/dao/Sqlite.h"
 
+#include <algorithm>
+
 namespace dao {
 
 static FieldDef toFieldDef(const ColumnInfo &c) {
@@ -16,29 +18,28 @@ static FieldDef toFieldDef(const ColumnInfo &c) {
     return f;
 }
 
-static QList<ColumnInfo> columnsOf(const TableDef &t, const std::shared_ptr<Connection> &conn) {
-    return tableColumns(conn, t.Name());
+QList<FieldDef> TableDef::fieldList() const {
+    if (!m_appended)
+        return m_newFields;
+    QList<FieldDef> fields;
+    for (const ColumnInfo &c : tableColumns(m_conn, m_name))
+        fields.append(toFieldDef(c));
+    return fields;
 }
 
 int TableDef::FieldCount() const {
-    return m_appended ? int(columnsOf(*this, m_conn).size()) : int(m_newFields.size());
+    return int(fieldList().size());
 }
 
 FieldDef TableDef::Fields(int index) const {
-    if (!m_appended) {
-        if (index < 0 || index >= m_newFields.size())
-            raiseJet(jetItemNotFound);
-        return m_newFields[index];
-    }
-    const QList<ColumnInfo> columns = columnsOf(*this, m_conn);
-    if (index < 0 || index >= columns.size())
+    const QList<FieldDef> fields = fieldList();
+    if (index < 0 || index >= fields.size())
         raiseJet(jetItemNotFound);
-    return toFieldDef(columns[index]);
+    return fields[index];
 }
 
 FieldDef TableDef::Fields(const QString &name) const {
-    for (int i = 0, n = FieldCount(); i < n; ++i) {
-        const FieldDef f = Fields(i);
+    for (const FieldDef &f : fieldList()) {
         if (f.Name.compare(name, Qt::CaseInsensitive) == 0)
             return f;
     }
@@ -46,11 +47,9 @@ FieldDef TableDef::Fields(const QString &name) const {
 }
 
 bool TableDef::hasField(const QString &name) const {
-    for (int i = 0, n = FieldCount(); i < n; ++i) {
-        if (Fields(i).Name.compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    const QList<FieldDef> fields = fieldList();
+    return std::any_of(fields.cbegin(), fields.cend(),
+                       [&](const FieldDef &f) { return f.Name.compare(name, Qt::CaseInsensitive) == 0; });
 }
 
 FieldDef TableDef::CreateField(const QString &name, int type, int size) const {

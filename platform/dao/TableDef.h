@@ -44,6 +44,8 @@ public:
 private:
     friend class TableDefs;
     friend class Database;
+    // The table's fields once it exists (read once per call), else the ones collected.
+    QList<FieldDef> fieldList() const;
     std::shared_ptr<Connection> m_conn;
     QString m_name;
     bool m_appended = false;
