@@ -15,6 +15,7 @@
 #include <ctime>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -136,28 +137,43 @@ private:
             vb::raise(
                 vb::errPathFileAccess,
                 QStringLiteral("Cannot write the settings file %1: it is too large to be one.").arg(path));
-        return *loadLocked(path);
+        return *loadLocked(path, true);
     }
 
-    std::shared_ptr<const IniDocument> loadLocked(const QString &path) {
+    // A file that is there but cannot be read reads as empty, is not cached, and cannot
+    // be changed: a write would replace all its keys with the one written.
+    std::shared_ptr<const IniDocument> loadLocked(const QString &path, bool forChange = false) {
         const qint64 readAt = nowNs();
         const FileStamp stamp = stampOf(path);
         auto it = m_files.find(path);
         if (it != m_files.end() && it->matches(stamp))
             return it->document;
-        auto doc = std::make_shared<const IniDocument>(readFile(path, stamp));
+        QString unreadable;
+        std::optional<IniDocument> read = readFile(path, stamp, &unreadable);
+        if (!read) {
+            m_files.remove(path);
+            if (forChange)
+                vb::raise(vb::errPermissionDenied,
+                          QStringLiteral("Cannot write the settings file %1: it cannot be read (%2).")
+                              .arg(path, unreadable));
+            return std::make_shared<const IniDocument>();
+        }
+        auto doc = std::make_shared<const IniDocument>(std::move(*read));
         if (m_files.size() >= 64)
             m_files.clear();
         m_files[path] = {stamp, readAt, doc};
         return doc;
     }
 
-    static IniDocument readFile(const QString &path, const FileStamp &stamp) {
+    // Nothing when the file exists but cannot be opened; why goes to *reason.
+    static std::optional<IniDocument> readFile(const QString &path, const FileStamp &stamp, QString *reason) {
         if (!stamp.exists)
-            return {};
+            return IniDocument();
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
+        if (!file.open(QIODevice::ReadOnly)) {
+            *reason = file.errorString();
+            return std::nullopt;
+        }
         // Asked for by size: read(max) would first make room for the whole maximum.
         return IniDocument::parse(file.read(std::min<qint64>(file.size(), kMaxFileBytes)));
     }

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace win;
 using kvtest::readFile;
@@ -314,6 +315,27 @@ TEST(Profile, FailedWriteKeepsTheOldFile) {
     EXPECT_EQ(readFile(path), before);
     EXPECT_EQ(GetPrivateProfileString("Paths", "Sheet Directory", "", path), "/old");
     EXPECT_EQ(QDir(run.root()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList({"KVDESIGN.INI"}));
+}
+
+TEST(Profile, UnreadableFileIsNotReplacedByAWrite) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "file modes refuse nothing to root";
+    kvtest::RunDir run;
+    const QString path = run.path("KVDESIGN.INI");
+    const QByteArray before = "[Paths]\nSheets=/s\n";
+    writeFile(path, before);
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::WriteOwner));
+    EXPECT_EQ(GetPrivateProfileString("Paths", "Sheets", "dflt", path), "dflt");
+    try {
+        WritePrivateProfileString("Paths", "Icons", "/i", path);
+        ADD_FAILURE() << "no error";
+    } catch (const vb::VbError &e) {
+        EXPECT_EQ(e.number(), 70);
+        EXPECT_TRUE(e.description().contains(path)) << e.description().toStdString();
+    }
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    EXPECT_EQ(readFile(path), before);
+    EXPECT_EQ(GetPrivateProfileString("Paths", "Sheets", "dflt", path), "/s");
 }
 
 TEST(ProfileBatch, ManyKeysMakeOneFileWithAllOfThemOnCommit) {
