@@ -120,7 +120,7 @@ double CDbl(const QVariant &value) {
         const QString text = value.toString().trimmed();
         bool ok = false;
         const double d = text.toDouble(&ok);
-        if (!ok)
+        if (!ok || !std::isfinite(d)) // Qt reads "nan" and "inf"; the runtime does not
             raise(errTypeMismatch);
         return d;
     }
@@ -185,8 +185,8 @@ bool IsNumeric(const QVariant &value) {
         return true;
     case QMetaType::QString: {
         bool ok = false;
-        value.toString().trimmed().toDouble(&ok);
-        return ok;
+        const double d = value.toString().trimmed().toDouble(&ok);
+        return ok && std::isfinite(d);
     }
     default:
         return false;

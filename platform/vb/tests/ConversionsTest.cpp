@@ -80,6 +80,18 @@ TEST(Conversions, VariantRules) {
     EXPECT_EQ(CStr(QVariant(true)), "True");
     EXPECT_TRUE(IsNumeric(QVariant(" 3.5 ")));
     EXPECT_FALSE(IsNumeric(QVariant("3x")));
+    // Texts that name no finite number are no numbers.
+    for (const char *text : {"nan", "NaN", "inf", "-inf", " inf "}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(IsNumeric(QVariant(text)));
+        try {
+            CDbl(QVariant(text));
+            ADD_FAILURE() << "no error";
+        } catch (const VbError &e) {
+            EXPECT_EQ(e.number(), errTypeMismatch);
+        }
+        EXPECT_THROW(CLng(QVariant(text)), VbError);
+    }
 }
 
 TEST(Conversions, IntegerDivisionAndMod) {
