@@ -2,6 +2,7 @@
 
 #include "platform/dao/DaoError.h"
 #include "platform/dao/DaoTypes.h"
+#include "platform/vb/Conversions.h"
 #include "platform/vb/OleDate.h"
 #include "platform/vb/VbError.h"
 
@@ -451,18 +452,25 @@ static bool numberOf(const QVariant &v, double *out) {
         *out = v.toDouble();
         return true;
     }
-    if (v.typeId() == QMetaType::QString) {
-        bool ok = false;
-        *out = v.toString().trimmed().toDouble(&ok);
-        return ok;
+    // Text by the language's rule, so "nan" and "inf" are no numbers.
+    if (v.typeId() == QMetaType::QString && vb::IsNumeric(v)) {
+        *out = vb::CDbl(v);
+        return true;
     }
     return false;
 }
 
+static QVariant wholeNumber(qlonglong n) {
+    if (n >= INT_MIN && n <= INT_MAX)
+        return int(n);
+    return n;
+}
+
+// A whole number from a stored real; one beyond 64 bits (a damaged value) stays as it is.
 static QVariant wholeNumber(double d) {
-    if (d >= INT_MIN && d <= INT_MAX)
-        return int(d);
-    return qlonglong(d);
+    if (d >= -9223372036854775808.0 && d < 9223372036854775808.0)
+        return wholeNumber(qlonglong(d));
+    return d;
 }
 
 QVariant fromStorage(const QVariant &stored, int type) {
@@ -476,8 +484,8 @@ QVariant fromStorage(const QVariant &stored, int type) {
     case dbInteger:
     case dbLong:
         if (stored.typeId() == QMetaType::LongLong)
-            return wholeNumber(double(stored.toLongLong()));
-        return numberOf(stored, &d) ? wholeNumber(std::nearbyint(d)) : stored;
+            return wholeNumber(stored.toLongLong());
+        return numberOf(stored, &d) ? wholeNumber(vb::RoundHalfEven(d)) : stored;
     case dbCurrency:
     case dbDouble:
         return numberOf(stored, &d) ? QVariant(d) : stored;
@@ -526,10 +534,10 @@ QVariant toColumn(const QVariant &value, const ColumnInfo &column) {
     case dbLong: {
         if (!numberOf(value, &d))
             raiseJet(jetConversion);
-        d = std::nearbyint(d); // half to even, as the language converts
+        d = vb::RoundHalfEven(d);
         const double low = column.type == dbByte ? 0 : column.type == dbInteger ? -32768 : -2147483648.0;
         const double high = column.type == dbByte ? 255 : column.type == dbInteger ? 32767 : 2147483647.0;
-        if (d < low || d > high)
+        if (!(d >= low && d <= high)) // NaN fails too
             vb::raise(vb::errOverflow, {}, QStringLiteral("DAO"));
         return int(d);
     }

@@ -1,6 +1,8 @@
 #include "platform/dao/DaoError.h"
 #include "platform/dao/tests/DaoFixture.h"
 
+#include <cmath>
+
 using namespace dao;
 using daotest::errorOf;
 
@@ -99,6 +101,30 @@ TEST_F(RecordsetTest, SemanticsAsATableOfCases) {
              rs["qty"].setValue("many");
          },
          jetConversion},
+        {"\"nan\" into a number", "parts", dbOpenTable,
+         [](Recordset &rs) {
+             rs.Edit();
+             rs["qty"].setValue("nan");
+         },
+         jetConversion},
+        {"\"inf\" into a number", "parts", dbOpenTable,
+         [](Recordset &rs) {
+             rs.Edit();
+             rs["qty"].setValue("-inf");
+         },
+         jetConversion},
+        {"a number beyond a Long", "parts", dbOpenTable,
+         [](Recordset &rs) {
+             rs.Edit();
+             rs["qty"].setValue(3e9);
+         },
+         vb::errOverflow},
+        {"not a number into a whole number", "parts", dbOpenTable,
+         [](Recordset &rs) {
+             rs.Edit();
+             rs["qty"].setValue(std::nan(""));
+         },
+         vb::errOverflow},
         {"digits into a number", "parts", dbOpenTable,
          [](Recordset &rs) {
              rs.Edit();
