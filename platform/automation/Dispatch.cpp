@@ -85,6 +85,21 @@ void Dispatch::checkCount(qsizetype given, int required, int total) {
                                                   : QStringLiteral("%1 to %2").arg(required).arg(total)));
 }
 
+qint64 Dispatch::toInt64(const QVariant &v) {
+    switch (v.typeId()) {
+    case QMetaType::Short:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return v.toLongLong(); // exact: a double holds only 53 bits
+    default:
+        break;
+    }
+    const double d = vb::RoundHalfEven(vb::CDbl(v));
+    if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0)) // NaN fails too
+        vb::raise(vb::errOverflow);
+    return qint64(d);
+}
+
 QDateTime Dispatch::toDateTime(const QVariant &v) {
     switch (v.typeId()) {
     case QMetaType::QDateTime:

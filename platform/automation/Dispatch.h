@@ -154,7 +154,7 @@ private:
             else if constexpr (std::is_same_v<T, vb::Long>)
                 return vb::CLng(v);
             else if constexpr (std::is_same_v<T, qint64>)
-                return qint64(vb::RoundHalfEven(vb::CDbl(v)));
+                return toInt64(v);
             else if constexpr (std::is_same_v<T, double>)
                 return vb::CDbl(v);
             else if constexpr (std::is_same_v<T, float>)
@@ -167,6 +167,7 @@ private:
         }
     }
     static QDateTime toDateTime(const QVariant &v);
+    static qint64 toInt64(const QVariant &v);
 
     template <typename R> static QVariant result(R &&r) {
         using T = std::decay_t<R>;

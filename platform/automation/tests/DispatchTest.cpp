@@ -2,6 +2,7 @@
 #include "platform/automation/Dispatch.h"
 #include "platform/automation/tests/Helpers.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using automation::Dispatch;
@@ -25,6 +26,7 @@ public:
             return upper.value_or(false) ? text.toUpper() : text;
         });
         method("Sum", [](vb::Long a, vb::Long b) { return vb::Long(a + b); });
+        method("Wide", [](qint64 n) { return n; });
         method("Nothing", [] { return std::shared_ptr<Sample>(); });
         method("Peer", [](const std::shared_ptr<Sample> &other) {
             return other ? other->name : QStringLiteral("-");
@@ -59,6 +61,9 @@ TEST(Dispatch, ArgumentsConvertAsTheRuntimeConverts) {
         << "Empty stands for a missing optional";
     s.invoke("Cell", kindLet, {3, "7", "x"});
     EXPECT_EQ(s.cell, "3,7=x");
+    const qint64 wide = (qint64(1) << 62) + 1;
+    EXPECT_EQ(s.invoke("Wide", kindCall, {wide}).toLongLong(), wide) << "64 bits travel exactly";
+    EXPECT_EQ(s.invoke("Wide", kindCall, {2.5}).toLongLong(), 2);
 }
 
 TEST(Dispatch, ObjectsOfTheServerTravelAsSharedPointers) {
@@ -95,6 +100,8 @@ TEST(Dispatch, BadCallsRaiseClearErrors) {
         {"object for a text", "Label", kindCall, {object}, 13},
         {"number for an object", "Peer", kindCall, {5}, 13},
         {"overflow of an Integer", "Cell", kindLet, {40000, 1, "x"}, 6},
+        {"overflow of a 64-bit number", "Wide", kindCall, {1e30}, 6},
+        {"not a number for a 64-bit number", "Wide", kindCall, {std::nan("")}, 6},
         {"unknown kind", "Name", 3, {}, 5},
     };
     for (const auto &c : cases) {
