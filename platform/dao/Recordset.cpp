@@ -579,42 +579,34 @@ static void checkWritable(RecordsetData &d) {
 // An AUTOINCREMENT table keeps the reservation in sqlite_sequence, as the engine burns a
 // number that an abandoned AddNew took.
 static qint64 reserveCounter(RecordsetData &d) {
-    Statement begin(d.conn, QStringLiteral("SAVEPOINT kv_counter"));
-    begin.run();
-    try {
-        Statement ai(d.conn, QStringLiteral("SELECT sql LIKE '%AUTOINCREMENT%' FROM sqlite_master "
-                                            "WHERE type = 'table' AND name = ?1"));
-        ai.bind(1, d.table);
-        const bool autoIncrement = ai.step() && ai.int64(0) != 0;
-        ai.reset();
-        qint64 next = 0;
-        {
-            Statement top(d.conn,
-                          QStringLiteral("SELECT coalesce(max(rowid), 0) FROM %1").arg(quoteName(d.table)));
-            top.step();
-            next = top.int64(0);
-        }
-        if (autoIncrement) {
-            Statement seq(d.conn, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?1"));
-            seq.bind(1, d.table);
-            const bool known = seq.step();
-            next = std::max(next, known ? seq.int64(0) : 0) + 1;
-            seq.reset();
-            Statement write(d.conn,
-                            known ? QStringLiteral("UPDATE sqlite_sequence SET seq = ?2 WHERE name = ?1")
-                                  : QStringLiteral("INSERT INTO sqlite_sequence(name, seq) VALUES (?1, ?2)"));
-            write.run({d.table, next});
-        } else {
-            ++next;
-        }
-        Statement release(d.conn, QStringLiteral("RELEASE kv_counter"));
-        release.run();
-        return next;
-    } catch (...) {
-        sqlite3_exec(d.conn->handle(), "ROLLBACK TO kv_counter; RELEASE kv_counter", nullptr, nullptr,
-                     nullptr);
-        throw;
+    Savepoint savepoint(d.conn, "kv_counter");
+    Statement ai(d.conn, QStringLiteral("SELECT sql LIKE '%AUTOINCREMENT%' FROM sqlite_master "
+                                        "WHERE type = 'table' AND name = ?1"));
+    ai.bind(1, d.table);
+    const bool autoIncrement = ai.step() && ai.int64(0) != 0;
+    ai.reset();
+    qint64 next = 0;
+    {
+        Statement top(d.conn,
+                      QStringLiteral("SELECT coalesce(max(rowid), 0) FROM %1").arg(quoteName(d.table)));
+        top.step();
+        next = top.int64(0);
     }
+    if (autoIncrement) {
+        Statement seq(d.conn, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?1"));
+        seq.bind(1, d.table);
+        const bool known = seq.step();
+        next = std::max(next, known ? seq.int64(0) : 0) + 1;
+        seq.reset();
+        Statement write(d.conn,
+                        known ? QStringLiteral("UPDATE sqlite_sequence SET seq = ?2 WHERE name = ?1")
+                              : QStringLiteral("INSERT INTO sqlite_sequence(name, seq) VALUES (?1, ?2)"));
+        write.run({d.table, next});
+    } else {
+        ++next;
+    }
+    savepoint.release();
+    return next;
 }
 
 void Recordset::AddNew() {

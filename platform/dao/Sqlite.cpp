@@ -109,6 +109,29 @@ ConnectionPtr openConnection(const QString &path, bool readOnly, bool create) {
     return conn;
 }
 
+Savepoint::Savepoint(const ConnectionPtr &conn, const char *name) : m_conn(conn), m_name(name) {
+    const QByteArray sql = "SAVEPOINT " + m_name;
+    const int rc = sqlite3_exec(m_conn->handle(), sql.constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        m_conn->fail(rc);
+}
+
+Savepoint::~Savepoint() {
+    if (!m_open || !m_conn->isOpen())
+        return;
+    // An error is already on its way; a failure to roll back must not replace it.
+    const QByteArray sql = "ROLLBACK TO " + m_name + "; RELEASE " + m_name;
+    sqlite3_exec(m_conn->handle(), sql.constData(), nullptr, nullptr, nullptr);
+}
+
+void Savepoint::release() {
+    const QByteArray sql = "RELEASE " + m_name;
+    const int rc = sqlite3_exec(m_conn->handle(), sql.constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        m_conn->fail(rc);
+    m_open = false;
+}
+
 Statement::Statement(ConnectionPtr conn, const QString &sql) : m_conn(std::move(conn)), m_sql(sql) {
     sqlite3 *db = m_conn->handle();
     m_stmt = m_conn->takeCached(sql);

@@ -59,6 +59,24 @@ private:
 };
 using ConnectionPtr = std::shared_ptr<Connection>;
 
+// Changes that happen whole: a savepoint taken at construction and released by
+// release(); leaving the scope without release() (an error on its way) rolls the
+// changes back. Savepoints nest inside a transaction of the caller.
+class Savepoint {
+public:
+    Savepoint(const ConnectionPtr &conn, const char *name);
+    ~Savepoint();
+    Savepoint(const Savepoint &) = delete;
+    Savepoint &operator=(const Savepoint &) = delete;
+
+    void release();
+
+private:
+    ConnectionPtr m_conn;
+    QByteArray m_name;
+    bool m_open = true;
+};
+
 // Opens a SQLite file; the error numbers are the engine's (3024 missing file, 3343 not a
 // database, 3045 in use). The file is read once so that a damaged file fails here.
 ConnectionPtr openConnection(const QString &path, bool readOnly, bool create = false);

@@ -100,22 +100,16 @@ void TableDef::AppendField(const FieldDef &field) {
         raiseJet(jetFieldDefinedTwice, field.Name);
     const QString sql =
         QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoteName(m_name), columnSql(field, true));
-    Statement(m_conn, QStringLiteral("SAVEPOINT kv_addfield")).run();
-    try {
-        Statement(m_conn, sql).run();
-        // SQLite shows a new column's default in the rows already there; the engine left
-        // them Null, and readers of old rows rely on that.
-        if (field.DefaultValue.isValid() && !field.Required)
-            Statement(
-                m_conn,
-                QStringLiteral("UPDATE %1 SET %2 = NULL").arg(quoteName(m_name), quoteIdentifier(field.Name)))
-                .run();
-        Statement(m_conn, QStringLiteral("RELEASE kv_addfield")).run();
-    } catch (...) {
-        Statement(m_conn, QStringLiteral("ROLLBACK TO kv_addfield")).run();
-        Statement(m_conn, QStringLiteral("RELEASE kv_addfield")).run();
-        throw;
-    }
+    Savepoint savepoint(m_conn, "kv_addfield");
+    Statement(m_conn, sql).run();
+    // SQLite shows a new column's default in the rows already there; the engine left
+    // them Null, and readers of old rows rely on that.
+    if (field.DefaultValue.isValid() && !field.Required)
+        Statement(
+            m_conn,
+            QStringLiteral("UPDATE %1 SET %2 = NULL").arg(quoteName(m_name), quoteIdentifier(field.Name)))
+            .run();
+    savepoint.release();
 }
 
 void TableDefs::refresh() {

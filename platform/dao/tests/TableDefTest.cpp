@@ -68,6 +68,16 @@ TEST_F(TableDefTest, AppendingAFieldLeavesOldRowsNull) {
     EXPECT_EQ(rs["Colour"].Value().toString(), QStringLiteral("grey"));
     EXPECT_EQ(errorOf([&] { parts.AppendField(parts.CreateField("COLOUR", dbText, 5)); }),
               jetFieldDefinedTwice);
+    // A field the database refuses leaves neither the column nor an open savepoint behind.
+    FieldDef weight = parts.CreateField("Weight", dbDouble);
+    weight.Required = true;
+    EXPECT_NE(errorOf([&] { parts.AppendField(weight); }), 0);
+    EXPECT_FALSE(parts.hasField("Weight"));
+    EXPECT_EQ(errorOf([&] {
+                  db.BeginTrans();
+                  db.CommitTrans();
+              }),
+              0);
 }
 
 TEST_F(TableDefTest, NamesAndTypesAreChecked) {
