@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QTimer>
+#include <exception>
 
 namespace kvf {
 
@@ -226,27 +227,39 @@ bool FrameworkDesignSheet::SetAutoSaveInterval(int minutes) {
 bool FrameworkDesignSheet::AutoSave() {
     if (!isOpen() || m_internal || m_store->changeCount() == m_autoSavedAt)
         return false;
-    AutoSaveHandler *handler = m_manager ? m_manager->autoSaveHandler() : nullptr;
-    if (handler && !handler->CanStartAutoSave(*this))
+    // An autosave runs from a timer, with no caller to take an error: whatever fails, the
+    // program's own handler included, is kept for lastAutoSaveError.
+    const auto keep = [this](const auto &step) {
+        try {
+            step();
+            return true;
+        } catch (const vb::VbError &e) {
+            m_lastAutoSaveError = QStringLiteral("%1: %2").arg(e.number()).arg(e.description());
+        } catch (const std::exception &e) {
+            m_lastAutoSaveError = QString::fromLocal8Bit(e.what());
+        }
         return false;
-    bool written = false;
-    try {
+    };
+    AutoSaveHandler *handler = m_manager ? m_manager->autoSaveHandler() : nullptr;
+    bool allowed = true;
+    if (handler && !keep([&] { allowed = handler->CanStartAutoSave(*this); }))
+        return false;
+    if (!allowed)
+        return false;
+    const bool written = keep([this] {
         if (m_autoSavePath.isEmpty())
             m_autoSavePath = win::NewTempFile(QStringLiteral("~KV"), QStringLiteral(".aus"));
         writeTo(m_autoSavePath);
         m_autoSavedAt = m_store->changeCount();
         m_lastAutoSaveError.clear();
-        written = true;
-    } catch (const vb::VbError &e) {
-        // A recovery file that never got content is no recovery file.
-        if (!m_autoSavePath.isEmpty() && QFileInfo(m_autoSavePath).size() == 0) {
-            QFile::remove(m_autoSavePath);
-            m_autoSavePath.clear();
-        }
-        m_lastAutoSaveError = QStringLiteral("%1: %2").arg(e.number()).arg(e.description());
+    });
+    // A recovery file that never got content is no recovery file.
+    if (!written && !m_autoSavePath.isEmpty() && QFileInfo(m_autoSavePath).size() == 0) {
+        QFile::remove(m_autoSavePath);
+        m_autoSavePath.clear();
     }
     if (handler)
-        handler->EndAutoSave();
+        keep([handler] { handler->EndAutoSave(); });
     return written;
 }
 

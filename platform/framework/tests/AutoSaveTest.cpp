@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <stdexcept>
+
 using namespace kvf;
 
 namespace {
@@ -151,6 +153,27 @@ TEST_F(AutoSave, AFailedAutosaveIsKeptNotRaised) {
     EXPECT_FALSE(sheet->AutoSave());
     EXPECT_FALSE(sheet->lastAutoSaveError().isEmpty());
     EXPECT_EQ(handler.told, 1); // the program's state is put back all the same
+}
+
+TEST_F(AutoSave, AHandlerThatFailsIsKeptNotRaised) {
+    struct Failing : AutoSaveHandler {
+        bool failAtStart = true;
+        bool CanStartAutoSave(FrameworkDesignSheet &) override {
+            if (failAtStart)
+                throw std::runtime_error("busy elsewhere");
+            return true;
+        }
+        bool EndAutoSave() override { throw std::runtime_error("cannot put back"); }
+    } failing;
+    framework.setAutoSaveHandler(&failing);
+    SheetPtr sheet = framework.NewSheet();
+    sheet->DeviceSet().Create();
+    EXPECT_FALSE(sheet->AutoSave());
+    EXPECT_EQ(sheet->lastAutoSaveError(), QStringLiteral("busy elsewhere"));
+    failing.failAtStart = false;
+    EXPECT_TRUE(sheet->AutoSave()) << "the file is written; only the handler's end failed";
+    EXPECT_EQ(sheet->lastAutoSaveError(), QStringLiteral("cannot put back"));
+    framework.setAutoSaveHandler(nullptr);
 }
 
 TEST_F(AutoSave, OthersFilesAndEmptyFilesAreNotOffered) {
