@@ -57,11 +57,8 @@ bool syncPath(const QString &path, int flags) {
 // written from one a killed program left behind.
 class PendingCopy {
 public:
-    explicit PendingCopy(QString path) : m_path(std::move(path)) {
-        m_lock = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC);
-        if (m_lock >= 0)
-            ::flock(m_lock, LOCK_EX | LOCK_NB);
-    }
+    // lock: a descriptor of the new file, already locked, which the copy keeps open.
+    PendingCopy(QString path, int lock) : m_path(std::move(path)), m_lock(lock) {}
     ~PendingCopy() {
         if (m_db)
             sqlite3_close(m_db);
@@ -92,7 +89,7 @@ private:
     QString m_path;
     sqlite3 *m_db = nullptr;
     bool m_done = false;
-    int m_lock = -1;
+    int m_lock;
 };
 
 // The name pattern of the copies made for target.
@@ -161,6 +158,7 @@ void writeDatabaseCopy(sqlite3 *source, const QString &target, const std::functi
     const QFileInfo info(target);
     removeAbandonedCopies(info);
     QString copyPath;
+    int lock = -1;
     {
         QTemporaryFile file(info.absolutePath() + QLatin1Char('/') + copyPattern(info));
         file.setAutoRemove(false);
@@ -169,8 +167,12 @@ void writeDatabaseCopy(sqlite3 *source, const QString &target, const std::functi
                            QStringLiteral("%1 cannot be written: no new file can be made in %2 (%3).")
                                .arg(target, info.absolutePath(), file.errorString()));
         copyPath = file.fileName();
+        // Locked before the file is closed, so no other save ever takes it for a leftover.
+        lock = ::fcntl(file.handle(), F_DUPFD_CLOEXEC, 0);
+        if (lock >= 0)
+            ::flock(lock, LOCK_EX | LOCK_NB);
     }
-    PendingCopy copy(copyPath);
+    PendingCopy copy(copyPath, lock);
     sqlite3 *db = copy.open();
     if (testing::g_pageLimit > 0)
         exec(db, QStringLiteral("PRAGMA max_page_count = %1").arg(testing::g_pageLimit).toUtf8().constData());
