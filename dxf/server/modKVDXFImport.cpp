@@ -191,7 +191,6 @@ int Main(const QStringList &arguments) {
     kv::setProgram(kv::ProgramId::Dxf);
     const QString title = kv::LoadResText(txtApplicationTitle, QStringLiteral("Kavolent DXF Import"));
     kv::setApplicationTitle(title);
-    kvcomm::KVSetApplicationName(title);
     kvcomm::KVSetAppIdentifier(0);
     kv::InstallFontSubstitutes();
     g_byAutomation = automation::isAutomationStart(arguments);
