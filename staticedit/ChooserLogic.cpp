@@ -133,9 +133,11 @@ bool ChooserLogic::accept() {
             ShowMessage({Text(98, {path}), OkOnly | IconExclamation, s.strAppTitle});
             return false;
         }
+        s.chosenKind = TargetKind::Palette;
         s.strChosenPath = path;
         s.strChosenDescription = Text(55) + QLatin1Char(' ') + m_file;
     } else {
+        s.chosenKind = m_option == kDevices ? TargetKind::DatabaseDevices : TargetKind::DatabaseCards;
         s.strChosenPath = kv::settings().strDeviceDatabasePath;
         s.strChosenDescription = Text(m_option == kDevices ? 53 : 54);
     }

@@ -4,14 +4,13 @@
 #pragma once
 
 #include "staticedit/PriceTableModel.h"
+#include "staticedit/ProgramState.h"
 
 #include <QObject>
 #include <QString>
 #include <functional>
 
 namespace kvstatic {
-
-enum class TargetKind { DatabaseDevices, DatabaseCards, Palette };
 
 class EditorSession : public QObject {
     Q_OBJECT

@@ -138,10 +138,8 @@ void MDIPrice::MnuFileOpen_Click() {
 bool MDIPrice::openChosenEditor() {
     ProgramState &s = state();
     EditorWindow *editor = nullptr;
-    if (s.strChosenDescription != Text(54)) {
-        const TargetKind kind =
-            s.strChosenDescription == Text(53) ? TargetKind::DatabaseDevices : TargetKind::Palette;
-        auto *device = new DeviceEditor(kind, this);
+    if (s.chosenKind != TargetKind::DatabaseCards) {
+        auto *device = new DeviceEditor(s.chosenKind, this);
         m_deviceEditors.append(device);
         editor = device;
     } else {

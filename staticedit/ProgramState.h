@@ -7,10 +7,15 @@
 
 namespace kvstatic {
 
+// What an editor works on: the device database's devices or cards, or one palette.
+enum class TargetKind { DatabaseDevices, DatabaseCards, Palette };
+
 struct ProgramState {
     QString strAppTitle;
-    // The chooser's result; chosen is false for "nothing chosen".
+    // The chooser's result; chosen is false for "nothing chosen". The kind decides the
+    // editor, the description is only its title (a translated text).
     bool chosen = false;
+    TargetKind chosenKind = TargetKind::DatabaseDevices;
     QString strChosenPath;
     QString strChosenDescription;
     bool booDevicesOpen = false;

@@ -52,9 +52,11 @@ TEST_F(ChooserFixture, OpensOnTheDevicesWithListsHidden) {
     EXPECT_TRUE(state().chosen);
     EXPECT_EQ(state().strChosenPath, kv::settings().strDeviceDatabasePath);
     EXPECT_EQ(state().strChosenDescription, QStringLiteral("Device Database Devices"));
+    EXPECT_EQ(state().chosenKind, TargetKind::DatabaseDevices);
     logic.selectOption(ChooserLogic::kCards);
     ASSERT_TRUE(logic.accept());
     EXPECT_EQ(state().strChosenDescription, QStringLiteral("Device Database Cards"));
+    EXPECT_EQ(state().chosenKind, TargetKind::DatabaseCards);
 }
 
 TEST_F(ChooserFixture, WhileTheDatabaseIsOpenOnlyPalettesCanBeChosen) {
@@ -91,6 +93,7 @@ TEST_F(ChooserFixture, PaletteResultAndFolderChanges) {
     ASSERT_TRUE(logic.accept());
     EXPECT_EQ(state().strChosenPath, palettes + QStringLiteral("/archive/old.kdp"));
     EXPECT_EQ(state().strChosenDescription, QStringLiteral("Device Palette old.kdp"));
+    EXPECT_EQ(state().chosenKind, TargetKind::Palette);
     EXPECT_TRUE(messages.messages.isEmpty());
 }
 
