@@ -3,6 +3,7 @@
 #include "merge/IdentifierUpdate.h"
 
 #include "merge/MergeRules.h"
+#include "merge/RevisionChecks.h"
 #include "platform/dao/DaoError.h"
 #include "platform/dao/Database.h"
 #include "platform/vb/VbError.h"
@@ -44,15 +45,8 @@ void UpdateTallyInfo(MergeContext &ctx, const QString &mergeFile) {
     int fieldCount = -1;
     try {
         dao::Database merge = dao::OpenDatabase(mergeFile, false, true);
-        const dao::TableDefs tables = merge.TableDefs();
-        if (tables.contains(QStringLiteral("MergeRevisionData"))) {
-            ctx.status(res(1025));
-            fieldCount = tables(QStringLiteral("MergeRevisionData")).FieldCount();
-        } else {
-            ctx.status(res(1026));
-            if (tables.contains(QStringLiteral("revisionData")))
-                fieldCount = tables(QStringLiteral("revisionData")).FieldCount();
-        }
+        const QString table = revisionTableOf(merge, &fieldCount);
+        ctx.status(res(table == QLatin1String("MergeRevisionData") ? 1025 : 1026));
     } catch (const vb::VbError &e) {
         // A file that cannot be opened at all (missing, not a database, locked) is
         // reported like any other failure of the update.

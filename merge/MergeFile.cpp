@@ -10,23 +10,6 @@
 
 namespace kvmerge {
 
-namespace {
-
-// The revision table of an open merge file and its number of fields (-1: no table).
-QString revisionTableOf(dao::Database &merge, int *fieldCount) {
-    *fieldCount = -1;
-    const dao::TableDefs tables = merge.TableDefs();
-    for (const QString &name : {QStringLiteral("MergeRevisionData"), QStringLiteral("revisionData")}) {
-        if (tables.contains(name)) {
-            *fieldCount = tables(name).FieldCount();
-            return name;
-        }
-    }
-    return {};
-}
-
-} // namespace
-
 void MergeDeviceDatabase(MergeContext &ctx, const QString &mergeFile) {
     RunState &s = ctx.state;
     openRecordFile(ctx);

@@ -37,6 +37,18 @@ template <typename Step> bool attempt(Step &&step, std::optional<vb::VbError> *p
 
 } // namespace
 
+QString revisionTableOf(dao::Database &merge, int *fieldCount) {
+    *fieldCount = -1;
+    const dao::TableDefs tables = merge.TableDefs();
+    for (const QString &name : {QStringLiteral("MergeRevisionData"), QStringLiteral("revisionData")}) {
+        if (tables.contains(name)) {
+            *fieldCount = tables(name).FieldCount();
+            return name;
+        }
+    }
+    return {};
+}
+
 bool HasRecordDateField(MergeContext &ctx) {
     try {
         dao::Database db = dao::OpenDatabase(ctx.deviceDatabasePath);

@@ -12,6 +12,10 @@ class Database;
 
 namespace kvmerge {
 
+// The revision table of an open merge file, MergeRevisionData before revisionData, and
+// its number of fields; "" and -1 when it has neither.
+QString revisionTableOf(dao::Database &merge, int *fieldCount);
+
 // True when the merge may go on: a cumulative file, or a non-cumulative one whose
 // prerequisite date the device database has reached. Raises 3265 when the device
 // database's devices carry no record dates.
