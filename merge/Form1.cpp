@@ -2,19 +2,18 @@
 #include "merge/Form1.h"
 
 #include "foundation/Fonts.h"
+#include "foundation/WindowPlacement.h"
 #include "platform/common/Identity.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 
 namespace kvmerge {
@@ -81,10 +80,7 @@ void Form1::Form_Load() {
     Command1->setText(res(1098));
     setWindowTitle(res(1099));
     m_ctx.state.strTempFolder = qEnvironmentVariable("TEMP");
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    kv::CenterOnScreen(this);
     Timer1->start();
 }
 

@@ -3,6 +3,7 @@
 
 #include "foundation/Fonts.h"
 #include "foundation/Help.h"
+#include "foundation/WindowPlacement.h"
 #include "staticedit/ProgramState.h"
 
 #include <QApplication>
@@ -15,7 +16,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -81,10 +81,7 @@ void Chooser::Form_Load() {
     m_logic.load();
     showState();
     adjustSize();
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    kv::CenterOnScreen(this);
     QApplication::restoreOverrideCursor();
 }
 

@@ -6,6 +6,7 @@
 #include "foundation/Help.h"
 #include "foundation/Program.h"
 #include "foundation/Settings.h"
+#include "foundation/WindowPlacement.h"
 #include "foundation/modResource.h"
 #include "platform/common/kvcomm.h"
 #include "staticedit/Chooser.h"
@@ -19,7 +20,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace kvstatic {
@@ -81,13 +81,8 @@ bool MDIPrice::MDIForm_Load() {
     kv::ApplyDialogFont(*this, true);
     // The frame starts at 640 x 400 pixels, where it was last, or centred.
     resize(640, 400);
-    if (!kv::RestoreFormPosition(*this, false)) {
-        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->geometry();
-            move(area.x() + int((area.width() - width()) / 2.0),
-                 area.y() + int((area.height() - height()) / 2.0));
-        }
-    }
+    if (!kv::RestoreFormPosition(*this, false))
+        kv::CenterOnScreen(this);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     kv::LoadAllSettings();
     SetFrameMenuCaptions();
