@@ -203,8 +203,8 @@ bool PriceTableModel::setData(const QModelIndex &index, const QVariant &value, i
         if (!text.isEmpty())
             stored = text; // an emptied field is Null, as a bound grid leaves it
     }
-    if (storedValue(index.row(), index.column()) == stored &&
-        storedValue(index.row(), index.column()).isNull() == stored.isNull())
+    const QVariant old = storedValue(index.row(), index.column());
+    if (old == stored && old.isNull() == stored.isNull())
         return true; // nothing changed: no write, and the editor is not marked changed
     try {
         dao::Statement st(m_db, QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
