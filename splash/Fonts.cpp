@@ -1,3 +1,4 @@
+// Fonts.cpp - the system font face put on a window and its controls, sizes kept.
 #include "splash/Fonts.h"
 
 #include <QFontDatabase>

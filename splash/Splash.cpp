@@ -1,3 +1,4 @@
+// Splash.cpp - the members of the automation class Splash, driving the one splash window.
 #include "splash/Splash.h"
 
 #include "foundation/WindowPlacement.h"

@@ -1,3 +1,4 @@
+// SplashLayout.cpp - the splash window's size, place and text positions in twips.
 #include "splash/SplashLayout.h"
 
 #include "platform/vb/Conversions.h"

@@ -1,3 +1,4 @@
+// SplashTimer.cpp - the closing timer of the splash window on a single-shot QTimer.
 #include "splash/SplashTimer.h"
 
 #include <QTimer>

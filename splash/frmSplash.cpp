@@ -1,3 +1,4 @@
+// frmSplash.cpp - the splash window: its picture, labels in twips, load, unload and timer.
 #include "splash/frmSplash.h"
 
 #include "foundation/WindowPlacement.h"

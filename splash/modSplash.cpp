@@ -1,3 +1,4 @@
+// modSplash.cpp - the server's program-wide state, the window's load and unload, and Main.
 #include "splash/modSplash.h"
 
 #include "platform/automation/ActivationFile.h"

@@ -1,3 +1,4 @@
+// FontsTest.cpp - the system face on the splash window's controls, sizes and lblLocked kept.
 #include "splash/Fonts.h"
 
 #include <QFontDatabase>

@@ -1,3 +1,4 @@
+// SplashLayoutTest.cpp - the splash arithmetic in twips: size, centring and text placement.
 #include "splash/SplashLayout.h"
 
 #include <gtest/gtest.h>
