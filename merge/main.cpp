@@ -2,7 +2,6 @@
 #include "foundation/Program.h"
 #include "merge/Form1.h"
 #include "merge/RunMode.h"
-#include "platform/common/Identity.h"
 
 #include <QApplication>
 
@@ -10,7 +9,6 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     kv::setProgram(kv::ProgramId::Merge);
     kv::setApplicationTitle(kvmerge::programTitle());
-    kvcomm::KVSetApplicationName(kvmerge::programTitle());
 
     kvmerge::QtPrompts prompts;
     kvmerge::Form1 form(prompts, kvmerge::joinCommandLine(app.arguments().mid(1)),
