@@ -2,19 +2,13 @@
 // saved and printed log.
 #include "merge/LogCommands.h"
 #include "MergeFixture.h"
+#include "testing/TestFiles.h"
 
 #include <QFileDialog>
 #include <QPlainTextEdit>
 #include <QPrinter>
 
 using namespace mergetest;
-
-namespace {
-QByteArray readAll(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-} // namespace
 
 TEST_F(MergeTest, StatusLinesEndWithCrLfInTheBoxAndWithout) {
     ctx->status("first");
@@ -61,7 +55,7 @@ TEST_F(MergeTest, SaveButtonWritesANewFileOrNothing) {
     EXPECT_EQ(spec.title, "Save Kavolent Merge Log");
     EXPECT_EQ(spec.fileName, "kvmerge.log");
     EXPECT_EQ(spec.defaultSuffix, "log");
-    EXPECT_EQ(readAll(target), "Completed Merge\r\n\r\n" + QByteArray(1, char(26)) + "\r\n");
+    EXPECT_EQ(kvtest::readFile(target), "Completed Merge\r\n\r\n" + QByteArray(1, char(26)) + "\r\n");
 
     // Cancel, and a place that cannot be written: nothing, and no message.
     prompts.files.push_back(QString());
@@ -113,7 +107,7 @@ TEST_F(MergeTest, RecordFileInEachMode) {
     EXPECT_EQ(ctx->state.strRecordFile, update);
     kvmerge::writeUpdateRecord(*ctx, "New card: Acme\tX1\tA card");
     ctx->record.close();
-    EXPECT_EQ(readAll(update), "New card: Acme\tX1\tA card\r\n");
+    EXPECT_EQ(kvtest::readFile(update), "New card: Acme\tX1\tA card\r\n");
     EXPECT_TRUE(prompts.messages.empty());
 }
 
@@ -185,5 +179,5 @@ TEST_F(MergeTest, PrintWithoutPrinterSaysSoAndWithOnePrints) {
         printer->setOutputFileName(pdf);
         return printer;
     }));
-    EXPECT_TRUE(readAll(pdf).startsWith("%PDF"));
+    EXPECT_TRUE(kvtest::readFile(pdf).startsWith("%PDF"));
 }

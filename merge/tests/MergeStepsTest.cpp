@@ -7,6 +7,7 @@
 #include "merge/MergeFile.h"
 #include "merge/MergeUtility.h"
 #include "platform/dao/Sqlite.h"
+#include "testing/TestFiles.h"
 
 #include <QCryptographicHash>
 
@@ -65,10 +66,6 @@ QString dump(const QString &path) {
         out += '\n';
     }
     return out;
-}
-QByteArray fileBytes(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -176,7 +173,7 @@ TEST_F(MergeStepsTest, WholeMergeWithRecordFile) {
 
     // The record file: vendors, then cards, then devices; closed at the end.
     EXPECT_FALSE(ctx->record.isOpen());
-    EXPECT_EQ(QString::fromUtf8(fileBytes(record)).split("\r\n"),
+    EXPECT_EQ(QString::fromUtf8(kvtest::readFile(record)).split("\r\n"),
               QStringList({"Updating the vendor Acme New", "Adding the vendor Beta Co",
                            "Updated card: acme Inc\tCard One\tCard One card",
                            "New card: BETA Inc\tBeta Card\tBeta Card card",
@@ -258,7 +255,7 @@ TEST_F(MergeStepsTest, MissingIconUndoesTheWholeMerge) {
     // The record file lists nothing that was not saved, and stays open.
     EXPECT_TRUE(ctx->record.isOpen());
     ctx->record.close();
-    EXPECT_EQ(fileBytes(record), QByteArray());
+    EXPECT_EQ(kvtest::readFile(record), QByteArray());
 }
 
 TEST_F(MergeStepsTest, BadRowsEndTheMergeWithNothingSaved) {
@@ -314,7 +311,7 @@ TEST_F(MergeStepsTest, FullDiskDuringTheBackup) {
     EXPECT_EQ(view.phases.last(), "Error with database ");
     EXPECT_EQ(statusLines().last(), "Error <61 > error merging the record into the database.");
     // No partial backup: the earlier one is as it was, and nothing was merged.
-    EXPECT_EQ(fileBytes(install + "/template.bak"), "earlier backup");
+    EXPECT_EQ(kvtest::readFile(install + "/template.bak"), "earlier backup");
     EXPECT_EQ(QDir(install).entryList(QDir::Files).size(), 2); // template.kdt, template.bak
     EXPECT_EQ(dump(devicePath), before);
 }

@@ -7,6 +7,7 @@
 #include "staticedit/tests/Fixtures.h"
 #include "staticedit/tests/MessageRecorder.h"
 #include "testing/RunDir.h"
+#include "testing/TestFiles.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -29,7 +30,7 @@ protected:
         kv::settings().strDeviceDatabasePath = run.path("install/template.kdt");
         fixtures::writePalette(palettes + QStringLiteral("/office.kdp"));
         fixtures::writePalette(palettes + QStringLiteral("/LAB.KDP"));
-        fixtures::writeBytes(palettes + QStringLiteral("/notes.txt"), "not a palette");
+        kvtest::writeFile(palettes + QStringLiteral("/notes.txt"), "not a palette");
         QDir().mkpath(palettes + QStringLiteral("/archive"));
         fixtures::writePalette(palettes + QStringLiteral("/archive/old.kdp"));
     }
@@ -108,7 +109,7 @@ TEST_F(ChooserFixture, UnreadableFolderOrDriveGoesBackToTheLastGoodOne) {
     EXPECT_EQ(logic.folder(), QDir::cleanPath(palettes));
     EXPECT_FALSE(logic.okEnabled());
 
-    fixtures::writeBytes(run.path("not-a-drive"), "file");
+    kvtest::writeFile(run.path("not-a-drive"), "file");
     EXPECT_FALSE(logic.changeDrive(run.path("not-a-drive")));
     EXPECT_EQ(messages.messages.size(), 2);
     EXPECT_FALSE(logic.folder().isEmpty());

@@ -5,6 +5,8 @@
 
 #include "platform/vb/VbError.h"
 #include "testing/RunDir.h"
+#include "testing/TestFiles.h"
+#include "testing/VbErrors.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,11 +32,11 @@ TEST(FileReplace, CopiesWholeFileAndKeepsPermissions) {
     kvtest::RunDir run;
     const QString source = run.path("a/source.bin"), destination = run.path("b/target.kdt");
     const QByteArray big(300 * 1024 + 17, 'x');
-    fixtures::writeBytes(source, big);
-    fixtures::writeBytes(destination, "old");
+    kvtest::writeFile(source, big);
+    kvtest::writeFile(destination, "old");
     QFile::setPermissions(destination, QFile::ReadOwner | QFile::WriteOwner);
     ReplaceFileWithCopy(source, destination);
-    EXPECT_EQ(fixtures::fileBytes(destination), big);
+    EXPECT_EQ(kvtest::readFile(destination), big);
     const QFile::Permissions others =
         QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
     EXPECT_TRUE(QFile::permissions(destination) & QFile::WriteOwner);
@@ -60,18 +62,13 @@ TEST(FileReplace, FailuresLeaveTheDestinationAsItWas) {
         SCOPED_TRACE(c.name);
         kvtest::RunDir run;
         const QString source = run.path("source.bin"), destination = run.path("out/target.kdp");
-        fixtures::writeBytes(source, QByteArray(200 * 1024, 'n'));
-        fixtures::writeBytes(destination, "the old target");
+        kvtest::writeFile(source, QByteArray(200 * 1024, 'n'));
+        kvtest::writeFile(destination, "the old target");
         HookGuard hook([&](FileStep step, const QString &, qint64 bytes) {
             return step == c.step && bytes >= c.afterBytes ? c.error : 0;
         });
-        try {
-            ReplaceFileWithCopy(source, destination);
-            ADD_FAILURE() << "no error";
-        } catch (const vb::VbError &e) {
-            EXPECT_EQ(e.number(), c.expectedNumber);
-        }
-        EXPECT_EQ(fixtures::fileBytes(destination), QByteArray("the old target"));
+        EXPECT_EQ(kvtest::errorOf([&] { ReplaceFileWithCopy(source, destination); }), c.expectedNumber);
+        EXPECT_EQ(kvtest::readFile(destination), QByteArray("the old target"));
         EXPECT_EQ(folderEntries(run.path("out")), QStringList{QStringLiteral("target.kdp")});
     }
 }
@@ -79,23 +76,20 @@ TEST(FileReplace, FailuresLeaveTheDestinationAsItWas) {
 TEST(FileReplace, AFileWhereTheFolderShouldBeIsRefused) {
     kvtest::RunDir run;
     const QString source = run.path("source.bin");
-    fixtures::writeBytes(source, "data");
-    fixtures::writeBytes(run.path("blocked"), "a file, not a folder");
-    try {
-        ReplaceFileWithCopy(source, run.path("blocked") + QStringLiteral("/target.kdt"));
-        ADD_FAILURE() << "no error";
-    } catch (const vb::VbError &e) {
-        EXPECT_EQ(e.number(), vb::errPathNotFound);
-    }
-    EXPECT_EQ(fixtures::fileBytes(run.path("blocked")), QByteArray("a file, not a folder"));
+    kvtest::writeFile(source, "data");
+    kvtest::writeFile(run.path("blocked"), "a file, not a folder");
+    EXPECT_EQ(kvtest::errorOf(
+                  [&] { ReplaceFileWithCopy(source, run.path("blocked") + QStringLiteral("/target.kdt")); }),
+              vb::errPathNotFound);
+    EXPECT_EQ(kvtest::readFile(run.path("blocked")), QByteArray("a file, not a folder"));
 }
 
 TEST(FileReplace, MissingSourceIsReportedAndNothingChanges) {
     kvtest::RunDir run;
     const QString destination = run.path("target.kdt");
-    fixtures::writeBytes(destination, "keep");
+    kvtest::writeFile(destination, "keep");
     EXPECT_THROW(ReplaceFileWithCopy(run.path("gone.tmp"), destination), vb::VbError);
-    EXPECT_EQ(fixtures::fileBytes(destination), QByteArray("keep"));
+    EXPECT_EQ(kvtest::readFile(destination), QByteArray("keep"));
     RemoveFile(run.path("gone.tmp")); // a missing file is no failure
 }
 

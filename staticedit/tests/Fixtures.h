@@ -19,14 +19,11 @@ void writePalette(const QString &path, int devices = 3, bool withAlternateFields
 QVariant readValue(const QString &path, const QString &sql, const QVariantList &args = {});
 QStringList columnsOf(const QString &path, const QString &table);
 
-QByteArray fileBytes(const QString &path);
-
 // Connections opened meanwhile answer at once when another holds a lock, instead of
 // after the database layer's usual wait; for tests that hold locks on purpose.
 struct NoLockWait {
     NoLockWait();
     ~NoLockWait();
 };
-void writeBytes(const QString &path, const QByteArray &bytes);
 
 } // namespace kvstatic::fixtures

@@ -5,6 +5,7 @@
 #include "staticedit/EditorDatabase.h"
 #include "staticedit/tests/Fixtures.h"
 #include "testing/RunDir.h"
+#include "testing/TestFiles.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -164,7 +165,7 @@ TEST(PriceTableModel, AWriteTheDatabaseRefusesIsReportedAndKeepsTheOldValue) {
 TEST(PriceTableModel, AFileWithoutTheTableDoesNotOpen) {
     kvtest::RunDir run;
     const QString palette = run.path("cards-only.kdp");
-    fixtures::writeBytes(palette, {});
+    kvtest::writeFile(palette, {});
     PriceTableModel m(TableKind::Devices);
     EXPECT_ANY_THROW(m.open(palette));
     EXPECT_FALSE(m.isOpen());

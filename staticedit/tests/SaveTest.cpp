@@ -9,6 +9,7 @@
 #include "staticedit/tests/Fixtures.h"
 #include "staticedit/tests/MessageRecorder.h"
 #include "testing/RunDir.h"
+#include "testing/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,7 +32,7 @@ protected:
     void SetUp() override {
         target = run.path("install/template.kdt");
         fixtures::writeDeviceDatabase(target, 6, 3);
-        original = fixtures::fileBytes(target);
+        original = kvtest::readFile(target);
     }
     std::unique_ptr<EditorSession> open(TargetKind kind = TargetKind::DatabaseDevices, QString path = {}) {
         const QString description = kind == TargetKind::Palette
@@ -71,13 +72,13 @@ TEST_F(Save, LoadMakesAWorkingCopyAndMarksTheDatabaseOpen) {
     EXPECT_FALSE(s->booChanged());
     edit(*s);
     EXPECT_TRUE(s->booChanged());
-    EXPECT_EQ(fixtures::fileBytes(target), original); // the target waits for a save
+    EXPECT_EQ(kvtest::readFile(target), original); // the target waits for a save
     s->unload();
     EXPECT_FALSE(state().booDevicesOpen);
 }
 
 TEST_F(Save, LoadFailuresTellWhyAndLeaveNoWorkingCopy) {
-    fixtures::writeBytes(run.path("letter.kdp"), QByteArray("Dear planner,\n").repeated(300));
+    kvtest::writeFile(run.path("letter.kdp"), QByteArray("Dear planner,\n").repeated(300));
     struct Case {
         const char *name;
         QString path;
@@ -89,7 +90,7 @@ TEST_F(Save, LoadFailuresTellWhyAndLeaveNoWorkingCopy) {
         {"database without the device table", QString(), TargetKind::Palette, 56},
     };
     const QString noTable = run.path("cards.kdp");
-    fixtures::writeBytes(noTable, {});
+    kvtest::writeFile(noTable, {});
     cases[2].path = noTable;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,7 +128,7 @@ TEST_F(Save, LoadOfALockedTargetOrOnAFullTemporaryDiskFails) {
 TEST_F(Save, PaletteGainsAlternateFieldsOnlyInItsWorkingCopyUntilSaved) {
     const QString palette = run.path("pal/office.kdp");
     fixtures::writePalette(palette, 3, false);
-    const QByteArray before = fixtures::fileBytes(palette);
+    const QByteArray before = kvtest::readFile(palette);
     {
         auto s = open(TargetKind::Palette, palette);
         EXPECT_TRUE(fixtures::columnsOf(s->strTempPath(), QStringLiteral("ChassisObjects"))
@@ -137,7 +138,7 @@ TEST_F(Save, PaletteGainsAlternateFieldsOnlyInItsWorkingCopyUntilSaved) {
         s->unload();
         EXPECT_FALSE(isPaletteOpen(palette));
     }
-    EXPECT_EQ(fixtures::fileBytes(palette), before);
+    EXPECT_EQ(kvtest::readFile(palette), before);
     auto s = open(TargetKind::Palette, palette);
     ASSERT_TRUE(s->model()->setData(s->model()->index(0, 4), QStringLiteral("Acme")));
     EXPECT_TRUE(s->SaveChanges());
@@ -181,7 +182,7 @@ TEST_F(Save, TheDeviceDatabaseIsNeverAltered) {
 }
 
 TEST_F(Save, SaveBacksUpByCopyAndReplacesTheTarget) {
-    fixtures::writeBytes(backup(), "an older backup");
+    kvtest::writeFile(backup(), "an older backup");
     auto s = open();
     edit(*s);
     const QString temp = s->strTempPath();
@@ -222,13 +223,13 @@ TEST_F(Save, PendingRecordThatCannotBeWrittenKeepsTheEditorOpen) {
     ASSERT_EQ(messages.messages.size(), 1);
     EXPECT_EQ(messages.messages[0].text, Text(65, {13, vb::errorText(13)}));
     EXPECT_EQ(focus.count(), 1);
-    EXPECT_EQ(fixtures::fileBytes(target), original);
+    EXPECT_EQ(kvtest::readFile(target), original);
     EXPECT_FALSE(QFile::exists(backup()));
     EXPECT_TRUE(s->booChanged());
 }
 
 TEST_F(Save, BackupRefusedAsksAndCancelKeepsEverything) {
-    fixtures::writeBytes(backup(), "an older backup");
+    kvtest::writeFile(backup(), "an older backup");
     auto s = open();
     edit(*s);
     // The folder refuses new files: stands for a read-only folder when running as root.
@@ -240,8 +241,8 @@ TEST_F(Save, BackupRefusedAsksAndCancelKeepsEverything) {
     ASSERT_EQ(messages.messages.size(), 1);
     EXPECT_EQ(messages.messages[0].style, OkCancel | IconQuestion);
     EXPECT_TRUE(messages.messages[0].text.startsWith(Text(60, {target, 70, QString()}).left(30)));
-    EXPECT_EQ(fixtures::fileBytes(target), original);
-    EXPECT_EQ(fixtures::fileBytes(backup()), QByteArray("an older backup")); // kept, not deleted
+    EXPECT_EQ(kvtest::readFile(target), original);
+    EXPECT_EQ(kvtest::readFile(backup()), QByteArray("an older backup")); // kept, not deleted
     EXPECT_TRUE(s->booChanged());
     EXPECT_TRUE(QFile::exists(s->strTempPath()));
     EXPECT_DOUBLE_EQ(firstPriceIn(s->strTempPath()), 42.5); // the changes are still there
@@ -251,7 +252,7 @@ TEST_F(Save, BackupRefusedAsksAndCancelKeepsEverything) {
     messages.answer(60, AnswerOk);
     EXPECT_TRUE(s->SaveChanges());
     EXPECT_DOUBLE_EQ(firstPriceIn(target), 42.5);
-    EXPECT_EQ(fixtures::fileBytes(backup()), QByteArray("an older backup"));
+    EXPECT_EQ(kvtest::readFile(backup()), QByteArray("an older backup"));
 }
 
 TEST_F(Save, CopyBackFailuresKeepTheTargetAndTheWorkingCopy) {
@@ -284,7 +285,7 @@ TEST_F(Save, CopyBackFailuresKeepTheTargetAndTheWorkingCopy) {
         EXPECT_TRUE(m.text.startsWith(Text(61, {target, c.number}).section(QLatin1Char(':'), 0, 0)));
         EXPECT_TRUE(m.text.contains(temp));
         EXPECT_FALSE(m.text.contains(Text(62, {target}).trimmed())); // the target never went away
-        EXPECT_EQ(fixtures::fileBytes(target), original);
+        EXPECT_EQ(kvtest::readFile(target), original);
         EXPECT_TRUE(QFile::exists(backup()));
         EXPECT_TRUE(s->keepsWorkingCopy());
         EXPECT_FALSE(s->booChanged());
@@ -379,7 +380,7 @@ TEST_F(Save, TargetLockedByAnotherProgramIsLeftAlone) {
     EXPECT_TRUE(messages.messages[0].text.contains(s->strTempPath()));
     Exec(other, QStringLiteral("ROLLBACK"));
     other->close();
-    EXPECT_EQ(fixtures::fileBytes(target), original);
+    EXPECT_EQ(kvtest::readFile(target), original);
     EXPECT_FALSE(QFile::exists(backup()));
     EXPECT_TRUE(QFile::exists(s->strTempPath()));
 }
@@ -405,7 +406,7 @@ TEST_F(Save, CloseQuestions) {
         if (c.answer)
             messages.answer(59, c.answer);
         fixtures::writeDeviceDatabase(target, 6, 3);
-        original = fixtures::fileBytes(target);
+        original = kvtest::readFile(target);
         auto s = open();
         if (c.change)
             edit(*s);
@@ -416,7 +417,7 @@ TEST_F(Save, CloseQuestions) {
             EXPECT_EQ(messages.messages[0].title, Text(50));
             EXPECT_EQ(messages.messages[0].style, YesNoCancel | IconQuestion);
         }
-        EXPECT_EQ(fixtures::fileBytes(target) != original, c.targetChanged);
+        EXPECT_EQ(kvtest::readFile(target) != original, c.targetChanged);
         EXPECT_EQ(!QFile::exists(s->strTempPath()), c.workingCopyGone);
         s->unload();
     }

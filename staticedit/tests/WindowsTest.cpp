@@ -10,6 +10,7 @@
 #include "staticedit/tests/Fixtures.h"
 #include "staticedit/tests/MessageRecorder.h"
 #include "testing/RunDir.h"
+#include "testing/TestFiles.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -64,12 +65,12 @@ protected:
         fixtures::writeDeviceDatabase(database, 30, 5);
         fixtures::writePalette(install + QStringLiteral("/PALETTES/office.kdp"));
         fixtures::writePalette(install + QStringLiteral("/PALETTES/lab.kdp"));
-        fixtures::writeBytes(run.winDir() + QStringLiteral("/WIN.INI"),
-                             QStringLiteral("[Kavolent::Design32]\nPath=%1\n").arg(install).toUtf8());
-        fixtures::writeBytes(run.winDir() + QStringLiteral("/KVCOMM.INI"),
-                             QStringLiteral("[Installation]\nDevice Database=%1\nLast Revision=3.0.0\n")
-                                 .arg(database)
-                                 .toUtf8());
+        kvtest::writeFile(run.winDir() + QStringLiteral("/WIN.INI"),
+                          QStringLiteral("[Kavolent::Design32]\nPath=%1\n").arg(install).toUtf8());
+        kvtest::writeFile(run.winDir() + QStringLiteral("/KVCOMM.INI"),
+                          QStringLiteral("[Installation]\nDevice Database=%1\nLast Revision=3.0.0\n")
+                              .arg(database)
+                              .toUtf8());
         kv::resetSettings();
         frame = std::make_unique<MDIPrice>();
     }

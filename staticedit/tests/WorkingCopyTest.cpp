@@ -7,6 +7,8 @@
 #include "staticedit/FileReplace.h"
 #include "staticedit/tests/Fixtures.h"
 #include "testing/RunDir.h"
+#include "testing/TestFiles.h"
+#include "testing/VbErrors.h"
 
 #include <QDir>
 #include <cerrno>
@@ -18,7 +20,7 @@ TEST(WorkingCopy, CopiesTheWholeDatabase) {
     kvtest::RunDir run;
     const QString target = run.path("template.kdt"), copy = run.path("tmp/~KV1.tmp");
     fixtures::writeDeviceDatabase(target, 50, 10);
-    fixtures::writeBytes(copy, {});
+    kvtest::writeFile(copy, {});
     MakeWorkingCopy(target, copy);
     EXPECT_EQ(fixtures::readValue(copy, QStringLiteral("SELECT count(*) FROM chassisObjects")).toInt(), 50);
     EXPECT_EQ(fixtures::readValue(copy, QStringLiteral("SELECT count(*) FROM card_template")).toInt(), 10);
@@ -35,21 +37,21 @@ TEST(WorkingCopy, RefusesWhatCannotBeCopied) {
         {"missing file", [&] { return run.path("none.kdt"); }, dao::jetFileNotFound},
         {"not a database",
          [&] {
-             fixtures::writeBytes(run.path("text.kdp"),
-                                  QByteArray("this is a letter, not a palette\n").repeated(200));
+             kvtest::writeFile(run.path("text.kdp"),
+                               QByteArray("this is a letter, not a palette\n").repeated(200));
              return run.path("text.kdp");
          },
          errNotADatabase},
         {"empty file has no table",
          [&] {
-             fixtures::writeBytes(run.path("empty.kdp"), {});
+             kvtest::writeFile(run.path("empty.kdp"), {});
              return run.path("empty.kdp");
          },
          0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        fixtures::writeBytes(copy, {});
+        kvtest::writeFile(copy, {});
         const QString target = c.prepare();
         if (c.expectedNumber == 0) {
             // An empty file is an empty database to SQLite; the grid's table is what is missing.
@@ -57,12 +59,9 @@ TEST(WorkingCopy, RefusesWhatCannotBeCopied) {
             EXPECT_TRUE(fixtures::columnsOf(copy, QStringLiteral("chassisObjects")).isEmpty());
             continue;
         }
-        try {
-            MakeWorkingCopy(target, copy);
-            ADD_FAILURE() << "no error";
-        } catch (const vb::VbError &e) {
-            EXPECT_EQ(e.number(), c.expectedNumber) << e.description().toStdString();
-        }
+        QString description;
+        EXPECT_EQ(kvtest::errorOf([&] { MakeWorkingCopy(target, copy); }, &description), c.expectedNumber)
+            << description.toStdString();
     }
 }
 
@@ -70,18 +69,14 @@ TEST(WorkingCopy, TargetLockedByAnotherProgramIsRefused) {
     kvtest::RunDir run;
     const QString target = run.path("template.kdt"), copy = run.path("~KV3.tmp");
     fixtures::writeDeviceDatabase(target);
-    fixtures::writeBytes(copy, {});
+    kvtest::writeFile(copy, {});
     fixtures::NoLockWait noWait;
     dao::ConnectionPtr other =
         OpenDatabaseFile(target, false); // stands for another program in the middle of a change
     Exec(other, QStringLiteral("BEGIN EXCLUSIVE"));
     Exec(other, QStringLiteral("UPDATE chassisObjects SET PurchasePrice = 1"));
-    try {
-        MakeWorkingCopy(target, copy);
-        ADD_FAILURE() << "no error";
-    } catch (const vb::VbError &e) {
-        EXPECT_TRUE(isLockError(e.number())) << e.number();
-    }
+    const int refusal = kvtest::errorOf([&] { MakeWorkingCopy(target, copy); });
+    EXPECT_TRUE(isLockError(refusal)) << refusal;
     Exec(other, QStringLiteral("ROLLBACK"));
     MakeWorkingCopy(target, copy); // free again
 }
@@ -90,17 +85,12 @@ TEST(WorkingCopy, FullTemporaryDiskFailsAndLeavesNoPartialCopy) {
     kvtest::RunDir run;
     const QString target = run.path("template.kdt"), copy = run.path("tmp/~KV4.tmp");
     fixtures::writeDeviceDatabase(target);
-    fixtures::writeBytes(copy, {});
+    kvtest::writeFile(copy, {});
     setFileFaultHook(
         [](FileStep step, const QString &, qint64) { return step == FileStep::Write ? ENOSPC : 0; });
-    try {
-        MakeWorkingCopy(target, copy);
-        ADD_FAILURE() << "no error";
-    } catch (const vb::VbError &e) {
-        EXPECT_EQ(e.number(), vb::errDiskFull);
-    }
+    EXPECT_EQ(kvtest::errorOf([&] { MakeWorkingCopy(target, copy); }), vb::errDiskFull);
     setFileFaultHook({});
-    EXPECT_TRUE(fixtures::fileBytes(copy).isEmpty());
+    EXPECT_TRUE(kvtest::readFile(copy).isEmpty());
     EXPECT_EQ(QDir(run.path("tmp")).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
@@ -116,7 +106,7 @@ TEST(WorkingCopy, AlternateFieldsAreAddedOnlyWhereMissing) {
     EXPECT_EQ(fixtures::readValue(bare, QStringLiteral("SELECT count(*) FROM ChassisObjects")).toInt(), 3);
     EXPECT_TRUE(AddAlternateFields(full).isEmpty());
     EXPECT_TRUE(AddAlternateFields(bare).isEmpty()); // a second run finds them
-    fixtures::writeBytes(run.path("other.kdp"), {});
+    kvtest::writeFile(run.path("other.kdp"), {});
     EXPECT_THROW(AddAlternateFields(run.path("other.kdp")), vb::VbError); // no ChassisObjects table
 }
 
