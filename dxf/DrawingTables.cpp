@@ -14,10 +14,10 @@
 namespace kvdxf {
 
 void throwTooManyRecords() {
-    vb::raise(vb::errOutOfMemory);
+    vb::raise(vb::Err::OutOfMemory);
 }
 void throwSubscript() {
-    vb::raise(vb::errSubscript);
+    vb::raise(vb::Err::Subscript);
 }
 
 void adviseLargePages(const void *data, std::size_t bytes) {
@@ -70,7 +70,8 @@ bool DrawingTables::InitDB(bool Reset, ErrorReporter *reporter) {
         return true;
     } catch (const std::bad_alloc &) {
         if (reporter)
-            reporter->ReportError("InitDB", "DXFIN", vb::errorText(vb::errOutOfMemory), vb::errOutOfMemory);
+            reporter->ReportError("InitDB", "DXFIN", vb::errorText(vb::Err::OutOfMemory),
+                                  vb::Err::OutOfMemory);
         return false;
     }
 }
@@ -114,8 +115,8 @@ bool DrawingTables::ExpandSeqArray(ErrorReporter *reporter) {
             reporter->ReportError("ExpandSeqArray", "DXFIN", e);
     } catch (const std::bad_alloc &) {
         if (reporter)
-            reporter->ReportError("ExpandSeqArray", "DXFIN", vb::errorText(vb::errOutOfMemory),
-                                  vb::errOutOfMemory);
+            reporter->ReportError("ExpandSeqArray", "DXFIN", vb::errorText(vb::Err::OutOfMemory),
+                                  vb::Err::OutOfMemory);
     }
     return false;
 }

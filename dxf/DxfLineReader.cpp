@@ -34,12 +34,12 @@ void DxfLineReader::open(const QString &path) {
     close();
     const QFileInfo info(path);
     if (!info.exists())
-        vb::raise(vb::errFileNotFound);
+        vb::raise(vb::Err::FileNotFound);
     if (info.isDir())
-        vb::raise(vb::errPathFileAccess);
+        vb::raise(vb::Err::PathFileAccess);
     m_file.setFileName(path);
     if (!m_file.open(QIODevice::ReadOnly))
-        vb::raise(vb::errPathFileAccess);
+        vb::raise(vb::Err::PathFileAccess);
     m_size = m_file.size();
     fill();
     if (m_end - m_begin >= 3 && std::memcmp(m_buffer.data() + m_begin, "\xEF\xBB\xBF", 3) == 0) {
@@ -62,7 +62,7 @@ bool DxfLineReader::fill() {
         return false;
     const qint64 got = m_file.read(m_buffer.data(), BufferSize);
     if (got < 0)
-        vb::raise(57); // Device I/O error
+        vb::raise(vb::Err::DeviceIo); // Device I/O error
     m_begin = 0;
     m_end = got;
     m_nextLf = -1;
@@ -75,8 +75,8 @@ bool DxfLineReader::atEnd() {
 
 std::string_view DxfLineReader::readLine() {
     if (atEnd())
-        vb::raise(vb::errInputPastEnd,
-                  vb::errorText(vb::errInputPastEnd) + QStringLiteral(" after line %1").arg(m_lineNumber));
+        vb::raise(vb::Err::InputPastEnd,
+                  vb::errorText(vb::Err::InputPastEnd) + QStringLiteral(" after line %1").arg(m_lineNumber));
     ++m_lineNumber;
     const char *start = m_buffer.data() + m_begin;
     const char *end = m_buffer.data() + m_end;

@@ -244,7 +244,7 @@ void DxfReader::DXFMaxExtents() {
 void DxfReader::reportReader(const QString &procedure, const QString &module, const vb::VbError &error) {
     QString description = error.description();
     // Value errors name the place in the file; errors of the line layer already do.
-    if (m_file.isOpen() && error.number() != vb::errInputPastEnd && !description.contains(" at line "))
+    if (m_file.isOpen() && error.number() != vb::Err::InputPastEnd && !description.contains(" at line "))
         description += QStringLiteral(" near line %1").arg(m_file.lineNumber());
     if (module == QLatin1String("Dxfin275"))
         m_reporter.feedback().restorePointer();
@@ -263,7 +263,7 @@ void DxfReader::reportReader(const QString &procedure, const QString &module, co
 void DxfReader::reportUnexpected(const QString &procedure, const QString &module,
                                  const std::exception &error) {
     const bool memory = dynamic_cast<const std::bad_alloc *>(&error) != nullptr;
-    const int number = memory ? vb::errOutOfMemory : 51; // Internal error
+    const int number = memory ? vb::Err::OutOfMemory : 51; // Internal error
     reportReader(procedure, module, vb::VbError(number));
 }
 

@@ -38,7 +38,7 @@ public:
         } catch (const std::exception &e) {
             m_feedback.restorePointer();
             ReportError(QString::fromLatin1(procedure), module, QString::fromLocal8Bit(e.what()),
-                        vb::errInvalidCall);
+                        vb::Err::InvalidCall);
         }
     }
 

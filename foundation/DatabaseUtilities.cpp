@@ -21,7 +21,7 @@ void FileToField(QIODevice &file, const dao::Field &field) {
     while (remaining > 0) {
         const QByteArray piece = file.read(std::min(remaining, kFieldChunkBytes));
         if (piece.isEmpty())
-            vb::raise(vb::errInputPastEnd);
+            vb::raise(vb::Err::InputPastEnd);
         target.AppendChunk(piece);
         remaining -= piece.size();
     }
@@ -33,8 +33,8 @@ void FieldToFile(QIODevice &file, const dao::Field &field) {
         const QByteArray piece = field.GetChunk(offset, std::min(kFieldChunkBytes, size - offset));
         if (file.write(piece) != piece.size()) {
             const auto *device = qobject_cast<QFileDevice *>(&file);
-            vb::raise(device && device->error() == QFileDevice::ResourceError ? vb::errDiskFull
-                                                                              : vb::errPathFileAccess);
+            vb::raise(device && device->error() == QFileDevice::ResourceError ? vb::Err::DiskFull
+                                                                              : vb::Err::PathFileAccess);
         }
     }
 }
@@ -45,7 +45,7 @@ static QPixmap loadPicture(const QString &path) {
     reader.setAllocationLimit(64);
     const QImage image = reader.read();
     if (image.isNull())
-        vb::raise(481); // Invalid picture
+        vb::raise(vb::Err::InvalidPicture); // Invalid picture
     return QPixmap::fromImage(image);
 }
 
@@ -56,10 +56,10 @@ int readpicture(const dao::Field &field, QLabel *control) {
         {
             QFile file(path);
             if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                vb::raise(vb::errPathFileAccess);
+                vb::raise(vb::Err::PathFileAccess);
             FieldToFile(file, field);
             if (!file.flush())
-                vb::raise(vb::errDiskFull);
+                vb::raise(vb::Err::DiskFull);
         }
         const QPixmap picture = loadPicture(path);
         if (control)

@@ -73,7 +73,7 @@ int ShowUserError(int Code, const QVariant &Arg1, const QVariant &Arg2, std::opt
     Q_UNUSED(Arg2);
     DefaultPointerScope pointer;
     const QString text = UserErrorText(Code, Arg1, ErrNumber);
-    const vb::ErrObject &err = vb::Err();
+    const vb::ErrObject &err = vb::Err::current();
     LogMessage(QStringLiteral("Issued user error message KV%1: %2 -- last system error was %3 from %4")
                    .arg(QString::number(Code), text, QString::number(err.Number), err.Source));
     MsgBox(QStringLiteral("KV%1: ").arg(Code) + text, vbOKOnly, applicationTitle());

@@ -8,20 +8,21 @@
 namespace kv {
 
 void TraceGuard::handleError() noexcept {
-    vb::ErrObject &err = vb::Err();
+    vb::ErrObject &err = vb::Err::current();
     try {
         if (std::current_exception())
             throw;
-        err.set(vb::VbError(51)); // called outside a catch block: still report, never terminate
+        err.set(
+            vb::VbError(vb::Err::Internal)); // called outside a catch block: still report, never terminate
     } catch (const vb::VbError &e) {
         err.set(e);
     } catch (const std::bad_alloc &) {
-        err.set(vb::VbError(vb::errOutOfMemory));
+        err.set(vb::VbError(vb::Err::OutOfMemory));
     } catch (const std::exception &e) {
         // A fault of the program rather than of the language runtime: "Internal error".
-        err.set(vb::VbError(51, QString::fromLocal8Bit(e.what())));
+        err.set(vb::VbError(vb::Err::Internal, QString::fromLocal8Bit(e.what())));
     } catch (...) {
-        err.set(vb::VbError(51));
+        err.set(vb::VbError(vb::Err::Internal));
     }
     TraceError(m_site, err.Number, err.Description);
     TracePop(m_site);

@@ -107,8 +107,10 @@ void fillIdentity(QString &text) {
 
 void fillErrorTimeAndBreaks(QString &text) {
     Letters letters(text);
-    fill(text, letters, 'E',
-         [] { return QString::number(vb::Err().Number) + QLatin1String(": ") + vb::Err().Description; });
+    fill(text, letters, 'E', [] {
+        return QString::number(vb::Err::current().Number) + QLatin1String(": ") +
+               vb::Err::current().Description;
+    });
     if (programHasDatePlaceholder())
         fill(text, letters, 'D',
              [] { return vb::Format(QDateTime(QDate::currentDate(), QTime(0, 0)), "Medium Date"); });

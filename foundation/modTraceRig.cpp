@@ -52,19 +52,19 @@ void reportingStep(const QString &procName, int appErrNumber, const QString &app
         ReportInternalError(e.number(), e.description(), procName, appErrNumber, appText,
                             site.module.toString(), site.markedName.toString());
     } catch (const std::bad_alloc &) {
-        ReportInternalError(vb::errOutOfMemory, vb::errorText(vb::errOutOfMemory), procName, appErrNumber,
+        ReportInternalError(vb::Err::OutOfMemory, vb::errorText(vb::Err::OutOfMemory), procName, appErrNumber,
                             appText, site.module.toString(), site.markedName.toString());
     } catch (const std::exception &e) {
-        ReportInternalError(vb::errInvalidCall, QString::fromLocal8Bit(e.what()), procName, appErrNumber,
+        ReportInternalError(vb::Err::InvalidCall, QString::fromLocal8Bit(e.what()), procName, appErrNumber,
                             appText, site.module.toString(), site.markedName.toString());
     } catch (...) {
-        ReportInternalError(vb::errInvalidCall, vb::errorText(vb::errInvalidCall), procName, appErrNumber,
+        ReportInternalError(vb::Err::InvalidCall, vb::errorText(vb::Err::InvalidCall), procName, appErrNumber,
                             appText, site.module.toString(), site.markedName.toString());
     }
 }
 
 void overflow(const TraceSite &site) {
-    ReportInternalError(vb::errOverflow, vb::errorText(vb::errOverflow), QStringLiteral("ProcStack"), -1,
+    ReportInternalError(vb::Err::Overflow, vb::errorText(vb::Err::Overflow), QStringLiteral("ProcStack"), -1,
                         QString(), site.module.toString(), site.markedName.toString());
 }
 

@@ -166,13 +166,13 @@ int AppendFileToField(QIODevice &file, const std::function<void(const QByteArray
     for (qint64 i = 0; i < full; ++i, ++pieces) {
         const QByteArray piece = file.read(kChunkBytes);
         if (piece.size() != kChunkBytes)
-            vb::raise(vb::errInputPastEnd);
+            vb::raise(vb::Err::InputPastEnd);
         append(piece);
     }
     if (rest > 0) {
         const QByteArray piece = file.read(rest);
         if (piece.size() != rest)
-            vb::raise(vb::errInputPastEnd);
+            vb::raise(vb::Err::InputPastEnd);
         append(piece);
         ++pieces;
     }
@@ -268,7 +268,7 @@ bool MergeDevices(MergeContext &ctx, MergeDatabases &files) {
                 copyChassisFields(device, changed, state);
                 const QVariant icon = changed[QStringLiteral("DisplayIcon")].Value();
                 if (!icon.isValid())
-                    vb::raise(vb::errInvalidUseOfNull);
+                    vb::raise(vb::Err::InvalidUseOfNull);
                 if (!carryPicture(ctx, files, device, vb::CLng(icon), state)) {
                     ctx.message(resWith(1023, {name}));
                     reportMergeFailure(ctx, 0, QString(), res(1031));

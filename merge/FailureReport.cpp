@@ -1,6 +1,7 @@
 // FailureReport.cpp - the failure reports of the merge.
 #include "merge/FailureReport.h"
 
+#include "platform/dao/DaoError.h"
 #include "platform/vb/VbError.h"
 
 namespace kvmerge {
@@ -11,7 +12,7 @@ void reportMergeFailure(MergeContext &ctx, int number, const QString &descriptio
     if (errorLabel)
         ctx.view.setPhase(res(1028));
     const QString detail = QStringLiteral("%1%2 -- %3").arg(context).arg(number).arg(description);
-    if (number == 3050) {
+    if (number == dao::jetCouldNotLock) {
         ctx.message(res(1034) + '\n' + detail);
         ctx.status(res(1035, {number}));
     } else {

@@ -18,7 +18,7 @@ namespace {
 void reportUpdateFailure(MergeContext &ctx, int number, const QString &description, const QString &context) {
     ctx.state.strErrorContext = context;
     const QVariantList args = {context, number, description};
-    if (number == 3050) {
+    if (number == dao::jetCouldNotLock) {
         ctx.message(res(1041, args));
         ctx.status(res(1042, {number}));
     } else {

@@ -90,25 +90,25 @@ void setBackupPieceHook(std::function<void(qint64)> hook) {
 void backupDeviceDatabase(const QString &deviceDatabase, const QString &backup) {
     QFile source(deviceDatabase);
     if (!source.open(QIODevice::ReadOnly))
-        vb::raise(vb::errFileNotFound, {}, deviceDatabase);
+        vb::raise(vb::Err::FileNotFound, {}, deviceDatabase);
     QSaveFile target(backup);
     if (!target.open(QIODevice::WriteOnly))
-        vb::raise(vb::errPathFileAccess, {}, backup);
+        vb::raise(vb::Err::PathFileAccess, {}, backup);
     qint64 written = 0;
     while (!source.atEnd()) {
         const QByteArray piece = source.read(1 << 20);
         if (piece.isEmpty() && source.error() != QFileDevice::NoError)
-            vb::raise(vb::errPathFileAccess); // QSaveFile drops its partial file on the way out
+            vb::raise(vb::Err::PathFileAccess); // QSaveFile drops its partial file on the way out
         errno = 0;
         if (target.write(piece) != piece.size())
-            vb::raise(errno == ENOSPC ? vb::errDiskFull : vb::errPathFileAccess);
+            vb::raise(errno == ENOSPC ? vb::Err::DiskFull : vb::Err::PathFileAccess);
         written += piece.size();
         if (g_backupHook)
             g_backupHook(written);
     }
     errno = 0;
     if (!target.commit())
-        vb::raise(errno == ENOSPC ? vb::errDiskFull : vb::errPathFileAccess);
+        vb::raise(errno == ENOSPC ? vb::Err::DiskFull : vb::Err::PathFileAccess);
 }
 
 void applyMergeFile(MergeContext &ctx, const QString &mergeFile) {

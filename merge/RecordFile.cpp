@@ -16,7 +16,7 @@ bool RecordFile::open(const QString &path) {
 
 void RecordFile::write(const QString &line) {
     if (!m_file.isOpen())
-        vb::raise(vb::errBadFileName);
+        vb::raise(vb::Err::BadFileName);
     if (m_holding)
         m_held << line;
     else
@@ -45,7 +45,7 @@ void RecordFile::writeNow(const QString &line) {
     QStringEncoder encode(QStringConverter::System);
     const QByteArray bytes = encode(line + QLatin1String("\r\n"));
     if (m_file.write(bytes) != bytes.size())
-        vb::raise(vb::errDiskFull);
+        vb::raise(vb::Err::DiskFull);
 }
 
 void RecordFile::close() {

@@ -17,9 +17,9 @@ namespace {
 QDateTime dateOf(const dao::Field &field) {
     const QVariant value = field.Value();
     if (!value.isValid())
-        vb::raise(vb::errInvalidUseOfNull);
+        vb::raise(vb::Err::InvalidUseOfNull);
     if (value.typeId() != QMetaType::QDateTime)
-        vb::raise(vb::errTypeMismatch);
+        vb::raise(vb::Err::TypeMismatch);
     return value.toDateTime();
 }
 

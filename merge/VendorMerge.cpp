@@ -21,7 +21,7 @@ const QStringList kVendorFields = {QStringLiteral("ManufacturerName"), QStringLi
 QString textOf(const dao::Field &field) {
     const QVariant v = field.Value();
     if (!v.isValid())
-        vb::raise(vb::errInvalidUseOfNull);
+        vb::raise(vb::Err::InvalidUseOfNull);
     return v.toString();
 }
 } // namespace

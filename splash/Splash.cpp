@@ -33,7 +33,7 @@ void Splash::StatusMsg(const QString &text) {
 void Splash::CallingApp(const QVariant &object) {
     if (object.typeId() != qMetaTypeId<automation::Object>() &&
         object.typeId() != qMetaTypeId<automation::DispatchPtr>())
-        vb::raise(424); // Object required: the property is set by reference
+        vb::raise(vb::Err::ObjectRequired); // Object required: the property is set by reference
     objCallingApp = object;
     modSplash::objCallerApp = object;
 }

@@ -83,7 +83,7 @@ bool ChooserLogic::changeFolder(const QString &folder) {
         m_lastGoodFolder = m_folder;
         return true;
     }
-    tellFolderError(vb::errPathNotFound);
+    tellFolderError(vb::Err::PathNotFound);
     if (!m_lastGoodFolder.isEmpty())
         readFolder(m_lastGoodFolder);
     return false;
@@ -105,7 +105,7 @@ bool ChooserLogic::changeDrive(const QString &drive) {
         m_okEnabled = false;
         return true;
     }
-    tellFolderError(vb::errPathNotFound);
+    tellFolderError(vb::Err::PathNotFound);
     // Back to the last drive that could be read, else the drive of the program's folder.
     const QString fallback =
         !m_lastGoodDrive.isEmpty() ? m_lastGoodDrive : driveOf(QCoreApplication::applicationDirPath());

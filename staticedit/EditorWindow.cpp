@@ -186,7 +186,7 @@ void EditorWindow::flushPendingEdit() {
         return;
     const QModelIndex index = m_delegate->openIndex();
     if (!PriceDelegate::acceptsText(index.column(), editor->text()))
-        vb::raise(vb::errTypeMismatch);
+        vb::raise(vb::Err::TypeMismatch);
     m_flushing = true;
     const bool written = m_session->model()->setData(index, editor->text());
     m_flushing = false;

@@ -79,10 +79,10 @@ void copyContents(const QString &source, int out, const QString &outPath) {
     }
     // A source that changed size under us, or a write the system cut, is no copy.
     if (written != expected)
-        vb::raise(vb::errPathFileAccess, QStringLiteral("%1 (%2 of %3 bytes written)")
-                                             .arg(vb::errorText(vb::errPathFileAccess))
-                                             .arg(written)
-                                             .arg(expected));
+        vb::raise(vb::Err::PathFileAccess, QStringLiteral("%1 (%2 of %3 bytes written)")
+                                               .arg(vb::errorText(vb::Err::PathFileAccess))
+                                               .arg(written)
+                                               .arg(expected));
     if (const int e = injected(FileStep::Sync, outPath))
         raiseFileError(e, outPath);
     if (::fsync(out) != 0)
@@ -100,28 +100,28 @@ void setFileFaultHook(FileFaultHook hook) {
 }
 
 [[noreturn]] void raiseFileError(int e, const QString &path) {
-    int number = vb::errPathFileAccess;
+    int number = vb::Err::PathFileAccess;
     switch (e) {
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-        number = vb::errDiskFull;
+        number = vb::Err::DiskFull;
         break;
     case EACCES:
     case EPERM:
     case EROFS:
     case ETXTBSY:
     case EBUSY:
-        number = vb::errPermissionDenied;
+        number = vb::Err::PermissionDenied;
         break;
     case ENOENT:
-        number = vb::errFileNotFound;
+        number = vb::Err::FileNotFound;
         break;
     case EEXIST:
-        number = vb::errFileExists;
+        number = vb::Err::FileExists;
         break;
     case ENOTDIR:
-        number = vb::errPathNotFound;
+        number = vb::Err::PathNotFound;
         break;
     default:
         break;

@@ -21,7 +21,7 @@ int pixel(double value, const char *procedure) {
 
 int extent16(int value, const char *procedure) {
     if (value > std::numeric_limits<qint16>::max())
-        throw DrawFault{QString::fromLatin1(procedure), vb::VbError(6)};
+        throw DrawFault{QString::fromLatin1(procedure), vb::VbError(vb::Err::Overflow)};
     return value;
 }
 
@@ -104,7 +104,7 @@ bool DxfEngine::DrawText(Canvas &dc, const QString &Text, int X, int Y, int Heig
     try {
         const qint64 tenths = qint64(vb::CLng(double(Angle))) * 10;
         if (tenths > std::numeric_limits<qint32>::max() || tenths < std::numeric_limits<qint32>::min())
-            vb::raise(6);
+            vb::raise(vb::Err::Overflow);
         spec.escapement = int(tenths);
     } catch (const vb::VbError &e) {
         // The text is still written, unturned, after the report.

@@ -20,7 +20,7 @@ namespace {
 int addLong(int a, int b) {
     const qint64 sum = qint64(a) + b;
     if (sum > std::numeric_limits<qint32>::max() || sum < std::numeric_limits<qint32>::min())
-        vb::raise(vb::errOverflow);
+        vb::raise(vb::Err::Overflow);
     return int(sum);
 }
 
@@ -70,7 +70,7 @@ bool Renderer::Zoom(const WorldWindow &Window, RenderTarget &Target) {
             return false;
         }
         if (ViewHeight == 0)
-            vb::raise(vb::errDivisionByZero);
+            vb::raise(vb::Err::DivisionByZero);
         const float r = single::of(double(ww) / double(wh));
         ViewAspect = single::of(double(ViewWidth) / double(ViewHeight));
         if (ViewAspect < r) {
@@ -113,14 +113,14 @@ bool Renderer::Zoom(const WorldWindow &Window, RenderTarget &Target) {
                 // The item is left out; drawing it from a pixel 0 would draw nonsense.
                 m_faults.report(fault.procedure, QStringLiteral("dxfeng"), fault.error);
             } catch (const vb::VbError &e) {
-                if (e.number() != vb::errOverflow) // an overflow skips only its item
+                if (e.number() != vb::Err::Overflow) // an overflow skips only its item
                     throw;
             }
         }
     } catch (const vb::VbError &e) {
         Target.Refresh();
         normalPointer();
-        if (e.number() != vb::errSubscript) // a subscript error ends the render silently
+        if (e.number() != vb::Err::Subscript) // a subscript error ends the render silently
             m_reporter.ReportError(QStringLiteral("Zoom"), QStringLiteral("DXFIN"), e);
         return false;
     }
@@ -254,7 +254,7 @@ bool Renderer::StationaryZoom(float X, float Y, int Percent, RenderTarget &Targe
     WorldWindow window;
     try {
         if (Percent == 0 || ViewScale == 0.0f || Target.ScaleWidth() == 0 || Target.ScaleHeight() == 0)
-            vb::raise(vb::errDivisionByZero);
+            vb::raise(vb::Err::DivisionByZero);
         const double cx = double(X) / ViewScale + ViewWindow.Left;
         const double cy = ViewWindow.Bottom + (double(ViewHeight) - Y) / ViewScale;
         const double factor = 100.0 / Percent;

@@ -28,7 +28,7 @@ void DXF::ShowDialog(automation::DeferredReply reply) {
     // One viewer serves every caller: while it is shown for one, another would take
     // it over in the middle of that caller's import.
     if (modKVDXFImport::dialogShowing() || modKVDXFImport::viewerInUseStandalone())
-        vb::raise(vb::errAutomation, QStringLiteral("The DXF viewer is already open for another caller."),
+        vb::raise(vb::Err::Automation, QStringLiteral("The DXF viewer is already open for another caller."),
                   modKVDXFImport::kProgId);
     // The file name reaches the viewer only when it loads: a viewer still loaded from an
     // earlier ShowDialog shows its drawing again.

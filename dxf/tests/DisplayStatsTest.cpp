@@ -48,7 +48,7 @@ TEST(ErrorReporter, LogsAndShowsText1049) {
     RecordingFeedback feedback;
     ErrorReporter reporter(feedback);
     reporter.ReportError("Zoom", "DXFIN", "Division by zero", 11);
-    reporter.ReportError("Min", "Demo", vb::VbError(62));
+    reporter.ReportError("Min", "Demo", vb::VbError(vb::Err::InputPastEnd));
     reporter.ReportError("P", "M", "", 5);
     EXPECT_EQ(feedback.messages, QStringList({"Error 11: Division by zero in module DXFIN procedure Zoom",
                                               "Error 62: Input past end of file in module Demo procedure Min",

@@ -57,7 +57,7 @@ TEST(DrawingTables, UnusedEntriesReadEmptyAndIndicesBeyondTheUpperBoundAreErrorN
         (void)read.Layers[11];
         FAIL() << "no error";
     } catch (const vb::VbError &e) {
-        EXPECT_EQ(e.number(), vb::errSubscript);
+        EXPECT_EQ(e.number(), vb::Err::Subscript);
     }
 }
 
@@ -69,7 +69,7 @@ TEST(DrawingTables, GrowthBeyondTheLimitIsErrorSeven) {
         t.Lines.store({}, 100);
         FAIL() << "no error";
     } catch (const vb::VbError &e) {
-        EXPECT_EQ(e.number(), vb::errOutOfMemory);
+        EXPECT_EQ(e.number(), vb::Err::OutOfMemory);
     }
     EXPECT_EQ(t.NumLines(), 50);
 }

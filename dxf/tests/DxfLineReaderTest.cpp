@@ -96,7 +96,7 @@ TEST(DxfLineReader, ReadingPastTheEndIsErrorSixtyTwoNamingTheLine) {
         reader.readLine();
         FAIL() << "no error";
     } catch (const vb::VbError &e) {
-        EXPECT_EQ(e.number(), vb::errInputPastEnd);
+        EXPECT_EQ(e.number(), vb::Err::InputPastEnd);
         EXPECT_TRUE(e.description().contains("after line 2")) << e.description().toStdString();
     }
 }
@@ -108,13 +108,13 @@ TEST(DxfLineReader, MissingFilesAndFoldersAreFileErrors) {
         reader.open(dir.root() + "/missing.dxf");
         FAIL() << "no error";
     } catch (const vb::VbError &e) {
-        EXPECT_EQ(e.number(), vb::errFileNotFound);
+        EXPECT_EQ(e.number(), vb::Err::FileNotFound);
     }
     try {
         reader.open(dir.root());
         FAIL() << "no error";
     } catch (const vb::VbError &e) {
-        EXPECT_EQ(e.number(), vb::errPathFileAccess);
+        EXPECT_EQ(e.number(), vb::Err::PathFileAccess);
     }
 }
 

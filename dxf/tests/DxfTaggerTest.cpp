@@ -53,9 +53,9 @@ TEST_F(Tagger, ACodeBeyondSixteenBitsAndTheEndOfTheFileNameTheirLine) {
     DxfTagger &tagger = open("  0\n99999\n");
     EXPECT_EQ(tagger.readCode(), 0);
     QString description;
-    EXPECT_EQ(errorOf([&] { tagger.readCode(); }, &description), vb::errOverflow);
+    EXPECT_EQ(errorOf([&] { tagger.readCode(); }, &description), vb::Err::Overflow);
     EXPECT_EQ(description, QString("Overflow in the group code at line 2"));
-    EXPECT_EQ(errorOf([&] { tagger.readCode(); }, &description), vb::errInputPastEnd);
+    EXPECT_EQ(errorOf([&] { tagger.readCode(); }, &description), vb::Err::InputPastEnd);
     EXPECT_EQ(description, QString("Input past end of file after line 2"));
 }
 

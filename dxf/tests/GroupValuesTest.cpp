@@ -22,7 +22,7 @@ TEST(LeadingNumber, AgreesWithVal) {
 }
 
 TEST(LeadingNumber, OverflowIsErrorSixAsWithVal) {
-    EXPECT_EQ(errorOf([] { leadingNumber("1e400"); }), vb::errOverflow);
+    EXPECT_EQ(errorOf([] { leadingNumber("1e400"); }), vb::Err::Overflow);
 }
 
 TEST(DecodeDxfText, Utf8ElseWindows1252) {
@@ -55,8 +55,8 @@ TEST(GroupValues, ConversionsRoundHalfToEvenAndCheckTheirRange) {
     EXPECT_EQ(values.integer(62), 2);
     EXPECT_EQ(values.integer(63), 4);
     EXPECT_EQ(values.longValue(70), 40000);
-    EXPECT_EQ(errorOf([&] { values.integer(70); }), vb::errOverflow);
-    EXPECT_EQ(errorOf([&] { values.single(10); }), vb::errOverflow);
+    EXPECT_EQ(errorOf([&] { values.integer(70); }), vb::Err::Overflow);
+    EXPECT_EQ(errorOf([&] { values.single(10); }), vb::Err::Overflow);
     EXPECT_EQ(values.single(11), 3e38f);
 }
 

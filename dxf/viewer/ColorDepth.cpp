@@ -38,23 +38,23 @@ QImage ReduceColors(const QImage &image, int choice) {
         return image;
     }
     if (reduced.isNull() && !image.isNull())
-        vb::raise(vb::errOutOfMemory, QStringLiteral("The picture could not be reduced in colour."));
+        vb::raise(vb::Err::OutOfMemory, QStringLiteral("The picture could not be reduced in colour."));
     return reduced;
 }
 
 void SaveBitmapFile(const QImage &image, const QString &path) {
     if (image.isNull())
-        vb::raise(vb::errPathFileAccess, QStringLiteral("There is no picture to save."));
+        vb::raise(vb::Err::PathFileAccess, QStringLiteral("There is no picture to save."));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        vb::raise(vb::errPathFileAccess, QStringLiteral("%1: %2").arg(path, file.errorString()));
+        vb::raise(vb::Err::PathFileAccess, QStringLiteral("%1: %2").arg(path, file.errorString()));
     QImageWriter writer(&file, "bmp");
     if (!writer.write(image)) {
         file.cancelWriting();
-        vb::raise(vb::errPathFileAccess, QStringLiteral("%1: %2").arg(path, writer.errorString()));
+        vb::raise(vb::Err::PathFileAccess, QStringLiteral("%1: %2").arg(path, writer.errorString()));
     }
     if (!file.commit())
-        vb::raise(vb::errPathFileAccess, QStringLiteral("%1: %2").arg(path, file.errorString()));
+        vb::raise(vb::Err::PathFileAccess, QStringLiteral("%1: %2").arg(path, file.errorString()));
 }
 
 } // namespace kvdxf

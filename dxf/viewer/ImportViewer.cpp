@@ -87,7 +87,7 @@ bool ImportViewer::OpenDXFFile(bool OpenFile) {
             CurrentDXFFile = chosen;
         }
         if (CurrentDXFFile.isEmpty())
-            vb::raise(vb::errBadFileName);
+            vb::raise(vb::Err::BadFileName);
         m_pointer.hourglass();
         if (!m_tables.InitDB(true, &m_reporter)) {
             m_feedback.logMessage(QStringLiteral("Could not initialize internal databases..."));
@@ -143,10 +143,10 @@ void ImportViewer::mnuEditCopy_Click() {
         return;
     const QImage &image = shownImage();
     if (image.isNull())
-        vb::raise(vb::errInvalidCall, QStringLiteral("There is no picture to copy."));
+        vb::raise(vb::Err::InvalidCall, QStringLiteral("There is no picture to copy."));
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (!clipboard)
-        vb::raise(vb::errInvalidCall, QStringLiteral("The clipboard cannot be reached."));
+        vb::raise(vb::Err::InvalidCall, QStringLiteral("The clipboard cannot be reached."));
     clipboard->setImage(image);
 }
 

@@ -113,7 +113,7 @@ TEST_F(DatabaseUtilities, FieldToAFullFileIsAnError) {
         FieldToFile(readOnly, db.OpenRecordset("pictures")["Picture"]);
         FAIL() << "a write that took nothing passed";
     } catch (const vb::VbError &e) {
-        EXPECT_EQ(e.number(), vb::errPathFileAccess);
+        EXPECT_EQ(e.number(), vb::Err::PathFileAccess);
     }
 }
 

@@ -173,7 +173,7 @@ TEST(DialogWindows, SevereErrorDialog) {
 
         // A timer event fails while the dialog is open.
         normalHeight = dialog->height();
-        RunTraced({u"MDICHILD", u"+Timer1_Timer"}, [] { vb::raise(vb::errDivisionByZero); });
+        RunTraced({u"MDICHILD", u"+Timer1_Timer"}, [] { vb::raise(vb::Err::DivisionByZero); });
         auto *cascadeList = child<QListWidget>(dialog, "lstCascade");
         for (int i = 0; i < cascadeList->count(); ++i)
             cascade << cascadeList->item(i)->text();

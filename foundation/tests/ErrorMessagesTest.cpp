@@ -17,7 +17,7 @@ namespace {
 
 class ErrorMessagesTest : public ::testing::Test {
 protected:
-    void SetUp() override { vb::Err().Clear(); }
+    void SetUp() override { vb::Err::current().Clear(); }
     kvtest::ProgramScope program{ProgramId::Design, "Draftwell Designer"};
     ScriptedAnswers answers;
     ScopedAnswerProvider provider{&answers};
@@ -52,7 +52,8 @@ TEST_F(ErrorMessagesTest, EveryCodeShowsItsText) {
         {156,
          {},
          481,
-         "KV156: Unexpected error acquiring the sheet image.\r\n\r\nSystem error number 481: Invalid picture"},
+         "KV156: Unexpected error acquiring the sheet image.\r\n\r\nSystem error number 481: Invalid "
+         "picture"},
         {159,
          {},
          {},
@@ -111,13 +112,13 @@ TEST_F(ErrorMessagesTest, EveryCodeShowsItsText) {
 }
 
 TEST_F(ErrorMessagesTest, TheLogNamesTheLastSystemError) {
-    vb::Err().set(vb::VbError(75, {}, "KVFramework.Sheet"));
+    vb::Err::current().set(vb::VbError(vb::Err::PathFileAccess, {}, "KVFramework.Sheet"));
     ShowUserError(166);
     EXPECT_EQ(
         kvtest::texts(log),
         QStringList{"Message: Issued user error message KV166: Unable to load background bitmap. -- last "
                     "system error was 75 from KVFramework.Sheet"});
-    vb::Err().Clear();
+    vb::Err::current().Clear();
     ShowUserError(474);
     EXPECT_EQ(kvtest::texts(log).back(),
               "Message: Issued user error message KV474: Scale length out of range. -- "

@@ -64,7 +64,7 @@ class TraceGuardTest : public ::testing::Test {
 protected:
     void SetUp() override {
         procStackState() = ProcStackState();
-        vb::Err().Clear();
+        vb::Err::current().Clear();
     }
     ReportWatcher watcher;
     ScopedAnswerProvider provider{&watcher};
@@ -73,7 +73,7 @@ protected:
 void calcDepth(bool fail) {
     KV_TRACE(u"MDICHILD", u"-CalcDepth");
     if (fail)
-        vb::raise(vb::errDivisionByZero);
+        vb::raise(vb::Err::DivisionByZero);
 }
 
 void drawGrid(bool fail) {
@@ -118,8 +118,8 @@ TEST_F(TraceGuardTest, AnErrorLeavesTheEntriesForTheHandlerToReport) {
     ASSERT_EQ(watcher.rows.size(), 4);
     EXPECT_EQ(watcher.rows[1].text, " \t>>\t+\tMDICHILD(Form_Paint)"); // the trap: the handler
     EXPECT_EQ(watcher.rows[3].text, ">>\t \t \tMDICHILD(CalcDepth)");  // the origin: where it failed
-    EXPECT_EQ(vb::Err().Number, vb::errDivisionByZero);
-    EXPECT_EQ(vb::Err().Description, "Division by zero");
+    EXPECT_EQ(vb::Err::current().Number, vb::Err::DivisionByZero);
+    EXPECT_EQ(vb::Err::current().Description, "Division by zero");
     EXPECT_EQ(stack(), QStringList{"+MDIFORM1(MDIForm_Load)"}); // handled, reported, cut back, popped
 }
 
@@ -129,13 +129,13 @@ TEST_F(TraceGuardTest, ErrorsOtherThanTheRuntimesAreReportedToo) {
         int number;
     } cases[] = {
         {[] { throw std::runtime_error("broken invariant"); }, 51},
-        {[] { throw std::bad_alloc(); }, vb::errOutOfMemory},
+        {[] { throw std::bad_alloc(); }, vb::Err::OutOfMemory},
         {[] { throw 42; }, 51},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.number);
         RunTraced({u"FRMX", u"+cmdGo_Click"}, c.fail);
-        EXPECT_EQ(vb::Err().Number, c.number);
+        EXPECT_EQ(vb::Err::current().Number, c.number);
         EXPECT_TRUE(stack().isEmpty());
     }
     EXPECT_EQ(watcher.reports, 3);

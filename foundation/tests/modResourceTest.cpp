@@ -39,13 +39,13 @@ protected:
         setApplicationTitle("Draftwell");
         setProgramVersion(2, 5, 7);
         setUserIdentityProvider([] { return QString("Ann"); }, [] { return QString("Acme"); });
-        vb::Err().Clear();
+        vb::Err::current().Clear();
     }
     ~Texts() override {
         setApplicationTitle({});
         setProgramVersion(kvcomm::kVersionMajor, kvcomm::kVersionMinor, kvcomm::kVersionRevision);
         setUserIdentityProvider({}, {});
-        vb::Err().Clear();
+        vb::Err::current().Clear();
     }
     kvtest::TestTable m_table;
 };
@@ -87,7 +87,7 @@ TEST_F(Texts, GetResStringFillsArgumentsThenPlaceholders) {
 }
 
 TEST_F(Texts, CurrentErrorAndTime) {
-    vb::Err().set(vb::VbError(vb::errFileNotFound));
+    vb::Err::current().set(vb::VbError(vb::Err::FileNotFound));
     EXPECT_EQ(GetResString(7), "Error 53: File not found");
     const QString before = nowMediumTime();
     const QString text = GetResString(8);

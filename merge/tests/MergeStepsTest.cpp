@@ -302,7 +302,7 @@ TEST_F(MergeStepsTest, FullDiskDuringTheBackup) {
     old.write("earlier backup");
     old.close();
     const QString before = dump(devicePath);
-    kvmerge::setBackupPieceHook([](qint64) { vb::raise(vb::errDiskFull); });
+    kvmerge::setBackupPieceHook([](qint64) { vb::raise(vb::Err::DiskFull); });
     prompts.answers = {kvmerge::AnswerNo};
     kvmerge::MergeDeviceDatabase(*ctx, june());
     kvmerge::setBackupPieceHook({});

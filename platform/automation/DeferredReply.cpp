@@ -9,7 +9,7 @@ struct DeferredReply::State {
 
     ~State() {
         if (!answered && fail)
-            fail(vb::VbError(vb::errAutomation,
+            fail(vb::VbError(vb::Err::Automation,
                              QStringLiteral("Automation error: the call was never answered")));
     }
 };

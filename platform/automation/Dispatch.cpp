@@ -15,7 +15,7 @@ Dispatch::Member &Dispatch::entry(const QString &name) {
 }
 
 void Dispatch::noSuchMember(const QString &name) const {
-    vb::raise(vb::errNoSuchMember,
+    vb::raise(vb::Err::NoSuchMember,
               QStringLiteral("Object doesn't support this property or method: %1.%2").arg(m_className, name));
 }
 
@@ -44,13 +44,13 @@ QVariant Dispatch::invoke(const QString &member, int kind, const QVariantList &a
     case kindLet:
         if (m.let) {
             if (args.isEmpty())
-                vb::raise(450);
+                vb::raise(vb::Err::WrongArgumentCount);
             m.let(args);
             return {};
         }
         break;
     default:
-        vb::raise(vb::errInvalidCall);
+        vb::raise(vb::Err::InvalidCall);
     }
     noSuchMember(member);
 }
@@ -73,16 +73,17 @@ bool Dispatch::isObjectValue(const QVariant &v) {
 
 void Dispatch::checkNotObject(const QVariant &v) {
     if (isObjectValue(v))
-        vb::raise(vb::errTypeMismatch);
+        vb::raise(vb::Err::TypeMismatch);
 }
 
 void Dispatch::checkCount(qsizetype given, int required, int total) {
     if (given < required || given > total)
-        vb::raise(450, QStringLiteral(
-                           "Wrong number of arguments or invalid property assignment: %1 given, %2 expected")
-                           .arg(given)
-                           .arg(required == total ? QString::number(total)
-                                                  : QStringLiteral("%1 to %2").arg(required).arg(total)));
+        vb::raise(
+            vb::Err::WrongArgumentCount,
+            QStringLiteral("Wrong number of arguments or invalid property assignment: %1 given, %2 expected")
+                .arg(given)
+                .arg(required == total ? QString::number(total)
+                                       : QStringLiteral("%1 to %2").arg(required).arg(total)));
 }
 
 qint64 Dispatch::toInt64(const QVariant &v) {
@@ -96,7 +97,7 @@ qint64 Dispatch::toInt64(const QVariant &v) {
     }
     const double d = vb::RoundHalfEven(vb::CDbl(v));
     if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0)) // NaN fails too
-        vb::raise(vb::errOverflow);
+        vb::raise(vb::Err::Overflow);
     return qint64(d);
 }
 
@@ -110,7 +111,7 @@ QDateTime Dispatch::toDateTime(const QVariant &v) {
         // Dates written as text travel in the ISO form
         const QDateTime when = QDateTime::fromString(v.toString().trimmed(), Qt::ISODate);
         if (!when.isValid())
-            vb::raise(vb::errTypeMismatch);
+            vb::raise(vb::Err::TypeMismatch);
         return when;
     }
     default:

@@ -129,19 +129,19 @@ private:
                 return v.value<Object>();
             if (v.typeId() == qMetaTypeId<DispatchPtr>() && !v.value<DispatchPtr>())
                 return Object();
-            vb::raise(vb::errTypeMismatch);
+            vb::raise(vb::Err::TypeMismatch);
         } else if constexpr (IsSharedPtr<T>::value) {
             using Target = typename T::element_type;
             if (v.typeId() == qMetaTypeId<Object>() && v.value<Object>().isNothing())
                 return nullptr;
             if (v.typeId() != qMetaTypeId<DispatchPtr>())
-                vb::raise(vb::errTypeMismatch);
+                vb::raise(vb::Err::TypeMismatch);
             const DispatchPtr p = v.value<DispatchPtr>();
             if (!p)
                 return nullptr;
             auto typed = std::dynamic_pointer_cast<Target>(p);
             if (!typed)
-                vb::raise(vb::errTypeMismatch);
+                vb::raise(vb::Err::TypeMismatch);
             return typed;
         } else {
             checkNotObject(v);

@@ -21,12 +21,12 @@ vb::VbError errorFromReply(const QDBusMessage &reply, const QString &source, boo
         name.isEmpty() ? QStringLiteral("no reply") : name + QStringLiteral(": ") + reply.errorMessage();
     if (creating)
         return vb::VbError(
-            errCantCreateObject,
+            vb::Err::CantCreateObject,
             QStringLiteral("ActiveX component can't create object %1 (%2)").arg(source, detail), source);
     // Whatever else fails (the server gone, no reply, the object unknown to a restarted
     // server, the bus closed) means the object cannot be reached any more.
     return vb::VbError(
-        errServerUnavailable,
+        vb::Err::ServerUnavailable,
         QStringLiteral("The remote server machine does not exist or is unavailable (%1)").arg(detail),
         source);
 }

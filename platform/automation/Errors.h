@@ -10,10 +10,8 @@
 
 namespace automation {
 
-enum AutomationError : int {
-    errCantCreateObject = 429,  // the class cannot be created (no server, start failed)
-    errServerUnavailable = 462, // the server of an object has gone
-};
+// Creation fails with vb::Err::CantCreateObject (429: no server, start failed); a call to
+// an object whose server has gone fails with vb::Err::ServerUnavailable (462).
 
 inline constexpr char kErrorNamePrefix[] = "org.kavolent.Automation.Error.E";
 // The answer of a server that is ending to a creation that reached it late: the client

@@ -102,7 +102,7 @@ QDBusMessage waitWithEventLoop(const QDBusConnection &connection, const QDBusMes
 
 QVariant Object::invoke(const QString &member, int kind, const QVariantList &args, bool modal) const {
     if (!d)
-        vb::raise(vb::errObjectNotSet);
+        vb::raise(vb::Err::ObjectNotSet);
     registerWireTypes();
     QVariantList wireArgs;
     wireArgs.reserve(args.size());
@@ -171,7 +171,7 @@ Object CreateObject(const QString &progId, const QDBusConnection &connection) {
     QString bus = busNameForProgId(progId);
     if (!isValidBusName(bus))
         throw vb::VbError(
-            errCantCreateObject,
+            vb::Err::CantCreateObject,
             QStringLiteral("ActiveX component can't create object %1 (not a programmatic identifier)")
                 .arg(progId),
             progId);
@@ -190,14 +190,14 @@ Object CreateObject(const QString &progId, const QDBusConnection &connection) {
         throw errorFromReply(reply, progId, true);
     const QString path = reply.arguments().value(0).value<QDBusObjectPath>().path();
     if (path.isEmpty())
-        throw vb::VbError(errCantCreateObject, {}, progId);
+        throw vb::VbError(vb::Err::CantCreateObject, {}, progId);
     // Bound to the unique name of the process that answered, not to the well-known name.
     return Object::owned(connection, reply.service(), path, progId);
 }
 
 Object toObject(const QVariant &value) {
     if (value.typeId() != qMetaTypeId<Object>())
-        vb::raise(424);
+        vb::raise(vb::Err::ObjectRequired);
     return value.value<Object>();
 }
 

@@ -18,7 +18,7 @@ namespace {
 vb::VbError asVbError(const std::exception &e) {
     if (const auto *vbError = dynamic_cast<const vb::VbError *>(&e))
         return *vbError;
-    return vb::VbError(vb::errAutomation,
+    return vb::VbError(vb::Err::Automation,
                        QStringLiteral("Automation error: %1").arg(QString::fromLocal8Bit(e.what())));
 }
 
@@ -38,13 +38,13 @@ QDBusObjectPath FactoryAdaptor::CreateObject(const QString &progId) {
         return QDBusObjectPath(m_server->createFor(message().service(), progId));
     } catch (const std::exception &e) {
         vb::VbError error = asVbError(e);
-        if (error.number() != errCantCreateObject)
-            error = vb::VbError(errCantCreateObject,
+        if (error.number() != vb::Err::CantCreateObject)
+            error = vb::VbError(vb::Err::CantCreateObject,
                                 QStringLiteral("ActiveX component can't create object %1 (%2)")
                                     .arg(progId, error.description()));
         connection().send(errorReply(message(), error));
     } catch (...) {
-        connection().send(errorReply(message(), vb::VbError(errCantCreateObject)));
+        connection().send(errorReply(message(), vb::VbError(vb::Err::CantCreateObject)));
     }
     return QDBusObjectPath(QStringLiteral("/"));
 }
@@ -59,7 +59,7 @@ QDBusVariant ObjectAdaptor::Invoke(const QString &member, int kind, const QVaria
     const QDBusMessage call = message();
     try {
         if (!m_server->holds(client, m_path))
-            vb::raise(vb::errAutomation,
+            vb::raise(vb::Err::Automation,
                       QStringLiteral("Automation error: the caller holds no reference to this object"));
         const auto it = m_server->m_exports.constFind(m_path);
         const DispatchPtr object = it->object; // kept alive while the member runs
@@ -95,7 +95,7 @@ QDBusVariant ObjectAdaptor::Invoke(const QString &member, int kind, const QVaria
         connection().send(errorReply(call, asVbError(e)));
     } catch (...) {
         setDelayedReply(true);
-        connection().send(errorReply(call, vb::VbError(vb::errAutomation)));
+        connection().send(errorReply(call, vb::VbError(vb::Err::Automation)));
     }
     return {};
 }
@@ -187,11 +187,11 @@ QString Server::createFor(const QString &client, const QString &progId) {
     const auto it = m_classes.constFind(progId.toLower());
     if (it == m_classes.constEnd())
         throw vb::VbError(
-            errCantCreateObject,
+            vb::Err::CantCreateObject,
             QStringLiteral("ActiveX component can't create object %1 (not served here)").arg(progId));
     DispatchPtr object = (*it)();
     if (!object)
-        throw vb::VbError(errCantCreateObject);
+        throw vb::VbError(vb::Err::CantCreateObject);
     return referenceFor(client, object, m_progIds.value(progId.toLower()));
 }
 
@@ -205,7 +205,7 @@ QString Server::referenceFor(const QString &client, const DispatchPtr &object, c
         e.adaptor = new ObjectAdaptor(this, path);
         if (!m_connection.registerObject(path, e.adaptor, QDBusConnection::ExportAllSlots)) {
             delete e.adaptor;
-            throw vb::VbError(vb::errAutomation,
+            throw vb::VbError(vb::Err::Automation,
                               QStringLiteral("Automation error: the object could not be exported"));
         }
         m_paths.insert(object.get(), path);
@@ -283,7 +283,7 @@ QVariantList Server::argumentsFromWire(const QString &client, const QVariantList
                 // A client hands back only objects it holds, never one it guessed.
                 const auto it = m_exports.constFind(o.path.path());
                 if (it == m_exports.constEnd() || !it->references.contains(client))
-                    vb::raise(vb::errAutomation,
+                    vb::raise(vb::Err::Automation,
                               QStringLiteral("Automation error: the caller holds no such object"));
                 return QVariant::fromValue(it->object);
             }

@@ -78,7 +78,7 @@ QVariant toWire(const QVariant &value, const ObjectToWire &objectRef) {
     case QMetaType::QDate:
         return QVariant::fromValue(WireTagged{WireTagged::vbDate, vb::ToOleDate(value.toDate())});
     default:
-        vb::raise(vb::errTypeMismatch);
+        vb::raise(vb::Err::TypeMismatch);
     }
 }
 
@@ -91,7 +91,7 @@ QVariant fromTagged(const WireTagged &t) {
     case WireTagged::vbDate:
         return vb::FromOleDate(t.value);
     default:
-        vb::raise(vb::errTypeMismatch);
+        vb::raise(vb::Err::TypeMismatch);
     }
 }
 
@@ -118,7 +118,7 @@ QVariant fromWire(const QVariant &wire, const ObjectFromWire &objectFromWire) {
             arg >> t;
             return fromTagged(t);
         }
-        vb::raise(vb::errTypeMismatch);
+        vb::raise(vb::Err::TypeMismatch);
     }
     switch (wire.typeId()) {
     case QMetaType::Bool:
@@ -135,7 +135,7 @@ QVariant fromWire(const QVariant &wire, const ObjectFromWire &objectFromWire) {
     case QMetaType::UInt:
         return QVariant(wire.toLongLong());
     default:
-        vb::raise(vb::errTypeMismatch);
+        vb::raise(vb::Err::TypeMismatch);
     }
 }
 

@@ -73,7 +73,7 @@ void raiseSqlite(int extendedCode, const QString &message, const QString &path) 
     case SQLITE_READONLY:
         raiseJet(jetReadOnly);
     case SQLITE_FULL:
-        vb::raise(vb::errDiskFull, {}, QStringLiteral("DAO"));
+        vb::raise(vb::Err::DiskFull, {}, QStringLiteral("DAO"));
     case SQLITE_NOTADB:
         raiseJet(jetUnrecognizedFormat, path);
     case SQLITE_CORRUPT:
@@ -84,7 +84,7 @@ void raiseSqlite(int extendedCode, const QString &message, const QString &path) 
     case SQLITE_IOERR:
         raiseJet(jetDiskIo);
     case SQLITE_NOMEM:
-        vb::raise(vb::errOutOfMemory, {}, QStringLiteral("DAO"));
+        vb::raise(vb::Err::OutOfMemory, {}, QStringLiteral("DAO"));
     case SQLITE_TOOBIG:
         raiseJet(jetFieldTooSmall);
     case SQLITE_MISMATCH:

@@ -11,7 +11,7 @@ namespace dao {
 static QByteArray schemaText(const QString &name) {
     QFile file(QStringLiteral(":/dao/schema/") + name);
     if (!file.open(QIODevice::ReadOnly))
-        vb::raise(vb::errFileNotFound,
+        vb::raise(vb::Err::FileNotFound,
                   QStringLiteral("The device database schema %1 is missing from this build.").arg(name));
     return file.readAll();
 }

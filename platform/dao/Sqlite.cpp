@@ -86,7 +86,7 @@ ConnectionPtr openConnection(const QString &path, bool readOnly, bool create) {
     auto conn = std::make_shared<Connection>(db, path, readOnly);
     if (rc != SQLITE_OK) {
         if (!db)
-            vb::raise(vb::errOutOfMemory, {}, QStringLiteral("DAO"));
+            vb::raise(vb::Err::OutOfMemory, {}, QStringLiteral("DAO"));
         raiseSqlite(rc, QString::fromUtf8(sqlite3_errmsg(db)), path);
     }
     sqlite3_extended_result_codes(db, 1);
@@ -561,7 +561,7 @@ QVariant toColumn(const QVariant &value, const ColumnInfo &column) {
         const double low = column.type == dbByte ? 0 : column.type == dbInteger ? -32768 : -2147483648.0;
         const double high = column.type == dbByte ? 255 : column.type == dbInteger ? 32767 : 2147483647.0;
         if (!(d >= low && d <= high)) // NaN fails too
-            vb::raise(vb::errOverflow, {}, QStringLiteral("DAO"));
+            vb::raise(vb::Err::Overflow, {}, QStringLiteral("DAO"));
         return int(d);
     }
     case dbCurrency:

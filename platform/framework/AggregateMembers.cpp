@@ -22,7 +22,7 @@ int listOf(const FrameworkRecord &object) {
     case RecordKind::Media:
         return kMediaList;
     default:
-        raiseFramework(5, QStringLiteral("Only devices and media can be members."));
+        raiseFramework(vb::Err::InvalidCall, QStringLiteral("Only devices and media can be members."));
     }
 }
 
@@ -55,20 +55,23 @@ FrameworkObjectList liveMembers(SheetStore &sheet, const QString &ownerTable, qi
 
 FrameworkObjectList FrameworkAggregate::Objects(int list) const {
     if (list != kDeviceList && list != kMediaList)
-        raiseFramework(5, QStringLiteral("A combined device has no object list %1.").arg(list));
+        raiseFramework(vb::Err::InvalidCall,
+                       QStringLiteral("A combined device has no object list %1.").arg(list));
     return detail::liveMembers(store(), tableName(), ID(), list);
 }
 
 void FrameworkAggregate::AddObject(const std::shared_ptr<FrameworkRecord> &object) {
     if (!object || !object->sameSheetAs(*this) || object->kind() == RecordKind::Aggregate)
         raiseFramework(
-            5, QStringLiteral("Only devices and media of the same design sheet can join a combined device."));
+            vb::Err::InvalidCall,
+            QStringLiteral("Only devices and media of the same design sheet can join a combined device."));
     const int list = listOf(*object);
     detail::DeviceStore &s = store().devices();
     if (list == kDeviceList)
         for (qint64 owner : s.ownersOf(tableName(), kDeviceList, object->ID()))
             if (owner != ID() && store().liveRecord(store().table(RecordKind::Aggregate), owner) != nullptr)
-                raiseFramework(5, QStringLiteral("The device is already part of another combined device."));
+                raiseFramework(vb::Err::InvalidCall,
+                               QStringLiteral("The device is already part of another combined device."));
     s.addMember(tableName(), ID(), list, object->ID());
 }
 
@@ -128,7 +131,7 @@ PortPtr FrameworkAggregate::AnyPort(int index) const {
 
 AggregatePtr KFWAggies::CopyAggregate(const AggregatePtr &source) {
     if (!source)
-        raiseFramework(91, QStringLiteral("No combined device was given to copy."));
+        raiseFramework(vb::Err::ObjectNotSet, QStringLiteral("No combined device was given to copy."));
     const FrameworkObjectList devices = source->Objects(kDeviceList);
     const FrameworkObjectList media = source->Objects(kMediaList);
     const AggregatePtr copy = Create();
@@ -170,7 +173,7 @@ AggregatePtr KFWAggies::CopyAggregate(const AggregatePtr &source) {
 void CollectionRecord::AddDevice(const std::shared_ptr<FrameworkRecord> &object) {
     if (!object || !object->sameSheetAs(*this) ||
         (object->kind() != RecordKind::Device && object->kind() != RecordKind::Aggregate))
-        raiseFramework(5,
+        raiseFramework(vb::Err::InvalidCall,
                        QStringLiteral("Only devices of the same design sheet can be added to a collection."));
     const qint64 id = object->kind() == RecordKind::Aggregate ? -object->ID() : object->ID();
     store().devices().addMember(tableName(), ID(), kDeviceList, id);
@@ -178,7 +181,7 @@ void CollectionRecord::AddDevice(const std::shared_ptr<FrameworkRecord> &object)
 
 void CollectionRecord::AddMedia(const MediaPtr &media) {
     if (!media || !media->sameSheetAs(*this))
-        raiseFramework(5,
+        raiseFramework(vb::Err::InvalidCall,
                        QStringLiteral("Only media of the same design sheet can be added to a collection."));
     store().devices().addMember(tableName(), ID(), kMediaList, media->ID());
 }

@@ -183,7 +183,8 @@ CollectionRecordPtr FrameworkDesignSheet::ImportCollection(const QString &path) 
 bool FrameworkDesignSheet::ExportCollection(const QString &path, int windowID) {
     detail::SheetStore &s = store();
     if (!s.liveRecord(s.table(RecordKind::Collection), windowID))
-        raiseFramework(5, QStringLiteral("The design sheet has no window %1.").arg(windowID));
+        raiseFramework(vb::Err::InvalidCall,
+                       QStringLiteral("The design sheet has no window %1.").arg(windowID));
 
     // The window and every window nested in it, by the parents' "CollectionKey".
     QMultiHash<qint64, qint64> children;

@@ -1,6 +1,8 @@
 // DeviceCatalogue.cpp - reading device and card rows of the device database.
 #include "platform/framework/DeviceCatalogue.h"
 
+#include "platform/dao/DaoError.h"
+
 #include "platform/common/Installation.h"
 #include "platform/framework/FrameworkError.h"
 #include "platform/framework/SqlStatement.h"
@@ -43,11 +45,13 @@ std::shared_ptr<DeviceCatalogue> DeviceCatalogue::current() {
 
 DeviceCatalogue::DeviceCatalogue(const QString &path) : m_path(path) {
     if (!QFileInfo(path).isFile())
-        raiseFramework(3024, QStringLiteral("Could not find the device database '%1'.").arg(path));
+        raiseFramework(dao::jetFileNotFound,
+                       QStringLiteral("Could not find the device database '%1'.").arg(path));
     if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         sqlite3_close(m_db);
         m_db = nullptr;
-        raiseFramework(3024, QStringLiteral("Could not open the device database '%1'.").arg(path));
+        raiseFramework(dao::jetFileNotFound,
+                       QStringLiteral("Could not open the device database '%1'.").arg(path));
     }
     sqlite3_stmt *check = nullptr;
     const bool ok = sqlite3_prepare_v2(m_db, "SELECT ChassisID, EmbeddedLinks FROM chassisObjects LIMIT 0",
@@ -59,7 +63,8 @@ DeviceCatalogue::DeviceCatalogue(const QString &path) : m_path(path) {
     if (!ok) {
         sqlite3_close(m_db);
         m_db = nullptr;
-        raiseFramework(3343, QStringLiteral("'%1' is not a device database.").arg(path));
+        raiseFramework(dao::jetUnrecognizedFormat,
+                       QStringLiteral("'%1' is not a device database.").arg(path));
     }
 }
 
@@ -81,7 +86,8 @@ QVariantMap DeviceCatalogue::device(qint64 rowId) {
             row.insert(q.columnName(i), q.value(i));
     q.reset();
     if (row.isEmpty())
-        raiseFramework(5, QStringLiteral("The device database has no device with row id %1.").arg(rowId));
+        raiseFramework(vb::Err::InvalidCall,
+                       QStringLiteral("The device database has no device with row id %1.").arg(rowId));
     return row;
 }
 

@@ -16,7 +16,8 @@ dao::Recordset deviceRow(dao::Database &db, qint64 rowId) {
     dao::Recordset rows = db.OpenRecordset(QStringLiteral("SELECT * FROM chassisObjects WHERE ChassisID = ?"),
                                            dao::dbOpenSnapshot, {rowId});
     if (rows.Eof())
-        raiseFramework(5, QStringLiteral("The device database has no device with row id %1.").arg(rowId));
+        raiseFramework(vb::Err::InvalidCall,
+                       QStringLiteral("The device database has no device with row id %1.").arg(rowId));
     return rows;
 }
 

@@ -168,14 +168,16 @@ QString DeviceFieldGroup::groupName() const {
 QVariant DeviceFieldGroup::value(const QString &member) const {
     const MemberField *m = findMember(kGroups[m_group].members, member);
     if (!m)
-        raiseFramework(438, QStringLiteral("%1 has no member <%2>.").arg(groupName(), member));
+        raiseFramework(vb::Err::NoSuchMember,
+                       QStringLiteral("%1 has no member <%2>.").arg(groupName(), member));
     return readMember(*m_device, *m);
 }
 
 void DeviceFieldGroup::setValue(const QString &member, const QVariant &value) {
     const MemberField *m = findMember(kGroups[m_group].members, member);
     if (!m)
-        raiseFramework(438, QStringLiteral("%1 has no member <%2>.").arg(groupName(), member));
+        raiseFramework(vb::Err::NoSuchMember,
+                       QStringLiteral("%1 has no member <%2>.").arg(groupName(), member));
     writeMember(const_cast<FrameworkDevice &>(*m_device), *m, value);
 }
 
@@ -185,7 +187,7 @@ QVariant FrameworkDevice::Member(const QString &name) const {
     for (const Group &g : kGroups)
         if (const MemberField *m = findMember(g.members, name); m && g.members.data() != kUData)
             return readMember(*this, *m);
-    raiseFramework(438, QStringLiteral("A device has no member <%1>.").arg(name));
+    raiseFramework(vb::Err::NoSuchMember, QStringLiteral("A device has no member <%1>.").arg(name));
 }
 
 void FrameworkDevice::SetMember(const QString &name, const QVariant &value) {
@@ -194,7 +196,7 @@ void FrameworkDevice::SetMember(const QString &name, const QVariant &value) {
     for (const Group &g : kGroups)
         if (const MemberField *m = findMember(g.members, name); m && g.members.data() != kUData)
             return writeMember(*this, *m, value);
-    raiseFramework(438, QStringLiteral("A device has no member <%1>.").arg(name));
+    raiseFramework(vb::Err::NoSuchMember, QStringLiteral("A device has no member <%1>.").arg(name));
 }
 
 // Devices from database rows, and copies.
@@ -245,7 +247,8 @@ DevicePtr KFWDevices::CreateFromPartNumber(const QString &manufacturerTag, const
     const qint64 row = DeviceCatalogue::current()->findDevice(manufacturerTag, partNumber);
     if (!row)
         raiseFramework(
-            5, QStringLiteral("The device database has no device %1 %2.").arg(manufacturerTag, partNumber));
+            vb::Err::InvalidCall,
+            QStringLiteral("The device database has no device %1 %2.").arg(manufacturerTag, partNumber));
     return CreateFromRowId(row);
 }
 
@@ -255,7 +258,7 @@ DevicePtr KFWDevices::CopyDevice(const DevicePtr &source) {
 
 DevicePtr KFWDevices::copyInto(detail::SheetStore &target, const DevicePtr &source) {
     if (!source)
-        raiseFramework(91, QStringLiteral("No device was given to copy."));
+        raiseFramework(vb::Err::ObjectNotSet, QStringLiteral("No device was given to copy."));
     detail::SheetStore &from = source->store();
     detail::DeviceStore &fromParts = from.devices();
     const QList<qint64> ports = fromParts.portsOf(source->ID());

@@ -211,7 +211,7 @@ void FrameworkDevice::RemovePort(int index) {
     const PortPtr port = AnyPort(index);
     if (port->IsConnected())
         raiseFramework(
-            5,
+            vb::Err::InvalidCall,
             QStringLiteral("Port %1 is connected and cannot be removed.").arg(port->PortNumDisplayString(3)));
     store().devices().removePort(port->PortID());
 }

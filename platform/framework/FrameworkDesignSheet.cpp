@@ -78,7 +78,7 @@ KFWForeignTable &FrameworkDesignSheet::ForeignTable(const QString &table, const 
     const QString folded = detail::foldName(table);
     if (const auto it = m_foreign.find(folded); it != m_foreign.end()) {
         if (detail::foldName(it->second->keyField()) != detail::foldName(keyField))
-            raiseFramework(5,
+            raiseFramework(vb::Err::InvalidCall,
                            QStringLiteral("Table %1 exists with another key than %2.").arg(table, keyField));
         return *it->second;
     }

@@ -2,24 +2,31 @@
 // "KVFramework"); callers test these numbers, so they never change.
 #pragma once
 
+#include "platform/vb/VbError.h"
+
 #include <QString>
 
 namespace kvf {
 
+// What each number means when the framework raises it; the numbers are the runtime's
+// (platform/vb), named here by the framework's meaning. Other failures raise the
+// runtime's own names (vb::Err::InvalidCall, vb::Err::NoSuchMember).
 enum FrameworkErrorNumber : int {
-    errVersion2Sheet = 5, // the file is a version-2 design sheet: the caller converts it
-    errSubscript = 9,     // no picture under that index
-    errCannotWrite = 28,  // the sheet file or its folder cannot be written
-    errBadFileName = 52,  // no file name, or a name that names no file
-    errFileNotFound = 53,
-    errDeviceIo = 57, // the disk failed while reading or writing
-    errDiskFull = 61,
-    errPathFileAccess = 75,
-    errPathNotFound = 76,
-    errObjectGone = 91,    // the object was removed for good, or its sheet is closed
-    errInvalidValue = 380, // a value the framework refuses (a workorder name, an interval)
-    errNotASheet = 321,    // a file that is not a design sheet, damaged, or of a later format
-    errInvalidPicture = 481,
+    errVersion2Sheet = vb::Err::InvalidCall,   // the file is a version-2 design sheet: the caller converts it
+    errSubscript = vb::Err::Subscript,         // no picture, port or member under that index
+    errCannotWrite = vb::Err::OutOfStackSpace, // the sheet file or its folder cannot be written
+    errBadFileName = vb::Err::BadFileName,     // no file name, or a name that names no file
+    errFileNotFound = vb::Err::FileNotFound,
+    errDeviceIo = vb::Err::DeviceIo, // the disk failed while reading or writing
+    errDiskFull = vb::Err::DiskFull,
+    errPathFileAccess = vb::Err::PathFileAccess,
+    errPathNotFound = vb::Err::PathNotFound,
+    errObjectGone = vb::Err::ObjectNotSet, // the object was removed for good, or its sheet is closed
+    errInvalidValue =
+        vb::Err::InvalidPropertyValue, // a value the framework refuses (a workorder name, an interval)
+    errNotASheet =
+        vb::Err::InvalidFileFormat, // a file that is not a design sheet, damaged, or of a later format
+    errInvalidPicture = vb::Err::InvalidPicture,
 };
 
 inline constexpr const char *kErrorSource = "KVFramework";

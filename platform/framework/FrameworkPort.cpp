@@ -21,7 +21,7 @@ const char *textColumn(const QString &member) {
     for (const char *c : detail::portTextColumns())
         if (detail::foldName(QLatin1String(c)) == folded)
             return c;
-    raiseFramework(438, QStringLiteral("A port has no member <%1>.").arg(member));
+    raiseFramework(vb::Err::NoSuchMember, QStringLiteral("A port has no member <%1>.").arg(member));
 }
 
 } // namespace
@@ -142,7 +142,8 @@ void FrameworkPort::setConnectorType(const QString &value) {
 void FrameworkPort::setHasTConnector(bool value) {
     PortRow &r = store().port(m_id);
     if (!value && r.media2)
-        raiseFramework(5, QStringLiteral("The T connector of port %1 holds a media.").arg(m_id));
+        raiseFramework(vb::Err::InvalidCall,
+                       QStringLiteral("The T connector of port %1 holds a media.").arg(m_id));
     store().writePort(m_id, "HasTConnector", value);
     r.tConnector = value;
 }
@@ -197,11 +198,12 @@ bool FrameworkPort::hasFreeEnd() const {
 void FrameworkPort::setMedia(const MediaPtr &media) {
     detail::DeviceStore &s = store();
     if (!media)
-        raiseFramework(5, QStringLiteral("No media was given for port %1.").arg(m_id));
+        raiseFramework(vb::Err::InvalidCall, QStringLiteral("No media was given for port %1.").arg(m_id));
     const qint64 mid = media->ID();
     const detail::MediaRow &m = s.media(mid);
     if (m.port1 != m_id && m.port2 != m_id)
-        raiseFramework(5, QStringLiteral("Media %1 does not end on port %2.").arg(mid).arg(m_id));
+        raiseFramework(vb::Err::InvalidCall,
+                       QStringLiteral("Media %1 does not end on port %2.").arg(mid).arg(m_id));
     PortRow &r = s.port(m_id);
     if (r.media == mid || r.media2 == mid)
         return;
@@ -214,7 +216,8 @@ void FrameworkPort::setMedia(const MediaPtr &media) {
         s.writePort(m_id, "MediaID2", mid);
         r.media2 = mid;
     } else {
-        raiseFramework(5, QStringLiteral("Port %1 has no free end.").arg(PortNumDisplayString(3)));
+        raiseFramework(vb::Err::InvalidCall,
+                       QStringLiteral("Port %1 has no free end.").arg(PortNumDisplayString(3)));
     }
     if (r.kind == portOrdinary)
         Device()->keepBlackBoxSparePort();
@@ -240,12 +243,13 @@ void failNextMediaEndWrite() {
 void FrameworkPort::DisconnectMedia(const MediaPtr &media) {
     detail::DeviceStore &s = store();
     if (!media)
-        raiseFramework(5, QStringLiteral("No media was given for port %1.").arg(m_id));
+        raiseFramework(vb::Err::InvalidCall, QStringLiteral("No media was given for port %1.").arg(m_id));
     const qint64 mid = media->ID();
     PortRow &mine = s.port(m_id);
     if (mine.media != mid && mine.media2 != mid)
         raiseFramework(
-            5, QStringLiteral("Media %1 is not connected to port %2.").arg(mid).arg(PortNumDisplayString(3)));
+            vb::Err::InvalidCall,
+            QStringLiteral("Media %1 is not connected to port %2.").arg(mid).arg(PortNumDisplayString(3)));
     const detail::MediaRow &m = s.media(mid);
     const qint64 otherId = m.port1 == m_id ? m.port2 : m.port1;
     bool otherHolds = false;

@@ -41,7 +41,7 @@ QString FrameworkRecord::GetProperty(const QString &name) const {
 void FrameworkRecord::SetProperty(const QString &name, const QString &value) {
     detail::SheetStore &s = store();
     if (name.isEmpty())
-        raiseFramework(5, QStringLiteral("A named property needs a name."));
+        raiseFramework(vb::Err::InvalidCall, QStringLiteral("A named property needs a name."));
     s.writeProperty(*m_table, m_key, name, value);
     m_cache.insert(foldName(name), value.isNull() ? QStringLiteral("") : value);
 }

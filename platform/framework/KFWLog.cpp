@@ -219,7 +219,8 @@ void KFWLog::ExecuteConversion(const QString &path) {
 
 static WorkorderViews &views() {
     if (!g_views)
-        raiseFramework(438, QStringLiteral("This program cannot show or print workorders."));
+        raiseFramework(vb::Err::NoSuchMember,
+                       QStringLiteral("This program cannot show or print workorders."));
     return *g_views;
 }
 

@@ -20,7 +20,7 @@ const char *textColumn(const QString &member) {
     for (const char *c : detail::mediaTextColumns())
         if (detail::foldName(QLatin1String(c)) == folded)
             return c;
-    raiseFramework(438, QStringLiteral("A media has no member <%1>.").arg(member));
+    raiseFramework(vb::Err::NoSuchMember, QStringLiteral("A media has no member <%1>.").arg(member));
 }
 
 constexpr double kMetresPerFoot = 0.3048;
@@ -58,7 +58,8 @@ void FrameworkMedia::setConnector(int end, const PortPtr &port) {
     if (port) {
         const DevicePtr d = port->Device(); // error 91 for a port of a closed sheet
         if (!d->sameSheetAs(*this))
-            raiseFramework(5, QStringLiteral("A media cannot join devices of two design sheets."));
+            raiseFramework(vb::Err::InvalidCall,
+                           QStringLiteral("A media cannot join devices of two design sheets."));
         portId = port->PortID();
         device = d->ID();
     }
@@ -213,20 +214,22 @@ void FrameworkMedia::setText(const QString &member, const QString &value) {
 
 MediaPtr KFWMedias::Connect(const PortPtr &port1, const PortPtr &port2, int mediaType, int mediaSubtype) {
     if (!port1 || !port2)
-        raiseFramework(5, QStringLiteral("A media needs a port at each end."));
+        raiseFramework(vb::Err::InvalidCall, QStringLiteral("A media needs a port at each end."));
     if (port1 == port2)
-        raiseFramework(5, QStringLiteral("A port cannot be joined to itself."));
+        raiseFramework(vb::Err::InvalidCall, QStringLiteral("A port cannot be joined to itself."));
     const DevicePtr d1 = port1->Device(), d2 = port2->Device();
     if (d1->sheetStore() != &store() || d2->sheetStore() != &store())
-        raiseFramework(5, QStringLiteral("A media cannot join devices of two design sheets."));
+        raiseFramework(vb::Err::InvalidCall,
+                       QStringLiteral("A media cannot join devices of two design sheets."));
     for (const PortPtr &p : {port1, port2})
         if (!p->hasFreeEnd())
-            raiseFramework(5, QStringLiteral("Port %1 of %2 is already connected.")
-                                  .arg(p->PortNumDisplayString(3), p->Device()->deviceIdentifier()));
+            raiseFramework(vb::Err::InvalidCall,
+                           QStringLiteral("Port %1 of %2 is already connected.")
+                               .arg(p->PortNumDisplayString(3), p->Device()->deviceIdentifier()));
     if ((!port1->isGrey() || !port2->isGrey()) &&
         (!port1->ConnectionAssert(*port2, mediaType, mediaSubtype) ||
          !port2->ConnectionAssert(*port1, mediaType, mediaSubtype)))
-        raiseFramework(5,
+        raiseFramework(vb::Err::InvalidCall,
                        QStringLiteral("The connection rules do not allow this media between these ports."));
     const MediaPtr media = Create();
     media->setConnector1(port1);

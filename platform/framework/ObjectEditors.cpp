@@ -12,7 +12,8 @@ ObjectEditors *g_editors = nullptr;
 
 ObjectEditors &editors() {
     if (!g_editors)
-        raiseFramework(438, QStringLiteral("This program has no editor for devices and media."));
+        raiseFramework(vb::Err::NoSuchMember,
+                       QStringLiteral("This program has no editor for devices and media."));
     return *g_editors;
 }
 

@@ -8,7 +8,8 @@ namespace kvf::detail {
 namespace {
 
 [[noreturn]] void badText(const QString &device, const QString &problem) {
-    raiseFramework(5, QStringLiteral("The device %1 cannot be made: %2").arg(device, problem));
+    raiseFramework(vb::Err::InvalidCall,
+                   QStringLiteral("The device %1 cannot be made: %2").arg(device, problem));
 }
 
 int checkedPortTotal(const QList<PortGroup> &groups, int total, const QString &device) {

@@ -67,13 +67,14 @@ PortPtr sourcePort(const std::shared_ptr<FrameworkRecord> &source, qint64 number
     else if (source && source->kind() == RecordKind::Aggregate)
         ports = candidatesOf(static_cast<const FrameworkAggregate &>(*source));
     else
-        raiseFramework(5, QStringLiteral("A connection starts at a device or a combined device."));
+        raiseFramework(vb::Err::InvalidCall,
+                       QStringLiteral("A connection starts at a device or a combined device."));
     for (const Candidate &c : ports)
         if (c.port->PortID() == number)
             return c.port;
     if (number >= 0 && number < ports.size())
         return ports[number].port;
-    raiseFramework(5, QStringLiteral("The start device has no port %1.").arg(number));
+    raiseFramework(vb::Err::InvalidCall, QStringLiteral("The start device has no port %1.").arg(number));
 }
 
 } // namespace

@@ -35,7 +35,7 @@ int FrameworkPortMapEntry::firstFreeEnd() const {
 
 void FrameworkPortMap::setPortCount(int count) {
     if (count < 0 || count > kMaxDevicePorts)
-        raiseFramework(5, QStringLiteral("A port map cannot hold %1 ports.").arg(count));
+        raiseFramework(vb::Err::InvalidCall, QStringLiteral("A port map cannot hold %1 ports.").arg(count));
     m_ports.resize(count);
 }
 

@@ -29,10 +29,11 @@ QString deviceColumn(const QString &name) {
 QString checkedColumn(const QString &name, bool forWriting) {
     const QString column = deviceColumn(name);
     if (column.isEmpty())
-        raiseFramework(5, QStringLiteral("A device has no field <%1>.").arg(name));
+        raiseFramework(vb::Err::InvalidCall, QStringLiteral("A device has no field <%1>.").arg(name));
     if (forWriting && (column == QLatin1String("ChassisID") || column == QLatin1String("ExtraData") ||
                        column == QLatin1String("Deleted")))
-        raiseFramework(5, QStringLiteral("The device field %1 belongs to the framework.").arg(column));
+        raiseFramework(vb::Err::InvalidCall,
+                       QStringLiteral("The device field %1 belongs to the framework.").arg(column));
     return column;
 }
 
@@ -89,7 +90,7 @@ void FrameworkAggregate::Destroy() {
 void CollectionRecord::StoreFile(const QString &name, const QString &path) {
     detail::SheetStore &s = store();
     if (name.isEmpty())
-        raiseFramework(5, QStringLiteral("A stored file needs a name."));
+        raiseFramework(vb::Err::InvalidCall, QStringLiteral("A stored file needs a name."));
     if (path.isEmpty()) {
         s.beginWrite();
         s.statement("DELETE FROM storedFiles WHERE ObjectTable = ?1 AND ObjectID = ?2 AND Name = ?3")

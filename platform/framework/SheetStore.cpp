@@ -196,12 +196,12 @@ ObjectTable &SheetStore::foreignTable(const QString &name, const QString &keyFie
         if (foldName(t.name) != foldName(name))
             continue;
         if (t.kind != RecordKind::Foreign || foldName(t.key) != foldName(keyField))
-            raiseFramework(5,
+            raiseFramework(vb::Err::InvalidCall,
                            QStringLiteral("Table %1 exists with another key than %2.").arg(name, keyField));
         return t;
     }
     if (!isPlainIdentifier(name) || !isPlainIdentifier(keyField) || isSheetTableName(name))
-        raiseFramework(5,
+        raiseFramework(vb::Err::InvalidCall,
                        QStringLiteral("<%1> with key <%2> is not a usable table name.").arg(name, keyField));
     beginWrite();
     createForeignTable(m_db, name, keyField);

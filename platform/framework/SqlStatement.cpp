@@ -29,7 +29,7 @@ void raiseSqlite(sqlite3 *db, int rc, const QString &file) {
     case SQLITE_IOERR:
         raiseFramework(errDeviceIo, QStringLiteral("The disk failed%1: %2.").arg(where, message));
     case SQLITE_NOMEM:
-        raiseFramework(7, QStringLiteral("Out of memory%1.").arg(where));
+        raiseFramework(vb::Err::OutOfMemory, QStringLiteral("Out of memory%1.").arg(where));
     default:
         raiseFramework(errPathFileAccess,
                        QStringLiteral("Design sheet storage failed%1: %2.").arg(where, message));

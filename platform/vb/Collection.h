@@ -13,8 +13,7 @@
 
 namespace vb {
 
-template <typename T>
-class Collection {
+template <typename T> class Collection {
 public:
     qsizetype Count() const { return static_cast<qsizetype>(m_items.size()); }
 
@@ -95,7 +94,7 @@ private:
 
     void checkPosition(qsizetype position) const {
         if (position < 1 || position > Count())
-            raise(errSubscript);
+            raise(Err::Subscript);
     }
 
     // Keys map to a serial number so that positions may shift without rehashing the
@@ -110,28 +109,29 @@ private:
         }
         const auto it = m_positions.constFind(serial);
         if (it == m_positions.constEnd())
-            raise(errInvalidCall);
+            raise(Err::InvalidCall);
         return *it;
     }
 
     size_t indexOfKey(const QString &key) const {
         const auto it = m_keys.constFind(fold(key));
         if (it == m_keys.constEnd())
-            raise(errInvalidCall);
+            raise(Err::InvalidCall);
         return positionOf(*it);
     }
 
     void insertAt(size_t index, const T &item, const QString &key) {
         if (!key.isEmpty()) {
             if (m_keys.contains(fold(key)))
-                raise(errDuplicateKey);
+                raise(Err::DuplicateKey);
             m_keys.insert(fold(key), m_nextSerial);
         }
         if (index == m_items.size() && !m_positionsDirty)
             m_positions.insert(m_nextSerial, index);
         else
             m_positionsDirty = true;
-        m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(index), Entry{key, m_nextSerial++, item});
+        m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(index),
+                       Entry{key, m_nextSerial++, item});
     }
 
     void eraseAt(size_t index) {

@@ -10,7 +10,9 @@ namespace vb {
 
 namespace {
 
-bool isSkippable(QChar c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isSkippable(QChar c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 double valRadix(const QString &text, qsizetype pos, int radix) {
     // &H and &O: the value is a 16-bit Integer when it fits, else a 32-bit Long,
@@ -22,13 +24,14 @@ double valRadix(const QString &text, qsizetype pos, int radix) {
         if (isSkippable(c))
             continue;
         const int d = c.isDigit() ? c.digitValue()
-                      : (radix == 16 && c.toUpper() >= 'A' && c.toUpper() <= 'F') ? c.toUpper().unicode() - 'A' + 10
-                                                                                   : -1;
+                      : (radix == 16 && c.toUpper() >= 'A' && c.toUpper() <= 'F')
+                          ? c.toUpper().unicode() - 'A' + 10
+                          : -1;
         if (d < 0 || d >= radix)
             break;
         value = value * radix + d;
         if (++digits > 22 || value > 0xFFFFFFFFull)
-            raise(errOverflow);
+            raise(Err::Overflow);
     }
     if (value <= 0xFFFF)
         return static_cast<double>(static_cast<std::int16_t>(static_cast<std::uint16_t>(value)));
@@ -81,29 +84,31 @@ double Val(const QString &text) {
     bool ok = false;
     const double value = number.toDouble(&ok);
     if (!ok || std::isinf(value))
-        raise(errOverflow);
+        raise(Err::Overflow);
     return value;
 }
 
-double RoundHalfEven(double value) { return std::nearbyint(value); }
+double RoundHalfEven(double value) {
+    return std::nearbyint(value);
+}
 
 Integer CInt(double value) {
     const double r = RoundHalfEven(value);
     if (!(r >= -32768.0 && r <= 32767.0))
-        raise(errOverflow);
+        raise(Err::Overflow);
     return static_cast<Integer>(r);
 }
 
 Long CLng(double value) {
     const double r = RoundHalfEven(value);
     if (!(r >= -2147483648.0 && r <= 2147483647.0))
-        raise(errOverflow);
+        raise(Err::Overflow);
     return static_cast<Long>(r);
 }
 
 Single CSng(double value) {
     if (std::isnan(value) || std::fabs(value) > std::numeric_limits<float>::max())
-        raise(errOverflow);
+        raise(Err::Overflow);
     return static_cast<Single>(value);
 }
 
@@ -111,7 +116,7 @@ double CDbl(const QVariant &value) {
     if (value.isNull() && value.typeId() != QMetaType::QString) {
         if (!value.isValid())
             return 0.0; // Empty
-        raise(errInvalidUseOfNull);
+        raise(Err::InvalidUseOfNull);
     }
     switch (value.typeId()) {
     case QMetaType::Bool:
@@ -121,24 +126,28 @@ double CDbl(const QVariant &value) {
         bool ok = false;
         const double d = text.toDouble(&ok);
         if (!ok || !std::isfinite(d)) // Qt reads "nan" and "inf"; the runtime does not
-            raise(errTypeMismatch);
+            raise(Err::TypeMismatch);
         return d;
     }
     case QMetaType::QDateTime:
     case QMetaType::QDate:
-        raise(errTypeMismatch);
+        raise(Err::TypeMismatch);
     default:
         break;
     }
     bool ok = false;
     const double d = value.toDouble(&ok);
     if (!ok)
-        raise(errTypeMismatch);
+        raise(Err::TypeMismatch);
     return d;
 }
 
-Integer CInt(const QVariant &value) { return CInt(CDbl(value)); }
-Long CLng(const QVariant &value) { return CLng(CDbl(value)); }
+Integer CInt(const QVariant &value) {
+    return CInt(CDbl(value));
+}
+Long CLng(const QVariant &value) {
+    return CLng(CDbl(value));
+}
 
 bool CBool(const QVariant &value) {
     if (value.typeId() == QMetaType::QString) {
@@ -155,7 +164,7 @@ QString CStr(const QVariant &value) {
     if (!value.isValid())
         return {};
     if (value.isNull() && value.typeId() != QMetaType::QString)
-        raise(errInvalidUseOfNull);
+        raise(Err::InvalidUseOfNull);
     switch (value.typeId()) {
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
@@ -197,9 +206,9 @@ Long IntDiv(double dividend, double divisor) {
     const Long a = CLng(dividend);
     const Long b = CLng(divisor);
     if (b == 0)
-        raise(errDivisionByZero);
+        raise(Err::DivisionByZero);
     if (a == std::numeric_limits<Long>::min() && b == -1)
-        raise(errOverflow);
+        raise(Err::Overflow);
     return a / b;
 }
 
@@ -207,14 +216,18 @@ Long Mod(double dividend, double divisor) {
     const Long a = CLng(dividend);
     const Long b = CLng(divisor);
     if (b == 0)
-        raise(errDivisionByZero);
+        raise(Err::DivisionByZero);
     if (b == -1)
         return 0;
     return a % b;
 }
 
-double Int(double value) { return std::floor(value); }
-double Fix(double value) { return std::trunc(value); }
+double Int(double value) {
+    return std::floor(value);
+}
+double Fix(double value) {
+    return std::trunc(value);
+}
 
 QString NumberText(double value) {
     if (value == 0.0)
@@ -238,6 +251,8 @@ QString NumberText(double value) {
     return text;
 }
 
-QString Str(double value) { return value >= 0 ? QStringLiteral(" ") + NumberText(value) : NumberText(value); }
+QString Str(double value) {
+    return value >= 0 ? QStringLiteral(" ") + NumberText(value) : NumberText(value);
+}
 
 } // namespace vb

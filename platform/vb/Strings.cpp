@@ -6,7 +6,7 @@ namespace vb {
 
 QString Mid(const QString &text, qsizetype start, qsizetype length) {
     if (start < 1)
-        raise(errInvalidCall);
+        raise(Err::InvalidCall);
     if (start > text.size())
         return {};
     return length < 0 ? text.mid(start - 1) : text.mid(start - 1, length);
@@ -14,19 +14,19 @@ QString Mid(const QString &text, qsizetype start, qsizetype length) {
 
 QString Left(const QString &text, qsizetype length) {
     if (length < 0)
-        raise(errInvalidCall);
+        raise(Err::InvalidCall);
     return text.left(length);
 }
 
 QString Right(const QString &text, qsizetype length) {
     if (length < 0)
-        raise(errInvalidCall);
+        raise(Err::InvalidCall);
     return text.right(length);
 }
 
 qsizetype InStr(qsizetype start, const QString &text, const QString &find, Qt::CaseSensitivity cs) {
     if (start < 1)
-        raise(errInvalidCall);
+        raise(Err::InvalidCall);
     if (start > text.size())
         return find.isEmpty() && start == text.size() + 1 ? start : 0;
     if (find.isEmpty())
@@ -36,7 +36,7 @@ qsizetype InStr(qsizetype start, const QString &text, const QString &find, Qt::C
 
 qsizetype InStrRev(const QString &text, const QString &find, qsizetype start, Qt::CaseSensitivity cs) {
     if (start == 0 || start < -1)
-        raise(errInvalidCall);
+        raise(Err::InvalidCall);
     if (text.isEmpty())
         return 0;
     if (start == -1)
@@ -65,13 +65,17 @@ QString RTrim(const QString &text) {
     return text.left(n);
 }
 
-QString Trim(const QString &text) { return LTrim(RTrim(text)); }
+QString Trim(const QString &text) {
+    return LTrim(RTrim(text));
+}
 
-QString Space(qsizetype count) { return String(count, ' '); }
+QString Space(qsizetype count) {
+    return String(count, ' ');
+}
 
 QString String(qsizetype count, QChar c) {
     if (count < 0)
-        raise(errInvalidCall);
+        raise(Err::InvalidCall);
     return QString(count, c);
 }
 
@@ -129,7 +133,7 @@ qsizetype matchList(const QString &pattern, qsizetype p, QChar c, bool &matched)
         ++p;
     }
     if (p >= pattern.size())
-        raise(93);
+        raise(Err::InvalidPattern);
     matched = inList != negate;
     return p + 1;
 }
@@ -173,6 +177,8 @@ bool likeFrom(const QString &text, qsizetype t, const QString &pattern, qsizetyp
 
 } // namespace
 
-bool Like(const QString &text, const QString &pattern) { return likeFrom(text, 0, pattern, 0); }
+bool Like(const QString &text, const QString &pattern) {
+    return likeFrom(text, 0, pattern, 0);
+}
 
 } // namespace vb

@@ -7,29 +7,60 @@
 
 namespace vb {
 
-// Error numbers that code names often.
-enum ErrorNumber : int {
-    errInvalidCall = 5,
-    errOverflow = 6,
-    errOutOfMemory = 7,
-    errSubscript = 9,
-    errDivisionByZero = 11,
-    errTypeMismatch = 13,
-    errBadFileName = 52,
-    errFileNotFound = 53,
-    errFileExists = 58,
-    errDiskFull = 61,
-    errInputPastEnd = 62,
-    errPermissionDenied = 70,
-    errPathFileAccess = 75,
-    errPathNotFound = 76,
-    errObjectNotSet = 91,
-    errInvalidUseOfNull = 94,
-    errInvalidPropertyValue = 380,
-    errNoSuchMember = 438,
-    errAutomation = 440,
-    errDuplicateKey = 457,
+// The runtime's error numbers, each named once here: code raises and tests them by
+// name (vb::Err::TypeMismatch), never by the bare number. Other layers' own lists (the
+// engine's in platform/dao, the framework's) refer to these names.
+namespace Err {
+enum Number : int {
+    ReturnWithoutGoSub = 3,
+    InvalidCall = 5,
+    Overflow = 6,
+    OutOfMemory = 7,
+    Subscript = 9,
+    ArrayLocked = 10,
+    DivisionByZero = 11,
+    TypeMismatch = 13,
+    OutOfStringSpace = 14,
+    OutOfStackSpace = 28,
+    SubNotDefined = 35,
+    DllLoad = 48,
+    Internal = 51,
+    BadFileName = 52,
+    FileNotFound = 53,
+    BadFileMode = 54,
+    FileAlreadyOpen = 55,
+    DeviceIo = 57,
+    FileExists = 58,
+    DiskFull = 61,
+    InputPastEnd = 62,
+    BadRecordNumber = 63,
+    TooManyFiles = 67,
+    DeviceUnavailable = 68,
+    PermissionDenied = 70,
+    DiskNotReady = 71,
+    RenameAcrossDrives = 74,
+    PathFileAccess = 75,
+    PathNotFound = 76,
+    ObjectNotSet = 91,
+    ForNotInitialized = 92,
+    InvalidPattern = 93,
+    InvalidUseOfNull = 94,
+    InvalidFileFormat = 321,
+    InvalidPropertyValue = 380,
+    InvalidPropertyIndex = 381,
+    ObjectRequired = 424,
+    CantCreateObject = 429,
+    NoSuchMember = 438,
+    Automation = 440,
+    NamedArgumentNotFound = 448,
+    ArgumentNotOptional = 449,
+    WrongArgumentCount = 450,
+    DuplicateKey = 457,
+    ServerUnavailable = 462,
+    InvalidPicture = 481,
+    Printer = 482,
 };
+} // namespace Err
 
 class VbError : public std::exception {
 public:
@@ -68,7 +99,9 @@ struct ErrObject {
     }
 };
 
+namespace Err {
 // The current error of this thread (programs have one user-interface thread).
-ErrObject &Err();
+ErrObject &current();
+} // namespace Err
 
 } // namespace vb

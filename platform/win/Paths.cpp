@@ -26,11 +26,11 @@ QString ensureFolder(const QString &path) {
 QString ensurePrivateFolder(const QString &path) {
     const QByteArray native = QFile::encodeName(path);
     if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
-        vb::raise(vb::errPathFileAccess, QStringLiteral("Cannot create the folder %1: %2")
-                                             .arg(path, QString::fromLocal8Bit(strerror(errno))));
+        vb::raise(vb::Err::PathFileAccess, QStringLiteral("Cannot create the folder %1: %2")
+                                               .arg(path, QString::fromLocal8Bit(strerror(errno))));
     struct stat st {};
     if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
-        vb::raise(vb::errPathFileAccess,
+        vb::raise(vb::Err::PathFileAccess,
                   QStringLiteral("The folder %1 is not a folder of this user; it cannot be used.").arg(path));
     if ((st.st_mode & 077) != 0)
         ::chmod(native.constData(), 0700);

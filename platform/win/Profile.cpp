@@ -135,7 +135,7 @@ private:
     IniDocument loadForChange(const QString &path) {
         if (stampOf(path).size > kMaxFileBytes)
             vb::raise(
-                vb::errPathFileAccess,
+                vb::Err::PathFileAccess,
                 QStringLiteral("Cannot write the settings file %1: it is too large to be one.").arg(path));
         return *loadLocked(path, true);
     }
@@ -153,7 +153,7 @@ private:
         if (!read) {
             m_files.remove(path);
             if (forChange)
-                vb::raise(vb::errPermissionDenied,
+                vb::raise(vb::Err::PermissionDenied,
                           QStringLiteral("Cannot write the settings file %1: it cannot be read (%2).")
                               .arg(path, unreadable));
             return std::make_shared<const IniDocument>();
@@ -197,11 +197,11 @@ private:
             return;
         const QString folder = QFileInfo(path).absolutePath();
         QString why = reason;
-        int number = vb::errPathFileAccess;
+        int number = vb::Err::PathFileAccess;
         if (!QFileInfo(folder).isDir()) {
             why = QStringLiteral("the folder %1 does not exist").arg(folder);
         } else if (::access(QFile::encodeName(folder).constData(), W_OK) != 0) {
-            number = vb::errPermissionDenied;
+            number = vb::Err::PermissionDenied;
             why = QStringLiteral("the folder %1 cannot be written").arg(folder);
         }
         vb::raise(number, QStringLiteral("Cannot write the settings file %1: %2.").arg(path, why));
@@ -220,7 +220,7 @@ ProfileCache &cache() {
 void checkWritable(const QString &section, const QString &key, const QString &value, const QString &path) {
     const QString problem = IniDocument::writeProblem(section, key, value);
     if (!problem.isEmpty())
-        vb::raise(vb::errInvalidCall,
+        vb::raise(vb::Err::InvalidCall,
                   QStringLiteral("Cannot write to the settings file %1: %2.").arg(path, problem));
 }
 

@@ -16,7 +16,8 @@ namespace {
 QString fileNameFor(const QString &appName) {
     QString name = appName.trimmed();
     if (name.isEmpty())
-        vb::raise(vb::errInvalidCall, QStringLiteral("The application name of a registry setting is empty."));
+        vb::raise(vb::Err::InvalidCall,
+                  QStringLiteral("The application name of a registry setting is empty."));
     for (QChar &c : name)
         if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() < 0x20)
             c = QLatin1Char('_');

@@ -50,7 +50,7 @@ QString valueKey(const QString &valueName) {
 void writeValue(RegRoot root, const QString &subKey, const QString &valueName, const QString &stored) {
     const QString path = keyPath(subKey);
     if (path.isEmpty())
-        vb::raise(vb::errInvalidCall,
+        vb::raise(vb::Err::InvalidCall,
                   QStringLiteral("A registry value needs a key below %1.").arg(hiveName(root)));
     QDir().mkpath(windowsDir() + QStringLiteral("/registry/hives"));
     WritePrivateProfileString(path, valueKey(valueName), stored, registryHiveFile(root));

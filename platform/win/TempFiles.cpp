@@ -15,7 +15,7 @@ QString NewTempFile(const QString &prefix, const QString &suffix) {
     file.setAutoRemove(false);
     if (!file.open())
         vb::raise(
-            vb::errPathFileAccess,
+            vb::Err::PathFileAccess,
             QStringLiteral("Cannot create a temporary file in %1: %2.").arg(folder, file.errorString()));
     return file.fileName();
 }

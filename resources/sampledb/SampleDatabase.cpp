@@ -36,7 +36,7 @@ TextTable readTable(const QString &dataDir, const QString &name) {
     table.file = name;
     QFile file(dataDir + '/' + name);
     if (!file.open(QIODevice::ReadOnly))
-        vb::raise(vb::errFileNotFound,
+        vb::raise(vb::Err::FileNotFound,
                   QStringLiteral("The catalogue file %1 is missing.").arg(file.fileName()));
     const QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
     for (const QString &line : lines) {
@@ -78,7 +78,7 @@ int indexOf(const dao::Recordset &rs, const QString &name) {
         if (rs.Fields(i).Name() == name)
             return i;
     }
-    vb::raise(vb::errInvalidPropertyValue, QStringLiteral("The device table has no field %1.").arg(name));
+    vb::raise(vb::Err::InvalidPropertyValue, QStringLiteral("The device table has no field %1.").arg(name));
 }
 
 // Long binary values go in as the engine wrote them: in pieces of 32,000 bytes.
@@ -144,10 +144,11 @@ void buildSampleDatabase(const QString &path, const QString &dataDir, int device
         auto vendorOf = [&](const TextTable &table, int r) {
             const QString tag = table.cell(r, "ManufacturerTag").toUpper();
             if (!vendorNames.contains(tag))
-                vb::raise(vb::errInvalidPropertyValue, QStringLiteral("%1 line %2: no vendor has the tag %3.")
-                                                           .arg(table.file)
-                                                           .arg(r + 2)
-                                                           .arg(tag));
+                vb::raise(vb::Err::InvalidPropertyValue,
+                          QStringLiteral("%1 line %2: no vendor has the tag %3.")
+                              .arg(table.file)
+                              .arg(r + 2)
+                              .arg(tag));
             return tag;
         };
         loadRows(db, "product_family", vendors);
@@ -190,7 +191,7 @@ void buildSampleDatabase(const QString &path, const QString &dataDir, int device
     }
     QFile::remove(path);
     if (!QFile::rename(part, path))
-        vb::raise(vb::errPathFileAccess,
+        vb::raise(vb::Err::PathFileAccess,
                   QStringLiteral("The sample device database could not be written to %1.").arg(path));
 }
 

@@ -52,11 +52,11 @@ TEST(FileReplace, FailuresLeaveTheDestinationAsItWas) {
         qint64 afterBytes; // Write: refuse once the new file holds this much
         int expectedNumber;
     } cases[] = {
-        {"short write on a full disk", FileStep::Write, ENOSPC, 65536, vb::errDiskFull},
-        {"full disk at the first byte", FileStep::Write, ENOSPC, 0, vb::errDiskFull},
-        {"read-only folder", FileStep::CreateBeside, EACCES, 0, vb::errPermissionDenied},
-        {"sync refused", FileStep::Sync, EIO, 0, vb::errPathFileAccess},
-        {"rename refused", FileStep::Rename, EBUSY, 0, vb::errPermissionDenied},
+        {"short write on a full disk", FileStep::Write, ENOSPC, 65536, vb::Err::DiskFull},
+        {"full disk at the first byte", FileStep::Write, ENOSPC, 0, vb::Err::DiskFull},
+        {"read-only folder", FileStep::CreateBeside, EACCES, 0, vb::Err::PermissionDenied},
+        {"sync refused", FileStep::Sync, EIO, 0, vb::Err::PathFileAccess},
+        {"rename refused", FileStep::Rename, EBUSY, 0, vb::Err::PermissionDenied},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -80,7 +80,7 @@ TEST(FileReplace, AFileWhereTheFolderShouldBeIsRefused) {
     kvtest::writeFile(run.path("blocked"), "a file, not a folder");
     EXPECT_EQ(kvtest::errorOf(
                   [&] { ReplaceFileWithCopy(source, run.path("blocked") + QStringLiteral("/target.kdt")); }),
-              vb::errPathNotFound);
+              vb::Err::PathNotFound);
     EXPECT_EQ(kvtest::readFile(run.path("blocked")), QByteArray("a file, not a folder"));
 }
 

@@ -219,7 +219,7 @@ TEST_F(Save, PendingRecordThatCannotBeWrittenKeepsTheEditorOpen) {
     auto s = open();
     edit(*s);
     QSignalSpy focus(s.get(), &EditorSession::focusGridRequested);
-    EXPECT_FALSE(s->SaveChanges([] { vb::raise(vb::errTypeMismatch); }));
+    EXPECT_FALSE(s->SaveChanges([] { vb::raise(vb::Err::TypeMismatch); }));
     ASSERT_EQ(messages.messages.size(), 1);
     EXPECT_EQ(messages.messages[0].text, Text(65, {13, vb::errorText(13)}));
     EXPECT_EQ(focus.count(), 1);
@@ -262,9 +262,9 @@ TEST_F(Save, CopyBackFailuresKeepTheTargetAndTheWorkingCopy) {
         int error;
         int number;
     } cases[] = {
-        {"full disk, short write", FileStep::Write, ENOSPC, vb::errDiskFull},
-        {"read-only folder", FileStep::CreateBeside, EACCES, vb::errPermissionDenied},
-        {"rename refused", FileStep::Rename, EBUSY, vb::errPermissionDenied},
+        {"full disk, short write", FileStep::Write, ENOSPC, vb::Err::DiskFull},
+        {"read-only folder", FileStep::CreateBeside, EACCES, vb::Err::PermissionDenied},
+        {"rename refused", FileStep::Rename, EBUSY, vb::Err::PermissionDenied},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -88,7 +88,7 @@ TEST(WorkingCopy, FullTemporaryDiskFailsAndLeavesNoPartialCopy) {
     kvtest::writeFile(copy, {});
     setFileFaultHook(
         [](FileStep step, const QString &, qint64) { return step == FileStep::Write ? ENOSPC : 0; });
-    EXPECT_EQ(kvtest::errorOf([&] { MakeWorkingCopy(target, copy); }), vb::errDiskFull);
+    EXPECT_EQ(kvtest::errorOf([&] { MakeWorkingCopy(target, copy); }), vb::Err::DiskFull);
     setFileFaultHook({});
     EXPECT_TRUE(kvtest::readFile(copy).isEmpty());
     EXPECT_EQ(QDir(run.path("tmp")).entryList(QDir::Files | QDir::Hidden).size(), 1);

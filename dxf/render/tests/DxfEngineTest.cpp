@@ -51,7 +51,7 @@ TEST(DxfEngine, PixelBeyondThe32BitRangeIsAnOverflowOfThatConversion) {
             ADD_FAILURE() << "no fault";
         } catch (const DrawFault &fault) {
             EXPECT_EQ(fault.procedure, QString::fromLatin1(c.procedure));
-            EXPECT_EQ(fault.error.number(), vb::errOverflow);
+            EXPECT_EQ(fault.error.number(), vb::Err::Overflow);
         }
     }
     EXPECT_EQ(engine.CvtX(2000.0f), 2000000000); // still inside the range

@@ -171,8 +171,8 @@ TEST_F(DxfClass, ASecondShowDialogWhileTheViewerIsOpenIsRefused) {
     auto other = std::make_shared<DXF>();
     other->strDXFFileName(drawing);
     Answer refused;
-    EXPECT_EQ(errorOf([&] { other->ShowDialog(refused.reply()); }), vb::errAutomation);
-    EXPECT_EQ(errorOf([&] { dxf->ShowDialog(refused.reply()); }), vb::errAutomation);
+    EXPECT_EQ(errorOf([&] { other->ShowDialog(refused.reply()); }), vb::Err::Automation);
+    EXPECT_EQ(errorOf([&] { dxf->ShowDialog(refused.reply()); }), vb::Err::Automation);
     EXPECT_TRUE(viewer->isVisible());
     EXPECT_FALSE(answer.answered);
     // Releasing the other caller's object leaves the open viewer alone.
@@ -194,7 +194,7 @@ TEST_F(DxfClass, AShowDialogThatArrivesWhileTheViewerReadsItsFileIsRefused) {
     QTimer::singleShot(0, [&] { error = errorOf([&] { other->ShowDialog(refused.reply()); }); });
     Answer answer;
     frmImport *viewer = show(*dxf, drawing, answer);
-    ASSERT_EQ(error, vb::errAutomation) << "the call arrived while the file was read, and was refused";
+    ASSERT_EQ(error, vb::Err::Automation) << "the call arrived while the file was read, and was refused";
     int viewers = 0;
     for (QWidget *window : QApplication::topLevelWidgets())
         viewers += dynamic_cast<frmImport *>(window) != nullptr;
@@ -254,7 +254,7 @@ TEST_F(DxfClass, AnUnwritableTemporaryFolderIsAnErrorOfTheBitmapRead) {
     const QString notAFolder = writeFile(dir.path(QStringLiteral("not-a-folder")), "x");
     const QByteArray temporaryFolder = qgetenv("TMPDIR");
     qputenv("TMPDIR", notAFolder.toLocal8Bit());
-    EXPECT_EQ(errorOf([&] { dxf->strBmpFileName(); }), vb::errPathFileAccess);
+    EXPECT_EQ(errorOf([&] { dxf->strBmpFileName(); }), vb::Err::PathFileAccess);
     qputenv("TMPDIR", temporaryFolder);
     EXPECT_FALSE(dxf->strBmpFileName().isEmpty()) << "the next read works again";
 }

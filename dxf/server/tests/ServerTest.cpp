@@ -151,7 +151,7 @@ TEST_F(DxfServer, ASecondCallerIsRefusedWhileTheViewerIsOpenAndALeavingCallerRel
 
         Object second = CreateObject(kDXF);
         second.let(QStringLiteral("strDXFFileName"), drawing);
-        EXPECT_EQ(errorOf([&] { second.callModal(QStringLiteral("ShowDialog")); }), vb::errAutomation);
+        EXPECT_EQ(errorOf([&] { second.callModal(QStringLiteral("ShowDialog")); }), vb::Err::Automation);
         const qint64 pid = PrivateBus::ownerPid(kDXF);
 
         // The first caller leaves the bus: its object ends and unloads the viewer, and
@@ -172,7 +172,7 @@ TEST_F(DxfServer, AnUnwritableTemporaryFolderIsAnErrorOfTheBitmapCall) {
     Object dxf = CreateObject(kDXF);
     dxf.let(QStringLiteral("strDXFFileName"), drawing);
     dxf.callModal(QStringLiteral("ShowDialog"));
-    EXPECT_EQ(errorOf([&] { dxf.get(QStringLiteral("strBmpFileName")); }), vb::errPathFileAccess);
+    EXPECT_EQ(errorOf([&] { dxf.get(QStringLiteral("strBmpFileName")); }), vb::Err::PathFileAccess);
     EXPECT_EQ(dxf.get(QStringLiteral("CallerName")).toString(), QString()) << "the server carries on";
     dxf.release();
     EXPECT_TRUE(waitUntilNameGone(kDXF));

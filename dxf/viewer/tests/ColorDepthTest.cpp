@@ -73,10 +73,10 @@ TEST(ColorDepth, AnUnwritablePathIsAnErrorAndLeavesNoFile) {
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     const QString path = folder.filePath(QStringLiteral("blocker/view.bmp"));
-    EXPECT_EQ(errorOf([&] { SaveBitmapFile(colourfulPicture(), path); }), vb::errPathFileAccess);
+    EXPECT_EQ(errorOf([&] { SaveBitmapFile(colourfulPicture(), path); }), vb::Err::PathFileAccess);
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_EQ(errorOf([&] { SaveBitmapFile(QImage(), folder.filePath(QStringLiteral("empty.bmp"))); }),
-              vb::errPathFileAccess);
+              vb::Err::PathFileAccess);
     // An existing bitmap is replaced whole.
     const QString existing = folder.filePath(QStringLiteral("old.bmp"));
     SaveBitmapFile(colourfulPicture(), existing);

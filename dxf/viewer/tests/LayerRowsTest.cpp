@@ -48,7 +48,8 @@ TEST(LayerRows, AColourThatIsNoWholeNumberChangesNoLayer) {
     struct Case {
         const char *color;
         int error;
-    } cases[] = {{"red", vb::errTypeMismatch}, {"", vb::errTypeMismatch}, {"99999999999", vb::errOverflow}};
+    } cases[] = {
+        {"red", vb::Err::TypeMismatch}, {"", vb::Err::TypeMismatch}, {"99999999999", vb::Err::Overflow}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.color);
         DrawingTables tables = threeLayers();

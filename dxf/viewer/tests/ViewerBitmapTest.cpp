@@ -71,7 +71,7 @@ TEST_F(ViewerBitmap, SaveAsBitmapWritesWhatIsShownAndNothingWhenCancelled) {
 TEST_F(ViewerBitmap, SaveAsToAnUnwritablePathIsAnErrorAndThePointerComesBack) {
     writeFile(runDir.path(QStringLiteral("blocker")), "x");
     ui.bitmapToChoose = runDir.path(QStringLiteral("blocker")) + QStringLiteral("/view.bmp");
-    EXPECT_EQ(errorOf([&] { viewer.mnuFileSaveAsBitmap_Click(); }), vb::errPathFileAccess);
+    EXPECT_EQ(errorOf([&] { viewer.mnuFileSaveAsBitmap_Click(); }), vb::Err::PathFileAccess);
     EXPECT_FALSE(feedback.busyPointer);
     EXPECT_FALSE(QFile::exists(ui.bitmapToChoose));
 }

@@ -68,13 +68,13 @@ TEST(BadInput, ClassesThatCannotBeCreated) {
         SCOPED_TRACE(progId);
         QString text;
         EXPECT_EQ(errorOf([&] { CreateObject(QString::fromLatin1(progId)); }, &text),
-                  automation::errCantCreateObject);
+                  vb::Err::CantCreateObject);
         EXPECT_TRUE(text.startsWith("ActiveX component can't create object")) << text.toStdString();
     }
 }
 
 TEST(BadInput, NothingHasNoMembers) {
     Object nothing;
-    EXPECT_EQ(errorOf([&] { nothing.get("Name"); }), vb::errObjectNotSet);
+    EXPECT_EQ(errorOf([&] { nothing.get("Name"); }), vb::Err::ObjectNotSet);
     EXPECT_EQ(errorOf([&] { automation::toObject(QVariant(5)); }), 424);
 }

@@ -49,7 +49,7 @@ TEST_F(Modal, WithoutAFileNameTheDialogReturnsAtOnce) {
 TEST_F(Modal, AnAbandonedDialogIsAnErrorNotAHang) {
     dialog.let("FileName", "plan.dxf");
     QTimer::singleShot(0, [&] { closer.call("AbandonDialog"); });
-    EXPECT_EQ(errorOf([&] { dialog.callModal("ShowDialog"); }), vb::errAutomation);
+    EXPECT_EQ(errorOf([&] { dialog.callModal("ShowDialog"); }), vb::Err::Automation);
 }
 
 TEST_F(Modal, ErrorsOfAModalMethodReachTheCaller) {

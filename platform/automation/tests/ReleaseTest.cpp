@@ -85,13 +85,13 @@ TEST(Release, TwoClientsHoldTheirOwnObjects) {
 
     // The other client cannot drive or release an object it does not hold.
     Object stolen = Object::owned(other, mine.busName(), mine.path(), kWalker);
-    EXPECT_EQ(errorOf([&] { stolen.get("ID"); }), vb::errAutomation);
+    EXPECT_EQ(errorOf([&] { stolen.get("ID"); }), vb::Err::Automation);
     stolen.release();
     EXPECT_TRUE(mine.get("ID").isValid());
     // Nor hand one of them back to the server as an argument.
     const Object design = toObject(mine.call("OpenNewDesign"));
     const Object guessed = Object::borrowed(other, design.busName(), design.path());
-    EXPECT_EQ(errorOf([&] { theirs.call("TitleOf", {QVariant::fromValue(guessed)}); }), vb::errAutomation);
+    EXPECT_EQ(errorOf([&] { theirs.call("TitleOf", {QVariant::fromValue(guessed)}); }), vb::Err::Automation);
 
     QDBusConnection::disconnectFromBus(QStringLiteral("second client"));
     theirs = Object(); // its connection is gone: no Release is sent
@@ -125,6 +125,6 @@ TEST(Release, AServerStartedByHandOwnsItsNameAndServes) {
     server.kill();
     server.waitForFinished();
     QString text;
-    EXPECT_EQ(errorOf([&] { orphan.get("ID"); }, &text), automation::errServerUnavailable);
+    EXPECT_EQ(errorOf([&] { orphan.get("ID"); }, &text), vb::Err::ServerUnavailable);
     EXPECT_TRUE(text.contains("unavailable")) << text.toStdString();
 }

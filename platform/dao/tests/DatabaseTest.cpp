@@ -67,7 +67,7 @@ TEST_F(DatabaseTest, FullDiskIsError61AndLeavesNoPartialRow) {
     rs.AddNew();
     rs["name"].setValue("big");
     rs["pic"].AppendChunk(QByteArray(64000, 'p'));
-    EXPECT_EQ(errorOf([&] { rs.Update(); }), vb::errDiskFull);
+    EXPECT_EQ(errorOf([&] { rs.Update(); }), vb::Err::DiskFull);
     rs.CancelUpdate();
     Recordset again = db.OpenRecordset("SELECT * FROM parts WHERE name = 'big'");
     EXPECT_EQ(again.RecordCount(), 0);

@@ -118,13 +118,13 @@ TEST_F(RecordsetTest, SemanticsAsATableOfCases) {
              rs.Edit();
              rs["qty"].setValue(3e9);
          },
-         vb::errOverflow},
+         vb::Err::Overflow},
         {"not a number into a whole number", "parts", dbOpenTable,
          [](Recordset &rs) {
              rs.Edit();
              rs["qty"].setValue(std::nan(""));
          },
-         vb::errOverflow},
+         vb::Err::Overflow},
         {"digits into a number", "parts", dbOpenTable,
          [](Recordset &rs) {
              rs.Edit();

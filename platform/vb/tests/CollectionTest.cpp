@@ -16,7 +16,7 @@ TEST(Collection, KeysAreCaseBlindAndUnique) {
         c.Add(40, "one");
         FAIL();
     } catch (const VbError &e) {
-        EXPECT_EQ(e.number(), errDuplicateKey);
+        EXPECT_EQ(e.number(), Err::DuplicateKey);
     }
     EXPECT_FALSE(c.Find("missing").has_value());
     EXPECT_THROW(c.Item("missing"), VbError);

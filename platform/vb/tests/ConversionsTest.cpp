@@ -1,8 +1,8 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 using namespace vb;
 
@@ -11,11 +11,10 @@ TEST(Val, LeadingNumberRule) {
         const char *text;
         double expected;
     } cases[] = {
-        {"", 0},          {"abc", 0},          {"12abc", 12},     {"  -12.5kg", -12.5},
-        {"1 2 3", 123},   {"1.5.6", 1.5},      {"2e3", 2000},     {"2D2", 200},
-        {"12e", 12},      {"&H10", 16},        {"&HFFFF", -1},    {"&O17", 15},
-        {".5", 0.5},      {"-.25x", -0.25},    {"+7", 7},         {"1,000", 1},
-        {"\t\n 42", 42},  {"--5", 0},          {"1e-2", 0.01},    {"&H", 0},
+        {"", 0},        {"abc", 0},      {"12abc", 12}, {"  -12.5kg", -12.5}, {"1 2 3", 123},
+        {"1.5.6", 1.5}, {"2e3", 2000},   {"2D2", 200},  {"12e", 12},          {"&H10", 16},
+        {"&HFFFF", -1}, {"&O17", 15},    {".5", 0.5},   {"-.25x", -0.25},     {"+7", 7},
+        {"1,000", 1},   {"\t\n 42", 42}, {"--5", 0},    {"1e-2", 0.01},       {"&H", 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
@@ -31,7 +30,8 @@ TEST(Conversions, RoundHalfToEven) {
     struct Case {
         double in;
         int out;
-    } cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2}, {-2.5, -2}, {2.4999, 2}, {2.5001, 3}};
+    } cases[] = {{0.5, 0},   {1.5, 2},   {2.5, 2},    {3.5, 4},   {-0.5, 0},
+                 {-1.5, -2}, {-2.5, -2}, {2.4999, 2}, {2.5001, 3}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.in);
         EXPECT_EQ(CInt(c.in), c.out);
@@ -48,7 +48,7 @@ TEST(Conversions, RangeChecksRaiseOverflow) {
             CInt(bad);
             FAIL() << "no overflow";
         } catch (const VbError &e) {
-            EXPECT_EQ(e.number(), errOverflow);
+            EXPECT_EQ(e.number(), Err::Overflow);
             EXPECT_EQ(e.description(), "Overflow");
         }
     }
@@ -66,13 +66,13 @@ TEST(Conversions, VariantRules) {
         CLng(QVariant("12abc"));
         FAIL();
     } catch (const VbError &e) {
-        EXPECT_EQ(e.number(), errTypeMismatch);
+        EXPECT_EQ(e.number(), Err::TypeMismatch);
     }
     try {
         CDbl(QVariant::fromValue(nullptr));
         FAIL();
     } catch (const VbError &e) {
-        EXPECT_EQ(e.number(), errInvalidUseOfNull);
+        EXPECT_EQ(e.number(), Err::InvalidUseOfNull);
     }
     EXPECT_TRUE(CBool(QVariant("True")));
     EXPECT_FALSE(CBool(QVariant("0")));
@@ -88,7 +88,7 @@ TEST(Conversions, VariantRules) {
             CDbl(QVariant(text));
             ADD_FAILURE() << "no error";
         } catch (const VbError &e) {
-            EXPECT_EQ(e.number(), errTypeMismatch);
+            EXPECT_EQ(e.number(), Err::TypeMismatch);
         }
         EXPECT_THROW(CLng(QVariant(text)), VbError);
     }
@@ -106,7 +106,7 @@ TEST(Conversions, IntegerDivisionAndMod) {
             f(1, 0.4); // 0.4 rounds to 0
             FAIL();
         } catch (const VbError &e) {
-            EXPECT_EQ(e.number(), errDivisionByZero);
+            EXPECT_EQ(e.number(), Err::DivisionByZero);
         }
     }
 }

@@ -17,7 +17,7 @@ QList<std::shared_ptr<Design>> &designs() {
 namespace {
 template <typename T> T &at(QList<T> &list, vb::Long index) {
     if (index < 1 || index > list.size())
-        vb::raise(vb::errSubscript);
+        vb::raise(vb::Err::Subscript);
     return list[index - 1];
 }
 } // namespace
@@ -27,12 +27,12 @@ Device::Device() : Dispatch(QStringLiteral("Device")) {
     letProperty("SerialNumber", [this](const QString &v) { serialNumber = v; });
     getProperty("UData", [this](vb::Integer i) {
         if (i < 0 || i > 9)
-            vb::raise(vb::errSubscript);
+            vb::raise(vb::Err::Subscript);
         return userData[i];
     });
     letProperty("UData", [this](vb::Integer i, const QString &v) {
         if (i < 0 || i > 9)
-            vb::raise(vb::errSubscript);
+            vb::raise(vb::Err::Subscript);
         userData[i] = v;
     });
 }
