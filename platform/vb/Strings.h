@@ -45,7 +45,8 @@ int StrComp(const QString &a, const QString &b, Qt::CaseSensitivity cs = Qt::Cas
 
 // The Like operator compared without regard to case: "*" any run, "?" one character,
 // "#" one digit, "[abc]", "[a-z]" and "[!a-z]" character lists. A malformed list
-// (no closing "]") is error 93.
+// (no closing "]") is error 93, whatever the text. Memory grows with the lengths, time
+// at most with their product, so filter texts with many stars stay cheap.
 bool Like(const QString &text, const QString &pattern);
 
 } // namespace vb

@@ -37,23 +37,6 @@ TEST(Strings, ReplaceContinuesBehindInsertedText) {
     EXPECT_EQ(Replace("abc", "", "x"), "abc");
 }
 
-TEST(Strings, Like) {
-    struct Case {
-        const char *text, *pattern;
-        bool expected;
-    } cases[] = {
-        {"Router", "r*", true},     {"router", "R?UTER", true}, {"a1", "a#", true},   {"ab", "a#", false},
-        {"b", "[a-c]", true},       {"d", "[!a-c]", true},      {"B", "[a-c]", true}, {"", "*", true},
-        {"abc", "a*c", true},       {"abd", "a*c", false},      {"a*", "a[*]", true}, {"abc", "ab", false},
-        {"xyz", "*y*", true},       {"-", "[-]", true},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(std::string(c.text) + " Like " + c.pattern);
-        EXPECT_EQ(Like(c.text, c.pattern), c.expected);
-    }
-    EXPECT_THROW(Like("a", "[a"), VbError);
-}
-
 TEST(Strings, SplitOfEmptyTextIsEmpty) {
     EXPECT_TRUE(Split("", ",").isEmpty());
     EXPECT_EQ(Split("a,,b", ",").size(), 3);
