@@ -48,14 +48,17 @@ QString groupThousands(const QString &digits) {
     return out;
 }
 
-// One section of a user-defined number pattern applied to a non-negative value.
-QString applyNumberSection(double value, const QString &section) {
-    // Scan the pattern: digits placeholders before/after the point, grouping, percent.
+// What the placeholders of one number section ask for.
+struct NumberLayout {
     int intZeros = 0, intHashes = 0, fracZeros = 0, fracHashes = 0;
     bool seenPoint = false, grouping = false, percent = false, scientific = false;
     int expDigits = 0;
     bool expPlus = false;
     qsizetype firstPlaceholder = -1, lastPlaceholder = -1;
+};
+
+NumberLayout scanNumberSection(const QString &section) {
+    NumberLayout l;
     for (qsizetype i = 0; i < section.size(); ++i) {
         const QChar c = section.at(i);
         if (c == '"') {
@@ -68,74 +71,110 @@ QString applyNumberSection(double value, const QString &section) {
             ++i;
             continue;
         }
-        if (scientific) {
+        if (l.scientific) {
             if (c == '0' || c == '#') {
-                ++expDigits;
-                lastPlaceholder = i;
+                ++l.expDigits;
+                l.lastPlaceholder = i;
             }
             continue;
         }
         if (c == '0' || c == '#') {
-            if (firstPlaceholder < 0)
-                firstPlaceholder = i;
-            lastPlaceholder = i;
-            if (seenPoint)
-                (c == '0' ? fracZeros : fracHashes)++;
+            if (l.firstPlaceholder < 0)
+                l.firstPlaceholder = i;
+            l.lastPlaceholder = i;
+            if (l.seenPoint)
+                (c == '0' ? l.fracZeros : l.fracHashes)++;
             else
-                (c == '0' ? intZeros : intHashes)++;
-        } else if (c == '.' && !seenPoint) {
-            seenPoint = true;
-            if (firstPlaceholder < 0)
-                firstPlaceholder = i;
-            lastPlaceholder = i;
-        } else if (c == ',' && !seenPoint && firstPlaceholder >= 0) {
-            grouping = true;
+                (c == '0' ? l.intZeros : l.intHashes)++;
+        } else if (c == '.' && !l.seenPoint) {
+            l.seenPoint = true;
+            if (l.firstPlaceholder < 0)
+                l.firstPlaceholder = i;
+            l.lastPlaceholder = i;
+        } else if (c == ',' && !l.seenPoint && l.firstPlaceholder >= 0) {
+            l.grouping = true;
         } else if (c == '%') {
-            percent = true;
+            l.percent = true;
         } else if ((c == 'E' || c == 'e') && i + 1 < section.size() &&
-                   (section.at(i + 1) == '+' || section.at(i + 1) == '-') && firstPlaceholder >= 0) {
-            scientific = true;
-            expPlus = section.at(i + 1) == '+';
+                   (section.at(i + 1) == '+' || section.at(i + 1) == '-') && l.firstPlaceholder >= 0) {
+            l.scientific = true;
+            l.expPlus = section.at(i + 1) == '+';
             ++i;
         }
     }
-    if (percent)
-        value *= 100.0;
+    return l;
+}
 
-    QString number;
-    if (firstPlaceholder >= 0) {
-        const int decimals = fracZeros + fracHashes;
-        int exponent = 0;
-        if (scientific && value != 0.0) {
-            exponent = static_cast<int>(std::floor(std::log10(value))) - std::max(0, intZeros + intHashes - 1);
-            value /= std::pow(10.0, exponent);
-        }
-        // Round half away from zero, as Format does for display.
-        const double scale = std::pow(10.0, decimals);
-        double rounded = std::floor(value * scale + 0.5) / scale;
-        QString fixed = QString::number(rounded, 'f', decimals);
-        QString intPart = fixed.section('.', 0, 0);
-        QString fracPart = decimals > 0 ? fixed.section('.', 1, 1) : QString();
-        while (fracPart.size() > fracZeros && fracPart.endsWith('0'))
-            fracPart.chop(1);
-        if (intPart == "0" && intZeros == 0)
-            intPart.clear();
-        while (intPart.size() < intZeros)
-            intPart.prepend('0');
-        if (grouping)
-            intPart = groupThousands(intPart);
-        number = intPart;
-        if (seenPoint)
-            number += '.' + fracPart;
-        if (scientific) {
-            QString exp = QString::number(std::abs(exponent));
-            while (exp.size() < expDigits)
-                exp.prepend('0');
-            number += 'E';
-            number += exponent < 0 ? QStringLiteral("-") : (expPlus ? QStringLiteral("+") : QString());
-            number += exp;
+// value / 10^exponent. Near the ends of the double's range (the smallest doubles lie
+// near 10^-324) the power alone would overflow or underflow, so it goes in two steps.
+double shiftDecimal(double value, int exponent) {
+    if (std::abs(exponent) < 300)
+        return value / std::pow(10.0, exponent);
+    const int half = exponent / 2;
+    return value / std::pow(10.0, half) / std::pow(10.0, exponent - half);
+}
+
+// Rounds half away from zero to the given decimals, as Format does for display. Where
+// the scaled value would overflow, the double holds no fraction to round.
+double roundForDisplay(double value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    const double scaled = value * scale;
+    if (!std::isfinite(scaled))
+        return value;
+    return std::floor(scaled + 0.5) / scale;
+}
+
+// The digits of a non-negative value laid out as the placeholders ask.
+QString numberDigits(double value, const NumberLayout &l) {
+    // NaN and infinity (a REAL column may hold one; a percent may overflow to one) have
+    // no digits: they read as the plain conversion writes them.
+    if (!std::isfinite(value))
+        return NumberText(value);
+    const int decimals = l.fracZeros + l.fracHashes;
+    int exponent = 0;
+    double rounded = roundForDisplay(value, decimals);
+    if (l.scientific && value != 0.0) {
+        const int intDigits = l.intZeros + l.intHashes;
+        exponent = static_cast<int>(std::floor(std::log10(value))) - std::max(0, intDigits - 1);
+        rounded = roundForDisplay(shiftDecimal(value, exponent), decimals);
+        // 9.99 as "0.0E+0" rounds up to 10.0: one more digit goes to the exponent.
+        if (rounded >= std::pow(10.0, std::max(1, intDigits))) {
+            ++exponent;
+            rounded = roundForDisplay(shiftDecimal(value, exponent), decimals);
         }
     }
+    QString fixed = QString::number(rounded, 'f', decimals);
+    QString intPart = fixed.section('.', 0, 0);
+    QString fracPart = decimals > 0 ? fixed.section('.', 1, 1) : QString();
+    while (fracPart.size() > l.fracZeros && fracPart.endsWith('0'))
+        fracPart.chop(1);
+    if (intPart == "0" && l.intZeros == 0)
+        intPart.clear();
+    while (intPart.size() < l.intZeros)
+        intPart.prepend('0');
+    if (l.grouping)
+        intPart = groupThousands(intPart);
+    QString number = intPart;
+    if (l.seenPoint)
+        number += '.' + fracPart;
+    if (l.scientific) {
+        QString exp = QString::number(std::abs(exponent));
+        while (exp.size() < l.expDigits)
+            exp.prepend('0');
+        number += 'E';
+        number += exponent < 0 ? QStringLiteral("-") : (l.expPlus ? QStringLiteral("+") : QString());
+        number += exp;
+    }
+    return number;
+}
+
+// One section of a user-defined number pattern applied to a non-negative value.
+QString applyNumberSection(double value, const QString &section) {
+    const NumberLayout layout = scanNumberSection(section);
+    const qsizetype firstPlaceholder = layout.firstPlaceholder, lastPlaceholder = layout.lastPlaceholder;
+    if (layout.percent)
+        value *= 100.0;
+    const QString number = firstPlaceholder >= 0 ? numberDigits(value, layout) : QString();
 
     // Rebuild: literals before and after the placeholder run stay where they are.
     QString out;
@@ -192,7 +231,9 @@ QString namedNumber(double value, const QString &name, bool &known) {
     return {};
 }
 
-QString twoDigits(int v) { return QString::number(v).rightJustified(2, '0'); }
+QString twoDigits(int v) {
+    return QString::number(v).rightJustified(2, '0');
+}
 
 } // namespace
 
