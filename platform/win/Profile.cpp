@@ -309,21 +309,15 @@ void WriteProfileString(const QString &section, const QString &key, const QStrin
     WritePrivateProfileString(section, key, value, winIniPath());
 }
 
-ProfileBatch::ProfileBatch(const QString &file)
-    : m_path(profilePath(file)), m_exceptionsAtStart(std::uncaught_exceptions()) {
+ProfileBatch::ProfileBatch(const QString &file) : m_path(profilePath(file)) {
     cache().beginBatch(m_path);
 }
 
-ProfileBatch::~ProfileBatch() noexcept(false) {
-    if (!m_open)
-        return;
-    if (std::uncaught_exceptions() == m_exceptionsAtStart) {
-        commit();
-        return;
-    }
+ProfileBatch::~ProfileBatch() {
     try {
         commit();
-    } catch (...) {
+    } catch (const std::exception &e) {
+        qWarning("The settings batch for %s was not written: %s", qPrintable(m_path), e.what());
     }
 }
 

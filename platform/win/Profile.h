@@ -45,18 +45,18 @@ QString profilePath(const QString &file);
 // Collects the writes to one profile file into a single atomic rewrite, for callers that
 // write many keys at once (each single write rewrites and syncs the whole file). While a
 // batch is open for a file, every write and delete for that file (from any caller) changes
-// the cached content only, and every read of it sees those changes. commit() (or the end of
-// the batch's scope) writes the file once: a failure throws vb::VbError as a single write
-// does and leaves the file as it was before the batch. Batches for one file nest: only the
-// outermost writes. Changes another program makes to the file while a batch is open are
-// overwritten by the batch's content.
+// the cached content only, and every read of it sees those changes. commit() writes the
+// file once: a failure throws vb::VbError as a single write does and leaves the file as it
+// was before the batch. Batches for one file nest: only the outermost writes. Changes
+// another program makes to the file while a batch is open are overwritten by the batch's
+// content.
 class ProfileBatch {
 public:
     explicit ProfileBatch(const QString &file);
-    // Commits when commit() was not called. A batch left by an exception still writes what
-    // it holds (as the single writes before the exception would have), and a failure of that
-    // write is dropped in favour of the exception already on its way.
-    ~ProfileBatch() noexcept(false);
+    // Never throws. A batch left without commit() (an exception on its way) still writes
+    // what it holds, as the single writes before the exception would have; a failure of
+    // that write goes to the warning log, since only commit() can report it.
+    ~ProfileBatch();
     ProfileBatch(const ProfileBatch &) = delete;
     ProfileBatch &operator=(const ProfileBatch &) = delete;
 
@@ -66,7 +66,6 @@ public:
 private:
     QString m_path;
     bool m_open = true;
-    int m_exceptionsAtStart = 0;
 };
 
 } // namespace win

@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <stdexcept>
+#include <type_traits>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -391,7 +392,8 @@ TEST(ProfileBatch, NestedBatchesWriteOnceWhenTheOutermostEnds) {
         EXPECT_EQ(readFile(other), "[A]\nother=1\n");
         WritePrivateProfileString("A", "outer", "2", path);
         EXPECT_FALSE(QFile::exists(path));
-    } // the end of the scope commits
+        outer.commit();
+    }
     EXPECT_EQ(readFile(path), "[A]\ninner=1\nouter=2\n");
 
     // A batch that changes nothing writes nothing (a rewrite would give a new inode).
@@ -399,6 +401,7 @@ TEST(ProfileBatch, NestedBatchesWriteOnceWhenTheOutermostEnds) {
     {
         ProfileBatch unchanged(path);
         WritePrivateProfileString("A", "inner", "1", path);
+        unchanged.commit();
     }
     EXPECT_EQ(inodeOf(path), written);
 }
@@ -428,7 +431,8 @@ TEST(ProfileBatch, FailedFinalWriteRaisesAndKeepsTheOldFile) {
     EXPECT_EQ(readFile(path), "[Paths]\nSheet Directory=/old\nIcons=/i\n");
 }
 
-TEST(ProfileBatch, FailureAtTheEndOfTheScopeRaises) {
+TEST(ProfileBatch, AFailureReachesTheCallerThroughCommitNeverTheDestructor) {
+    static_assert(std::is_nothrow_destructible_v<ProfileBatch>);
     kvtest::RunDir run;
     writeFile(run.path("blocker"), "not a folder");
     const QString path = run.root() + "/blocker/KVDESIGN.INI";
@@ -436,11 +440,19 @@ TEST(ProfileBatch, FailureAtTheEndOfTheScopeRaises) {
     try {
         ProfileBatch batch(path);
         WritePrivateProfileString("Paths", "Sheet Directory", "/x", path);
+        batch.commit();
     } catch (const vb::VbError &e) {
         raised = true;
         EXPECT_TRUE(e.description().contains(path)) << e.description().toStdString();
     }
     EXPECT_TRUE(raised);
+    EXPECT_EQ(readFile(run.root() + "/blocker"), "not a folder");
+
+    // Without commit() the end of the scope still tries the write, and stays quiet.
+    EXPECT_NO_THROW({
+        ProfileBatch batch(path);
+        WritePrivateProfileString("Paths", "Sheet Directory", "/x", path);
+    });
     EXPECT_EQ(readFile(run.root() + "/blocker"), "not a folder");
 
     // Left by another exception, the batch keeps that exception and still writes what it holds.
