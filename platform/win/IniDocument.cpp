@@ -1,9 +1,11 @@
 // IniDocument.cpp - parsing and rewriting sectioned settings files line by line.
 #include "platform/win/IniDocument.h"
 
-#include <QSet>
 #include <QStringDecoder>
-#include <QStringEncoder>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cstring>
 
 namespace win {
 
@@ -15,12 +17,12 @@ QString fold(const QString &name) {
 
 // Windows drops one pair of matching quotes around a value; the writer quotes exactly
 // the values that would otherwise not read back as written.
-bool isQuoted(const QString &raw) {
+bool isQuoted(QStringView raw) {
     return raw.size() >= 2 && raw.front() == raw.back() &&
            (raw.front() == QLatin1Char('"') || raw.front() == QLatin1Char('\''));
 }
-QString decodeValue(const QString &raw) {
-    return isQuoted(raw) ? raw.mid(1, raw.size() - 2) : raw;
+QString decodeValue(QStringView raw) {
+    return (isQuoted(raw) ? raw.sliced(1, raw.size() - 2) : raw).toString();
 }
 QString encodeValue(const QString &value) {
     if (value != value.trimmed() || isQuoted(value))
@@ -38,44 +40,102 @@ bool startsWith(const QByteArray &bytes, std::initializer_list<unsigned char> pr
     return true;
 }
 
+// A line of a file without BOM, and whether it was UTF-8.
+QString decodeByteLine(const QByteArray &bytes, bool *utf8 = nullptr) {
+    if (utf8)
+        *utf8 = true;
+    if (std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; }))
+        return QString::fromLatin1(bytes); // ASCII, the same in both
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    QString text = decoder.decode(bytes);
+    const bool valid = !decoder.hasError();
+    if (utf8)
+        *utf8 = valid;
+    // Files written by older Windows programs are in the ANSI code page.
+    return valid ? text : QString::fromLatin1(bytes);
+}
+
+// UTF-16 code units taken and given as they are, lone surrogates included.
+QString decodeUtf16(const QByteArray &bytes, bool bigEndian) {
+    QString text(bytes.size() / 2, Qt::Uninitialized);
+    const auto *units = reinterpret_cast<const uchar *>(bytes.constData());
+    for (qsizetype i = 0; i < text.size(); ++i)
+        text[i] = QChar(bigEndian ? qFromBigEndian<quint16>(units + 2 * i)
+                                  : qFromLittleEndian<quint16>(units + 2 * i));
+    return text;
+}
+QByteArray encodeUtf16(const QString &text, bool bigEndian) {
+    QByteArray bytes(text.size() * 2, Qt::Uninitialized);
+    auto *units = reinterpret_cast<uchar *>(bytes.data());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (bigEndian)
+            qToBigEndian<quint16>(text[i].unicode(), units + 2 * i);
+        else
+            qToLittleEndian<quint16>(text[i].unicode(), units + 2 * i);
+    }
+    return bytes;
+}
+
 } // namespace
 
-IniDocument IniDocument::parse(const QByteArray &bytes) {
+IniDocument IniDocument::parse(const QByteArray &source) {
     IniDocument doc;
-    QString text;
+    doc.m_source = source;
+    const QByteArray &bytes = doc.m_source;
+    qsizetype start = 0;
     if (startsWith(bytes, {0xEF, 0xBB, 0xBF})) {
         doc.m_encoding = Encoding::Utf8Bom;
-        text = QString::fromUtf8(bytes.mid(3));
+        start = 3;
     } else if (startsWith(bytes, {0xFF, 0xFE})) {
         doc.m_encoding = Encoding::Utf16Le;
-        text = QStringDecoder(QStringConverter::Utf16LE).decode(bytes.mid(2));
+        start = 2;
     } else if (startsWith(bytes, {0xFE, 0xFF})) {
         doc.m_encoding = Encoding::Utf16Be;
-        text = QStringDecoder(QStringConverter::Utf16BE).decode(bytes.mid(2));
-    } else {
-        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-        text = utf8.decode(bytes);
-        if (utf8.hasError()) {
-            // Files written by older Windows programs are in the ANSI code page.
-            doc.m_encoding = Encoding::Latin1;
-            text = QString::fromLatin1(bytes);
+        start = 2;
+    }
+    const bool utf16 = doc.m_encoding == Encoding::Utf16Le || doc.m_encoding == Encoding::Utf16Be;
+    const qsizetype unit = utf16 ? 2 : 1;
+    const QByteArray newline = doc.encode(QStringLiteral("\n"));
+    const QByteArray carriageReturn = doc.encode(QStringLiteral("\r"));
+    doc.m_lineEnd = newline;
+    auto isUnit = [&](qsizetype at, qsizetype lineStart, const QByteArray &what) {
+        return at >= lineStart && at + unit <= bytes.size() &&
+               std::memcmp(bytes.constData() + at, what.constData(), size_t(unit)) == 0;
+    };
+    // The next line feed on a code unit boundary, or the end of the file.
+    auto nextFeed = [&](qsizetype from) {
+        if (!utf16) {
+            const qsizetype at = bytes.indexOf('\n', from);
+            return at < 0 ? bytes.size() : at;
         }
+        for (qsizetype at = from; at + 1 < bytes.size(); at += 2)
+            if (isUnit(at, from, newline))
+                return at;
+        return bytes.size();
+    };
+    doc.m_lines.reserve(bytes.count('\n') + 1);
+    bool allUtf8 = true;
+    while (start < bytes.size()) {
+        const qsizetype feed = nextFeed(start);
+        const qsizetype next = std::min(bytes.size(), feed + unit);
+        qsizetype contentEnd = feed;
+        if ((contentEnd - start) % unit == 0 && isUnit(contentEnd - unit, start, carriageReturn))
+            contentEnd -= unit;
+        const QByteArray lineBytes = QByteArray::fromRawData(bytes.constData() + start, contentEnd - start);
+        bool utf8 = true;
+        const QString text = utf16 ? doc.decode(lineBytes) : decodeByteLine(lineBytes, &utf8);
+        allUtf8 = allUtf8 && utf8;
+        Line line = classify(text);
+        line.bytes = lineBytes;
+        line.end = QByteArray::fromRawData(bytes.constData() + contentEnd, next - contentEnd);
+        if (doc.m_lines.isEmpty() && line.end.endsWith(newline))
+            doc.m_lineEnd = line.end;
+        doc.m_lines.append(std::move(line));
+        start = next;
     }
-    if (text.isEmpty())
-        return doc;
-
-    const QStringList rawLines = text.split(QLatin1Char('\n'));
-    if (rawLines.size() > 1 && rawLines.first().endsWith(QLatin1Char('\r')))
-        doc.m_eol = QStringLiteral("\r\n");
-    doc.m_endsWithEol = text.endsWith(QLatin1Char('\n'));
-    const qsizetype count = doc.m_endsWithEol ? rawLines.size() - 1 : rawLines.size();
-    doc.m_lines.reserve(count);
-    for (qsizetype i = 0; i < count; ++i) {
-        QString line = rawLines[i];
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        doc.m_lines.append(classify(line));
-    }
+    if (!allUtf8 && doc.m_encoding == Encoding::Utf8)
+        doc.m_encoding = Encoding::Latin1;
     doc.reindex();
     return doc;
 }
@@ -83,7 +143,12 @@ IniDocument IniDocument::parse(const QByteArray &bytes) {
 IniDocument::Line IniDocument::classify(const QString &text) {
     Line line;
     line.text = text;
-    const QString trimmed = text.trimmed();
+    const QStringView all(line.text);
+    const QStringView trimmed = all.trimmed();
+    auto place = [&](QStringView part, qsizetype &from, qsizetype &size) {
+        from = part.data() - all.data();
+        size = part.size();
+    };
     if (trimmed.isEmpty()) {
         line.kind = Kind::Blank;
     } else if (trimmed.startsWith(QLatin1Char(';'))) {
@@ -92,56 +157,113 @@ IniDocument::Line IniDocument::classify(const QString &text) {
         const qsizetype close = trimmed.indexOf(QLatin1Char(']'));
         if (close > 0) {
             line.kind = Kind::Section;
-            line.name = trimmed.mid(1, close - 1).trimmed();
+            place(trimmed.sliced(1, close - 1).trimmed(), line.nameFrom, line.nameSize);
         }
     } else {
         const qsizetype equals = trimmed.indexOf(QLatin1Char('='));
-        line.name = (equals < 0 ? trimmed : trimmed.left(equals)).trimmed();
-        if (!line.name.isEmpty()) {
+        const QStringView name = (equals < 0 ? trimmed : trimmed.first(equals)).trimmed();
+        if (!name.isEmpty()) {
             line.kind = Kind::Key;
+            place(name, line.nameFrom, line.nameSize);
             line.hasValue = equals >= 0;
             if (line.hasValue)
-                line.value = trimmed.mid(equals + 1).trimmed();
+                place(trimmed.sliced(equals + 1).trimmed(), line.valueFrom, line.valueSize);
         }
     }
+    line.folded = line.name().toCaseFolded();
     return line;
 }
 
-QByteArray IniDocument::serialize() const {
-    QString text;
-    for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        text += m_lines[i].text;
-        if (i + 1 < m_lines.size() || m_endsWithEol)
-            text += m_eol;
-    }
+QString IniDocument::decode(const QByteArray &bytes) const {
     switch (m_encoding) {
-    case Encoding::Utf8Bom:
-        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
     case Encoding::Utf16Le:
-        return QByteArray("\xFF\xFE") + QByteArray(QStringEncoder(QStringConverter::Utf16LE).encode(text));
+        return decodeUtf16(bytes, false);
     case Encoding::Utf16Be:
-        return QByteArray("\xFE\xFF") + QByteArray(QStringEncoder(QStringConverter::Utf16BE).encode(text));
+        return decodeUtf16(bytes, true);
+    default:
+        return decodeByteLine(bytes);
+    }
+}
+
+QByteArray IniDocument::encode(const QString &text) const {
+    switch (m_encoding) {
+    case Encoding::Utf16Le:
+        return encodeUtf16(text, false);
+    case Encoding::Utf16Be:
+        return encodeUtf16(text, true);
     case Encoding::Latin1: {
-        // Keep the file's code page while it can hold every character; a value that it
-        // cannot hold turns the file into UTF-8 rather than losing characters.
+        // The file's code page where it holds the text and the line reads back as written;
+        // else UTF-8, which always does.
         bool fits = true;
         for (QChar c : text)
             fits = fits && c.unicode() < 0x100;
-        if (fits)
-            return text.toLatin1();
+        if (fits) {
+            const QByteArray latin1 = text.toLatin1();
+            if (decodeByteLine(latin1) == text)
+                return latin1;
+        }
         return text.toUtf8();
     }
     case Encoding::Utf8:
+    case Encoding::Utf8Bom:
         break;
     }
     return text.toUtf8();
 }
 
+IniDocument::Line IniDocument::makeLine(const QString &text) const {
+    Line line = classify(text);
+    line.bytes = encode(text);
+    line.end = m_lineEnd;
+    return line;
+}
+
+void IniDocument::insertLine(int at, Line line) {
+    if (at == m_lines.size() && !m_lines.isEmpty() && m_lines.last().end.isEmpty())
+        m_lines.last().end = m_lineEnd; // the old last line gets the line end it lacked
+    m_lines.insert(at, std::move(line));
+}
+
+QByteArray IniDocument::serialize() const {
+    QByteArray bytes;
+    switch (m_encoding) {
+    case Encoding::Utf8Bom:
+        bytes = QByteArray("\xEF\xBB\xBF");
+        break;
+    case Encoding::Utf16Le:
+        bytes = QByteArray("\xFF\xFE");
+        break;
+    case Encoding::Utf16Be:
+        bytes = QByteArray("\xFE\xFF");
+        break;
+    case Encoding::Utf8:
+    case Encoding::Latin1:
+        break;
+    }
+    qsizetype size = bytes.size();
+    for (const Line &line : m_lines)
+        size += line.bytes.size() + line.end.size();
+    bytes.reserve(size);
+    for (const Line &line : m_lines)
+        bytes.append(line.bytes).append(line.end);
+    return bytes;
+}
+
 void IniDocument::reindex() {
     m_sections.clear();
-    for (qsizetype i = 0; i < m_lines.size(); ++i)
-        if (m_lines[i].kind == Kind::Section)
-            m_sections[fold(m_lines[i].name)].append(int(i));
+    m_keys.clear();
+    const QString *section = nullptr;
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        const Line &line = m_lines[i];
+        if (line.kind == Kind::Section) {
+            m_sections[line.folded].append(int(i));
+            section = &line.folded;
+        } else if (line.kind == Kind::Key && section) {
+            QHash<QString, int> &keys = m_keys[*section];
+            if (!keys.contains(line.folded))
+                keys.insert(line.folded, int(i));
+        }
+    }
 }
 
 QList<int> IniDocument::sectionHeaders(const QString &section) const {
@@ -156,53 +278,51 @@ int IniDocument::sectionEnd(int header) const {
 }
 
 int IniDocument::findKey(const QString &section, const QString &key) const {
-    const QString wanted = fold(key);
-    for (int header : sectionHeaders(section)) {
-        const int end = sectionEnd(header);
-        for (int i = header + 1; i < end; ++i)
-            if (m_lines[i].kind == Kind::Key && fold(m_lines[i].name) == wanted)
-                return i;
-    }
-    return -1;
+    const auto keys = m_keys.constFind(fold(section));
+    return keys == m_keys.cend() ? -1 : keys->value(fold(key), -1);
 }
 
 std::optional<QString> IniDocument::value(const QString &section, const QString &key) const {
     const int line = findKey(section, key);
     if (line < 0 || !m_lines[line].hasValue)
         return std::nullopt;
-    return decodeValue(m_lines[line].value);
+    return decodeValue(m_lines[line].value());
 }
 
 QStringList IniDocument::sectionNames() const {
     QStringList names;
-    QSet<QString> seen;
-    for (const Line &line : m_lines)
-        if (line.kind == Kind::Section && !seen.contains(fold(line.name))) {
-            seen.insert(fold(line.name));
-            names.append(line.name);
-        }
+    for (qsizetype i = 0; i < m_lines.size(); ++i)
+        if (m_lines[i].kind == Kind::Section && m_sections.value(m_lines[i].folded).first() == i)
+            names.append(m_lines[i].name());
     return names;
+}
+
+QList<int> IniDocument::firstKeyLines(const QString &section) const {
+    QList<int> lines;
+    const auto keys = m_keys.constFind(fold(section));
+    if (keys == m_keys.cend())
+        return lines;
+    for (int header : sectionHeaders(section)) {
+        const int end = sectionEnd(header);
+        for (int i = header + 1; i < end; ++i)
+            if (m_lines[i].kind == Kind::Key && keys->value(m_lines[i].folded) == i)
+                lines.append(i);
+    }
+    return lines;
 }
 
 QStringList IniDocument::keyNames(const QString &section) const {
     QStringList names;
-    QSet<QString> seen;
-    for (int header : sectionHeaders(section)) {
-        const int end = sectionEnd(header);
-        for (int i = header + 1; i < end; ++i)
-            if (m_lines[i].kind == Kind::Key && !seen.contains(fold(m_lines[i].name))) {
-                seen.insert(fold(m_lines[i].name));
-                names.append(m_lines[i].name);
-            }
-    }
+    for (int line : firstKeyLines(section))
+        names.append(m_lines[line].name());
     return names;
 }
 
 QList<QPair<QString, QString>> IniDocument::entries(const QString &section) const {
     QList<QPair<QString, QString>> result;
-    for (const QString &key : keyNames(section))
-        if (const auto v = value(section, key))
-            result.append({key, *v});
+    for (int line : firstKeyLines(section))
+        if (m_lines[line].hasValue)
+            result.append({m_lines[line].name(), decodeValue(m_lines[line].value())});
     return result;
 }
 
@@ -230,9 +350,12 @@ bool IniDocument::setValue(const QString &section, const QString &key, const QSt
     const int existing = findKey(section, key);
     if (existing >= 0) {
         Line &line = m_lines[existing];
-        if (line.hasValue && decodeValue(line.value) == value)
+        if (line.hasValue && decodeValue(line.value()) == value)
             return false;
-        m_lines[existing] = classify(line.name + QLatin1Char('=') + encodeValue(value));
+        Line changed = makeLine(line.name() + QLatin1Char('=') + encodeValue(value));
+        changed.end = line.end;
+        line = std::move(changed);
+        reindex();
         return true;
     }
     const QString newLine = key.trimmed() + QLatin1Char('=') + encodeValue(value);
@@ -245,37 +368,45 @@ bool IniDocument::setValue(const QString &section, const QString &key, const QSt
         for (int i = header + 1; i < end; ++i)
             if (m_lines[i].kind == Kind::Key || m_lines[i].kind == Kind::Other)
                 at = i + 1;
-        if (at == m_lines.size())
-            m_endsWithEol = true;
-        m_lines.insert(at, classify(newLine));
+        insertLine(at, makeLine(newLine));
     } else {
         if (!m_lines.isEmpty() && m_lines.last().kind != Kind::Blank)
-            m_lines.append(classify(QString()));
-        m_lines.append(classify(QLatin1Char('[') + section.trimmed() + QLatin1Char(']')));
-        m_lines.append(classify(newLine));
-        m_endsWithEol = true;
+            insertLine(int(m_lines.size()), makeLine(QString()));
+        insertLine(int(m_lines.size()), makeLine(QLatin1Char('[') + section.trimmed() + QLatin1Char(']')));
+        insertLine(int(m_lines.size()), makeLine(newLine));
     }
     reindex();
     return true;
 }
 
-bool IniDocument::removeKey(const QString &section, const QString &key) {
-    bool changed = false;
-    for (int line = findKey(section, key); line >= 0; line = findKey(section, key)) {
-        m_lines.removeAt(line);
-        reindex();
-        changed = true;
+template <typename Drop> void IniDocument::removeFromSections(const QString &section, Drop drop) {
+    const QString wanted = fold(section);
+    QList<Line> kept;
+    kept.reserve(m_lines.size());
+    bool inSection = false;
+    for (const Line &line : std::as_const(m_lines)) { // a copy of a shared list is never made
+        if (line.kind == Kind::Section)
+            inSection = line.folded == wanted;
+        if (!inSection || !drop(line))
+            kept.append(line);
     }
-    return changed;
+    m_lines = std::move(kept);
+    reindex();
+}
+
+bool IniDocument::removeKey(const QString &section, const QString &key) {
+    if (findKey(section, key) < 0)
+        return false;
+    const QString wanted = fold(key);
+    removeFromSections(section,
+                       [&](const Line &line) { return line.kind == Kind::Key && line.folded == wanted; });
+    return true;
 }
 
 bool IniDocument::removeSection(const QString &section) {
-    const QList<int> headers = sectionHeaders(section);
-    for (auto it = headers.crbegin(); it != headers.crend(); ++it)
-        m_lines.remove(*it, sectionEnd(*it) - *it);
-    if (headers.isEmpty())
+    if (sectionHeaders(section).isEmpty())
         return false;
-    reindex();
+    removeFromSections(section, [](const Line &) { return true; });
     return true;
 }
 

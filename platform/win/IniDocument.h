@@ -15,11 +15,13 @@ namespace win {
 
 class IniDocument {
 public:
-    // Reads outside input: any bytes give a document (UTF-8 with or without BOM, UTF-16
-    // with BOM, else Latin-1; CRLF or LF). Lines that are neither a section, a key nor a
-    // comment are kept and ignored.
-    static IniDocument parse(const QByteArray &bytes);
-    // The file's bytes: untouched lines as read, in the file's encoding and line ends.
+    // Reads outside input: any bytes give a document. UTF-16 with a BOM; otherwise, BOM
+    // or not, each line is UTF-8 when its bytes are valid UTF-8 and the ANSI code page
+    // (Latin-1) when not, so a line reads the same whatever the other lines hold. CRLF,
+    // LF or a mix of them. The encoding found is remembered for writing.
+    static IniDocument parse(const QByteArray &source);
+    // The file's bytes: untouched lines byte for byte as read, with their own line ends;
+    // changed and new lines in the file's encoding and its first line's line end.
     QByteArray serialize() const;
 
     // Sections and keys match without regard to case; among duplicates the first in the
@@ -45,27 +47,46 @@ public:
 
 private:
     enum class Kind { Other, Blank, Comment, Section, Key };
+    // Latin1: a file without BOM that holds bytes which are not UTF-8.
     enum class Encoding { Utf8, Utf8Bom, Utf16Le, Utf16Be, Latin1 };
     struct Line {
-        QString text;
+        // As in the file, without the line end; a line read from the file holds no copy
+        // of its own but points into m_source.
+        QByteArray bytes;
+        QByteArray end; // its line end as in the file; empty for a last line without one
+        QString text;   // decoded, without the line end
         Kind kind = Kind::Other;
-        QString name;  // section name or key name, trimmed
-        QString value; // key value as in the file, trimmed
+        qsizetype nameFrom = 0, nameSize = 0;   // section or key name in text, trimmed
+        qsizetype valueFrom = 0, valueSize = 0; // key value in text, trimmed
         bool hasValue = false;
+        QString folded; // name case-folded, for matching
+
+        QString name() const { return text.sliced(nameFrom, nameSize); }
+        QStringView value() const { return QStringView(text).sliced(valueFrom, valueSize); }
     };
 
     static Line classify(const QString &text);
+    QString decode(const QByteArray &bytes) const;
+    QByteArray encode(const QString &text) const;
+    Line makeLine(const QString &text) const; // a changed or new line, with the file's line end
+    void insertLine(int at, Line line);
+    // Removes in one pass the lines of every section of that name that drop(line) picks.
+    template <typename Drop> void removeFromSections(const QString &section, Drop drop);
     void reindex();
     QList<int> sectionHeaders(const QString &section) const; // line numbers of its headers
     int sectionEnd(int header) const;                        // line after the section's last line
     int findKey(const QString &section, const QString &key) const;
+    QList<int> firstKeyLines(const QString &section) const; // each key's first line, in file order
 
+    QByteArray m_source; // the bytes read, never changed: untouched lines point into them
     QList<Line> m_lines;
     Encoding m_encoding = Encoding::Utf8;
-    QString m_eol = QStringLiteral("\n");
-    bool m_endsWithEol = true;
-    // folded section name -> header line numbers in file order
+    QByteArray m_lineEnd = QByteArrayLiteral("\n"); // for new lines, encoded
+    // Built once per read and after each change, so lookups never scan the lines:
+    // folded section name -> header line numbers in file order;
     QHash<QString, QList<int>> m_sections;
+    // folded section name -> folded key name -> its first key line in the file.
+    QHash<QString, QHash<QString, int>> m_keys;
 };
 
 } // namespace win

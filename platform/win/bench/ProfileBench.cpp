@@ -1,7 +1,9 @@
 // Profile-string reads at start-up: a settings file of a few hundred keys read key by
 // key, once while the parse is cached and once while every read parses the file anew
 // (a file changed within the last two seconds is never trusted to the cache), a write
-// of one key, and a save of 150 keys one by one and in one batch.
+// of one key, and a save of 150 keys one by one and in one batch. Then files far larger
+// than any real one, from outside: a section of 50,000 keys read whole, and a key with
+// 100,000 duplicates deleted (each must stay linear in the file's size).
 #include "platform/win/Profile.h"
 
 #include <QFile>
@@ -84,6 +86,39 @@ void BM_ProfileWrite150KeysInBatch(benchmark::State &state) {
     writeManyKeys(state, true);
 }
 
+// A fresh file, so every read parses it anew.
+QString makeLargeFile(const QTemporaryDir &dir, int keys, bool duplicates) {
+    const QString path = dir.path() + "/LARGE.INI";
+    QByteArray bytes = "[Before]\nk=1\n[Large]\n";
+    for (int key = 0; key < keys; ++key)
+        bytes += (duplicates ? QByteArray("Dup") : "Key " + QByteArray::number(key)) + "=Value " +
+                 QByteArray::number(key) + "\n";
+    bytes += "[After]\nk=1\n";
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return path;
+}
+
+void BM_ProfileRead50000KeySection(benchmark::State &state) {
+    QTemporaryDir dir;
+    const QString path = makeLargeFile(dir, 50000, false);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(win::GetPrivateProfileSection("large", path));
+    state.SetItemsProcessed(state.iterations() * 50000);
+}
+
+void BM_ProfileDeleteKeyWith100000Duplicates(benchmark::State &state) {
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString path = makeLargeFile(dir, 100000, true);
+        state.ResumeTiming();
+        win::DeletePrivateProfileKey("Large", "dup", path);
+    }
+    state.SetItemsProcessed(state.iterations() * 100000);
+}
+
 } // namespace
 
 BENCHMARK(BM_ProfileReadCached);
@@ -91,4 +126,6 @@ BENCHMARK(BM_ProfileReadFresh);
 BENCHMARK(BM_ProfileWrite);
 BENCHMARK(BM_ProfileWrite150Keys)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProfileWrite150KeysInBatch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProfileRead50000KeySection)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProfileDeleteKeyWith100000Duplicates)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -10,9 +10,9 @@
 
 #include <csignal>
 #include <stdexcept>
-#include <type_traits>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <type_traits>
 #include <unistd.h>
 
 using namespace win;
@@ -192,15 +192,81 @@ TEST(Profile, ValuesReadBackAsWritten) {
     }
 }
 
-TEST(Profile, AnsiFileStaysAnsiUntilItCannotHoldAValue) {
+// A file's lines as the writer must keep them: every untouched line byte for byte, with
+// its own line end, whatever the file's encoding or damage; and each untouched key reads
+// the same after the write as before it.
+TEST(Profile, AWriteLeavesUntouchedLinesByteForByte) {
+    const QString loneSurrogate = QStringLiteral("odd=") + QChar(0xD800) + QStringLiteral(" x");
+    auto utf16 = [](const QString &text, bool bigEndian) {
+        QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF", 2) : QByteArray("\xFF\xFE", 2);
+        for (QChar c : text) {
+            const char high = char(c.unicode() >> 8), low = char(c.unicode() & 0xFF);
+            bytes.append(bigEndian ? high : low).append(bigEndian ? low : high);
+        }
+        return bytes;
+    };
+    struct Case {
+        const char *name;
+        QByteArray before, after; // after writing edit=new
+    };
+    const Case cases[] = {
+        {"ANSI, the write removes its only bytes that are not UTF-8",
+         "[A]\r\nmojibake=Caf\xC3\xA9\r\nedit=\xE9t\xE9\r\n", "[A]\r\nmojibake=Caf\xC3\xA9\r\nedit=new\r\n"},
+        {"ANSI, other lines keep theirs", "[A]\nname=J\xFCrgen\nedit=1\nnote=\xE6\x97\xA5\n",
+         "[A]\nname=J\xFCrgen\nedit=new\nnote=\xE6\x97\xA5\n"},
+        {"UTF-8 with a BOM and invalid bytes", "\xEF\xBB\xBF[A]\nbroken=\xFF\xFE!\xC3\nedit=1\n",
+         "\xEF\xBB\xBF[A]\nbroken=\xFF\xFE!\xC3\nedit=new\n"},
+        {"UTF-16 LE with a lone surrogate",
+         utf16("[A]\r\n" + loneSurrogate + "\r\nedit=1\r\nk=K\u00F6ln\r\n", false),
+         utf16("[A]\r\n" + loneSurrogate + "\r\nedit=new\r\nk=K\u00F6ln\r\n", false)},
+        {"UTF-16 BE", utf16("[A]\nk=\u65E5\u672C\nedit=1", true),
+         utf16("[A]\nk=\u65E5\u672C\nedit=new", true)},
+        {"mixed line ends", "[A]\r\nk=1\nedit=1\r\nj=2\n", "[A]\r\nk=1\nedit=new\r\nj=2\n"},
+        {"carriage return alone at the end", "[A]\nedit=1\nk=1\r", "[A]\nedit=new\nk=1\r"},
+    };
+    kvtest::RunDir run;
+    const QString path = run.path("encoding.ini");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(path, c.before);
+        auto untouched = [&] {
+            auto entries = GetPrivateProfileSection("A", path);
+            entries.removeIf([](const QPair<QString, QString> &e) { return e.first == "edit"; });
+            return entries;
+        };
+        const auto entriesBefore = untouched();
+        WritePrivateProfileString("A", "edit", "new", path);
+        EXPECT_EQ(readFile(path), c.after);
+        EXPECT_EQ(GetPrivateProfileString("A", "edit", "", path), "new");
+        EXPECT_EQ(untouched(), entriesBefore);
+    }
+}
+
+// A new value goes into an ANSI file in ANSI when ANSI holds it and reads back the same;
+// otherwise that one line is UTF-8, and the lines around it keep their bytes.
+TEST(Profile, NewValuesInAnAnsiFile) {
     kvtest::RunDir run;
     const QString path = run.path("ansi.ini");
     writeFile(path, "[A]\nname=J\xFCrgen\n");
-    WritePrivateProfileString("A", "city", QString::fromLatin1("K\xF6ln"), path);
-    EXPECT_EQ(readFile(path), "[A]\nname=J\xFCrgen\ncity=K\xF6ln\n");
-    WritePrivateProfileString("A", "jp", QString::fromUtf8("\xE6\x97\xA5"), path);
-    EXPECT_EQ(GetPrivateProfileString("A", "name", "", path), QString::fromUtf8("J\xC3\xBCrgen"));
-    EXPECT_EQ(GetPrivateProfileString("A", "jp", "", path), QString::fromUtf8("\xE6\x97\xA5"));
+    const struct {
+        const char *key;
+        QString value;
+        QByteArray line;
+    } cases[] = {
+        {"city", QString::fromLatin1("K\xF6ln"), "city=K\xF6ln\n"},
+        {"jp", QString::fromUtf8("\xE6\x97\xA5"), "jp=\xE6\x97\xA5\n"},
+        // "Ã©" in ANSI would be the UTF-8 bytes of "é"
+        {"mojibake", QString::fromUtf8("\xC3\x83\xC2\xA9"), "mojibake=\xC3\x83\xC2\xA9\n"},
+    };
+    QByteArray expected = "[A]\nname=J\xFCrgen\n";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.key);
+        WritePrivateProfileString("A", c.key, c.value, path);
+        expected += c.line;
+        EXPECT_EQ(readFile(path), expected);
+        EXPECT_EQ(GetPrivateProfileString("A", c.key, "", path), c.value);
+        EXPECT_EQ(GetPrivateProfileString("A", "name", "", path), QString::fromUtf8("J\xC3\xBCrgen"));
+    }
 }
 
 TEST(Profile, NamesThatWouldBreakTheFileAreRefused) {
