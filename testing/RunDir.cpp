@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace kvtest {
 
@@ -37,9 +38,15 @@ RunDir::~RunDir() {
     restore("TMPDIR", m_oldTmp, m_hadTmp);
 }
 
-QString RunDir::winDir() const { return root() + "/win"; }
-QString RunDir::runDir() const { return root() + "/run"; }
-QString RunDir::tempDir() const { return root() + "/tmp"; }
+QString RunDir::winDir() const {
+    return root() + "/win";
+}
+QString RunDir::runDir() const {
+    return root() + "/run";
+}
+QString RunDir::tempDir() const {
+    return root() + "/tmp";
+}
 
 QString RunDir::path(const QString &relative) const {
     const QString full = root() + "/" + relative;
@@ -48,14 +55,28 @@ QString RunDir::path(const QString &relative) const {
 }
 
 void prepareTestProcess() {
-    // Leaked on purpose: the folders live as long as the test process.
-    static RunDir *processDir = new RunDir;
-    (void)processDir;
+    // The folders live as long as the test process and go when it ends. The mains call
+    // this first, so the exit handler runs after the tests, their environments (a private
+    // bus waits for its servers to end) and every static made on the way are gone. A child
+    // forked without exec inherits the handler: only the process that made the folders
+    // removes them.
+    static const pid_t owner = ::getpid();
+    static RunDir *processDir = [] {
+        std::atexit([] {
+            if (::getpid() == owner)
+                delete processDir;
+        });
+        return new RunDir;
+    }();
     if (!qEnvironmentVariableIsSet("KV_LANG"))
         qputenv("KV_LANG", "en");
 }
 
-QString sourceDir() { return qEnvironmentVariable("KV_SOURCE_DIR", QStringLiteral(KV_SOURCE_DIR_DEFAULT)); }
-QString buildDir() { return qEnvironmentVariable("KV_BUILD_DIR", QStringLiteral(KV_BUILD_DIR_DEFAULT)); }
+QString sourceDir() {
+    return qEnvironmentVariable("KV_SOURCE_DIR", QStringLiteral(KV_SOURCE_DIR_DEFAULT));
+}
+QString buildDir() {
+    return qEnvironmentVariable("KV_BUILD_DIR", QStringLiteral(KV_BUILD_DIR_DEFAULT));
+}
 
 } // namespace kvtest

@@ -17,8 +17,8 @@ public:
     RunDir &operator=(const RunDir &) = delete;
 
     QString root() const { return m_root.path(); }
-    QString winDir() const; // KV_WINDIR
-    QString runDir() const; // KV_RUNDIR
+    QString winDir() const;  // KV_WINDIR
+    QString runDir() const;  // KV_RUNDIR
     QString tempDir() const; // TMPDIR
     // A path below the root; the folders on the way are created.
     QString path(const QString &relative) const;
@@ -29,8 +29,9 @@ private:
     bool m_hadWinDir, m_hadRunDir, m_hadTmp;
 };
 
-// Called by the test mains before any test: a run-time folder for the whole process
-// and the English texts unless a test asks otherwise.
+// Called by the test mains first, before any test: a run-time folder for the whole
+// process, removed when the process ends, and the English texts unless a test asks
+// otherwise.
 void prepareTestProcess();
 
 // The source tree (for fixtures kept beside the tests) and the build tree.

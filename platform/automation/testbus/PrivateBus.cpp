@@ -10,15 +10,35 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+#include <QSet>
 #include <QTimer>
+#include <cerrno>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace automation::test {
 
 namespace {
 QString buildDir() {
     return qEnvironmentVariable("KV_BUILD_DIR", QStringLiteral(KV_BUILD_DIR_DEFAULT));
+}
+
+// Waits until a process that is not this one's child has ended (a zombie of its own
+// parent counts as ended), or the time is up. True when it has ended.
+bool waitForEnd(pid_t pid, int timeoutMs) {
+    const int fd = int(::syscall(SYS_pidfd_open, pid, 0));
+    if (fd < 0)
+        return errno == ESRCH;
+    pollfd process{fd, POLLIN, 0};
+    int ready = 0;
+    do
+        ready = ::poll(&process, 1, timeoutMs);
+    while (ready < 0 && errno == EINTR);
+    ::close(fd);
+    return ready > 0;
 }
 } // namespace
 
@@ -40,8 +60,11 @@ PrivateBus::PrivateBus() {
 }
 
 PrivateBus::~PrivateBus() {
-    // Servers that a failed test left behind end with the bus, never outlive it.
+    // Servers that a failed test left behind end with the bus, never outlive it. They run
+    // in the test process's run-time folder, so they are waited for: the folder goes when
+    // the test process ends.
     QDBusConnection bus = QDBusConnection::sessionBus();
+    QSet<pid_t> servers;
     if (bus.isConnected() && bus.interface()) {
         const QStringList names = bus.interface()->registeredServiceNames().value();
         for (const QString &name : names) {
@@ -49,9 +72,16 @@ PrivateBus::~PrivateBus() {
                 continue;
             const qint64 pid = ownerPid(name);
             if (pid > 0 && pid != QCoreApplication::applicationPid())
-                ::kill(pid_t(pid), SIGTERM);
+                servers.insert(pid_t(pid));
         }
     }
+    for (pid_t pid : servers)
+        ::kill(pid, SIGTERM);
+    for (pid_t pid : servers)
+        if (!waitForEnd(pid, 10000)) {
+            ::kill(pid, SIGKILL);
+            waitForEnd(pid, 5000);
+        }
     m_daemon.terminate();
     m_daemon.waitForFinished(5000);
 }

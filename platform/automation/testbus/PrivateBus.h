@@ -14,7 +14,8 @@ public:
     // Starts the bus and points DBUS_SESSION_BUS_ADDRESS at it; call before anything
     // uses QDBusConnection::sessionBus(). Fails the test process when the bus cannot start.
     PrivateBus();
-    // Ends the servers this bus started that are still running, then the bus.
+    // Ends the servers this bus started that are still running, waits for them, then
+    // ends the bus.
     ~PrivateBus();
 
     QString address() const { return m_address; }
