@@ -12,6 +12,7 @@
 #include "platform/dao/Database.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
+#include "platform/win/FaultPoints.h"
 
 #include <QBuffer>
 
@@ -20,7 +21,6 @@ namespace kvmerge {
 namespace {
 
 constexpr qint64 kChunkBytes = 32000;
-std::function<void(int)> g_progressHook;
 
 // Where the listed fields sit in recordsets of one layout, found once by name.
 class FieldPositions {
@@ -96,10 +96,6 @@ bool carryPicture(MergeContext &ctx, MergeDatabases &files, dao::Recordset &devi
 }
 
 } // namespace
-
-void setDeviceProgressHook(std::function<void(int)> hook) {
-    g_progressHook = std::move(hook);
-}
 
 const QStringList &chassisFields() {
     static const QStringList fields = {"ManufacturerTag",
@@ -278,8 +274,8 @@ bool MergeDevices(MergeContext &ctx, MergeDatabases &files) {
             }
             ++processed;
             ctx.view.setChassisMerged(res(1024, {processed, total}));
-            if (g_progressHook)
-                g_progressHook(processed);
+            win::faults::faultAt(win::faults::Point::MergeProgress, {},
+                                 processed); // tests end the process here
         }
     } catch (const vb::VbError &e) {
         reportMergeFailure(ctx, e, res(1031));

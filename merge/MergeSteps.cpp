@@ -8,16 +8,12 @@
 #include "merge/MergeDatabases.h"
 #include "merge/VendorMerge.h"
 #include "platform/common/SuiteVersion.h"
+#include "platform/dao/DatabaseCopy.h"
 #include "platform/vb/VbError.h"
-
-#include <QFile>
-#include <QSaveFile>
-#include <cerrno>
 
 namespace kvmerge {
 
 namespace {
-std::function<void(qint64)> g_backupHook;
 
 // Record lines of the merge reach the file only once its changes are saved.
 class HeldRecordLines {
@@ -83,32 +79,8 @@ void stampRevision(MergeContext &ctx, MergeDatabases &files) {
 
 } // namespace
 
-void setBackupPieceHook(std::function<void(qint64)> hook) {
-    g_backupHook = std::move(hook);
-}
-
 void backupDeviceDatabase(const QString &deviceDatabase, const QString &backup) {
-    QFile source(deviceDatabase);
-    if (!source.open(QIODevice::ReadOnly))
-        vb::raise(vb::Err::FileNotFound, {}, deviceDatabase);
-    QSaveFile target(backup);
-    if (!target.open(QIODevice::WriteOnly))
-        vb::raise(vb::Err::PathFileAccess, {}, backup);
-    qint64 written = 0;
-    while (!source.atEnd()) {
-        const QByteArray piece = source.read(1 << 20);
-        if (piece.isEmpty() && source.error() != QFileDevice::NoError)
-            vb::raise(vb::Err::PathFileAccess); // QSaveFile drops its partial file on the way out
-        errno = 0;
-        if (target.write(piece) != piece.size())
-            vb::raise(errno == ENOSPC ? vb::Err::DiskFull : vb::Err::PathFileAccess);
-        written += piece.size();
-        if (g_backupHook)
-            g_backupHook(written);
-    }
-    errno = 0;
-    if (!target.commit())
-        vb::raise(errno == ENOSPC ? vb::Err::DiskFull : vb::Err::PathFileAccess);
+    dao::saveDatabaseCopy(dao::openConnection(deviceDatabase, true), backup);
 }
 
 void applyMergeFile(MergeContext &ctx, const QString &mergeFile) {

@@ -13,15 +13,9 @@ namespace kvmerge {
 // failure itself.
 void applyMergeFile(MergeContext &ctx, const QString &mergeFile);
 
-// Copies the device database over the backup. The backup is written beside its place
-// and renamed over it when complete, so a failed copy (61 for a full disk) leaves no
-// partial file and an earlier backup as it was.
+// Copies the device database over the backup (the one safe save of a database file,
+// platform/dao/DatabaseCopy.h): a failed copy (61 for a full disk) leaves no partial file
+// and an earlier backup as it was.
 void backupDeviceDatabase(const QString &deviceDatabase, const QString &backup);
-
-// Tests only: called after each piece of the backup is written, with the bytes so far;
-// it may raise an error as a full disk would.
-void setBackupPieceHook(std::function<void(qint64)> hook);
-// Tests only: called after each device of the device merge (the loop's progress).
-void setDeviceProgressHook(std::function<void(int)> hook);
 
 } // namespace kvmerge

@@ -1,13 +1,11 @@
 // EditorDatabase.cpp - connections that do not wait, and one-line statements.
 #include "staticedit/EditorDatabase.h"
 
-#include <sqlite3.h>
-
 namespace kvstatic {
 
 dao::ConnectionPtr OpenDatabaseFile(const QString &path, bool readOnly) {
     dao::ConnectionPtr db = dao::openConnection(path, readOnly);
-    sqlite3_busy_timeout(db->handle(), 0);
+    db->setBusyTimeout(0);
     return db;
 }
 

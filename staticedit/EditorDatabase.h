@@ -1,6 +1,6 @@
 // EditorDatabase.h - the few database steps of the editor that go below the DAO
-// classes, on the database layer's connections: a lock taken or refused at once, SQLite's
-// online backup, and statements re-run for each page of the grid.
+// classes, on the database layer's connections: a lock taken or refused at once, and
+// statements re-run for each page of the grid.
 #pragma once
 
 #include "platform/dao/DaoError.h"

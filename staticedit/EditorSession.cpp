@@ -7,9 +7,11 @@
 #include "staticedit/EditorSession.h"
 
 #include "foundation/TempNames.h"
+#include "platform/dao/DatabaseCopy.h"
 #include "platform/vb/VbError.h"
+#include "platform/win/FileReplace.h"
+#include "platform/win/TempFiles.h"
 #include "staticedit/EditorDatabase.h"
-#include "staticedit/FileReplace.h"
 #include "staticedit/Messages.h"
 #include "staticedit/ProgramState.h"
 #include "staticedit/WorkingCopy.h"
@@ -117,7 +119,8 @@ void EditorSession::releaseWorkingCopy() {
     if (m_tempPath.isEmpty() || m_copyBackFailed)
         return;
     try {
-        RemoveFile(m_tempPath);
+        win::RemoveFile(m_tempPath);
+        win::ReleaseTempFile(m_tempPath);
     } catch (const vb::VbError &) {
         // A working copy that cannot be deleted stays in the temporary folder.
     }
@@ -157,7 +160,7 @@ bool EditorSession::SaveChanges(const FlushPending &flush) {
     bool proceed = true;
     try {
         // The old backup is replaced only by a complete new one.
-        CopyDatabaseOver(OpenDatabaseFile(m_targetPath, true), backupPath);
+        dao::saveDatabaseCopy(OpenDatabaseFile(m_targetPath, true), backupPath);
         backupOk = true;
     } catch (const vb::VbError &e) {
         proceed = ShowMessage({Text(60, {m_targetPath, e.number(), e.description()}), OkCancel | IconQuestion,
@@ -169,11 +172,12 @@ bool EditorSession::SaveChanges(const FlushPending &flush) {
 
     m_model->close();
     try {
-        ReplaceFileWithCopy(m_tempPath, m_targetPath);
+        win::ReplaceFileWithCopy(m_tempPath, m_targetPath);
         m_copyBackFailed = false;
         writeLock.reset();
         try {
-            RemoveFile(m_tempPath);
+            win::RemoveFile(m_tempPath);
+            win::ReleaseTempFile(m_tempPath);
         } catch (const vb::VbError &) {
         }
     } catch (const vb::VbError &e) {
@@ -190,7 +194,7 @@ bool EditorSession::SaveChanges(const FlushPending &flush) {
         ShowMessage({text, OkOnly | IconExclamation, state().strAppTitle});
         if (targetLost && backupOk) {
             try {
-                ReplaceFileWithCopy(backupPath, m_targetPath);
+                win::ReplaceFileWithCopy(backupPath, m_targetPath);
             } catch (const vb::VbError &r) {
                 tell(64, {m_targetPath, r.number(), r.description()}, IconExclamation);
             }

@@ -5,6 +5,7 @@
 #include "platform/vb/VbError.h"
 
 #include <QString>
+#include <gtest/gtest.h>
 
 namespace kvtest {
 
@@ -19,6 +20,18 @@ template <typename Action> int errorOf(Action &&action, QString *description = n
         return e.number();
     }
     return 0;
+}
+
+// The whole error that the action raises (number, description and source); a test
+// failure, and number 0, when it raises none.
+template <typename Action> vb::VbError raisedError(Action &&action) {
+    try {
+        action();
+    } catch (const vb::VbError &e) {
+        return e;
+    }
+    ADD_FAILURE() << "no error was raised";
+    return vb::VbError(0, QStringLiteral("none"));
 }
 
 } // namespace kvtest

@@ -3,12 +3,15 @@
 #include "dxf/DxfTagger.h"
 #include "platform/vb/VbError.h"
 #include "testing/RunDir.h"
+#include "testing/VbErrors.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 
 namespace kvdxf {
 namespace {
+
+using kvtest::errorOf;
 
 class Tagger : public ::testing::Test {
 protected:
@@ -20,16 +23,6 @@ protected:
         file.close();
         m_lines.open(path);
         return m_tagger;
-    }
-    int errorOf(auto &&call, QString *description = nullptr) {
-        try {
-            call();
-        } catch (const vb::VbError &e) {
-            if (description)
-                *description = e.description();
-            return e.number();
-        }
-        return 0;
     }
 
     kvtest::RunDir m_dir;

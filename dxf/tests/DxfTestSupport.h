@@ -10,6 +10,7 @@
 #include "dxf/Feedback.h"
 #include "platform/vb/VbError.h"
 #include "testing/RunDir.h"
+#include "testing/VbErrors.h"
 
 #include <QFile>
 #include <QStringList>
@@ -32,15 +33,7 @@ inline QString writeFile(const QString &path, const QByteArray &content) {
     return path;
 }
 
-// The number of the error a call raised; 0 when it raised none.
-inline int errorOf(const std::function<void()> &call) {
-    try {
-        call();
-    } catch (const vb::VbError &e) {
-        return e.number();
-    }
-    return 0;
-}
+using kvtest::errorOf;
 
 // Texts come back as "#<id>|arg|arg" so that tests see which text and which values.
 class RecordingFeedback : public Feedback {

@@ -7,9 +7,11 @@
 #include "merge/MergeFile.h"
 #include "merge/MergeUtility.h"
 #include "platform/dao/Sqlite.h"
+#include "testing/Faults.h"
 #include "testing/TestFiles.h"
 
 #include <QCryptographicHash>
+#include <cerrno>
 
 using namespace mergetest;
 using dao::DeviceFileKind;
@@ -302,10 +304,13 @@ TEST_F(MergeStepsTest, FullDiskDuringTheBackup) {
     old.write("earlier backup");
     old.close();
     const QString before = dump(devicePath);
-    kvmerge::setBackupPieceHook([](qint64) { vb::raise(vb::Err::DiskFull); });
-    prompts.answers = {kvmerge::AnswerNo};
-    kvmerge::MergeDeviceDatabase(*ctx, june());
-    kvmerge::setBackupPieceHook({});
+    {
+        kvtest::FaultScope full([](win::faults::Point point, const QString &, qint64) {
+            return point == win::faults::Point::Write ? ENOSPC : 0;
+        });
+        prompts.answers = {kvmerge::AnswerNo};
+        kvmerge::MergeDeviceDatabase(*ctx, june());
+    }
     EXPECT_FALSE(ctx->state.booMergeCompleted);
     EXPECT_EQ(ctx->state.strErrorContext, "Error Backing up Template ");
     EXPECT_EQ(view.phases.last(), "Error with database ");
@@ -336,9 +341,10 @@ TEST_F(MergeStepsTest, CrashInTheMiddleLeavesTheDeviceDatabase) {
     const QString before = dump(devicePath);
     EXPECT_EXIT(
         {
-            kvmerge::setDeviceProgressHook([](int done) {
-                if (done == 2)
+            kvtest::setFaultHandler([](win::faults::Point point, const QString &, qint64 done) {
+                if (point == win::faults::Point::MergeProgress && done == 2)
                     std::_Exit(3);
+                return 0;
             });
             prompts.answers = {kvmerge::AnswerNo};
             kvmerge::MergeDeviceDatabase(*ctx, june());

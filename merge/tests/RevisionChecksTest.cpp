@@ -4,20 +4,12 @@
 #include "MergeFixture.h"
 #include "foundation/Log.h"
 #include "foundation/modResource.h"
+#include "testing/VbErrors.h"
 
 using namespace mergetest;
 using dao::DeviceFileKind;
 
-namespace {
-int errorOf(const std::function<void()> &f) {
-    try {
-        f();
-    } catch (const vb::VbError &e) {
-        return e.number();
-    }
-    return 0;
-}
-} // namespace
+using kvtest::errorOf;
 
 TEST_F(MergeTest, PrerequisitesOfNonCumulativeFiles) {
     struct Case {

@@ -57,10 +57,6 @@ QString Database::Name() const {
 bool Database::isReadOnly() const {
     return conn()->readOnly();
 }
-sqlite3 *Database::handle() const {
-    return conn()->handle();
-}
-
 void Database::Close() {
     if (m_conn)
         m_conn->close();
@@ -69,7 +65,7 @@ void Database::Close() {
 void Database::Execute(const QString &sql, const QVariantList &values) {
     Statement statement(conn(), sql);
     statement.run(values);
-    m_affected = sqlite3_changes(m_conn->handle());
+    m_affected = m_conn->changes();
 }
 
 Recordset Database::OpenRecordset(const QString &source, int type, const QVariantList &values) {

@@ -10,8 +10,6 @@
 #include <QVariant>
 #include <memory>
 
-struct sqlite3;
-
 namespace dao {
 
 class Connection;
@@ -47,7 +45,8 @@ public:
     void CommitTrans();
     void Rollback();
 
-    sqlite3 *handle() const;
+    // The connection under the database, for statements of the layer's own.
+    std::shared_ptr<Connection> connection() const { return conn(); }
 
 private:
     friend Database OpenDatabase(const QString &, bool, bool);

@@ -33,13 +33,18 @@ sqlite3 *Connection::handle() const {
 }
 
 void Connection::clearCache() {
-    for (sqlite3_stmt *stmt : std::as_const(m_cache))
-        sqlite3_finalize(stmt);
+    for (const Cached &c : std::as_const(m_cache))
+        sqlite3_finalize(c.stmt);
     m_cache.clear();
 }
 
 sqlite3_stmt *Connection::takeCached(const QString &sql) {
-    return m_cache.take(sql);
+    const auto it = m_cache.find(sql);
+    if (it == m_cache.end())
+        return nullptr;
+    sqlite3_stmt *stmt = it->stmt;
+    m_cache.erase(it);
+    return stmt;
 }
 
 void Connection::giveBack(const QString &sql, sqlite3_stmt *stmt) {
@@ -47,11 +52,38 @@ void Connection::giveBack(const QString &sql, sqlite3_stmt *stmt) {
         sqlite3_finalize(stmt);
         return;
     }
-    if (m_cache.size() >= 200)
-        clearCache();
+    constexpr qsizetype kKept = 256;
+    if (m_cache.size() >= kKept) {
+        auto oldest = m_cache.begin();
+        for (auto it = m_cache.begin(); it != m_cache.end(); ++it)
+            if (it->lastUse < oldest->lastUse)
+                oldest = it;
+        sqlite3_finalize(oldest->stmt);
+        m_cache.erase(oldest);
+    }
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    m_cache.insert(sql, stmt);
+    m_cache.insert(sql, {stmt, ++m_uses});
+}
+
+void Connection::execute(const QString &sql) {
+    char *message = nullptr;
+    const int rc = sqlite3_exec(handle(), sql.toUtf8().constData(), nullptr, nullptr, &message);
+    sqlite3_free(message); // the connection's own message says the same
+    if (rc != SQLITE_OK)
+        fail(rc);
+}
+
+qint64 Connection::lastInsertId() const {
+    return sqlite3_last_insert_rowid(handle());
+}
+
+int Connection::changes() const {
+    return sqlite3_changes(handle());
+}
+
+void Connection::setBusyTimeout(int milliseconds) {
+    sqlite3_busy_timeout(handle(), milliseconds);
 }
 
 void Connection::close() {
@@ -70,33 +102,50 @@ void Connection::fail(int rc) const {
     raiseSqlite((code & 0xff) == (rc & 0xff) ? code : rc, message, m_path);
 }
 
+namespace {
+
+// What every connection gets before anything reads its file: a file may come from
+// outside (a palette, a merge file, a sheet from someone else), so its schema may run no
+// function of ours and nothing may write around the engine. Every setting that guards
+// against a file's contents belongs here, so that no connection misses one.
+void guardAgainstTheFile(sqlite3 *db) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+}
+
+// Opens name with flags; the connection's settings are the same for every file.
+ConnectionPtr open(const QString &name, int flags, bool readOnly) {
+    sqlite3 *db = nullptr;
+    // Each connection is used by one thread only (the programs have one), so SQLite
+    // need not lock its mutex on every call.
+    const int rc = sqlite3_open_v2(name.toUtf8().constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    auto conn = std::make_shared<Connection>(db, name, readOnly);
+    if (rc != SQLITE_OK) {
+        if (!db)
+            vb::raise(vb::Err::OutOfMemory, {}, QStringLiteral("DAO"));
+        raiseSqlite(rc, QString::fromUtf8(sqlite3_errmsg(db)), name);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, g_busyTimeout);
+    guardAgainstTheFile(db);
+    return conn;
+}
+
+} // namespace
+
 ConnectionPtr openConnection(const QString &path, bool readOnly, bool create) {
     const QFileInfo info(path);
     if (!create && !info.exists())
         raiseJet(jetFileNotFound, path);
     if (info.isDir())
         raiseJet(jetCannotOpen, path);
-    sqlite3 *db = nullptr;
-    // Each connection is used by one thread only (the programs have one), so SQLite
-    // need not lock its mutex on every call.
-    int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (create)
         flags |= SQLITE_OPEN_CREATE;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
-    auto conn = std::make_shared<Connection>(db, path, readOnly);
-    if (rc != SQLITE_OK) {
-        if (!db)
-            vb::raise(vb::Err::OutOfMemory, {}, QStringLiteral("DAO"));
-        raiseSqlite(rc, QString::fromUtf8(sqlite3_errmsg(db)), path);
-    }
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, g_busyTimeout);
-    // Files come from outside: their schema may not run functions of ours, nor be
-    // written around the engine.
-    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    ConnectionPtr conn = open(path, flags, readOnly);
     // Read the schema now, so that a file that is not a database, or one locked by
     // another program, fails at the open and not at the first use.
+    sqlite3 *db = conn->handle();
     sqlite3_stmt *stmt = nullptr;
     int check = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &stmt, nullptr);
     if (check == SQLITE_OK)
@@ -109,11 +158,13 @@ ConnectionPtr openConnection(const QString &path, bool readOnly, bool create) {
     return conn;
 }
 
+ConnectionPtr openMemoryConnection() {
+    return open(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY,
+                false);
+}
+
 Savepoint::Savepoint(const ConnectionPtr &conn, const char *name) : m_conn(conn), m_name(name) {
-    const QByteArray sql = "SAVEPOINT " + m_name;
-    const int rc = sqlite3_exec(m_conn->handle(), sql.constData(), nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK)
-        m_conn->fail(rc);
+    m_conn->execute(QString::fromLatin1("SAVEPOINT " + m_name));
 }
 
 Savepoint::~Savepoint() {
@@ -125,10 +176,7 @@ Savepoint::~Savepoint() {
 }
 
 void Savepoint::release() {
-    const QByteArray sql = "RELEASE " + m_name;
-    const int rc = sqlite3_exec(m_conn->handle(), sql.constData(), nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK)
-        m_conn->fail(rc);
+    m_conn->execute(QString::fromLatin1("RELEASE " + m_name));
     m_open = false;
 }
 
@@ -139,7 +187,9 @@ Statement::Statement(ConnectionPtr conn, const QString &sql) : m_conn(std::move(
         return;
     const QByteArray text = sql.toUtf8();
     const char *tail = nullptr;
-    const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, &tail);
+    // Kept for the next use (Connection::giveBack), so prepared as a lasting statement.
+    const int rc =
+        sqlite3_prepare_v3(db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &m_stmt, &tail);
     if (rc != SQLITE_OK)
         m_conn->fail(rc);
     if (!m_stmt)
@@ -162,57 +212,81 @@ Statement::Statement(ConnectionPtr conn, const QString &sql) : m_conn(std::move(
     }
 }
 
+Statement::Statement(Statement &&other) noexcept
+    : m_conn(std::move(other.m_conn)), m_sql(std::move(other.m_sql)),
+      m_stmt(std::exchange(other.m_stmt, nullptr)) {}
+
 Statement::~Statement() {
     if (m_stmt)
         m_conn->giveBack(m_sql, m_stmt);
 }
 
-void Statement::bind(int index, const QVariant &value) {
-    int rc = SQLITE_OK;
-    if (!value.isValid() || value.isNull()) {
-        rc = sqlite3_bind_null(m_stmt, index);
-    } else {
-        switch (value.typeId()) {
-        case QMetaType::Bool:
-            rc = sqlite3_bind_int(m_stmt, index, value.toBool() ? 1 : 0);
-            break;
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Long:
-        case QMetaType::LongLong:
-        case QMetaType::ULong:
-        case QMetaType::ULongLong:
-        case QMetaType::Char:
-        case QMetaType::UChar:
-        case QMetaType::SChar:
-            rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
-            break;
-        case QMetaType::QByteArray: {
-            const QByteArray bytes = value.toByteArray();
-            rc = sqlite3_bind_blob64(m_stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()),
-                                     SQLITE_TRANSIENT);
-            break;
-        }
-        case QMetaType::QDateTime:
-            rc = sqlite3_bind_double(m_stmt, index, vb::ToOleDate(value.toDateTime()));
-            break;
-        case QMetaType::QDate:
-            rc = sqlite3_bind_double(m_stmt, index, vb::ToOleDate(value.toDate()));
-            break;
-        default: {
-            const QString text = value.toString();
-            rc = sqlite3_bind_text16(m_stmt, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
-        }
-        }
-    }
+void Statement::check(int rc) const {
     if (rc != SQLITE_OK)
         m_conn->fail(rc);
+}
+
+Statement &Statement::bind(int index, const QVariant &value) {
+    if (!value.isValid() || value.isNull())
+        return bindNull(index);
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+    case QMetaType::Char:
+    case QMetaType::UChar:
+    case QMetaType::SChar:
+        return bindInteger(index, value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return bind(index, value.toDouble());
+    case QMetaType::QByteArray:
+        return bind(index, value.toByteArray());
+    case QMetaType::QDateTime:
+        return bind(index, vb::ToOleDate(value.toDateTime()));
+    case QMetaType::QDate:
+        return bind(index, vb::ToOleDate(value.toDate()));
+    default: {
+        // A Variant's text binds as text even when it is empty (a null QString too).
+        const QString text = value.toString();
+        check(sqlite3_bind_text16(m_stmt, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT));
+        return *this;
+    }
+    }
+}
+
+Statement &Statement::bind(int index, const QString &text) {
+    if (text.isNull())
+        return bindNull(index);
+    check(sqlite3_bind_text16(m_stmt, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT));
+    return *this;
+}
+
+Statement &Statement::bind(int index, const QByteArray &bytes) {
+    check(sqlite3_bind_blob64(m_stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()),
+                              SQLITE_TRANSIENT));
+    return *this;
+}
+
+Statement &Statement::bind(int index, double value) {
+    check(sqlite3_bind_double(m_stmt, index, value));
+    return *this;
+}
+
+Statement &Statement::bindInteger(int index, qint64 value) {
+    check(sqlite3_bind_int64(m_stmt, index, value));
+    return *this;
+}
+
+Statement &Statement::bindNull(int index) {
+    check(sqlite3_bind_null(m_stmt, index));
+    return *this;
 }
 
 void Statement::bindAll(const QVariantList &values, int first) {
@@ -269,6 +343,19 @@ QString Statement::columnDeclType(int i) const {
 qint64 Statement::int64(int i) const {
     return sqlite3_column_int64(m_stmt, i);
 }
+double Statement::real(int i) const {
+    return sqlite3_column_double(m_stmt, i);
+}
+QString Statement::text(int i) const {
+    const void *data = sqlite3_column_text16(m_stmt, i);
+    if (!data)
+        return {};
+    return QString(static_cast<const QChar *>(data), sqlite3_column_bytes16(m_stmt, i) / 2);
+}
+QByteArray Statement::blob(int i) const {
+    const auto *data = static_cast<const char *>(sqlite3_column_blob(m_stmt, i));
+    return QByteArray(data ? data : "", sqlite3_column_bytes(m_stmt, i));
+}
 bool Statement::isNull(int i) const {
     return sqlite3_column_type(m_stmt, i) == SQLITE_NULL;
 }
@@ -283,14 +370,11 @@ QVariant Statement::value(int i, int daoType) const {
         stored = sqlite3_column_double(m_stmt, i);
         break;
     case SQLITE_TEXT:
-        stored = QString(reinterpret_cast<const QChar *>(sqlite3_column_text16(m_stmt, i)),
-                         sqlite3_column_bytes16(m_stmt, i) / 2);
+        stored = text(i);
         break;
-    case SQLITE_BLOB: {
-        const auto *data = static_cast<const char *>(sqlite3_column_blob(m_stmt, i));
-        stored = QByteArray(data ? data : "", sqlite3_column_bytes(m_stmt, i));
+    case SQLITE_BLOB:
+        stored = blob(i);
         break;
-    }
     default:
         return {};
     }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <type_traits>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -26,7 +27,8 @@ struct ColumnInfo {
 };
 
 // One open SQLite connection. Recordsets share it; Database::Close ends it for all of
-// them, after which every use raises engine error 3420.
+// them, after which every use raises engine error 3420. Every failure is raised through
+// one mapping of SQLite's result codes to the engine's errors (DaoError.h).
 class Connection {
 public:
     Connection(sqlite3 *db, QString path, bool readOnly);
@@ -34,6 +36,7 @@ public:
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
 
+    // The SQLite handle, for the database layer's own files only.
     sqlite3 *handle() const;
     bool isOpen() const { return m_db != nullptr; }
     void close();
@@ -42,8 +45,17 @@ public:
     // Raises the engine error for SQLite result code rc on this connection.
     [[noreturn]] void fail(int rc) const;
 
+    // Our own SQL without values and without rows: one statement or several (a schema,
+    // a savepoint). Never text from outside: values go through Statement, bound.
+    void execute(const QString &sql);
+    // The row id of the last row inserted, and the rows the last change touched.
+    qint64 lastInsertId() const;
+    int changes() const;
+    // How long this connection waits for another's lock before error 3050 (0: not at all).
+    void setBusyTimeout(int milliseconds);
+
     // Prepared statements kept for their next use: preparing costs more than running
-    // the lookups that the programs make by the thousand.
+    // the lookups that the programs make by the thousand. The one unused longest goes first.
     sqlite3_stmt *takeCached(const QString &sql);
     void giveBack(const QString &sql, sqlite3_stmt *stmt);
     // The columns of each table read so far, and the schema version they belong to.
@@ -52,7 +64,12 @@ public:
 
 private:
     void clearCache();
-    QHash<QString, sqlite3_stmt *> m_cache;
+    struct Cached {
+        sqlite3_stmt *stmt;
+        quint64 lastUse;
+    };
+    QHash<QString, Cached> m_cache;
+    quint64 m_uses = 0;
     sqlite3 *m_db;
     QString m_path;
     bool m_readOnly;
@@ -79,20 +96,38 @@ private:
 
 // Opens a SQLite file; the error numbers are the engine's (3024 missing file, 3343 not a
 // database, 3045 in use). The file is read once so that a damaged file fails here.
+// Every connection to a file is made here, with the same guards against what a file
+// from outside may hold.
 ConnectionPtr openConnection(const QString &path, bool readOnly, bool create = false);
+// A private database in memory.
+ConnectionPtr openMemoryConnection();
 
-// How long a connection waits for another's lock before error 3050 (default 2000 ms).
+// How long a connection opened from now on waits for another's lock before error 3050
+// (default 2000 ms).
 void setBusyTimeout(int milliseconds);
 
 // A prepared statement: exactly one statement (text after it raises error 3142).
 class Statement {
 public:
     Statement(ConnectionPtr conn, const QString &sql);
+    Statement(Statement &&other) noexcept;
     ~Statement();
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
+    Statement &operator=(Statement &&) = delete;
 
-    void bind(int index, const QVariant &value); // 1-based
+    // Values by their type, 1-based: invalid or null as NULL, booleans and whole numbers
+    // as integers, reals, dates as OLE day numbers, bytes as a blob, else the text.
+    Statement &bind(int index, const QVariant &value);
+    // Text keeps embedded NULs; a null QString binds NULL.
+    Statement &bind(int index, const QString &text);
+    Statement &bind(int index, const QByteArray &bytes);
+    Statement &bind(int index, double value);
+    template <typename Number>
+    requires std::is_integral_v<Number> || std::is_enum_v<Number> Statement &bind(int index, Number value) {
+        return bindInteger(index, qint64(value));
+    }
+    Statement &bindNull(int index);
     void bindAll(const QVariantList &values, int first = 1);
     int parameterCount() const;
     bool step(); // true while there is a row
@@ -104,13 +139,21 @@ public:
     QString columnTable(int i) const;  // the table a result column comes from, or empty
     QString columnOrigin(int i) const; // that table's column, or empty
     QString columnDeclType(int i) const;
+    // The stored value (Null: an invalid QVariant) in the form of the field type daoType
+    // (0: as stored: integers as qint64, reals as double, text, bytes).
     QVariant value(int i, int daoType = 0) const;
     qint64 int64(int i) const;
+    double real(int i) const;
+    QString text(int i) const; // a null QString for Null
+    QByteArray blob(int i) const;
     bool isNull(int i) const;
     sqlite3_stmt *handle() const { return m_stmt; }
     const ConnectionPtr &connection() const { return m_conn; }
 
 private:
+    Statement &bindInteger(int index, qint64 value);
+    void check(int rc) const;
+
     ConnectionPtr m_conn;
     QString m_sql;
     sqlite3_stmt *m_stmt = nullptr;

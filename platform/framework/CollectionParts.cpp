@@ -40,7 +40,7 @@ bool followOptional(QVariant *value, const KeyMap &map) {
 
 class PartCopy {
 public:
-    PartCopy(sqlite3 *from, sqlite3 *to, const TableKeys &objects)
+    PartCopy(const dao::ConnectionPtr &from, const dao::ConnectionPtr &to, const TableKeys &objects)
         : m_from(from), m_to(to), m_objects(objects),
           m_devices(objects.value(foldName(QLatin1String(kDeviceTable)))),
           m_media(objects.value(foldName(QLatin1String(kMediaTable)))),
@@ -82,7 +82,7 @@ private:
             if (oldParent)
                 daughters.append({made, oldParent});
         }
-        SqlStatement setParent(m_to, "UPDATE slotObjects SET ParentSlot = ?2 WHERE SlotID = ?1");
+        dao::Statement setParent(m_to, "UPDATE slotObjects SET ParentSlot = ?2 WHERE SlotID = ?1");
         for (const auto &[made, oldParent] : daughters)
             if (const auto it = m_slots.constFind(oldParent); it != m_slots.constEnd())
                 setParent.bind(1, made).bind(2, *it).run();
@@ -165,7 +165,7 @@ private:
                 value.write();
     }
 
-    sqlite3 *m_from, *m_to;
+    dao::ConnectionPtr m_from, m_to;
     const TableKeys &m_objects;
     const KeyMap m_devices, m_media, m_aggregates;
     KeyMap m_slots, m_ports;
@@ -173,7 +173,7 @@ private:
 
 } // namespace
 
-void copyDeviceParts(sqlite3 *from, sqlite3 *to, const TableKeys &objects) {
+void copyDeviceParts(const dao::ConnectionPtr &from, const dao::ConnectionPtr &to, const TableKeys &objects) {
     PartCopy(from, to, objects).run();
 }
 

@@ -4,10 +4,10 @@
 // values. Private to the framework.
 #pragma once
 
+#include "platform/dao/Sqlite.h"
+
 #include <QHash>
 #include <QString>
-
-struct sqlite3;
 
 namespace kvf::detail {
 
@@ -21,6 +21,6 @@ using TableKeys = QHash<QString, KeyMap>;
 // copied is left behind; a reference to a row that was not copied becomes NULL (a
 // media end loses its port and its device together). Runs inside the caller's
 // transaction; errors are the framework's SQLite errors.
-void copyDeviceParts(sqlite3 *from, sqlite3 *to, const TableKeys &objects);
+void copyDeviceParts(const dao::ConnectionPtr &from, const dao::ConnectionPtr &to, const TableKeys &objects);
 
 } // namespace kvf::detail

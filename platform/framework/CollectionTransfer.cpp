@@ -5,7 +5,7 @@
 #include "platform/framework/CollectionParts.h"
 #include "platform/framework/DeviceStore.h"
 #include "platform/framework/FrameworkError.h"
-#include "platform/framework/SafeWrite.h"
+#include "platform/framework/SheetFileWrite.h"
 #include "platform/framework/SheetRowCopy.h"
 #include "platform/framework/SheetSource.h"
 #include "platform/framework/SheetStore.h"
@@ -13,12 +13,9 @@
 
 #include <QSet>
 
-#include <sqlite3.h>
-
 namespace kvf {
 
 using detail::ObjectTable;
-using detail::SqlStatement;
 
 namespace {
 
@@ -50,7 +47,8 @@ bool isDigits(const QString &text) {
     return true;
 }
 
-KeyMap copyRows(sqlite3 *from, const ObjectTable &theirs, sqlite3 *to, const ObjectTable &mine) {
+KeyMap copyRows(const dao::ConnectionPtr &from, const ObjectTable &theirs, const dao::ConnectionPtr &to,
+                const ObjectTable &mine) {
     detail::RowCopy rows(from, theirs.name, to, mine.name, theirs.key, {mine.key, QStringLiteral("Deleted")},
                          "Deleted = 0");
     KeyMap keys;
@@ -74,9 +72,9 @@ CollectionRecordPtr FrameworkDesignSheet::ImportCollection(const QString &path) 
                        QStringLiteral("%1 holds no sheet window (it may be a device palette).").arg(name));
     // Deleted objects stay behind, and with them what hangs on them: the same as a save
     // drops them (the copy is ours alone).
-    detail::exec(other->db(), "BEGIN");
+    other->db()->execute("BEGIN");
     detail::dropDeletedObjects(other->db(), other->objectTables());
-    detail::exec(other->db(), "COMMIT");
+    other->db()->execute("COMMIT");
 
     // Tables first: they stay, empty, should the import fail.
     QList<QPair<ObjectTable *, ObjectTable *>> tables;
@@ -84,21 +82,21 @@ CollectionRecordPtr FrameworkDesignSheet::ImportCollection(const QString &path) 
         tables.append(qMakePair(theirs, theirs->kind == RecordKind::Foreign
                                             ? &s.foreignTable(theirs->name, theirs->key)
                                             : &s.table(theirs->kind)));
-    sqlite3 *from = other->db();
-    sqlite3 *to = s.db();
+    const dao::ConnectionPtr from = other->db();
+    const dao::ConnectionPtr to = s.db();
     s.beginWrite();
-    detail::exec(to, "SAVEPOINT importCollection");
     detail::TableKeys keys; // by my table's folded name
     const auto keysOf = [&](RecordKind kind) -> KeyMap & {
         return keys[detail::foldName(s.table(kind).name)];
     };
     try {
+        dao::Savepoint importing(to, "importCollection"); // rolled back on the way out of a failure
         KeyMap pictures;
-        SqlStatement readPictures(from, "SELECT PictureID, Picture FROM pictures ORDER BY PictureID");
-        SqlStatement writePicture(to, "INSERT INTO pictures (Picture) VALUES (?1)");
+        dao::Statement readPictures(from, "SELECT PictureID, Picture FROM pictures ORDER BY PictureID");
+        dao::Statement writePicture(to, "INSERT INTO pictures (Picture) VALUES (?1)");
         while (readPictures.step()) {
-            writePicture.bindBlob(1, readPictures.blob(1)).run();
-            pictures.insert(readPictures.int64(0), sqlite3_last_insert_rowid(to));
+            writePicture.bind(1, readPictures.blob(1)).run();
+            pictures.insert(readPictures.int64(0), to->lastInsertId());
         }
         for (const auto &[theirs, mine] : tables)
             keys[detail::foldName(mine->name)] = copyRows(from, *theirs, to, *mine);
@@ -126,14 +124,14 @@ CollectionRecordPtr FrameworkDesignSheet::ImportCollection(const QString &path) 
             const auto it = map->constFind(value.toLongLong());
             return it == map->constEnd() ? value : QString::number(*it);
         };
-        SqlStatement readProperties(
+        dao::Statement readProperties(
             from, "SELECT ObjectID, Name, Value FROM namedProperties WHERE ObjectTable = ?1");
-        SqlStatement writeProperty(
+        dao::Statement writeProperty(
             to, "INSERT OR REPLACE INTO namedProperties (ObjectTable, ObjectID, Name, Value) "
                 "VALUES (?1, ?2, ?3, ?4)");
-        SqlStatement readFiles(from,
-                               "SELECT ObjectID, Name, Suffix, Data FROM storedFiles WHERE ObjectTable = ?1");
-        SqlStatement writeFile(
+        dao::Statement readFiles(
+            from, "SELECT ObjectID, Name, Suffix, Data FROM storedFiles WHERE ObjectTable = ?1");
+        dao::Statement writeFile(
             to, "INSERT OR REPLACE INTO storedFiles (ObjectTable, ObjectID, Name, Suffix, Data) "
                 "VALUES (?1, ?2, ?3, ?4, ?5)");
         for (const auto &[theirs, mine] : tables) {
@@ -160,15 +158,17 @@ CollectionRecordPtr FrameworkDesignSheet::ImportCollection(const QString &path) 
                     .bind(2, *it)
                     .bind(3, readFiles.text(1))
                     .bind(4, readFiles.text(2))
-                    .bindBlob(5, readFiles.blob(3))
+                    .bind(5, readFiles.blob(3))
                     .run();
             }
             readFiles.reset();
         }
         detail::copyDeviceParts(from, to, keys);
-        detail::exec(to, "RELEASE importCollection");
+        importing.release();
+    } catch (const vb::VbError &e) {
+        s.devices().forgetCached();
+        raiseSheetFileError(e, name); // a file that cannot be imported, in the framework's numbers
     } catch (...) {
-        sqlite3_exec(to, "ROLLBACK TO importCollection; RELEASE importCollection", nullptr, nullptr, nullptr);
         s.devices().forgetCached();
         throw;
     }
@@ -189,10 +189,10 @@ bool FrameworkDesignSheet::ExportCollection(const QString &path, int windowID) {
     // The window and every window nested in it, by the parents' "CollectionKey".
     QMultiHash<qint64, qint64> children;
     {
-        SqlStatement q(s.db(),
-                       "SELECT c.CollectionID, p.Value FROM collectionObjects c LEFT JOIN namedProperties p "
-                       "ON p.ObjectTable = 'collectionObjects' AND p.ObjectID = c.CollectionID "
-                       "AND p.Name = 'CollectionKey' WHERE c.Deleted = 0");
+        dao::Statement q(
+            s.db(), "SELECT c.CollectionID, p.Value FROM collectionObjects c LEFT JOIN namedProperties p "
+                    "ON p.ObjectTable = 'collectionObjects' AND p.ObjectID = c.CollectionID "
+                    "AND p.Name = 'CollectionKey' WHERE c.Deleted = 0");
         while (q.step())
             if (isDigits(q.text(1)))
                 children.insert(q.text(1).toLongLong(), q.int64(0));
@@ -209,10 +209,9 @@ bool FrameworkDesignSheet::ExportCollection(const QString &path, int windowID) {
 
     s.commit();
     const QList<ObjectTable *> tables = s.objectTables();
-    const auto finish = [&](sqlite3 *copy) {
-        detail::exec(copy,
-                     "CREATE TEMP TABLE exportKeys (OldKey INTEGER PRIMARY KEY, NewKey INTEGER NOT NULL)");
-        SqlStatement key(copy, "INSERT INTO exportKeys (OldKey, NewKey) VALUES (?1, ?2)");
+    const auto finish = [&](const dao::ConnectionPtr &copy) {
+        copy->execute("CREATE TEMP TABLE exportKeys (OldKey INTEGER PRIMARY KEY, NewKey INTEGER NOT NULL)");
+        dao::Statement key(copy, "INSERT INTO exportKeys (OldKey, NewKey) VALUES (?1, ?2)");
         for (qsizetype i = 0; i < windows.size(); ++i)
             key.bind(1, windows[i]).bind(2, qint64(i + 1)).run();
         const char *onWindow =
@@ -223,35 +222,31 @@ bool FrameworkDesignSheet::ExportCollection(const QString &path, int windowID) {
             const QString keyList = t->kind == RecordKind::Collection
                                         ? QStringLiteral("SELECT OldKey FROM exportKeys")
                                         : QString::fromLatin1(onWindow);
-            SqlStatement drop(copy,
-                              QStringLiteral("DELETE FROM \"%1\" WHERE Deleted <> 0 OR \"%2\" NOT IN (%3)")
-                                  .arg(t->name, t->key, keyList)
-                                  .toUtf8()
-                                  .constData());
+            dao::Statement drop(copy,
+                                QStringLiteral("DELETE FROM \"%1\" WHERE Deleted <> 0 OR \"%2\" NOT IN (%3)")
+                                    .arg(t->name, t->key, keyList));
             if (t->kind != RecordKind::Collection)
                 drop.bind(1, t->name);
             drop.run();
             for (const char *hanging : {"namedProperties", "storedFiles"}) {
-                SqlStatement orphans(
+                dao::Statement orphans(
                     copy, QStringLiteral("DELETE FROM %1 WHERE ObjectTable = ?1 AND ObjectID NOT IN "
                                          "(SELECT \"%2\" FROM \"%3\")")
-                              .arg(QLatin1String(hanging), t->key, t->name)
-                              .toUtf8()
-                              .constData());
+                              .arg(QLatin1String(hanging), t->key, t->name));
                 orphans.bind(1, t->name).run();
             }
         }
         // The exported window is the new top sheet: it has no parent, and windows count from 1.
-        SqlStatement noParent(copy, "DELETE FROM namedProperties WHERE ObjectTable = 'collectionObjects' "
-                                    "AND ObjectID = ?1 AND Name = 'CollectionKey'");
+        dao::Statement noParent(copy, "DELETE FROM namedProperties WHERE ObjectTable = 'collectionObjects' "
+                                      "AND ObjectID = ?1 AND Name = 'CollectionKey'");
         noParent.bind(1, qint64(windowID)).run();
-        detail::exec(copy, "UPDATE namedProperties SET Value = (SELECT CAST(NewKey AS TEXT) FROM exportKeys "
-                           "WHERE CAST(OldKey AS TEXT) = Value) WHERE Name IN ('CollectionKey', 'SheetKey') "
-                           "AND Value IN (SELECT CAST(OldKey AS TEXT) FROM exportKeys)");
+        copy->execute("UPDATE namedProperties SET Value = (SELECT CAST(NewKey AS TEXT) FROM exportKeys "
+                      "WHERE CAST(OldKey AS TEXT) = Value) WHERE Name IN ('CollectionKey', 'SheetKey') "
+                      "AND Value IN (SELECT CAST(OldKey AS TEXT) FROM exportKeys)");
         // Through negative keys, so that no new key meets an old one on the way.
-        detail::exec(copy, "UPDATE collectionObjects SET CollectionID = -(SELECT NewKey FROM exportKeys "
-                           "WHERE OldKey = CollectionID)");
-        detail::exec(copy, "UPDATE collectionObjects SET CollectionID = -CollectionID");
+        copy->execute("UPDATE collectionObjects SET CollectionID = -(SELECT NewKey FROM exportKeys "
+                      "WHERE OldKey = CollectionID)");
+        copy->execute("UPDATE collectionObjects SET CollectionID = -CollectionID");
         // Everything else that names a window by its key: its properties, stored files,
         // member lists and protocol bindings.
         const struct {
@@ -263,26 +258,20 @@ bool FrameworkDesignSheet::ExportCollection(const QString &path, int windowID) {
         for (const auto &hanging : byWindow) {
             const QString table = QLatin1String(hanging.table), column = QLatin1String(hanging.tableColumn),
                           key = QLatin1String(hanging.keyColumn);
-            detail::exec(
-                copy, QStringLiteral("UPDATE %1 SET %3 = -(SELECT NewKey FROM exportKeys WHERE OldKey = %3) "
-                                     "WHERE %2 = 'collectionObjects'")
-                          .arg(table, column, key)
-                          .toUtf8()
-                          .constData());
-            detail::exec(copy, QStringLiteral("UPDATE %1 SET %3 = -%3 WHERE %2 = 'collectionObjects'")
-                                   .arg(table, column, key)
-                                   .toUtf8()
-                                   .constData());
+            copy->execute(
+                QStringLiteral("UPDATE %1 SET %3 = -(SELECT NewKey FROM exportKeys WHERE OldKey = %3) "
+                               "WHERE %2 = 'collectionObjects'")
+                    .arg(table, column, key));
+            copy->execute(QStringLiteral("UPDATE %1 SET %3 = -%3 WHERE %2 = 'collectionObjects'")
+                              .arg(table, column, key));
         }
-        detail::exec(copy,
-                     "UPDATE sqlite_sequence SET seq = (SELECT MAX(CollectionID) FROM collectionObjects) "
-                     "WHERE name = 'collectionObjects'");
+        copy->execute("UPDATE sqlite_sequence SET seq = (SELECT MAX(CollectionID) FROM collectionObjects) "
+                      "WHERE name = 'collectionObjects'");
         // The work-order log belongs to this design, not to the exported part.
-        detail::exec(copy,
-                     "DELETE FROM workorderEntries; DELETE FROM workorders; "
-                     "DELETE FROM sheetInfo WHERE Name = 'ActiveWorkorder'; DROP TABLE temp.exportKeys");
+        copy->execute("DELETE FROM workorderEntries; DELETE FROM workorders; "
+                      "DELETE FROM sheetInfo WHERE Name = 'ActiveWorkorder'; DROP TABLE temp.exportKeys");
     };
-    detail::writeDatabaseCopy(s.db(), win::normalizePath(path), finish);
+    detail::writeSheetFile(s.db(), win::normalizePath(path), finish);
     return true;
 }
 

@@ -1,16 +1,16 @@
-// DeviceCatalogue.cpp - reading device and card rows of the device database.
+// DeviceCatalogue.cpp - device, card and picture rows of the device database.
 #include "platform/framework/DeviceCatalogue.h"
 
-#include "platform/dao/DaoError.h"
-
 #include "platform/common/Installation.h"
+#include "platform/dao/DaoError.h"
 #include "platform/framework/FrameworkError.h"
-#include "platform/framework/SqlStatement.h"
 
-#include <QFileInfo>
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
 #include <QMutex>
 
-#include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace kvf {
 
@@ -19,6 +19,21 @@ namespace {
 QMutex g_lock;
 QString g_path;
 std::shared_ptr<DeviceCatalogue> g_current;
+
+// The file's identity (device and inode); false when there is no file.
+bool identityOf(const QString &path, quint64 *device, quint64 *inode) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    *device = quint64(st.st_dev);
+    *inode = quint64(st.st_ino);
+    return true;
+}
+
+// A 16-bit count, as the callers keep counts.
+int clampCount(qint64 n) {
+    return int(std::clamp<qint64>(n, 0, 32767));
+}
 
 } // namespace
 
@@ -38,79 +53,94 @@ QString deviceDatabasePath() {
 std::shared_ptr<DeviceCatalogue> DeviceCatalogue::current() {
     const QString path = deviceDatabasePath();
     QMutexLocker lock(&g_lock);
-    if (!g_current || g_current->path() != path)
+    // A save of another program puts a new file in the old one's place: read that one.
+    if (!g_current || g_current->path() != path || !g_current->stillOpened())
         g_current = std::make_shared<DeviceCatalogue>(path);
     return g_current;
 }
 
 DeviceCatalogue::DeviceCatalogue(const QString &path) : m_path(path) {
-    if (!QFileInfo(path).isFile())
+    if (!identityOf(path, &m_device, &m_inode))
         raiseFramework(dao::jetFileNotFound,
                        QStringLiteral("Could not find the device database '%1'.").arg(path));
-    if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(m_db);
-        m_db = nullptr;
+    const QString notADeviceDatabase = QStringLiteral("'%1' is not a device database.").arg(path);
+    try {
+        m_db = dao::openConnection(path, true);
+    } catch (const vb::VbError &e) {
+        if (e.number() == dao::jetUnrecognizedFormat || e.number() == dao::jetCorrupt)
+            raiseFramework(dao::jetUnrecognizedFormat, notADeviceDatabase);
         raiseFramework(dao::jetFileNotFound,
                        QStringLiteral("Could not open the device database '%1'.").arg(path));
     }
-    sqlite3_stmt *check = nullptr;
-    const bool ok = sqlite3_prepare_v2(m_db, "SELECT ChassisID, EmbeddedLinks FROM chassisObjects LIMIT 0",
-                                       -1, &check, nullptr) == SQLITE_OK &&
-                    sqlite3_finalize(check) == SQLITE_OK &&
-                    sqlite3_prepare_v2(m_db, "SELECT CardName, LinkModules FROM card_template LIMIT 0", -1,
-                                       &check, nullptr) == SQLITE_OK;
-    sqlite3_finalize(check);
-    if (!ok) {
-        sqlite3_close(m_db);
-        m_db = nullptr;
-        raiseFramework(dao::jetUnrecognizedFormat,
-                       QStringLiteral("'%1' is not a device database.").arg(path));
+    try {
+        // The two tables with the fields that make devices, or no device database.
+        const dao::Statement devices(
+            m_db, QStringLiteral("SELECT ChassisID, EmbeddedLinks FROM chassisObjects LIMIT 0"));
+        const dao::Statement cards(m_db,
+                                   QStringLiteral("SELECT CardName, LinkModules FROM card_template LIMIT 0"));
+    } catch (const vb::VbError &) {
+        raiseFramework(dao::jetUnrecognizedFormat, notADeviceDatabase);
     }
 }
 
-DeviceCatalogue::~DeviceCatalogue() {
-    m_deviceRow.reset();
-    m_findDevice.reset();
-    sqlite3_close(m_db);
+bool DeviceCatalogue::stillOpened() const {
+    quint64 device = 0, inode = 0;
+    return identityOf(m_path, &device, &inode) && device == m_device && inode == m_inode;
 }
 
-QVariantMap DeviceCatalogue::device(qint64 rowId) {
-    if (!m_deviceRow)
-        m_deviceRow =
-            std::make_unique<detail::SqlStatement>(m_db, "SELECT * FROM chassisObjects WHERE ChassisID = ?1");
-    detail::SqlStatement &q = *m_deviceRow;
+QVariantMap DeviceCatalogue::device(qint64 rowId, Values form) {
+    dao::Statement q(m_db, QStringLiteral("SELECT * FROM chassisObjects WHERE ChassisID = ?1"));
     q.bind(1, rowId);
     QVariantMap row;
     if (q.step())
         for (int i = 0; i < q.columnCount(); ++i)
-            row.insert(q.columnName(i), q.value(i));
-    q.reset();
+            row.insert(
+                q.columnName(i),
+                q.value(i, form == Values::Typed ? dao::typeFromDeclared(q.columnDeclType(i), nullptr) : 0));
     if (row.isEmpty())
         raiseFramework(vb::Err::InvalidCall,
                        QStringLiteral("The device database has no device with row id %1.").arg(rowId));
     return row;
 }
 
+DatabaseDeviceRecord DeviceCatalogue::deviceRecord(qint64 rowId) {
+    const QVariantMap row = device(rowId, Values::Typed);
+    const auto text = [&row](const char *field) { return row.value(QLatin1String(field)).toString(); };
+    DatabaseDeviceRecord r;
+    r.rowId = rowId;
+    r.Category = text("DeviceCategory");
+    r.Manufacturer = text("Manufacturer");
+    r.partNumber = text("PartNumber");
+    r.ProductName = text("DeviceName");
+    r.Description = text("DeviceDescriptor");
+    r.PortCount = countDescribedPorts(text("EmbeddedLinks"));
+    r.SlotCount = countDescribedSlots(text("SlotsDescription"));
+    r.Specifications = text("SpecNotes");
+    r.SystemOID = text("SystemOID");
+    r.Height = text("Height");
+    r.Width = text("Width");
+    r.Depth = text("Depth");
+    r.Weight = text("Weight");
+    r.Processor = text("Processor");
+    return r;
+}
+
 qint64 DeviceCatalogue::findDevice(const QString &manufacturerTag, const QString &partNumber) {
-    if (!m_findDevice)
-        m_findDevice = std::make_unique<detail::SqlStatement>(
-            m_db, "SELECT ChassisID FROM chassisObjects WHERE ManufacturerTag = ?1 COLLATE NOCASE "
-                  "AND PartNumber = ?2 COLLATE NOCASE ORDER BY ChassisID LIMIT 1");
-    detail::SqlStatement &q = *m_findDevice;
+    dao::Statement q(m_db,
+                     QStringLiteral("SELECT ChassisID FROM chassisObjects WHERE ManufacturerTag = ?1 COLLATE "
+                                    "NOCASE AND PartNumber = ?2 COLLATE NOCASE ORDER BY ChassisID LIMIT 1"));
     q.bind(1, manufacturerTag).bind(2, partNumber);
-    const qint64 rowId = q.step() ? q.int64(0) : 0;
-    q.reset();
-    return rowId;
+    return q.step() ? q.int64(0) : 0;
 }
 
 std::optional<CardRecord> DeviceCatalogue::card(const QString &cardName) {
     if (const auto it = m_cards.constFind(cardName); it != m_cards.constEnd())
         return *it;
     // Card names compare exactly, as the slot texts name them.
-    detail::SqlStatement q(m_db,
-                           "SELECT CardName, CardBus, ManufacturerTag, PartNumber, LinkModules, "
-                           "FirstPortNumber, Price FROM card_template WHERE CardName = ?1 COLLATE BINARY "
-                           "ORDER BY rowid LIMIT 1");
+    dao::Statement q(m_db,
+                     QStringLiteral("SELECT CardName, CardBus, ManufacturerTag, PartNumber, LinkModules, "
+                                    "FirstPortNumber, Price FROM card_template WHERE CardName = ?1 COLLATE "
+                                    "BINARY ORDER BY rowid LIMIT 1"));
     q.bind(1, cardName);
     if (!q.step()) {
         m_cards.insert(cardName, std::nullopt);
@@ -126,6 +156,48 @@ std::optional<CardRecord> DeviceCatalogue::card(const QString &cardName) {
     c.price = q.real(6);
     m_cards.insert(cardName, c);
     return c;
+}
+
+QImage DeviceCatalogue::picture(qint64 pictureId) {
+    dao::Statement q(m_db, QStringLiteral("SELECT Picture FROM pictures WHERE PictureID = ?1"));
+    q.bind(1, pictureId);
+    if (!q.step())
+        raiseFramework(errSubscript, QStringLiteral("The device database has no picture %1.").arg(pictureId));
+    QByteArray bytes = q.blob(0);
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer); // by content, within Qt's allocation limit
+    const QImage picture = reader.read();
+    if (picture.isNull())
+        raiseFramework(errInvalidPicture,
+                       QStringLiteral("Picture %1 of the device database cannot be read: %2.")
+                           .arg(pictureId)
+                           .arg(reader.errorString()));
+    return picture;
+}
+
+int countDescribedPorts(const QString &embeddedLinks) {
+    qint64 total = 0;
+    for (const QString &entry : embeddedLinks.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QStringList fields = entry.split(QLatin1Char(','));
+        if (fields.size() < 3)
+            continue; // an entry holds at least two ","
+        bool ok = false;
+        const int n = fields[1].trimmed().toInt(&ok);
+        if (ok && n > 0)
+            total += n;
+    }
+    return clampCount(total);
+}
+
+int countDescribedSlots(const QString &slotsDescription) {
+    qint64 total = 0;
+    for (const QString &entry : slotsDescription.split(QStringLiteral("]);"), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int n = entry.trimmed().section(QLatin1Char(' '), 0, 0).toInt(&ok);
+        if (ok && n > 0)
+            total += n;
+    }
+    return clampCount(total);
 }
 
 } // namespace kvf

@@ -1,21 +1,20 @@
-// DeviceCatalogue.h - the device database (template.kdt) as the device set reads it
-// to make devices: a chassis row by row id or by manufacturer tag and part number, and
-// a card row by card name. The database is opened read-only and kept open per path.
+// DeviceCatalogue.h - the device database (template.kdt) as the framework reads it, one
+// way for every reader: a chassis row by row id or by manufacturer tag and part number
+// (to make devices), a card row by card name, a device's values for the quick-look
+// window, and the pictures that rows name by their DisplayIcon. The database is opened
+// read-only through the database layer and kept open per path.
 #pragma once
 
+#include "platform/dao/Sqlite.h"
+
 #include <QHash>
+#include <QImage>
 #include <QString>
 #include <QVariantMap>
 #include <memory>
 #include <optional>
 
-struct sqlite3;
-
 namespace kvf {
-
-namespace detail {
-class SqlStatement;
-}
 
 // The device database that CreateFromRowId and CreateFromPartNumber read. Empty: the
 // common library's (KVGetTemplatePath), as the design manager's DatabaseRecord reads.
@@ -28,30 +27,65 @@ struct CardRecord {
     double price = 0;
 };
 
+// The values of one device row that the quick-look window shows.
+struct DatabaseDeviceRecord {
+    qint64 rowId = 0;
+    QString Category; // DeviceCategory
+    QString Manufacturer;
+    QString partNumber;     // PartNumber
+    QString ProductName;    // DeviceName
+    QString Description;    // DeviceDescriptor
+    int PortCount = 0;      // the ports the EmbeddedLinks text describes
+    int SlotCount = 0;      // the slots the SlotsDescription text describes
+    QString Specifications; // SpecNotes
+    QString SystemOID;
+    QString Height, Width, Depth, Weight;
+    QString Processor;
+};
+
 class DeviceCatalogue {
 public:
-    // The catalogue at the current path, opened once. Errors: 3024 for a missing file,
-    // 3343 for a file that is not a device database.
+    // The catalogue at the current path, opened once (again when another file has taken
+    // the path's place). Errors: 3024 for a missing file, 3343 for a file that is not a
+    // device database.
     static std::shared_ptr<DeviceCatalogue> current();
     explicit DeviceCatalogue(const QString &path);
-    ~DeviceCatalogue();
     DeviceCatalogue(const DeviceCatalogue &) = delete;
     DeviceCatalogue &operator=(const DeviceCatalogue &) = delete;
 
     QString path() const { return m_path; }
-    // Every field of the chassis row by its column name. Error 5 when there is no such row.
-    QVariantMap device(qint64 rowId);
+
+    // Every field of the chassis row by its column name: as stored (what a device made
+    // from the row copies), or typed by the column's declared type (dates as dates).
+    // Error 5 when there is no such row.
+    enum class Values { Stored, Typed };
+    QVariantMap device(qint64 rowId, Values form = Values::Stored);
+    // The values of the quick-look window (error 5 as above).
+    DatabaseDeviceRecord deviceRecord(qint64 rowId);
     // The row id of a device by manufacturer tag and part number (without regard to
     // case); 0 when there is none.
     qint64 findDevice(const QString &manufacturerTag, const QString &partNumber);
     std::optional<CardRecord> card(const QString &cardName);
+    // A picture by its id: error 9 for one the database lacks, 481 for one that cannot
+    // be read.
+    QImage picture(qint64 pictureId);
 
 private:
+    // Whether the file at the path is still the one opened.
+    bool stillOpened() const;
+
     QString m_path;
-    sqlite3 *m_db = nullptr;
-    // Prepared once, on first use; they go before the connection closes.
-    std::unique_ptr<detail::SqlStatement> m_deviceRow, m_findDevice;
+    dao::ConnectionPtr m_db;
+    quint64 m_device = 0, m_inode = 0;                 // the file opened
     QHash<QString, std::optional<CardRecord>> m_cards; // read once per name
 };
+
+// Reads outside input: the number of ports a port list text (EmbeddedLinks) describes -
+// entries separated by ";", each counting the whole number in its second ","-field -
+// and the number of slots a slot list text (SlotsDescription) describes - entries ended
+// by "]);", each starting with its slot count before the first blank. Malformed entries
+// count 0.
+int countDescribedPorts(const QString &embeddedLinks);
+int countDescribedSlots(const QString &slotsDescription);
 
 } // namespace kvf

@@ -232,11 +232,11 @@ DevicePtr KFWDevices::CreateFromRowId(qint64 rowId) {
     QStringList sets;
     for (qsizetype i = 0; i < columns.size(); ++i)
         sets.append(QStringLiteral("\"%1\" = ?%2").arg(columns[i]).arg(i + 2));
-    detail::SqlStatement &q = s.sql(QStringLiteral("UPDATE chassisObjects SET %1 WHERE ChassisID = ?1")
-                                        .arg(sets.join(QStringLiteral(", "))));
+    dao::Statement q = s.sql(QStringLiteral("UPDATE chassisObjects SET %1 WHERE ChassisID = ?1")
+                                 .arg(sets.join(QStringLiteral(", "))));
     q.bind(1, device->ID());
     for (qsizetype i = 0; i < values.size(); ++i)
-        q.bindValue(int(i + 2), values[i]);
+        q.bind(int(i + 2), detail::storedValue(values[i]));
     q.run();
     detail::buildFromPlan(s, device->ID(), plan,
                           detail::intOr(row.value(QStringLiteral("FirstPortNumber")), 1));

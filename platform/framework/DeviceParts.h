@@ -182,9 +182,3 @@ private:
 };
 
 } // namespace kvf
-
-namespace kvf::testing {
-// Test seam: the next disconnect that lets go of both ends of a media fails at its
-// second end, as a failing disk would.
-void failNextMediaEndWrite();
-} // namespace kvf::testing

@@ -1,7 +1,7 @@
 // DeviceSchema.cpp - the port, slot, media and membership tables of a sheet file.
 #include "platform/framework/DeviceSchema.h"
 
-#include "platform/framework/SqlStatement.h"
+#include "platform/dao/Sqlite.h"
 
 namespace kvf::detail {
 
@@ -124,23 +124,19 @@ END;
 
 } // namespace
 
-void createDeviceTables(sqlite3 *db) {
-    exec(db, kDeviceTables);
+void createDeviceTables(const dao::ConnectionPtr &db) {
+    db->execute(kDeviceTables);
     // Columns that came after the tables did, added to the working copy of an older file.
     const struct {
         const char *table, *column, *type;
     } later[] = {{"portObjects", "BehaviorCurrent", "TEXT"}};
     for (const auto &c : later) {
-        SqlStatement has(db, QStringLiteral("SELECT 1 FROM pragma_table_info('%1') WHERE name = ?1")
-                                 .arg(QLatin1String(c.table))
-                                 .toUtf8()
-                                 .constData());
-        has.bind(1, QLatin1String(c.column));
+        dao::Statement has(db, QStringLiteral("SELECT 1 FROM pragma_table_info('%1') WHERE name = ?1")
+                                   .arg(QLatin1String(c.table)));
+        has.bind(1, QString::fromLatin1(c.column));
         if (!has.step())
-            exec(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-                         .arg(QLatin1String(c.table), QLatin1String(c.column), QLatin1String(c.type))
-                         .toUtf8()
-                         .constData());
+            db->execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                            .arg(QLatin1String(c.table), QLatin1String(c.column), QLatin1String(c.type)));
     }
 }
 

@@ -18,11 +18,11 @@
 // save without deleted objects), so a saved file never holds a dangling reference.
 #pragma once
 
-struct sqlite3;
+#include "platform/dao/Sqlite.h"
 
 namespace kvf::detail {
 
 // Creates the tables and triggers above where missing.
-void createDeviceTables(sqlite3 *db);
+void createDeviceTables(const dao::ConnectionPtr &db);
 
 } // namespace kvf::detail

@@ -4,8 +4,6 @@
 #include "platform/framework/FrameworkError.h"
 #include "platform/framework/SheetStore.h"
 
-#include <sqlite3.h>
-
 namespace kvf::detail {
 
 namespace {
@@ -17,7 +15,7 @@ const char *const kPortColumns =
     "MediaID, MediaID2, Notes, IP, IPX, "
     "DECnet, Netbios, Mac, SubnetMask, DLCI, X25Address, AppleTalk, BehaviorCurrent";
 
-PortRow readPort(const SqlStatement &q) {
+PortRow readPort(const dao::Statement &q) {
     PortRow r;
     r.id = q.int64(0);
     r.device = q.int64(1);
@@ -57,7 +55,6 @@ std::span<const char *const> mediaTextColumns() {
 }
 
 void DeviceStore::close() {
-    m_statements.clear();
     m_portObjects.clear(); // the objects keep this store alive, closed
     m_slotObjects.clear();
     m_sheet = nullptr;
@@ -69,22 +66,19 @@ SheetStore &DeviceStore::sheet() const {
     return *m_sheet;
 }
 
-sqlite3 *DeviceStore::db() const {
+const dao::ConnectionPtr &DeviceStore::db() const {
     return sheet().db();
 }
 
-SqlStatement &DeviceStore::sql(const QString &text) {
-    auto &slot = m_statements[text];
-    if (!slot)
-        slot = std::make_unique<SqlStatement>(db(), text.toUtf8().constData());
-    return *slot;
+dao::Statement DeviceStore::sql(const QString &text) const {
+    return sheet().statement(text);
 }
 
 void DeviceStore::loadDevice(qint64 device) {
     if (m_devicePorts.contains(device))
         return;
     QList<qint64> ports, slotKeys;
-    SqlStatement &q =
+    dao::Statement q =
         sql(QStringLiteral("SELECT %1 FROM portObjects WHERE ChassisID = ?1 ORDER BY PortKind <> 0, Position")
                 .arg(QLatin1String(kPortColumns)));
     q.bind(1, device);
@@ -94,7 +88,7 @@ void DeviceStore::loadDevice(qint64 device) {
         m_ports.insert(r.id, std::move(r));
     }
     q.reset();
-    SqlStatement &s = sql(QStringLiteral(
+    dao::Statement s = sql(QStringLiteral(
         "SELECT SlotID, ChassisID, ParentSlot, Position, SlotNumber, BusName, CardName, ManufacturerTag, "
         "PartNumber, Price, LinkModules, FirstPortNumber FROM slotObjects WHERE ChassisID = ?1 ORDER BY "
         "Position"));
@@ -137,7 +131,7 @@ PortRow &DeviceStore::port(qint64 id) {
     sheet();
     if (auto it = m_ports.find(id); it != m_ports.end())
         return *it;
-    SqlStatement &q = sql(QStringLiteral("SELECT ChassisID FROM portObjects WHERE PortID = ?1"));
+    dao::Statement q = sql(QStringLiteral("SELECT ChassisID FROM portObjects WHERE PortID = ?1"));
     q.bind(1, id);
     const qint64 device = q.step() ? q.int64(0) : 0;
     q.reset();
@@ -153,7 +147,7 @@ SlotRow &DeviceStore::slot(qint64 id) {
     sheet();
     if (auto it = m_slots.find(id); it != m_slots.end())
         return *it;
-    SqlStatement &q = sql(QStringLiteral("SELECT ChassisID FROM slotObjects WHERE SlotID = ?1"));
+    dao::Statement q = sql(QStringLiteral("SELECT ChassisID FROM slotObjects WHERE SlotID = ?1"));
     q.bind(1, id);
     const qint64 device = q.step() ? q.int64(0) : 0;
     q.reset();
@@ -198,11 +192,11 @@ qint64 DeviceStore::addPort(PortRow r) {
     for (qint64 id : ports)
         r.position = std::max(r.position, m_ports[id].position + 1);
     sheet().beginWrite();
-    SqlStatement &q = sql(QStringLiteral("INSERT INTO portObjects (ChassisID, SlotID, Position, PortKind, "
-                                         "GroupLabel, PortNumber, PhysicalProtocol, "
-                                         "LogicalProtocol, ConnectorType, HasTConnector, Multipersonality) "
-                                         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, "
-                                         "?10, ?11)"));
+    dao::Statement q = sql(QStringLiteral("INSERT INTO portObjects (ChassisID, SlotID, Position, PortKind, "
+                                          "GroupLabel, PortNumber, PhysicalProtocol, "
+                                          "LogicalProtocol, ConnectorType, HasTConnector, Multipersonality) "
+                                          "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, "
+                                          "?10, ?11)"));
     q.bind(1, r.device).bind(3, qint64(r.position)).bind(4, qint64(r.kind)).bind(5, r.groupLabel);
     if (r.slot)
         q.bind(2, r.slot);
@@ -225,10 +219,10 @@ qint64 DeviceStore::addSlot(SlotRow r) {
     QList<qint64> &slotKeys = const_cast<QList<qint64> &>(slotsOf(r.device));
     r.position = slotKeys.isEmpty() ? 1 : m_slots[slotKeys.last()].position + 1;
     sheet().beginWrite();
-    SqlStatement &q = sql(QStringLiteral("INSERT INTO slotObjects (ChassisID, ParentSlot, Position, "
-                                         "SlotNumber, BusName, CardName, ManufacturerTag, "
-                                         "PartNumber, Price, LinkModules, FirstPortNumber) VALUES (?1, ?2, "
-                                         "?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"));
+    dao::Statement q = sql(QStringLiteral("INSERT INTO slotObjects (ChassisID, ParentSlot, Position, "
+                                          "SlotNumber, BusName, CardName, ManufacturerTag, "
+                                          "PartNumber, Price, LinkModules, FirstPortNumber) VALUES (?1, ?2, "
+                                          "?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"));
     q.bind(1, r.device).bind(3, qint64(r.position)).bind(4, qint64(r.number)).bind(5, r.bus).bind(6, r.card);
     if (r.parent)
         q.bind(2, r.parent);
@@ -267,20 +261,20 @@ void DeviceStore::removeSlot(qint64 id) {
 void DeviceStore::writePort(qint64 id, const char *column, const QVariant &value) {
     port(id);
     sheet().beginWrite();
-    SqlStatement &q =
+    dao::Statement q =
         sql(QStringLiteral("UPDATE portObjects SET %1 = ?2 WHERE PortID = ?1").arg(QLatin1String(column)));
     q.bind(1, id);
-    q.bindValue(2, value);
+    q.bind(2, storedValue(value));
     q.run();
 }
 
 void DeviceStore::writeSlot(qint64 id, const char *column, const QVariant &value) {
     slot(id);
     sheet().beginWrite();
-    SqlStatement &q =
+    dao::Statement q =
         sql(QStringLiteral("UPDATE slotObjects SET %1 = ?2 WHERE SlotID = ?1").arg(QLatin1String(column)));
     q.bind(1, id);
-    q.bindValue(2, value);
+    q.bind(2, storedValue(value));
     q.run();
 }
 
@@ -289,7 +283,7 @@ MediaRow &DeviceStore::media(qint64 id) {
     if (auto it = m_media.find(id); it != m_media.end())
         return *it;
     MediaRow r;
-    SqlStatement &q = sql(QStringLiteral(
+    dao::Statement q = sql(QStringLiteral(
         "SELECT Device1, Port1, Device2, Port2, MediaType, MediaSubtype, MediaSpeed, MediaLength, "
         "MediaUnits, "
         "UseScaleForLength, Caption, Notes, CircuitIDInternal, CircuitIDExternal, LEC, IEC, Carriers "
@@ -328,16 +322,16 @@ void DeviceStore::writeMedia(qint64 id, const char *column, const QVariant &valu
     media(id);
     ensureMediaRow(id);
     sheet().beginWrite();
-    SqlStatement &q =
+    dao::Statement q =
         sql(QStringLiteral("UPDATE mediaDetails SET %1 = ?2 WHERE MediaID = ?1").arg(QLatin1String(column)));
     q.bind(1, id);
-    q.bindValue(2, value);
+    q.bind(2, storedValue(value));
     q.run();
 }
 
 QList<qint64> DeviceStore::members(const QString &ownerTable, qint64 owner, int list) {
-    SqlStatement &q = sql(QStringLiteral("SELECT MemberID FROM memberObjects WHERE OwnerTable = ?1 AND "
-                                         "OwnerID = ?2 AND List = ?3 ORDER BY Position"));
+    dao::Statement q = sql(QStringLiteral("SELECT MemberID FROM memberObjects WHERE OwnerTable = ?1 AND "
+                                          "OwnerID = ?2 AND List = ?3 ORDER BY Position"));
     q.bind(1, ownerTable).bind(2, owner).bind(3, qint64(list));
     QList<qint64> ids;
     while (q.step())
@@ -348,29 +342,30 @@ QList<qint64> DeviceStore::members(const QString &ownerTable, qint64 owner, int 
 
 bool DeviceStore::addMember(const QString &ownerTable, qint64 owner, int list, qint64 member) {
     sheet().beginWrite();
-    SqlStatement &last = sql(QStringLiteral("SELECT COALESCE(MAX(Position), 0) FROM memberObjects WHERE "
-                                            "OwnerTable = ?1 AND OwnerID = ?2 AND List = ?3"));
+    dao::Statement last = sql(QStringLiteral("SELECT COALESCE(MAX(Position), 0) FROM memberObjects WHERE "
+                                             "OwnerTable = ?1 AND OwnerID = ?2 AND List = ?3"));
     last.bind(1, ownerTable).bind(2, owner).bind(3, qint64(list));
     const qint64 position = last.step() ? last.int64(0) + 1 : 1;
     last.reset();
-    SqlStatement &q =
+    dao::Statement q =
         sql(QStringLiteral("INSERT OR IGNORE INTO memberObjects (OwnerTable, OwnerID, List, Position, "
                            "MemberID) VALUES (?1, ?2, ?3, ?4, ?5)"));
     q.bind(1, ownerTable).bind(2, owner).bind(3, qint64(list)).bind(4, position).bind(5, member).run();
-    return sqlite3_changes(db()) > 0;
+    return db()->changes() > 0;
 }
 
 bool DeviceStore::removeMember(const QString &ownerTable, qint64 owner, int list, qint64 member) {
     sheet().beginWrite();
-    SqlStatement &q = sql(QStringLiteral(
+    dao::Statement q = sql(QStringLiteral(
         "DELETE FROM memberObjects WHERE OwnerTable = ?1 AND OwnerID = ?2 AND List = ?3 AND MemberID = ?4"));
     q.bind(1, ownerTable).bind(2, owner).bind(3, qint64(list)).bind(4, member).run();
-    return sqlite3_changes(db()) > 0;
+    return db()->changes() > 0;
 }
 
 QList<qint64> DeviceStore::ownersOf(const QString &ownerTable, int list, qint64 member) {
-    SqlStatement &q = sql(QStringLiteral("SELECT OwnerID FROM memberObjects WHERE OwnerTable = ?1 AND List = "
-                                         "?2 AND MemberID = ?3 ORDER BY OwnerID"));
+    dao::Statement q =
+        sql(QStringLiteral("SELECT OwnerID FROM memberObjects WHERE OwnerTable = ?1 AND List = "
+                           "?2 AND MemberID = ?3 ORDER BY OwnerID"));
     q.bind(1, ownerTable).bind(2, qint64(list)).bind(3, member);
     QList<qint64> ids;
     while (q.step())

@@ -4,9 +4,9 @@
 // the sheet's SheetStore and closed with it.
 #pragma once
 
+#include "platform/dao/Sqlite.h"
 #include "platform/framework/DeviceParts.h"
 #include "platform/framework/PortMap.h"
-#include "platform/framework/SqlStatement.h"
 
 #include <QHash>
 #include <QList>
@@ -59,9 +59,9 @@ public:
     void close();
     bool isOpen() const { return m_sheet != nullptr; }
     SheetStore &sheet() const;
-    sqlite3 *db() const;
-    // A statement prepared once per store, by its text (our own SQL only).
-    SqlStatement &sql(const QString &text);
+    const dao::ConnectionPtr &db() const;
+    // A statement of our own SQL on the working copy.
+    dao::Statement sql(const QString &text) const;
 
     // Ports and slots of a device, in order.
     const QList<qint64> &portsOf(qint64 device);
@@ -105,7 +105,6 @@ private:
     void ensureMediaRow(qint64 id);
 
     SheetStore *m_sheet;
-    std::map<QString, std::unique_ptr<SqlStatement>> m_statements;
     QHash<qint64, QList<qint64>> m_devicePorts, m_deviceSlots; // loaded devices
     QHash<qint64, PortRow> m_ports;
     QHash<qint64, SlotRow> m_slots;

@@ -46,16 +46,13 @@ void moveEnd(detail::DeviceStore &s, qint64 mediaId, const PortPtr &from, const 
 
 // Runs step inside a savepoint of the working copy: all of it or, on an error, none.
 template <class Step> auto allOrNothing(detail::DeviceStore &s, const char *name, Step step) {
-    sqlite3 *db = s.db();
     s.sheet().beginWrite();
-    detail::exec(db, QStringLiteral("SAVEPOINT %1").arg(QLatin1String(name)).toUtf8().constData());
     try {
+        dao::Savepoint whole(s.db(), name);
         auto result = step();
-        detail::exec(db, QStringLiteral("RELEASE %1").arg(QLatin1String(name)).toUtf8().constData());
+        whole.release();
         return result;
     } catch (...) {
-        detail::exec(
-            db, QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(QLatin1String(name)).toUtf8().constData());
         s.forgetCached();
         throw;
     }
@@ -237,7 +234,7 @@ int FrameworkDevice::upgradeToCatalogue() {
 
         // Media, texts and protocol bindings on the old ports move over; a media that
         // fits nowhere keeps a grey port, so that no connection is lost.
-        detail::SqlStatement &moveBindings = s.sql(QStringLiteral(
+        dao::Statement moveBindings = s.sql(QStringLiteral(
             "UPDATE protocolBindings SET ObjectID = ?2 WHERE ObjectTable = 'portObjects' AND ObjectID = ?1"));
         for (int i = 0; i < oldPorts.size(); ++i) {
             const PortPtr from = s.portObject(oldPorts[i]);
@@ -320,8 +317,7 @@ FrameworkDevice::GreyPortMapping FrameworkDevice::MapGreyPorts(bool) {
 
 void FrameworkDevice::keepBlackBoxSparePort() {
     detail::DeviceStore &s = store().devices();
-    detail::SqlStatement &q =
-        s.sql(QStringLiteral("SELECT BlackBox FROM chassisObjects WHERE ChassisID = ?1"));
+    dao::Statement q = s.sql(QStringLiteral("SELECT BlackBox FROM chassisObjects WHERE ChassisID = ?1"));
     q.bind(1, ID());
     const bool blackBox = q.step() && q.int64(0) != 0;
     q.reset();

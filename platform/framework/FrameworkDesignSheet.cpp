@@ -5,7 +5,7 @@
 
 #include "platform/framework/FrameworkError.h"
 #include "platform/framework/KVFramework.h"
-#include "platform/framework/SafeWrite.h"
+#include "platform/framework/SheetFileWrite.h"
 #include "platform/framework/SheetStore.h"
 #include "platform/vb/VbError.h"
 #include "platform/win/Paths.h"
@@ -19,8 +19,6 @@
 #include <exception>
 
 namespace kvf {
-
-using detail::SqlStatement;
 
 namespace {
 
@@ -97,8 +95,9 @@ void FrameworkDesignSheet::writeTo(const QString &target) {
     detail::SheetStore &s = store();
     s.commit();
     const QList<detail::ObjectTable *> tables = s.objectTables();
-    detail::writeDatabaseCopy(s.db(), target,
-                              [&tables](sqlite3 *copy) { detail::dropDeletedObjects(copy, tables); });
+    detail::writeSheetFile(s.db(), target, [&tables](const dao::ConnectionPtr &copy) {
+        detail::dropDeletedObjects(copy, tables);
+    });
 }
 
 bool FrameworkDesignSheet::SaveSheet() {
@@ -174,7 +173,7 @@ int FrameworkDesignSheet::StorePicture(const QImage &picture) {
     if (!picture.save(&buffer, "PNG"))
         raiseFramework(errInvalidPicture, QStringLiteral("The picture cannot be stored."));
     s.beginWrite();
-    s.statement("INSERT INTO pictures (Picture) VALUES (?1)").bindBlob(1, png).run();
+    s.statement("INSERT INTO pictures (Picture) VALUES (?1)").bind(1, png).run();
     const int index = int(s.lastInsertId());
     m_pictures.insert(index, picture);
     return index;
@@ -184,7 +183,7 @@ QImage FrameworkDesignSheet::PictureByIndex(int index) {
     detail::SheetStore &s = store();
     if (const auto it = m_pictures.constFind(index); it != m_pictures.constEnd())
         return *it;
-    SqlStatement &q = s.statement("SELECT Picture FROM pictures WHERE PictureID = ?1");
+    dao::Statement q = s.statement("SELECT Picture FROM pictures WHERE PictureID = ?1");
     q.bind(1, qint64(index));
     if (!q.step()) {
         q.reset();
@@ -255,7 +254,7 @@ bool FrameworkDesignSheet::AutoSave() {
     });
     // A recovery file that never got content is no recovery file.
     if (!written && !m_autoSavePath.isEmpty() && QFileInfo(m_autoSavePath).size() == 0) {
-        QFile::remove(m_autoSavePath);
+        win::RemoveTempFile(m_autoSavePath);
         m_autoSavePath.clear();
     }
     if (handler)
@@ -265,7 +264,7 @@ bool FrameworkDesignSheet::AutoSave() {
 
 void FrameworkDesignSheet::removeAutoSaveFile() {
     if (!m_autoSavePath.isEmpty()) {
-        QFile::remove(m_autoSavePath);
+        win::RemoveTempFile(m_autoSavePath);
         m_autoSavePath.clear();
     }
 }

@@ -1,12 +1,44 @@
 // FrameworkError.cpp - raising the framework's errors.
 #include "platform/framework/FrameworkError.h"
 
+#include "platform/dao/DaoError.h"
 #include "platform/vb/VbError.h"
 
 namespace kvf {
 
 void raiseFramework(int number, const QString &description) {
     vb::raise(number, description, QString::fromLatin1(kErrorSource));
+}
+
+void raiseSheetFileError(const vb::VbError &error, const QString &file) {
+    if (error.source() == QLatin1String(kErrorSource))
+        throw error; // the framework's own already
+    const QString where = file.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(file);
+    switch (error.number()) {
+    case errBadFileName:
+    case errFileNotFound:
+    case errPathNotFound:
+    case errNotASheet:
+    case errCannotWrite:
+    case vb::Err::OutOfMemory:
+        raiseFramework(error.number(), error.description());
+    case vb::Err::DiskFull:
+        raiseFramework(errDiskFull, QStringLiteral("The disk is full%1.").arg(where));
+    case vb::Err::PermissionDenied:
+    case dao::jetReadOnly:
+    case dao::jetCannotOpen:
+        raiseFramework(errCannotWrite,
+                       QStringLiteral("The file cannot be written%1: %2").arg(where, error.description()));
+    case dao::jetCorrupt:
+    case dao::jetUnrecognizedFormat:
+        raiseFramework(errNotASheet,
+                       QStringLiteral("The file is damaged or not a design sheet%1.").arg(where));
+    case dao::jetDiskIo:
+        raiseFramework(errDeviceIo, QStringLiteral("The disk failed%1: %2").arg(where, error.description()));
+    default:
+        raiseFramework(errPathFileAccess,
+                       QStringLiteral("Design sheet storage failed%1: %2").arg(where, error.description()));
+    }
 }
 
 } // namespace kvf

@@ -4,6 +4,7 @@
 #include "platform/framework/FrameworkError.h"
 #include "platform/framework/SheetRecords.h"
 #include "platform/framework/SheetStore.h"
+#include "platform/win/FaultPoints.h"
 
 #include <QMutex>
 
@@ -232,14 +233,6 @@ bool FrameworkPort::ConnectionAssert(const FrameworkPort &other, int mediaType, 
     return !rules || rules->judge(*this, &other, mediaType, mediaSubtype).allowed;
 }
 
-namespace testing {
-// Makes the next write of a port's media end fail (a disk failing under the save).
-static bool g_failNextEndWrite = false;
-void failNextMediaEndWrite() {
-    g_failNextEndWrite = true;
-}
-} // namespace testing
-
 void FrameworkPort::DisconnectMedia(const MediaPtr &media) {
     detail::DeviceStore &s = store();
     if (!media)
@@ -266,23 +259,17 @@ void FrameworkPort::DisconnectMedia(const MediaPtr &media) {
     QList<qint64> ends{m_id};
     if (otherHolds)
         ends.append(otherId);
-    sqlite3 *db = s.db();
     s.sheet().beginWrite();
-    detail::exec(db, "SAVEPOINT disconnect");
-    try {
+    {
+        dao::Savepoint both(s.db(), "disconnect"); // rolled back on the way out of a failure
         for (qint64 end : ends) {
-            if (testing::g_failNextEndWrite && end != m_id) {
-                testing::g_failNextEndWrite = false;
+            // A disk failing under the second write (tests make it fail here).
+            if (end != m_id && win::faults::faultAt(win::faults::Point::MediaEndWrite, {}, end))
                 raiseFramework(errDeviceIo,
                                QStringLiteral("The disk failed while port %1 let go of its media.").arg(end));
-            }
             s.writePort(end, s.port(end).media == mid ? "MediaID" : "MediaID2", QVariant());
         }
-        detail::exec(db, "RELEASE disconnect");
-    } catch (...) {
-        detail::exec(db, "ROLLBACK TO disconnect");
-        detail::exec(db, "RELEASE disconnect");
-        throw;
+        both.release();
     }
     for (qint64 end : ends) {
         PortRow &r = s.port(end);

@@ -12,8 +12,6 @@
 
 namespace kvf {
 
-using detail::SqlStatement;
-
 namespace {
 
 enum class ValueKind { IPv4, Mask, Hex8, Hex12, Area, Node, AppleNetwork, AppleNode, Text };
@@ -180,7 +178,7 @@ struct BindingRow {
 };
 
 BindingRow readBinding(detail::SheetStore &s, qint64 id) {
-    SqlStatement &q = s.devices().sql(QStringLiteral(
+    dao::Statement q = s.devices().sql(QStringLiteral(
         "SELECT ProtocolID, ObjectTable, ObjectID, GroupName FROM protocolBindings WHERE BindingID = ?1"));
     q.bind(1, id);
     if (!q.step()) {
@@ -214,7 +212,7 @@ PortPtr FrameworkBinding::BoundPort() const {
 }
 
 int FrameworkBinding::nextBindingAttributeIndex(int attribute, int previous) const {
-    SqlStatement &q = store().devices().sql(QStringLiteral(
+    dao::Statement q = store().devices().sql(QStringLiteral(
         "SELECT MIN(Idx) FROM bindingValues WHERE BindingID = ?1 AND AttributeID = ?2 AND Idx > ?3"));
     q.bind(1, m_id).bind(2, qint64(attribute)).bind(3, qint64(previous));
     const int next = q.step() && !q.isNull(0) ? int(q.int64(0)) : -1;
@@ -223,7 +221,7 @@ int FrameworkBinding::nextBindingAttributeIndex(int attribute, int previous) con
 }
 
 QString FrameworkBinding::bindingAttributeValue(int attribute, int index) const {
-    SqlStatement &q = store().devices().sql(QStringLiteral(
+    dao::Statement q = store().devices().sql(QStringLiteral(
         "SELECT Value FROM bindingValues WHERE BindingID = ?1 AND AttributeID = ?2 AND Idx = ?3"));
     q.bind(1, m_id).bind(2, qint64(attribute)).bind(3, qint64(index));
     const QString value = q.step() ? q.text(0) : QString();
@@ -303,7 +301,7 @@ int FrameworkProtocol::GetProtParamAttributeID(int j) const {
 namespace {
 
 qint64 findBinding(detail::SheetStore &s, int protocol, const QString &table, qint64 key) {
-    SqlStatement &q =
+    dao::Statement q =
         s.devices().sql(QStringLiteral("SELECT BindingID FROM protocolBindings WHERE ProtocolID = ?1 AND "
                                        "ObjectTable = ?2 AND ObjectID = ?3"));
     q.bind(1, qint64(protocol)).bind(2, table).bind(3, key);

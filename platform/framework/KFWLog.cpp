@@ -55,7 +55,7 @@ detail::SheetStore &KFWLog::store() const {
 }
 
 qint64 KFWLog::activeId() const {
-    auto &q = store().statement("SELECT Value FROM sheetInfo WHERE Name = 'ActiveWorkorder'");
+    auto q = store().statement("SELECT Value FROM sheetInfo WHERE Name = 'ActiveWorkorder'");
     const qint64 id = q.step() ? q.text(0).toLongLong() : 0;
     q.reset();
     return id;
@@ -74,7 +74,7 @@ QString KFWLog::ActiveWorkorder() const {
     const qint64 id = activeId();
     if (id == 0)
         return {};
-    auto &q = store().statement("SELECT Name FROM workorders WHERE WorkorderID = ?1");
+    auto q = store().statement("SELECT Name FROM workorders WHERE WorkorderID = ?1");
     q.bind(1, id);
     const QString name = q.step() ? q.text(0) : QString();
     q.reset();
@@ -125,7 +125,7 @@ void KFWLog::ClearWorkorder() {
 }
 
 int KFWLog::WorkorderCount() const {
-    auto &q = store().statement("SELECT COUNT(*) FROM workorders");
+    auto q = store().statement("SELECT COUNT(*) FROM workorders");
     q.step();
     const int n = int(q.int64(0));
     q.reset();
@@ -140,7 +140,7 @@ QString KFWLog::WorkorderName(int &cursor) const {
 }
 
 QList<KFWLog::Workorder> KFWLog::workorders() const {
-    auto &q = store().statement(
+    auto q = store().statement(
         "SELECT WorkorderID, Name, Engineer, Comment, Started FROM workorders ORDER BY WorkorderID");
     QList<Workorder> all;
     while (q.step())
@@ -150,9 +150,9 @@ QList<KFWLog::Workorder> KFWLog::workorders() const {
 }
 
 QList<KFWLog::Entry> KFWLog::entries(const QString &workorder) const {
-    auto &q = store().statement("SELECT e.Kind, e.Logged, e.Device1, e.Device2, e.Media, e.Text1, e.Text2 "
-                                "FROM workorderEntries e JOIN workorders w ON w.WorkorderID = e.WorkorderID "
-                                "WHERE w.Name = ?1 ORDER BY e.EntryID");
+    auto q = store().statement("SELECT e.Kind, e.Logged, e.Device1, e.Device2, e.Media, e.Text1, e.Text2 "
+                               "FROM workorderEntries e JOIN workorders w ON w.WorkorderID = e.WorkorderID "
+                               "WHERE w.Name = ?1 ORDER BY e.EntryID");
     q.bind(1, workorder.trimmed());
     QList<Entry> all;
     while (q.step())

@@ -132,16 +132,21 @@ QString KVFramework::deviceDatabasePath() const {
     return path;
 }
 
+std::shared_ptr<DeviceCatalogue> KVFramework::catalogue() const {
+    deviceDatabasePath(); // error 53 when none is configured
+    return DeviceCatalogue::current();
+}
+
 QVariantMap KVFramework::DatabaseRecord(qint64 rowId) const {
-    return readDatabaseRecord(deviceDatabasePath(), rowId);
+    return catalogue()->device(rowId, DeviceCatalogue::Values::Typed);
 }
 
 DatabaseDeviceRecord KVFramework::DatabaseDevice(qint64 rowId) const {
-    return readDatabaseDevice(deviceDatabasePath(), rowId);
+    return catalogue()->deviceRecord(rowId);
 }
 
 QImage KVFramework::DatabasePicture(qint64 displayIcon) const {
-    return readDatabasePicture(deviceDatabasePath(), displayIcon);
+    return catalogue()->picture(displayIcon);
 }
 
 } // namespace kvf

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/framework/AutoSaveHandler.h"
-#include "platform/framework/DeviceDatabaseAccess.h"
+#include "platform/framework/DeviceCatalogue.h"
 #include "platform/framework/FrameworkDesignSheet.h"
 
 #include <QImage>
@@ -57,15 +57,16 @@ public:
     // The one device database setting of the framework (kvf::setDeviceDatabasePath).
     void setDeviceDatabasePath(const QString &path);
     // A device row's values by field name; the record of a device row; the picture of a
-    // device's DisplayIcon. Errors: 53 when no device database is configured, the
-    // database layer's when it cannot be opened, 5 for a missing row, 9 for a missing
-    // picture, 481 for one that cannot be read.
+    // device's DisplayIcon (all read through DeviceCatalogue). Errors: 53 when no device
+    // database is configured, 3024 when it cannot be opened, 3343 when it is none, 5
+    // for a missing row, 9 for a missing picture, 481 for one that cannot be read.
     QVariantMap DatabaseRecord(qint64 rowId) const;
     DatabaseDeviceRecord DatabaseDevice(qint64 rowId) const;
     QImage DatabasePicture(qint64 displayIcon) const;
 
 private:
     friend class FrameworkDesignSheet;
+    std::shared_ptr<DeviceCatalogue> catalogue() const;
     SheetPtr adopt(std::unique_ptr<FrameworkDesignSheet> sheet);
     void forget(const FrameworkDesignSheet *sheet);
 

@@ -13,8 +13,6 @@
 
 namespace kvf {
 
-using detail::SqlStatement;
-
 namespace {
 
 // The stored spelling of a device field, or an empty text when there is none.
@@ -57,7 +55,7 @@ QStringList FrameworkDevice::fieldNames() {
 QVariant FrameworkDevice::Field(const QString &name) const {
     // The column name is one of our own spellings, never the caller's text; the
     // statement is prepared once per sheet and column, since fields are read often.
-    SqlStatement &q =
+    dao::Statement q =
         store().devices().sql(QStringLiteral("SELECT \"%1\" FROM chassisObjects WHERE ChassisID = ?1")
                                   .arg(checkedColumn(name, false)));
     q.bind(1, ID());
@@ -68,11 +66,11 @@ QVariant FrameworkDevice::Field(const QString &name) const {
 
 void FrameworkDevice::SetField(const QString &name, const QVariant &value) {
     detail::SheetStore &s = store();
-    SqlStatement &q =
+    dao::Statement q =
         s.devices().sql(QStringLiteral("UPDATE chassisObjects SET \"%1\" = ?2 WHERE ChassisID = ?1")
                             .arg(checkedColumn(name, true)));
     s.beginWrite();
-    q.bind(1, ID()).bindValue(2, value).run();
+    q.bind(1, ID()).bind(2, detail::storedValue(value)).run();
     if (name.compare(QLatin1String("BlackBox"), Qt::CaseInsensitive) == 0)
         keepBlackBoxSparePort();
 }
@@ -114,12 +112,12 @@ void CollectionRecord::StoreFile(const QString &name, const QString &path) {
         .bind(2, ID())
         .bind(3, name)
         .bind(4, plainSuffix(path))
-        .bindBlob(5, data)
+        .bind(5, data)
         .run();
 }
 
 bool CollectionRecord::hasStoredFile(const QString &name) const {
-    SqlStatement &q =
+    dao::Statement q =
         store().statement("SELECT 1 FROM storedFiles WHERE ObjectTable = ?1 AND ObjectID = ?2 AND Name = ?3");
     q.bind(1, tableName()).bind(2, ID()).bind(3, name);
     const bool found = q.step();
@@ -128,7 +126,7 @@ bool CollectionRecord::hasStoredFile(const QString &name) const {
 }
 
 QString CollectionRecord::ExtractFile(const QString &name) const {
-    SqlStatement &q = store().statement(
+    dao::Statement q = store().statement(
         "SELECT Suffix, Data FROM storedFiles WHERE ObjectTable = ?1 AND ObjectID = ?2 AND Name = ?3");
     q.bind(1, tableName()).bind(2, ID()).bind(3, name);
     if (!q.step()) {
@@ -144,7 +142,7 @@ QString CollectionRecord::ExtractFile(const QString &name) const {
     if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.flush()) {
         const QString reason = out.errorString();
         out.close();
-        QFile::remove(path);
+        win::RemoveTempFile(path);
         raiseFramework(errDeviceIo, QStringLiteral("Cannot write %1: %2.").arg(path, reason));
     }
     return path;

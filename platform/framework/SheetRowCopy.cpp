@@ -3,16 +3,13 @@
 
 #include "platform/framework/SheetSchema.h"
 
-#include <sqlite3.h>
-
 namespace kvf::detail {
 
 namespace {
 
-QStringList columnsOf(sqlite3 *db, const QString &table) {
+QStringList columnsOf(const dao::ConnectionPtr &db, const QString &table) {
     QStringList names;
-    const QByteArray sql = QStringLiteral("PRAGMA table_info(\"%1\")").arg(table).toUtf8();
-    SqlStatement q(db, sql.constData());
+    dao::Statement q(db, QStringLiteral("PRAGMA table_info(\"%1\")").arg(table));
     while (q.step())
         names.append(q.text(1));
     return names;
@@ -24,8 +21,8 @@ QString quoted(const QString &name) {
 
 } // namespace
 
-RowCopy::RowCopy(sqlite3 *from, const QString &fromTable, sqlite3 *to, const QString &toTable,
-                 const QString &key, const QStringList &leftOut, const char *filter)
+RowCopy::RowCopy(const dao::ConnectionPtr &from, const QString &fromTable, const dao::ConnectionPtr &to,
+                 const QString &toTable, const QString &key, const QStringList &leftOut, const char *filter)
     : m_hasKey(!key.isEmpty()), m_to(to) {
     // Only plain names: they are spliced into the statements below.
     const QStringList target = columnsOf(to, toTable);
@@ -40,18 +37,16 @@ RowCopy::RowCopy(sqlite3 *from, const QString &fromTable, sqlite3 *to, const QSt
     }
     QStringList read = names;
     read.prepend(m_hasKey ? quoted(key) : QStringLiteral("NULL"));
-    const QByteArray select = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY rowid")
-                                  .arg(read.join(QStringLiteral(", ")), quoted(fromTable),
-                                       filter ? QStringLiteral(" WHERE ") + QLatin1String(filter) : QString())
-                                  .toUtf8();
-    const QByteArray insert =
+    const QString select = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY rowid")
+                               .arg(read.join(QStringLiteral(", ")), quoted(fromTable),
+                                    filter ? QStringLiteral(" WHERE ") + QLatin1String(filter) : QString());
+    const QString insert =
         m_columns.isEmpty()
-            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(toTable)).toUtf8()
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(toTable))
             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(quoted(toTable), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")))
-                  .toUtf8();
-    m_read = std::make_unique<SqlStatement>(from, select.constData());
-    m_write = std::make_unique<SqlStatement>(to, insert.constData());
+                  .arg(quoted(toTable), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    m_read = std::make_unique<dao::Statement>(from, select);
+    m_write = std::make_unique<dao::Statement>(to, insert);
 }
 
 RowCopy::~RowCopy() = default;
@@ -75,9 +70,9 @@ QVariant *RowCopy::field(const char *column) {
 
 qint64 RowCopy::write() {
     for (int i = 0; i < int(m_values.size()); ++i)
-        m_write->bindValue(i + 1, m_values[i]);
+        m_write->bind(i + 1, storedValue(m_values[i]));
     m_write->run();
-    return sqlite3_last_insert_rowid(m_to);
+    return m_to->lastInsertId();
 }
 
 } // namespace kvf::detail

@@ -3,7 +3,7 @@
 // (keys remapped) before each row is written. Private to the framework.
 #pragma once
 
-#include "platform/framework/SqlStatement.h"
+#include "platform/dao/Sqlite.h"
 
 #include <QList>
 #include <QString>
@@ -18,8 +18,9 @@ public:
     // Reads table fromTable of from in key order and writes into toTable of to. key: the
     // column the target numbers afresh (read, never written), or empty; leftOut: more
     // columns not copied. filter: a condition of our own on the rows read, or empty.
-    RowCopy(sqlite3 *from, const QString &fromTable, sqlite3 *to, const QString &toTable,
-            const QString &key = {}, const QStringList &leftOut = {}, const char *filter = nullptr);
+    RowCopy(const dao::ConnectionPtr &from, const QString &fromTable, const dao::ConnectionPtr &to,
+            const QString &toTable, const QString &key = {}, const QStringList &leftOut = {},
+            const char *filter = nullptr);
     ~RowCopy();
     RowCopy(const RowCopy &) = delete;
     RowCopy &operator=(const RowCopy &) = delete;
@@ -39,8 +40,8 @@ private:
     QList<QVariant> m_values;
     qint64 m_oldKey = 0;
     bool m_hasKey;
-    std::unique_ptr<SqlStatement> m_read, m_write;
-    sqlite3 *m_to;
+    std::unique_ptr<dao::Statement> m_read, m_write;
+    dao::ConnectionPtr m_to;
 };
 
 } // namespace kvf::detail

@@ -1,14 +1,12 @@
 // SheetSchema.cpp - the tables of a design sheet file and the recognition of files.
 #include "platform/framework/SheetSchema.h"
 
+#include "platform/dao/Sqlite.h"
 #include "platform/framework/DeviceSchema.h"
-#include "platform/framework/SqlStatement.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
-
-#include <sqlite3.h>
 
 namespace kvf::detail {
 
@@ -78,14 +76,15 @@ CREATE TABLE IF NOT EXISTS sheetInfo (
 );
 )SQL";
 
-bool hasTable(sqlite3 *db, const char *name) {
-    SqlStatement q(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
+bool hasTable(const dao::ConnectionPtr &db, const char *name) {
+    dao::Statement q(
+        db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"));
     q.bind(1, QString::fromLatin1(name));
     return q.step();
 }
 
-int pragmaInt(sqlite3 *db, const char *sql) {
-    SqlStatement q(db, sql);
+int pragmaInt(const dao::ConnectionPtr &db, const char *sql) {
+    dao::Statement q(db, sql);
     return q.step() ? int(q.int64(0)) : 0;
 }
 
@@ -182,36 +181,29 @@ std::span<const DeviceColumn> deviceColumns() {
     return kDeviceColumns;
 }
 
-void createSheetTables(sqlite3 *db) {
+void createSheetTables(const dao::ConnectionPtr &db) {
     QStringList columns;
     for (const DeviceColumn &c : kDeviceColumns)
         columns.append(QStringLiteral("    %1 %2").arg(QLatin1String(c.name), QLatin1String(c.declaration)));
-    const QByteArray devices = QStringLiteral("CREATE TABLE IF NOT EXISTS chassisObjects (\n%1\n)")
-                                   .arg(columns.join(QStringLiteral(",\n")))
-                                   .toUtf8();
-    exec(db, devices.constData());
-    exec(db, kSheetTables);
+    db->execute(QStringLiteral("CREATE TABLE IF NOT EXISTS chassisObjects (\n%1\n)")
+                    .arg(columns.join(QStringLiteral(",\n"))));
+    db->execute(QString::fromLatin1(kSheetTables));
     createDeviceTables(db);
-    const QByteArray stamp = QStringLiteral("PRAGMA application_id = %1; PRAGMA user_version = %2")
-                                 .arg(kSheetApplicationId)
-                                 .arg(kSheetFormatVersion)
-                                 .toUtf8();
-    exec(db, stamp.constData());
+    db->execute(QStringLiteral("PRAGMA application_id = %1; PRAGMA user_version = %2")
+                    .arg(kSheetApplicationId)
+                    .arg(kSheetFormatVersion));
 }
 
-void createForeignTable(sqlite3 *db, const QString &table, const QString &keyField) {
+void createForeignTable(const dao::ConnectionPtr &db, const QString &table, const QString &keyField) {
     // Both names passed isPlainIdentifier, so quoting them is all that is needed.
-    const QByteArray sql =
-        QStringLiteral("CREATE TABLE IF NOT EXISTS \"%1\" (\"%2\" INTEGER PRIMARY KEY "
-                       "AUTOINCREMENT, ExtraData TEXT, Deleted INTEGER NOT NULL DEFAULT 0)")
-            .arg(table, keyField)
-            .toUtf8();
-    exec(db, sql.constData());
-    SqlStatement reg(db, "INSERT OR IGNORE INTO objectTables (TableName, KeyField) VALUES (?1, ?2)");
+    db->execute(QStringLiteral("CREATE TABLE IF NOT EXISTS \"%1\" (\"%2\" INTEGER PRIMARY KEY "
+                               "AUTOINCREMENT, ExtraData TEXT, Deleted INTEGER NOT NULL DEFAULT 0)")
+                    .arg(table, keyField));
+    dao::Statement reg(db, "INSERT OR IGNORE INTO objectTables (TableName, KeyField) VALUES (?1, ?2)");
     reg.bind(1, table).bind(2, keyField).run();
 }
 
-FileFormat classifyDatabase(sqlite3 *db) {
+FileFormat classifyDatabase(const dao::ConnectionPtr &db) {
     FileFormat format;
     const int appId = pragmaInt(db, "PRAGMA application_id");
     format.version = pragmaInt(db, "PRAGMA user_version");
@@ -236,19 +228,12 @@ bool looksLikeSqlite(const QString &path) {
 bool isSheetTableName(const QString &name) {
     // Read from the schema itself, made once in memory, so that no list falls behind it.
     static const QStringList names = [] {
-        sqlite3 *db = nullptr;
-        sqlite3_open(":memory:", &db);
+        const dao::ConnectionPtr db = dao::openMemoryConnection();
+        createSheetTables(db);
+        dao::Statement q(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
         QStringList all;
-        try {
-            createSheetTables(db);
-            SqlStatement q(db, "SELECT name FROM sqlite_master WHERE type = 'table'");
-            while (q.step())
-                all.append(q.text(0));
-        } catch (...) {
-            sqlite3_close(db);
-            throw;
-        }
-        sqlite3_close(db);
+        while (q.step())
+            all.append(q.text(0));
         return all;
     }();
     return name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) ||

@@ -18,10 +18,10 @@
 // so references to removed objects never find a newcomer), ExtraData and Deleted.
 #pragma once
 
+#include "platform/dao/Sqlite.h"
+
 #include <QString>
 #include <span>
-
-struct sqlite3;
 
 namespace kvf::detail {
 
@@ -43,10 +43,10 @@ struct DeviceColumn {
 std::span<const DeviceColumn> deviceColumns();
 
 // Creates every table of a sheet that is missing and stamps the header.
-void createSheetTables(sqlite3 *db);
+void createSheetTables(const dao::ConnectionPtr &db);
 
 // Creates a caller's foreign table (table and key names checked by the caller).
-void createForeignTable(sqlite3 *db, const QString &table, const QString &keyField);
+void createForeignTable(const dao::ConnectionPtr &db, const QString &table, const QString &keyField);
 
 enum class FileKind {
     Sheet,          // a sheet of this format or an older one of ours
@@ -62,10 +62,16 @@ struct FileFormat {
 };
 
 // Looks at an open database's header and tables.
-FileFormat classifyDatabase(sqlite3 *db);
+FileFormat classifyDatabase(const dao::ConnectionPtr &db);
 
 // Reads outside input: whether path starts like a SQLite database (the 16-byte magic).
 bool looksLikeSqlite(const QString &path);
+
+// A value as a sheet file stores it: a null text is Null, as the reads give Null back as
+// a null text.
+inline QVariant storedValue(const QVariant &value) {
+    return value.typeId() == QMetaType::QString && value.toString().isNull() ? QVariant() : value;
+}
 
 // A name for a table or a field that callers hand in: letters, digits and "_", starting
 // with a letter, at most 64 characters. Names are only ever spliced after this check.

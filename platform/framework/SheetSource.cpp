@@ -1,15 +1,13 @@
 // SheetSource.cpp - recognising a sheet file before it is read.
 #include "platform/framework/SheetSource.h"
 
+#include "platform/dao/DaoError.h"
+#include "platform/dao/Sqlite.h"
 #include "platform/framework/FrameworkError.h"
 #include "platform/framework/SheetSchema.h"
-#include "platform/framework/SqlStatement.h"
 #include "platform/vb/VbError.h"
 
-#include <QFile>
 #include <QFileInfo>
-
-#include <sqlite3.h>
 
 namespace kvf::detail {
 
@@ -25,26 +23,21 @@ SheetSource::SheetSource(const QString &path) : m_path(path) {
         raiseFramework(errNotASheet, info.size() == 0
                                          ? QStringLiteral("The file %1 is empty.").arg(path)
                                          : QStringLiteral("The file %1 is not a design sheet.").arg(path));
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READONLY, nullptr);
-    if (rc != SQLITE_OK) {
-        sqlite3_close(m_db);
-        m_db = nullptr;
-        raiseFramework(errNotASheet, QStringLiteral("The design sheet %1 cannot be read.").arg(path));
-    }
-    sqlite3_busy_timeout(m_db, 2000);
     FileFormat format;
     try {
+        m_db = dao::openConnection(path, true);
         format = classifyDatabase(m_db);
-    } catch (const vb::VbError &) {
-        sqlite3_close(m_db);
-        m_db = nullptr;
-        raiseFramework(errNotASheet, QStringLiteral("The design sheet %1 is damaged.").arg(path));
+    } catch (const vb::VbError &e) {
+        const bool unreadable = e.number() == dao::jetFileInUse || e.number() == dao::jetCouldNotLock ||
+                                e.number() == dao::jetCannotOpen;
+        raiseFramework(errNotASheet, unreadable
+                                         ? QStringLiteral("The design sheet %1 cannot be read.").arg(path)
+                                         : QStringLiteral("The design sheet %1 is damaged.").arg(path));
     }
     m_version = format.version;
     if (format.kind == FileKind::Sheet)
         return;
-    sqlite3_close(m_db);
-    m_db = nullptr;
+    m_db.reset();
     switch (format.kind) {
     case FileKind::LaterFormat:
         raiseFramework(errNotASheet,
@@ -63,10 +56,6 @@ SheetSource::SheetSource(const QString &path) : m_path(path) {
         raiseFramework(errNotASheet,
                        QStringLiteral("The file %1 is a database, but not a design sheet.").arg(path));
     }
-}
-
-SheetSource::~SheetSource() {
-    sqlite3_close(m_db);
 }
 
 } // namespace kvf::detail

@@ -2,10 +2,10 @@
 // held open read-only while it is copied. Private to the framework.
 #pragma once
 
+#include "platform/dao/Sqlite.h"
+
 #include <QString>
 #include <memory>
-
-struct sqlite3;
 
 namespace kvf::detail {
 
@@ -15,17 +15,16 @@ public:
     // one. Errors: 52 no name, 53 missing, 75 a folder, 5 a version-2 sheet, 321 anything
     // else (empty, not a database, damaged, a device database, a later format).
     explicit SheetSource(const QString &path);
-    ~SheetSource();
     SheetSource(const SheetSource &) = delete;
     SheetSource &operator=(const SheetSource &) = delete;
 
-    sqlite3 *db() const { return m_db; }
+    const dao::ConnectionPtr &db() const { return m_db; }
     const QString &path() const { return m_path; }
     int formatVersion() const { return m_version; }
 
 private:
     QString m_path;
-    sqlite3 *m_db = nullptr;
+    dao::ConnectionPtr m_db;
     int m_version = 0;
 };
 

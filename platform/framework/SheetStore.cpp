@@ -1,14 +1,11 @@
 // SheetStore.cpp - the working copy of an open sheet and the objects of its rows.
 #include "platform/framework/SheetStore.h"
 
+#include "platform/dao/DatabaseCopy.h"
 #include "platform/framework/DeviceStore.h"
 #include "platform/framework/FrameworkError.h"
 #include "platform/framework/SheetRecords.h"
 #include "platform/win/TempFiles.h"
-
-#include <QFile>
-
-#include <sqlite3.h>
 
 namespace kvf::detail {
 
@@ -22,40 +19,24 @@ QString foldName(const QString &name) {
 
 namespace {
 
-sqlite3 *openWorkingFile(const QString &path) {
-    sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    if (rc != SQLITE_OK) {
-        sqlite3_close(db);
-        raiseFramework(errPathFileAccess, QStringLiteral("Cannot open the working copy %1: %2.")
-                                              .arg(path, QString::fromUtf8(sqlite3_errstr(rc))));
-    }
+dao::ConnectionPtr openWorkingFile(const QString &path) {
+    dao::ConnectionPtr db = dao::openConnection(path, false);
     // Scratch space: see the header. Exclusive locking keeps other programs out of it.
-    exec(db, "PRAGMA journal_mode = MEMORY");
-    exec(db, "PRAGMA synchronous = OFF");
-    exec(db, "PRAGMA locking_mode = EXCLUSIVE");
-    exec(db, "PRAGMA cache_size = -32000");
+    db->execute(QStringLiteral("PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF; "
+                               "PRAGMA locking_mode = EXCLUSIVE; PRAGMA cache_size = -32000"));
     return db;
 }
 
-QByteArray tableSql(const char *pattern, const ObjectTable &t) {
+QString tableSql(const char *pattern, const ObjectTable &t) {
     // Both names are plain identifiers (checked when the table became known).
     return QString::fromLatin1(pattern)
         .replace(QLatin1String("%1"), t.name)
-        .replace(QLatin1String("%2"), t.key)
-        .toUtf8();
-}
-
-SqlStatement &prepared(std::unique_ptr<SqlStatement> &slot, sqlite3 *db, const char *pattern,
-                       const ObjectTable &t) {
-    if (!slot)
-        slot = std::make_unique<SqlStatement>(db, tableSql(pattern, t).constData());
-    return *slot;
+        .replace(QLatin1String("%2"), t.key);
 }
 
 } // namespace
 
-SheetStore::SheetStore(sqlite3 *db, QString path) : m_db(db), m_path(std::move(path)) {
+SheetStore::SheetStore(dao::ConnectionPtr db, QString path) : m_db(std::move(db)), m_path(std::move(path)) {
     const auto add = [this](const char *name, const char *key, RecordKind kind) {
         ObjectTable &t = m_tables.emplace_back();
         t.name = QString::fromLatin1(name);
@@ -70,47 +51,44 @@ SheetStore::SheetStore(sqlite3 *db, QString path) : m_db(db), m_path(std::move(p
 
 std::unique_ptr<SheetStore> SheetStore::createEmpty() {
     const QString path = win::NewTempFile();
-    sqlite3 *db = nullptr;
     try {
-        db = openWorkingFile(path);
-        exec(db, "BEGIN");
+        const dao::ConnectionPtr db = openWorkingFile(path);
+        db->execute(QStringLiteral("BEGIN"));
         createSheetTables(db);
-        exec(db, "COMMIT");
+        db->execute(QStringLiteral("COMMIT"));
+        return std::unique_ptr<SheetStore>(new SheetStore(db, path));
     } catch (...) {
-        sqlite3_close(db);
-        QFile::remove(path);
+        win::RemoveTempFile(path);
         throw;
     }
-    return std::unique_ptr<SheetStore>(new SheetStore(db, path));
 }
 
-std::unique_ptr<SheetStore> SheetStore::copyOf(sqlite3 *source, const QString &sourcePath) {
+std::unique_ptr<SheetStore> SheetStore::copyOf(const dao::ConnectionPtr &source, const QString &sourcePath) {
     const QString path = win::NewTempFile();
-    sqlite3 *db = nullptr;
+    std::unique_ptr<SheetStore> store;
     try {
-        db = openWorkingFile(path);
-        sqlite3_backup *backup = sqlite3_backup_init(db, "main", source, "main");
-        if (!backup)
-            raiseSqlite(db, sqlite3_errcode(db), sourcePath);
-        const int rc = sqlite3_backup_step(backup, -1);
-        sqlite3_backup_finish(backup);
-        if (rc != SQLITE_DONE)
-            raiseSqlite(source, rc, sourcePath);
+        const dao::ConnectionPtr db = openWorkingFile(path);
+        dao::copyDatabase(source, db);
         // A truncated or damaged file copies without complaint; the check finds it here,
         // before anything reads half a table.
-        SqlStatement check(db, "PRAGMA quick_check(1)");
+        dao::Statement check(db, QStringLiteral("PRAGMA quick_check(1)"));
         if (!check.step() || check.text(0) != QLatin1String("ok"))
             raiseFramework(errNotASheet, QStringLiteral("The design sheet %1 is damaged.").arg(sourcePath));
-        exec(db, "BEGIN");
+        check.reset();
+        db->execute(QStringLiteral("BEGIN"));
         createSheetTables(db); // tables an older file lacks
-        exec(db, "COMMIT");
+        db->execute(QStringLiteral("COMMIT"));
+        store.reset(new SheetStore(db, path));
+        store->loadForeignTables();
+    } catch (const vb::VbError &e) {
+        store.reset();
+        win::RemoveTempFile(path);
+        raiseSheetFileError(e, sourcePath);
     } catch (...) {
-        sqlite3_close(db);
-        QFile::remove(path);
+        store.reset();
+        win::RemoveTempFile(path);
         throw;
     }
-    auto store = std::unique_ptr<SheetStore>(new SheetStore(db, path));
-    store->loadForeignTables();
     return store;
 }
 
@@ -126,17 +104,14 @@ void SheetStore::close() {
     for (const RecordPtr &r : std::as_const(m_records))
         r->detach();
     m_records.clear();
-    m_statements.clear();
-    for (ObjectTable &t : m_tables)
-        t.selectState.reset(), t.insertRow.reset(), t.setDeleted.reset(), t.deleteRow.reset(),
-            t.liveKeys.reset(), t.liveCount.reset(), t.readExtra.reset(), t.writeExtra.reset();
-    sqlite3_close(m_db);
-    m_db = nullptr;
-    QFile::remove(m_path);
+    m_db->close();
+    m_db.reset();
+    win::RemoveTempFile(m_path);
 }
 
 void SheetStore::loadForeignTables() {
-    SqlStatement q(m_db, "SELECT TableName, KeyField FROM objectTables ORDER BY TableName");
+    dao::Statement q =
+        statement(QStringLiteral("SELECT TableName, KeyField FROM objectTables ORDER BY TableName"));
     while (q.step()) {
         const QString name = q.text(0), key = q.text(1);
         if (!isPlainIdentifier(name) || !isPlainIdentifier(key) || isSheetTableName(name))
@@ -152,7 +127,7 @@ void SheetStore::loadForeignTables() {
 
 void SheetStore::beginWrite() {
     if (!m_inTransaction) {
-        exec(m_db, "BEGIN");
+        m_db->execute(QStringLiteral("BEGIN"));
         m_inTransaction = true;
     }
     ++m_changes;
@@ -160,13 +135,13 @@ void SheetStore::beginWrite() {
 
 void SheetStore::commit() {
     if (m_inTransaction) {
-        exec(m_db, "COMMIT");
+        m_db->execute(QStringLiteral("COMMIT"));
         m_inTransaction = false;
     }
 }
 
 qint64 SheetStore::lastInsertId() const {
-    return sqlite3_last_insert_rowid(m_db);
+    return m_db->lastInsertId();
 }
 
 DeviceStore &SheetStore::devices() {
@@ -177,11 +152,14 @@ DeviceStore &SheetStore::devices() {
     return *m_devices;
 }
 
-SqlStatement &SheetStore::statement(const char *sql) {
-    auto &slot = m_statements[sql];
-    if (!slot)
-        slot = std::make_unique<SqlStatement>(m_db, sql);
-    return *slot;
+dao::Statement SheetStore::statement(const QString &sql) const {
+    if (!m_db)
+        raiseFramework(errObjectGone, QStringLiteral("The design sheet is closed."));
+    return dao::Statement(m_db, sql);
+}
+
+dao::Statement SheetStore::statement(const char *pattern, const ObjectTable &table) const {
+    return statement(tableSql(pattern, table));
 }
 
 ObjectTable &SheetStore::table(RecordKind kind) {
@@ -239,7 +217,7 @@ RecordPtr SheetStore::record(ObjectTable &t, qint64 key) {
     const auto id = qMakePair(static_cast<const ObjectTable *>(&t), key);
     if (const auto it = m_records.constFind(id); it != m_records.constEnd())
         return *it;
-    SqlStatement &q = prepared(t.selectState, m_db, "SELECT Deleted FROM \"%1\" WHERE \"%2\" = ?1", t);
+    dao::Statement q = statement("SELECT Deleted FROM \"%1\" WHERE \"%2\" = ?1", t);
     q.bind(1, key);
     const bool found = q.step();
     const bool deleted = found && q.int64(0) != 0;
@@ -258,7 +236,7 @@ RecordPtr SheetStore::liveRecord(ObjectTable &t, qint64 key) {
 
 RecordPtr SheetStore::createRecord(ObjectTable &t) {
     beginWrite();
-    prepared(t.insertRow, m_db, "INSERT INTO \"%1\" DEFAULT VALUES", t).run();
+    statement("INSERT INTO \"%1\" DEFAULT VALUES", t).run();
     const qint64 key = lastInsertId();
     RecordPtr r(makeRecord(t, key, DeletionState::Live));
     r->m_complete = true; // a new record has no properties yet
@@ -267,8 +245,7 @@ RecordPtr SheetStore::createRecord(ObjectTable &t) {
 }
 
 QList<qint64> SheetStore::liveKeys(ObjectTable &t) {
-    SqlStatement &q =
-        prepared(t.liveKeys, m_db, "SELECT \"%2\" FROM \"%1\" WHERE Deleted = 0 ORDER BY \"%2\"", t);
+    dao::Statement q = statement("SELECT \"%2\" FROM \"%1\" WHERE Deleted = 0 ORDER BY \"%2\"", t);
     QList<qint64> keys;
     while (q.step())
         keys.append(q.int64(0));
@@ -277,7 +254,7 @@ QList<qint64> SheetStore::liveKeys(ObjectTable &t) {
 }
 
 int SheetStore::liveCount(ObjectTable &t) {
-    SqlStatement &q = prepared(t.liveCount, m_db, "SELECT COUNT(*) FROM \"%1\" WHERE Deleted = 0", t);
+    dao::Statement q = statement("SELECT COUNT(*) FROM \"%1\" WHERE Deleted = 0", t);
     q.step();
     const int n = int(q.int64(0));
     q.reset();
@@ -285,7 +262,7 @@ int SheetStore::liveCount(ObjectTable &t) {
 }
 
 QString SheetStore::readProperty(const ObjectTable &t, qint64 key, const QString &name) {
-    SqlStatement &q =
+    dao::Statement q =
         statement("SELECT Value FROM namedProperties WHERE ObjectTable = ?1 AND ObjectID = ?2 AND Name = ?3");
     q.bind(1, t.name).bind(2, key).bind(3, name);
     const QString value = q.step() ? q.text(0) : QString();
@@ -294,7 +271,7 @@ QString SheetStore::readProperty(const ObjectTable &t, qint64 key, const QString
 }
 
 QHash<QString, QString> SheetStore::readAllProperties(const ObjectTable &t, qint64 key) {
-    SqlStatement &q =
+    dao::Statement q =
         statement("SELECT Name, Value FROM namedProperties WHERE ObjectTable = ?1 AND ObjectID = ?2");
     q.bind(1, t.name).bind(2, key);
     QHash<QString, QString> all;
@@ -307,18 +284,19 @@ QHash<QString, QString> SheetStore::readAllProperties(const ObjectTable &t, qint
 void SheetStore::writeProperty(const ObjectTable &t, qint64 key, const QString &name, const QString &value) {
     beginWrite();
     if (value.isEmpty()) {
-        SqlStatement &del =
+        dao::Statement del =
             statement("DELETE FROM namedProperties WHERE ObjectTable = ?1 AND ObjectID = ?2 AND Name = ?3");
         del.bind(1, t.name).bind(2, key).bind(3, name).run();
         return;
     }
-    SqlStatement &put = statement("INSERT INTO namedProperties (ObjectTable, ObjectID, Name, Value) "
-                                  "VALUES (?1, ?2, ?3, ?4) ON CONFLICT DO UPDATE SET Value = excluded.Value");
+    dao::Statement put =
+        statement("INSERT INTO namedProperties (ObjectTable, ObjectID, Name, Value) "
+                  "VALUES (?1, ?2, ?3, ?4) ON CONFLICT DO UPDATE SET Value = excluded.Value");
     put.bind(1, t.name).bind(2, key).bind(3, name).bind(4, value).run();
 }
 
 QString SheetStore::readExtraData(ObjectTable &t, qint64 key) {
-    SqlStatement &q = prepared(t.readExtra, m_db, "SELECT ExtraData FROM \"%1\" WHERE \"%2\" = ?1", t);
+    dao::Statement q = statement("SELECT ExtraData FROM \"%1\" WHERE \"%2\" = ?1", t);
     q.bind(1, key);
     const QString value = q.step() ? q.text(0) : QString();
     q.reset();
@@ -327,7 +305,7 @@ QString SheetStore::readExtraData(ObjectTable &t, qint64 key) {
 
 void SheetStore::writeExtraData(ObjectTable &t, qint64 key, const QString &value) {
     beginWrite();
-    prepared(t.writeExtra, m_db, "UPDATE \"%1\" SET ExtraData = ?2 WHERE \"%2\" = ?1", t)
+    statement("UPDATE \"%1\" SET ExtraData = ?2 WHERE \"%2\" = ?1", t)
         .bind(1, key)
         .bind(2, value.isNull() ? QStringLiteral("") : value)
         .run();
@@ -335,7 +313,7 @@ void SheetStore::writeExtraData(ObjectTable &t, qint64 key, const QString &value
 
 void SheetStore::markDeleted(ObjectTable &t, qint64 key, bool deleted) {
     beginWrite();
-    prepared(t.setDeleted, m_db, "UPDATE \"%1\" SET Deleted = ?2 WHERE \"%2\" = ?1", t)
+    statement("UPDATE \"%1\" SET Deleted = ?2 WHERE \"%2\" = ?1", t)
         .bind(1, key)
         .bind(2, qint64(deleted ? 1 : 0))
         .run();
@@ -351,30 +329,26 @@ void SheetStore::destroy(ObjectTable &t, qint64 key) {
         .bind(1, t.name)
         .bind(2, key)
         .run();
-    prepared(t.deleteRow, m_db, "DELETE FROM \"%1\" WHERE \"%2\" = ?1", t).bind(1, key).run();
+    statement("DELETE FROM \"%1\" WHERE \"%2\" = ?1", t).bind(1, key).run();
     m_records.remove(qMakePair(static_cast<const ObjectTable *>(&t), key));
     // The row's triggers removed what hung on it (ports, slots, media ends): read again.
     if (m_devices && (t.kind == RecordKind::Device || t.kind == RecordKind::Media))
         m_devices->forgetCached();
 }
 
-void dropDeletedObjects(sqlite3 *db, const QList<ObjectTable *> &tables) {
+void dropDeletedObjects(const dao::ConnectionPtr &db, const QList<ObjectTable *> &tables) {
     for (const ObjectTable *t : tables) {
         const QString deletedKeys =
             QStringLiteral("(SELECT \"%2\" FROM \"%1\" WHERE Deleted <> 0)").arg(t->name, t->key);
-        SqlStatement props(
+        dao::Statement props(
             db, QStringLiteral("DELETE FROM namedProperties WHERE ObjectTable = ?1 AND ObjectID IN %1")
-                    .arg(deletedKeys)
-                    .toUtf8()
-                    .constData());
+                    .arg(deletedKeys));
         props.bind(1, t->name).run();
-        SqlStatement files(db,
-                           QStringLiteral("DELETE FROM storedFiles WHERE ObjectTable = ?1 AND ObjectID IN %1")
-                               .arg(deletedKeys)
-                               .toUtf8()
-                               .constData());
+        dao::Statement files(
+            db, QStringLiteral("DELETE FROM storedFiles WHERE ObjectTable = ?1 AND ObjectID IN %1")
+                    .arg(deletedKeys));
         files.bind(1, t->name).run();
-        exec(db, QStringLiteral("DELETE FROM \"%1\" WHERE Deleted <> 0").arg(t->name).toUtf8().constData());
+        db->execute(QStringLiteral("DELETE FROM \"%1\" WHERE Deleted <> 0").arg(t->name));
     }
 }
 

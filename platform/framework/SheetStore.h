@@ -8,9 +8,9 @@
 // the saved file and the autosave file are what survive.
 #pragma once
 
+#include "platform/dao/Sqlite.h"
 #include "platform/framework/FrameworkRecord.h"
 #include "platform/framework/SheetSchema.h"
-#include "platform/framework/SqlStatement.h"
 
 #include <QHash>
 #include <QString>
@@ -18,19 +18,15 @@
 #include <map>
 #include <memory>
 
-struct sqlite3;
-
 namespace kvf::detail {
 
 class DeviceStore;
 
-// One object table and the statements made for it.
+// One object table of the sheet.
 struct ObjectTable {
     QString name;
     QString key;
     RecordKind kind;
-    std::unique_ptr<SqlStatement> selectState, insertRow, setDeleted, deleteRow, liveKeys, liveCount,
-        readExtra, writeExtra;
 };
 
 class SheetStore {
@@ -38,12 +34,12 @@ public:
     // A new, empty sheet.
     static std::unique_ptr<SheetStore> createEmpty();
     // A working copy of the sheet file at path (already classified as a sheet).
-    static std::unique_ptr<SheetStore> copyOf(sqlite3 *source, const QString &sourcePath);
+    static std::unique_ptr<SheetStore> copyOf(const dao::ConnectionPtr &source, const QString &sourcePath);
     ~SheetStore();
     SheetStore(const SheetStore &) = delete;
     SheetStore &operator=(const SheetStore &) = delete;
 
-    sqlite3 *db() const { return m_db; }
+    const dao::ConnectionPtr &db() const { return m_db; }
     const QString &workingPath() const { return m_path; }
 
     // Every edit calls beginWrite first: it opens the working transaction when none is
@@ -53,8 +49,11 @@ public:
     quint64 changeCount() const { return m_changes; }
     qint64 lastInsertId() const;
 
-    // A statement prepared once per store; sql must be a string constant.
-    SqlStatement &statement(const char *sql);
+    // A statement of our own SQL on the working copy (prepared once per connection).
+    dao::Statement statement(const QString &sql) const;
+    // The same for a statement on one object table: "%1" in pattern stands for the
+    // table's name, "%2" for its key field.
+    dao::Statement statement(const char *pattern, const ObjectTable &table) const;
 
     ObjectTable &table(RecordKind kind);
     // A caller's table, made when missing; names checked (error 5 for a bad name).
@@ -85,15 +84,14 @@ public:
     void close();
 
 private:
-    SheetStore(sqlite3 *db, QString path);
+    SheetStore(dao::ConnectionPtr db, QString path);
     void loadForeignTables();
     std::unique_ptr<FrameworkRecord> makeRecord(ObjectTable &table, qint64 key, DeletionState state);
 
-    sqlite3 *m_db;
+    dao::ConnectionPtr m_db;
     QString m_path;
     bool m_inTransaction = false;
     quint64 m_changes = 0;
-    std::map<const char *, std::unique_ptr<SqlStatement>> m_statements;
     std::deque<ObjectTable> m_tables; // stable addresses; the first four are the built-in ones
     QHash<QPair<const ObjectTable *, qint64>, RecordPtr> m_records;
     std::shared_ptr<DeviceStore> m_devices;
@@ -101,7 +99,7 @@ private:
 
 // Drops the deleted objects of tables, and all that hangs on them, from db: a copy
 // about to be written, or a file about to be imported.
-void dropDeletedObjects(sqlite3 *db, const QList<ObjectTable *> &tables);
+void dropDeletedObjects(const dao::ConnectionPtr &db, const QList<ObjectTable *> &tables);
 
 // Names compare as SQLite's NOCASE does: ASCII letters folded, nothing else.
 QString foldName(const QString &name);

@@ -2,6 +2,7 @@
 #include "platform/automation/Object.h"
 #include "platform/automation/testbus/PrivateBus.h"
 #include "platform/vb/VbError.h"
+#include "testing/VbErrors.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -11,19 +12,11 @@ using automation::CreateObject;
 using automation::Object;
 using automation::test::PrivateBus;
 using automation::test::waitUntilNameGone;
+using kvtest::errorOf;
 
 namespace {
 
 const QString kSplash = QStringLiteral("KVSplash.Splash");
-
-int errorOf(const std::function<void()> &call) {
-    try {
-        call();
-    } catch (const vb::VbError &e) {
-        return e.number();
-    }
-    return 0;
-}
 
 class SplashServer : public ::testing::Test {
 protected:

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <sqlite3.h>
 
 namespace kvstatic::fixtures {
 
@@ -17,11 +16,9 @@ const char *const kTags[] = {"Cisco", "hp", "3Com", "bay"};
 void create(const QString &path, const QStringList &statements) {
     QFile::remove(path);
     QDir().mkpath(QFileInfo(path).absolutePath());
-    sqlite3 *db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
+    const dao::ConnectionPtr db = dao::openConnection(path, false, true);
     for (const QString &sql : statements)
-        sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+        db->execute(sql);
 }
 
 void fillDevices(const QString &path, const QString &table, int devices, bool alternates) {

@@ -5,9 +5,9 @@
 #include "platform/framework/SheetSchema.h"
 #include "platform/vb/VbError.h"
 #include "staticedit/EditorDatabase.h"
-#include "staticedit/FileReplace.h"
 #include "staticedit/tests/Fixtures.h"
 #include "staticedit/tests/MessageRecorder.h"
+#include "testing/Faults.h"
 #include "testing/RunDir.h"
 #include "testing/TestFiles.h"
 
@@ -22,10 +22,8 @@ namespace kvstatic {
 
 namespace {
 
-struct HookGuard {
-    explicit HookGuard(FileFaultHook hook) { setFileFaultHook(std::move(hook)); }
-    ~HookGuard() { setFileFaultHook({}); }
-};
+using kvtest::FaultScope;
+using win::faults::Point;
 
 class Save : public ::testing::Test {
 protected:
@@ -118,8 +116,7 @@ TEST_F(Save, LoadOfALockedTargetOrOnAFullTemporaryDiskFails) {
         s.QueryUnload();
     }
     messages.messages.clear();
-    HookGuard full(
-        [](FileStep step, const QString &, qint64) { return step == FileStep::Write ? ENOSPC : 0; });
+    FaultScope full([](Point step, const QString &, qint64) { return step == Point::Write ? ENOSPC : 0; });
     EditorSession s(TargetKind::DatabaseDevices, target, Text(53));
     EXPECT_FALSE(s.load());
     EXPECT_TRUE(messages.texts().value(0).startsWith(Text(58, {61, vb::errorText(61)}).left(40)));
@@ -152,7 +149,7 @@ TEST_F(Save, APaletteOfTheFrameworkKeepsItsFormatThroughASave) {
     {
         QDir().mkpath(run.path("pal"));
         dao::ConnectionPtr db = dao::openConnection(palette, false, true);
-        kvf::detail::createSheetTables(db->handle());
+        kvf::detail::createSheetTables(db);
         Exec(db, QStringLiteral("INSERT INTO chassisObjects (ManufacturerTag, PartNumber, DeviceDescriptor, "
                                 "PurchasePrice) VALUES ('Cisco', 'WS-1', 'Switch', 10)"));
     }
@@ -233,8 +230,8 @@ TEST_F(Save, BackupRefusedAsksAndCancelKeepsEverything) {
     auto s = open();
     edit(*s);
     // The folder refuses new files: stands for a read-only folder when running as root.
-    HookGuard readOnly([&](FileStep step, const QString &path, qint64) {
-        return step == FileStep::CreateBeside && path.endsWith(QStringLiteral(".bak")) ? EACCES : 0;
+    FaultScope readOnly([&](Point step, const QString &path, qint64) {
+        return step == Point::CreateBeside && path.endsWith(QStringLiteral(".bak")) ? EACCES : 0;
     });
     messages.answer(60, AnswerCancel);
     EXPECT_FALSE(s->SaveChanges());
@@ -258,13 +255,13 @@ TEST_F(Save, BackupRefusedAsksAndCancelKeepsEverything) {
 TEST_F(Save, CopyBackFailuresKeepTheTargetAndTheWorkingCopy) {
     struct Case {
         const char *name;
-        FileStep step;
+        Point step;
         int error;
         int number;
     } cases[] = {
-        {"full disk, short write", FileStep::Write, ENOSPC, vb::Err::DiskFull},
-        {"read-only folder", FileStep::CreateBeside, EACCES, vb::Err::PermissionDenied},
-        {"rename refused", FileStep::Rename, EBUSY, vb::Err::PermissionDenied},
+        {"full disk, short write", Point::Write, ENOSPC, vb::Err::DiskFull},
+        {"read-only folder", Point::CreateBeside, EACCES, vb::Err::PermissionDenied},
+        {"rename refused", Point::Rename, EBUSY, vb::Err::PermissionDenied},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -273,7 +270,7 @@ TEST_F(Save, CopyBackFailuresKeepTheTargetAndTheWorkingCopy) {
         auto s = open();
         edit(*s);
         const QString temp = s->strTempPath();
-        HookGuard fault([&](FileStep step, const QString &path, qint64) {
+        FaultScope fault([&](Point step, const QString &path, qint64) {
             const bool onTarget =
                 path.contains(QStringLiteral(".kdt")) && !path.endsWith(QStringLiteral(".bak"));
             return step == c.step && onTarget ? c.error : 0;
@@ -301,8 +298,8 @@ TEST_F(Save, ATargetThatVanishesDuringTheSaveIsRestoredFromTheBackup) {
     auto s = open();
     edit(*s);
     int renames = 0;
-    HookGuard vanish([&](FileStep step, const QString &path, qint64) {
-        if (step == FileStep::Rename && path == target && renames++ == 0) {
+    FaultScope vanish([&](Point step, const QString &path, qint64) {
+        if (step == Point::Rename && path == target && renames++ == 0) {
             QFile::remove(target); // something else removed it
             return EIO;
         }
@@ -320,8 +317,8 @@ TEST_F(Save, ATargetThatVanishesDuringTheSaveIsRestoredFromTheBackup) {
 TEST_F(Save, AFailedRestoreIsReportedAndTheBackupStays) {
     auto s = open();
     edit(*s);
-    HookGuard vanish([&](FileStep step, const QString &path, qint64) {
-        if (step == FileStep::Rename && path == target) {
+    FaultScope vanish([&](Point step, const QString &path, qint64) {
+        if (step == Point::Rename && path == target) {
             QFile::remove(target);
             return EIO;
         }
@@ -351,10 +348,10 @@ TEST_F(Save, ReinstallWarningOnlyForALostDeviceDatabaseWithoutBackup) {
         messages.answers.clear();
         messages.answer(60, AnswerOk);
         auto s = open(c.kind, c.path);
-        HookGuard fault([&](FileStep step, const QString &path, qint64) {
-            if (step == FileStep::CreateBeside && path.endsWith(QStringLiteral(".bak")))
+        FaultScope fault([&](Point step, const QString &path, qint64) {
+            if (step == Point::CreateBeside && path.endsWith(QStringLiteral(".bak")))
                 return EACCES;
-            if (step == FileStep::Rename && path == c.path) {
+            if (step == Point::Rename && path == c.path) {
                 QFile::remove(c.path);
                 return EIO;
             }

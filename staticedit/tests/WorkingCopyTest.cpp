@@ -4,8 +4,8 @@
 
 #include "platform/vb/VbError.h"
 #include "staticedit/EditorDatabase.h"
-#include "staticedit/FileReplace.h"
 #include "staticedit/tests/Fixtures.h"
+#include "testing/Faults.h"
 #include "testing/RunDir.h"
 #include "testing/TestFiles.h"
 #include "testing/VbErrors.h"
@@ -86,10 +86,12 @@ TEST(WorkingCopy, FullTemporaryDiskFailsAndLeavesNoPartialCopy) {
     const QString target = run.path("template.kdt"), copy = run.path("tmp/~KV4.tmp");
     fixtures::writeDeviceDatabase(target);
     kvtest::writeFile(copy, {});
-    setFileFaultHook(
-        [](FileStep step, const QString &, qint64) { return step == FileStep::Write ? ENOSPC : 0; });
-    EXPECT_EQ(kvtest::errorOf([&] { MakeWorkingCopy(target, copy); }), vb::Err::DiskFull);
-    setFileFaultHook({});
+    {
+        kvtest::FaultScope full([](win::faults::Point step, const QString &, qint64) {
+            return step == win::faults::Point::Write ? ENOSPC : 0;
+        });
+        EXPECT_EQ(kvtest::errorOf([&] { MakeWorkingCopy(target, copy); }), vb::Err::DiskFull);
+    }
     EXPECT_TRUE(kvtest::readFile(copy).isEmpty());
     EXPECT_EQ(QDir(run.path("tmp")).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }

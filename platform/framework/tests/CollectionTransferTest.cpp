@@ -4,7 +4,7 @@
 #include <QImage>
 
 using namespace kvf;
-using kvftest::errorOf;
+using kvtest::raisedError;
 
 namespace {
 
@@ -68,7 +68,7 @@ TEST_F(CollectionTransfer, ExportWritesTheWindowAndItsNestedWindowsAsATopSheet) 
     EXPECT_EQ(part->AggregateSet().GetFirst()->GetProperty(QStringLiteral("CollectionKey")),
               QStringLiteral("2"));
     EXPECT_EQ(part->MediaSet().Count(), 1);
-    EXPECT_EQ(errorOf([&] { design->ExportCollection(file("none.kds"), 42); }).number(), 5);
+    EXPECT_EQ(raisedError([&] { design->ExportCollection(file("none.kds"), 42); }).number(), 5);
 }
 
 TEST_F(CollectionTransfer, ImportAddsTheOtherSheetWithNewKeysAndReferences) {
@@ -126,7 +126,7 @@ TEST_F(CollectionTransfer, AFailedImportChangesNothing) {
     }
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path.toStdString());
-        EXPECT_EQ(errorOf([&] { design->ImportCollection(c.path); }).number(), c.number);
+        EXPECT_EQ(raisedError([&] { design->ImportCollection(c.path); }).number(), c.number);
     }
     EXPECT_EQ(design->CollectionSet().Count(), 3);
     EXPECT_EQ(design->DeviceSet().Count(), 2);
@@ -418,7 +418,7 @@ TEST_F(CollectionImport, AFailureWhileCopyingThePartsUndoesTheWholeImport) {
     const CollectionRecordPtr own = buildNetwork(design, QStringLiteral("own "));
     const std::string ownBefore = describe(*design, own);
 
-    EXPECT_EQ(errorOf([&] { design->ImportCollection(path); }).number(), 75);
+    EXPECT_EQ(raisedError([&] { design->ImportCollection(path); }).number(), 75);
     EXPECT_EQ(describe(*design, own), ownBefore);
     EXPECT_EQ(design->DeviceSet().Count(), 4);
     EXPECT_EQ(design->MediaSet().Count(), 3);

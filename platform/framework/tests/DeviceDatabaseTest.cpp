@@ -1,13 +1,13 @@
 #include "FrameworkFixture.h"
 
 #include "platform/dao/DeviceDatabase.h"
-#include "platform/framework/DeviceDatabaseAccess.h"
+#include "platform/framework/DeviceCatalogue.h"
 
 #include <QBuffer>
 #include <QImage>
 
 using namespace kvf;
-using kvftest::errorOf;
+using kvtest::raisedError;
 
 namespace {
 
@@ -60,25 +60,25 @@ TEST_F(DeviceDatabase, DevicesAndRecordsByRow) {
     const QVariantMap record = framework.DatabaseRecord(1);
     EXPECT_EQ(record.value(QStringLiteral("ManufacturerTag")).toString(), QStringLiteral("ACME"));
     EXPECT_EQ(record.value(QStringLiteral("DisplayIcon")).toInt(), 1);
-    const vb::VbError missing = errorOf([&] { framework.DatabaseDevice(42); });
+    const vb::VbError missing = raisedError([&] { framework.DatabaseDevice(42); });
     EXPECT_EQ(missing.number(), 5);
     EXPECT_TRUE(missing.description().contains(QLatin1String("42")));
-    EXPECT_EQ(errorOf([&] { framework.DatabaseRecord(42); }).number(), 5);
+    EXPECT_EQ(raisedError([&] { framework.DatabaseRecord(42); }).number(), 5);
 }
 
 TEST_F(DeviceDatabase, PicturesByDisplayIcon) {
     const QImage picture = framework.DatabasePicture(1);
     EXPECT_EQ(picture.size(), QSize(3, 2));
     EXPECT_EQ(picture.pixelColor(0, 0), QColor(Qt::yellow));
-    EXPECT_EQ(errorOf([&] { framework.DatabasePicture(2); }).number(), 481);
-    EXPECT_EQ(errorOf([&] { framework.DatabasePicture(99); }).number(), 9);
+    EXPECT_EQ(raisedError([&] { framework.DatabasePicture(2); }).number(), 481);
+    EXPECT_EQ(raisedError([&] { framework.DatabasePicture(99); }).number(), 9);
 }
 
 TEST_F(DeviceDatabase, AMissingDatabaseIsAnError) {
     framework.setDeviceDatabasePath(file(QStringLiteral("nowhere.kdt")));
-    EXPECT_NE(errorOf([&] { framework.DatabaseDevice(1); }).number(), 0);
+    EXPECT_NE(raisedError([&] { framework.DatabaseDevice(1); }).number(), 0);
     framework.setDeviceDatabasePath(QString());
-    EXPECT_NE(errorOf([&] { framework.DatabasePicture(1); }).number(), 0);
+    EXPECT_NE(raisedError([&] { framework.DatabasePicture(1); }).number(), 0);
 }
 
 TEST(DescribedCounts, PortAndSlotTextsAreCountedForgivingly) {

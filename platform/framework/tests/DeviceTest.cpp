@@ -1,9 +1,12 @@
 #include "DeviceFixture.h"
 #include "platform/framework/ObjectEditors.h"
 #include "platform/framework/PortText.h"
+#include "testing/Faults.h"
+
+#include <cerrno>
 
 using namespace kvf;
-using kvftest::errorOf;
+using kvtest::raisedError;
 
 namespace {
 
@@ -53,9 +56,9 @@ TEST_F(Devices, ChassisRowBringsFieldsPortsSlotsAndInstalledCards) {
     EXPECT_EQ(cardPort->PortIndex(), 13);
     EXPECT_FALSE(cardPort->EmbeddedPort());
     EXPECT_EQ(first->PortsOwned(11), chassis->AnyPort(12));
-    EXPECT_EQ(errorOf([&] { chassis->AnyPort(25); }).number(), 9);
-    EXPECT_EQ(errorOf([&] { chassis->Slots(5); }).number(), 9);
-    EXPECT_EQ(errorOf([&] { first->PortsOwned(12); }).number(), 9);
+    EXPECT_EQ(raisedError([&] { chassis->AnyPort(25); }).number(), 9);
+    EXPECT_EQ(raisedError([&] { chassis->Slots(5); }).number(), 9);
+    EXPECT_EQ(raisedError([&] { first->PortsOwned(12); }).number(), 9);
 }
 
 TEST_F(Devices, SmallNetworkSurvivesSaveAndOpen) {
@@ -167,7 +170,7 @@ TEST_F(Devices, SmallNetworkSurvivesSaveAndOpen) {
     EXPECT_EQ(router->InAggregate(), combined);
     EXPECT_EQ(combined->GetAllPortCount(), router->GetAllPortCount() + hub->GetAllPortCount());
     EXPECT_EQ(combined->AnyPort(7), hub->AnyPort(0));
-    EXPECT_EQ(errorOf([&] { combined->Objects(2); }).number(), 5);
+    EXPECT_EQ(raisedError([&] { combined->Objects(2); }).number(), 5);
 
     CollectionRecordPtr window = sheet->CollectionSet().GetFirst();
     ASSERT_TRUE(window);
@@ -176,7 +179,7 @@ TEST_F(Devices, SmallNetworkSurvivesSaveAndOpen) {
     EXPECT_EQ(window->Devices(1)->ID(), pcId);
     EXPECT_EQ(window->MediaCount(), 2);
     EXPECT_EQ(window->Media(1)->MediaTypeString(), QStringLiteral("10BASE2"));
-    EXPECT_EQ(errorOf([&] { window->Devices(3); }).number(), 9);
+    EXPECT_EQ(raisedError([&] { window->Devices(3); }).number(), 9);
 }
 
 TEST_F(Devices, BadJoinsAreRefused) {
@@ -186,21 +189,21 @@ TEST_F(Devices, BadJoinsAreRefused) {
     DevicePtr pc = make(sheet, "QRT", "QRT-Q1");
     DevicePtr far = make(other, "CRV", "CRV-H812");
     const PortPtr a = hub->AnyPort(0), b = pc->AnyPort(0);
-    EXPECT_EQ(errorOf([&] { sheet->MediaSet().Connect(a, a, 2, 0); }).number(), 5);
-    EXPECT_EQ(errorOf([&] { sheet->MediaSet().Connect(a, far->AnyPort(0), 2, 0); }).number(), 5);
-    EXPECT_EQ(errorOf([&] { other->MediaSet().Connect(a, b, 2, 0); }).number(), 5);
+    EXPECT_EQ(raisedError([&] { sheet->MediaSet().Connect(a, a, 2, 0); }).number(), 5);
+    EXPECT_EQ(raisedError([&] { sheet->MediaSet().Connect(a, far->AnyPort(0), 2, 0); }).number(), 5);
+    EXPECT_EQ(raisedError([&] { other->MediaSet().Connect(a, b, 2, 0); }).number(), 5);
     EXPECT_FALSE(a->ConnectionAssert(*a, 2, 0));
     EXPECT_FALSE(a->ConnectionAssert(*far->AnyPort(0), 2, 0));
     MediaPtr m = sheet->MediaSet().Connect(a, b, 2, 0);
-    EXPECT_EQ(errorOf([&] { sheet->MediaSet().Connect(a, hub->AnyPort(1), 2, 0); }).number(), 5);
+    EXPECT_EQ(raisedError([&] { sheet->MediaSet().Connect(a, hub->AnyPort(1), 2, 0); }).number(), 5);
     EXPECT_EQ(sheet->MediaSet().Count(), 1);
-    EXPECT_EQ(errorOf([&] { m->setConnector2(far->AnyPort(0)); }).number(), 5);
+    EXPECT_EQ(raisedError([&] { m->setConnector2(far->AnyPort(0)); }).number(), 5);
     EXPECT_EQ(m->Connector2(), b);
-    EXPECT_EQ(errorOf([&] { hub->RemovePort(0); }).number(), 5);
-    EXPECT_EQ(errorOf([&] { hub->RemovePort(-1); }).number(), 9);
-    EXPECT_EQ(errorOf([&] { a->Text(QStringLiteral("Colour")); }).number(), 438);
-    EXPECT_EQ(errorOf([&] { hub->Member(QStringLiteral("NoSuchMember")); }).number(), 438);
-    EXPECT_EQ(errorOf([&] { m->SetMediaLength(-1, 0); }).number(), 380);
+    EXPECT_EQ(raisedError([&] { hub->RemovePort(0); }).number(), 5);
+    EXPECT_EQ(raisedError([&] { hub->RemovePort(-1); }).number(), 9);
+    EXPECT_EQ(raisedError([&] { a->Text(QStringLiteral("Colour")); }).number(), 438);
+    EXPECT_EQ(raisedError([&] { hub->Member(QStringLiteral("NoSuchMember")); }).number(), 438);
+    EXPECT_EQ(raisedError([&] { m->SetMediaLength(-1, 0); }).number(), 380);
 
     // A T connector takes a second media; a third is refused.
     const PortPtr t = hub->AnyPort(2);
@@ -208,8 +211,8 @@ TEST_F(Devices, BadJoinsAreRefused) {
     sheet->MediaSet().Connect(t, hub->AnyPort(3), 2, 0);
     MediaPtr second = sheet->MediaSet().Connect(t, hub->AnyPort(4), 2, 0);
     EXPECT_EQ(t->MediaObject2(), second);
-    EXPECT_EQ(errorOf([&] { sheet->MediaSet().Connect(t, hub->AnyPort(5), 2, 0); }).number(), 5);
-    EXPECT_EQ(errorOf([&] { t->setHasTConnector(false); }).number(), 5);
+    EXPECT_EQ(raisedError([&] { sheet->MediaSet().Connect(t, hub->AnyPort(5), 2, 0); }).number(), 5);
+    EXPECT_EQ(raisedError([&] { t->setHasTConnector(false); }).number(), 5);
 }
 
 TEST_F(Devices, DisconnectReleasesBothEndsOrNeither) {
@@ -223,8 +226,12 @@ TEST_F(Devices, DisconnectReleasesBothEndsOrNeither) {
     // The second end fails: both ends stay connected, also in the saved file.
     one->DisconnectMedia(m);
     EXPECT_TRUE(one->IsConnected()) << "the first end lets go only with the second";
-    kvf::testing::failNextMediaEndWrite();
-    EXPECT_EQ(errorOf([&] { two->DisconnectMedia(m); }).number(), 57);
+    {
+        kvtest::FaultScope failingDisk([](win::faults::Point point, const QString &, qint64) {
+            return point == win::faults::Point::MediaEndWrite ? EIO : 0;
+        });
+        EXPECT_EQ(raisedError([&] { two->DisconnectMedia(m); }).number(), 57);
+    }
     EXPECT_EQ(one->Media(), m);
     EXPECT_EQ(two->Media(), m);
     ASSERT_TRUE(sheet->SaveSheetAs(path));
@@ -242,7 +249,7 @@ TEST_F(Devices, DisconnectReleasesBothEndsOrNeither) {
     EXPECT_FALSE(one->IsConnected());
     EXPECT_FALSE(two->IsConnected());
     EXPECT_EQ(m->Connector1(), one) << "the media keeps its ends until it is destroyed";
-    EXPECT_EQ(errorOf([&] { one->DisconnectMedia(m); }).number(), 5);
+    EXPECT_EQ(raisedError([&] { one->DisconnectMedia(m); }).number(), 5);
     m->Destroy();
     EXPECT_EQ(sheet->MediaSet().Count(), 0);
 
@@ -301,7 +308,7 @@ TEST_F(Devices, GreyPortsAreAddedMappedAndRemoved) {
     EXPECT_EQ(spare->PortKind(), int(portGrey));
     hub->RemovePort(spare->PortIndex());
     EXPECT_EQ(hub->GreyPortCount(), 0);
-    EXPECT_EQ(errorOf([&] { spare->PortKind(); }).number(), 91);
+    EXPECT_EQ(raisedError([&] { spare->PortKind(); }).number(), 91);
 }
 
 TEST_F(Devices, UpliftMovesMediaToTheNewDevice) {
@@ -355,7 +362,7 @@ TEST_F(Devices, CopiesTakeFieldsPortsAndCardsButNoMedia) {
     combined->AddObject(hub);
     combined->AddObject(link);
     AggregatePtr second = source->AggregateSet().Create();
-    EXPECT_EQ(errorOf([&] { second->AddObject(router); }).number(), 5)
+    EXPECT_EQ(raisedError([&] { second->AddObject(router); }).number(), 5)
         << "a device joins one combined device";
     AggregatePtr twin = source->AggregateSet().CopyAggregate(combined);
     ASSERT_EQ(twin->Objects(1).ObjectCount(), 2);
@@ -429,7 +436,7 @@ TEST_F(Devices, DeviceDatabaseProblemsAreClearErrors) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.row);
-        const vb::VbError e = errorOf([&] { sheet->DeviceSet().CreateFromRowId(c.row); });
+        const vb::VbError e = raisedError([&] { sheet->DeviceSet().CreateFromRowId(c.row); });
         EXPECT_EQ(e.number(), c.error);
         EXPECT_TRUE(e.description().contains(QLatin1String(c.inText))) << e.description().toStdString();
         EXPECT_EQ(sheet->DeviceSet().Count(), 0) << "nothing is made";
@@ -442,16 +449,16 @@ TEST_F(Devices, DeviceDatabaseProblemsAreClearErrors) {
     EXPECT_EQ(good->Ports(0)->PortNumDisplayString(1), QStringLiteral("5"));
     EXPECT_EQ(good->Slots(0)->SlotNumDisplayString(1), QStringLiteral("3"));
     EXPECT_EQ(good->AnyPort(2)->PortNumDisplayString(3), QStringLiteral("3/2"));
-    EXPECT_EQ(errorOf([&] {
+    EXPECT_EQ(raisedError([&] {
                   sheet->DeviceSet().CreateFromPartNumber(QStringLiteral("T"), QStringLiteral("NONE"));
               }).number(),
               5);
 
     kvftest::makeDatabase(file("foreign.db"), "CREATE TABLE things (a)");
     setDeviceDatabasePath(file("foreign.db"));
-    EXPECT_EQ(errorOf([&] { sheet->DeviceSet().CreateFromRowId(1); }).number(), 3343);
+    EXPECT_EQ(raisedError([&] { sheet->DeviceSet().CreateFromRowId(1); }).number(), 3343);
     setDeviceDatabasePath(file("missing.kdt"));
-    EXPECT_EQ(errorOf([&] { sheet->DeviceSet().CreateFromRowId(1); }).number(), 3024);
+    EXPECT_EQ(raisedError([&] { sheet->DeviceSet().CreateFromRowId(1); }).number(), 3024);
 }
 
 TEST_F(Devices, EditorsAreTheOnesTheProgramRegisters) {
@@ -471,14 +478,14 @@ TEST_F(Devices, EditorsAreTheOnesTheProgramRegisters) {
     DevicePtr pc = make(sheet, "QRT", "QRT-Q1");
     MediaPtr m = sheet->MediaSet().Connect(hub->AnyPort(0), pc->AnyPort(0), 2, 0);
     m->setCaption(QStringLiteral("drop 4"));
-    EXPECT_EQ(errorOf([&] { hub->ObjectEdit(QStringLiteral("hello")); }).number(), 438);
+    EXPECT_EQ(raisedError([&] { hub->ObjectEdit(QStringLiteral("hello")); }).number(), 438);
 
     setObjectEditors(&recorder);
     EXPECT_TRUE(hub->ObjectEdit(QStringLiteral("hello")));
     EXPECT_FALSE(m->EditMedia());
     EXPECT_EQ(recorder.opened, (QStringList{"CRV-H812 hello", "drop 4"}));
     sheet->CloseSheet(false);
-    EXPECT_EQ(errorOf([&] { hub->ObjectEdit(QString()); }).number(), 91);
+    EXPECT_EQ(raisedError([&] { hub->ObjectEdit(QString()); }).number(), 91);
     setObjectEditors(nullptr);
 }
 

@@ -5,7 +5,7 @@
 #include "platform/framework/PortText.h"
 
 using namespace kvf;
-using kvftest::errorOf;
+using kvtest::raisedError;
 
 namespace {
 
@@ -119,7 +119,7 @@ TEST_F(DeviceUpgrade, DevicesTheDatabaseCannotDescribeStayAsTheyAre) {
     EXPECT_EQ(ghost->GetAllPortCount(), 5);
 
     setDeviceDatabasePath(file("missing.kdt"));
-    EXPECT_EQ(errorOf([&] { olderDevice(sheet, "ROUTER", "", "")->Uplift(nullptr); }).number(), 3024);
+    EXPECT_EQ(raisedError([&] { olderDevice(sheet, "ROUTER", "", "")->Uplift(nullptr); }).number(), 3024);
 }
 
 TEST_F(DeviceUpgrade, UpgradingADeviceWithPortsKeepsItsConnectionsAndAddresses) {
@@ -208,10 +208,10 @@ TEST(PortMap, RefusesPlacesItDoesNotHave) {
     EXPECT_EQ(map.Ports(2).Connections(0), -1);
     map.Ports(0).setConnections(0, -7);
     EXPECT_FALSE(map.Ports(0).IsPortUsed()) << "any negative number means no media";
-    EXPECT_EQ(errorOf([&] { map.Ports(3); }).number(), 9);
-    EXPECT_EQ(errorOf([&] { map.Ports(-1); }).number(), 9);
-    EXPECT_EQ(errorOf([&] { map.Ports(0).Connections(2); }).number(), 9);
-    EXPECT_EQ(errorOf([&] { map.setPortCount(-1); }).number(), 5);
-    EXPECT_EQ(errorOf([&] { map.setPortCount(kMaxDevicePorts + 1); }).number(), 5);
+    EXPECT_EQ(raisedError([&] { map.Ports(3); }).number(), 9);
+    EXPECT_EQ(raisedError([&] { map.Ports(-1); }).number(), 9);
+    EXPECT_EQ(raisedError([&] { map.Ports(0).Connections(2); }).number(), 9);
+    EXPECT_EQ(raisedError([&] { map.setPortCount(-1); }).number(), 5);
+    EXPECT_EQ(raisedError([&] { map.setPortCount(kMaxDevicePorts + 1); }).number(), 5);
     EXPECT_EQ(map.PortCount(), 3);
 }

@@ -93,7 +93,7 @@ TEST_F(Protocols, BindingsSurviveSaveAndOpen) {
     EXPECT_FALSE(ip->IsBound(router->AnyPort(1)));
     router->Delete();
     router->Delete();
-    EXPECT_EQ(kvftest::errorOf([&] { device->ProtocolID(); }).number(), 91) << "gone with its device";
+    EXPECT_EQ(kvtest::raisedError([&] { device->ProtocolID(); }).number(), 91) << "gone with its device";
 }
 
 TEST_F(Protocols, AddressesFromOutsideAreCheckedBeforeBinding) {
@@ -148,9 +148,10 @@ TEST_F(Protocols, AddressesFromOutsideAreCheckedBeforeBinding) {
     EXPECT_FALSE(ip->IsBindable(grey));
     EXPECT_EQ(ip->CreateNewBinding(grey), nullptr);
     BindingPtr port = ip->CreateNewBinding(hub->AnyPort(0));
-    EXPECT_EQ(kvftest::errorOf([&] { port->addAttributeValue(1, QStringLiteral("300.1.1.1")); }).number(),
+    EXPECT_EQ(kvtest::raisedError([&] { port->addAttributeValue(1, QStringLiteral("300.1.1.1")); }).number(),
               380);
-    EXPECT_EQ(kvftest::errorOf([&] { port->addAttributeValue(9, QStringLiteral("1.1.1.1")); }).number(), 380);
+    EXPECT_EQ(kvtest::raisedError([&] { port->addAttributeValue(9, QStringLiteral("1.1.1.1")); }).number(),
+              380);
 }
 
 TEST_F(Protocols, ProtocolsAndBindingsOutliveTheirSheetWithError91) {
@@ -161,10 +162,10 @@ TEST_F(Protocols, ProtocolsAndBindingsOutliveTheirSheetWithError91) {
     BindingPtr binding = ip->BindDevice(hub);
     ASSERT_TRUE(binding);
     sheet->CloseSheet(false);
-    EXPECT_EQ(kvftest::errorOf([&] { binding->ProtocolID(); }).number(), 91);
-    EXPECT_EQ(kvftest::errorOf([&] { ip->BindingOf(hub); }).number(), 91);
-    EXPECT_EQ(kvftest::errorOf([&] { factory->Protocol(protocolIPX); }).number(), 91);
+    EXPECT_EQ(kvtest::raisedError([&] { binding->ProtocolID(); }).number(), 91);
+    EXPECT_EQ(kvtest::raisedError([&] { ip->BindingOf(hub); }).number(), 91);
+    EXPECT_EQ(kvtest::raisedError([&] { factory->Protocol(protocolIPX); }).number(), 91);
     sheet.reset(); // the sheet object itself is gone now
-    EXPECT_EQ(kvftest::errorOf([&] { binding->NetworkGroupName(); }).number(), 91);
-    EXPECT_EQ(kvftest::errorOf([&] { ip->BindDevice(hub); }).number(), 91);
+    EXPECT_EQ(kvtest::raisedError([&] { binding->NetworkGroupName(); }).number(), 91);
+    EXPECT_EQ(kvtest::raisedError([&] { ip->BindDevice(hub); }).number(), 91);
 }

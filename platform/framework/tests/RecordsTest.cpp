@@ -3,7 +3,7 @@
 #include <QSet>
 
 using namespace kvf;
-using kvftest::errorOf;
+using kvtest::raisedError;
 
 namespace {
 
@@ -68,7 +68,7 @@ TEST_F(Records, PropertyNamesIgnoreCaseAndUnknownNamesReadEmpty) {
     EXPECT_EQ(window->GetProperty(QStringLiteral("NoSuchProperty")), QString());
     window->SetProperty(QStringLiteral("SheetTitle"), QString());
     EXPECT_EQ(window->GetProperty(QStringLiteral("SheetTitle")), QString());
-    EXPECT_EQ(errorOf([&] { window->SetProperty(QString(), QStringLiteral("x")); }).number(), 5);
+    EXPECT_EQ(raisedError([&] { window->SetProperty(QString(), QStringLiteral("x")); }).number(), 5);
 }
 
 TEST_F(Records, EveryKindKeepsPropertiesAndExtraData) {
@@ -202,8 +202,8 @@ TEST_F(Records, DeletingTwiceDestroysAndAThirdTimeIsHarmless) {
     media->Delete(); // for good
     EXPECT_EQ(media->deletionState(), DeletionState::Destroyed);
     media->Delete(); // harmless
-    EXPECT_EQ(errorOf([&] { media->Undelete(); }).number(), 91);
-    EXPECT_EQ(errorOf([&] { media->GetProperty(QStringLiteral("CollectionKey")); }).number(), 91);
+    EXPECT_EQ(raisedError([&] { media->Undelete(); }).number(), 91);
+    EXPECT_EQ(raisedError([&] { media->GetProperty(QStringLiteral("CollectionKey")); }).number(), 91);
     EXPECT_EQ(sheet->MediaSet().Count(), 0);
     // A new media never takes the destroyed one's key.
     EXPECT_GT(sheet->MediaSet().Create()->ID(), media->ID());
@@ -224,9 +224,9 @@ TEST_F(Records, DeviceFieldsAreChassisColumnsThatPlainSqlReads) {
     EXPECT_EQ(device->Field(QStringLiteral("PurchasePrice")).toDouble(), 1234.5);
     EXPECT_EQ(device->Field(QStringLiteral("BlackBox")).toLongLong(), 1);
     EXPECT_FALSE(device->Field(QStringLiteral("Nickname")).isValid());
-    EXPECT_EQ(errorOf([&] { device->Field(QStringLiteral("NoSuchField")); }).number(), 5);
-    EXPECT_EQ(errorOf([&] { device->SetField(QStringLiteral("Deleted"), 0); }).number(), 5);
-    EXPECT_EQ(errorOf([&] { device->SetField(QStringLiteral("x\" = 1; --"), 0); }).number(), 5);
+    EXPECT_EQ(raisedError([&] { device->Field(QStringLiteral("NoSuchField")); }).number(), 5);
+    EXPECT_EQ(raisedError([&] { device->SetField(QStringLiteral("Deleted"), 0); }).number(), 5);
+    EXPECT_EQ(raisedError([&] { device->SetField(QStringLiteral("x\" = 1; --"), 0); }).number(), 5);
     sheet->SaveSheetAs(path);
     EXPECT_EQ(kvftest::queryText(path, "SELECT PartNumber FROM chassisObjects WHERE UserField10 = 'RACK 4'"),
               QStringLiteral("R-100"));
@@ -252,7 +252,7 @@ TEST_F(Records, ForeignTableNamesAreChecked) {
     };
     for (const auto &b : bad) {
         SCOPED_TRACE(b[0].toStdString());
-        EXPECT_EQ(errorOf([&] { sheet->ForeignTable(b[0], QString(), b[1]); }).number(), 5);
+        EXPECT_EQ(raisedError([&] { sheet->ForeignTable(b[0], QString(), b[1]); }).number(), 5);
     }
     EXPECT_TRUE(sheet->SaveSheetAs(file(QStringLiteral("checked.kds")))) << "no refused name stays behind";
 }
@@ -271,8 +271,9 @@ TEST_F(Records, StoredFilesComeBackAsTemporaryFiles) {
         CollectionRecordPtr window = sheet->CollectionSet().Create();
         key = window->ID();
         window->StoreFile(QStringLiteral("SheetBackBitmap"), picture);
-        EXPECT_EQ(errorOf([&] { window->StoreFile(QStringLiteral("Other"), file("missing.png")); }).number(),
-                  53);
+        EXPECT_EQ(
+            raisedError([&] { window->StoreFile(QStringLiteral("Other"), file("missing.png")); }).number(),
+            53);
         sheet->SaveSheetAs(path);
     }
     SheetPtr sheet = framework.OpenSheetFile(path);
@@ -284,7 +285,7 @@ TEST_F(Records, StoredFilesComeBackAsTemporaryFiles) {
     EXPECT_EQ(a.readAll(), b.readAll());
     window->StoreFile(QStringLiteral("SheetBackBitmap"), QString());
     EXPECT_FALSE(window->hasStoredFile(QStringLiteral("SheetBackBitmap")));
-    EXPECT_EQ(errorOf([&] { window->ExtractFile(QStringLiteral("SheetBackBitmap")); }).number(), 53);
+    EXPECT_EQ(raisedError([&] { window->ExtractFile(QStringLiteral("SheetBackBitmap")); }).number(), 53);
 }
 
 TEST_F(Records, AssociatedFormIsKeptInMemoryOnly) {
@@ -304,8 +305,8 @@ TEST_F(Records, ObjectsOfAClosedSheetRaiseError91) {
     KFWDevices &devices = sheet->DeviceSet();
     sheet->CloseSheet(false);
     EXPECT_FALSE(sheet->isOpen());
-    EXPECT_EQ(errorOf([&] { device->GetProperty(QStringLiteral("x")); }).number(), 91);
-    EXPECT_EQ(errorOf([&] { devices.Count(); }).number(), 91);
-    EXPECT_EQ(errorOf([&] { sheet->DeviceSet(); }).number(), 91);
-    EXPECT_EQ(errorOf([&] { sheet->SaveSheet(); }).number(), 91);
+    EXPECT_EQ(raisedError([&] { device->GetProperty(QStringLiteral("x")); }).number(), 91);
+    EXPECT_EQ(raisedError([&] { devices.Count(); }).number(), 91);
+    EXPECT_EQ(raisedError([&] { sheet->DeviceSet(); }).number(), 91);
+    EXPECT_EQ(raisedError([&] { sheet->SaveSheet(); }).number(), 91);
 }

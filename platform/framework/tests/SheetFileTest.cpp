@@ -1,6 +1,6 @@
 #include "FrameworkFixture.h"
 
-#include "platform/framework/SafeWrite.h"
+#include "testing/Faults.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,14 +8,12 @@
 #include <QImage>
 
 using namespace kvf;
-using kvftest::errorOf;
+using kvtest::raisedError;
 
 namespace {
 
 class SheetFile : public kvftest::FrameworkTest {
 protected:
-    void TearDown() override { kvf::testing::setCopyPageLimit(0); }
-
     // A saved sheet with one device whose "Mark" property is mark.
     QString savedSheet(const QString &name, const QString &mark, int devices = 1) {
         const QString path = file(name);
@@ -81,7 +79,7 @@ TEST_F(SheetFile, BadFilesAreRefusedWithClearErrors) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path.toStdString());
-        const vb::VbError e = errorOf([&] { framework.OpenSheetFile(c.path); });
+        const vb::VbError e = raisedError([&] { framework.OpenSheetFile(c.path); });
         EXPECT_EQ(e.number(), c.number);
         EXPECT_TRUE(e.description().contains(QLatin1String(c.says))) << e.description().toStdString();
         EXPECT_EQ(e.source(), QStringLiteral("KVFramework"));
@@ -114,7 +112,7 @@ TEST_F(SheetFile, SaveSheetAsReplacesAnExistingFileAndRenamesTheSheet) {
     const QString other = savedSheet(QStringLiteral("other.kds"), QStringLiteral("other"));
     SheetPtr sheet = framework.NewSheet();
     EXPECT_EQ(sheet->SheetFileName(), QString());
-    EXPECT_EQ(errorOf([&] { sheet->SaveSheet(); }).number(), 52);
+    EXPECT_EQ(raisedError([&] { sheet->SaveSheet(); }).number(), 52);
     sheet->DeviceSet().Create()->SetProperty(QStringLiteral("Mark"), QStringLiteral("mine"));
     EXPECT_TRUE(sheet->SaveSheetAs(other));
     EXPECT_EQ(sheet->SheetFileName(), other);
@@ -139,7 +137,7 @@ TEST_F(SheetFile, UnwritableTargetsGiveTheirErrorsAndKeepTheOldFile) {
 
     SheetPtr sheet = framework.OpenSheetFile(readOnly);
     sheet->DeviceSet().GetFirst()->SetProperty(QStringLiteral("Mark"), QStringLiteral("new"));
-    const vb::VbError e = errorOf([&] { sheet->SaveSheet(); });
+    const vb::VbError e = raisedError([&] { sheet->SaveSheet(); });
     EXPECT_EQ(e.number(), 28);
     EXPECT_TRUE(e.description().contains(QLatin1String("read-only")));
     EXPECT_EQ(bytesOf(readOnly), before);
@@ -156,7 +154,7 @@ TEST_F(SheetFile, UnwritableTargetsGiveTheirErrorsAndKeepTheOldFile) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.target.toStdString());
-        EXPECT_EQ(errorOf([&] { sheet->SaveSheetAs(c.target); }).number(), c.number);
+        EXPECT_EQ(raisedError([&] { sheet->SaveSheetAs(c.target); }).number(), c.number);
         EXPECT_EQ(sheet->SheetFileName(), readOnly); // the name stays
     }
     EXPECT_TRUE(sheet->SaveSheetAs(file(QStringLiteral("elsewhere.kds"))));
@@ -168,13 +166,17 @@ TEST_F(SheetFile, AFullDiskLeavesThePreviousFileWhole) {
     SheetPtr sheet = framework.OpenSheetFile(path);
     for (int i = 0; i < 400; ++i)
         sheet->DeviceSet().Create()->SetProperty(QStringLiteral("Padding"), QString(500, QChar(u'p')));
-    kvf::testing::setCopyPageLimit(20);
-    const vb::VbError e = errorOf([&] { sheet->SaveSheet(); });
-    EXPECT_EQ(e.number(), 61);
-    EXPECT_EQ(bytesOf(path), before);
-    EXPECT_EQ(QDir(run.root()).entryList({QStringLiteral(".full.kds*")}, QDir::Files | QDir::Hidden).size(),
-              0);
-    kvf::testing::setCopyPageLimit(0);
+    {
+        // SQLite's page limit on the new copy stands for the full disk.
+        kvtest::FaultScope full([](win::faults::Point point, const QString &, qint64) {
+            return point == win::faults::Point::CopyPageLimit ? 20 : 0;
+        });
+        const vb::VbError e = raisedError([&] { sheet->SaveSheet(); });
+        EXPECT_EQ(e.number(), 61);
+        EXPECT_EQ(bytesOf(path), before);
+        EXPECT_EQ(
+            QDir(run.root()).entryList({QStringLiteral(".full.kds*")}, QDir::Files | QDir::Hidden).size(), 0);
+    }
     EXPECT_TRUE(sheet->SaveSheet());
     SheetPtr reopened = framework.OpenSheetFile(path);
     EXPECT_EQ(reopened->DeviceSet().Count(), 401);
@@ -192,7 +194,7 @@ TEST_F(SheetFile, PicturesKeepTheirIndexes) {
         blueIndex = sheet->StorePicture(blue);
         EXPECT_EQ(redIndex, 1); // 0 means "no picture" to the callers
         EXPECT_NE(redIndex, blueIndex);
-        EXPECT_EQ(errorOf([&] { sheet->StorePicture(QImage()); }).number(), 481);
+        EXPECT_EQ(raisedError([&] { sheet->StorePicture(QImage()); }).number(), 481);
         sheet->SaveSheetAs(path);
     }
     SheetPtr sheet = framework.OpenSheetFile(path);
@@ -200,8 +202,8 @@ TEST_F(SheetFile, PicturesKeepTheirIndexes) {
     EXPECT_EQ(sheet->PictureByIndex(blueIndex).pixelColor(1, 1), QColor(Qt::blue));
     sheet->ClosePictureTable();
     EXPECT_EQ(sheet->PictureByIndex(redIndex).pixelColor(0, 0), QColor(Qt::red));
-    EXPECT_EQ(errorOf([&] { sheet->PictureByIndex(0); }).number(), 9);
-    EXPECT_EQ(errorOf([&] { sheet->PictureByIndex(77); }).number(), 9);
+    EXPECT_EQ(raisedError([&] { sheet->PictureByIndex(0); }).number(), 9);
+    EXPECT_EQ(raisedError([&] { sheet->PictureByIndex(77); }).number(), 9);
 }
 
 TEST_F(SheetFile, CurrentSheetFollowsTheProgram) {

@@ -1,7 +1,7 @@
 #include "FrameworkFixture.h"
 
 using namespace kvf;
-using kvftest::errorOf;
+using kvtest::raisedError;
 
 namespace {
 
@@ -47,7 +47,8 @@ TEST_F(WorkorderLog, RefusedNamesRaise380) {
     };
     for (const QString &name : refused) {
         SCOPED_TRACE(name.toStdString());
-        EXPECT_EQ(errorOf([&] { log.StartWorkorder(name, QStringLiteral("Kim"), QString()); }).number(), 380);
+        EXPECT_EQ(raisedError([&] { log.StartWorkorder(name, QStringLiteral("Kim"), QString()); }).number(),
+                  380);
         EXPECT_EQ(log.ActiveWorkorder(), QStringLiteral("kept"));
     }
     EXPECT_EQ(log.WorkorderCount(), 1);
@@ -110,7 +111,7 @@ TEST_F(WorkorderLog, ClearWorkorderEmptiesTheOrderThatStartsNext) {
 TEST_F(WorkorderLog, ConversionCollectsItsRemovedConnections) {
     SheetPtr sheet = framework.NewSheet();
     KFWLog &log = sheet->WorkorderLog();
-    EXPECT_EQ(errorOf([&] { log.ExecuteConversion(file("gone.tmp")); }).number(), 53);
+    EXPECT_EQ(raisedError([&] { log.ExecuteConversion(file("gone.tmp")); }).number(), 53);
     kvftest::makeDatabase(file("copy.tmp"), "CREATE TABLE designObjectList (ObjectID INTEGER);");
     log.ExecuteConversion(file("copy.tmp"));
     EXPECT_EQ(log.ActiveWorkorder(), QStringLiteral("Version 2 conversion"));
@@ -121,7 +122,7 @@ TEST_F(WorkorderLog, ConversionCollectsItsRemovedConnections) {
 TEST_F(WorkorderLog, ViewsComeFromTheProgram) {
     SheetPtr sheet = framework.NewSheet();
     KFWLog &log = sheet->WorkorderLog();
-    EXPECT_EQ(errorOf([&] { log.PrintWorkorder(0, QString()); }).number(), 438);
+    EXPECT_EQ(raisedError([&] { log.PrintWorkorder(0, QString()); }).number(), 438);
     struct Views : WorkorderViews {
         QStringList calls;
         void ViewWorkorder(KFWLog &, int, const QString &) override { calls << QStringLiteral("view"); }

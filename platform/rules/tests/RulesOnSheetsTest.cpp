@@ -1,3 +1,4 @@
+#include "platform/dao/Sqlite.h"
 #include "platform/framework/DeviceCatalogue.h"
 #include "platform/framework/KVFramework.h"
 #include "platform/rules/RuleEngine.h"
@@ -6,7 +7,6 @@
 #include "testing/RunDir.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 using namespace kvf;
 
@@ -34,15 +34,10 @@ protected:
 
 // The adaptor devices of the sample device database for a remedy code.
 int adaptorsFor(const QString &remedy) {
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(KV_SAMPLE_DEVICE_DATABASE, &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt *q = nullptr;
-    sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM chassisObjects WHERE RemedyCode = ?1", -1, &q, nullptr);
-    sqlite3_bind_int(q, 1, remedy.toInt());
-    const int n = sqlite3_step(q) == SQLITE_ROW ? sqlite3_column_int(q, 0) : -1;
-    sqlite3_finalize(q);
-    sqlite3_close(db);
-    return n;
+    dao::Statement q(dao::openConnection(QStringLiteral(KV_SAMPLE_DEVICE_DATABASE), true),
+                     QStringLiteral("SELECT COUNT(*) FROM chassisObjects WHERE RemedyCode = ?1"));
+    q.bind(1, remedy.toInt());
+    return q.step() ? int(q.int64(0)) : -1;
 }
 
 QString remedyOf(const QString &message) {

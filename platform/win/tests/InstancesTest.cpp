@@ -1,8 +1,8 @@
 #include "platform/win/Instances.h"
+#include "platform/win/tests/HelperProcess.h"
 #include "testing/RunDir.h"
 
 #include <QFileInfo>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace win;
@@ -10,33 +10,9 @@ using namespace win;
 namespace {
 
 // A second process that takes a program's lock and keeps it until told to stop.
-class LockHolder {
+class LockHolder : public HelperProcess {
 public:
-    explicit LockHolder(const QString &program) {
-        m_process.start(KV_WIN_TESTHELPER, {"--hold", program});
-        m_started = m_process.waitForStarted() && m_process.waitForReadyRead(10000);
-        m_answer = m_process.readLine().trimmed();
-    }
-    ~LockHolder() {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished();
-        }
-    }
-    QByteArray answer() const { return m_started ? m_answer : "not started"; }
-    void stop() {
-        m_process.closeWriteChannel();
-        m_process.waitForFinished();
-    }
-    void crash() {
-        m_process.kill();
-        m_process.waitForFinished();
-    }
-
-private:
-    QProcess m_process;
-    bool m_started = false;
-    QByteArray m_answer;
+    explicit LockHolder(const QString &program) : HelperProcess({QStringLiteral("--hold"), program}) {}
 };
 
 } // namespace

@@ -1,9 +1,13 @@
 // A program for the platform tests.
 //   kv_win_testhelper --hold PROGRAM   takes PROGRAM's lock, prints "locked" (or
 //                                      "busy"), and keeps it until its input closes;
+//   kv_win_testhelper --hold-file PATH holds the file at PATH as a user of it, prints
+//                                      "held" (or "missing"), and keeps it until its
+//                                      input closes;
 //   kv_win_testhelper ARGS...          writes its working folder and its arguments,
 //                                      each ended by a NUL, to $KV_TESTHELPER_OUT.
 #include "platform/win/Instances.h"
+#include "platform/win/Leftovers.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,16 +17,28 @@
 #include <iostream>
 #include <string>
 
+namespace {
+
+// Says whether the hold was taken, keeps it until the input closes, and exits.
+int answerAndWait(bool taken, const char *yes, const char *no) {
+    std::printf("%s\n", taken ? yes : no);
+    std::fflush(stdout);
+    std::string line;
+    while (std::getline(std::cin, line)) {
+    }
+    return taken ? 0 : 1;
+}
+
+} // namespace
+
 int main(int argc, char **argv) {
     if (argc == 3 && std::string(argv[1]) == "--hold") {
         win::ProgramLock lock;
-        const bool locked = lock.tryAcquire(QString::fromLocal8Bit(argv[2]));
-        std::printf(locked ? "locked\n" : "busy\n");
-        std::fflush(stdout);
-        std::string line;
-        while (std::getline(std::cin, line)) {
-        }
-        return locked ? 0 : 1;
+        return answerAndWait(lock.tryAcquire(QString::fromLocal8Bit(argv[2])), "locked", "busy");
+    }
+    if (argc == 3 && std::string(argv[1]) == "--hold-file") {
+        win::FileHold hold;
+        return answerAndWait(hold.hold(QString::fromLocal8Bit(argv[2])), "held", "missing");
     }
     const QString out = qEnvironmentVariable("KV_TESTHELPER_OUT");
     if (out.isEmpty())

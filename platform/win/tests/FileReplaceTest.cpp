@@ -1,9 +1,9 @@
 // FileReplaceTest.cpp - a replaced file is either as it was or the whole new copy:
 // short writes, refused folders and renames leave the destination and no debris.
-#include "staticedit/FileReplace.h"
-#include "staticedit/tests/Fixtures.h"
+#include "platform/win/FileReplace.h"
 
 #include "platform/vb/VbError.h"
+#include "testing/Faults.h"
 #include "testing/RunDir.h"
 #include "testing/TestFiles.h"
 #include "testing/VbErrors.h"
@@ -13,14 +13,12 @@
 #include <cerrno>
 #include <gtest/gtest.h>
 
-namespace kvstatic {
+namespace win {
 
 namespace {
 
-struct HookGuard {
-    explicit HookGuard(FileFaultHook hook) { setFileFaultHook(std::move(hook)); }
-    ~HookGuard() { setFileFaultHook({}); }
-};
+using faults::Point;
+using kvtest::FaultScope;
 
 QStringList folderEntries(const QString &folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
@@ -47,16 +45,16 @@ TEST(FileReplace, CopiesWholeFileAndKeepsPermissions) {
 TEST(FileReplace, FailuresLeaveTheDestinationAsItWas) {
     struct Case {
         const char *name;
-        FileStep step;
+        Point step;
         int error;
         qint64 afterBytes; // Write: refuse once the new file holds this much
         int expectedNumber;
     } cases[] = {
-        {"short write on a full disk", FileStep::Write, ENOSPC, 65536, vb::Err::DiskFull},
-        {"full disk at the first byte", FileStep::Write, ENOSPC, 0, vb::Err::DiskFull},
-        {"read-only folder", FileStep::CreateBeside, EACCES, 0, vb::Err::PermissionDenied},
-        {"sync refused", FileStep::Sync, EIO, 0, vb::Err::PathFileAccess},
-        {"rename refused", FileStep::Rename, EBUSY, 0, vb::Err::PermissionDenied},
+        {"short write on a full disk", Point::Write, ENOSPC, 65536, vb::Err::DiskFull},
+        {"full disk at the first byte", Point::Write, ENOSPC, 0, vb::Err::DiskFull},
+        {"read-only folder", Point::CreateBeside, EACCES, 0, vb::Err::PermissionDenied},
+        {"sync refused", Point::Sync, EIO, 0, vb::Err::PathFileAccess},
+        {"rename refused", Point::Rename, EBUSY, 0, vb::Err::PermissionDenied},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -64,7 +62,7 @@ TEST(FileReplace, FailuresLeaveTheDestinationAsItWas) {
         const QString source = run.path("source.bin"), destination = run.path("out/target.kdp");
         kvtest::writeFile(source, QByteArray(200 * 1024, 'n'));
         kvtest::writeFile(destination, "the old target");
-        HookGuard hook([&](FileStep step, const QString &, qint64 bytes) {
+        FaultScope hook([&](Point step, const QString &, qint64 bytes) {
             return step == c.step && bytes >= c.afterBytes ? c.error : 0;
         });
         EXPECT_EQ(kvtest::errorOf([&] { ReplaceFileWithCopy(source, destination); }), c.expectedNumber);
@@ -93,4 +91,4 @@ TEST(FileReplace, MissingSourceIsReportedAndNothingChanges) {
     RemoveFile(run.path("gone.tmp")); // a missing file is no failure
 }
 
-} // namespace kvstatic
+} // namespace win

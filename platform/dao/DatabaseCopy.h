@@ -1,0 +1,26 @@
+// DatabaseCopy.h - copies of a whole database through SQLite's online backup, which
+// reads the source under SQLite's own locks, so that a copy is consistent even while
+// another program uses the file: into a connection (a working copy), and over a file
+// as the one safe save of a database (FileReplace.h: the old file or the whole new one).
+#pragma once
+
+#include "platform/dao/Sqlite.h"
+
+#include <QString>
+#include <functional>
+
+namespace dao {
+
+// Copies all of from into to, replacing what to held. A source that another program is
+// changing fails with 3050; a failed copy leaves to as it was.
+void copyDatabase(const ConnectionPtr &from, const ConnectionPtr &to);
+
+// Writes a copy of the database source over the file target through a new file beside
+// it (win::Replacement). finish runs on the copy's connection, within a transaction of
+// its own, before the copy is synced; what it drops is overwritten, not only unlinked.
+// On any failure target is as it was and the new file is gone. Errors: those of
+// win::Replacement (52, 61, 70, 75, 76) and the engine's for the copy (61 for a full disk).
+void saveDatabaseCopy(const ConnectionPtr &source, const QString &target,
+                      const std::function<void(const ConnectionPtr &copy)> &finish = {});
+
+} // namespace dao

@@ -1,0 +1,41 @@
+// HelperProcess.h - the platform tests' helper program (TestHelper.cpp) run as a second
+// process that holds something until it is told to stop, or is killed.
+#pragma once
+
+#include <QProcess>
+#include <QStringList>
+
+class HelperProcess {
+public:
+    // Starts the helper with args and reads its first answer line.
+    explicit HelperProcess(const QStringList &args) {
+        m_process.start(KV_WIN_TESTHELPER, args);
+        m_started = m_process.waitForStarted() && m_process.waitForReadyRead(10000);
+        m_answer = m_process.readLine().trimmed();
+    }
+    ~HelperProcess() {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+    HelperProcess(const HelperProcess &) = delete;
+    HelperProcess &operator=(const HelperProcess &) = delete;
+
+    QByteArray answer() const { return m_started ? m_answer : "not started"; }
+    // Ends the helper the ordinary way (its input closes).
+    void stop() {
+        m_process.closeWriteChannel();
+        m_process.waitForFinished();
+    }
+    // SIGKILL: no handler, no clean-up.
+    void crash() {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+
+private:
+    QProcess m_process;
+    bool m_started = false;
+    QByteArray m_answer;
+};
