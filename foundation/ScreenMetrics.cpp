@@ -1,45 +1,21 @@
-// ScreenMetrics.cpp - twips per pixel, read from the screen once.
+// ScreenMetrics.cpp - the foundation's names for the screen's twips per pixel, which
+// the control layer keeps (platform/controls/ScreenTwips.h).
 #include "foundation/ScreenMetrics.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-#include <QtMath>
+#include "platform/controls/ScreenTwips.h"
 
 namespace kv {
 
-namespace {
-
-int g_x = 0, g_y = 0; // 0 until read or fixed
-
-int fromDpi(qreal dpi) {
-    return dpi > 0 ? qMax(1, qRound(1440.0 / dpi)) : 15;
-}
-
-void readScreen() {
-    if (g_x > 0 && g_y > 0)
-        return;
-    const QScreen *screen = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
-                                ? QGuiApplication::primaryScreen()
-                                : nullptr;
-    g_x = screen ? fromDpi(screen->logicalDotsPerInchX()) : 15;
-    g_y = screen ? fromDpi(screen->logicalDotsPerInchY()) : 15;
-}
-
-} // namespace
-
 int TwipsPerPixelX() {
-    readScreen();
-    return g_x;
+    return controls::TwipsPerPixelX();
 }
 
 int TwipsPerPixelY() {
-    readScreen();
-    return g_y;
+    return controls::TwipsPerPixelY();
 }
 
 void setTwipsPerPixel(int x, int y) {
-    g_x = qMax(1, x);
-    g_y = qMax(1, y);
+    controls::setTwipsPerPixel(x, y);
 }
 
 } // namespace kv

@@ -49,6 +49,8 @@ QString errorText(int number) {
         {Err::ForNotInitialized, "For loop not initialized"},
         {Err::InvalidPattern, "Invalid pattern string"},
         {Err::InvalidUseOfNull, "Invalid use of Null"},
+        {Err::ControlArrayElementMissing, "Control array element doesn't exist"},
+        {Err::ObjectAlreadyLoaded, "Object already loaded"},
         {Err::InvalidPropertyValue, "Invalid property value"},
         {Err::InvalidPropertyIndex, "Invalid property array index"},
         {Err::ObjectRequired, "Object required"},

@@ -46,6 +46,8 @@ enum Number : int {
     InvalidPattern = 93,
     InvalidUseOfNull = 94,
     InvalidFileFormat = 321,
+    ControlArrayElementMissing = 340,
+    ObjectAlreadyLoaded = 360,
     InvalidPropertyValue = 380,
     InvalidPropertyIndex = 381,
     ObjectRequired = 424,

@@ -1,0 +1,147 @@
+// Control.cpp - the common members of the lightweight controls.
+#include "platform/controls/Control.h"
+
+#include "platform/controls/ControlArray.h"
+#include "platform/vb/VbError.h"
+
+#include <QGraphicsScene>
+#include <QGraphicsSceneHoverEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <cmath>
+
+namespace controls {
+
+namespace {
+
+int buttonsOf(Qt::MouseButtons buttons) {
+    return (buttons & Qt::LeftButton ? vbLeftButton : 0) | (buttons & Qt::RightButton ? vbRightButton : 0) |
+           (buttons & Qt::MiddleButton ? vbMiddleButton : 0);
+}
+
+int shiftOf(Qt::KeyboardModifiers modifiers) {
+    return (modifiers & Qt::ShiftModifier ? vbShiftMask : 0) |
+           (modifiers & Qt::ControlModifier ? vbCtrlMask : 0) | (modifiers & Qt::AltModifier ? vbAltMask : 0);
+}
+
+} // namespace
+
+double Control::checkedTwips(double twips) {
+    if (!std::isfinite(twips))
+        vb::raise(vb::Err::Overflow);
+    return twips;
+}
+
+Control::Control(Control *container) : QGraphicsObject(container) {
+    setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton | Qt::MiddleButton);
+    setAcceptHoverEvents(true);
+}
+
+Control::~Control() = default;
+
+QString Control::Key() const {
+    return TypeName() + QString::number(m_index);
+}
+
+void Control::setLeft(double left) {
+    Move(left);
+}
+
+void Control::setTop(double top) {
+    Move(Left(), top);
+}
+
+void Control::setWidth(double width) {
+    Move(Left(), Top(), width);
+}
+
+void Control::setHeight(double height) {
+    Move(Left(), Top(), Width(), height);
+}
+
+void Control::Move(double left, std::optional<double> top, std::optional<double> width,
+                   std::optional<double> height) {
+    const QRectF now = geometry();
+    setGeometry(QRectF(checkedTwips(left), checkedTwips(top.value_or(now.top())),
+                       checkedTwips(width.value_or(now.width())),
+                       checkedTwips(height.value_or(now.height()))));
+}
+
+QRectF Control::geometry() const {
+    return QRectF(pos(), m_size);
+}
+
+void Control::setGeometry(const QRectF &rect) {
+    // A negative size is kept as zero, as a form's control keeps it.
+    const QSizeF size(std::max(0.0, rect.width()), std::max(0.0, rect.height()));
+    if (size != m_size) {
+        prepareGeometryChange();
+        m_size = size;
+    }
+    setPos(rect.topLeft());
+}
+
+QRectF Control::boundingRect() const {
+    return QRectF(QPointF(0, 0), m_size);
+}
+
+Control *Control::Container() const {
+    return dynamic_cast<Control *>(parentItem());
+}
+
+void Control::setContainer(Control *container) {
+    setParentItem(container);
+}
+
+void Control::ZOrder(int position) {
+    Control *container = Container();
+    qreal front = 0, back = 0;
+    if (container) {
+        front = container->m_frontZ;
+        back = container->m_backZ;
+    } else if (scene()) {
+        for (const QGraphicsItem *item : scene()->items())
+            if (!item->parentItem() && item != this) {
+                front = std::max(front, item->zValue());
+                back = std::min(back, item->zValue());
+            }
+    }
+    const qreal z = position == 1 ? back - 1 : front + 1;
+    setZValue(z);
+    if (container)
+        (position == 1 ? container->m_backZ : container->m_frontZ) = z;
+}
+
+void Control::copyPropertiesFrom(const Control &other) {
+    setGeometry(other.geometry());
+    m_tag = other.m_tag;
+    setToolTip(other.toolTip());
+}
+
+void Control::mousePressEvent(QGraphicsSceneMouseEvent *event) {
+    event->accept(); // the control takes the mouse until the button is released
+    emit MouseDown(buttonsOf(event->button()), shiftOf(event->modifiers()), float(event->pos().x()),
+                   float(event->pos().y()));
+}
+
+void Control::mouseMoveEvent(QGraphicsSceneMouseEvent *event) {
+    emit MouseMove(buttonsOf(event->buttons()), shiftOf(event->modifiers()), float(event->pos().x()),
+                   float(event->pos().y()));
+}
+
+void Control::mouseReleaseEvent(QGraphicsSceneMouseEvent *event) {
+    emit MouseUp(buttonsOf(event->button()), shiftOf(event->modifiers()), float(event->pos().x()),
+                 float(event->pos().y()));
+    if (event->button() == Qt::LeftButton && boundingRect().contains(event->pos()))
+        emit Click();
+}
+
+void Control::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) {
+    event->accept();
+    emit DblClick();
+}
+
+void Control::hoverMoveEvent(QGraphicsSceneHoverEvent *event) {
+    emit MouseMove(0, shiftOf(event->modifiers()), float(event->pos().x()), float(event->pos().y()));
+}
+
+} // namespace controls

@@ -1,0 +1,127 @@
+// Label.cpp - the Label control. Text is measured and drawn in pixels of the screen and
+// converted to twips, so a caption takes the same room at every twips-per-pixel value.
+#include "platform/controls/Label.h"
+
+#include "platform/controls/ScreenTwips.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace controls {
+
+Label::Label(Control *container) : Control(container) {}
+
+void Label::setCaption(const QString &caption) {
+    m_caption = caption;
+    fitCaption();
+    update();
+}
+
+void Label::setFont(const QFont &font) {
+    m_font = font;
+    fitCaption();
+    update();
+}
+
+void Label::setAutoSize(bool autoSize) {
+    m_autoSize = autoSize;
+    fitCaption();
+}
+
+void Label::setWordWrap(bool wordWrap) {
+    m_wordWrap = wordWrap;
+    fitCaption();
+    update();
+}
+
+void Label::setAlignment(int alignment) {
+    m_alignment = alignment;
+    update();
+}
+
+void Label::setBackStyle(int style) {
+    m_backStyle = style;
+    update();
+}
+
+void Label::setBackColor(const QColor &color) {
+    m_backColor = color;
+    update();
+}
+
+void Label::setForeColor(const QColor &color) {
+    m_foreColor = color;
+    update();
+}
+
+void Label::setBorderStyle(int style) {
+    m_borderStyle = style;
+    update();
+}
+
+int Label::textFlags() const {
+    const int horizontal = m_alignment == vbRightJustify ? Qt::AlignRight
+                           : m_alignment == vbCenter     ? Qt::AlignHCenter
+                                                         : Qt::AlignLeft;
+    return horizontal | Qt::AlignTop | (m_wordWrap ? Qt::TextWordWrap : 0);
+}
+
+void Label::setGeometry(const QRectF &rect) {
+    Control::setGeometry(rect);
+    if (m_wordWrap)
+        fitCaption(); // a new width wraps the caption anew
+}
+
+void Label::fitCaption() {
+    if (!m_autoSize || m_fitting)
+        return;
+    m_fitting = true;
+    const double tx = TwipsPerPixelX(), ty = TwipsPerPixelY();
+    const QFontMetricsF metrics(m_font);
+    const QString text = m_caption.isEmpty() ? QStringLiteral(" ") : m_caption;
+    QRectF pixels;
+    if (m_wordWrap)
+        pixels = metrics.boundingRect(QRectF(0, 0, Width() / tx, 1e6), textFlags(), text);
+    else
+        pixels = metrics.boundingRect(QRectF(0, 0, 1e6, 1e6),
+                                      textFlags() & ~Qt::AlignRight & ~Qt::AlignHCenter, text);
+    const double width = m_wordWrap ? Width() : std::ceil(pixels.width()) * tx;
+    Control::setGeometry(QRectF(pos(), QSizeF(width, std::ceil(pixels.height()) * ty)));
+    m_fitting = false;
+}
+
+void Label::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) {
+    const QRectF area = boundingRect();
+    if (m_backStyle == vbOpaque)
+        painter->fillRect(area, m_backColor);
+    if (m_borderStyle == 1) {
+        QPen pen(Qt::black, 1);
+        pen.setCosmetic(true);
+        painter->setPen(pen);
+        painter->drawRect(area);
+    }
+    const double tx = TwipsPerPixelX(), ty = TwipsPerPixelY();
+    painter->save();
+    painter->scale(tx, ty); // the caption is laid out in pixels
+    painter->setFont(m_font);
+    painter->setPen(m_foreColor);
+    painter->drawText(QRectF(0, 0, area.width() / tx, area.height() / ty), textFlags(), m_caption);
+    painter->restore();
+}
+
+void Label::copyPropertiesFrom(const Control &other) {
+    if (const auto *o = dynamic_cast<const Label *>(&other)) {
+        m_caption = o->m_caption;
+        m_font = o->m_font;
+        m_autoSize = o->m_autoSize;
+        m_wordWrap = o->m_wordWrap;
+        m_alignment = o->m_alignment;
+        m_backStyle = o->m_backStyle;
+        m_backColor = o->m_backColor;
+        m_foreColor = o->m_foreColor;
+        m_borderStyle = o->m_borderStyle;
+    }
+    Control::copyPropertiesFrom(other);
+}
+
+} // namespace controls

@@ -1,0 +1,53 @@
+// Line.h - the Line control: a line from (X1, Y1) to (X2, Y2) in the container's twips,
+// solid or dashed (BorderStyle 1 to 5), BorderWidth pixels wide at every zoom. Its
+// Left, Top, Width and Height are those of the rectangle between its ends; Move moves
+// and stretches both ends with that rectangle.
+#pragma once
+
+#include "platform/controls/Control.h"
+
+#include <QColor>
+#include <QLineF>
+
+namespace controls {
+
+class Line : public Control {
+    Q_OBJECT
+public:
+    explicit Line(Control *container = nullptr);
+
+    QString TypeName() const override { return QStringLiteral("Line"); }
+    int type() const override { return LineType; }
+
+    double X1() const { return m_line.x1(); }
+    double Y1() const { return m_line.y1(); }
+    double X2() const { return m_line.x2(); }
+    double Y2() const { return m_line.y2(); }
+    void setX1(double v);
+    void setY1(double v);
+    void setX2(double v);
+    void setY2(double v);
+    QLineF line() const { return m_line; }
+    void setLine(const QLineF &line);
+
+    int BorderStyle() const { return m_borderStyle; }
+    void setBorderStyle(int style);
+    int BorderWidth() const { return m_borderWidth; }
+    void setBorderWidth(int pixels);
+    QColor BorderColor() const { return m_borderColor; }
+    void setBorderColor(const QColor &color);
+
+    QRectF geometry() const override;
+    void setGeometry(const QRectF &rect) override;
+    QRectF boundingRect() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+    void copyPropertiesFrom(const Control &other) override;
+
+private:
+    QLineF m_line; // in the container's twips; the item itself stays at (0, 0)
+    int m_borderStyle = 1;
+    int m_borderWidth = 1;
+    QColor m_borderColor = Qt::black;
+};
+
+} // namespace controls

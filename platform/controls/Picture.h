@@ -1,0 +1,22 @@
+// Picture.h - pictures from files and stored bytes, as the Image and PictureBox controls
+// show them. Such pictures come from outside (files of other programs, databases,
+// drops): they are decoded by their content, never by a file name's ending, and a
+// picture whose decoded size would pass kPictureAllocationLimitMB is refused.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+namespace controls {
+
+inline constexpr int kPictureAllocationLimitMB = 64;
+
+// The picture in a file. Errors: 53 when there is no such file, 481 (Invalid picture)
+// when its content is no picture Qt reads, is cut short, or is too large.
+QImage LoadPicture(const QString &path);
+
+// The picture held in bytes; error 481 as above.
+QImage PictureFromData(const QByteArray &bytes);
+
+} // namespace controls

@@ -1,0 +1,96 @@
+// Tests of control arrays: loading, unloading, the errors of both, what a new element
+// takes over, and events arriving with the element's index.
+#include "platform/controls/ControlArray.h"
+#include "ControlsFixture.h"
+#include "platform/controls/Image.h"
+#include "testing/VbErrors.h"
+
+#include <QSignalSpy>
+#include <functional>
+
+using kvtest::errorOf;
+using namespace controls;
+
+namespace kvcontrolstest {
+
+TEST_F(ControlsTest, LoadAndUnloadKeepTheIndexes) {
+    ControlArray<Image> images(QStringLiteral("Image1"), workArea);
+    EXPECT_EQ(images.LBound(), -1);
+    images.Load(3);
+    images.Load(7);
+    EXPECT_EQ(images.Count(), 2);
+    EXPECT_EQ(images.LBound(), 3);
+    EXPECT_EQ(images.UBound(), 7);
+    EXPECT_EQ(images[7]->Index(), 7);
+    images.Unload(3);
+    EXPECT_FALSE(images.isLoaded(3));
+    EXPECT_EQ(images.indexes(), QList<int>{7});
+}
+
+TEST_F(ControlsTest, LoadAndUnloadErrors) {
+    ControlArray<Image> images(QStringLiteral("Image1"), workArea);
+    Image *first = images.Load(3);
+    struct Case {
+        const char *name;
+        std::function<void()> action;
+        int error;
+    } cases[] = {
+        {"already loaded", [&] { images.Load(3); }, vb::Err::ObjectAlreadyLoaded},
+        {"unload of a missing element", [&] { images.Unload(4); }, vb::Err::ControlArrayElementMissing},
+        {"missing element", [&] { images.element(9); }, vb::Err::ControlArrayElementMissing},
+        {"negative index", [&] { images.Load(-1); }, vb::Err::ControlArrayElementMissing},
+        {"index beyond 32767", [&] { images.Load(32768); }, vb::Err::ControlArrayElementMissing},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString description;
+        EXPECT_EQ(errorOf(c.action, &description), c.error);
+        EXPECT_FALSE(description.isEmpty());
+    }
+    EXPECT_EQ(images.Count(), 1);
+    EXPECT_EQ(images[3], first);
+}
+
+TEST_F(ControlsTest, NewElementTakesOverTheLowestElementHidden) {
+    ControlArray<Image> images(QStringLiteral("Image1"), workArea);
+    Image *model = images.Load(0);
+    QImage picture(4, 2, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    model->setStretch(true);
+    model->setPicture(picture);
+    model->Move(30, 45, 480, 240);
+    model->setVisible(true);
+    Image *copy = images.Load(5);
+    EXPECT_FALSE(copy->Visible());
+    EXPECT_TRUE(copy->Stretch());
+    EXPECT_EQ(copy->Picture(), picture);
+    EXPECT_EQ(copy->geometry(), QRectF(30, 45, 480, 240));
+    EXPECT_EQ(copy->Container(), workArea);
+}
+
+TEST_F(ControlsTest, ElementsDeletedWithTheirContainerLeaveTheArray) {
+    auto *box = new PictureBox(workArea);
+    ControlArray<Image> images(QStringLiteral("Image1"), box);
+    images.Load(1);
+    images.Load(2);
+    delete box;
+    EXPECT_EQ(images.Count(), 0);
+    EXPECT_EQ(images.container(), nullptr);
+    EXPECT_EQ(kvtest::errorOf([&] { images.Load(1); }), vb::Err::ObjectNotSet);
+}
+
+TEST_F(ControlsTest, EventsArriveWithTheIndex) {
+    ControlArray<Image> images(QStringLiteral("Image1"), workArea);
+    images.Load(1);
+    images.Load(4);
+    QSignalSpy downs(&images, &ControlArrayBase::MouseDown);
+    QSignalSpy clicks(&images, &ControlArrayBase::DblClick);
+    emit images[4]->MouseDown(vbRightButton, vbShiftMask, 30, 45);
+    emit images[1]->DblClick();
+    ASSERT_EQ(downs.size(), 1);
+    EXPECT_EQ(downs[0], (QVariantList{4, 2, 1, 30.0f, 45.0f}));
+    ASSERT_EQ(clicks.size(), 1);
+    EXPECT_EQ(clicks[0][0].toInt(), 1);
+}
+
+} // namespace kvcontrolstest

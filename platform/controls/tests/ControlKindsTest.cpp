@@ -1,0 +1,147 @@
+// Tests of what each control kind draws and how it sizes itself: shapes by type, lines
+// by dash style and width, labels that fit their caption, images at their natural size.
+#include "ControlsFixture.h"
+#include "platform/controls/Colors.h"
+#include "platform/controls/Image.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/Line.h"
+#include "platform/controls/Shape.h"
+#include "testing/VbErrors.h"
+
+#include <QFontMetricsF>
+
+using kvtest::errorOf;
+using namespace controls;
+
+namespace kvcontrolstest {
+
+namespace {
+bool isColour(const QImage &image, int x, int y, QColor colour) {
+    return image.pixelColor(x, y) == colour;
+}
+} // namespace
+
+TEST_F(ControlsTest, ShapesFillTheirOutline) {
+    // A 60 x 30 pixel shape at pixel (10, 10) without a border: a corner point and a
+    // point left of the centred square tell the six outlines apart.
+    struct Case {
+        int shape;
+        bool cornerFilled; // pixel (11, 11)
+        bool sideFilled;   // pixel (20, 25): inside a rectangle, left of a centred square
+    } cases[] = {{0, true, true},   {1, false, false}, {2, false, true},
+                 {3, false, false}, {4, false, true},  {5, false, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.shape);
+        Shape shape(workArea);
+        shape.Move(150, 150, 900, 450);
+        shape.setShape(c.shape);
+        shape.setBackStyle(1);
+        shape.setBackColor(Qt::red);
+        shape.setBorderStyle(0);
+        const QImage image = render();
+        EXPECT_TRUE(isColour(image, 40, 25, Qt::red)); // the centre
+        EXPECT_EQ(isColour(image, 11, 11, Qt::red), c.cornerFilled);
+        EXPECT_EQ(isColour(image, 20, 25, Qt::red), c.sideFilled);
+    }
+    Shape shape(workArea);
+    EXPECT_EQ(errorOf([&] { shape.setShape(6); }), vb::Err::InvalidPropertyValue);
+    EXPECT_EQ(shape.ShapeValue(), 0);
+}
+
+TEST_F(ControlsTest, LinesDrawTheirDashStyleAndPixelWidth) {
+    struct Case {
+        int style;
+        int width;
+        bool gaps;
+    } cases[] = {{1, 1, false}, {2, 1, true}, {3, 1, true}, {4, 1, true}, {5, 1, true}, {1, 3, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("style %1 width %2").arg(c.style).arg(c.width).toStdString());
+        Line line(workArea);
+        line.setLine(QLineF(10 * 15, 50 * 15 + 7, 190 * 15, 50 * 15 + 7));
+        line.setBorderStyle(c.style);
+        line.setBorderWidth(c.width);
+        const QImage image = render();
+        int black = 0;
+        for (int x = 10; x < 190; ++x)
+            black += isColour(image, x, 50, Qt::black);
+        EXPECT_EQ(black < 170, c.gaps) << black;
+        EXPECT_EQ(isColour(image, 100, 51, Qt::black), c.width == 3);
+        EXPECT_EQ(isColour(image, 100, 53, Qt::black), false);
+    }
+}
+
+TEST_F(ControlsTest, LineGeometryIsTheRectangleBetweenItsEnds) {
+    Line line(workArea);
+    line.setLine(QLineF(900, 300, 300, 700)); // from upper right to lower left
+    EXPECT_EQ(line.geometry(), QRectF(300, 300, 600, 400));
+    line.Move(0, 0, 1200, 800);
+    EXPECT_EQ(line.line(), QLineF(1200, 0, 0, 800));
+    line.setY2(50);
+    EXPECT_EQ(line.Height(), 50);
+}
+
+TEST_F(ControlsTest, LabelsFitTheirCaption) {
+    Label label(workArea);
+    label.Move(0, 0, 600, 300);
+    label.setAutoSize(true);
+    label.setCaption(QStringLiteral("Router"));
+    const QFontMetricsF metrics(label.Font());
+    EXPECT_EQ(label.Width(), std::ceil(metrics.horizontalAdvance(QStringLiteral("Router"))) * 15);
+    EXPECT_EQ(label.Height(), std::ceil(metrics.height()) * 15);
+    const double oneLine = label.Height();
+    label.setCaption(QStringLiteral("Router\nSecond floor"));
+    EXPECT_GT(label.Height(), oneLine * 1.5);
+
+    Label wrapped(workArea);
+    wrapped.Move(0, 0, 900, 100);
+    wrapped.setWordWrap(true);
+    wrapped.setAutoSize(true);
+    wrapped.setCaption(QStringLiteral("one two three four five six seven eight nine ten"));
+    EXPECT_EQ(wrapped.Width(), 900); // the width stays, the height grows
+    EXPECT_GT(wrapped.Height(), oneLine * 2);
+
+    Label fixed(workArea);
+    fixed.Move(0, 0, 600, 300);
+    fixed.setCaption(QStringLiteral("a caption much longer than six hundred twips"));
+    EXPECT_EQ(fixed.geometry(), QRectF(0, 0, 600, 300));
+}
+
+TEST_F(ControlsTest, LabelAlignmentAndBackStyle) {
+    workArea->setBackColor(Qt::yellow);
+    Label label(workArea);
+    label.Move(0, 0, 200 * 15, 20 * 15);
+    label.setCaption(QStringLiteral("W"));
+    label.setAlignment(Label::vbRightJustify);
+    label.setBackStyle(Label::vbTransparent);
+    const QImage image = render();
+    EXPECT_TRUE(isColour(image, 2, 2, Qt::yellow)); // transparent: the work area shows
+    int darkLeft = 0, darkRight = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (image.pixelColor(x, y).lightness() < 128)
+                (x < 100 ? darkLeft : darkRight)++;
+    EXPECT_EQ(darkLeft, 0);
+    EXPECT_GT(darkRight, 0);
+}
+
+TEST_F(ControlsTest, ImagesTakeTheirPictureSizeUnlessStretched) {
+    QImage picture(32, 24, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    Image image(workArea);
+    image.Move(0, 0, 100, 100);
+    image.setPicture(picture);
+    EXPECT_EQ(image.geometry(), QRectF(0, 0, 480, 360));
+    image.setStretch(true);
+    image.Move(0, 0, 1500, 750);
+    image.setPicture(picture);
+    EXPECT_EQ(image.geometry(), QRectF(0, 0, 1500, 750));
+    EXPECT_TRUE(isColour(render(), 99, 49, Qt::blue));
+}
+
+TEST_F(ControlsTest, ColoursKeepRedInTheLowByte) {
+    EXPECT_EQ(fromVbColor(0xFFFF00), QColor(0, 255, 255));
+    EXPECT_EQ(fromVbColor(0x0000FF), QColor(255, 0, 0));
+    EXPECT_EQ(toVbColor(QColor(0x12, 0x34, 0x56)), 0x563412);
+}
+
+} // namespace kvcontrolstest

@@ -1,0 +1,83 @@
+// Tests of mouse events through a real view: each control hears presses, moves and
+// releases in twips relative to itself, and nothing moves or selects on its own.
+#include "ControlsFixture.h"
+#include "platform/controls/ControlArray.h"
+#include "platform/controls/Image.h"
+#include "platform/controls/Overlay.h"
+#include "platform/controls/TwipsView.h"
+
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+#include <algorithm>
+
+using namespace controls;
+
+namespace kvcontrolstest {
+
+class MouseEvents : public ControlsTest {
+protected:
+    MouseEvents() : images(QStringLiteral("Image1"), workArea), view(&scene) {
+        view.resize(200, 100);
+        view.show();
+        Image *image = images.Load(12);
+        image->Move(100 * 15, 50 * 15, 40 * 15, 40 * 15);
+        image->setVisible(true);
+    }
+
+    ControlArray<Image> images;
+    TwipsView view;
+};
+
+TEST_F(MouseEvents, PressMoveAndReleaseArriveInTwipsOfTheControl) {
+    QSignalSpy downs(&images, &ControlArrayBase::MouseDown);
+    QSignalSpy moves(&images, &ControlArrayBase::MouseMove);
+    QSignalSpy ups(&images, &ControlArrayBase::MouseUp);
+    QSignalSpy clicks(&images, &ControlArrayBase::Click);
+    QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(110, 60));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(112, 63), view.viewport()->mapToGlobal(QPointF(112, 63)),
+                     Qt::NoButton, Qt::LeftButton, Qt::ControlModifier);
+    QApplication::sendEvent(view.viewport(), &drag);
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(112, 63));
+
+    ASSERT_EQ(downs.size(), 1);
+    EXPECT_EQ(downs[0], (QVariantList{12, vbLeftButton, vbShiftMask, 150.0f, 150.0f}));
+    const QVariantList dragged{12, vbLeftButton, vbCtrlMask, 180.0f, 195.0f};
+    EXPECT_TRUE(std::any_of(moves.begin(), moves.end(), [&](const QVariantList &m) { return m == dragged; }));
+    ASSERT_EQ(ups.size(), 1);
+    EXPECT_EQ(ups[0], (QVariantList{12, vbLeftButton, 0, 180.0f, 195.0f}));
+    EXPECT_EQ(clicks.size(), 1);
+    // The drag moved nothing: the forms decide what a gesture does.
+    EXPECT_EQ(images[12]->geometry(), QRectF(1500, 750, 600, 600));
+    EXPECT_FALSE(images[12]->isSelected());
+}
+
+TEST_F(MouseEvents, ButtonsAreNumberedAsTheFormsExpect) {
+    QSignalSpy downs(&images, &ControlArrayBase::MouseDown);
+    QTest::mousePress(view.viewport(), Qt::RightButton, Qt::AltModifier, QPoint(139, 89));
+    QTest::mouseRelease(view.viewport(), Qt::RightButton, Qt::NoModifier, QPoint(139, 89));
+    QTest::mousePress(view.viewport(), Qt::MiddleButton, Qt::NoModifier, QPoint(100, 50));
+    QTest::mouseRelease(view.viewport(), Qt::MiddleButton, Qt::NoModifier, QPoint(100, 50));
+    ASSERT_EQ(downs.size(), 2);
+    EXPECT_EQ(downs[0], (QVariantList{12, vbRightButton, vbAltMask, 585.0f, 585.0f}));
+    EXPECT_EQ(downs[1], (QVariantList{12, vbMiddleButton, 0, 0.0f, 0.0f}));
+}
+
+TEST_F(MouseEvents, RubberBandsLetTheMouseThrough) {
+    OverlayLayer overlay(workArea);
+    RubberBand *band = overlay.newRubberBand();
+    band->setRect(QRectF(0, 0, 200 * 15, 100 * 15));
+    band->setVisible(true);
+    QSignalSpy downs(&images, &ControlArrayBase::MouseDown);
+    QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(120, 70));
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(120, 70));
+    EXPECT_EQ(downs.size(), 1);
+}
+
+TEST_F(MouseEvents, DoubleClicks) {
+    QSignalSpy doubles(&images, &ControlArrayBase::DblClick);
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(120, 70));
+    EXPECT_EQ(doubles.size(), 1);
+}
+
+} // namespace kvcontrolstest
