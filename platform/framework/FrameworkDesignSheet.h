@@ -93,6 +93,9 @@ public:
     int StorePicture(const QImage &picture);
     QImage PictureByIndex(int index);
     void ClosePictureTable();
+    // A copy of picture, of its size, framed borderPixels wide in colour (red in the low
+    // byte): the look of a selected item (ScreenLayerMembers.cpp).
+    QImage HighlightedPicture(const QImage &picture, int colour, int borderPixels) const;
 
     // Minutes between autosaves, 0 for none. False (and no change) for a negative value
     // or one above a day.

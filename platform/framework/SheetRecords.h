@@ -9,6 +9,7 @@
 #include "platform/framework/FrameworkRecord.h"
 #include "platform/framework/PortLists.h"
 #include "platform/framework/PortMap.h"
+#include "platform/framework/SheetData.h"
 
 #include <QObject>
 #include <QPointer>
@@ -270,6 +271,15 @@ public:
     QString ReturnErrorString() const;
     QByteArray GetMediaCompatibilityDescriptor() const;
 
+    // What the screen layer keeps on a combined device (ScreenLayerMembers.cpp): its
+    // picture index in the sheet's picture table (0 when none is kept), the black-box
+    // flag, and its sheet data.
+    int DisplayIcon() const;
+    void setDisplayIcon(int index);
+    bool BlackBox() const;
+    void setBlackBox(bool blackBox);
+    RecordSheetData SheetData();
+
 private:
     friend class detail::SheetStore;
     using FrameworkRecord::FrameworkRecord;
@@ -300,6 +310,11 @@ public:
     std::shared_ptr<FrameworkRecord> Devices(int index) const; // error 9 outside
     int MediaCount() const;
     MediaPtr Media(int index) const;
+
+    // The map location of the collection's icon, and its sheet data (ScreenLayerMembers.cpp).
+    QString MapLocation() const;
+    void setMapLocation(const QString &location);
+    RecordSheetData SheetData();
 
 private:
     friend class detail::SheetStore;
