@@ -1,0 +1,18 @@
+// Interfaces.cpp - the out-of-line destructors of the model's interfaces.
+#include "design/model/ItemLabel.h"
+#include "design/model/ItemParent.h"
+#include "design/model/ObjectDialogs.h"
+#include "design/model/ShellServices.h"
+
+namespace kvdesign {
+
+PictureCache::~PictureCache() = default;
+ItemTracker::~ItemTracker() = default;
+ConnectedSegment::~ConnectedSegment() = default;
+ItemParent::~ItemParent() = default;
+ItemLabel::~ItemLabel() = default;
+LabelServices::~LabelServices() = default;
+ShellServices::~ShellServices() = default;
+ObjectDialogs::~ObjectDialogs() = default;
+
+} // namespace kvdesign

@@ -1,0 +1,39 @@
+// ItemLabel.h - the labels of an item (cLabel) as the item sees them, and the label
+// services that make and refresh them. The label classes fill these interfaces.
+#pragma once
+
+#include <QString>
+#include <memory>
+
+namespace controls {
+class Control;
+}
+
+namespace kvdesign {
+
+class cScreenObject;
+
+class ItemLabel {
+public:
+    virtual ~ItemLabel();
+    virtual QString ID() const = 0;
+    // The label's Label control.
+    virtual controls::Control *Control() const = 0;
+    virtual void CloneFrom(const ItemLabel &source) = 0;
+    virtual void setSerialString(const QString &text) = 0;
+    // Places the label beside its item after the item moved.
+    virtual void MoveIntoPosition() = 0;
+    virtual void setZoomFactor(float zoom) = 0;
+};
+
+class LabelServices {
+public:
+    virtual ~LabelServices();
+    // A new label of item, whose control is placed beside mama (the item's control).
+    virtual std::shared_ptr<ItemLabel> NewLabel(cScreenObject &item, controls::Control &mama) = 0;
+    // Rebuilds the texts of the item's labels from the item's properties
+    // (cPropertyName.RefreshLabels).
+    virtual void RefreshLabels(cScreenObject &item) = 0;
+};
+
+} // namespace kvdesign

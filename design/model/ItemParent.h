@@ -1,0 +1,99 @@
+// ItemParent.h - what an item reaches of the window that holds it (a sheet window, or a
+// device palette) through small interfaces that the sheet window, the palettes and the
+// canvas fill: the window itself, the design's picture cache, the selection tracker and
+// the media segments that end on the item.
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+namespace controls {
+class Control;
+class PictureBox;
+class Shape;
+} // namespace controls
+namespace kvf {
+class FrameworkDesignSheet;
+}
+
+namespace kvdesign {
+
+class cItemPicture;
+class cScreenObject;
+
+// Keys of a cached picture: the database picture number, the handle of the picture
+// (QImage::cacheKey), the index in the sheet's picture table, the number in a version-2
+// sheet. Unset keys are not compared.
+struct PictureKey {
+    QVariant DBIndex;
+    QVariant GDIRef;
+    QVariant DMIndex;
+    QVariant ver2Index;
+};
+
+// The picture cache of a design or palette (Parent.DesignSheet): pictures shared by the
+// items that show them.
+class PictureCache {
+public:
+    virtual ~PictureCache();
+    // The first cached picture that matches any given key; nullptr for none.
+    virtual std::shared_ptr<cItemPicture> FindPicture(const PictureKey &key) = 0;
+    // A new cached picture; without a DMIndex it is stored in the sheet's picture table.
+    virtual std::shared_ptr<cItemPicture> AddPicture(const QImage &picture, const PictureKey &key) = 0;
+    // The framework design sheet behind the cache; nullptr where there is none.
+    virtual kvf::FrameworkDesignSheet *KVDesignSheet() = 0;
+};
+
+// The selection tracker of an item (its handles).
+class ItemTracker {
+public:
+    virtual ~ItemTracker();
+    virtual void Position() = 0; // follows the item's control
+    virtual void setVisible(bool visible) = 0;
+    virtual void setMultiplesSelected(bool multiples) = 0;
+};
+
+// A media segment as an item sees it: the controls at its two ends.
+class ConnectedSegment {
+public:
+    virtual ~ConnectedSegment();
+    virtual controls::Control *Terminus1() const = 0;
+    virtual controls::Control *Terminus2() const = 0;
+    virtual void Redraw(bool highlight) = 0;
+    virtual void setVisible(bool visible) = 0;
+};
+
+// The window that holds an item (Parent).
+class ItemParent {
+public:
+    virtual ~ItemParent();
+    // A sheet window (true) or a device palette (false).
+    virtual bool isSheetWindow() const = 0;
+    // The window's ID ("1" for the top sheet) and title.
+    virtual QString ID() const = 0;
+    virtual QString Title() const = 0;
+    // The zoom of the window's drawing form (sngZoomFactor); 0 means not set yet.
+    virtual float sngZoomFactor() const = 0;
+    // The design's (or palette's) picture cache; nullptr where there is none.
+    virtual PictureCache *DesignSheet() = 0;
+    // The drawing form's work area (picWorkarea), where free texts and pictures make
+    // their controls.
+    virtual controls::PictureBox *workArea() = 0;
+    // A new colour marker behind the item's control (the drawing form's NewMarker).
+    virtual controls::Shape *NewMarker(controls::Control &itemControl) = 0;
+    // 0 the drawing view is shown, 1 the spreadsheet view.
+    virtual int ActiveState() const = 0;
+    // Puts the window's stacking order back.
+    virtual void Reorder() = 0;
+    // The window's media segments (Medias).
+    virtual QList<ConnectedSegment *> Medias() = 0;
+    // A new selection tracker for the item; nullptr where items have none.
+    virtual std::unique_ptr<ItemTracker> NewTracker(cScreenObject &item) = 0;
+    // Whether the item is the window's active item (objActiveItem).
+    virtual bool isActiveItem(const cScreenObject &item) const = 0;
+};
+
+} // namespace kvdesign

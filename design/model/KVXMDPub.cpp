@@ -1,0 +1,90 @@
+// KVXMDPub.cpp - control keys, the grid snap and device pictures.
+#include "design/model/KVXMDPub.h"
+
+#include "design/model/frmExtraResources.h"
+#include "foundation/Log.h"
+#include "foundation/Settings.h"
+#include "platform/controls/Control.h"
+#include "platform/controls/Picture.h"
+#include "platform/controls/ScreenTwips.h"
+#include "platform/framework/KVFramework.h"
+#include "platform/vb/VbError.h"
+
+#include <QFileInfo>
+#include <cmath>
+
+namespace kvdesign {
+
+QString KVXMDPub::ControlKey(const controls::Control *control) {
+    return control ? control->Key() : QString();
+}
+
+void KVXMDPub::SnapToGrid(controls::Control &control, vb::Single zoom) {
+    try {
+        const vb::Single z = zoom == 0 || !std::isfinite(zoom) ? 1 : zoom;
+        const vb::Single tpp = vb::Single(controls::TwipsPerPixelX());
+        const vb::Single g = z * vb::Single(kv::settings().gridSize) * tpp;
+        const vb::Single width = vb::Single(control.Width()), height = vb::Single(control.Height());
+        // The horizontal pixel size serves both axes.
+        vb::Single cx = vb::Single(control.Left()) + tpp / 2 + width / 2;
+        vb::Single cy = vb::Single(control.Top()) + tpp / 2 + height / 2;
+        cx = vb::Single(vb::IntDiv(vb::CLng(cx + g / 2), vb::CLng(g))) * g;
+        cy = vb::Single(vb::IntDiv(vb::CLng(cy + g / 2), vb::CLng(g))) * g;
+        control.Move(cx - width / 2, cy - height / 2);
+    } catch (const vb::VbError &) {
+        // a grid of no size, or a place beyond the numbers: the control stays
+    }
+}
+
+namespace {
+
+// Whether two names name the same database: the same file when both exist, else the
+// same text without regard to case.
+bool sameDatabase(const QString &a, const QString &b) {
+    const QString ca = QFileInfo(a).canonicalFilePath(), cb = QFileInfo(b).canonicalFilePath();
+    if (!ca.isEmpty() && !cb.isEmpty())
+        return ca == cb;
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+DevicePictureSource::DevicePictureSource(kvf::KVFramework &framework) : m_framework(framework) {}
+
+DevicePictureSource::~DevicePictureSource() = default;
+
+QImage DevicePictureSource::getPix(const QString &databaseName, vb::Long displayIcon) {
+    if (sameDatabase(databaseName, kv::settings().strDeviceDatabasePath)) {
+        try {
+            return m_framework.DatabasePicture(displayIcon);
+        } catch (const vb::VbError &e) {
+            kv::LogMessage(QStringLiteral("error retrieving picture from device database... %1: %2")
+                               .arg(e.number())
+                               .arg(e.description()));
+            return frmExtraResources::defaultDevicePicture();
+        }
+    }
+    try {
+        return fromOtherDatabase(databaseName, displayIcon);
+    } catch (const vb::VbError &e) {
+        kv::LogMessage(QStringLiteral("getPix -- error %1: %2").arg(e.number()).arg(e.description()));
+        return frmExtraResources::defaultDevicePicture();
+    }
+}
+
+QImage DevicePictureSource::fromOtherDatabase(const QString &databaseName, vb::Long displayIcon) {
+    if (!m_database.isOpen() || databaseName.compare(m_lastName, Qt::CaseInsensitive) != 0) {
+        m_database.Close();
+        m_lastName.clear();
+        m_database = dao::OpenDatabase(databaseName, false, true);
+        m_lastName = databaseName;
+    }
+    dao::Recordset rows =
+        m_database.OpenRecordset(QStringLiteral("SELECT Picture FROM pictures WHERE PictureID = ?"),
+                                 dao::dbOpenSnapshot, {displayIcon});
+    if (rows.Eof())
+        return QImage(); // a number that no row has: the picture of an empty result
+    return controls::PictureFromData(rows.Fields(0).Value().toByteArray());
+}
+
+} // namespace kvdesign

@@ -1,0 +1,54 @@
+// KVXMDPub.h - helpers the sheet windows and the canvas share for items: a control's
+// key, the grid snap, and device pictures by picture number from the device database
+// or from another database (a version-2 sheet or palette).
+#pragma once
+
+#include "platform/dao/Database.h"
+#include "platform/vb/Conversions.h"
+
+#include <QImage>
+#include <QString>
+
+namespace controls {
+class Control;
+}
+namespace kvf {
+class KVFramework;
+}
+
+namespace kvdesign {
+
+namespace KVXMDPub {
+
+// The control's type name and index ("Image12"); "" for no control.
+QString ControlKey(const controls::Control *control);
+
+// Moves the control so that its centre lies on the nearest point of the sheet grid
+// ("Grid Size" pixels at the zoom given; a zoom of 0 counts as 1). Errors are ignored.
+void SnapToGrid(controls::Control &control, vb::Single zoom);
+
+} // namespace KVXMDPub
+
+// KVXMDPub.getPix: the pictures of devices by their DisplayIcon. For the device
+// database in use the design manager reads them; any other database is opened
+// read-only, once while it stays the one asked for. Every failure gives the default
+// device picture and one log line; nothing is raised.
+class DevicePictureSource {
+public:
+    explicit DevicePictureSource(kvf::KVFramework &framework);
+    ~DevicePictureSource();
+
+    QImage getPix(const QString &databaseName, vb::Long displayIcon);
+
+    // The database last opened for pictures ("" for none).
+    QString lastDatabase() const { return m_lastName; }
+
+private:
+    QImage fromOtherDatabase(const QString &databaseName, vb::Long displayIcon);
+
+    kvf::KVFramework &m_framework;
+    QString m_lastName;
+    dao::Database m_database;
+};
+
+} // namespace kvdesign

@@ -1,0 +1,29 @@
+// ModelContext.cpp - the shared state of the items.
+#include "design/model/ModelContext.h"
+
+#include "foundation/modResource.h"
+
+namespace kvdesign {
+
+void MarkedObjects::add(cScreenObject *item) {
+    if (!item || m_set.contains(item))
+        return;
+    m_set.insert(item);
+    m_items.append(item);
+}
+
+void MarkedObjects::remove(cScreenObject *item) {
+    if (m_set.remove(item))
+        m_items.removeOne(item);
+}
+
+void MarkedObjects::clear() {
+    m_items.clear();
+    m_set.clear();
+}
+
+ModelContext::ModelContext(ShellServices &shell, ObjectDialogs &dialogs, DevicePictureSource &devicePictures)
+    : shell(shell), dialogs(dialogs), devicePictures(devicePictures),
+      strNotAvailable(kv::GetResString(2988)) {}
+
+} // namespace kvdesign

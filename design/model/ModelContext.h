@@ -1,0 +1,65 @@
+// ModelContext.h - what the items of every window share for the life of the program:
+// the shell and the dialogs they call, the device pictures, the label services, the
+// makers of free texts and free pictures, the items that carry a colour marker, and
+// the texts loaded once at start-up. The program makes one; tests make one over fakes.
+#pragma once
+
+#include "design/model/ItemKind.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace controls {
+class PictureBox;
+}
+
+namespace kvdesign {
+
+class DevicePictureSource;
+class ItemActual;
+class LabelServices;
+class ObjectDialogs;
+class ShellServices;
+class cScreenObject;
+
+// The items that carry a colour marker (colMarkedObjects): each once, in the order
+// they were first marked.
+class MarkedObjects {
+public:
+    void add(cScreenObject *item);
+    void remove(cScreenObject *item);
+    bool contains(cScreenObject *item) const { return m_set.contains(item); }
+    int Count() const { return int(m_items.size()); }
+    const QList<cScreenObject *> &items() const { return m_items; }
+    void clear();
+
+private:
+    QList<cScreenObject *> m_items;
+    QSet<cScreenObject *> m_set;
+};
+
+class ModelContext {
+public:
+    ModelContext(ShellServices &shell, ObjectDialogs &dialogs, DevicePictureSource &devicePictures);
+
+    ShellServices &shell;
+    ObjectDialogs &dialogs;
+    DevicePictureSource &devicePictures;
+    // The labels of items; nullptr until the program has them, and then items make none.
+    LabelServices *labels = nullptr;
+    // The kind-specific objects of free texts and free pictures, which make their own
+    // control on the work area given; unset until the program has them.
+    using FreeItemMaker = std::function<std::shared_ptr<ItemActual>(cScreenObject &, controls::PictureBox &)>;
+    FreeItemMaker newFreeText;
+    FreeItemMaker newFreePicture;
+
+    MarkedObjects colMarkedObjects;
+    // Text 2988 "Not Available", the value of identity texts while no framework object
+    // is attached.
+    const QString strNotAvailable;
+};
+
+} // namespace kvdesign

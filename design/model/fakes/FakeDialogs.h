@@ -1,0 +1,50 @@
+// FakeDialogs.h - object dialogs for tests: each call is remembered as one line and
+// answered with what the test set beforehand (a cancelled dialog by default).
+#pragma once
+
+#include "design/model/ObjectDialogs.h"
+
+#include <QStringList>
+#include <functional>
+
+namespace kvdesign::fakes {
+
+class FakeDialogs : public ObjectDialogs {
+public:
+    QStringList calls;
+    // Answers.
+    std::shared_ptr<kvf::FrameworkPort> startPort, endPort;
+    vb::Long selectedMedia = 0;
+    AggOptsAnswer aggOpts;
+    int howMany = 0;
+    CollapseAnswer collapse;
+    MultiSelectAnswer multiSelect;
+    LayoutAnswer layout;
+    MediaLayoutAnswer mediaLayout;
+    bool validationLoaded = false;
+    // Run inside AggDevice, to stand for what the user does in the dialog (or to raise).
+    std::function<void()> duringAggDevice;
+
+    std::shared_ptr<kvf::FrameworkPort> DisplayStart(ItemActual &surrogate, vb::Integer mediaType,
+                                                     vb::Integer mediaSubtype, bool neverShow) override;
+    std::shared_ptr<kvf::FrameworkPort> DisplayEnd(ItemActual &surrogate,
+                                                   const std::shared_ptr<kvf::FrameworkPort> &startPort,
+                                                   vb::Integer mediaType, vb::Integer mediaSubtype) override;
+    vb::Long SelectedMedia() const override { return selectedMedia; }
+    void UnloadConnOptions() override;
+    void AggDevice(bool showUncombine, const std::shared_ptr<kvf::FrameworkAggregate> &aggregate) override;
+    AggOptsAnswer AggOpts(const QList<cScreenObject *> &selected) override;
+    int HowMany(controls::Control &control) override;
+    CollapseAnswer Collapse() override;
+    QImage CollapseIcon(int index) const override;
+    MultiSelectAnswer MultiSelect(const QList<MultiSelectEntry> &devices) override;
+    LayoutAnswer Layout(cScreenObject &item) override;
+    MediaLayoutAnswer MediaLayout(cMediaSegment &segment) override;
+    void TxtEdit(cScreenObject &item) override;
+    void DrawStyles() override;
+    void ChooseSize() override;
+    bool booValidationLoaded() const override { return validationLoaded; }
+    void UnloadErrorDisplay() override;
+};
+
+} // namespace kvdesign::fakes

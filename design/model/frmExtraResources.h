@@ -1,0 +1,25 @@
+// frmExtraResources.h - pictures that several windows of the design application share,
+// reached by the name and index of the image they were kept in: the collection
+// pictures (imgCollection; 5 is the generic device picture that items show when they
+// have no picture of their own) and the drag pointers (imgDragCursor). The pictures are
+// drawn for this project and built into the program.
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+namespace kvdesign {
+
+class frmExtraResources {
+public:
+    static QImage imgCollection(int index);
+    static QImage imgDragCursor(int index);
+    // A picture by image name (without regard to case) and index; error 340 for one the
+    // program does not have.
+    static QImage picture(const QString &name, int index);
+
+    // The default picture of a device: imgCollection(5).
+    static QImage defaultDevicePicture() { return imgCollection(5); }
+};
+
+} // namespace kvdesign

@@ -1,0 +1,112 @@
+// Tests of device pictures by number: from the device database through the design
+// manager, from other databases opened once, and the default picture on every failure.
+#include "ModelFixture.h"
+#include "design/model/cItemPicture.h"
+#include "design/model/cSurrogateDevice.h"
+#include "design/model/frmExtraResources.h"
+#include "platform/dao/Database.h"
+#include "testing/TestFiles.h"
+
+#include <QFile>
+
+namespace kvdesigntest {
+
+namespace {
+QImage filled(QColor colour) {
+    return filledPicture(20, 10, colour);
+}
+
+// A version-2 sheet or palette with a pictures table: picture 7 green, picture 8 damaged.
+void makePictureDatabase(const QString &path) {
+    dao::Database db = dao::CreateDatabase(path);
+    db.Execute(QStringLiteral("CREATE TABLE pictures (PictureID INTEGER PRIMARY KEY, Picture BLOB)"));
+    db.Execute(QStringLiteral("INSERT INTO pictures VALUES (7, ?)"), {pngOf(filled(Qt::green))});
+    db.Execute(QStringLiteral("INSERT INTO pictures VALUES (8, ?)"), {QByteArray("not a picture")});
+    db.Close();
+}
+} // namespace
+
+TEST_F(ModelTest, PicturesOfTheDeviceDatabaseComeFromTheDesignManager) {
+    const int icon = sampleDevice()->DisplayIcon();
+    ASSERT_GT(icon, 0);
+    const QImage picture = pictures.getPix(sampleDeviceDatabase(), icon);
+    EXPECT_FALSE(picture.isNull());
+    EXPECT_EQ(picture, framework.DatabasePicture(icon));
+    EXPECT_EQ(pictures.lastDatabase(), QString()); // not opened by getPix itself
+
+    EXPECT_EQ(pictures.getPix(sampleDeviceDatabase(), 99999), frmExtraResources::defaultDevicePicture());
+    EXPECT_TRUE(logged(QStringLiteral("error retrieving picture from device database... 9: ")));
+}
+
+TEST_F(ModelTest, PicturesOfOtherDatabases) {
+    const QString palette = run.path(QStringLiteral("palette.kdp"));
+    makePictureDatabase(palette);
+    const QString noPictures = run.path(QStringLiteral("nopictures.kdp"));
+    dao::CreateDatabase(noPictures).Execute(QStringLiteral("CREATE TABLE other (x INTEGER)"));
+    const QString text = run.path(QStringLiteral("notes.kdp"));
+    kvtest::writeFile(text, "not a database at all, but long enough to be read as one\n");
+    struct Case {
+        const char *name;
+        QString database;
+        vb::Long icon;
+        QImage expected;
+        const char *logLine;
+    } cases[] = {
+        {"a picture", palette, 7, filled(Qt::green), nullptr},
+        {"a number no row has", palette, 99, QImage(), nullptr},
+        {"a damaged picture", palette, 8, frmExtraResources::defaultDevicePicture(), "getPix -- error 481"},
+        {"no pictures table", noPictures, 7, frmExtraResources::defaultDevicePicture(), "getPix -- error"},
+        {"not a database", text, 7, frmExtraResources::defaultDevicePicture(), "getPix -- error"},
+        {"no such file", run.path(QStringLiteral("missing.kdp")), 7,
+         frmExtraResources::defaultDevicePicture(), "getPix -- error"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        kv::resetLogMemory();
+        const QImage picture = pictures.getPix(c.database, c.icon);
+        EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB32),
+                  c.expected.convertToFormat(QImage::Format_RGB32));
+        if (c.logLine) {
+            EXPECT_TRUE(logged(QLatin1String(c.logLine)));
+        } else {
+            EXPECT_TRUE(log.isEmpty());
+        }
+    }
+}
+
+TEST_F(ModelTest, AnotherDatabaseIsOpenedOnceWhileItIsTheOneAskedFor) {
+    const QString palette = run.path(QStringLiteral("palette.kdp"));
+    makePictureDatabase(palette);
+    EXPECT_FALSE(pictures.getPix(palette, 7).isNull());
+    ASSERT_TRUE(QFile::remove(palette)); // the open connection still reads it
+    EXPECT_EQ(pictures.getPix(palette, 7).pixelColor(0, 0), QColor(Qt::green));
+    EXPECT_EQ(pictures.lastDatabase(), palette);
+
+    const QString other = run.path(QStringLiteral("other.kdp"));
+    makePictureDatabase(other);
+    EXPECT_FALSE(pictures.getPix(other, 7).isNull());
+    EXPECT_EQ(pictures.getPix(palette, 7), frmExtraResources::defaultDevicePicture()); // opened anew: gone
+}
+
+TEST_F(ModelTest, ItemsTakeDevicePicturesFromTheCacheFirst) {
+    const kvf::DevicePtr device = sampleDevice();
+    const vb::Long icon = device->DisplayIcon();
+    auto first = newItem(sotDevice);
+    auto second = newItem(sotDevice);
+    static_cast<cSurrogateDevice *>(first->objActual())->setKFWDevice(device);
+    EXPECT_TRUE(first->UpdatePictureByPicID(icon));
+    EXPECT_FALSE(second->UpdatePictureByPicID(icon)); // the sheet held it already
+    ASSERT_NE(first->ItemPicture(), nullptr);
+    EXPECT_EQ(second->ItemPicture(), first->ItemPicture());
+    EXPECT_EQ(first->ItemPicture()->DBIndex.toInt(), icon);
+    EXPECT_EQ(static_cast<controls::Image *>(second->Control())->Picture(), framework.DatabasePicture(icon));
+    EXPECT_EQ(device->DisplayIcon(), first->ItemPicture()->DMIndex.toInt()); // the sheet's picture index
+
+    cScreenObject orphan(context);
+    EXPECT_FALSE(orphan.UpdatePictureByPicID(icon));
+    EXPECT_TRUE(logged(QStringLiteral("error in UpdatePictureByPicID. Error code 91: ")));
+    EXPECT_EQ(KVXMDPub::ControlKey(nullptr), QString());
+}
+
+} // namespace kvdesigntest
