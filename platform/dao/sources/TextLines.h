@@ -1,0 +1,40 @@
+// TextLines.h - the lowest layer of the text reader: a file's bytes as lines, whatever
+// their ends (CR LF, LF or CR alone), and one line's comma-separated fields, where a
+// value in double quotes may hold commas and doubled quotes.
+#pragma once
+
+#include <QByteArray>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dao {
+
+class TextLines {
+public:
+    // The bytes must outlive the lines. A last line without a line end counts; an empty
+    // file has no lines.
+    explicit TextLines(const QByteArray &bytes, qsizetype start = 0);
+
+    qsizetype count() const { return static_cast<qsizetype>(m_starts.size()); }
+    std::string_view line(qsizetype index) const;
+
+private:
+    const QByteArray &m_bytes;
+    std::vector<qsizetype> m_starts, m_ends;
+};
+
+class CsvSplitter {
+public:
+    // The fields of one line, at least one. A field that starts with a double quote runs
+    // to the next single double quote ("" inside is one "), what follows it up to the next
+    // comma is kept; an unclosed quote runs to the end of the line. The views stay valid
+    // until the next call.
+    const std::vector<std::string_view> &split(std::string_view line);
+
+private:
+    std::string m_unquoted; // the values of quoted fields, never longer than the line
+    std::vector<std::string_view> m_fields;
+};
+
+} // namespace dao
