@@ -4,6 +4,7 @@
 #include "platform/dao/sources/DbfHeader.h"
 #include "platform/dao/sources/DbfMemo.h"
 #include "platform/dao/sources/LegacyText.h"
+#include "platform/dao/sources/LocalDates.h"
 #include "platform/dao/sources/SourceErrors.h"
 #include "platform/dao/sources/SourceFiles.h"
 
@@ -57,11 +58,16 @@ QVariant number(QByteArrayView raw) {
     return ok ? QVariant(value) : QVariant(); // blank or "****" (too wide when written)
 }
 
-QVariant date(QByteArrayView raw) {
-    const QDate day =
-        QDate::fromString(QString::fromLatin1(raw.data(), raw.size()), QStringLiteral("yyyyMMdd"));
-    return day.isValid() ? QVariant(QDateTime(day, QTime(0, 0)))
-                         : QVariant(); // blank, "00000000", "19991399"
+// "YYYYMMDD"; blank, "00000000" and impossible days ("19991399") are no date.
+QDate date(QByteArrayView raw) {
+    int digits[8];
+    for (int i = 0; i < 8; ++i) {
+        if (raw.size() < 8 || raw[i] < '0' || raw[i] > '9')
+            return {};
+        digits[i] = raw[i] - '0';
+    }
+    const int year = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
+    return QDate(year, digits[4] * 10 + digits[5], digits[6] * 10 + digits[7]);
 }
 
 QVariant logical(char c) {
@@ -125,8 +131,10 @@ private:
         switch (fieldType(f.type)) {
         case dbDouble:
             return number(raw);
-        case dbDate:
-            return date(raw);
+        case dbDate: {
+            const QDate day = date(raw);
+            return day.isValid() ? QVariant(m_dates.midnight(day)) : QVariant();
+        }
         case dbBoolean:
             return logical(raw.front());
         case dbMemo:
@@ -165,6 +173,7 @@ private:
     std::vector<qint64> m_records; // the records that are not deleted
     bool m_hasMemo = false;
     std::unique_ptr<DbfMemo> m_memo;
+    mutable LocalDates m_dates;
 };
 
 class DbfFolder : public SourceCatalog {

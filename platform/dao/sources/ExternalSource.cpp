@@ -1,9 +1,9 @@
 #include "platform/dao/sources/ExternalSource.h"
 
+#include "platform/dao/sources/LocalDates.h"
 #include "platform/dao/sources/ReaderProcess.h"
 #include "platform/dao/sources/SourceErrors.h"
 #include "platform/dao/sources/SourceFileChecks.h"
-#include "platform/vb/OleDate.h"
 
 namespace dao {
 
@@ -55,7 +55,7 @@ public:
                 value = f.f64();
                 break;
             case KindDate:
-                value = vb::FromOleDate(f.f64());
+                value = m_dates.fromOleDate(f.f64());
                 break;
             case KindText:
                 value = QString::fromUtf8(f.text());
@@ -74,6 +74,7 @@ private:
     QByteArray m_output; // shared with the other tables of the same answer
     QList<qsizetype> m_records;
     QList<SourceFieldDef> m_fields;
+    mutable LocalDates m_dates;
 };
 
 std::shared_ptr<const SourceTable> tableOf(const ReaderAnswer &answer, const ReaderTable &table,

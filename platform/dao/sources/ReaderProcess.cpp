@@ -5,6 +5,7 @@
 #include "platform/vb/VbError.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QtEndian>
@@ -86,26 +87,42 @@ ReaderAnswer runSourceReader(const QStringList &arguments, const QString &path, 
                   jetErrorText(jetCannotOpen, path) +
                       QStringLiteral(" The reader program %1 does not start.").arg(sourceReaderProgram()),
                   QStringLiteral("DAO"));
-    // The reader limits its own processor time (kv_source_reader's main); this is the
-    // wall-clock bound for a reader that waits on something.
-    const int seconds = 90 + static_cast<int>(QFileInfo(path).size() >> 20);
-    if (!process.waitForFinished(seconds * 1000)) {
-        process.kill();
-        process.waitForFinished();
-        raiseDamagedSource(
-            path,
-            QStringLiteral("The %1 reader did not finish within %2 seconds.").arg(library).arg(seconds));
+    // The reader bounds its own processor time and memory (kv_source_reader's main). Here
+    // the time it may take at all and the size of its answer are bounded: a damaged file
+    // could make it repeat values without end. Numbers and yes/no values take more room in
+    // the answer than in the file, but never 32 times more.
+    const qint64 fileSize = QFileInfo(path).size();
+    const qint64 seconds = 90 + (fileSize >> 20), answerLimit = (qint64(64) << 20) + 32 * fileSize;
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray said; // the tail of what the reader printed
+    while (!process.waitForFinished(200) && process.state() != QProcess::NotRunning) {
+        said = (said + process.readAllStandardError()).right(4096);
+        const bool tooLong = clock.hasExpired(seconds * 1000),
+                   tooLarge = process.bytesAvailable() > answerLimit;
+        if (tooLong || tooLarge) {
+            process.kill();
+            process.waitForFinished();
+            raiseDamagedSource(path, tooLong
+                                         ? QStringLiteral("The %1 reader did not finish within %2 seconds.")
+                                               .arg(library)
+                                               .arg(seconds)
+                                         : QStringLiteral("The %1 reader's answer grew past %2 MB.")
+                                               .arg(library)
+                                               .arg(answerLimit >> 20));
+        }
     }
+    said += process.readAllStandardError();
     ReaderAnswer answer{process.readAllStandardOutput(), {}};
     if (process.exitStatus() == QProcess::CrashExit) {
         const int signal = process.exitCode();
-        const QString said = lastLine(process.readAllStandardError());
+        const QString last = lastLine(said);
         raiseDamagedSource(
             path, QStringLiteral("The %1 reader stopped on it (signal %2, %3)%4")
                       .arg(library)
                       .arg(signal)
                       .arg(QString::fromLocal8Bit(strsignal(signal)),
-                           said.isEmpty() ? QStringLiteral(".") : QStringLiteral("; it said: ") + said));
+                           last.isEmpty() ? QStringLiteral(".") : QStringLiteral("; it said: ") + last));
     }
     readFrames(answer, path, library);
     return answer;

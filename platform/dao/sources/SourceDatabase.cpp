@@ -129,53 +129,67 @@ SourceRecordset SourceDatabase::OpenRecordset(const QString &name) const {
     return OpenRecordset(index);
 }
 
+// The position in a table and the values of the current record, shared by a recordset,
+// its copies and its fields.
+struct SourceCursor {
+    QString name;
+    std::shared_ptr<const SourceTable> table;
+    int position = 0;
+    QVariantList values;
+
+    bool atEnd() const { return position >= table->recordCount(); }
+    void read() {
+        values.clear();
+        if (!atEnd())
+            table->readRecord(position, values);
+    }
+};
+
 SourceRecordset::SourceRecordset(const QString &name, std::shared_ptr<const SourceTable> table)
-    : m_name(name), m_table(std::move(table)) {
-    readCurrent();
+    : m_cursor(std::make_shared<SourceCursor>(SourceCursor{name, std::move(table), 0, {}})) {
+    m_cursor->read();
 }
 
-const SourceTable &SourceRecordset::table() const {
-    if (!m_table)
+SourceCursor &SourceRecordset::cursor() const {
+    if (!m_cursor)
         raiseJet(jetObjectClosed);
-    return *m_table;
+    return *m_cursor;
+}
+
+QString SourceRecordset::Name() const {
+    return cursor().name;
 }
 
 int SourceRecordset::RecordCount() const {
-    return table().recordCount();
+    return cursor().table->recordCount();
 }
 
 bool SourceRecordset::Eof() const {
-    return m_position >= table().recordCount();
-}
-
-void SourceRecordset::readCurrent() {
-    m_values.clear();
-    if (!Eof())
-        table().readRecord(m_position, m_values);
+    return cursor().atEnd();
 }
 
 void SourceRecordset::MoveFirst() {
-    m_position = 0;
-    readCurrent();
+    cursor().position = 0;
+    cursor().read();
 }
 
 void SourceRecordset::MoveNext() {
     if (Eof())
         raiseJet(jetNoCurrentRecord);
-    ++m_position;
-    readCurrent();
+    ++cursor().position;
+    cursor().read();
 }
 
 int SourceRecordset::AbsolutePosition() const {
-    return Eof() ? -1 : m_position;
+    return Eof() ? -1 : cursor().position;
 }
 
 int SourceRecordset::FieldCount() const {
-    return static_cast<int>(table().fields().size());
+    return static_cast<int>(cursor().table->fields().size());
 }
 
 int SourceRecordset::fieldIndex(const QString &name) const {
-    const QList<SourceFieldDef> &fields = table().fields();
+    const QList<SourceFieldDef> &fields = cursor().table->fields();
     for (int i = 0; i < fields.size(); ++i)
         if (fields[i].Name.compare(name, Qt::CaseInsensitive) == 0)
             return i;
@@ -185,28 +199,28 @@ int SourceRecordset::fieldIndex(const QString &name) const {
 SourceField SourceRecordset::Fields(int index) const {
     if (index < 0 || index >= FieldCount())
         raiseJet(jetItemNotFound);
-    return {this, index};
+    return {m_cursor, index};
 }
 
 SourceField SourceRecordset::Fields(const QString &name) const {
     const int index = fieldIndex(name);
     if (index < 0)
         raiseJet(jetItemNotFound);
-    return {this, index};
+    return {m_cursor, index};
 }
 
 QString SourceField::Name() const {
-    return m_recordset->table().fields()[m_index].Name;
+    return m_cursor->table->fields()[m_index].Name;
 }
 
 int SourceField::Type() const {
-    return m_recordset->table().fields()[m_index].Type;
+    return m_cursor->table->fields()[m_index].Type;
 }
 
 QVariant SourceField::Value() const {
-    if (m_recordset->Eof())
+    if (m_cursor->atEnd())
         raiseJet(jetNoCurrentRecord);
-    return m_recordset->m_values.value(m_index);
+    return m_cursor->values.value(m_index);
 }
 
 } // namespace dao

@@ -57,9 +57,10 @@ struct SourceTableDef {
     int RecordCount = 0;
 };
 
-class SourceRecordset;
+struct SourceCursor;
 
-// One field of the current record.
+// One field of the current record of a recordset (and of its copies, which share the
+// position).
 class SourceField {
 public:
     QString Name() const;
@@ -71,18 +72,20 @@ public:
 
 private:
     friend class SourceRecordset;
-    SourceField(const SourceRecordset *recordset, int index) : m_recordset(recordset), m_index(index) {}
-    const SourceRecordset *m_recordset;
+    SourceField(std::shared_ptr<SourceCursor> cursor, int index)
+        : m_cursor(std::move(cursor)), m_index(index) {}
+    std::shared_ptr<SourceCursor> m_cursor;
     int m_index;
 };
 
 // A forward walk over a table's records, which stay in the order the file holds them.
+// Copies share one position, as the engine's recordset objects do.
 class SourceRecordset {
 public:
     SourceRecordset() = default; // closed
 
-    bool isOpen() const { return m_table != nullptr; }
-    QString Name() const { return m_name; }
+    bool isOpen() const { return m_cursor != nullptr; }
+    QString Name() const; // the table's
     int RecordCount() const;
     bool Eof() const;
     bool Bof() const { return Eof(); }
@@ -98,16 +101,11 @@ public:
 
 private:
     friend class SourceDatabase;
-    friend class SourceField;
     SourceRecordset(const QString &name, std::shared_ptr<const SourceTable> table);
+    SourceCursor &cursor() const;
     int fieldIndex(const QString &name) const;
-    void readCurrent();
-    const SourceTable &table() const;
 
-    QString m_name;
-    std::shared_ptr<const SourceTable> m_table;
-    int m_position = 0;
-    QVariantList m_values; // the current record
+    std::shared_ptr<SourceCursor> m_cursor;
 };
 
 class SourceDatabase {

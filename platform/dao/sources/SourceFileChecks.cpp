@@ -2,8 +2,8 @@
 
 #include "platform/dao/sources/ByteView.h"
 #include "platform/dao/sources/SourceErrors.h"
+#include "platform/dao/sources/SourceFiles.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace dao {
@@ -12,14 +12,10 @@ namespace {
 
 constexpr int HeaderBytes = 512;
 
-// The first bytes of a file, with 3024 and 3051 as for a whole file.
+// The first bytes of a file; 3343 for an empty one.
 QByteArray fileStart(const QString &path) {
-    const QFileInfo info(path);
-    if (!info.exists())
-        raiseMissingSource(path);
     QFile file(path);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
-        raiseUnreadableSource(path);
+    openSourceFile(file);
     const QByteArray start = file.read(HeaderBytes);
     if (start.isEmpty())
         raiseUnrecognizedSource(path, QStringLiteral("The file is empty."));

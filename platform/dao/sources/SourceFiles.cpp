@@ -10,13 +10,17 @@
 
 namespace dao {
 
-QByteArray readSourceFile(const QString &path) {
-    const QFileInfo info(path);
+void openSourceFile(QFile &file) {
+    const QFileInfo info(file.fileName());
     if (!info.exists())
-        raiseMissingSource(path);
-    QFile file(path);
+        raiseMissingSource(file.fileName());
     if (!info.isFile() || !file.open(QIODevice::ReadOnly))
-        raiseUnreadableSource(path);
+        raiseUnreadableSource(file.fileName());
+}
+
+QByteArray readSourceFile(const QString &path) {
+    QFile file(path);
+    openSourceFile(file);
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         raiseUnreadableSource(path);

@@ -3,13 +3,17 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
 namespace dao {
 
-// The bytes of a file. 3024 when it is missing, 3051 when it is not a plain file (a
-// folder, a pipe) or cannot be read.
+// Opens a file (its fileName() set) for reading. 3024 when it is missing, 3051 when it
+// is not a plain file (a folder, a pipe) or cannot be read.
+void openSourceFile(QFile &file);
+
+// The bytes of a file, opened as above.
 QByteArray readSourceFile(const QString &path);
 
 // A database name as a path: "\" read as "/", a trailing separator dropped.

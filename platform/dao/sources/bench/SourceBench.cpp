@@ -1,6 +1,8 @@
 // Reading an import source from end to end: a 30,000-line CSV of 40 columns and a
 // 10,000-record .dbf of 40 fields (aim: under 0.5 s each), and the same 10,000 rows of 40
-// columns from a workbook and from an Access table, both read in the reader process.
+// columns from a workbook and from an Access table, both read in the reader process. A
+// tenth of the values are dates; FreeXL turns each date cell into text by counting days
+// from 1900 one at a time, so the workbook is read once more with its dates as numbers.
 #include "platform/dao/sources/SourceDatabase.h"
 #include "platform/dao/sources/tests/BiffWriter.h"
 #include "platform/dao/sources/tests/DbfWriter.h"
@@ -72,7 +74,7 @@ QByteArray dbf(int records) {
     return sourcetest::dbfFile(spec);
 }
 
-QList<QVariantList> rows(int count, bool headings) {
+QList<QVariantList> rows(int count, bool headings, bool dates = true) {
     QList<QVariantList> out;
     if (headings) {
         QVariantList names;
@@ -83,14 +85,16 @@ QList<QVariantList> rows(int count, bool headings) {
     for (int r = 0; r < count; ++r) {
         QVariantList values;
         for (int c = 0; c < Columns; ++c)
-            values.append(c % 4 == 2 ? QVariant(value(r, c).toDate().startOfDay()) : value(r, c));
+            values.append(c % 4 != 2 ? value(r, c)
+                          : dates    ? QVariant(value(r, c).toDate().startOfDay())
+                                     : QVariant(value(r, c).toDate().toJulianDay()));
         out.append(values);
     }
     return out;
 }
 
-QByteArray workbook(int records) {
-    return sourcetest::biff5Workbook({{"Devices", rows(records, true)}});
+QByteArray workbook(int records, bool dates) {
+    return sourcetest::biff5Workbook({{"Devices", rows(records, true, dates)}});
 }
 
 QByteArray access(int records) {
@@ -131,7 +135,14 @@ void BM_Dbf10000Records(benchmark::State &state) {
 
 void BM_Workbook10000Rows(benchmark::State &state) {
     const QString path = folder().path() + "/devices.xls";
-    static const bool written = (writeFile(path, workbook(10000)), true);
+    static const bool written = (writeFile(path, workbook(10000, true)), true);
+    (void)written;
+    readSource(state, path, "EXCEL 5.0", "Devices");
+}
+
+void BM_Workbook10000RowsWithoutDates(benchmark::State &state) {
+    const QString path = folder().path() + "/numbers.xls";
+    static const bool written = (writeFile(path, workbook(10000, false)), true);
     (void)written;
     readSource(state, path, "EXCEL 5.0", "Devices");
 }
@@ -148,6 +159,7 @@ void BM_Access10000Rows(benchmark::State &state) {
 BENCHMARK(BM_Csv30000Lines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Dbf10000Records)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Workbook10000Rows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Workbook10000RowsWithoutDates)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Access10000Rows)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {

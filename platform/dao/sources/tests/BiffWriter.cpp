@@ -10,8 +10,6 @@ namespace sourcetest {
 
 namespace {
 
-constexpr int SectorSize = 512;
-constexpr int EntriesPerFatSector = SectorSize / 4;
 constexpr quint32 FreeSector = 0xffffffff, EndOfChain = 0xfffffffe, FatSector = 0xfffffffd;
 constexpr int MinimumStream = 4096;           // smaller streams would belong in the mini stream
 constexpr quint16 DateXf = 1, DateTimeXf = 2; // cell formats of dates (formats 164 and 165 below)
@@ -131,36 +129,41 @@ QByteArray compoundFile(const QByteArray &streamData, const QString &streamName)
     QByteArray stream = streamData;
     if (stream.size() < MinimumStream)
         stream.append(QByteArray(MinimumStream - stream.size(), '\0'));
-    const int streamSectors = (stream.size() + SectorSize - 1) / SectorSize;
+    // 512-byte sectors (version 3) while the header's list of 109 allocation table
+    // sectors suffices, else 4096-byte ones (version 4).
+    const bool large = stream.size() > 109 * 128 * 512 - 4096;
+    const int sectorSize = large ? 4096 : 512, entriesPerFatSector = sectorSize / 4;
+    const int streamSectors = (stream.size() + sectorSize - 1) / sectorSize;
     int fatSectors = 1;
-    while (fatSectors * EntriesPerFatSector < fatSectors + 1 + streamSectors)
+    while (fatSectors * entriesPerFatSector < fatSectors + 1 + streamSectors)
         ++fatSectors;
     const int directory = fatSectors, first = fatSectors + 1;
 
-    QByteArray header(SectorSize, '\0');
+    QByteArray header(sectorSize, '\0');
     const unsigned char signature[] = {0xd0, 0xcf, 0x11, 0xe0, 0xa1, 0xb1, 0x1a, 0xe1};
     std::memcpy(header.data(), signature, 8);
     put16(header, 24, 0x003e);
-    put16(header, 26, 3);
+    put16(header, 26, large ? 4 : 3);
     put16(header, 28, 0xfffe);
-    put16(header, 30, 9); // 512-byte sectors
+    put16(header, 30, large ? 12 : 9);
     put16(header, 32, 6); // 64-byte mini sectors
     put32(header, 44, static_cast<quint32>(fatSectors));
     put32(header, 48, static_cast<quint32>(directory));
     put32(header, 56, MinimumStream);
     put32(header, 60, EndOfChain);
     put32(header, 68, EndOfChain);
+    Q_ASSERT(fatSectors <= 109);
     for (int i = 0; i < 109; ++i)
         put32(header, 76 + 4 * i, i < fatSectors ? static_cast<quint32>(i) : FreeSector);
 
-    QByteArray fat(fatSectors * SectorSize, '\xff');
+    QByteArray fat(fatSectors * sectorSize, '\xff');
     for (int i = 0; i < fatSectors; ++i)
         put32(fat, 4 * i, FatSector);
     put32(fat, 4 * directory, EndOfChain);
     for (int i = 0; i < streamSectors; ++i)
         put32(fat, 4 * (first + i), i + 1 < streamSectors ? static_cast<quint32>(first + i + 1) : EndOfChain);
 
-    QByteArray entries(SectorSize, '\0');
+    QByteArray entries(sectorSize, '\0');
     auto entry = [&](int index, const QString &name, char type, quint32 child, quint32 start, quint32 size) {
         const int at = index * 128;
         for (int i = 0; i < name.size(); ++i)
@@ -179,7 +182,7 @@ QByteArray compoundFile(const QByteArray &streamData, const QString &streamName)
     entry(2, {}, 0, FreeSector, 0, 0);
     entry(3, {}, 0, FreeSector, 0, 0);
 
-    stream.append(QByteArray(streamSectors * SectorSize - stream.size(), '\0'));
+    stream.append(QByteArray(streamSectors * sectorSize - stream.size(), '\0'));
     return header + fat + entries + stream;
 }
 

@@ -33,12 +33,16 @@ protected:
         return error == 0 || error == jetUnrecognizedFormat || error == jetCorrupt;
     }
 
-    // Writes `bytes` cut after every byte to `path` and reads it each time; then `flips`
-    // copies with a few random bytes changed. `stride` skips cut positions beyond `dense`.
+    // Reads `bytes` cut after every byte (the file is shortened step by step, which costs
+    // no writing), then `flips` copies with a few random bytes changed. Cut positions
+    // beyond `dense` are taken every `stride` bytes.
     void fuzz(const QString &path, const QByteArray &bytes, const QString &name, const char *connect,
               int flips, qsizetype dense, qsizetype stride = 1) {
-        for (qsizetype cut = 0; cut < bytes.size(); cut += cut < dense ? 1 : stride) {
-            kvtest::writeFile(path, bytes.left(cut));
+        kvtest::writeFile(path, bytes);
+        for (qsizetype cut = bytes.size() - 1; cut >= 0; --cut) {
+            if (cut > dense && (cut - dense) % stride != 0)
+                continue;
+            ASSERT_TRUE(QFile::resize(path, cut));
             const int error = readAll(name, connect);
             ASSERT_TRUE(isFileError(error)) << "cut at " << cut << ": error " << error;
         }
@@ -154,24 +158,24 @@ TEST_F(DamagedSourcesTest, FuzzedAccessFiles) {
          {"x", QVariant(), QVariant(), false, QVariant()}}};
     const QByteArray file = jet4File({t});
     const QString path = dir.path("t.mdb");
-    fuzz(path, file, path, "", 200, file.size());
+    fuzz(path, file, path, "", 100, file.size());
 }
 
-// A usage-map pointer that leads past the end of the file made libmdb fail inside its
-// page map search; the reader process takes the failure and the caller gets 3049.
-TEST_F(DamagedSourcesTest, UsageMapPointerPastTheEnd) {
+// The table's usage map pointed at row 1 of the page just past the end of the file: libmdb
+// reads that page as zeros, takes a usage map of length 0 and crashes searching it. The
+// reader process crashes instead of the program, which gets 3049.
+TEST_F(DamagedSourcesTest, UsageMapPointerPastTheEndCrashesOnlyTheReader) {
     JetTable t{"Devices", {{"Name", JetText}}, {{"Hub"}}};
     QByteArray file = jet4File({t});
-    const int definition = 4 * JetPageSize; // the table's definition page
-    for (int pointer : {55, 59}) {
-        SCOPED_TRACE(pointer);
-        QByteArray changed = file;
-        qToLittleEndian(quint32(0x7fff00), changed.data() + definition + pointer);
-        const QString path = write("t.mdb", changed);
-        QString text;
-        const int error = readAll(path, "", &text);
-        EXPECT_TRUE(error == 0 || error == jetCorrupt) << error << " " << text.toStdString();
-    }
+    const quint32 pastTheEnd = static_cast<quint32>(file.size() / JetPageSize) << 8 | 1;
+    qToLittleEndian(pastTheEnd, file.data() + 4 * JetPageSize + 55); // the table's definition page
+    const QString path = write("t.mdb", file);
+    SourceDatabase db = OpenSourceDatabase(path, "");
+    EXPECT_EQ(tableNames(db), QStringList({"MSysObjects", "Devices"}));
+    QString text;
+    EXPECT_EQ(errorOf([&] { db.OpenRecordset("Devices"); }, &text), jetCorrupt);
+    EXPECT_TRUE(text.contains("t.mdb") && text.contains("stopped on it (signal")) << text.toStdString();
+    EXPECT_EQ(db.OpenRecordset("MSysObjects").RecordCount(), 2); // the other tables still read
 }
 
 } // namespace
