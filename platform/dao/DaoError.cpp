@@ -35,6 +35,7 @@ QString jetErrorText(int number, const QString &arg) {
         {jetFieldTooSmall, "The field is too small to accept the amount of data you attempted to add."},
         {jetFieldNotUpdatable, "Field '%1' can't be updated."},
         {jetRecordDeleted, "Record is deleted."},
+        {jetNoInstallableIsam, "Couldn't find installable ISAM."},
         {jetFieldDefinedTwice, "Cannot define field '%1' more than once."},
         {jetDatabaseExists, "Database '%1' already exists."},
         {jetInvalidOperation, "Invalid operation."},

@@ -30,6 +30,7 @@ enum JetError : int {
     jetFieldTooSmall = 3163,
     jetFieldNotUpdatable = 3164,
     jetRecordDeleted = 3167,
+    jetNoInstallableIsam = 3170,
     jetFieldDefinedTwice = 3191,
     jetDatabaseExists = 3204,
     jetInvalidOperation = 3219,

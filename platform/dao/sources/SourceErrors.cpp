@@ -37,8 +37,8 @@ void raiseNoSuchSourceTable(const QString &table) {
 }
 
 void raiseUnknownSourceType(const QString &connect) {
-    vb::raise(jetNoInstallableIsam, QStringLiteral("Couldn't find installable ISAM (\"%1\").").arg(connect),
-              QStringLiteral("DAO"));
+    raiseWithDetail(jetNoInstallableIsam, {},
+                    QStringLiteral("No reader knows the type \"%1\".").arg(connect));
 }
 
 } // namespace dao

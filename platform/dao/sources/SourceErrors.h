@@ -6,9 +6,6 @@
 
 namespace dao {
 
-// The engine's number for an unknown type specifier (no installable driver).
-constexpr int jetNoInstallableIsam = 3170;
-
 [[noreturn]] void raiseMissingSource(const QString &path);                          // 3024
 [[noreturn]] void raiseUnreadableSource(const QString &path);                       // 3051
 [[noreturn]] void raiseUnrecognizedSource(const QString &path, const QString &why); // 3343
