@@ -88,7 +88,6 @@ public:
     QString Name() const; // the table's
     int RecordCount() const;
     bool Eof() const;
-    bool Bof() const { return Eof(); }
     void MoveFirst();
     void MoveNext();              // 3021 at the end
     int AbsolutePosition() const; // 0-based, -1 at the end

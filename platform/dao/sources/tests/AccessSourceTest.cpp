@@ -35,10 +35,12 @@ JetTable devices() {
 TEST_F(AccessSourceTest, CatalogTablesAndValuesByType) {
     JetTable lower{"msysLowerCase", {{"A", JetLong}}, {{1}}};
     JetTable system{"MSysAccessStorage", {{"Id", JetLong}}, {{5}}, true};
-    const QString path = write("devices.mdb", jet4File({devices(), lower, system}));
+    JetTable empty{"Empty", {{"A", JetText}}, {}};
+    const QString path = write("devices.mdb", jet4File({devices(), lower, system, empty}));
     SourceDatabase db = OpenSourceDatabase(path, "");
     EXPECT_EQ(db.kind(), SourceKind::Access);
-    EXPECT_EQ(tableNames(db), QStringList({"MSysObjects", "Devices", "msysLowerCase", "MSysAccessStorage"}));
+    EXPECT_EQ(tableNames(db), QStringList({"MSysObjects", "Devices", "msysLowerCase", "MSysAccessStorage", "Empty"}));
+    EXPECT_TRUE(db.OpenRecordset("empty").Eof());
 
     const SourceTableDef def = db.TableDef(db.FindTable("DEVICES"));
     EXPECT_EQ(fieldNames(def),
