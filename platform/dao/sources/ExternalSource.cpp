@@ -54,9 +54,13 @@ public:
             case KindNumber:
                 value = f.f64();
                 break;
-            case KindDate:
-                value = m_dates.fromOleDate(f.f64());
+            case KindDate: {
+                // A day number outside the runtime's dates (a damaged cell) is no date.
+                const QDateTime when = m_dates.fromOleDate(f.f64());
+                if (when.isValid())
+                    value = when;
                 break;
+            }
             case KindText:
                 value = QString::fromUtf8(f.text());
                 break;

@@ -136,17 +136,27 @@ struct SourceCursor {
     std::shared_ptr<const SourceTable> table;
     int position = 0;
     QVariantList values;
+    bool loaded = false; // false while the current record failed to read
 
     bool atEnd() const { return position >= table->recordCount(); }
     void read() {
+        loaded = false;
         values.clear();
         if (!atEnd())
             table->readRecord(position, values);
+        loaded = true;
+    }
+    // The current record's values; a record that failed to read raises its error again
+    // instead of reading as Nulls.
+    const QVariantList &current() {
+        if (!loaded)
+            read();
+        return values;
     }
 };
 
 SourceRecordset::SourceRecordset(const QString &name, std::shared_ptr<const SourceTable> table)
-    : m_cursor(std::make_shared<SourceCursor>(SourceCursor{name, std::move(table), 0, {}})) {
+    : m_cursor(std::make_shared<SourceCursor>(SourceCursor{name, std::move(table), 0, {}, false})) {
     m_cursor->read();
 }
 
@@ -220,7 +230,7 @@ int SourceField::Type() const {
 QVariant SourceField::Value() const {
     if (m_cursor->atEnd())
         raiseJet(jetNoCurrentRecord);
-    return m_cursor->values.value(m_index);
+    return m_cursor->current().value(m_index);
 }
 
 } // namespace dao

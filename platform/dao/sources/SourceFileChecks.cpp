@@ -31,7 +31,7 @@ void checkAccessFile(const QString &path) {
         (magic != QByteArray("Standard Jet DB\0", 16) && magic != QByteArray("Standard ACE DB\0", 16)))
         raiseUnrecognizedSource(path, QStringLiteral("It is no Access database."));
     const int version = static_cast<quint8>(start[0x14]);
-    if (version > 5)
+    if (version > 6)
         raiseUnrecognizedSource(path,
                                 QStringLiteral("Its version byte (0x%1) names a database version that is not "
                                                "read; Access 2.0 (Jet 2) databases are not read either.")

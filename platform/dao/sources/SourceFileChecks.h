@@ -9,7 +9,7 @@
 namespace dao {
 
 // An Access file: "Standard Jet DB" or "Standard ACE DB", a version byte libmdb reads (0
-// Jet 3 with 2 KB pages, 1 to 5 Jet 4 and later with 4 KB pages), whole pages. 3343 for
+// Jet 3 with 2 KB pages, 1 to 6 Jet 4 to Access 2019 with 4 KB pages), whole pages. 3343 for
 // another kind of file or version, 3049 for a cut one.
 void checkAccessFile(const QString &path);
 

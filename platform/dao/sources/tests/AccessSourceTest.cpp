@@ -2,6 +2,9 @@
 #include "platform/dao/DaoTypes.h"
 #include "platform/dao/sources/tests/JetWriter.h"
 #include "platform/dao/sources/tests/SourceFixture.h"
+#include "platform/vb/OleDate.h"
+
+#include <QtEndian>
 
 using namespace dao;
 using namespace sourcetest;
@@ -39,7 +42,8 @@ TEST_F(AccessSourceTest, CatalogTablesAndValuesByType) {
     const QString path = write("devices.mdb", jet4File({devices(), lower, system, empty}));
     SourceDatabase db = OpenSourceDatabase(path, "");
     EXPECT_EQ(db.kind(), SourceKind::Access);
-    EXPECT_EQ(tableNames(db), QStringList({"MSysObjects", "Devices", "msysLowerCase", "MSysAccessStorage", "Empty"}));
+    EXPECT_EQ(tableNames(db),
+              QStringList({"MSysObjects", "Devices", "msysLowerCase", "MSysAccessStorage", "Empty"}));
     EXPECT_TRUE(db.OpenRecordset("empty").Eof());
 
     const SourceTableDef def = db.TableDef(db.FindTable("DEVICES"));
@@ -83,6 +87,34 @@ TEST_F(AccessSourceTest, ManyRowsOverSeveralPagesAndManyColumns) {
     int seen = 0;
     for (; !t.Eof(); t.MoveNext(), ++seen)
         ASSERT_EQ(t["text"].Value(), QStringLiteral("row %1").arg(seen));
+}
+
+// The version bytes of Jet 4 and of the Access versions up to 2019 name the same layout,
+// which libmdb reads.
+TEST_F(AccessSourceTest, LaterVersionsReadLikeJet4) {
+    for (const char version : {'\x01', '\x02', '\x05', '\x06'}) {
+        SCOPED_TRACE(static_cast<int>(version));
+        QByteArray file = jet4File({devices()});
+        file[0x14] = version;
+        const QString path = write("version.mdb", file);
+        EXPECT_EQ(allRecords(OpenSourceDatabase(path, "").OpenRecordset("Devices")).size(), 3);
+    }
+}
+
+// A date cell holding a day number outside the runtime's dates reads as Null, as a damaged
+// date does in the other readers.
+TEST_F(AccessSourceTest, DateOutsideTheRuntimesRangeIsNull) {
+    QByteArray file = jet4File({devices()});
+    QByteArray stored(8, '\0'), far(8, '\0');
+    qToLittleEndian(vb::ToOleDate(devices().rows[0][4].toDateTime()), stored.data());
+    qToLittleEndian(1e300, far.data());
+    const qsizetype at = file.indexOf(stored);
+    ASSERT_GE(at, 0);
+    file.replace(at, 8, far);
+    const QString path = write("dates.mdb", file);
+    SourceRecordset rs = OpenSourceDatabase(path, "").OpenRecordset("Devices");
+    EXPECT_TRUE(rs["Bought"].isNull());
+    EXPECT_EQ(rs["Name"].Value(), QString::fromUtf8("Hub café 日本"));
 }
 
 TEST_F(AccessSourceTest, FilesThatAreNotAccessDatabases) {

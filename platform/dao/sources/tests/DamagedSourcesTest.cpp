@@ -111,6 +111,22 @@ TEST_F(DamagedSourcesTest, BadDbfFilesGiveTheEngineErrors) {
     }
 }
 
+// A record that cannot be read raises its error on the move and on every read of its
+// values after it, never reads as Nulls.
+TEST_F(DamagedSourcesTest, DamagedRecordKeepsRaisingItsError) {
+    DbfSpec spec = memoTable();
+    spec.records[2].values[4] = memoPointer(9999);
+    write("data/t.dbf", dbfFile(spec));
+    write("data/t.fpt", memoFile(MemoKind::FoxPro, {"first", "second"}).bytes);
+    SourceRecordset rs = OpenSourceDatabase(folder(), "FoxPro 2.6;").OpenRecordset("t");
+    EXPECT_EQ(rs["NAME"].Value(), "a");
+    EXPECT_EQ(errorOf([&] { rs.MoveNext(); }), jetCorrupt);
+    EXPECT_FALSE(rs.Eof());
+    EXPECT_EQ(errorOf([&] { rs["NAME"].Value(); }), jetCorrupt);
+    rs.MoveNext();
+    EXPECT_TRUE(rs.Eof());
+}
+
 TEST_F(DamagedSourcesTest, MemoFileWithABadHeaderOrBlockLength) {
     write("data/t.dbf", dbfFile(memoTable()));
     QByteArray memo = memoFile(MemoKind::FoxPro, {"first", "second"}).bytes;

@@ -74,10 +74,15 @@ TEST_F(SourceDatabaseTest, RecordsetWalksForwardAndFindsFieldsWithoutRegardToCas
     EXPECT_TRUE(rs.hasField("column_2"));
     EXPECT_EQ(errorOf([&] { rs.Fields("Column_3"); }), jetItemNotFound);
     EXPECT_EQ(errorOf([&] { rs.Fields(2); }), jetItemNotFound);
+    // A field and a copy of the recordset follow the recordset's one position.
+    const SourceField second = rs.Fields(1);
+    const SourceRecordset copy = rs;
     rs.MoveNext();
-    EXPECT_EQ(rs.Fields(1).Value(), "d");
+    EXPECT_EQ(second.Value(), "d");
+    EXPECT_EQ(copy.AbsolutePosition(), 1);
     rs.MoveNext();
     EXPECT_TRUE(rs.Eof());
+    EXPECT_TRUE(copy.Eof());
     EXPECT_EQ(rs.AbsolutePosition(), -1);
     EXPECT_EQ(errorOf([&] { rs.MoveNext(); }), jetNoCurrentRecord);
     EXPECT_EQ(errorOf([&] { rs.Fields(0).Value(); }), jetNoCurrentRecord);
