@@ -114,43 +114,6 @@ const SurrogateProperty kProperties[] = {
     {"SysMgmtSystemServices", T::Text, G::SysMgmt, "SystemServices", nullptr, N::Empty, GL},
 };
 
-QVariant rawValue(const kvf::FrameworkDevice &device, PropertyGroup group, const QString &member) {
-    switch (group) {
-    case G::Device:
-        return device.Member(member);
-    case G::AssetStatic:
-        return device.AssetStatic().value(member);
-    case G::AssetDynamic:
-        return device.AssetDynamic().value(member);
-    case G::SysMgmt:
-        return device.SysMgmt().value(member);
-    case G::SheetData:
-        return device.SheetData().value(member);
-    case G::Composed:
-        break;
-    }
-    return {};
-}
-
-void writeRaw(kvf::FrameworkDevice &device, PropertyGroup group, const QString &member,
-              const QVariant &value) {
-    switch (group) {
-    case G::Device:
-        return device.SetMember(member, value);
-    case G::AssetStatic:
-        return device.AssetStatic().setValue(member, value);
-    case G::AssetDynamic:
-        return device.AssetDynamic().setValue(member, value);
-    case G::SysMgmt:
-        return device.SysMgmt().setValue(member, value);
-    case G::SheetData:
-        return device.SheetData().setValue(member, value);
-    case G::Composed:
-        break;
-    }
-    vb::raise(vb::Err::NoSuchMember);
-}
-
 // A stored date: an OLE day number, or a text that holds one or an ISO date.
 QDateTime storedDate(const QVariant &stored) {
     if (stored.typeId() == QMetaType::QDateTime)
@@ -164,9 +127,11 @@ QDateTime storedDate(const QVariant &stored) {
 }
 
 // What a stored value reads as, of the property's type. Values the framework never
-// stored read as 0, False and "" as the framework's own members would give them.
+// stored read as 0, False and "" as the framework's own members would give them; a named
+// property never written reads as an empty text.
 QVariant fromStored(PropertyType type, const QVariant &stored) {
-    const bool unset = !stored.isValid() || stored.isNull();
+    const bool unset = !stored.isValid() || stored.isNull() ||
+                       (stored.typeId() == QMetaType::QString && stored.toString().isEmpty());
     switch (type) {
     case T::Text:
         return unset ? QString() : vb::CStr(stored);
@@ -185,6 +150,43 @@ QVariant fromStored(PropertyType type, const QVariant &stored) {
 }
 
 } // namespace
+
+QVariant storedMember(const kvf::FrameworkDevice &device, PropertyGroup group, const QString &member) {
+    switch (group) {
+    case G::Device:
+        return device.Member(member);
+    case G::AssetStatic:
+        return device.AssetStatic().value(member);
+    case G::AssetDynamic:
+        return device.AssetDynamic().value(member);
+    case G::SysMgmt:
+        return device.SysMgmt().value(member);
+    case G::SheetData:
+        return device.SheetData().value(member);
+    case G::Composed:
+        break;
+    }
+    return {};
+}
+
+void setStoredMember(kvf::FrameworkDevice &device, PropertyGroup group, const QString &member,
+                     const QVariant &value) {
+    switch (group) {
+    case G::Device:
+        return device.SetMember(member, value);
+    case G::AssetStatic:
+        return device.AssetStatic().setValue(member, value);
+    case G::AssetDynamic:
+        return device.AssetDynamic().setValue(member, value);
+    case G::SysMgmt:
+        return device.SysMgmt().setValue(member, value);
+    case G::SheetData:
+        return device.SheetData().setValue(member, value);
+    case G::Composed:
+        break;
+    }
+    vb::raise(vb::Err::NoSuchMember);
+}
 
 std::span<const SurrogateProperty> surrogateProperties() {
     return kProperties;
@@ -223,9 +225,10 @@ QVariant readDeviceProperty(const SurrogateProperty &property, const kvf::Framew
                    : EnviroDescription(assetStatic);
     }
     QVariant value =
-        fromStored(property.type, rawValue(device, property.group, QLatin1String(property.member)));
+        fromStored(property.type, storedMember(device, property.group, QLatin1String(property.member)));
     if (property.fallback && value.toString().isEmpty())
-        value = fromStored(property.type, rawValue(device, property.group, QLatin1String(property.fallback)));
+        value =
+            fromStored(property.type, storedMember(device, property.group, QLatin1String(property.fallback)));
     return value;
 }
 
@@ -267,7 +270,7 @@ void writeDeviceProperty(const SurrogateProperty &property, kvf::FrameworkDevice
                          const QVariant &value) {
     if (property.group == G::Composed)
         vb::raise(vb::Err::NoSuchMember);
-    writeRaw(device, property.group, QLatin1String(property.member), letValue(property, value));
+    setStoredMember(device, property.group, QLatin1String(property.member), letValue(property, value));
 }
 
 } // namespace kvdesign

@@ -60,6 +60,12 @@ struct SurrogateProperty {
 std::span<const SurrogateProperty> surrogateProperties();
 const SurrogateProperty *findSurrogateProperty(const QString &name);
 
+// A member of a group as the framework stores it (no conversion, no fallback), and the
+// write of such a value: what an editor reads before a change to put it back.
+QVariant storedMember(const kvf::FrameworkDevice &device, PropertyGroup group, const QString &member);
+void setStoredMember(kvf::FrameworkDevice &device, PropertyGroup group, const QString &member,
+                     const QVariant &value);
+
 // The neutral value of a property.
 QVariant neutralValue(const SurrogateProperty &property, const ModelContext &context);
 // A property read from a device, of the property's type (composed texts included).

@@ -1,4 +1,5 @@
-// ObjectEditors.cpp - opening the registered editor of a device or media.
+// ObjectEditors.cpp - opening the registered editor of a device or media, and the media
+// type choice.
 #include "platform/framework/ObjectEditors.h"
 
 #include "platform/framework/FrameworkError.h"
@@ -19,6 +20,10 @@ ObjectEditors &editors() {
 
 } // namespace
 
+bool ObjectEditors::changeMediaType(FrameworkMedia &) {
+    raiseFramework(vb::Err::NoSuchMember, QStringLiteral("This program cannot change media types."));
+}
+
 void setObjectEditors(ObjectEditors *editors) {
     g_editors = editors;
 }
@@ -31,6 +36,11 @@ bool FrameworkDevice::ObjectEdit(const QString &caption) {
 bool FrameworkMedia::EditMedia(const QString &caption) {
     store();
     return editors().editMedia(*this, caption);
+}
+
+bool FrameworkMedia::ChangeMediaType() {
+    store();
+    return editors().changeMediaType(*this);
 }
 
 } // namespace kvf

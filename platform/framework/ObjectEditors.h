@@ -16,6 +16,10 @@ public:
     // Each answers true when the user kept the changes.
     virtual bool editDevice(FrameworkDevice &device, const QString &caption) = 0;
     virtual bool editMedia(FrameworkMedia &media, const QString &caption) = 0;
+    // Offers the media types that the rules allow between the media's two ports and
+    // applies the one chosen; true when the type changed. Error 438 in a program that
+    // does not offer it.
+    virtual bool changeMediaType(FrameworkMedia &media);
 };
 
 // The program-wide editors; nullptr takes them away again.

@@ -183,6 +183,9 @@ public:
     // Changes type and subtype when both ends' ConnectionAssert allow it; False (and no
     // change) otherwise.
     bool ChangeMediaType(int type, int subtype);
+    // Lets the user choose among the types both ends allow (ObjectEditors.h); true when
+    // the type changed.
+    bool ChangeMediaType();
     // Realized: both ends on ordinary ports (a checked connection).
     bool MediaIsRealized() const;
     QString GetPhysicalProtocol() const;
