@@ -11,8 +11,6 @@
 
 namespace controls {
 
-namespace {
-
 int buttonsOf(Qt::MouseButtons buttons) {
     return (buttons & Qt::LeftButton ? vbLeftButton : 0) | (buttons & Qt::RightButton ? vbRightButton : 0) |
            (buttons & Qt::MiddleButton ? vbMiddleButton : 0);
@@ -22,8 +20,6 @@ int shiftOf(Qt::KeyboardModifiers modifiers) {
     return (modifiers & Qt::ShiftModifier ? vbShiftMask : 0) |
            (modifiers & Qt::ControlModifier ? vbCtrlMask : 0) | (modifiers & Qt::AltModifier ? vbAltMask : 0);
 }
-
-} // namespace
 
 double Control::checkedTwips(double twips) {
     if (!std::isfinite(twips))

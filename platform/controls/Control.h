@@ -18,6 +18,8 @@ class ControlArrayBase;
 // Mouse buttons and shift keys, as the forms' event procedures receive them.
 enum MouseButtons : int { vbLeftButton = 1, vbRightButton = 2, vbMiddleButton = 4 };
 enum ShiftKeys : int { vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4 };
+int buttonsOf(Qt::MouseButtons buttons);
+int shiftOf(Qt::KeyboardModifiers modifiers);
 
 class Control : public QGraphicsObject {
     Q_OBJECT
