@@ -1,0 +1,341 @@
+// Import.cpp - the wizard's window: its controls in twips, the painting of the logic's
+// view, and the forwarding of clicks, keys and drags.
+#include "import/Import.h"
+#include "import/KeyCodes.h"
+
+#include "foundation/Fonts.h"
+#include "foundation/Help.h"
+#include "foundation/Log.h"
+#include "foundation/ScreenMetrics.h"
+#include "foundation/WindowPlacement.h"
+#include "platform/controls/Control.h"
+#include "platform/controls/Grid.h"
+#include "platform/vb/VbError.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDrag>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QTreeWidget>
+
+namespace kvimport {
+
+namespace {
+
+// The client area, in twips.
+constexpr int kClientWidth = 9600, kClientHeight = 5700;
+
+QRect twips(double left, double top, double width, double height) {
+    const int x = kv::TwipsPerPixelX(), y = kv::TwipsPerPixelY();
+    return QRect(qRound(left / x), qRound(top / y), qRound(width / x), qRound(height / y));
+}
+
+template <typename Control> Control *add(QWidget *parent, const char *name, const QRect &rect) {
+    auto *control = new Control(parent);
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(rect);
+    return control;
+}
+
+void paint(QWidget *control, const ControlView &view) {
+    control->setVisible(view.visible);
+    control->setEnabled(view.enabled);
+}
+
+} // namespace
+
+QStringList qtNameFilters(const QString &filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString &description = parts[i], &pattern = parts[i + 1];
+        if (description.isEmpty() && pattern.isEmpty())
+            continue;
+        // Qt reads the patterns from the parentheses; a description without them gets them.
+        filters.append(description.contains(QLatin1Char('('))
+                           ? description
+                           : description + QStringLiteral(" (") + pattern + ')');
+    }
+    return filters;
+}
+
+Import::Import(QWidget *parent) : QMainWindow(parent), m_wizard(*this) {
+    setObjectName(QStringLiteral("Import"));
+    buildControls();
+    connectControls();
+    kv::ApplyDialogFont(*this, true);
+    try {
+        m_wizard.Form_Load();
+        // Property and field each take half the grid.
+        m_wizard.mapping().grid().setColumnWidth(0, Grid1->width() / 2);
+        m_wizard.mapping().grid().setColumnWidth(1, Grid1->width() / 2);
+    } catch (const vb::VbError &e) {
+        kv::LogMessage(
+            QStringLiteral("IMPORT: Form_Load error #%1 >%2").arg(e.number()).arg(e.description()));
+    }
+    showState();
+    kv::CenterOnScreen(this);
+}
+
+Import::~Import() = default;
+
+void Import::buildControls() {
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setMinimumSize(twips(0, 0, kClientWidth, kClientHeight).size());
+    setCentralWidget(client);
+
+    Label2 = add<QLabel>(client, "Label2", twips(240, 240, 5400, 255));
+    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label1 = add<QLabel>(client, "Label1", twips(5900, 240, 3460, 255));
+    Label3 = add<QLabel>(client, "Label3", twips(5900, 240, 3460, 255));
+    for (int i = 0; i < 3; ++i)
+        OptionButton[i] =
+            add<QRadioButton>(client, QStringLiteral("OptionButton_%1").arg(i).toLatin1().constData(),
+                              twips(480, 3480 + 400 * i, 6000, 315));
+    OptionButton[2]->hide(); // never shown
+    Combo1 = add<QComboBox>(client, "Combo1", twips(840, 4620, 6000, 315));
+    Combo1->setEditable(true);
+    Combo1->setInsertPolicy(QComboBox::NoInsert);
+    Command2 = add<QPushButton>(client, "Command2", twips(7080, 4590, 2280, 375));
+    List2 = add<QListWidget>(client, "List2", twips(5900, 540, 3460, 3900));
+    Grid1 = add<controls::Grid>(client, "Grid1", twips(240, 540, 5400, 3900));
+    Grid1->setGridModel(&m_wizard.mapping().grid());
+    Grid1->horizontalHeader()->setStretchLastSection(true);
+    Grid2 = add<controls::Grid>(client, "Grid2", twips(240, 540, 5400, 3900));
+    Grid2->setGridModel(&m_wizard.deviceGrid().grid());
+    ImportOutline = add<QTreeWidget>(client, "ImportOutline", twips(5900, 540, 3460, 3900));
+    ImportOutline->setHeaderHidden(true);
+
+    Help = add<QPushButton>(client, "Help", twips(240, 5160, 1200, 375));
+    Cancel = add<QPushButton>(client, "Cancel", twips(5160, 5160, 1320, 375));
+    Previous = add<QPushButton>(client, "Previous", twips(6600, 5160, 1320, 375));
+    NextButton = add<QPushButton>(client, "NextButton", twips(8040, 5160, 1320, 375));
+    NextButton->setDefault(true);
+
+    ImportStatus = new QLabel(statusBar());
+    ImportStatus->setObjectName(QStringLiteral("ImportStatus"));
+    statusBar()->addWidget(ImportStatus, 1);
+    statusBar()->setSizeGripEnabled(false);
+}
+
+void Import::connectControls() {
+    for (int i = 0; i < 3; ++i)
+        connect(OptionButton[i], &QRadioButton::clicked, this,
+                [this, i] { handle("OptionButton_Click", [&] { m_wizard.OptionButton_Click(i); }); });
+    connect(Combo1, &QComboBox::editTextChanged, this, [this](const QString &text) {
+        if (!m_painting)
+            m_wizard.Combo1_Change(text);
+    });
+    connect(Command2, &QPushButton::clicked, this,
+            [this] { handle("Command2_Click", [&] { m_wizard.Command2_Click(); }); });
+    connect(NextButton, &QPushButton::clicked, this,
+            [this] { handle("NextButton_Click", [&] { m_wizard.NextButton_Click(); }); });
+    connect(Previous, &QPushButton::clicked, this,
+            [this] { handle("Previous_Click", [&] { m_wizard.Previous_Click(); }); });
+    connect(Cancel, &QPushButton::clicked, this,
+            [this] { handle("Cancel_Click", [&] { m_wizard.Cancel_Click(); }); });
+    connect(Help, &QPushButton::clicked, this,
+            [this] { handle("Help_Click", [&] { m_wizard.Help_Click(); }); });
+
+    connect(List2, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!m_painting && row >= 0)
+            handle("list2_Click", [&] { m_wizard.List2_Click(row); });
+    });
+    connect(List2, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
+        handle("list2_DblClick", [&] { m_wizard.List2_DblClick(List2->row(item)); });
+    });
+    List2->viewport()->installEventFilter(this);
+
+    auto rowTops = [](controls::Grid *grid) { return [grid](int row) { return grid->rowTop(row); }; };
+    connect(Grid1, &controls::Grid::dragOver, this, [this, rowTops](QObject *source, QPoint at, int state) {
+        if (source == List2 && state != controls::DragLeave)
+            handle("Grid1_DragOver", [&] { m_wizard.Grid1_DragOver(at.y(), rowTops(Grid1)); });
+    });
+    connect(Grid1, &controls::Grid::dropped, this, [this](QObject *source, QPoint) {
+        if (source == List2)
+            handle("Grid1_DragDrop", [&] { m_wizard.Grid1_DragDrop(); });
+    });
+    connect(Grid1, &controls::Grid::keyDown, this, [this](controls::GridKey &key) {
+        if (key.key != Qt::Key_Delete)
+            return;
+        key.consumed = true;
+        handle("Grid1_KeyDown",
+               [&] { m_wizard.Grid1_KeyDown(kVbKeyDelete, controls::shiftOf(key.modifiers)); });
+    });
+    connect(Grid2, &controls::Grid::dragOver, this, [this, rowTops](QObject *source, QPoint at, int state) {
+        if (source == ImportOutline && state != controls::DragLeave)
+            handle("Grid2_DragOver", [&] { m_wizard.Grid2_DragOver(at.y(), rowTops(Grid2)); });
+    });
+    connect(Grid2, &controls::Grid::dropped, this, [this](QObject *source, QPoint) {
+        if (source == ImportOutline)
+            handle("Grid2_DragDrop", [&] { m_wizard.Grid2_DragDrop(draggedDeviceType()); });
+    });
+    connect(Grid2, &controls::Grid::keyDown, this, [this](controls::GridKey &key) {
+        if (key.key != Qt::Key_Delete)
+            return;
+        key.consumed = true;
+        handle("Grid2_KeyDown",
+               [&] { m_wizard.Grid2_KeyDown(kVbKeyDelete, controls::shiftOf(key.modifiers)); });
+    });
+}
+
+template <typename Event> void Import::handle(const char *name, Event &&event) {
+    try {
+        event();
+    } catch (const vb::VbError &e) {
+        kv::LogMessage(QStringLiteral("IMPORT: %1 error #%2 >%3")
+                           .arg(QLatin1String(name))
+                           .arg(e.number())
+                           .arg(e.description()));
+    } catch (const std::exception &e) {
+        kv::LogMessage(QStringLiteral("IMPORT: %1 error >%2")
+                           .arg(QLatin1String(name), QString::fromLocal8Bit(e.what())));
+    }
+    showState();
+}
+
+// The device type dragged from the outline: its current item's data.
+qint32 Import::draggedDeviceType() const {
+    const QTreeWidgetItem *item = ImportOutline->currentItem();
+    return item ? item->data(0, Qt::UserRole).toInt() : 0;
+}
+
+void Import::showState() {
+    if (m_painting)
+        return;
+    m_painting = true;
+    const WizardView &v = m_wizard.view;
+    setWindowTitle(v.caption);
+    for (int i = 0; i < 3; ++i) {
+        OptionButton[i]->setText(v.OptionButton[i].caption);
+        paint(OptionButton[i], v.OptionButton[i]);
+        OptionButton[i]->setChecked(v.optionSelected == i);
+    }
+    OptionButton[2]->hide();
+    if (m_shownComboItems != v.Combo1.items) {
+        Combo1->clear();
+        Combo1->addItems(v.Combo1.items);
+        m_shownComboItems = v.Combo1.items;
+    }
+    if (Combo1->currentText() != v.Combo1.text)
+        Combo1->setEditText(v.Combo1.text);
+    Combo1->setVisible(v.Combo1.visible);
+    Combo1->setEnabled(v.Combo1.enabled);
+    const std::pair<QPushButton *, const ControlView *> buttons[] = {{Command2, &v.Command2},
+                                                                     {Previous, &v.Previous},
+                                                                     {NextButton, &v.NextButton},
+                                                                     {Cancel, &v.Cancel},
+                                                                     {Help, &v.Help}};
+    for (const auto &[button, view] : buttons) {
+        button->setText(view->caption);
+        paint(button, *view);
+    }
+    const std::pair<QLabel *, const LabelView *> labels[] = {
+        {Label1, &v.Label1}, {Label2, &v.Label2}, {Label3, &v.Label3}};
+    for (const auto &[label, view] : labels) {
+        label->setText(view->caption);
+        label->setWordWrap(view->wordWrap);
+        label->resize(label->width(), twips(0, 0, 0, view->height).height());
+        paint(label, *view);
+    }
+    if (m_shownListItems != v.List2.items) {
+        List2->clear();
+        List2->addItems(v.List2.items);
+        m_shownListItems = v.List2.items;
+    }
+    List2->setCurrentRow(v.List2.listIndex);
+    List2->setVisible(v.List2.visible);
+    Grid1->setVisible(v.Grid1Visible);
+    Grid2->setVisible(v.Grid2Visible);
+    ImportOutline->setVisible(v.ImportOutlineVisible);
+    ImportStatus->setText(v.ImportStatus);
+    if (m_wizard.currentScreen != m_shownScreen) {
+        m_shownScreen = m_wizard.currentScreen;
+        if (m_shownScreen == 4)
+            ImportOutline->setFocus();
+    }
+    m_painting = false;
+}
+
+void Import::processEvents() {
+    showState();
+    QCoreApplication::processEvents();
+}
+
+std::optional<QString> Import::chooseFile(const FileDialogSetup &setup) {
+    QFileDialog dialog(this, setup.title);
+    dialog.setObjectName(QStringLiteral("ImportDialog"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilters(qtNameFilters(setup.filter));
+    dialog.setDefaultSuffix(setup.defaultExt);
+    if (!setup.fileName.contains(QLatin1Char('*')))
+        dialog.selectFile(setup.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
+void Import::showHelp(const QString &helpFile, int context) {
+    kv::OpenHelp(helpFile, context, this);
+}
+
+void Import::closeEvent(QCloseEvent *event) {
+    // A source being read lets window events run; the window stays until it is done.
+    if (m_wizard.busy()) {
+        event->ignore();
+        return;
+    }
+    m_wizard.Form_Unload();
+    event->accept();
+}
+
+bool Import::eventFilter(QObject *watched, QEvent *event) {
+    if (watched != List2->viewport())
+        return QMainWindow::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto *press = static_cast<QMouseEvent *>(event);
+        const int button = controls::buttonsOf(press->button());
+        m_dragArmed = false;
+        m_pressedAt = press->position().toPoint();
+        // The list selects the pressed field itself; the drag starts once the mouse moves.
+        handle("list2_MouseDown", [&] { m_dragArmed = m_wizard.list2_MouseDown(button); });
+    } else if (event->type() == QEvent::MouseMove && m_dragArmed) {
+        auto *move = static_cast<QMouseEvent *>(event);
+        if ((move->buttons() & Qt::LeftButton) &&
+            (move->position().toPoint() - m_pressedAt).manhattanLength() >=
+                QApplication::startDragDistance()) {
+            m_dragArmed = false;
+            startFieldDrag();
+            return true;
+        }
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        m_dragArmed = false;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Import::startFieldDrag() {
+    QListWidgetItem *item = List2->currentItem();
+    if (!item)
+        return;
+    auto *drag = new QDrag(List2);
+    auto *mime = new QMimeData;
+    mime->setText(item->text());
+    drag->setMimeData(mime);
+    drag->exec(Qt::CopyAction);
+}
+
+} // namespace kvimport

@@ -1,0 +1,76 @@
+// Import.h - the wizard's one window, "New Device Import": its controls by their names,
+// laid out in twips and swapped in place from screen to screen. What the controls show
+// comes from ImportWizard's view; every event is forwarded to ImportWizard.
+#pragma once
+
+#include "import/ImportUi.h"
+#include "import/ImportWizard.h"
+
+#include <QMainWindow>
+#include <QPoint>
+#include <QStringList>
+#include <array>
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTreeWidget;
+
+namespace controls {
+class Grid;
+}
+
+namespace kvimport {
+
+class Import : public QMainWindow, private ImportUi {
+public:
+    explicit Import(QWidget *parent = nullptr);
+    ~Import() override;
+
+    ImportWizard &wizard() { return m_wizard; }
+    // Paints the logic's view onto the controls.
+    void showState();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // ImportUi
+    void processEvents() override;
+    std::optional<QString> chooseFile(const FileDialogSetup &dialog) override;
+    void showHelp(const QString &helpFile, int context) override;
+    void unloadWindow() override { close(); }
+
+    void buildControls();
+    void connectControls();
+    // Runs an event of the logic so that no error leaves the Qt handler, then paints.
+    template <typename Event> void handle(const char *name, Event &&event);
+    void startFieldDrag();
+    qint32 draggedDeviceType() const;
+
+    ImportWizard m_wizard;
+    QStringList m_shownListItems, m_shownComboItems;
+    int m_shownScreen = 0;
+    bool m_painting = false;
+    bool m_dragArmed = false;
+    QPoint m_pressedAt;
+
+    std::array<QRadioButton *, 3> OptionButton{};
+    QComboBox *Combo1 = nullptr;
+    QPushButton *Command2 = nullptr;
+    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr;
+    QListWidget *List2 = nullptr;
+    controls::Grid *Grid1 = nullptr;
+    controls::Grid *Grid2 = nullptr;
+    QTreeWidget *ImportOutline = nullptr;
+    QLabel *ImportStatus = nullptr;
+    QPushButton *Previous = nullptr, *NextButton = nullptr, *Cancel = nullptr, *Help = nullptr;
+};
+
+// A dialog filter of pairs "description|pattern|" as Qt's file dialog takes it.
+QStringList qtNameFilters(const QString &filter);
+
+} // namespace kvimport

@@ -1,0 +1,52 @@
+// ImportTexts.h - the numbers of the wizard's texts in its string table.
+#pragma once
+
+namespace kvimport {
+
+enum ImportText : int {
+    txtWizardTitle = 1000, // "Kavolent Draftwell - Import Wizard"
+    txtNewDefinition = 1001,
+    txtCurrentDefinition = 1002,
+    txtHiddenOption = 1003,
+    txtStatusScreenOne = 1004,
+    txtBrowseForDefinition = 1005,
+    txtWelcome = 1006, // 1006 to 1009, joined
+    txtEmpty = 1010,   // not in the table: the empty text
+    txtFieldsIn = 1014,
+    txtTableEmpty = 1015,
+    txtDefinitionError = 1016,
+    txtDefinitionType = 1017,
+    txtBothCoordinates = 1019,
+    txtSetX = 1020,
+    txtSetY = 1021,
+    txtImportSources = 1030,
+    txtStatusScreenTwo = 1031,
+    txtSourcesExplained = 1032, // 1032 and 1033, joined
+    txtDeviceProperties = 1034,
+    txtStatusAssociate = 1035,
+    txtTextFileColumns = 1036,
+    txtDatabaseTables = 1037,
+    txtStatusSelectDatabase = 1038,
+    txtSaveDefinition = 1039,
+    txtTableMissing = 1040,
+    txtCancelHit = 1042,
+    txtDeviceProperty = 1043,
+    txtDatabaseField = 1044,
+    txtUserField = 1069,
+    txtFieldLimit = 1070,
+    txtStatusImporting = 1071,
+    txtStatusSetTypes = 1108,
+    txtFinishImport = 1109,
+    txtDeviceGrid = 1110,
+    txtDeviceDatabase = 1111,
+    txtNextPlain = 1112, // "&Next>"
+    txtTypeMark = 1113,  // "*"
+    txtStatusAnalyzing = 1163,
+    txtAnalyzeError = 1164,
+    txtInvalidValue = 1165,
+};
+
+// The window's help contexts are this plus the screen number.
+constexpr int kHelpContextBase = 11716;
+
+} // namespace kvimport

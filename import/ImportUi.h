@@ -1,0 +1,31 @@
+// ImportUi.h - what the wizard's logic needs from its window beyond painting the
+// WizardView: the runtime's DoEvents, the open-file dialog, help, and closing the window.
+// The window fills it with widgets; tests record it.
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace kvimport {
+
+// The open-file dialog as a source type sets it up; texts already from the string table.
+struct FileDialogSetup {
+    QString filter; // "Access Databases (*.mdb)|*.mdb|All Files (*.*)|*.*|"
+    QString defaultExt;
+    QString fileName;
+    QString title;
+};
+
+class ImportUi {
+public:
+    virtual ~ImportUi() = default;
+    // Shows the view as it now stands and lets pending window events run.
+    virtual void processEvents() = 0;
+    // The chosen file, or nothing when the dialog was cancelled.
+    virtual std::optional<QString> chooseFile(const FileDialogSetup &dialog) = 0;
+    virtual void showHelp(const QString &helpFile, int context) = 0;
+    // Unloads the window; the program ends.
+    virtual void unloadWindow() = 0;
+};
+
+} // namespace kvimport

@@ -1,0 +1,14 @@
+// main.cpp - kvimport, the device import wizard: one window, started without arguments.
+#include "foundation/Program.h"
+#include "import/Import.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    kv::setProgram(kv::ProgramId::Import);
+    kv::setApplicationTitle(QStringLiteral("Import"));
+    kvimport::Import form;
+    form.show();
+    return QApplication::exec();
+}

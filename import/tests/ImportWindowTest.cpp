@@ -1,0 +1,223 @@
+// ImportWindowTest.cpp - the wizard's window driven offscreen by its controls' names:
+// screens 1 to 4 with each source type through the real file dialog, fields dragged onto
+// the property grid, Delete, the device grid's tracking of a dragged type, help and Cancel.
+#include "foundation/Help.h"
+#include "foundation/HelpWindow.h"
+#include "foundation/ScreenMetrics.h"
+#include "import/Import.h"
+#include "import/SourceTypes.h"
+#include "import/tests/ImportFixture.h"
+#include "platform/controls/Grid.h"
+#include "testing/TestFiles.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace kvimport::test {
+namespace {
+
+class ImportWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        installation = std::make_unique<Installation>();
+        kv::setTwipsPerPixel(15, 15);
+        form = std::make_unique<Import>();
+        form->show();
+    }
+    void TearDown() override {
+        form.reset();
+        installation.reset();
+    }
+
+    template <typename T> T *control(const char *name) {
+        T *found = form->findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    void click(const char *name) { QTest::mouseClick(control<QAbstractButton>(name), Qt::LeftButton); }
+    QString status() { return control<QLabel>("ImportStatus")->text(); }
+    // Answers the file dialog "ImportDialog" with a file once it is open.
+    void answerFileDialog(const QString &path) {
+        QTimer::singleShot(0, [path] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->objectName(), "ImportDialog");
+            dialog->selectFile(path);
+            static_cast<QDialog *>(dialog)->accept(); // as the dialog's Open button does
+        });
+    }
+    void chooseInList(const QString &entry) {
+        auto *list = control<QListWidget>("List2");
+        const auto found = list->findItems(entry, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << entry.toStdString();
+        list->setCurrentItem(found.first());
+    }
+    // The field dragged from List2 and dropped on a property row, at the row's real place.
+    void dragField(const QString &field, int row) {
+        chooseInList(field);
+        auto *grid = control<controls::Grid>("Grid1");
+        const QPoint at(grid->width() / 2, grid->rowTop(row) + grid->gridRowHeight(row) / 2);
+        emit grid->dragOver(control<QListWidget>("List2"), at, controls::DragEnter);
+        emit grid->dragOver(control<QListWidget>("List2"), at, controls::DragOver);
+        emit grid->dropped(control<QListWidget>("List2"), at);
+    }
+    QStringList deviceColumn(int column) {
+        auto *grid = control<controls::Grid>("Grid2");
+        QStringList texts;
+        for (int row = 1; row < grid->rows(); ++row)
+            texts.append(grid->text(row, column));
+        return texts;
+    }
+
+    std::unique_ptr<Installation> installation;
+    std::unique_ptr<Import> form;
+};
+
+TEST_F(ImportWindowTest, EveryControlIsThereByName) {
+    for (const char *name : {"OptionButton_0", "OptionButton_1", "OptionButton_2", "Command2", "Previous",
+                             "NextButton", "Cancel", "Help"})
+        control<QAbstractButton>(name);
+    for (const char *name : {"Label1", "Label2", "Label3", "ImportStatus"})
+        control<QLabel>(name);
+    control<QComboBox>("Combo1");
+    control<QListWidget>("List2");
+    control<controls::Grid>("Grid1");
+    control<controls::Grid>("Grid2");
+    control<QTreeWidget>("ImportOutline");
+    EXPECT_EQ(form->windowTitle(), "New Device Import");
+    EXPECT_EQ(status(), " Define a new import mapping or use a saved mapping");
+    EXPECT_TRUE(control<QLabel>("Label2")->isVisible());
+    EXPECT_FALSE(control<QWidget>("OptionButton_2")->isVisible());
+    EXPECT_FALSE(control<QWidget>("Previous")->isEnabled());
+    EXPECT_FALSE(control<QWidget>("Combo1")->isEnabled());
+    EXPECT_TRUE(control<QAbstractButton>("OptionButton_0")->isChecked());
+    click("OptionButton_1");
+    EXPECT_TRUE(control<QWidget>("Combo1")->isEnabled());
+    EXPECT_TRUE(control<QWidget>("Command2")->isEnabled());
+}
+
+TEST_F(ImportWindowTest, ScreensOneToFourWithEachSourceType) {
+    for (int type = 0; type < kSourceTypeCount; ++type) {
+        SCOPED_TRACE(type);
+        const QString path = installation->data(QStringLiteral("type%1/").arg(type) + fileNameOf(type));
+        kvtest::writeFile(path, devicesFile(type));
+        click("NextButton");
+        ASSERT_EQ(form->wizard().currentScreen, 2);
+        EXPECT_TRUE(control<QWidget>("List2")->isVisible());
+        control<QListWidget>("List2")->setCurrentRow(type);
+        answerFileDialog(path);
+        click("NextButton");
+        ASSERT_EQ(form->wizard().currentScreen, 3);
+        EXPECT_TRUE(control<QWidget>("Grid1")->isVisible());
+        QStringList fields = {"Name", "X", "Y", "Bought", "Price"};
+        if (type == srcAccess || type == srcExcel)
+            chooseInList("Devices");
+        else if (type == srcText)
+            fields = {"Column_1", "Column_2", "Column_3", "Column_4", "Column_5"};
+        else
+            fields = {"NAME", "X", "Y", "BOUGHT", "PRICE"};
+        EXPECT_EQ(control<QListWidget>("List2")->count(), 5);
+        EXPECT_FALSE(control<QWidget>("NextButton")->isEnabled());
+        const int rows[] = {3, 1, 2, 6, 7};
+        for (int i = 0; i < 5; ++i)
+            dragField(fields[i], rows[i]);
+        EXPECT_EQ(control<controls::Grid>("Grid1")->text(6, 1), fields[3]);
+        EXPECT_TRUE(control<QWidget>("NextButton")->isEnabled());
+        click("NextButton");
+        ASSERT_EQ(form->wizard().currentScreen, 4);
+        EXPECT_TRUE(control<QWidget>("Grid2")->isVisible());
+        EXPECT_TRUE(control<QWidget>("ImportOutline")->isVisible());
+        EXPECT_FALSE(control<QWidget>("Grid1")->isVisible());
+        EXPECT_EQ(control<QAbstractButton>("NextButton")->text(), "Finish Import");
+        EXPECT_EQ(status(), " Set the device types by dragging from the Device Database to the grid");
+        EXPECT_EQ(deviceColumn(6), QStringList({"Hub", "Router", "Bare"}));
+        EXPECT_EQ(deviceColumn(2), QStringList({"200", "400.5", ""}));
+        EXPECT_EQ(deviceColumn(21), QStringList({"2/15/1999", "11/2/2003", ""}));
+        for (int i = 0; i < 3; ++i)
+            click("Previous");
+        ASSERT_EQ(form->wizard().currentScreen, 1);
+    }
+    EXPECT_TRUE(installation->prompts().isEmpty());
+}
+
+TEST_F(ImportWindowTest, DeleteOnThePropertyGridRemovesAnAssociation) {
+    const QString path = installation->data("d.txt");
+    kvtest::writeFile(path, csvLines({"a,1"}));
+    click("NextButton");
+    control<QListWidget>("List2")->setCurrentRow(srcText);
+    answerFileDialog(path);
+    click("NextButton");
+    ASSERT_EQ(form->wizard().currentScreen, 3);
+    dragField("Column_1", 4);
+    auto *grid = control<controls::Grid>("Grid1");
+    EXPECT_EQ(grid->text(4, 1), "Column_1");
+    grid->gridModel().setCurrentCell(4, 1);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Delete);
+    EXPECT_EQ(grid->text(4, 1), "");
+    EXPECT_FALSE(control<QWidget>("NextButton")->isEnabled());
+    EXPECT_FALSE(control<QWidget>("Command2")->isEnabled());
+}
+
+TEST_F(ImportWindowTest, ADraggedDeviceTypeHighlightsTheRowUnderIt) {
+    const QString path = installation->data("d.txt");
+    kvtest::writeFile(path, csvLines({"a", "b", "c", "d"}));
+    click("NextButton");
+    control<QListWidget>("List2")->setCurrentRow(srcText);
+    answerFileDialog(path);
+    click("NextButton");
+    dragField("Column_1", 3);
+    click("NextButton");
+    ASSERT_EQ(form->wizard().currentScreen, 4);
+    auto *grid = control<controls::Grid>("Grid2");
+    auto *outline = control<QTreeWidget>("ImportOutline");
+    emit grid->dragOver(outline, QPoint(20, grid->rowTop(3) + 2), controls::DragOver);
+    EXPECT_EQ(grid->row(), 3);
+    EXPECT_EQ(grid->gridModel().selectionRight(), 58);
+    emit grid->dragOver(control<QListWidget>("List2"), QPoint(20, grid->rowTop(1) + 2), controls::DragOver);
+    EXPECT_EQ(grid->row(), 3); // only device types are tracked
+    emit grid->dropped(outline, QPoint(20, grid->rowTop(3) + 2));
+    EXPECT_FALSE(control<QWidget>("NextButton")->isEnabled()); // no device type was found
+}
+
+TEST_F(ImportWindowTest, HelpShowsTheTopicOfTheScreen) {
+    click("Help");
+    ASSERT_NE(kv::helpWindow(), nullptr);
+    EXPECT_TRUE(kv::helpWindow()->isVisible());
+    for (int context = 11717; context <= 11720; ++context)
+        EXPECT_FALSE(kv::FindHelpTopic("KVDESIGN.HLP", context).isEmpty()) << context;
+    kv::helpWindow()->close();
+}
+
+TEST_F(ImportWindowTest, CancelClosesTheWindowAndTakesTheWorkingFilesAlong) {
+    const QString path = installation->data("d.txt");
+    kvtest::writeFile(path, csvLines({"a"}));
+    click("NextButton");
+    control<QListWidget>("List2")->setCurrentRow(srcText);
+    answerFileDialog(path);
+    click("NextButton");
+    const QString folder = form->wizard().workFolder().path();
+    EXPECT_TRUE(QFileInfo::exists(folder + "j456123.txt"));
+    click("Cancel");
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+TEST(DialogFilters, PairsBecomeQtFilters) {
+    EXPECT_EQ(qtNameFilters("Access Databases (*.mdb)|*.mdb|All Files (*.*)|*.*|"),
+              QStringList({"Access Databases (*.mdb)", "All Files (*.*)"}));
+    EXPECT_EQ(qtNameFilters("Import Definition Files|*.kdi"),
+              QStringList({"Import Definition Files (*.kdi)"}));
+    EXPECT_TRUE(qtNameFilters("").isEmpty());
+}
+
+} // namespace
+} // namespace kvimport::test

@@ -1,0 +1,69 @@
+// ValueTextTest.cpp - source values as grid text, and which texts read as numbers and
+// dates in the user's formats.
+#include "import/ValueText.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+
+namespace kvimport {
+namespace {
+
+class ValueTextTest : public ::testing::Test {
+protected:
+    void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void TearDown() override { QLocale::setDefault(QLocale::system()); }
+};
+
+TEST_F(ValueTextTest, ValuesBecomeTheirGridText) {
+    struct Case {
+        QVariant value;
+        const char *text;
+    } cases[] = {
+        {QVariant(), ""},
+        {QString("Hub A"), "Hub A"},
+        {24.0, "24"},
+        {199.5, "199.5"},
+        {-0.25, "-0.25"},
+        {QDateTime(QDate(1999, 2, 15), QTime(0, 0)), "2/15/1999"},
+        {QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)), "2/3/2001 4:05:06 AM"},
+        {true, "True"},
+        {false, "False"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(valueText(c.value), QString::fromUtf8(c.text));
+    }
+}
+
+TEST_F(ValueTextTest, NumbersAndDatesInTheUsersFormats) {
+    struct Case {
+        const char *text;
+        bool number, date;
+    } cases[] = {
+        {"12", true, false},         {" 12.50 ", true, false},
+        {"-3.5e2", true, false},     {"1,234.5", true, false},
+        {"12a", false, false},       {"a12", false, false},
+        {"nan", false, false},       {"2/15/1999", false, true},
+        {"2/15/99", false, true},    {"2/3/2001 4:05:06 AM", false, true},
+        {"1999-02-15", false, true}, {"2/30/1999", false, false},
+        {"15/2/1999", false, false}, {"yesterday", false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(isNumberText(c.text), c.number);
+        EXPECT_EQ(isDateText(c.text), c.date);
+    }
+}
+
+TEST_F(ValueTextTest, AnotherLocaleReadsItsOwnFormats) {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_TRUE(isNumberText("12,5"));
+    EXPECT_TRUE(isNumberText("12.5")); // plain decimals pass everywhere
+    EXPECT_TRUE(isDateText("15.02.1999"));
+    EXPECT_FALSE(isDateText("2/15/1999"));
+    EXPECT_EQ(valueText(QDateTime(QDate(1999, 2, 15), QTime(0, 0))), "15.02.1999");
+    EXPECT_TRUE(isDateText(valueText(QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)))));
+}
+
+} // namespace
+} // namespace kvimport
