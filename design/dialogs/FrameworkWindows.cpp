@@ -1,17 +1,43 @@
 // FrameworkWindows.cpp - opening the framework's windows over their owner.
 #include "design/dialogs/FrameworkWindows.h"
 
+#include "design/dialogs/ReportPainter.h"
+#include "design/dialogs/SheetLookup.h"
+#include "design/dialogs/WorkorderReports.h"
+#include "design/dialogs/frmBillOfMaterials.h"
 #include "design/dialogs/frmDeviceEdit.h"
 #include "design/dialogs/frmMediaEdit.h"
 #include "design/dialogs/frmMediaType.h"
+#include "design/dialogs/frmWorkorderView.h"
 #include "platform/common/Identity.h"
+#include "platform/framework/FrameworkError.h"
+
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
 
 #include <memory>
 
 namespace kvdesign {
 
 namespace {
+
 std::unique_ptr<FrameworkWindows> g_windows;
+
+// The open design a log belongs to; error 5 for the log of a sheet the design manager
+// no longer holds.
+kvf::FrameworkDesignSheet &designOf(const kvf::KFWLog &log) {
+    const kvf::SheetPtr sheet = sheetOfLog(log);
+    if (!sheet)
+        kvf::raiseFramework(vb::Err::InvalidCall,
+                            QStringLiteral("The work-order log belongs to no open design."));
+    return *sheet;
+}
+
+QString designName(const kvf::KFWLog &log) {
+    return QFileInfo(designOf(log).SheetFileName()).fileName();
+}
+
 } // namespace
 
 QWidget *FrameworkWindows::owner() const {
@@ -39,10 +65,40 @@ bool FrameworkWindows::changeMediaType(kvf::FrameworkMedia &media) {
     return runModal(form) == QDialog::Accepted && form.changed();
 }
 
+void FrameworkWindows::ViewWorkorder(kvf::KFWLog &log, int, const QString &workorder) {
+    frmWorkorderView form(
+        log, workorder, designName(log), [this](const Report &r) { print(r); }, owner());
+    runModal(form);
+}
+
+void FrameworkWindows::ViewBillOfMaterials(kvf::KFWLog &log) {
+    frmBillOfMaterials form(
+        billOfMaterials(designOf(log)), [this](const Report &r) { print(r); }, owner());
+    runModal(form);
+}
+
+void FrameworkWindows::PrintWorkorder(kvf::KFWLog &log, int, const QString &workorder) {
+    print(workorderReport(log, workorder, designName(log)));
+}
+
+void FrameworkWindows::PrintBillOfMaterials(kvf::KFWLog &log) {
+    print(billOfMaterials(designOf(log)));
+}
+
+void FrameworkWindows::print(const Report &report) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(report.title);
+    QPrintDialog dialog(&printer, owner());
+    if (runModal(dialog) != QDialog::Accepted)
+        return;
+    paintReport(report, printer, [&printer] { return printer.newPage(); });
+}
+
 FrameworkWindows &registerFrameworkWindows(QWidget *fallbackOwner) {
     unregisterFrameworkWindows();
     g_windows = std::make_unique<FrameworkWindows>(fallbackOwner);
     kvf::setObjectEditors(g_windows.get());
+    kvf::KFWLog::setWorkorderViews(g_windows.get());
     return *g_windows;
 }
 
@@ -50,6 +106,7 @@ void unregisterFrameworkWindows() {
     if (!g_windows)
         return;
     kvf::setObjectEditors(nullptr);
+    kvf::KFWLog::setWorkorderViews(nullptr);
     g_windows.reset();
 }
 

@@ -1,10 +1,12 @@
 // FrameworkWindows.h - the framework's own windows in this program: the device and media
 // editors that FrameworkDevice::ObjectEdit and FrameworkMedia::EditMedia open, and the
-// media type change of FrameworkMedia::ChangeMediaType. They are
+// media type change of FrameworkMedia::ChangeMediaType, and the work-order and
+// bill-of-materials windows and prints of KFWLog. They are
 // owned by the window the common library names (KVGetMDIFormHWnd), else by the parent
 // given at registration. registerFrameworkWindows is called once at start-up.
 #pragma once
 
+#include "platform/framework/KFWLog.h"
 #include "platform/framework/ObjectEditors.h"
 
 #include <QPointer>
@@ -14,14 +16,29 @@
 class QDialog;
 
 namespace kvdesign {
+struct Report;
+}
 
-class FrameworkWindows : public kvf::ObjectEditors {
+namespace kvdesign {
+
+class FrameworkWindows : public kvf::ObjectEditors, public kvf::WorkorderViews {
 public:
     explicit FrameworkWindows(QWidget *fallbackOwner = nullptr) : m_fallbackOwner(fallbackOwner) {}
 
     bool editDevice(kvf::FrameworkDevice &device, const QString &caption) override;
     bool editMedia(kvf::FrameworkMedia &media, const QString &caption) override;
     bool changeMediaType(kvf::FrameworkMedia &media) override;
+
+    // The workorder named (empty: the active one, else the first) among the log's
+    // workorders; the bill of materials of the log's design. Options are not used.
+    void ViewWorkorder(kvf::KFWLog &log, int options, const QString &workorder) override;
+    void ViewBillOfMaterials(kvf::KFWLog &log) override;
+    // The workorder named (empty: every workorder of the log), and the bill of
+    // materials, on the printer chosen in the print dialog.
+    void PrintWorkorder(kvf::KFWLog &log, int options, const QString &workorder) override;
+    void PrintBillOfMaterials(kvf::KFWLog &log) override;
+    // Shows the print dialog and paints the report on the printer chosen there.
+    void print(const Report &report);
 
     // How a modal window is shown: exec() unless a test drives it instead. The runner
     // answers QDialog::Accepted or Rejected.

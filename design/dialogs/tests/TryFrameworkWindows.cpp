@@ -1,6 +1,6 @@
 // TryFrameworkWindows.cpp - opens one of the framework's windows over a small design
 // built from the sample device database, for looking at it in a real X window:
-//   kv_try_framework_windows device|media|type [--bare]
+//   kv_try_framework_windows device|media|type|workorder|bom [--bare]
 // It prints what the window answered and ends when the window closes.
 #include "design/dialogs/FrameworkWindows.h"
 #include "foundation/Program.h"
@@ -28,7 +28,22 @@ int main(int argc, char **argv) {
     kvdesign::registerFrameworkWindows();
 
     QTextStream out(stdout);
-    if (which == QLatin1String("device")) {
+    kvf::KFWLog &log = sheet->WorkorderLog();
+    if (which == QLatin1String("workorder") || which == QLatin1String("bom")) {
+        chassis->AssetDynamic().setValue(QStringLiteral("Price"), 4995.0);
+        log.StartWorkorder(QStringLiteral("WO-2026-14"), QStringLiteral("Kim Ito"),
+                           QStringLiteral("Second floor"));
+        log.Connect(chassis.get(), pc.get(), nullptr, QStringLiteral("patch panel B"));
+        log.LocationChanged(pc.get(), QStringLiteral("moved to room 214"));
+        log.DeleteDevice(pc.get(), QString());
+        log.StartWorkorder(QStringLiteral("WO-2026-15"), QStringLiteral("Lee"), QString());
+        log.StartWorkorder(QString(), QString(), QString()); // none active: the view opens on the first
+    }
+    if (which == QLatin1String("workorder")) {
+        log.ViewWorkorder(0, QString());
+    } else if (which == QLatin1String("bom")) {
+        log.ViewBillOfMaterials();
+    } else if (which == QLatin1String("device")) {
         out << "ObjectEdit: " << chassis->ObjectEdit(QStringLiteral("hello")) << "\n";
     } else {
         kvf::PortPtr a = chassis->AnyPort(chassis->GetAllPortCount() - 1), b;

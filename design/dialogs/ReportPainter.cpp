@@ -1,0 +1,144 @@
+// ReportPainter.cpp - laying a report out on pages and painting it.
+#include "design/dialogs/ReportPainter.h"
+
+#include "design/dialogs/DialogTexts.h"
+#include "foundation/modResource.h"
+
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QPainter>
+
+namespace kvdesign {
+
+namespace {
+
+// Sizes in points: the painter is scaled so that one unit is a point on every device.
+constexpr double kMargin = 48;
+constexpr double kLine = 14;
+constexpr double kTitleLine = 24;
+constexpr int kTextSize = 10;
+constexpr int kTitleSize = 16;
+
+struct Line {
+    enum Kind { Title, Subtitle, Heading, Note, ColumnHeads, Row, Total, Empty } kind;
+    QStringList texts;
+};
+using Page = QList<Line>;
+
+double heightOf(const Line &line) {
+    return line.kind == Line::Title ? kTitleLine : kLine;
+}
+
+// The lines of the report cut into pages of usable height; rows carry on under
+// repeated column heads.
+QList<Page> layOut(const Report &report, double usable) {
+    QList<Page> pages(1);
+    double used = 0;
+    const Line heads{Line::ColumnHeads, {}};
+    auto add = [&](const Line &line) {
+        if (used + heightOf(line) > usable && !pages.last().isEmpty()) {
+            const bool carryHeads = line.kind == Line::Row || line.kind == Line::Total;
+            pages.append(Page());
+            used = 0;
+            if (carryHeads) {
+                pages.last().append(heads);
+                used += kLine;
+            }
+        }
+        pages.last().append(line);
+        used += heightOf(line);
+    };
+    add({Line::Title, {report.title}});
+    if (!report.subtitle.isEmpty())
+        add({Line::Subtitle, {report.subtitle}});
+    if (report.sections.isEmpty())
+        add({Line::Empty, {report.emptyText}});
+    for (const ReportSection &section : report.sections) {
+        if (!section.heading.isEmpty())
+            add({Line::Heading, {section.heading}});
+        for (const QString &note : section.notes)
+            add({Line::Note, {note}});
+        if (section.rows.isEmpty()) {
+            add({Line::Empty, {section.emptyText}});
+            continue;
+        }
+        add(heads);
+        for (const QStringList &row : section.rows)
+            add({Line::Row, row});
+        if (!section.total.isEmpty())
+            add({Line::Total, section.total});
+    }
+    return pages;
+}
+
+QFont fontOf(Line::Kind kind) {
+    QFont font;
+    font.setPixelSize(kind == Line::Title ? kTitleSize : kTextSize);
+    font.setBold(kind == Line::Title || kind == Line::Heading || kind == Line::ColumnHeads ||
+                 kind == Line::Total);
+    font.setItalic(kind == Line::Empty);
+    return font;
+}
+
+void paintCells(QPainter &painter, const Report &report, const QStringList &texts, double top, double width) {
+    double totalShare = 0;
+    for (const ReportColumn &c : report.columns)
+        totalShare += c.width;
+    double left = kMargin;
+    const QFontMetricsF metrics(painter.font());
+    for (int i = 0; i < report.columns.size(); ++i) {
+        const ReportColumn &column = report.columns[i];
+        const double w = width * column.width / totalShare;
+        const QRectF cell(left, top, w - 6, kLine);
+        const QString text = metrics.elidedText(texts.value(i), Qt::ElideRight, cell.width());
+        painter.drawText(cell, Qt::AlignVCenter | (column.right ? Qt::AlignRight : Qt::AlignLeft), text);
+        left += w;
+    }
+}
+
+} // namespace
+
+int paintReport(const Report &report, QPaintDevice &device, const std::function<bool()> &newPage) {
+    const double scale = device.logicalDpiY() / 72.0;
+    const double pageWidth = device.width() / scale, pageHeight = device.height() / scale;
+    const double width = pageWidth - 2 * kMargin;
+    const QList<Page> pages = layOut(report, pageHeight - 2 * kMargin - 2 * kLine);
+    QStringList heads;
+    for (const ReportColumn &c : report.columns)
+        heads.append(c.caption);
+
+    QPainter painter(&device);
+    painter.scale(scale, scale);
+    for (int p = 0; p < pages.size(); ++p) {
+        if (p > 0 && !newPage())
+            return p;
+        double top = kMargin;
+        for (const Line &line : pages[p]) {
+            painter.setFont(fontOf(line.kind));
+            switch (line.kind) {
+            case Line::ColumnHeads:
+                paintCells(painter, report, heads, top, width);
+                painter.drawLine(QPointF(kMargin, top + kLine), QPointF(kMargin + width, top + kLine));
+                break;
+            case Line::Row:
+            case Line::Total:
+                paintCells(painter, report, line.texts, top, width);
+                break;
+            default: {
+                const double indent = line.kind == Line::Note || line.kind == Line::Empty ? 12 : 0;
+                const QRectF box(kMargin + indent, top, width - indent, heightOf(line));
+                const QString text = QFontMetricsF(painter.font())
+                                         .elidedText(line.texts.value(0), Qt::ElideRight, box.width());
+                painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text);
+            }
+            }
+            top += heightOf(line);
+        }
+        painter.setFont(fontOf(Line::Note));
+        painter.drawText(QRectF(kMargin, pageHeight - kMargin - kLine, width, kLine), Qt::AlignCenter,
+                         kv::GetResString(txtPageOfPages, {p + 1, int(pages.size())}));
+    }
+    return int(pages.size());
+}
+
+} // namespace kvdesign

@@ -1,0 +1,18 @@
+// ReportPainter.h - a report on paper: laid out in lines on pages with the column heads
+// repeated on each page and "Page n of m." at the foot, then painted on any paint device
+// (the printer, a PDF file, a recording device in tests).
+#pragma once
+
+#include "design/dialogs/Report.h"
+
+#include <functional>
+
+class QPaintDevice;
+
+namespace kvdesign {
+
+// Paints the report; newPage moves the device to a fresh page (QPrinter::newPage) and
+// may refuse. Returns the number of pages painted.
+int paintReport(const Report &report, QPaintDevice &device, const std::function<bool()> &newPage);
+
+} // namespace kvdesign
