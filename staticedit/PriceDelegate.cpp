@@ -42,25 +42,34 @@ bool PriceDelegate::acceptsText(int column, const QString &text) {
 }
 
 bool PriceDelegate::refuse(QLineEdit *editor) {
+    // The box takes the focus while it is up; the filter keeps the editor open through
+    // that (see eventFilter), and the guard covers an editor that something else closed.
+    const QPointer<QLineEdit> guard(editor);
     m_refusing = true;
     ShowMessage({Text(69), OkOnly, state().strAppTitle});
     m_refusing = false;
-    editor->setFocus();
-    editor->selectAll();
+    if (guard) {
+        guard->setFocus();
+        guard->selectAll();
+    }
     return true;
 }
 
 bool PriceDelegate::eventFilter(QObject *object, QEvent *event) {
     auto *editor = qobject_cast<QLineEdit *>(object);
     if (editor && editor == m_editor && m_index.isValid()) {
+        // While the refusal is up, the editor's loss of focus to the box is neither a
+        // leaving of the cell nor a reason for the base filter to commit the text and
+        // close (delete) the editor under the refusal.
+        if (m_refusing && event->type() == QEvent::FocusOut)
+            return true;
         bool leaving = false;
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             leaving = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab ||
                       key == Qt::Key_Backtab || key == Qt::Key_Up || key == Qt::Key_Down;
         } else if (event->type() == QEvent::FocusOut) {
-            // The message box itself takes the focus; that is no leaving of the cell.
-            leaving = !m_refusing;
+            leaving = true;
         }
         if (leaving && !acceptsText(m_index.column(), editor->text()))
             return refuse(editor);

@@ -2,6 +2,7 @@
 // open, the grid's price check, save and close, the Exit questions, the status strip.
 #include "staticedit/MDIPrice.h"
 
+#include "foundation/AnswerProvider.h"
 #include "foundation/Settings.h"
 #include "resources/sampledb/SampleDatabase.h"
 #include "staticedit/Chooser.h"
@@ -20,6 +21,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -190,6 +193,57 @@ TEST_F(Frame, PriceCheckInTheGridAndSaveThatSurvivesAReopen) {
         QStringLiteral("12.50"));
     EXPECT_EQ(frame->intDeviceEditorCount(), 2); // a new slot; the closed editor's stays
     EXPECT_TRUE(frame->DeviceEditors().at(0).isNull());
+}
+
+// The refusal shown as a real modal box with its own event loop, which takes the focus
+// from the cell editor: closing the box leaves the same editor open, with the focus and
+// the refused text, and nothing was written.
+TEST_F(Frame, ARefusedPriceKeepsItsCellOpenThroughARealMessageBox) {
+    whenChooserShows([](Chooser &c) { click(c, "Command1_0"); });
+    ASSERT_TRUE(frame->MDIForm_Load());
+    EditorWindow *editor = activeEditor();
+    ASSERT_NE(editor, nullptr);
+    QApplication::setActiveWindow(frame.get());
+    QTableView *grid = editor->grid();
+    const QModelIndex index = grid->model()->index(0, 3);
+    const QVariant before = grid->model()->data(index, Qt::EditRole);
+    grid->setCurrentIndex(index);
+    grid->edit(index);
+    const QPointer<QLineEdit> cell = grid->findChild<QLineEdit *>(QStringLiteral("Table1Editor"));
+    ASSERT_TRUE(cell);
+    cell->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), cell.data());
+    cell->setText(QStringLiteral("abc"));
+
+    kv::ScopedAnswerProvider user(nullptr); // the box shows; a timer answers it
+    QString shownText;
+    bool focusLeftTheCell = false;
+    std::function<void(int)> answerWhenFocused = [&](int turnsLeft) {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        // Window activation arrives through the event loop: wait turns, not time.
+        if (!box->isAncestorOf(QApplication::focusWidget()) && turnsLeft > 0) {
+            QTimer::singleShot(0, [&, turnsLeft] { answerWhenFocused(turnsLeft - 1); });
+            return;
+        }
+        focusLeftTheCell = QApplication::focusWidget() != cell.data();
+        shownText = box->text();
+        click(*box, "MsgBoxButton1");
+    };
+    QTimer::singleShot(0, [&] { answerWhenFocused(100); });
+    QTest::keyPress(cell.data(), Qt::Key_Return);
+    QApplication::processEvents();
+
+    EXPECT_EQ(shownText, Text(69));
+    EXPECT_TRUE(focusLeftTheCell) << "the box had the focus, as on a real screen";
+    ASSERT_TRUE(cell) << "the editor was deleted under the refusal";
+    EXPECT_EQ(grid->findChild<QLineEdit *>(QStringLiteral("Table1Editor")), cell.data());
+    // The window gives the focus back to its focus widget once it is active again.
+    EXPECT_EQ(cell->window()->focusWidget(), cell.data());
+    EXPECT_EQ(cell->text(), QStringLiteral("abc"));
+    EXPECT_EQ(cell->selectedText(), QStringLiteral("abc"));
+    EXPECT_EQ(grid->model()->data(index, Qt::EditRole), before);
+    EXPECT_FALSE(editor->session()->booChanged());
 }
 
 TEST_F(Frame, APriceOfTheSampleDatabaseSurvivesAReopen) {
