@@ -6,6 +6,7 @@
 #include "platform/vb/VbError.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <new>
 #include <stdexcept>
@@ -96,6 +97,25 @@ void DrawingTables::reserveFor(qint64 fileSize) {
 void DrawingTables::resetExtents() {
     DrawingExtents.Left = DrawingExtents.Bottom = 1E30f;
     DrawingExtents.Top = DrawingExtents.Right = -1E30f;
+}
+
+bool isUsableWindow(const WorldWindow &w) {
+    const float width = w.Right - w.Left, height = w.Top - w.Bottom;
+    return std::isfinite(width) && std::isfinite(height) && width > 0 && height > 0;
+}
+
+bool meetsWindow(const WorldWindow &w, float x1, float y1, float x2, float y2) {
+    return std::max(x1, x2) >= w.Left && std::min(x1, x2) <= w.Right && std::max(y1, y2) >= w.Bottom &&
+           std::min(y1, y2) <= w.Top;
+}
+
+void DrawingTables::settleExtents(const WorldWindow &header, bool headerHoldsItem) {
+    if (!HeaderExtents)
+        return;
+    if (isUsableWindow(header) && (headerHoldsItem || NumEntities() == 0))
+        DrawingExtents = header;
+    else
+        HeaderExtents = false;
 }
 
 void DrawingTables::CheckExtents(float X1, float Y1, float X2, float Y2) {

@@ -115,6 +115,12 @@ struct WorldWindow {
     float Left = 0, Top = 0, Right = 0, Bottom = 0;
 };
 
+// True when the window can be drawn: finite, Left below Right and Bottom below Top, and
+// its width and height finite as floats.
+bool isUsableWindow(const WorldWindow &window);
+// True when the box of the two corners (in any order) meets the window.
+bool meetsWindow(const WorldWindow &window, float x1, float y1, float x2, float y2);
+
 // The most records a table may hold, and the most items all blocks together may
 // hold. A file that asks for more (blocks inserting blocks thousands of times
 // over) ends its load with error 7 instead of taking all memory.
@@ -211,6 +217,8 @@ public:
     Table<InsertRecord> Inserts{0};
     Table<BlockRecord> Blocks{5};
 
+    // During a load the box of the items read; after it the drawing's box, which is the
+    // header's box when that one is usable (settleExtents).
     WorldWindow DrawingExtents;
     bool HeaderExtents = false; // $EXTMIN/$EXTMAX gave the extents
     bool InBlock = false;       // between BLOCK and ENDBLK
@@ -237,6 +245,11 @@ public:
     void reserveFor(qint64 fileSize);
     // Sets the extents to their start values, which any point widens.
     void resetExtents();
+    // The end of a load: keeps the header's box (given while HeaderExtents) when it is
+    // finite, not inverted, has an area and holds a drawn item (or nothing is drawn);
+    // otherwise the box of the items read stays and HeaderExtents is cleared. Many
+    // writers leave the header box unset (1e+20 above -1e+20) or stale.
+    void settleExtents(const WorldWindow &header, bool headerHoldsItem);
     // Grows EntityOrder by 100; False after reporting an error.
     bool ExpandSeqArray(ErrorReporter *reporter = nullptr);
 

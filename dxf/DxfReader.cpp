@@ -91,6 +91,8 @@ bool DxfReader::LoadDXF(const QString &FileName, LoadProgress *Progress) {
         }
         m_tables.resetExtents();
         m_tables.HeaderExtents = false;
+        m_headerBox = m_tables.DrawingExtents;
+        m_headerHoldsItem = false;
         m_tables.reserveFor(m_file.size());
         if (Progress)
             Progress->setVisible(true);
@@ -167,6 +169,7 @@ bool DxfReader::LoadDXF(const QString &FileName, LoadProgress *Progress) {
                 break;
             }
         }
+        settleExtents();
         if (Progress)
             Progress->setVisible(false);
         return true;
@@ -220,8 +223,8 @@ void DxfReader::DXFMinExtents() {
         return;
     try {
         const float left = m_groups.single(10), bottom = m_groups.single(20);
-        m_tables.DrawingExtents.Left = left;
-        m_tables.DrawingExtents.Bottom = bottom;
+        m_headerBox.Left = left;
+        m_headerBox.Bottom = bottom;
         m_tables.HeaderExtents = true;
     } catch (const vb::VbError &e) {
         reportReader("DXFMinExtents", "Dxfin275", e);
@@ -233,12 +236,25 @@ void DxfReader::DXFMaxExtents() {
         return;
     try {
         const float right = m_groups.single(10), top = m_groups.single(20);
-        m_tables.DrawingExtents.Right = right;
-        m_tables.DrawingExtents.Top = top;
+        m_headerBox.Right = right;
+        m_headerBox.Top = top;
         m_tables.HeaderExtents = true;
     } catch (const vb::VbError &e) {
         reportReader("DXFMaxExtents", "Dxfin275", e);
     }
+}
+
+void DxfReader::settleExtents() {
+    const bool fromHeader = m_tables.HeaderExtents;
+    m_tables.settleExtents(m_headerBox, m_headerHoldsItem);
+    if (fromHeader && !m_tables.HeaderExtents)
+        m_reporter.feedback().logMessage(
+            QStringLiteral("The header's extents (%1, %2) to (%3, %4) hold no drawn item or are no box; "
+                           "the drawing is shown by the box of its items.")
+                .arg(double(m_headerBox.Left))
+                .arg(double(m_headerBox.Bottom))
+                .arg(double(m_headerBox.Right))
+                .arg(double(m_headerBox.Top)));
 }
 
 void DxfReader::reportReader(const QString &procedure, const QString &module, const vb::VbError &error) {

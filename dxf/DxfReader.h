@@ -48,6 +48,8 @@ private:
     bool LoadEntity();
     void DXFMinExtents();
     void DXFMaxExtents();
+    // The header's box or the items' box, at the end of a load (DrawingTables::settleExtents).
+    void settleExtents();
     void DXFPoint() {}
 
     bool DXFLine();
@@ -90,6 +92,9 @@ private:
     std::string m_currentLine;
     int m_insertLayer = 1; // the layer of the INSERT read or replayed last
     bool m_errorShown = false;
+    // The box $EXTMIN/$EXTMAX give, and whether a drawn item meets it.
+    WorldWindow m_headerBox;
+    bool m_headerHoldsItem = false;
     // The last layer name looked up and its index, since most items repeat it.
     std::string m_lastLayerName;
     int m_lastLayerIndex = -1;

@@ -67,9 +67,12 @@ int DxfReader::lineTypeOf(int code) const {
     return LineTypeMap(m_groups.raw(code));
 }
 
+// The items' box grows whether or not the header gave one: the header's box is kept at
+// the end only when a drawn item (not one of a block definition) meets it.
 void DxfReader::widen(float x1, float y1, float x2, float y2) {
-    if (!m_tables.HeaderExtents)
-        m_tables.CheckExtents(x1, y1, x2, y2);
+    m_tables.CheckExtents(x1, y1, x2, y2);
+    if (m_tables.HeaderExtents && !m_headerHoldsItem && !m_tables.InBlock)
+        m_headerHoldsItem = meetsWindow(m_headerBox, x1, y1, x2, y2);
 }
 
 // A replayed item widens the extents by its end points (lines and segments) or by

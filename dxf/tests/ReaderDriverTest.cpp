@@ -111,18 +111,116 @@ TEST_F(ReaderDriver, AValueLineThatEqualsAKeywordStartsThatReader) {
     EXPECT_EQ(tables.Lines[1].Y2, 9);
 }
 
-TEST_F(ReaderDriver, HeaderExtentsWinOverTheEntities) {
-    Dxf dxf;
-    dxf.section("HEADER").pair(9, "$ACADVER").pair(1, "AC1009");
-    dxf.pair(9, "$EXTMIN").pair(10, -5.0).pair(20, -6.0).pair(30, 0.0);
-    dxf.pair(9, "$EXTMAX").pair(10, 50.0).pair(20, 60.0).pair(30, 0.0).endsec();
-    dxf.section("ENTITIES").lineEntity(-100, -100, 500, 500).endsec().eof();
-    EXPECT_TRUE(load(dxf));
-    EXPECT_TRUE(tables.HeaderExtents);
-    EXPECT_EQ(tables.DrawingExtents.Left, -5);
-    EXPECT_EQ(tables.DrawingExtents.Bottom, -6);
-    EXPECT_EQ(tables.DrawingExtents.Right, 50);
-    EXPECT_EQ(tables.DrawingExtents.Top, 60);
+// The header's box when it is usable and holds a drawn item; else the items' box, since
+// many writers leave $EXTMIN/$EXTMAX unset (1e+20 above -1e+20), zero or stale.
+TEST_F(ReaderDriver, HeaderExtentsWinOnlyWhenTheyFrameTheDrawing) {
+    const QString unset = QStringLiteral("1.000000000000000E+20");
+    const struct {
+        const char *name;
+        QString minX, minY, maxX, maxY; // empty: the variable is missing
+        Dxf entities;
+        bool header;         // the header's box is kept
+        WorldWindow drawing; // the box after the load (Left, Top, Right, Bottom)
+        int shown;           // messages the user sees
+        bool desk = false;   // the drawing defines the block DESK, a line from (2, 2) to (4, 3)
+    } cases[] = {
+        {"valid, items beyond it",
+         "-5",
+         "-6",
+         "50",
+         "60",
+         Dxf().lineEntity(-100, -100, 500, 500),
+         true,
+         {-5, 60, 50, -6},
+         0},
+        {"valid, one item of several inside",
+         "0",
+         "0",
+         "10",
+         "10",
+         Dxf().lineEntity(100, 100, 200, 150).lineEntity(2, 2, 3, 3),
+         true,
+         {0, 10, 10, 0},
+         0},
+        {"valid, nothing drawn", "0", "0", "10", "10", Dxf(), true, {0, 10, 10, 0}, 0},
+        {"missing", "", "", "", "", Dxf().lineEntity(1, 2, 30, 40), false, {1, 40, 30, 2}, 0},
+        {"unset: min above max",
+         unset,
+         unset,
+         "-" + unset,
+         "-" + unset,
+         Dxf().lineEntity(1, 2, 30, 40),
+         false,
+         {1, 40, 30, 2},
+         0},
+        {"only $EXTMIN", "0", "0", "", "", Dxf().lineEntity(1, 2, 30, 40), false, {1, 40, 30, 2}, 0},
+        {"zero size", "0", "0", "0", "0", Dxf().lineEntity(1, 2, 30, 40), false, {1, 40, 30, 2}, 0},
+        {"no height", "0", "5", "100", "5", Dxf().lineEntity(1, 2, 30, 40), false, {1, 40, 30, 2}, 0},
+        {"width beyond a float",
+         "-3e38",
+         "-3e38",
+         "3e38",
+         "3e38",
+         Dxf().lineEntity(1, 2, 30, 40),
+         false,
+         {1, 40, 30, 2},
+         0},
+        {"a value beyond a float",
+         "0",
+         "0",
+         "1e400",
+         "10",
+         Dxf().lineEntity(1, 2, 30, 40),
+         false,
+         {1, 40, 30, 2},
+         1},
+        {"stale: holds no item",
+         "0",
+         "0",
+         "10",
+         "10",
+         Dxf()
+             .lineEntity(1000, 1000, 1200, 1100)
+             .pair(0, "CIRCLE")
+             .pair(10, 1500.0)
+             .pair(20, 1500.0)
+             .pair(40, 10.0),
+         false,
+         {1000, 1510, 1510, 1000},
+         0},
+        // A definition widens the items' box (with its own coordinates) but is not drawn.
+        {"stale: only a block's definition lies inside",
+         "0",
+         "0",
+         "10",
+         "10",
+         Dxf().insert("DESK", 1000, 1000),
+         false,
+         {2, 1003, 1004, 2},
+         0,
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        feedback.shown.clear();
+        Dxf dxf;
+        dxf.section("HEADER").pair(9, "$ACADVER").pair(1, "AC1009");
+        if (!c.minX.isEmpty())
+            dxf.pair(9, "$EXTMIN").pair(10, c.minX).pair(20, c.minY).pair(30, 0.0);
+        if (!c.maxX.isEmpty())
+            dxf.pair(9, "$EXTMAX").pair(10, c.maxX).pair(20, c.maxY).pair(30, 0.0);
+        dxf.endsec();
+        if (c.desk)
+            dxf.section("BLOCKS").block("DESK").lineEntity(2, 2, 4, 3).endblk().endsec();
+        dxf.section("ENTITIES").append(c.entities).endsec().eof();
+        EXPECT_TRUE(load(dxf));
+        EXPECT_EQ(tables.HeaderExtents, c.header);
+        EXPECT_EQ(tables.DrawingExtents.Left, c.drawing.Left);
+        EXPECT_EQ(tables.DrawingExtents.Top, c.drawing.Top);
+        EXPECT_EQ(tables.DrawingExtents.Right, c.drawing.Right);
+        EXPECT_EQ(tables.DrawingExtents.Bottom, c.drawing.Bottom);
+        EXPECT_EQ(feedback.shown.size(), c.shown);
+    }
     // A second file without header extents computes its own again.
     EXPECT_TRUE(load(twoLines()));
     EXPECT_FALSE(tables.HeaderExtents);
