@@ -4,31 +4,40 @@
 #include "platform/vb/VbError.h"
 
 #include <QFileInfo>
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kvdxf {
 
 namespace {
 constexpr qsizetype BufferSize = 1 << 20;
-
 } // namespace
 
-// The first CR or LF from the start of the unread bytes, or the end of the buffer.
-// The next LF is remembered, so that a file of CR line ends is not searched for
-// an LF again for every line.
-const char *DxfLineReader::findLineEnd() {
-    const char *from = m_buffer.data() + m_begin;
-    const char *to = m_buffer.data() + m_end;
-    if (m_nextLf < m_begin) {
-        const auto *lf = static_cast<const char *>(std::memchr(from, '\n', std::size_t(to - from)));
-        m_nextLf = lf ? lf - m_buffer.data() : m_end;
+std::uint64_t DxfLineReader::lineEndsOfBlock(const char *bytes) {
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    std::uint64_t ends = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + 16 * i));
+        const unsigned hits =
+            unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf))));
+        ends |= std::uint64_t(hits) << (16 * i);
     }
-    const char *stop = m_buffer.data() + m_nextLf;
-    const auto *cr = static_cast<const char *>(std::memchr(from, '\r', std::size_t(stop - from)));
-    return cr ? cr : stop;
+    return ends;
+#else
+    std::uint64_t ends = 0;
+    for (int i = 0; i < 64; ++i)
+        ends |= std::uint64_t(bytes[i] == '\r' || bytes[i] == '\n') << i;
+    return ends;
+#endif
 }
 
-DxfLineReader::DxfLineReader() : m_buffer(BufferSize) {}
+// The slack lets the last block of a full buffer be read whole; its bytes are never used.
+DxfLineReader::DxfLineReader() : m_buffer(BufferSize + Block) {}
 
 void DxfLineReader::open(const QString &path) {
     close();
@@ -52,7 +61,7 @@ void DxfLineReader::close() {
     if (m_file.isOpen())
         m_file.close();
     m_begin = m_end = 0;
-    m_nextLf = -1;
+    m_endsBlock = -1;
     m_position = m_lineNumber = m_size = 0;
     m_line.clear();
 }
@@ -60,41 +69,30 @@ void DxfLineReader::close() {
 bool DxfLineReader::fill() {
     if (!m_file.isOpen())
         return false;
+    if (m_beforeReuse)
+        m_beforeReuse();
     const qint64 got = m_file.read(m_buffer.data(), BufferSize);
     if (got < 0)
         vb::raise(vb::Err::DeviceIo); // Device I/O error
     m_begin = 0;
     m_end = got;
-    m_nextLf = -1;
+    m_endsBlock = -1;
     return got > 0;
 }
 
-bool DxfLineReader::atEnd() {
-    return m_begin == m_end && !fill();
-}
-
-std::string_view DxfLineReader::readLine() {
+std::string_view DxfLineReader::readLineAcrossBuffer() {
     if (atEnd())
         vb::raise(vb::Err::InputPastEnd,
                   vb::errorText(vb::Err::InputPastEnd) + QStringLiteral(" after line %1").arg(m_lineNumber));
     ++m_lineNumber;
-    const char *start = m_buffer.data() + m_begin;
-    const char *end = m_buffer.data() + m_end;
-    const char *stop = findLineEnd();
-    // The usual case: the whole line and its end lie in the buffer.
-    if (stop < end && !(*stop == '\r' && stop + 1 == end)) {
-        const qsizetype length = stop - start;
-        const qsizetype endLength = (*stop == '\r' && stop[1] == '\n') ? 2 : 1;
-        m_begin += length + endLength;
-        m_position += length + endLength;
-        return std::string_view(start, std::min(length, MaxLineLength));
-    }
-    // The line crosses the end of the buffer: gather it piece by piece.
+    // Gathered piece by piece, each buffer up to its end or the line's.
+    if (m_beforeReuse)
+        m_beforeReuse();
     m_line.clear();
     for (;;) {
-        start = m_buffer.data() + m_begin;
-        end = m_buffer.data() + m_end;
-        stop = findLineEnd();
+        const char *start = m_buffer.data() + m_begin;
+        const char *end = m_buffer.data() + m_end;
+        const char *stop = m_buffer.data() + nextLineEnd();
         const qsizetype length = stop - start;
         if (qsizetype(m_line.size()) < MaxLineLength)
             m_line.append(start, std::min(length, MaxLineLength - qsizetype(m_line.size())));

@@ -6,6 +6,9 @@
 
 #include <QFile>
 #include <QString>
+#include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,10 +29,26 @@ public:
     bool isOpen() const { return m_file.isOpen(); }
 
     // True when every byte of the file has been read (the runtime's EOF).
-    bool atEnd();
+    bool atEnd() { return m_begin == m_end && !fill(); }
+    // Called before the bytes of lines already read are reused, so that whoever still
+    // views them can copy them first.
+    void setBeforeReuse(std::function<void()> hook) { m_beforeReuse = std::move(hook); }
     // The next line without its line end; raises error 62 at the end of the file.
-    // The view stays valid until the next call.
-    std::string_view readLine();
+    // The view stays valid until the buffer is reused (setBeforeReuse).
+    std::string_view readLine() {
+        // The usual case, kept small enough to inline: the line and its whole line end
+        // lie in the buffer.
+        const qsizetype stop = nextLineEnd();
+        if (stop + 1 < m_end) [[likely]] {
+            const char *buffer = m_buffer.data();
+            const qsizetype start = m_begin;
+            m_begin = stop + 1 + qsizetype(buffer[stop] == '\r' && buffer[stop + 1] == '\n');
+            m_position += m_begin - start;
+            ++m_lineNumber;
+            return std::string_view(buffer + start, std::size_t(std::min(stop - start, MaxLineLength)));
+        }
+        return readLineAcrossBuffer();
+    }
 
     qint64 size() const { return m_size; }
     qint64 position() const { return m_position; }
@@ -37,14 +56,40 @@ public:
     qint64 lineNumber() const { return m_lineNumber; }
 
 private:
+    static constexpr qsizetype Block = 64;
+
     bool fill();
-    const char *findLineEnd();
+    // The offset of the first CR or LF from the start of the unread bytes, or the end of
+    // the buffer. Most DXF lines are a few bytes long: the line ends of a 64-byte block
+    // are found at once and kept as bits, so that the next lines of the block take one
+    // count of zero bits each.
+    qsizetype nextLineEnd() {
+        for (qsizetype at = m_begin; at < m_end;) {
+            const qsizetype block = at & ~(Block - 1);
+            if (block != m_endsBlock) {
+                m_endsBlock = block;
+                m_ends = lineEndsOfBlock(m_buffer.data() + block);
+            }
+            const std::uint64_t ahead = m_ends >> (at - block);
+            if (ahead != 0)
+                return std::min(at + qsizetype(__builtin_ctzll(ahead)), m_end);
+            at = block + Block;
+        }
+        return m_end;
+    }
+    // One bit for each of the 64 bytes at `bytes`: set where the byte is a CR or an LF.
+    static std::uint64_t lineEndsOfBlock(const char *bytes);
+    // readLine's other cases: the end of the file, and a line or line end that the end
+    // of the buffer cuts.
+    std::string_view readLineAcrossBuffer();
 
     QFile m_file;
     std::vector<char> m_buffer;
-    qsizetype m_begin = 0, m_end = 0;
-    qsizetype m_nextLf = -1; // offset of the next LF in the buffer, m_end for none
-    std::string m_line;      // a line that crosses the end of the buffer
+    qsizetype m_begin = 0, m_end = 0; // the unread bytes of the buffer
+    qsizetype m_endsBlock = -1;       // the 64-byte block of the buffer that m_ends maps
+    std::uint64_t m_ends = 0;         // bit i: byte m_endsBlock + i is a CR or an LF
+    std::string m_line;               // a line that crosses the end of the buffer
+    std::function<void()> m_beforeReuse;
     qint64 m_size = 0, m_position = 0, m_lineNumber = 0;
 };
 

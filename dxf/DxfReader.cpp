@@ -67,12 +67,15 @@ bool isBinaryDxf(std::string_view firstLine) {
 } // namespace
 
 DxfReader::DxfReader(DrawingTables &tables, ErrorReporter &reporter)
-    : m_tables(tables), m_reporter(reporter), m_tagger(m_file) {}
+    : m_tables(tables), m_reporter(reporter), m_tagger(m_file) {
+    // The entity's values view the line buffer until it is refilled.
+    m_file.setBeforeReuse([this] { m_groups.keepCopies(); });
+}
 
 bool DxfReader::LoadDXF(const QString &FileName, LoadProgress *Progress) {
     m_errorShown = false;
     m_insertLayer = 0;
-    m_lastLayerIndex = -1;
+    m_layerCacheCount = -1; // the layer cache starts afresh
     // Whatever way the load ends, the file is closed and the blocks' contents freed.
     struct EndOfLoad {
         DxfReader &reader;
@@ -100,15 +103,21 @@ bool DxfReader::LoadDXF(const QString &FileName, LoadProgress *Progress) {
         bool firstLayer = true;
         float threshold = 5;
         const double length = double(std::max<qint64>(m_file.size(), 1));
+        // Below this byte the percentage cannot pass the threshold: most lines skip the sum.
+        auto firstByteOver = [&](float percent) { return qint64(length * double(percent) / 100.0); };
+        qint64 checkFrom = firstByteOver(threshold);
         while (goOn && !m_file.atEnd()) {
             readLine();
-            const float percent = std::min(100.0f, float(double(m_file.position()) / length * 100.0));
-            if (percent > threshold) {
-                threshold += 5;
-                if (Progress) {
-                    Progress->setValue(percent);
-                    Progress->processEvents();
+            if (m_file.position() >= checkFrom) {
+                const float percent = std::min(100.0f, float(double(m_file.position()) / length * 100.0));
+                if (percent > threshold) {
+                    threshold += 5;
+                    if (Progress) {
+                        Progress->setValue(percent);
+                        Progress->processEvents();
+                    }
                 }
+                checkFrom = firstByteOver(threshold);
             }
             switch (keywordOf(m_currentLine)) {
             case Keyword::None:

@@ -11,6 +11,7 @@
 #include "dxf/GroupValues.h"
 
 #include <QString>
+#include <array>
 #include <string>
 
 namespace vb {
@@ -95,10 +96,14 @@ private:
     // The box $EXTMIN/$EXTMAX give, and whether a drawn item meets it.
     WorldWindow m_headerBox;
     bool m_headerHoldsItem = false;
-    // The last layer name looked up and its index, since most items repeat it.
-    std::string m_lastLayerName;
-    int m_lastLayerIndex = -1;
-    int m_lastLayerCount = -1;
+    // Layer names as the file spells them and their indices, valid while the layer
+    // count stays as it was (m_layerCacheCount).
+    struct LayerCacheEntry {
+        std::string name;
+        int index = -1; // -1: empty
+    };
+    std::array<LayerCacheEntry, 64> m_layerCache;
+    int m_layerCacheCount = -1;
 };
 
 } // namespace kvdxf

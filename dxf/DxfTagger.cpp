@@ -5,21 +5,7 @@
 
 namespace kvdxf {
 
-int DxfTagger::readCode() {
-    const std::string_view line = m_lines.readLine();
-    // Group codes are short whole numbers; anything else takes the leading-number
-    // rule and the 16-bit range check.
-    std::size_t i = 0;
-    while (i < line.size() && line[i] == ' ')
-        ++i;
-    int code = 0;
-    std::size_t digits = 0;
-    while (i < line.size() && line[i] >= '0' && line[i] <= '9' && digits < 4) {
-        code = code * 10 + (line[i++] - '0');
-        ++digits;
-    }
-    if (digits > 0 && i == line.size())
-        return code;
+int DxfTagger::oddCode(std::string_view line) {
     try {
         return vb::CInt(leadingNumber(line));
     } catch (const vb::VbError &e) {

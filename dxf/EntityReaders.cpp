@@ -51,12 +51,23 @@ void offsetItem(BlockItem &item, float dx, float dy) {
 
 int DxfReader::layerOf(int code) {
     const std::string_view name = m_groups.raw(code);
-    if (m_lastLayerIndex < 0 || m_lastLayerCount != m_tables.NumLayers() || name != m_lastLayerName) {
-        m_lastLayerName.assign(name);
-        m_lastLayerCount = m_tables.NumLayers();
-        m_lastLayerIndex = LayerIndex(m_tables, decodeDxfText(name));
+    if (m_layerCacheCount != m_tables.NumLayers()) { // a layer read since: look up afresh
+        for (LayerCacheEntry &entry : m_layerCache)
+            entry.index = -1;
+        m_layerCacheCount = m_tables.NumLayers();
     }
-    return m_lastLayerIndex;
+    // A slot by the name's length and its first and last bytes: a drawing's few layer
+    // names rarely share one.
+    const std::size_t slot =
+        name.empty() ? 0
+                     : (name.size() * 31 + std::size_t(name.front()) * 7 + std::size_t(name.back())) %
+                           m_layerCache.size();
+    LayerCacheEntry &entry = m_layerCache[slot];
+    if (entry.index < 0 || entry.name != name) {
+        entry.name.assign(name);
+        entry.index = LayerIndex(m_tables, decodeDxfText(name));
+    }
+    return entry.index;
 }
 
 int DxfReader::colorOf(int code) const {

@@ -3,6 +3,7 @@
 
 #include <QStringDecoder>
 #include <charconv>
+#include <cstdint>
 
 namespace kvdxf {
 
@@ -23,10 +24,10 @@ constexpr char16_t Cp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2
 
 } // namespace
 
-double leadingNumber(std::string_view text) {
-    // The common forms ("  12.5", "-3", "1.0E+20") are parsed here; anything the
-    // fast path is unsure of (blanks inside the number, "&H", "D" exponents,
-    // out-of-range values) goes to the runtime's own Val.
+double leadingNumberSlow(std::string_view text) {
+    // The other common forms ("  12.5 ", "1.0E+20") are parsed here; anything this
+    // path is unsure of (blanks inside the number, "&H", "D" exponents, out-of-range
+    // values) goes to the runtime's own Val.
     const char *p = text.data();
     const char *end = p + text.size();
     while (p < end && isBlank(*p))

@@ -1,6 +1,8 @@
-// dxf_load_benchmark - loads a generated drawing of about 50 MB (500,000 entities
-// and a block inserted 10,000 times) and reports MB/s, entities/s and the peak
-// memory of a load against the file's size.
+// dxf_load_benchmark - loads generated drawings and reports MB/s, entities/s and the
+// peak memory of a load against the file's size: a 2-D plan of about 50 MB (500,000
+// entities and a block inserted 10,000 times), and an entity-heavy drawing of well over
+// a million entities (lines, circles, arcs, texts, polylines) with a few inserts, loaded
+// five times for the min and median.
 #include "dxf/DrawingTables.h"
 #include "dxf/DxfReader.h"
 #include "dxf/ErrorReporter.h"
@@ -8,11 +10,15 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -29,42 +35,80 @@ public:
 constexpr int EntityCount = 500'000;
 constexpr int InsertCount = 10'000;
 
+// Opens a generated drawing for writing unless an earlier run left it complete; an
+// empty result means it is there.
+std::FILE *startDrawing(const std::string &path) {
+    if (QFileInfo(QString::fromStdString(path)).size() > 0)
+        return nullptr;
+    return std::fopen(path.c_str(), "wb");
+}
+
+// Group pairs in the layout of R12 exports: right-aligned group codes, CR LF line
+// ends, numbers with a fixed count of decimals, points with or without their Z.
+class DxfWriter {
+public:
+    DxfWriter(std::FILE *out, int decimals, bool withZ) : m_out(out), m_decimals(decimals), m_withZ(withZ) {}
+    ~DxfWriter() { std::fclose(m_out); }
+
+    void pair(int code, const char *value) { std::fprintf(m_out, "%3d\r\n%s\r\n", code, value); }
+    void pair(int code, const std::string &value) { pair(code, value.c_str()); }
+    void number(int code, double value) { std::fprintf(m_out, "%3d\r\n%.*f\r\n", code, m_decimals, value); }
+    void point(int code, double x, double y) {
+        number(code, x);
+        number(code + 10, y);
+        if (m_withZ)
+            number(code + 20, 0.0);
+    }
+    void handle(unsigned value) { std::fprintf(m_out, "  5\r\n%X\r\n", value); }
+    void section(const char *name) {
+        pair(0, "SECTION");
+        pair(2, name);
+    }
+    // The TABLES section with the layer table: the names with their colour numbers.
+    void layerTable(const std::vector<std::pair<std::string, int>> &layers) {
+        section("TABLES");
+        pair(0, "TABLE");
+        pair(2, "LAYER");
+        pair(70, std::to_string(layers.size()));
+        for (const auto &[name, color] : layers) {
+            pair(0, "LAYER");
+            pair(2, name);
+            pair(70, "0");
+            pair(62, std::to_string(color));
+            pair(6, "CONTINUOUS");
+        }
+        pair(0, "ENDTAB");
+        pair(0, "ENDSEC");
+    }
+
+private:
+    std::FILE *m_out;
+    int m_decimals;
+    bool m_withZ;
+};
+
 // Writes a 2-D drawing in the layout of a typical R12 export: right-aligned group
 // codes, four decimals, CR LF line ends.
 std::string generateDrawing() {
     const std::string path = QDir::temp().filePath("kvdxf-benchmark-2d.dxf").toStdString();
-    if (QFileInfo(QString::fromStdString(path)).size() > 0)
+    std::FILE *file = startDrawing(path);
+    if (!file)
         return path;
-    std::FILE *out = std::fopen(path.c_str(), "wb");
+    DxfWriter out(file, 4, false);
     std::mt19937 random(42);
     std::uniform_real_distribution<double> coordinate(0, 10000);
-    auto pair = [&](int code, const char *value) { std::fprintf(out, "%3d\r\n%s\r\n", code, value); };
-    auto number = [&](int code, double value) { std::fprintf(out, "%3d\r\n%.4f\r\n", code, value); };
-    auto point = [&](int code, double x, double y) {
-        number(code, x);
-        number(code + 10, y);
-    };
-    pair(0, "SECTION");
-    pair(2, "HEADER");
+    auto pair = [&](int code, const auto &value) { out.pair(code, value); };
+    auto number = [&](int code, double value) { out.number(code, value); };
+    auto point = [&](int code, double x, double y) { out.point(code, x, y); };
+    out.section("HEADER");
     pair(9, "$ACADVER");
     pair(1, "AC1009");
     pair(0, "ENDSEC");
-    pair(0, "SECTION");
-    pair(2, "TABLES");
-    pair(0, "TABLE");
-    pair(2, "LAYER");
-    pair(70, "8");
-    for (int i = 0; i < 8; ++i) {
-        pair(0, "LAYER");
-        pair(2, ("LAYER" + std::to_string(i)).c_str());
-        pair(70, "0");
-        pair(62, std::to_string(i + 1).c_str());
-        pair(6, "CONTINUOUS");
-    }
-    pair(0, "ENDTAB");
-    pair(0, "ENDSEC");
-    pair(0, "SECTION");
-    pair(2, "BLOCKS");
+    std::vector<std::pair<std::string, int>> layers;
+    for (int i = 0; i < 8; ++i)
+        layers.emplace_back("LAYER" + std::to_string(i), i + 1);
+    out.layerTable(layers);
+    out.section("BLOCKS");
     pair(0, "BLOCK");
     pair(8, "0");
     pair(2, "DESK");
@@ -83,8 +127,7 @@ std::string generateDrawing() {
     pair(0, "ENDBLK");
     pair(8, "0");
     pair(0, "ENDSEC");
-    pair(0, "SECTION");
-    pair(2, "ENTITIES");
+    out.section("ENTITIES");
     for (int i = 0; i < EntityCount; ++i) {
         const std::string layer = "LAYER" + std::to_string(i % 8);
         const double x = coordinate(random), y = coordinate(random);
@@ -145,7 +188,139 @@ std::string generateDrawing() {
     }
     pair(0, "ENDSEC");
     pair(0, "EOF");
-    std::fclose(out);
+    return path;
+}
+
+// The entity-heavy drawing: an R12 export of a large floor plan as CAD programs write
+// it, with handles, colours and line types on some entities, six decimals and mostly
+// single entities: 400,000 lines, 200,000 circles, 200,000 arcs, 150,000 texts and
+// 150,000 polylines of 3 to 8 vertices, and 50 inserts of one block.
+constexpr int HeavyLines = 400'000, HeavyCircles = 200'000, HeavyArcs = 200'000, HeavyTexts = 150'000,
+              HeavyPolylines = 150'000, HeavyInserts = 50;
+constexpr int HeavyEntities =
+    HeavyLines + HeavyCircles + HeavyArcs + HeavyTexts + HeavyPolylines + HeavyInserts;
+
+std::string generateEntityHeavy() {
+    const std::string path = QDir::temp().filePath("kvdxf-benchmark-entities.dxf").toStdString();
+    std::FILE *file = startDrawing(path);
+    if (!file)
+        return path;
+    DxfWriter out(file, 6, true);
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> coordinate(-50000, 50000);
+    std::uniform_real_distribution<double> offset(-400, 400);
+    std::uniform_real_distribution<double> angle(0, 360);
+    unsigned handle = 0x100;
+    auto pair = [&](int code, const auto &value) { out.pair(code, value); };
+    auto number = [&](int code, double value) { out.number(code, value); };
+    auto point = [&](int code, double x, double y) { out.point(code, x, y); };
+    static const char *const layers[] = {"0",      "A-WALL",     "A-DOOR", "A-GLAZ", "E-LITE", "E-POWR",
+                                         "I-FURN", "A-ANNO-TXT", "S-GRID", "M-HVAC", "P-SANR", "T-DATA-OUTL"};
+    static const char *const texts[] = {"ROOM 101", "Office %%c12", "OPEN PLAN",  "Data outlet D-042",
+                                        "CORRIDOR", "Riser 3",      "1200 x 600", "STAIR B"};
+    int serial = 0;
+    auto head = [&](const char *type) {
+        pair(0, type);
+        out.handle(handle++);
+        pair(8, layers[serial % 12]);
+        if (serial % 7 == 0)
+            pair(62, std::to_string(1 + serial % 9).c_str());
+        if (serial % 11 == 0)
+            pair(6, serial % 2 ? "DASHED" : "CONTINUOUS");
+        ++serial;
+    };
+    out.section("HEADER");
+    pair(9, "$ACADVER");
+    pair(1, "AC1009");
+    pair(9, "$EXTMIN");
+    point(10, -50400, -50400);
+    pair(9, "$EXTMAX");
+    point(10, 50400, 50400);
+    pair(0, "ENDSEC");
+    std::vector<std::pair<std::string, int>> layerTable;
+    for (const char *name : layers)
+        layerTable.emplace_back(name, 7);
+    out.layerTable(layerTable);
+    out.section("BLOCKS");
+    pair(0, "BLOCK");
+    pair(8, "0");
+    pair(2, "WORKSTATION");
+    pair(70, "0");
+    point(10, 0, 0);
+    for (int i = 0; i < 12; ++i) {
+        pair(0, "LINE");
+        pair(8, "0");
+        point(10, i * 100, 0);
+        point(11, i * 100, 800);
+    }
+    pair(0, "ENDBLK");
+    pair(8, "0");
+    pair(0, "ENDSEC");
+    out.section("ENTITIES");
+    // The kinds interleave as a plan's layers do after an export.
+    int lines = 0, circles = 0, arcs = 0, textCount = 0, polylines = 0, inserts = 0;
+    for (int round = 0; lines < HeavyLines || circles < HeavyCircles || arcs < HeavyArcs ||
+                        textCount < HeavyTexts || polylines < HeavyPolylines || inserts < HeavyInserts;
+         ++round) {
+        const double x = coordinate(random), y = coordinate(random);
+        if (lines < HeavyLines) {
+            for (int k = 0; k < 2 && lines < HeavyLines; ++k, ++lines) {
+                head("LINE");
+                point(10, x, y);
+                point(11, x + offset(random), y + offset(random));
+            }
+        }
+        if (circles < HeavyCircles) {
+            head("CIRCLE");
+            point(10, x + 20, y - 20);
+            number(40, 5 + std::fabs(offset(random)) / 10);
+            ++circles;
+        }
+        if (arcs < HeavyArcs) {
+            head("ARC");
+            point(10, x - 30, y + 30);
+            number(40, 450.0);
+            number(50, angle(random));
+            number(51, angle(random));
+            ++arcs;
+        }
+        if (textCount < HeavyTexts && (round % 4 != 0 || lines == HeavyLines)) {
+            head("TEXT");
+            point(10, x, y + 50);
+            number(40, 150.0);
+            pair(1, texts[textCount % 8]);
+            if (textCount % 5 == 0)
+                number(50, 90.0);
+            pair(7, textCount % 3 ? "STANDARD" : "ROMANS");
+            ++textCount;
+        }
+        if (polylines < HeavyPolylines && (round % 4 != 1 || lines == HeavyLines)) {
+            head("POLYLINE");
+            pair(66, "1");
+            point(10, 0, 0);
+            pair(70, polylines % 2 ? "1" : "0");
+            const int vertices = 3 + polylines % 6;
+            for (int v = 0; v < vertices; ++v) {
+                pair(0, "VERTEX");
+                out.handle(handle++);
+                pair(8, layers[serial % 12]);
+                point(10, x + v * 37.5, y + (v % 2) * 80.25);
+            }
+            pair(0, "SEQEND");
+            out.handle(handle++);
+            pair(8, layers[serial % 12]);
+            ++polylines;
+        }
+        if (inserts < HeavyInserts && (round % 4'000 == 0 || lines == HeavyLines)) {
+            head("INSERT");
+            pair(2, "WORKSTATION");
+            point(10, x, y);
+            number(50, 90.0);
+            ++inserts;
+        }
+    }
+    pair(0, "ENDSEC");
+    pair(0, "EOF");
     return path;
 }
 
@@ -162,8 +337,9 @@ void resetPeakMemory() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-void BM_LoadDrawing(benchmark::State &state) {
-    const std::string path = generateDrawing();
+// Loads the drawing at `path` once per iteration; the file's own entity count makes
+// the entities/s figure.
+void loadDrawing(benchmark::State &state, const std::string &path, int fileEntities) {
     const double megabytes = double(QFileInfo(QString::fromStdString(path)).size()) / 1e6;
     QuietFeedback feedback;
     kvdxf::ErrorReporter reporter(feedback);
@@ -188,7 +364,7 @@ void BM_LoadDrawing(benchmark::State &state) {
     using benchmark::Counter;
     const double loads = double(state.iterations());
     state.counters["MB_per_s"] = Counter(loads * megabytes, Counter::kIsRate);
-    state.counters["file_entities_per_s"] = Counter(loads * EntityCount, Counter::kIsRate);
+    state.counters["file_entities_per_s"] = Counter(loads * fileEntities, Counter::kIsRate);
     state.counters["items_per_s"] = Counter(loads * entities, Counter::kIsRate);
     state.counters["file_MB"] = megabytes;
     state.counters["items_stored"] = entities;
@@ -196,7 +372,24 @@ void BM_LoadDrawing(benchmark::State &state) {
     state.counters["peak_per_file"] = peakMegabytes / megabytes;
 }
 
+void BM_LoadDrawing(benchmark::State &state) {
+    loadDrawing(state, generateDrawing(), EntityCount);
+}
+
+void BM_LoadEntityHeavy(benchmark::State &state) {
+    loadDrawing(state, generateEntityHeavy(), HeavyEntities);
+}
+
+double smallest(const std::vector<double> &values) {
+    return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
+}
+
 } // namespace
 
 BENCHMARK(BM_LoadDrawing)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadEntityHeavy)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", smallest);
 BENCHMARK_MAIN();

@@ -4,6 +4,7 @@
 #include "dxf/tests/DxfTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 namespace kvdxf {
 namespace {
@@ -11,13 +12,25 @@ namespace {
 using test::errorOf;
 
 TEST(LeadingNumber, AgreesWithVal) {
-    const char *texts[] = {"  12.5", "-3",   "1.0E+20", "1.0e-5", "12abc", "abc", "",     "   ",
-                           "1 2",    "- 5",  "&H10",    "&O17",   "1D3",   "1e",  "1e+",  ".5",
-                           "-.5e-2", "+7",   "1,5",     "1.5.3",  "inf",   "nan", "0x10", "-",
-                           ".",      "\t42", "0000123", "-0",     "7e38"};
+    const char *texts[] = {"  12.5", "-3", "1.0E+20", "1.0e-5", "12abc", "abc", "", "   ", "1 2", "- 5",
+                           "&H10", "&O17", "1D3", "1e", "1e+", ".5", "-.5e-2", "+7", "1,5", "1.5.3", "inf",
+                           "nan", "0x10", "-", ".", "\t42", "0000123", "-0", "7e38",
+                           // plain decimals at the edges of the whole-number-and-power-of-ten path
+                           "5.", "12345.678901", "-0.000001", "9007199254740992", "9007199254740993",
+                           "0.1234567890123456789", "1234567890123456789.5", "0.0000000000000000000000001",
+                           "3.4028235677973366e38", "340282356779733661637539395458142568448.0"};
     for (const char *text : texts) {
         SCOPED_TRACE(text);
         EXPECT_EQ(leadingNumber(text), vb::Val(QString::fromLatin1(text)));
+    }
+}
+
+TEST(LeadingNumber, AgreesWithValOnDrawingCoordinates) {
+    std::mt19937_64 random(3);
+    std::uniform_real_distribution<double> coordinate(-1e7, 1e7);
+    for (int i = 0; i < 20000; ++i) {
+        const QByteArray text = QByteArray::number(coordinate(random), 'f', i % 10);
+        ASSERT_EQ(leadingNumber(text.toStdString()), vb::Val(QString::fromLatin1(text))) << text.constData();
     }
 }
 

@@ -228,6 +228,32 @@ TEST_F(ReaderDriver, HeaderExtentsWinOnlyWhenTheyFrameTheDrawing) {
     EXPECT_EQ(tables.DrawingExtents.Right, 10);
 }
 
+// The values of an entity are read where the line reader holds them; the entities that
+// the ends of its 1 MB buffer cut keep them whole, wherever the cut falls in them, also
+// when the next read fills the whole buffer anew.
+TEST_F(ReaderDriver, EntitiesAcrossTheEndOfTheReadBufferKeepTheirValues) {
+    constexpr int Count = 30000; // about 2.7 MB
+    Dxf lines;
+    for (int i = 0; i < Count; ++i)
+        lines.lineEntity(i, i + 0.25, i + 0.5, -i, i % 2 ? "WALLS" : "DOORS-AND-WINDOWS");
+    const QByteArray body = lines.bytes();
+    for (int shift = 0; shift < 120; shift += 11) {
+        SCOPED_TRACE(shift);
+        // A comment of `shift` bytes moves every later line across the buffer's end.
+        const QByteArray head = Dxf().layerTable({{"WALLS", 1}, {"DOORS-AND-WINDOWS", 2}}).bytes() +
+                                Dxf().section("ENTITIES").pair(999, QString(shift, 'x')).bytes();
+        ASSERT_TRUE(load(head + body + Dxf().endsec().eof().bytes()));
+        ASSERT_EQ(tables.NumLines(), Count);
+        for (int i = 0; i < Count; ++i) {
+            const LineRecord &line = tables.Lines[i + 1];
+            if (line.X1 != float(i) || line.Y1 != float(i + 0.25) || line.X2 != float(i + 0.5) ||
+                line.Y2 != float(-i) || line.Layer != (i % 2 ? 1 : 2))
+                FAIL() << "line " << i << " read as " << line.X1 << ", " << line.Y1 << ", " << line.X2 << ", "
+                       << line.Y2 << " on layer " << line.Layer;
+        }
+    }
+}
+
 TEST_F(ReaderDriver, LayersTheFirstLayerLineNamesTheTable) {
     Dxf dxf;
     dxf.layerTable({{"0", 7}, {"WALLS", 1}, {"HIDDEN", -3}});
