@@ -1,5 +1,5 @@
 // main.cpp - the device database merge utility: devmerge [merge file | -INSTUPD:file | -TU:file]
-#include "foundation/Program.h"
+#include "foundation/ProgramStart.h"
 #include "merge/Form1.h"
 #include "merge/RunMode.h"
 
@@ -7,7 +7,7 @@
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
-    kv::setProgram(kv::ProgramId::Merge);
+    kv::StartProgram(kv::ProgramId::Merge);
     kv::setApplicationTitle(kvmerge::programTitle());
 
     kvmerge::QtPrompts prompts;

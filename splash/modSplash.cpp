@@ -1,6 +1,7 @@
 // modSplash.cpp - the server's program-wide state, the window's load and unload, and Main.
 #include "splash/modSplash.h"
 
+#include "foundation/ProgramStart.h"
 #include "platform/automation/ActivationFile.h"
 #include "platform/automation/Server.h"
 #include "splash/Splash.h"
@@ -115,6 +116,7 @@ int serve() {
 } // namespace
 
 int Main(const QStringList &arguments) {
+    kv::StartProgram(kv::ProgramId::Splash);
     if (automation::isAutomationStart(arguments))
         return serve();
     const QString program = QCoreApplication::applicationFilePath();

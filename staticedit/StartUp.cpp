@@ -3,7 +3,7 @@
 
 #include "foundation/Fonts.h"
 #include "foundation/Help.h"
-#include "foundation/Program.h"
+#include "foundation/ProgramStart.h"
 #include "platform/vb/VbError.h"
 #include "platform/win/Instances.h"
 #include "staticedit/MDIPrice.h"
@@ -15,7 +15,7 @@
 namespace kvstatic {
 
 StartRefusal CheckStart(win::ProgramLock &lock) {
-    kv::setProgram(kv::ProgramId::Static);
+    kv::StartProgram(kv::ProgramId::Static);
     state().strAppTitle = Text(50);
     kv::setApplicationTitle(state().strAppTitle);
     if (win::isProgramRunning(QStringLiteral("kvdesign"))) {

@@ -6,7 +6,7 @@
 #include "dxf/viewer/frmImport.h"
 #include "foundation/AnswerProvider.h"
 #include "foundation/Fonts.h"
-#include "foundation/Program.h"
+#include "foundation/ProgramStart.h"
 #include "foundation/modResource.h"
 #include "platform/automation/ActivationFile.h"
 #include "platform/automation/Server.h"
@@ -188,7 +188,7 @@ int standalone() {
 } // namespace
 
 int Main(const QStringList &arguments) {
-    kv::setProgram(kv::ProgramId::Dxf);
+    kv::StartProgram(kv::ProgramId::Dxf);
     const QString title = kv::LoadResText(txtApplicationTitle, QStringLiteral("Kavolent DXF Import"));
     kv::setApplicationTitle(title);
     kvcomm::KVSetAppIdentifier(0);

@@ -5,6 +5,7 @@
 #include "foundation/Log.h"
 #include "foundation/Program.h"
 #include "foundation/StringTable.h"
+#include "testing/EnvScope.h"
 
 #include <QDir>
 #include <QFile>

@@ -9,30 +9,7 @@
 using kv::StringTable::find;
 using kv::StringTable::parse;
 
-namespace {
-
-// Puts an environment variable (or its absence) back when the test ends.
-class EnvScope {
-public:
-    EnvScope(const char *name, const QByteArray &value)
-        : m_name(name), m_had(qEnvironmentVariableIsSet(name)) {
-        m_old = qgetenv(name);
-        qputenv(name, value);
-    }
-    ~EnvScope() {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    bool m_had;
-    QByteArray m_old;
-};
-
-} // namespace
+using kvtest::EnvScope;
 
 TEST(StringTable, ReadsEscapesAndSkipsWhatIsNoText) {
     const auto texts = parse("# texts of a test\r\n"

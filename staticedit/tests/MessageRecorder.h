@@ -3,7 +3,7 @@
 #pragma once
 
 #include "foundation/AnswerProvider.h"
-#include "foundation/Program.h"
+#include "foundation/ProgramStart.h"
 #include "staticedit/Messages.h"
 #include "staticedit/ProgramState.h"
 
@@ -17,7 +17,7 @@ namespace kvstatic {
 class MessageRecorder : public kv::AnswerProvider {
 public:
     MessageRecorder() : m_scope(this) {
-        kv::setProgram(kv::ProgramId::Static);
+        kv::StartProgram(kv::ProgramId::Static);
         resetState();
         state().strAppTitle = Text(50);
         kv::setApplicationTitle(state().strAppTitle);

@@ -3,6 +3,7 @@
 #include "staticedit/MDIPrice.h"
 
 #include "foundation/AnswerProvider.h"
+#include "foundation/ProgramStart.h"
 #include "foundation/Settings.h"
 #include "resources/sampledb/SampleDatabase.h"
 #include "staticedit/Chooser.h"
@@ -141,6 +142,11 @@ TEST_F(Frame, ChoosingTheDevicesShowsTheFrameWithTheirEditor) {
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->objectName(), QStringLiteral("DeviceEditor"));
     EXPECT_EQ(editor->windowTitle(), QStringLiteral("Device Database Devices"));
+    // The grid's window and the frame carry the program's icon, not the toolkit's.
+    const QImage icon = kv::ProgramIcon(kv::ProgramId::Static).pixmap(16, 16).toImage();
+    auto *sub = frame->findChild<QMdiArea *>(QStringLiteral("mdiArea"))->activeSubWindow();
+    EXPECT_EQ(sub->windowIcon().pixmap(16, 16).toImage(), icon);
+    EXPECT_EQ(frame->windowIcon().pixmap(16, 16).toImage(), icon);
     EXPECT_EQ(frame->intDeviceEditorCount(), 1);
     EXPECT_TRUE(state().booDevicesOpen);
     QStringList headers;

@@ -1,5 +1,6 @@
 #include "platform/win/Paths.h"
 #include "platform/vb/VbError.h"
+#include "testing/EnvScope.h"
 #include "testing/RunDir.h"
 #include "testing/TestFiles.h"
 
@@ -13,30 +14,7 @@
 
 using namespace win;
 
-namespace {
-// Sets or clears an environment variable for one scope.
-class EnvGuard {
-public:
-    EnvGuard(const char *name, const QString *value) : m_name(name), m_had(qEnvironmentVariableIsSet(name)) {
-        m_old = qgetenv(name);
-        if (value)
-            qputenv(name, value->toLocal8Bit());
-        else
-            qunsetenv(name);
-    }
-    ~EnvGuard() {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    bool m_had;
-    QByteArray m_old;
-};
-} // namespace
+using kvtest::EnvScope;
 
 TEST(Paths, FoldersComeFromTheEnvironment) {
     kvtest::RunDir run;
@@ -49,7 +27,7 @@ TEST(Paths, FoldersComeFromTheEnvironment) {
 TEST(Paths, MissingWindowsFolderIsCreated) {
     kvtest::RunDir run;
     const QString wanted = run.root() + "/fresh/kavolent";
-    EnvGuard env("KV_WINDIR", &wanted);
+    EnvScope env("KV_WINDIR", wanted.toLocal8Bit());
     EXPECT_EQ(windowsDir(), wanted);
     EXPECT_TRUE(QFileInfo(wanted).isDir());
 }
@@ -59,10 +37,10 @@ TEST(Paths, DefaultsFollowXdg) {
     const QString config = run.root() + "/config";
     const QString runtime = run.root() + "/xdgrun";
     QDir().mkpath(runtime);
-    EnvGuard win("KV_WINDIR", nullptr);
-    EnvGuard rd("KV_RUNDIR", nullptr);
-    EnvGuard xc("XDG_CONFIG_HOME", &config);
-    EnvGuard xr("XDG_RUNTIME_DIR", &runtime);
+    EnvScope win("KV_WINDIR", std::nullopt);
+    EnvScope rd("KV_RUNDIR", std::nullopt);
+    EnvScope xc("XDG_CONFIG_HOME", config.toLocal8Bit());
+    EnvScope xr("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
     EXPECT_EQ(windowsDir(), config + "/kavolent");
     EXPECT_EQ(runDir(), runtime + "/kavolent");
     EXPECT_TRUE(QFileInfo(runtime + "/kavolent").isDir());
@@ -70,8 +48,8 @@ TEST(Paths, DefaultsFollowXdg) {
 
 TEST(Paths, RunFolderUnderTempIsPrivate) {
     kvtest::RunDir run;
-    EnvGuard rd("KV_RUNDIR", nullptr);
-    EnvGuard xr("XDG_RUNTIME_DIR", nullptr);
+    EnvScope rd("KV_RUNDIR", std::nullopt);
+    EnvScope xr("XDG_RUNTIME_DIR", std::nullopt);
     const QString folder = runDir();
     EXPECT_TRUE(folder.startsWith(run.tempDir() + "/kavolent-"));
     struct stat st {};
