@@ -2,7 +2,9 @@
 #include "foundation/HelpWindow.h"
 
 #include "foundation/Fonts.h"
+#include "foundation/WindowPlacement.h"
 
+#include <QKeyEvent>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -13,6 +15,7 @@ HelpWindow::HelpWindow(QWidget *owner) : QWidget(owner, Qt::Window) {
     txtTopic = new QTextBrowser(this);
     txtTopic->setObjectName(QStringLiteral("txtTopic"));
     txtTopic->setOpenExternalLinks(false);
+    txtTopic->installEventFilter(this); // Escape closes the window
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(txtTopic);
@@ -33,9 +36,27 @@ void HelpWindow::showTopic(const QString &helpFile, int context, const QUrl &top
             QStringLiteral("The help topic %1 of %2 is not available.").arg(context).arg(helpFile));
         setWindowTitle(helpFile);
     }
+    if (!isVisible()) {
+        if (QWidget *owner = parentWidget())
+            CenterOver(this, owner->window());
+        else
+            CenterOnScreen(this);
+    }
     show();
     raise();
     activateWindow();
+}
+
+bool HelpWindow::eventFilter(QObject *watched, QEvent *event) {
+    // The topic text has the focus and would take Escape for itself.
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            close();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace kv

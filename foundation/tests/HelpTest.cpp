@@ -3,6 +3,8 @@
 #include "SettingsFixture.h"
 #include "foundation/HelpWindow.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QTextBrowser>
@@ -74,4 +76,29 @@ TEST_F(SettingsTest, HelpBelongsToTheMainWindow) {
     kv::ShowHelp(0);
     ASSERT_NE(kv::helpWindow(), nullptr);
     EXPECT_TRUE(kv::helpWindow()->topicFound());
+}
+
+TEST_F(SettingsTest, HelpOpensCentredOnItsOwnerAndEscapeClosesIt) {
+    QWidget owner;
+    owner.setGeometry(300, 200, 640, 480);
+    owner.show();
+    kv::ShowHelp(0, &owner);
+    kv::HelpWindow *help = kv::helpWindow();
+    ASSERT_NE(help, nullptr);
+    const QPoint ownerCentre = owner.frameGeometry().center();
+    EXPECT_LE((help->frameGeometry().center() - ownerCentre).manhattanLength(), 10); // the frame's width
+
+    // Escape in the topic text closes the window; the next help opens it centred again.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(help->findChild<QTextBrowser *>("txtTopic"), &escape);
+    EXPECT_FALSE(help->isVisible());
+    owner.move(100, 50);
+    kv::ShowHelp(649, &owner);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_LE((help->frameGeometry().center() - owner.frameGeometry().center()).manhattanLength(),
+              10); // the frame's width
+    // A window already on the screen stays where the user put it.
+    help->move(0, 0);
+    kv::ShowHelp(0, &owner);
+    EXPECT_EQ(help->pos(), QPoint(0, 0));
 }

@@ -55,6 +55,7 @@ TEST(StartUp, RefusalsInTheirOrder) {
                 ASSERT_NE(kv::helpWindow(), nullptr);
                 EXPECT_EQ(kv::helpWindow()->helpFile(), kv::kValidationHelpFile);
                 EXPECT_EQ(kv::helpWindow()->context(), 10100);
+                EXPECT_TRUE(kv::helpWindow()->topicFound());
             }
         }
     }

@@ -3,6 +3,8 @@
 #include "staticedit/MDIPrice.h"
 
 #include "foundation/AnswerProvider.h"
+#include "foundation/Help.h"
+#include "foundation/HelpWindow.h"
 #include "foundation/ProgramStart.h"
 #include "foundation/Settings.h"
 #include "resources/sampledb/SampleDatabase.h"
@@ -381,6 +383,24 @@ TEST_F(Frame, StatusStripKeepsTheModePanelAtTheRightEnd) {
     frame->showNormal();
     QApplication::processEvents();
     EXPECT_EQ(mode->geometry().right(), box->contentsRect().width() - 1);
+}
+
+TEST_F(Frame, HelpFromTheMenuAndTheChooserShowsTheEditorsTopic) {
+    whenChooserShows([](Chooser &c) { click(c, "Command1_0"); });
+    ASSERT_TRUE(frame->MDIForm_Load());
+    activeEditor()->findChild<QAction *>(QStringLiteral("MnuHelpHelp"))->trigger();
+    ASSERT_NE(kv::helpWindow(), nullptr);
+    EXPECT_EQ(kv::helpWindow()->context(), 11715);
+    EXPECT_TRUE(kv::helpWindow()->topicFound());
+    kv::helpWindow()->close();
+
+    openWith([](Chooser &c) {
+        click(c, "Command1_2");
+        ASSERT_NE(kv::helpWindow(), nullptr);
+        EXPECT_EQ(kv::helpWindow()->parentWidget(), &c);
+        EXPECT_TRUE(kv::helpWindow()->topicFound());
+        click(c, "Command1_1");
+    });
 }
 
 TEST_F(Frame, AboutNamesTheProgramAndItsVersions) {

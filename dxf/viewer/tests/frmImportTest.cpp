@@ -223,6 +223,8 @@ TEST_F(frmImportTest, HelpShowsTheViewersTopicOrSaysItIsMissing) {
     ASSERT_NE(kv::helpWindow(), nullptr);
     EXPECT_EQ(kv::helpWindow()->helpFile(), "kvdesign.hlp");
     EXPECT_EQ(kv::helpWindow()->context(), 11936);
+    EXPECT_TRUE(kv::helpWindow()->topicFound());
+    EXPECT_EQ(kv::helpWindow()->parentWidget(), form.get());
 }
 
 TEST_F(frmImportTest, ExitClosesTheViewer) {
