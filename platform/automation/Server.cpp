@@ -165,6 +165,19 @@ bool Server::start(bool startedByBus) {
 void Server::quitWhenIdle(std::function<bool()> canEnd) {
     m_quitWhenIdle = true;
     m_canEnd = std::move(canEnd);
+    // Releases end a server that had clients; this ends one that never had any.
+    if (!m_idleTimer) {
+        m_idleTimer = new QTimer(this);
+        m_idleTimer->setSingleShot(true);
+        connect(m_idleTimer, &QTimer::timeout, this, &Server::checkIdle);
+    }
+    m_idleTimer->start(idleTimeoutMs());
+}
+
+int Server::idleTimeoutMs() {
+    bool ok = false;
+    const int configured = qEnvironmentVariableIntValue("KV_AUTOMATION_IDLE_MS", &ok);
+    return ok && configured >= 0 ? configured : 10'000;
 }
 
 void Server::checkIdle() {

@@ -15,6 +15,7 @@
 #include <memory>
 
 class QDBusServiceWatcher;
+class QTimer;
 
 namespace automation {
 
@@ -45,7 +46,12 @@ public:
     // no client holds an object and `canEnd` (when given) agrees, e.g. no window is
     // left. Before it ends it gives up its bus names and its factory, so a client that
     // creates an object meanwhile starts a new server instead of reaching this one.
+    // A server that no client asks for an object ends the same way after idleTimeoutMs,
+    // as a bus-started server with no clients should.
     void quitWhenIdle(std::function<bool()> canEnd = {});
+    // How long a server waits for its first client: 10 s, or the milliseconds that the
+    // environment variable KV_AUTOMATION_IDLE_MS gives (tests shorten it).
+    static int idleTimeoutMs();
     // Looks again whether the program may end; call it when canEnd's answer changes.
     void checkIdle();
     // Gives up the bus names and the factory; objects already held are still served.
@@ -90,6 +96,7 @@ private:
     QDBusServiceWatcher *m_clients = nullptr;
     quint64 m_nextId = 1;
     bool m_quitWhenIdle = false;
+    QTimer *m_idleTimer = nullptr;
     bool m_retired = false;
     std::function<bool()> m_canEnd;
     QString m_error;

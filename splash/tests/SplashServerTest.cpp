@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <gtest/gtest.h>
 
 using automation::CreateObject;
@@ -69,4 +70,16 @@ TEST_F(SplashServer, BadCallsGetErrorsAndTheServerCarriesOn) {
     EXPECT_EQ(errorOf([&] { splash.let("CallingApp", "not an object"); }), 424);
     EXPECT_TRUE(splash.call("ShowSplash").toBool());
     EXPECT_EQ(PrivateBus::ownerPid(kSplash), pid);
+}
+
+// A server that the bus starts and that no client asks for an object ends on its own
+// once its idle time is over (shortened here), instead of running for ever.
+TEST_F(SplashServer, AServerStartedForNoObjectEndsAfterItsIdleTime) {
+    qputenv("KV_AUTOMATION_IDLE_MS", "100");
+    PrivateBus::passEnvironmentToActivatedServers();
+    const auto started = QDBusConnection::sessionBus().interface()->startService(kSplash);
+    qputenv("KV_AUTOMATION_IDLE_MS", ""); // the default again for the servers after this one
+    PrivateBus::passEnvironmentToActivatedServers();
+    ASSERT_TRUE(started.isValid()) << started.error().message().toStdString();
+    // The bus answered once the server owned its name; TearDown waits for the name to go.
 }

@@ -89,8 +89,8 @@ PrivateBus::~PrivateBus() {
 void PrivateBus::passEnvironmentToActivatedServers() {
     qDBusRegisterMetaType<QMap<QString, QString>>();
     QMap<QString, QString> environment;
-    for (const char *name :
-         {"KV_WINDIR", "KV_RUNDIR", "KV_LANG", "TMPDIR", "XDG_DATA_HOME", "QT_QPA_PLATFORM"})
+    for (const char *name : {"KV_WINDIR", "KV_RUNDIR", "KV_LANG", "TMPDIR", "XDG_DATA_HOME",
+                             "QT_QPA_PLATFORM", "KV_AUTOMATION_IDLE_MS"})
         if (qEnvironmentVariableIsSet(name))
             environment.insert(QString::fromLatin1(name), qEnvironmentVariable(name));
     QDBusMessage update = QDBusMessage::createMethodCall(

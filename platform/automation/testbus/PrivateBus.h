@@ -21,9 +21,10 @@ public:
     QString address() const { return m_address; }
 
     // Hands this process's current values of KV_WINDIR, KV_RUNDIR, KV_LANG, TMPDIR,
-    // XDG_DATA_HOME and QT_QPA_PLATFORM to servers that the bus starts from now on
-    // (org.freedesktop.DBus.UpdateActivationEnvironment), so that an activated server
-    // runs in the test's private folders.
+    // XDG_DATA_HOME, QT_QPA_PLATFORM and KV_AUTOMATION_IDLE_MS to servers that the bus
+    // starts from now on (org.freedesktop.DBus.UpdateActivationEnvironment), so that an
+    // activated server runs in the test's private folders. A variable once passed stays
+    // passed: set it to an empty value to take it back.
     static void passEnvironmentToActivatedServers();
 
     // The process id of the process that owns a bus name (0 when none does).
