@@ -5,6 +5,7 @@
 #include "foundation/Log.h"
 #include "platform/dao/DaoError.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/Sqlite.h"
 #include "platform/vb/VbError.h"
 
 #include <optional>
@@ -13,14 +14,16 @@ namespace kvmerge {
 
 namespace {
 
-// A date field's value as a date; Null cannot be taken as one (94).
+// A date field's value as a date, a day number whatever the field's declared type; Null
+// cannot be taken as one (94), and a value that names no date is a type mismatch (13).
 QDateTime dateOf(const dao::Field &field) {
     const QVariant value = field.Value();
     if (!value.isValid())
         vb::raise(vb::Err::InvalidUseOfNull);
-    if (value.typeId() != QMetaType::QDateTime)
+    const QDateTime when = dao::dateFromStored(value);
+    if (!when.isValid())
         vb::raise(vb::Err::TypeMismatch);
-    return value.toDateTime();
+    return when;
 }
 
 // Runs one step; an error is kept for whoever reports it, and the next step runs.
@@ -89,8 +92,11 @@ bool CheckPrerequisiteMerges(MergeContext &ctx, const QString &mergeFile) {
         &pending);
     if (hasRow &&
         !attempt([&] { prerequisite = dateOf(revision[QStringLiteral("PrerequisiteDate")]); }, &pending)) {
-        ctx.status(res(1058));
-        result = true;
+        // No prerequisite (no field, or Null) makes the file cumulative. A prerequisite
+        // that names no date is a check that failed, and a failed check refuses the merge.
+        result = pending->number() != vb::Err::TypeMismatch;
+        if (result)
+            ctx.status(res(1058));
     } else if (hasRow) {
         ctx.status(res(1059));
         attempt(

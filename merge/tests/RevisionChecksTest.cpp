@@ -31,6 +31,16 @@ TEST_F(MergeTest, PrerequisitesOfNonCumulativeFiles) {
          false,
          {"This is a non-cumulative merge file.", "Required prerequisite merges have not been performed.",
           kv::GetResString(1061, {at(1999, 4, 1)})}},
+        {"day number as text",
+         QStringLiteral("36192"),
+         true,
+         {"This is a non-cumulative merge file.", "Required prerequisite merges have been performed."}},
+        // A prerequisite that names no date: the check failed, so the merge is refused.
+        {"text that is no date",
+         QStringLiteral("next week"),
+         false,
+         {"There was an error checking for non-cumulative merges.Non-cumulative merge testing13 -- Type "
+          "mismatch"}},
         // Null cannot be read as a date: cumulative, then the error report.
         {"null prerequisite",
          QVariant(),

@@ -45,6 +45,7 @@ QString jetErrorText(int number, const QString &arg) {
         {jetRequired, "The field '%1' cannot contain a Null value."},
         {jetZeroLength, "Field '%1' cannot be a zero-length string."},
         {jetUnrecognizedFormat, "Unrecognized database format '%1'."},
+        {jetQueryTooComplex, "Query is too complex: it was stopped after %1 seconds of work."},
         {jetObjectClosed, "Object invalid or no longer set."},
         {jetConversion, "Data type conversion error."},
     };

@@ -40,6 +40,7 @@ enum JetError : int {
     jetRequired = 3314,
     jetZeroLength = 3315,
     jetUnrecognizedFormat = 3343,
+    jetQueryTooComplex = 3360, // a statement stopped at the bound on its work (Sqlite.h)
     jetObjectClosed = 3420,
     jetConversion = 3421,
 };

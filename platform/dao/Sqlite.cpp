@@ -9,18 +9,75 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cmath>
+#include <ctime>
 #include <sqlite3.h>
 
 namespace dao {
 
 static int g_busyTimeout = 2000;
+static int g_statementTimeLimit = 10'000;
+static qint64 g_memoryLimit = qint64(512) << 20;
 
 void setBusyTimeout(int milliseconds) {
     g_busyTimeout = milliseconds;
 }
 
+void setStatementTimeLimit(int milliseconds) {
+    g_statementTimeLimit = milliseconds;
+}
+
+int statementTimeLimit() {
+    return g_statementTimeLimit;
+}
+
+void setMemoryLimit(qint64 bytes) {
+    g_memoryLimit = bytes;
+    sqlite3_hard_heap_limit64(bytes);
+}
+
+qint64 memoryLimit() {
+    return g_memoryLimit;
+}
+
+namespace {
+
+// The processor time of this thread: what a statement costs, whatever else the machine
+// runs meanwhile and however long it waits for a lock.
+qint64 threadTime() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// The bound on one call into SQLite: the statement's remaining work, lifted when the
+// call returns.
+class WorkWindow {
+public:
+    WorkWindow(Connection &conn, qint64 spent) : m_conn(conn), m_start(threadTime()) {
+        const qint64 limit = qint64(g_statementTimeLimit) * 1'000'000;
+        m_conn.boundWork(limit > 0 ? std::max<qint64>(limit - spent, 1) : 0);
+    }
+    ~WorkWindow() { m_conn.boundWork(0); }
+    WorkWindow(const WorkWindow &) = delete;
+    WorkWindow &operator=(const WorkWindow &) = delete;
+    qint64 elapsed() const { return threadTime() - m_start; }
+
+private:
+    Connection &m_conn;
+    qint64 m_start;
+};
+
+} // namespace
+
+// How many of SQLite's instructions run between two looks at the clock: often enough
+// to stop within a millisecond, rarely enough to cost nothing measurable.
+static constexpr int kInstructionsPerLook = 10'000;
+
 Connection::Connection(sqlite3 *db, QString path, bool readOnly)
-    : m_db(db), m_path(std::move(path)), m_readOnly(readOnly) {}
+    : m_db(db), m_path(std::move(path)), m_readOnly(readOnly) {
+    if (m_db)
+        sqlite3_progress_handler(m_db, kInstructionsPerLook, stopRunaway, this);
+}
 
 Connection::~Connection() {
     close();
@@ -68,7 +125,9 @@ void Connection::giveBack(const QString &sql, sqlite3_stmt *stmt) {
 
 void Connection::execute(const QString &sql) {
     char *message = nullptr;
-    const int rc = sqlite3_exec(handle(), sql.toUtf8().constData(), nullptr, nullptr, &message);
+    sqlite3 *db = handle();
+    const WorkWindow window(*this, 0);
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message);
     sqlite3_free(message); // the connection's own message says the same
     if (rc != SQLITE_OK)
         fail(rc);
@@ -86,6 +145,15 @@ void Connection::setBusyTimeout(int milliseconds) {
     sqlite3_busy_timeout(handle(), milliseconds);
 }
 
+void Connection::boundWork(qint64 nanoseconds) {
+    m_workDeadline = nanoseconds > 0 ? threadTime() + nanoseconds : 0;
+}
+
+int Connection::stopRunaway(void *connection) {
+    const qint64 deadline = static_cast<Connection *>(connection)->m_workDeadline;
+    return deadline != 0 && threadTime() > deadline ? 1 : 0;
+}
+
 void Connection::close() {
     clearCache();
     columnCache.clear();
@@ -99,6 +167,18 @@ void Connection::close() {
 void Connection::fail(int rc) const {
     const int code = m_db ? sqlite3_extended_errcode(m_db) : rc;
     const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
+    // The limits set in this layer are reported in its words, with the limit reached.
+    switch (rc & 0xff) {
+    case SQLITE_INTERRUPT:
+        raiseJet(jetQueryTooComplex, QString::number(g_statementTimeLimit / 1000.0, 'g', 3));
+    case SQLITE_NOMEM:
+        vb::raise(vb::Err::OutOfMemory,
+                  QStringLiteral("Out of memory: the database engine may use at most %1 MB.")
+                      .arg(g_memoryLimit >> 20),
+                  QStringLiteral("DAO"));
+    default:
+        break;
+    }
     raiseSqlite((code & 0xff) == (rc & 0xff) ? code : rc, message, m_path);
 }
 
@@ -113,12 +193,17 @@ void guardAgainstTheFile(sqlite3 *db) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
 }
 
-// Opens name with flags; the connection's settings are the same for every file.
-ConnectionPtr open(const QString &name, int flags, bool readOnly) {
+// Opens file (an absolute path, or ":memory:") with flags under the name name; the
+// connection's settings are the same for every file.
+ConnectionPtr open(const QString &file, const QString &name, int flags, bool readOnly) {
+    // The memory limit holds for the whole process, so it is set once, before the first
+    // connection exists.
+    static const bool memoryLimited = (sqlite3_hard_heap_limit64(g_memoryLimit), true);
+    Q_UNUSED(memoryLimited);
     sqlite3 *db = nullptr;
     // Each connection is used by one thread only (the programs have one), so SQLite
     // need not lock its mutex on every call.
-    const int rc = sqlite3_open_v2(name.toUtf8().constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(file.toUtf8().constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     auto conn = std::make_shared<Connection>(db, name, readOnly);
     if (rc != SQLITE_OK) {
         if (!db)
@@ -142,7 +227,8 @@ ConnectionPtr openConnection(const QString &path, bool readOnly, bool create) {
     int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (create)
         flags |= SQLITE_OPEN_CREATE;
-    ConnectionPtr conn = open(path, flags, readOnly);
+    // An absolute path is never taken for a URI, whatever SQLite was built to accept.
+    ConnectionPtr conn = open(info.absoluteFilePath(), path, flags, readOnly);
     // Read the schema now, so that a file that is not a database, or one locked by
     // another program, fails at the open and not at the first use.
     sqlite3 *db = conn->handle();
@@ -159,8 +245,8 @@ ConnectionPtr openConnection(const QString &path, bool readOnly, bool create) {
 }
 
 ConnectionPtr openMemoryConnection() {
-    return open(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY,
-                false);
+    const QString name = QStringLiteral(":memory:");
+    return open(name, name, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY, false);
 }
 
 Savepoint::Savepoint(const ConnectionPtr &conn, const char *name) : m_conn(conn), m_name(name) {
@@ -214,7 +300,7 @@ Statement::Statement(ConnectionPtr conn, const QString &sql) : m_conn(std::move(
 
 Statement::Statement(Statement &&other) noexcept
     : m_conn(std::move(other.m_conn)), m_sql(std::move(other.m_sql)),
-      m_stmt(std::exchange(other.m_stmt, nullptr)) {}
+      m_stmt(std::exchange(other.m_stmt, nullptr)), m_work(other.m_work) {}
 
 Statement::~Statement() {
     if (m_stmt)
@@ -299,9 +385,15 @@ int Statement::parameterCount() const {
 }
 
 bool Statement::step() {
-    const int rc = sqlite3_step(m_stmt);
+    int rc = SQLITE_OK;
+    {
+        const WorkWindow window(*m_conn, m_work);
+        rc = sqlite3_step(m_stmt);
+        m_work += window.elapsed();
+    }
     if (rc == SQLITE_ROW)
         return true;
+    m_work = 0; // the next step starts the statement over
     if (rc == SQLITE_DONE)
         return false;
     sqlite3_reset(m_stmt);
@@ -311,6 +403,7 @@ bool Statement::step() {
 void Statement::reset() {
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
+    m_work = 0;
 }
 
 void Statement::run(const QVariantList &values) {
@@ -598,15 +691,10 @@ QVariant fromStorage(const QVariant &stored, int type) {
         return numberOf(stored, &d) ? QVariant(d) : stored;
     case dbSingle:
         return numberOf(stored, &d) ? QVariant(float(d)) : stored;
-    case dbDate:
-        if (isNumber(stored))
-            return vb::FromOleDate(stored.toDouble());
-        if (stored.typeId() == QMetaType::QString) {
-            const QDateTime when = QDateTime::fromString(stored.toString(), Qt::ISODate);
-            if (when.isValid())
-                return when;
-        }
-        return stored;
+    case dbDate: {
+        const QDateTime when = dateFromStored(stored);
+        return when.isValid() ? QVariant(when) : stored;
+    }
     case dbText:
     case dbMemo:
         if (stored.typeId() == QMetaType::QByteArray)
@@ -618,6 +706,19 @@ QVariant fromStorage(const QVariant &stored, int type) {
     default:
         return stored;
     }
+}
+
+QDateTime dateFromStored(const QVariant &stored) {
+    if (stored.typeId() == QMetaType::QDateTime)
+        return stored.toDateTime();
+    if (stored.typeId() == QMetaType::QDate)
+        return stored.toDate().startOfDay();
+    double day = 0;
+    if (stored.typeId() != QMetaType::Bool && numberOf(stored, &day))
+        return vb::FromOleDate(day);
+    if (stored.typeId() == QMetaType::QString)
+        return QDateTime::fromString(stored.toString().trimmed(), Qt::ISODate);
+    return {};
 }
 
 QVariant toColumn(const QVariant &value, const ColumnInfo &column) {

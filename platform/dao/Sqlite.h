@@ -54,6 +54,10 @@ public:
     // How long this connection waits for another's lock before error 3050 (0: not at all).
     void setBusyTimeout(int milliseconds);
 
+    // The work a statement may still do, from now: SQLite stops it (error 3360) once the
+    // thread has spent that much processor time in it. 0 lifts the bound.
+    void boundWork(qint64 nanoseconds);
+
     // Prepared statements kept for their next use: preparing costs more than running
     // the lookups that the programs make by the thousand. The one unused longest goes first.
     sqlite3_stmt *takeCached(const QString &sql);
@@ -68,8 +72,10 @@ private:
         sqlite3_stmt *stmt;
         quint64 lastUse;
     };
+    static int stopRunaway(void *connection);
     QHash<QString, Cached> m_cache;
     quint64 m_uses = 0;
+    qint64 m_workDeadline = 0; // thread processor time in ns at which SQLite stops; 0: none
     sqlite3 *m_db;
     QString m_path;
     bool m_readOnly;
@@ -97,7 +103,8 @@ private:
 // Opens a SQLite file; the error numbers are the engine's (3024 missing file, 3343 not a
 // database, 3045 in use). The file is read once so that a damaged file fails here.
 // Every connection to a file is made here, with the same guards against what a file
-// from outside may hold.
+// from outside may hold. The file is opened by its absolute path, so a name is always
+// a file's name and never read as an SQLite URI ("file:x?mode=memory").
 ConnectionPtr openConnection(const QString &path, bool readOnly, bool create = false);
 // A private database in memory.
 ConnectionPtr openMemoryConnection();
@@ -105,6 +112,16 @@ ConnectionPtr openMemoryConnection();
 // How long a connection opened from now on waits for another's lock before error 3050
 // (default 2000 ms).
 void setBusyTimeout(int milliseconds);
+
+// Limits on what a file's contents can make a statement do, so that a query that never
+// ends (a recursive view in a file, a user's filter) ends in an error instead of a hang:
+// the processor time one statement may take in SQLite from its first step to its reset
+// (default 10 s; error 3360 beyond it), and the memory SQLite may hold in the whole
+// process (default 512 MB; error 7 beyond it).
+void setStatementTimeLimit(int milliseconds);
+int statementTimeLimit();
+void setMemoryLimit(qint64 bytes);
+qint64 memoryLimit();
 
 // A prepared statement: exactly one statement (text after it raises error 3142).
 class Statement {
@@ -157,6 +174,7 @@ private:
     ConnectionPtr m_conn;
     QString m_sql;
     sqlite3_stmt *m_stmt = nullptr;
+    qint64 m_work = 0; // processor time spent in SQLite since the last reset, in ns
 };
 
 // The table's name as stored, found without regard to case; empty when there is none.
@@ -169,6 +187,11 @@ QString declaredFromType(int type, int size); // raises 3259 for an unknown type
 
 // A value as read from SQLite, in the form of the field type (Null: an invalid QVariant).
 QVariant fromStorage(const QVariant &stored, int type);
+// Reads outside input: a stored date as the files that other tools write hold one. A
+// number (REAL or INTEGER) or a text that is a number is an OLE day number, whatever the
+// column's declared type; a date, or a text in ISO form, is taken as it is. Anything
+// else, Null included, gives an invalid QDateTime.
+QDateTime dateFromStored(const QVariant &stored);
 // A value made fit for a column before it is written: converted to the column's type
 // (3421 when it cannot be), text sizes checked (3163).
 QVariant toColumn(const QVariant &value, const ColumnInfo &column);

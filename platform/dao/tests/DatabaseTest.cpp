@@ -95,6 +95,37 @@ TEST_F(DatabaseTest, ClosingTheDatabaseEndsItsRecordsets) {
     db.Close(); // a second Close is harmless
 }
 
+TEST_F(DatabaseTest, DatesFromOutsideAreDayNumbersWhateverTheDeclaredType) {
+    const QDateTime noon(QDate(1999, 3, 1), QTime(12, 0));
+    const QDateTime midnight(QDate(1999, 3, 1), QTime(0, 0));
+    const ConnectionPtr conn = db.connection();
+    for (const char *declared : {"DATETIME", "DATE", "REAL", "NUMERIC", "TEXT", ""}) {
+        conn->execute(QStringLiteral("DROP TABLE IF EXISTS d; CREATE TABLE d (v %1)").arg(declared));
+        struct Case {
+            const char *name;
+            QString literal;
+            QDateTime expected;
+        } cases[] = {
+            {"real", "36220.5", noon},
+            {"integer", "36220", midnight},
+            {"numeric text", "' 36220.5'", noon},
+            {"ISO text", "'1999-03-01T12:00:00'", noon},
+            {"other text", "'yesterday'", {}},
+            {"null", "NULL", {}},
+        };
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(declared) + " holding " + c.name);
+            conn->execute(QStringLiteral("DELETE FROM d; INSERT INTO d VALUES (%1)").arg(c.literal));
+            Statement q(conn, QStringLiteral("SELECT v FROM d"));
+            ASSERT_TRUE(q.step());
+            EXPECT_EQ(dateFromStored(q.value(0)), c.expected);
+            // A field of a date type gives the same date.
+            if (c.expected.isValid())
+                EXPECT_EQ(q.value(0, dbDate).toDateTime(), c.expected);
+        }
+    }
+}
+
 TEST_F(DatabaseTest, DatesAreStoredAsOleDayNumbers) {
     const QDateTime when(QDate(1999, 3, 1), QTime(12, 0));
     Recordset rs = db.OpenRecordset("parts");

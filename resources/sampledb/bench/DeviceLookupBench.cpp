@@ -1,13 +1,16 @@
 // Lookups of devices by manufacturer tag and part number on a catalogue of 20,000
-// devices, as the merge utility and the design application make them, and the time to
-// build that catalogue.
+// devices, as the merge utility and the design application make them, the time to
+// build that catalogue, and users' filters over all of it, against the bounds that every
+// statement works under.
 #include "platform/dao/Database.h"
+#include "platform/dao/Sqlite.h"
 #include "resources/sampledb/SampleDatabase.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <random>
+#include <sqlite3.h>
 
 namespace {
 
@@ -90,6 +93,32 @@ void LookupByKeySeek(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(LookupByKeySeek);
+
+// Filters as users write them in the Jet dialect, over the whole catalogue, each read to
+// its last row: far below the time (dao::statementTimeLimit) and memory
+// (dao::memoryLimit) that a statement may take before it is stopped.
+void FilterWholeCatalogue(benchmark::State &state, const char *filter) {
+    dao::Database db = dao::OpenDatabase(largeDatabase(), false, true);
+    sqlite3_memory_highwater(1);
+    int rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        for (dao::Recordset rs = db.OpenFilter(QString::fromLatin1(filter)); !rs.Eof(); rs.MoveNext())
+            ++rows;
+    }
+    state.counters["rows"] = rows;
+    state.counters["peak_MB"] = double(sqlite3_memory_highwater(0)) / (1 << 20);
+    state.counters["limit_ms"] = dao::statementTimeLimit();
+    state.counters["limit_MB"] = double(dao::memoryLimit() >> 20);
+}
+BENCHMARK_CAPTURE(FilterWholeCatalogue, LikeAndOrder,
+                  "SELECT * FROM chassisObjects WHERE DeviceName LIKE '*a*' OR PartNumber LIKE '?1*' "
+                  "ORDER BY Manufacturer, DeviceName")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FilterWholeCatalogue, GroupByManufacturer,
+                  "SELECT Manufacturer, COUNT(*) AS n, MAX(PurchasePrice) AS top FROM chassisObjects "
+                  "GROUP BY Manufacturer ORDER BY n DESC")
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
