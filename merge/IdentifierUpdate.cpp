@@ -6,6 +6,7 @@
 #include "merge/RevisionChecks.h"
 #include "platform/dao/DaoError.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/DeviceDatabase.h"
 #include "platform/vb/VbError.h"
 
 #include <QDate>
@@ -44,7 +45,7 @@ void UpdateTallyInfo(MergeContext &ctx, const QString &mergeFile) {
     s.booMergeCompleted = false;
     int fieldCount = -1;
     try {
-        dao::Database merge = dao::OpenDatabase(mergeFile, false, true);
+        dao::Database merge = dao::OpenDeviceDatabase(mergeFile, false, true);
         const QString table = revisionTableOf(merge, &fieldCount);
         ctx.status(res(table == QLatin1String("MergeRevisionData") ? 1025 : 1026));
     } catch (const vb::VbError &e) {
@@ -72,8 +73,8 @@ void UpdateTallyInfo(MergeContext &ctx, const QString &mergeFile) {
     dao::Database device, merge;
     dao::Recordset identified;
     try {
-        device = dao::OpenDatabase(ctx.deviceDatabasePath);
-        merge = dao::OpenDatabase(mergeFile, false, true);
+        device = dao::OpenDeviceDatabase(ctx.deviceDatabasePath);
+        merge = dao::OpenDeviceDatabase(mergeFile, false, true);
         // A plain prefix of three characters, as "1.3*" is: 1.30 is taken too.
         identified = merge.OpenRecordset(
             QStringLiteral("SELECT ManufacturerTag, PartNumber, SystemOID FROM chassisObjects "

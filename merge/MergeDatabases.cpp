@@ -1,13 +1,14 @@
 // MergeDatabases.cpp - one transaction for the whole merge.
 #include "merge/MergeDatabases.h"
 
+#include "platform/dao/DeviceDatabase.h"
 #include "platform/vb/VbError.h"
 
 namespace kvmerge {
 
 MergeDatabases::MergeDatabases(const QString &deviceDatabase, const QString &mergeFile) {
-    device = dao::OpenDatabase(deviceDatabase);
-    merge = dao::OpenDatabase(mergeFile, false, true);
+    device = dao::OpenDeviceDatabase(deviceDatabase);
+    merge = dao::OpenDeviceDatabase(mergeFile, false, true);
     // The write lock is taken now, so a device database that another program holds is
     // found before anything is merged.
     device.Execute(QStringLiteral("BEGIN IMMEDIATE"));

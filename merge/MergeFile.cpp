@@ -6,6 +6,7 @@
 #include "merge/MergeSteps.h"
 #include "merge/RevisionChecks.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/DeviceDatabase.h"
 #include "platform/vb/VbError.h"
 
 namespace kvmerge {
@@ -16,7 +17,7 @@ void MergeDeviceDatabase(MergeContext &ctx, const QString &mergeFile) {
 
     dao::Database merge;
     try {
-        merge = dao::OpenDatabase(mergeFile, false, true);
+        merge = dao::OpenDeviceDatabase(mergeFile, false, true);
     } catch (const vb::VbError &) {
         s.booRecordUpdates = false;
         throw;

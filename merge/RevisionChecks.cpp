@@ -5,6 +5,7 @@
 #include "foundation/Log.h"
 #include "platform/dao/DaoError.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/DeviceDatabase.h"
 #include "platform/dao/Sqlite.h"
 #include "platform/vb/VbError.h"
 
@@ -54,7 +55,7 @@ QString revisionTableOf(dao::Database &merge, int *fieldCount) {
 
 bool HasRecordDateField(MergeContext &ctx) {
     try {
-        dao::Database db = dao::OpenDatabase(ctx.deviceDatabasePath);
+        dao::Database db = dao::OpenDeviceDatabase(ctx.deviceDatabasePath);
         const bool has =
             db.TableDefs()(QStringLiteral("ChassisObjects")).hasField(QStringLiteral("Record_Date"));
         db.Close();
@@ -72,7 +73,7 @@ bool HasRecordDateField(MergeContext &ctx) {
 bool CheckPrerequisiteMerges(MergeContext &ctx, const QString &mergeFile) {
     if (!HasRecordDateField(ctx))
         dao::raiseJet(dao::jetItemNotFound, QStringLiteral("Record_Date"));
-    dao::Database merge = dao::OpenDatabase(mergeFile, false, true);
+    dao::Database merge = dao::OpenDeviceDatabase(mergeFile, false, true);
 
     dao::Recordset revision;
     if (!attempt([&] { revision = merge.OpenRecordset(QStringLiteral("MergeRevisionData")); })) {
@@ -101,7 +102,7 @@ bool CheckPrerequisiteMerges(MergeContext &ctx, const QString &mergeFile) {
         ctx.status(res(1059));
         attempt(
             [&] {
-                dao::Database device = dao::OpenDatabase(ctx.deviceDatabasePath, false, true);
+                dao::Database device = dao::OpenDeviceDatabase(ctx.deviceDatabasePath, false, true);
                 dao::Recordset deviceRevision = device.OpenRecordset(QStringLiteral("revisionData"));
                 if (deviceRevision.Eof())
                     dao::raiseJet(dao::jetNoCurrentRecord);
@@ -128,7 +129,7 @@ bool CheckPrerequisiteMerges(MergeContext &ctx, const QString &mergeFile) {
 
 void CreateFamilyTable(MergeContext &ctx) {
     try {
-        dao::Database db = dao::OpenDatabase(ctx.deviceDatabasePath);
+        dao::Database db = dao::OpenDeviceDatabase(ctx.deviceDatabasePath);
         dao::TableDef table = db.CreateTableDef(QStringLiteral("FamilyTable"));
         dao::FieldDef id = table.CreateField(QStringLiteral("ID"), dao::dbLong, 4);
         id.Attributes = dao::dbAutoIncrField;
@@ -149,8 +150,8 @@ void CreateFamilyTable(MergeContext &ctx) {
 }
 
 int MergeEarlierThanTemplate(MergeContext &ctx, const QString &mergeFile) {
-    dao::Database device = dao::OpenDatabase(ctx.deviceDatabasePath);
-    dao::Database merge = dao::OpenDatabase(mergeFile, false, true);
+    dao::Database device = dao::OpenDeviceDatabase(ctx.deviceDatabasePath);
+    dao::Database merge = dao::OpenDeviceDatabase(mergeFile, false, true);
 
     dao::Recordset mergeRevision;
     if (attempt([&] { mergeRevision = merge.OpenRecordset(QStringLiteral("MergeRevisionData")); })) {

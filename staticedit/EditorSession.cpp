@@ -8,6 +8,8 @@
 
 #include "foundation/TempNames.h"
 #include "platform/dao/DatabaseCopy.h"
+#include "platform/dao/DeviceDatabase.h"
+#include "platform/framework/SheetFileSchema.h"
 #include "platform/vb/VbError.h"
 #include "platform/win/FileReplace.h"
 #include "platform/win/TempFiles.h"
@@ -61,7 +63,8 @@ void EditorSession::setChanged(bool changed) {
 bool EditorSession::load() {
     try {
         m_tempPath = kv::NewTempFileName();
-        MakeWorkingCopy(m_targetPath, m_tempPath);
+        MakeWorkingCopy(m_targetPath, m_tempPath,
+                        m_kind == TargetKind::Palette ? kvf::SheetFileSchema() : dao::deviceFileSchema());
     } catch (const vb::VbError &e) {
         tell(58, errorArgs(e), IconExclamation);
         return false;

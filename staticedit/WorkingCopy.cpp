@@ -10,8 +10,10 @@
 
 namespace kvstatic {
 
-void MakeWorkingCopy(const QString &target, const QString &workingCopy) {
-    dao::copyDatabase(OpenDatabaseFile(target, true), OpenDatabaseFile(workingCopy, false));
+void MakeWorkingCopy(const QString &target, const QString &workingCopy, const dao::OwnSchema &schema) {
+    const dao::ConnectionPtr source = OpenDatabaseFile(target, true);
+    schema.check(source, target);
+    dao::copyDatabase(source, OpenDatabaseFile(workingCopy, false));
 }
 
 QStringList AddAlternateFields(const QString &databasePath) {

@@ -2,15 +2,19 @@
 // another program uses the file, and a palette's missing fields added to the copy.
 #pragma once
 
+#include "platform/dao/SchemaCheck.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace kvstatic {
 
-// Copies the database target into the (empty) file workingCopy. A target that another
-// program is writing, a file that is not a database and a full temporary folder fail
-// with vb::VbError, and leave the working copy empty.
-void MakeWorkingCopy(const QString &target, const QString &workingCopy);
+// Reads outside input: copies the database target into the (empty) file workingCopy,
+// once target's schema has passed the check against schema, the one our code makes for
+// its kind (a palette's or a device database's; 321 when it holds a trigger or view). A
+// target that another program is writing, a file that is not a database and a full
+// temporary folder fail with vb::VbError, and leave the working copy empty.
+void MakeWorkingCopy(const QString &target, const QString &workingCopy, const dao::OwnSchema &schema);
 
 // Adds the text fields AlternateManufacturer and AlternatePartNumber (50 characters) to
 // the table ChassisObjects of a palette's working copy where they are missing; returns

@@ -27,6 +27,24 @@ void CreateDeviceTables(Database &db, DeviceFileKind kind) {
     whole.release();
 }
 
+const OwnSchema &deviceFileSchema() {
+    // The scripts of CreateDeviceTables, both revision tables included.
+    static const OwnSchema schema = [] {
+        const ConnectionPtr made = openMemoryConnection();
+        made->execute(QString::fromUtf8(schemaText(QStringLiteral("device-tables.sql")) +
+                                        schemaText(QStringLiteral("revisionData.sql")) +
+                                        schemaText(QStringLiteral("MergeRevisionData.sql"))));
+        return OwnSchema(made);
+    }();
+    return schema;
+}
+
+Database OpenDeviceDatabase(const QString &path, bool exclusive, bool readOnly) {
+    Database db = OpenDatabase(path, exclusive, readOnly);
+    deviceFileSchema().check(db.connection(), path);
+    return db;
+}
+
 Database CreateDeviceDatabase(const QString &path, DeviceFileKind kind) {
     Database db = CreateDatabase(path);
     try {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/dao/Database.h"
+#include "platform/dao/SchemaCheck.h"
 
 namespace dao {
 
@@ -19,5 +20,14 @@ void CreateDeviceTables(Database &db, DeviceFileKind kind = DeviceFileKind::Devi
 // A new file holding the tables; when it cannot be completed (a full disk) the file is
 // removed again and the error raised.
 Database CreateDeviceDatabase(const QString &path, DeviceFileKind kind = DeviceFileKind::DeviceDatabase);
+
+// The schema that CreateDeviceTables makes, of either kind, for holding the device
+// databases and merge files that other tools write against (SchemaCheck.h).
+const OwnSchema &deviceFileSchema();
+
+// Reads outside input: opens a device database or a merge file as OpenDatabase does, and
+// refuses (321) one whose schema holds a view or trigger, or something other than a plain
+// table under one of our tables' names.
+Database OpenDeviceDatabase(const QString &path, bool exclusive = false, bool readOnly = false);
 
 } // namespace dao

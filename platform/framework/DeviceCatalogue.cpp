@@ -3,6 +3,7 @@
 
 #include "platform/common/Installation.h"
 #include "platform/dao/DaoError.h"
+#include "platform/dao/DeviceDatabase.h"
 #include "platform/framework/FrameworkError.h"
 
 #include <QBuffer>
@@ -71,6 +72,11 @@ DeviceCatalogue::DeviceCatalogue(const QString &path) : m_path(path) {
             raiseFramework(dao::jetUnrecognizedFormat, notADeviceDatabase);
         raiseFramework(dao::jetFileNotFound,
                        QStringLiteral("Could not open the device database '%1'.").arg(path));
+    }
+    try {
+        dao::deviceFileSchema().check(m_db, path);
+    } catch (const vb::VbError &e) {
+        raiseFramework(e.number(), e.description());
     }
     try {
         // The two tables with the fields that make devices, or no device database.

@@ -2,6 +2,7 @@
 #include "platform/framework/DeviceSchema.h"
 
 #include "platform/dao/Sqlite.h"
+#include "platform/framework/FrameworkError.h"
 
 namespace kvf::detail {
 
@@ -123,6 +124,32 @@ END;
 )SQL";
 
 } // namespace
+
+void checkDeviceParts(const dao::ConnectionPtr &db, const QString &path) {
+    const struct {
+        const char *what, *sql;
+    } checks[] = {
+        {"port", "SELECT PortID FROM portObjects WHERE typeof(PortID) <> 'integer' OR PortID <= 0 "
+                 "OR PortID IN (SELECT PortID FROM portObjects GROUP BY PortID HAVING count(*) > 1) "
+                 "OR ChassisID IS NULL OR ChassisID NOT IN (SELECT ChassisID FROM chassisObjects) "
+                 "OR (SlotID IS NOT NULL AND SlotID <> 0 AND SlotID NOT IN (SELECT SlotID FROM slotObjects)) "
+                 "LIMIT 1"},
+        {"slot", "SELECT SlotID FROM slotObjects WHERE typeof(SlotID) <> 'integer' OR SlotID <= 0 "
+                 "OR SlotID IN (SELECT SlotID FROM slotObjects GROUP BY SlotID HAVING count(*) > 1) "
+                 "OR ChassisID IS NULL OR ChassisID NOT IN (SELECT ChassisID FROM chassisObjects) "
+                 "OR (ParentSlot IS NOT NULL AND ParentSlot <> 0 "
+                 "AND ParentSlot NOT IN (SELECT SlotID FROM slotObjects)) LIMIT 1"},
+    };
+    for (const auto &c : checks) {
+        dao::Statement q(db, QString::fromLatin1(c.sql));
+        if (q.step())
+            raiseFramework(
+                errNotASheet,
+                QStringLiteral("The design sheet %1 is damaged: it holds a %2 (%3) that belongs to "
+                               "nothing in the sheet, or whose number is not one a %2 can have.")
+                    .arg(path, QLatin1String(c.what), q.text(0)));
+    }
+}
 
 void createDeviceTables(const dao::ConnectionPtr &db) {
     db->execute(kDeviceTables);

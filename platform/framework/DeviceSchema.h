@@ -25,4 +25,10 @@ namespace kvf::detail {
 // Creates the tables and triggers above where missing.
 void createDeviceTables(const dao::ConnectionPtr &db);
 
+// Reads outside input: raises 321 for the sheet file path when db holds a port or slot
+// that no sheet of ours holds: a key that is not a positive whole number or is held
+// twice, or a row whose device, card or parent slot is missing. Every port handed out
+// later is then a real one.
+void checkDeviceParts(const dao::ConnectionPtr &db, const QString &path);
+
 } // namespace kvf::detail

@@ -3,6 +3,7 @@
 
 #include "platform/dao/Sqlite.h"
 #include "platform/framework/DeviceSchema.h"
+#include "platform/framework/SheetFileSchema.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -194,6 +195,30 @@ void createSheetTables(const dao::ConnectionPtr &db) {
                     .arg(kSheetFormatVersion));
 }
 
+const dao::OwnSchema &sheetSchema() {
+    static const dao::OwnSchema schema = [] {
+        const dao::ConnectionPtr made = dao::openMemoryConnection();
+        createSheetTables(made);
+        dao::OwnSchema own(made);
+        QStringList deviceFields;
+        for (const DeviceColumn &c : kDeviceColumns)
+            deviceFields.append(QLatin1String(c.name));
+        for (const char *ours : {"ChassisID", "TemplateChassisID", "Deleted"})
+            deviceFields.removeAll(QLatin1String(ours));
+        dao::Statement tables(made, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                                   "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
+        while (tables.step()) {
+            const QString table = tables.text(0);
+            QStringList numbers = dao::OwnSchema::numberColumns(made, table);
+            if (table == QLatin1String(kDeviceTable))
+                numbers.removeIf([&](const QString &c) { return deviceFields.contains(c); });
+            own.keepNumbersIn(table, numbers);
+        }
+        return own;
+    }();
+    return schema;
+}
+
 void createForeignTable(const dao::ConnectionPtr &db, const QString &table, const QString &keyField) {
     // Both names passed isPlainIdentifier, so quoting them is all that is needed.
     db->execute(QStringLiteral("CREATE TABLE IF NOT EXISTS \"%1\" (\"%2\" INTEGER PRIMARY KEY "
@@ -246,3 +271,7 @@ bool isPlainIdentifier(const QString &name) {
 }
 
 } // namespace kvf::detail
+
+const dao::OwnSchema &kvf::SheetFileSchema() {
+    return detail::sheetSchema();
+}

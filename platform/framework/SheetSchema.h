@@ -18,6 +18,7 @@
 // so references to removed objects never find a newcomer), ExtraData and Deleted.
 #pragma once
 
+#include "platform/dao/SchemaCheck.h"
 #include "platform/dao/Sqlite.h"
 
 #include <QString>
@@ -44,6 +45,11 @@ std::span<const DeviceColumn> deviceColumns();
 
 // Creates every table of a sheet that is missing and stamps the header.
 void createSheetTables(const dao::ConnectionPtr &db);
+
+// The schema createSheetTables makes, against which every sheet file is held before it is
+// read: the framework's own number columns hold numbers only; the device database's
+// fields of chassisObjects hold what callers and device databases give them.
+const dao::OwnSchema &sheetSchema();
 
 // Creates a caller's foreign table (table and key names checked by the caller).
 void createForeignTable(const dao::ConnectionPtr &db, const QString &table, const QString &keyField);

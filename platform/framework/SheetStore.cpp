@@ -2,6 +2,7 @@
 #include "platform/framework/SheetStore.h"
 
 #include "platform/dao/DatabaseCopy.h"
+#include "platform/framework/DeviceSchema.h"
 #include "platform/framework/DeviceStore.h"
 #include "platform/framework/FrameworkError.h"
 #include "platform/framework/SheetRecords.h"
@@ -75,11 +76,15 @@ std::unique_ptr<SheetStore> SheetStore::copyOf(const dao::ConnectionPtr &source,
         if (!check.step() || check.text(0) != QLatin1String("ok"))
             raiseFramework(errNotASheet, QStringLiteral("The design sheet %1 is damaged.").arg(sourcePath));
         check.reset();
+        // A file from outside is data: held against our own schema before any of its
+        // tables is read, so that none of its triggers or views ever runs.
+        sheetSchema().check(db, sourcePath);
+        checkDeviceParts(db, sourcePath);
         db->execute(QStringLiteral("BEGIN"));
         createSheetTables(db); // tables an older file lacks
         db->execute(QStringLiteral("COMMIT"));
         store.reset(new SheetStore(db, path));
-        store->loadForeignTables();
+        store->loadForeignTables(sourcePath);
     } catch (const vb::VbError &e) {
         store.reset();
         win::RemoveTempFile(path);
@@ -109,7 +114,7 @@ void SheetStore::close() {
     win::RemoveTempFile(m_path);
 }
 
-void SheetStore::loadForeignTables() {
+void SheetStore::loadForeignTables(const QString &sourcePath) {
     dao::Statement q =
         statement(QStringLiteral("SELECT TableName, KeyField FROM objectTables ORDER BY TableName"));
     while (q.step()) {
@@ -118,6 +123,7 @@ void SheetStore::loadForeignTables() {
             raiseFramework(
                 errNotASheet,
                 QStringLiteral("The design sheet names a table <%1> that it cannot hold.").arg(name));
+        dao::checkNumbersIn(m_db, name, {key, QStringLiteral("Deleted")}, sourcePath);
         ObjectTable &t = m_tables.emplace_back();
         t.name = name;
         t.key = key;

@@ -85,7 +85,7 @@ public:
 
 private:
     SheetStore(dao::ConnectionPtr db, QString path);
-    void loadForeignTables();
+    void loadForeignTables(const QString &sourcePath); // the foreign tables, checked
     std::unique_ptr<FrameworkRecord> makeRecord(ObjectTable &table, qint64 key, DeletionState state);
 
     dao::ConnectionPtr m_db;

@@ -2,6 +2,8 @@
 // on a full temporary disk; a palette's missing fields.
 #include "staticedit/WorkingCopy.h"
 
+#include "platform/dao/DeviceDatabase.h"
+#include "platform/framework/SheetFileSchema.h"
 #include "platform/vb/VbError.h"
 #include "staticedit/EditorDatabase.h"
 #include "staticedit/tests/Fixtures.h"
@@ -21,7 +23,7 @@ TEST(WorkingCopy, CopiesTheWholeDatabase) {
     const QString target = run.path("template.kdt"), copy = run.path("tmp/~KV1.tmp");
     fixtures::writeDeviceDatabase(target, 50, 10);
     kvtest::writeFile(copy, {});
-    MakeWorkingCopy(target, copy);
+    MakeWorkingCopy(target, copy, dao::deviceFileSchema());
     EXPECT_EQ(fixtures::readValue(copy, QStringLiteral("SELECT count(*) FROM chassisObjects")).toInt(), 50);
     EXPECT_EQ(fixtures::readValue(copy, QStringLiteral("SELECT count(*) FROM card_template")).toInt(), 10);
 }
@@ -55,13 +57,45 @@ TEST(WorkingCopy, RefusesWhatCannotBeCopied) {
         const QString target = c.prepare();
         if (c.expectedNumber == 0) {
             // An empty file is an empty database to SQLite; the grid's table is what is missing.
-            MakeWorkingCopy(target, copy);
+            MakeWorkingCopy(target, copy, dao::deviceFileSchema());
             EXPECT_TRUE(fixtures::columnsOf(copy, QStringLiteral("chassisObjects")).isEmpty());
             continue;
         }
         QString description;
-        EXPECT_EQ(kvtest::errorOf([&] { MakeWorkingCopy(target, copy); }, &description), c.expectedNumber)
+        EXPECT_EQ(
+            kvtest::errorOf([&] { MakeWorkingCopy(target, copy, dao::deviceFileSchema()); }, &description),
+            c.expectedNumber)
             << description.toStdString();
+    }
+}
+
+TEST(WorkingCopy, TargetsHoldingTriggersOrViewsAreRefusedAndLeftAsTheyWere) {
+    kvtest::RunDir run;
+    const QString copy = run.path("~KV5.tmp"), palette = run.path("net.kdp"),
+                  database = run.path("template.kdt");
+    fixtures::writePalette(palette, 4);
+    Exec(OpenDatabaseFile(palette, false),
+         QStringLiteral("CREATE TRIGGER keepOne AFTER UPDATE ON ChassisObjects BEGIN "
+                        "DELETE FROM ChassisObjects WHERE ChassisID <> new.ChassisID; END"));
+    fixtures::writeDeviceDatabase(database);
+    const dao::ConnectionPtr db = OpenDatabaseFile(database, false);
+    Exec(db, QStringLiteral("ALTER TABLE card_template RENAME TO cardsKept"));
+    Exec(db, QStringLiteral("CREATE VIEW card_template AS SELECT * FROM cardsKept"));
+    const struct {
+        const char *name;
+        QString target;
+        const dao::OwnSchema &schema;
+    } cases[] = {
+        {"palette with a trigger", palette, kvf::SheetFileSchema()},
+        {"device database with a view for a table", database, dao::deviceFileSchema()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        kvtest::writeFile(copy, {});
+        const QByteArray before = kvtest::readFile(c.target);
+        EXPECT_EQ(kvtest::errorOf([&] { MakeWorkingCopy(c.target, copy, c.schema); }), 321);
+        EXPECT_EQ(kvtest::readFile(c.target), before);
+        EXPECT_TRUE(kvtest::readFile(copy).isEmpty());
     }
 }
 
@@ -75,10 +109,10 @@ TEST(WorkingCopy, TargetLockedByAnotherProgramIsRefused) {
         OpenDatabaseFile(target, false); // stands for another program in the middle of a change
     Exec(other, QStringLiteral("BEGIN EXCLUSIVE"));
     Exec(other, QStringLiteral("UPDATE chassisObjects SET PurchasePrice = 1"));
-    const int refusal = kvtest::errorOf([&] { MakeWorkingCopy(target, copy); });
+    const int refusal = kvtest::errorOf([&] { MakeWorkingCopy(target, copy, dao::deviceFileSchema()); });
     EXPECT_TRUE(isLockError(refusal)) << refusal;
     Exec(other, QStringLiteral("ROLLBACK"));
-    MakeWorkingCopy(target, copy); // free again
+    MakeWorkingCopy(target, copy, dao::deviceFileSchema()); // free again
 }
 
 TEST(WorkingCopy, FullTemporaryDiskFailsAndLeavesNoPartialCopy) {
@@ -90,7 +124,8 @@ TEST(WorkingCopy, FullTemporaryDiskFailsAndLeavesNoPartialCopy) {
         kvtest::FaultScope full([](win::faults::Point step, const QString &, qint64) {
             return step == win::faults::Point::Write ? ENOSPC : 0;
         });
-        EXPECT_EQ(kvtest::errorOf([&] { MakeWorkingCopy(target, copy); }), vb::Err::DiskFull);
+        EXPECT_EQ(kvtest::errorOf([&] { MakeWorkingCopy(target, copy, dao::deviceFileSchema()); }),
+                  vb::Err::DiskFull);
     }
     EXPECT_TRUE(kvtest::readFile(copy).isEmpty());
     EXPECT_EQ(QDir(run.path("tmp")).entryList(QDir::Files | QDir::Hidden).size(), 1);

@@ -1,0 +1,61 @@
+// HostileFilesTest.cpp - merge files and device databases that hold views or triggers,
+// each made from a sound file by a statement of SQL: refused (321) before anything reads
+// their tables, with both files left as they were.
+#include "MergeFixture.h"
+#include "merge/MergeFile.h"
+#include "merge/RevisionChecks.h"
+#include "testing/TestFiles.h"
+#include "testing/VbErrors.h"
+
+using namespace mergetest;
+using dao::DeviceFileKind;
+using kvtest::errorOf;
+
+namespace {
+
+// A revision row that never comes: a view that counts without end.
+const char *const kEndlessRevision =
+    "CREATE VIEW %1 AS WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM r) "
+    "SELECT max(x) AS LastUpdated, max(x) AS PrerequisiteDate, 1 AS Allow16ToAccess, 0 AS Filler FROM r";
+
+} // namespace
+
+TEST_F(MergeTest, MergeFilesHoldingViewsOrTriggersAreRefused) {
+    const struct {
+        const char *name;
+        DeviceFileKind kind;
+        QString sql;
+    } cases[] = {
+        {"endless view for MergeRevisionData", DeviceFileKind::CumulativeMergeFile,
+         QString::fromLatin1(kEndlessRevision).arg("MergeRevisionData")},
+        {"endless view for revisionData", DeviceFileKind::NonCumulativeMergeFile,
+         QString::fromLatin1(kEndlessRevision).arg("revisionData")},
+        {"trigger", DeviceFileKind::CumulativeMergeFile,
+         "CREATE TRIGGER spread AFTER INSERT ON card_template BEGIN DELETE FROM chassisObjects; END"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        makeDeviceDatabase(at(1999, 3, 1)).Close();
+        dao::Database merge = makeMergeFile("h.kdm", c.kind, at(1999, 5, 1), at(1999, 1, 1));
+        merge.Execute(c.sql);
+        merge.Close();
+        const QByteArray mergeBefore = kvtest::readFile(mergePath("h.kdm"));
+        const QByteArray deviceBefore = kvtest::readFile(devicePath);
+        EXPECT_EQ(errorOf([&] { kvmerge::CheckPrerequisiteMerges(*ctx, mergePath("h.kdm")); }), 321);
+        EXPECT_EQ(errorOf([&] { kvmerge::MergeEarlierThanTemplate(*ctx, mergePath("h.kdm")); }), 321);
+        EXPECT_EQ(errorOf([&] { kvmerge::MergeDeviceDatabase(*ctx, mergePath("h.kdm")); }), 321);
+        EXPECT_EQ(kvtest::readFile(mergePath("h.kdm")), mergeBefore);
+        EXPECT_EQ(kvtest::readFile(devicePath), deviceBefore);
+    }
+}
+
+TEST_F(MergeTest, ADeviceDatabaseHoldingATriggerIsRefused) {
+    dao::Database device = makeDeviceDatabase(at(1999, 3, 1));
+    device.Execute("CREATE TRIGGER wipe AFTER UPDATE ON revisionData BEGIN DELETE FROM chassisObjects; END");
+    device.Close();
+    makeMergeFile("c.kdm", DeviceFileKind::CumulativeMergeFile, at(1999, 5, 1)).Close();
+    const QByteArray before = kvtest::readFile(devicePath);
+    EXPECT_FALSE(kvmerge::HasRecordDateField(*ctx));
+    EXPECT_EQ(errorOf([&] { kvmerge::MergeEarlierThanTemplate(*ctx, mergePath("c.kdm")); }), 321);
+    EXPECT_EQ(kvtest::readFile(devicePath), before);
+}

@@ -1,0 +1,80 @@
+// A file's schema held against our own: what passes, what is refused (321), and that
+// nothing of the file runs while it is looked at.
+#include "platform/dao/SchemaCheck.h"
+#include "platform/dao/DeviceDatabase.h"
+#include "platform/dao/tests/DaoFixture.h"
+
+using namespace dao;
+using daotest::errorOf;
+
+namespace {
+
+// Our schema: two tables, an index and a trigger, laid out as our code writes them.
+const char *const kOurs = "CREATE TABLE parts (id INTEGER PRIMARY KEY, name TEXT, qty INTEGER, "
+                          "price CURRENCY, added DATETIME, flag BOOLEAN);\n"
+                          "CREATE TABLE log (id INTEGER PRIMARY KEY, partId INTEGER, text TEXT);\n"
+                          "CREATE INDEX log_part ON log (partId);\n"
+                          "CREATE TRIGGER parts_Log AFTER DELETE ON parts BEGIN\n"
+                          "    DELETE FROM log WHERE partId = old.id;\n"
+                          "END;\n";
+
+OwnSchema ourSchema() {
+    const ConnectionPtr made = openMemoryConnection();
+    made->execute(kOurs);
+    OwnSchema schema(made);
+    schema.keepNumbersIn("parts", OwnSchema::numberColumns(made, "parts"));
+    return schema;
+}
+
+} // namespace
+
+TEST(SchemaCheck, ForeignTriggersViewsAndOddTablesAreRefused) {
+    const OwnSchema schema = ourSchema();
+    struct Case {
+        const char *name;
+        const char *sql; // run on a file that holds our schema
+        int error;
+    } cases[] = {
+        {"ours as made", "", 0},
+        {"our trigger laid out otherwise",
+         "DROP TRIGGER parts_Log; CREATE TRIGGER parts_Log AFTER DELETE ON parts BEGIN DELETE FROM log "
+         "WHERE partId = old.id; END",
+         0},
+        {"tables and indexes of another program",
+         "CREATE TABLE notes (t TEXT); CREATE INDEX notes_t ON notes (t); CREATE INDEX parts_n ON parts "
+         "(name)",
+         0},
+        {"a table of ours missing", "DROP TABLE log", 0},
+        {"numbers where numbers belong", "INSERT INTO parts VALUES (1, 'a', 2, 2.5, 36220.5, 1)", 0},
+        {"a trigger of its own", "CREATE TRIGGER wipe AFTER INSERT ON log BEGIN DELETE FROM parts; END", 321},
+        {"our trigger with another body",
+         "DROP TRIGGER parts_Log; CREATE TRIGGER parts_Log AFTER DELETE ON parts BEGIN DELETE FROM log; END",
+         321},
+        {"a view of its own", "CREATE VIEW cheap AS SELECT * FROM parts WHERE price < 1", 321},
+        {"a view in place of a table",
+         "DROP TABLE log; CREATE VIEW log AS SELECT 1 AS id, 1 AS partId, '' AS text", 321},
+        {"a virtual table in place of a table", "DROP TABLE log; CREATE VIRTUAL TABLE log USING fts5(text)",
+         321},
+        {"text in a number column", "INSERT INTO parts (id, qty) VALUES (1, 'many')", 321},
+        {"a blob in a date column", "INSERT INTO parts (id, added) VALUES (1, x'00')", 321},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        kvtest::RunDir dir;
+        const QString path = dir.path("file.db");
+        const ConnectionPtr file = openConnection(path, false, true);
+        file->execute(kOurs);
+        file->execute(c.sql);
+        EXPECT_EQ(errorOf([&] { schema.check(file, path); }), c.error);
+    }
+}
+
+TEST(SchemaCheck, DeviceFilesOfOurOwnMakingPass) {
+    kvtest::RunDir dir;
+    for (DeviceFileKind kind : {DeviceFileKind::DeviceDatabase, DeviceFileKind::CumulativeMergeFile,
+                                DeviceFileKind::NonCumulativeMergeFile}) {
+        const QString path = dir.path(QStringLiteral("f%1.kdm").arg(int(kind)));
+        CreateDeviceDatabase(path, kind).Close();
+        EXPECT_EQ(errorOf([&] { OpenDeviceDatabase(path).Close(); }), 0);
+    }
+}

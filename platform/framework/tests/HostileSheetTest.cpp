@@ -1,0 +1,133 @@
+// Sheets changed by another program: each made from a sound sheet by a statement or two
+// of SQL, each refused with a clear error or opened soundly, within bounded time, and
+// the file on disk never changed by the attempt.
+#include "DeviceFixture.h"
+
+#include "platform/dao/Sqlite.h"
+#include "platform/framework/FrameworkError.h"
+#include "testing/TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace kvf;
+
+namespace {
+
+class HostileSheet : public kvftest::DeviceTest {
+protected:
+    void SetUp() override {
+        DeviceTest::SetUp();
+        // Whatever goes wrong, no statement runs for long.
+        dao::setStatementTimeLimit(2000);
+    }
+    void TearDown() override {
+        dao::setStatementTimeLimit(10'000);
+        DeviceTest::TearDown();
+    }
+
+    // A saved sheet: a chassis with cards and a hub, joined by a media.
+    QString soundSheet() {
+        const QString path = file(QStringLiteral("sound.kds"));
+        if (QFile::exists(path))
+            return path;
+        SheetPtr sheet = framework.NewSheet();
+        DevicePtr chassis = make(sheet, "CRV", "CRV-C5000");
+        DevicePtr hub = make(sheet, "CRV", "CRV-H812");
+        sheet->MediaSet().Connect(freePort(chassis, "10BASET"), freePort(hub, "10BASET"), 2, 2);
+        sheet->SaveSheetAs(path);
+        sheet->CloseSheet(false);
+        return path;
+    }
+
+    // A copy of the sound sheet changed by sql.
+    QString damaged(const char *name, const char *sql) {
+        const QString path = file(QLatin1String(name));
+        QFile::remove(path);
+        EXPECT_TRUE(QFile::copy(soundSheet(), path));
+        kvftest::makeDatabase(path, sql);
+        return path;
+    }
+
+    // Opens path and walks every device and its ports, as the first drawing of a sheet does.
+    void openAndWalk(const QString &path) {
+        SheetPtr sheet = framework.OpenSheetFile(path);
+        for (DevicePtr d = sheet->DeviceSet().GetFirst(); d; d = sheet->DeviceSet().GetNext()) {
+            d->UsedPortCount();
+            for (int i = 0; i < d->GetCountOfEveryPort(); ++i)
+                d->AnyPort(i)->IsConnected();
+        }
+        sheet->DeviceSet().GetFirst()->SetProperty(QStringLiteral("Mark"), QStringLiteral("edited"));
+        sheet->CloseSheet(false);
+    }
+};
+
+} // namespace
+
+TEST_F(HostileSheet, DamagedSheetsEndInAClearErrorAndStayAsTheyWere) {
+    const char *const endless = "WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM r) ";
+    const struct {
+        const char *name;
+        QString sql;
+        const char *says;
+    } cases[] = {
+        {"port id 0",
+         "UPDATE portObjects SET PortID = 0 WHERE PortID = (SELECT min(PortID) FROM portObjects)", "port"},
+        {"negative port id",
+         "UPDATE portObjects SET PortID = -7 WHERE PortID = (SELECT max(PortID) FROM portObjects)", "port"},
+        {"port of a missing device",
+         "UPDATE portObjects SET ChassisID = 9999 WHERE PortID = (SELECT min(PortID) FROM portObjects)",
+         "port"},
+        {"port on a missing card",
+         "UPDATE portObjects SET SlotID = 9999 WHERE PortID = (SELECT min(PortID) FROM portObjects)", "port"},
+        {"slot of a missing device",
+         "UPDATE slotObjects SET ChassisID = 9999 WHERE SlotID = (SELECT min(SlotID) FROM slotObjects)",
+         "slot"},
+        {"foreign trigger",
+         "CREATE TRIGGER wipe AFTER INSERT ON namedProperties BEGIN DELETE FROM chassisObjects; END",
+         "trigger"},
+        {"one of our triggers changed",
+         "DROP TRIGGER chassisObjects_Parts; CREATE TRIGGER chassisObjects_Parts AFTER DELETE ON "
+         "chassisObjects BEGIN DELETE FROM mediaObjects; END",
+         "trigger"},
+        {"view in place of a table",
+         "ALTER TABLE chassisObjects RENAME TO devicesKept; "
+         "CREATE VIEW chassisObjects AS SELECT * FROM devicesKept",
+         "view"},
+        {"endless view in place of a table",
+         QStringLiteral("DROP TABLE objectTables; CREATE VIEW objectTables AS %1"
+                        "SELECT 'T' || x AS TableName, 'K' AS KeyField FROM r")
+             .arg(QLatin1String(endless)),
+         "view"},
+        {"text in Deleted", "UPDATE chassisObjects SET Deleted = 'no'", "Deleted"},
+        {"text in a port's position", "UPDATE portObjects SET Position = 'first'", "Position"},
+        {"text in a foreign table's Deleted",
+         "CREATE TABLE notes (NoteID INTEGER PRIMARY KEY AUTOINCREMENT, ExtraData TEXT, Deleted INTEGER NOT "
+         "NULL DEFAULT 0); INSERT INTO objectTables VALUES ('notes', 'NoteID'); "
+         "INSERT INTO notes (Deleted) VALUES ('gone')",
+         "Deleted"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = damaged("damaged.kds", c.sql.toUtf8().constData());
+        const QByteArray before = kvtest::readFile(path);
+        const vb::VbError e = kvtest::raisedError([&] { openAndWalk(path); });
+        EXPECT_EQ(e.number(), errNotASheet);
+        EXPECT_TRUE(e.description().contains(QLatin1String(c.says))) << e.description().toStdString();
+        EXPECT_EQ(kvtest::readFile(path), before);
+    }
+    EXPECT_TRUE(framework.openSheets().isEmpty());
+    EXPECT_EQ(QDir(run.tempDir()).entryList(QDir::Files).size(), 0) << "a working copy was left behind";
+}
+
+TEST_F(HostileSheet, TablesAndIndexesOfAnotherProgramAreTolerated) {
+    const QString path = damaged("extra.kds", "CREATE TABLE inventory (tag TEXT, seen REAL); "
+                                              "CREATE INDEX inventory_tag ON inventory (tag); "
+                                              "CREATE INDEX devices_by_name ON chassisObjects (DeviceName)");
+    SheetPtr sheet = framework.OpenSheetFile(path);
+    EXPECT_EQ(sheet->DeviceSet().Count(), 2);
+    sheet->DeviceSet().GetFirst()->SetProperty(QStringLiteral("Mark"), QStringLiteral("kept"));
+    EXPECT_TRUE(sheet->SaveSheet());
+    sheet->CloseSheet(false);
+    EXPECT_EQ(kvftest::queryText(path, "SELECT count(*) FROM inventory"), QStringLiteral("0"));
+}
