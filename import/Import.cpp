@@ -8,8 +8,10 @@
 #include "foundation/Log.h"
 #include "foundation/ScreenMetrics.h"
 #include "foundation/WindowPlacement.h"
+#include "platform/common/Installation.h"
 #include "platform/controls/Control.h"
 #include "platform/controls/Grid.h"
+#include "platform/controls/Outline.h"
 #include "platform/vb/VbError.h"
 
 #include <QApplication>
@@ -27,7 +29,6 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStatusBar>
-#include <QTreeWidget>
 
 namespace kvimport {
 
@@ -73,6 +74,9 @@ QStringList qtNameFilters(const QString &filter) {
 Import::Import(QWidget *parent) : QMainWindow(parent), m_wizard(*this) {
     setObjectName(QStringLiteral("Import"));
     buildControls();
+    m_deviceTypes =
+        std::make_unique<DeviceTypeOutline>(*ImportOutline, m_wizard.view, kvcomm::KVGetTemplatePath());
+    m_wizard.setDeviceTypes(m_deviceTypes.get());
     connectControls();
     kv::ApplyDialogFont(*this, true);
     try {
@@ -115,8 +119,7 @@ void Import::buildControls() {
     Grid1->horizontalHeader()->setStretchLastSection(true);
     Grid2 = add<controls::Grid>(client, "Grid2", twips(240, 540, 5400, 3900));
     Grid2->setGridModel(&m_wizard.deviceGrid().grid());
-    ImportOutline = add<QTreeWidget>(client, "ImportOutline", twips(5900, 540, 3460, 3900));
-    ImportOutline->setHeaderHidden(true);
+    ImportOutline = add<controls::Outline>(client, "ImportOutline", twips(5900, 540, 3460, 3900));
 
     Help = add<QPushButton>(client, "Help", twips(240, 5160, 1200, 375));
     Cancel = add<QPushButton>(client, "Cancel", twips(5160, 5160, 1320, 375));
@@ -174,6 +177,13 @@ void Import::connectControls() {
         handle("Grid1_KeyDown",
                [&] { m_wizard.Grid1_KeyDown(kVbKeyDelete, controls::shiftOf(key.modifiers)); });
     });
+    connect(ImportOutline, &controls::Outline::itemDoubleClicked, this,
+            [this] { handle("ImportOutline_DblClick", [&] { m_deviceTypes->ImportOutline_DblClick(); }); });
+    connect(ImportOutline, &controls::Outline::expand, this, [this](int index) {
+        handle("ImportOutline_Expand", [&] { m_deviceTypes->ImportOutline_Expand(index); });
+    });
+    connect(ImportOutline, &controls::Outline::mousePressed, this,
+            [this] { handle("ImportOutline_MouseDown", [&] { m_deviceTypes->ImportOutline_MouseDown(); }); });
     connect(Grid2, &controls::Grid::dragOver, this, [this, rowTops](QObject *source, QPoint at, int state) {
         if (source == ImportOutline && state != controls::DragLeave)
             handle("Grid2_DragOver", [&] { m_wizard.Grid2_DragOver(at.y(), rowTops(Grid2)); });
@@ -208,8 +218,8 @@ template <typename Event> void Import::handle(const char *name, Event &&event) {
 
 // The device type dragged from the outline: its current item's data.
 qint32 Import::draggedDeviceType() const {
-    const QTreeWidgetItem *item = ImportOutline->currentItem();
-    return item ? item->data(0, Qt::UserRole).toInt() : 0;
+    const int item = ImportOutline->listIndex();
+    return item >= 0 ? ImportOutline->itemData(item) : 0;
 }
 
 void Import::showState() {

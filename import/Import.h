@@ -3,6 +3,7 @@
 // comes from ImportWizard's view; every event is forwarded to ImportWizard.
 #pragma once
 
+#include "import/DeviceTypeOutline.h"
 #include "import/ImportUi.h"
 #include "import/ImportWizard.h"
 
@@ -10,17 +11,18 @@
 #include <QPoint>
 #include <QStringList>
 #include <array>
+#include <memory>
 
 class QComboBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
-class QTreeWidget;
 
 namespace controls {
 class Grid;
-}
+class Outline;
+} // namespace controls
 
 namespace kvimport {
 
@@ -51,6 +53,8 @@ private:
     void startFieldDrag();
     qint32 draggedDeviceType() const;
 
+    // Before the wizard, so that it goes after it.
+    std::unique_ptr<DeviceTypeOutline> m_deviceTypes;
     ImportWizard m_wizard;
     QStringList m_shownListItems, m_shownComboItems;
     int m_shownScreen = 0;
@@ -65,7 +69,7 @@ private:
     QListWidget *List2 = nullptr;
     controls::Grid *Grid1 = nullptr;
     controls::Grid *Grid2 = nullptr;
-    QTreeWidget *ImportOutline = nullptr;
+    controls::Outline *ImportOutline = nullptr;
     QLabel *ImportStatus = nullptr;
     QPushButton *Previous = nullptr, *NextButton = nullptr, *Cancel = nullptr, *Help = nullptr;
 };

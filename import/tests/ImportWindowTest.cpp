@@ -10,6 +10,7 @@
 #include "platform/controls/Grid.h"
 #include "testing/TestFiles.h"
 
+#include "platform/controls/Outline.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -19,7 +20,6 @@
 #include <QListWidget>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
 
 namespace kvimport::test {
 namespace {
@@ -91,7 +91,7 @@ TEST_F(ImportWindowTest, EveryControlIsThereByName) {
     control<QListWidget>("List2");
     control<controls::Grid>("Grid1");
     control<controls::Grid>("Grid2");
-    control<QTreeWidget>("ImportOutline");
+    control<controls::Outline>("ImportOutline");
     EXPECT_EQ(form->windowTitle(), "New Device Import");
     EXPECT_EQ(status(), " Define a new import mapping or use a saved mapping");
     EXPECT_TRUE(control<QLabel>("Label2")->isVisible());
@@ -178,7 +178,7 @@ TEST_F(ImportWindowTest, ADraggedDeviceTypeHighlightsTheRowUnderIt) {
     click("NextButton");
     ASSERT_EQ(form->wizard().currentScreen, 4);
     auto *grid = control<controls::Grid>("Grid2");
-    auto *outline = control<QTreeWidget>("ImportOutline");
+    auto *outline = control<controls::Outline>("ImportOutline");
     emit grid->dragOver(outline, QPoint(20, grid->rowTop(3) + 2), controls::DragOver);
     EXPECT_EQ(grid->row(), 3);
     EXPECT_EQ(grid->gridModel().selectionRight(), 58);
