@@ -6,6 +6,7 @@
 #include "import/WizardView.h"
 #include "platform/controls/Outline.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/DeviceDatabase.h"
 #include "platform/dao/Recordset.h"
 #include "platform/vb/VbError.h"
 
@@ -45,7 +46,7 @@ void DeviceTypeOutline::RefreshImportOutline() {
 }
 
 void DeviceTypeOutline::fillOutline() {
-    dao::Database db = dao::OpenDatabase(m_databasePath, false, true);
+    dao::Database db = dao::OpenDeviceDatabase(m_databasePath, false, true);
     m_outline.clear();
     // Manufacturers and names sort without regard to case, as the device database always
     // has; a new manufacturer still starts whenever the name changes at all.

@@ -103,6 +103,17 @@ TEST_F(DeviceTypeOutlineTest, AnEmptyOrMissingDatabaseLeavesTheOutlineEmpty) {
     EXPECT_TRUE(drags.isEmpty());
 }
 
+TEST_F(DeviceTypeOutlineTest, ADatabaseWithATriggerOfAnotherIsNotRead) {
+    writeDatabase({{"Acme", "Hub 8", "Hub"}});
+    dao::Database db = dao::OpenDatabase(path);
+    db.Execute("CREATE TRIGGER t AFTER UPDATE ON chassisObjects BEGIN DELETE FROM chassisObjects; END");
+    db.Close();
+    types.RefreshImportOutline();
+    EXPECT_EQ(outline.listCount(), 0);
+    ASSERT_FALSE(installation.log.isEmpty());
+    EXPECT_TRUE(installation.log.last().contains("error #321")) << installation.log.last().toStdString();
+}
+
 TEST_F(DeviceTypeOutlineTest, APressOnADeviceShowsItsInstructionAndBeginsTheDrag) {
     writeDatabase({{"Acme", "Hub 8", "Hub"}});
     types.RefreshImportOutline();
