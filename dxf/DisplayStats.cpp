@@ -32,7 +32,7 @@ QString DisplayStatsText(const DrawingTables &tables, const QString &FileName) {
 
 void DxfReader::DisplayStats(const QString &FileName) {
     try {
-        m_reporter.feedback().showMessage(DisplayStatsText(m_tables, FileName), MessageIcon::Information);
+        m_reporter.feedback().showMessage(DisplayStatsText(m_tables, FileName), vb::vbInformation);
     } catch (const vb::VbError &e) {
         m_reporter.feedback().restorePointer();
         m_reporter.ReportError("DisplayStats", "Dxfin275", e);

@@ -88,8 +88,7 @@ bool DxfReader::LoadDXF(const QString &FileName, LoadProgress *Progress) {
     try {
         m_file.open(FileName);
         if (!FindSection(FileName)) {
-            m_reporter.feedback().showMessage(m_reporter.feedback().text(txtNotDxf),
-                                              MessageIcon::Information);
+            m_reporter.feedback().showMessage(m_reporter.feedback().text(txtNotDxf), vb::vbInformation);
             return false;
         }
         m_tables.resetExtents();

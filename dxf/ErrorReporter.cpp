@@ -10,8 +10,7 @@ void ErrorReporter::ReportError(const QString &Procedure, const QString &Module,
     m_feedback.logMessage(QStringLiteral("Error %1: %2 in module %3 procedure %4")
                               .arg(Number)
                               .arg(Description, Module, Procedure));
-    m_feedback.showMessage(m_feedback.text(txtErrorEncountered, {Number, Description}),
-                           MessageIcon::Critical);
+    m_feedback.showMessage(m_feedback.text(txtErrorEncountered, {Number, Description}), vb::vbCritical);
 }
 
 void ErrorReporter::ReportError(const QString &Procedure, const QString &Module, const vb::VbError &error) {

@@ -13,7 +13,6 @@ namespace kvdxf {
 
 // Text numbers the reader and the error reporter use.
 enum TextId : int {
-    txtBaseFontSize = 11,
     txtErrorEncountered = 1049, // "Error encountered.\n\nError %1: %2"
     txtNotDxf = 1050,           // "Error: The selected file is not recognized as a valid DXF file."
 };

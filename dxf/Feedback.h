@@ -3,12 +3,12 @@
 // viewer fills these with widgets; tests and the benchmark record or ignore them.
 #pragma once
 
+#include "platform/vb/MsgBoxConstants.h"
+
 #include <QString>
 #include <QVariantList>
 
 namespace kvdxf {
-
-enum class MessageIcon { Information, Critical };
 
 // Texts, log lines and message boxes of the DXF import server.
 class Feedback {
@@ -19,8 +19,9 @@ public:
     // The two log levels: "critical condition" (level 3) and "debugging msg" (level 1).
     virtual void logMessage(const QString &text) = 0;
     virtual void logTrace(const QString &text) = 0;
-    // A message box with the icon, an OK button and the application title as caption.
-    virtual void showMessage(const QString &text, MessageIcon icon) = 0;
+    // A message box with an OK button and the application title as caption; `icon` is
+    // the runtime's vbCritical or vbInformation.
+    virtual void showMessage(const QString &text, int icon) = 0;
     // Sets the screen's mouse pointer back to the default.
     virtual void restorePointer() {}
 };

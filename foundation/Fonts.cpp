@@ -14,16 +14,24 @@ namespace kv {
 
 namespace {
 
+constexpr int kFaceLength = 79; // the name buffer's 80 characters, its NUL included
+
+bool isLocked(const QWidget &control) {
+    return control.objectName().compare(QLatin1String("lblLocked"), Qt::CaseInsensitive) == 0;
+}
+
+// points <= 0: each widget keeps its own size.
 void applyFont(QWidget &form, const QString &face, int points) {
-    QFont font = form.font();
-    font.setFamily(face);
-    font.setPointSize(points);
-    form.setFont(font);
-    for (QWidget *child : form.findChildren<QWidget *>()) {
-        QFont childFont = child->font();
-        childFont.setFamily(face);
-        childFont.setPointSize(points);
-        child->setFont(childFont);
+    QList<QWidget *> widgets{&form};
+    widgets += form.findChildren<QWidget *>();
+    for (QWidget *widget : widgets) {
+        if (isLocked(*widget))
+            continue;
+        QFont font = widget->font();
+        font.setFamily(face);
+        if (points > 0)
+            font.setPointSize(points);
+        widget->setFont(font);
     }
 }
 
@@ -71,12 +79,16 @@ void GetSystemGuiFont(const QWidget &form, QString &face, int &size) {
         size = qRound(font.pixelSize() * 72.0 / std::max(1, form.logicalDpiY()));
 }
 
-QString ApplySystemFont(QWidget &form, bool apply) {
+QString ApplySystemFont(QWidget &form, bool apply, FontSizing sizing) {
     QString face;
     int size = 0;
     GetSystemGuiFont(form, face, size);
+    face.truncate(kFaceLength);
     if (apply)
-        applyFont(form, face, size);
+        applyFont(form, face,
+                  sizing == FontSizing::System     ? size
+                  : sizing == FontSizing::BaseSize ? BaseFontSize()
+                                                   : 0);
     return face;
 }
 

@@ -9,10 +9,19 @@ class QWidget;
 
 namespace kv {
 
-// The system's interface font face; with apply, the face and point size are set on the
-// form and on every widget in it. ApplyDialogFont is the call dialogs make when they load.
+// The size a form's controls take with the system's face.
+enum class FontSizing {
+    System,   // the system font's size: the suite's dialogs
+    BaseSize, // the string table's base size (text 11): the DXF server's windows
+    Keep,     // each control keeps its designed size: the splash window
+};
+
+// The system's interface font face (at most 79 characters, as the original's name
+// buffer held); with apply, the face and the size of `sizing` are set on the form and
+// on every widget in it except one named "lblLocked" (any case). ApplyDialogFont is the
+// call dialogs make when they load.
+QString ApplySystemFont(QWidget &form, bool apply, FontSizing sizing = FontSizing::System);
 QString ApplyDialogFont(QWidget &form, bool apply);
-QString ApplySystemFont(QWidget &form, bool apply);
 // "Courier New" at 10 points on the form and its widgets when apply is set.
 QString ApplyFixedFont(QWidget &form, bool apply);
 // The system's default interface font as measured for the form: face and whole points.

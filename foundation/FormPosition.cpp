@@ -2,9 +2,9 @@
 // window whole on the screen.
 #include "foundation/FormPosition.h"
 
+#include "foundation/FormKit.h"
 #include "foundation/GPFunctions.h"
 #include "foundation/RegistrySettings.h"
-#include "foundation/ScreenMetrics.h"
 #include "foundation/Settings.h"
 #include "foundation/SettingsStore.h"
 
@@ -49,21 +49,9 @@ bool isSizable(const QWidget &form) {
 
 } // namespace
 
-QRect toTwips(const QRect &pixels) {
-    const double x = TwipsPerPixelX(), y = TwipsPerPixelY();
-    return QRect(qRound(pixels.x() * x), qRound(pixels.y() * y), qRound(pixels.width() * x),
-                 qRound(pixels.height() * y));
-}
-
-QRect toPixels(const QRect &twips) {
-    const double x = TwipsPerPixelX(), y = TwipsPerPixelY();
-    return QRect(qRound(twips.x() / x), qRound(twips.y() / y), qRound(twips.width() / x),
-                 qRound(twips.height() / y));
-}
-
 QRect AvailableScreenTwips(const QWidget *form) {
     const QScreen *screen = form && form->screen() ? form->screen() : QGuiApplication::primaryScreen();
-    return screen ? toTwips(screen->availableGeometry()) : QRect();
+    return screen ? PixelsToTwips(screen->availableGeometry()) : QRect();
 }
 
 FormRestorePlan PlanFormRestore(const QString &stored, const FormTraits &traits, bool keepSize,
@@ -111,7 +99,7 @@ QString FormPositionValue(const QWidget &form) {
         return QStringLiteral("0");
     if (form.isMaximized())
         return QStringLiteral("-1");
-    const QRect frame = toTwips(form.frameGeometry());
+    const QRect frame = PixelsToTwips(form.frameGeometry());
     return QStringLiteral("%1,%2,%3,%4")
         .arg(frame.left())
         .arg(frame.top())
@@ -125,7 +113,7 @@ void SaveFormPosition(const QWidget &form) {
 
 bool RestoreFormPosition(QWidget &form, bool keepSize) {
     const QString name = form.objectName();
-    const FormTraits traits{FindMDIForm() == &form, isSizable(form), toTwips(form.frameGeometry())};
+    const FormTraits traits{FindMDIForm() == &form, isSizable(form), PixelsToTwips(form.frameGeometry())};
     const FormRestorePlan plan = PlanFormRestore(ReadSetting(kScreenPosition, name, QString()), traits,
                                                  keepSize, AvailableScreenTwips(&form));
     switch (plan.kind) {
@@ -139,7 +127,7 @@ bool RestoreFormPosition(QWidget &form, bool keepSize) {
     case FormRestorePlan::MoveAndResize:
         break;
     }
-    const QRect pixels = toPixels(plan.frame);
+    const QRect pixels = TwipsToPixels(plan.frame);
     form.move(pixels.topLeft());
     if (plan.kind == FormRestorePlan::MoveAndResize) {
         const QSize frameExtra = form.frameGeometry().size() - form.geometry().size();
@@ -159,7 +147,7 @@ bool RestoreWindowFromIni(const QString &name, QWidget &form, bool positionOnly)
         return false;
     const QRect frame =
         placeWhole(QRect(left, top, width, height), AvailableScreenTwips(&form), !positionOnly);
-    const QRect pixels = toPixels(frame);
+    const QRect pixels = TwipsToPixels(frame);
     form.move(pixels.topLeft());
     if (!positionOnly)
         form.resize(pixels.size());

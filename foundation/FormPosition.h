@@ -46,9 +46,7 @@ struct MainWindowPosition {
 };
 MainWindowPosition ReadMainWindowPosition();
 
-// Twips of the screen area windows may use, and pixel/twip conversion of the settings.
+// Twips of the screen area windows may use.
 QRect AvailableScreenTwips(const QWidget *form = nullptr);
-QRect toTwips(const QRect &pixels);
-QRect toPixels(const QRect &twips);
 
 } // namespace kv

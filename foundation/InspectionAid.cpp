@@ -4,7 +4,7 @@
 
 #if KV_DEVELOPER_INSPECTION
 
-#include "foundation/DialogGeometry.h"
+#include "foundation/FormKit.h"
 #include "foundation/GPFunctions.h"
 #include "foundation/TraceGuard.h"
 

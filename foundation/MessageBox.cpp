@@ -4,9 +4,11 @@
 
 #include "foundation/AnswerProvider.h"
 #include "foundation/GPFunctions.h"
+#include "foundation/Help.h"
 #include "platform/common/Identity.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -63,6 +65,33 @@ QString displayText(QString text) {
     text.replace(QChar('\r'), QChar('\n'));
     return text;
 }
+
+// Opens a help topic on F1 while it is installed, wherever the focus is: it listens at
+// the application, so that it also hears the keys while an answer provider answers.
+class HelpKey : public QObject {
+public:
+    HelpKey(QString file, int context) : m_file(std::move(file)), m_context(context) {
+        if (!m_file.isEmpty() && QCoreApplication::instance())
+            QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~HelpKey() override {
+        if (QCoreApplication::instance())
+            QCoreApplication::instance()->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1) {
+            OpenHelp(m_file, m_context, QApplication::activeModalWidget());
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QString m_file;
+    int m_context;
+};
 
 int showMessageBox(const QString &prompt, int style, const QString &title, const QList<int> &buttons) {
     QMessageBox box(iconOf(style), title, displayText(prompt), QMessageBox::NoButton, DialogOwner());
@@ -121,7 +150,8 @@ bool CanShowWindows() {
     return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
 }
 
-int MsgBox(const QString &prompt, int style, const QString &title) {
+int MsgBox(const QString &prompt, int style, const QString &title, const QString &helpFile, int helpContext) {
+    const HelpKey help(helpFile, helpContext);
     const QList<int> buttons = MsgBoxButtons(style);
     const QString caption = title.isEmpty() ? applicationTitle() : title;
     if (AnswerProvider *provider = answerProvider()) {

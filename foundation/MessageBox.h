@@ -2,6 +2,8 @@
 // answers, shown with Qt or answered by the installed answer provider.
 #pragma once
 
+#include "platform/vb/MsgBoxConstants.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,34 +11,15 @@ class QWidget;
 
 namespace kv {
 
-enum MsgBoxStyle : int {
-    vbOKOnly = 0,
-    vbOKCancel = 1,
-    vbAbortRetryIgnore = 2,
-    vbYesNoCancel = 3,
-    vbYesNo = 4,
-    vbRetryCancel = 5,
-    vbCritical = 16,
-    vbQuestion = 32,
-    vbExclamation = 48,
-    vbInformation = 64,
-    vbDefaultButton2 = 256,
-    vbDefaultButton3 = 512,
-};
-
-enum MsgBoxResult : int {
-    vbOK = 1,
-    vbCancel = 2,
-    vbAbort = 3,
-    vbRetry = 4,
-    vbIgnore = 5,
-    vbYes = 6,
-    vbNo = 7
-};
+// The runtime's constants, under the foundation's names as well (kv::vbYesNo).
+using enum vb::MsgBoxStyle;
+using enum vb::MsgBoxResult;
 
 // Shows Prompt with the buttons and icon of Style, modal, titled Title or else with the
-// application title (Program.h); returns the answer of the button chosen.
-int MsgBox(const QString &prompt, int style = vbOKOnly, const QString &title = {});
+// application title (Program.h); returns the answer of the button chosen. With a help
+// file, F1 opens its topic `helpContext` while the box is up.
+int MsgBox(const QString &prompt, int style = vbOKOnly, const QString &title = {},
+           const QString &helpFile = {}, int helpContext = 0);
 
 // The answers of the buttons of a style, left to right.
 QList<int> MsgBoxButtons(int style);

@@ -1,4 +1,4 @@
-// ScreenPointer.cpp - the default pointer over Qt's application override cursors.
+// ScreenPointer.cpp - pointer scopes over Qt's application override cursors.
 #include "foundation/ScreenPointer.h"
 
 #include <QCursor>
@@ -12,14 +12,15 @@ bool haveGui() {
 }
 } // namespace
 
-DefaultPointerScope::DefaultPointerScope() {
+PointerScope::PointerScope(Qt::CursorShape shape) {
     if (haveGui()) {
-        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+        QGuiApplication::setOverrideCursor(shape);
         m_set = true;
     }
 }
 
-DefaultPointerScope::~DefaultPointerScope() {
+PointerScope::~PointerScope() {
+    // SetDefaultPointer may have dropped it already.
     if (m_set && QGuiApplication::overrideCursor())
         QGuiApplication::restoreOverrideCursor();
 }

@@ -133,6 +133,12 @@ void SaveAllSettings();
 
 void kv_RestoreSettings();
 void ini_RestoreSettings();
+// The palette folder and the folders of [Paths], below the install folder (read first),
+// each read through `read` (section, key, default): KVDESIGN.INI for ini_RestoreSettings,
+// the registry store for the DXF server's converted settings. Each ends with "/".
+using SettingReader =
+    std::function<QString(const QString &section, const QString &key, const QString &defaultValue)>;
+void RestoreFolders(const SettingReader &read);
 void LoadPreferences();
 void LoadPrintLayout();
 void LoadDatabaseFilterQuery();

@@ -86,9 +86,15 @@ void ini_RestoreSettings() {
                          : ReadIniString(kLicense, QStringLiteral("User Organization"), {}).trimmed();
     setUserIdentityProvider([] { return settings().userName; }, [] { return settings().organisation; });
 
+    RestoreFolders(ReadIniString);
+    RestoreDefaultLabelStrings();
+}
+
+void RestoreFolders(const SettingReader &read) {
+    ProgramSettings &s = settings();
     const QString install = s.installFolder;
-    auto folder = [](const QString &sectionName, const char *key, const QString &defaultValue) {
-        return AddBackslash(ReadIniString(sectionName, QString::fromLatin1(key), defaultValue));
+    auto folder = [&read](const QString &section, const char *key, const QString &defaultValue) {
+        return AddBackslash(read(section, QString::fromLatin1(key), defaultValue));
     };
     s.strPaletteDirectory = folder(kPalettes, "Palette Directory", install + "PALETTES/");
     s.cdFolder = folder(kPaths, "CDPath", s.installSource);
@@ -99,8 +105,6 @@ void ini_RestoreSettings() {
     s.helpFolder = folder(kPaths, "Application Helpfile", install);
     s.reportsFolder = folder(kPaths, "Reports Directory", install + "REPORTS/");
     s.executablesFolder = folder(kPaths, "Executable Files", install);
-
-    RestoreDefaultLabelStrings();
 }
 
 void LoadPreferences() {

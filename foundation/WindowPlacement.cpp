@@ -1,6 +1,7 @@
 // WindowPlacement.cpp - window and control placement over QWidget geometry.
 #include "foundation/WindowPlacement.h"
 
+#include "foundation/FormKit.h"
 #include "foundation/ScreenMetrics.h"
 
 #include <QAbstractButton>
@@ -34,9 +35,8 @@ QRect rectInSpaceOf(const QWidget *over, const QWidget *ctl) {
     return ctl->isWindow() ? global : global.translated(ctl->parentWidget()->mapFromGlobal(QPoint(0, 0)));
 }
 
-// Positions in twips, rounded to the nearest pixel.
 void moveTwips(QWidget *w, double leftTwips, double topTwips) {
-    w->move(qRound(leftTwips / TwipsPerPixelX()), qRound(topTwips / TwipsPerPixelY()));
+    w->move(TwipsPoint(leftTwips, topTwips));
 }
 
 QRect screenRect(const QWidget *form) {
@@ -44,12 +44,18 @@ QRect screenRect(const QWidget *form) {
     return screen ? screen->geometry() : QRect();
 }
 
-// Centres a window over an area of the screen, both in twips.
-void centreWindowOver(QWidget *form, const QRect &area) {
+// Centres a window over an area of the screen (pixels) in the directions asked; the
+// arithmetic runs in twips.
+void centreWindowOver(QWidget *form, const QRect &area, Qt::Orientations directions) {
     const QRect r = outerRect(form);
     const int tx = TwipsPerPixelX(), ty = TwipsPerPixelY();
-    moveTwips(form, area.x() * tx + (area.width() * tx - r.width() * tx) / 2.0,
-              area.y() * ty + (area.height() * ty - r.height() * ty) / 2.0);
+    const double left = directions & Qt::Horizontal
+                            ? area.x() * tx + (area.width() * tx - r.width() * tx) / 2.0
+                            : double(r.x()) * tx;
+    const double top = directions & Qt::Vertical
+                           ? area.y() * ty + (area.height() * ty - r.height() * ty) / 2.0
+                           : double(r.y()) * ty;
+    moveTwips(form, left, top);
 }
 
 double adjusted(double centre, int twipsPerPixel) {
@@ -67,9 +73,9 @@ QWidget *FindMDIForm() {
     return nullptr;
 }
 
-void CenterOnScreen(QWidget *form) {
+void CenterOnScreen(QWidget *form, Qt::Orientations directions) {
     if (form)
-        centreWindowOver(form, screenRect(form));
+        centreWindowOver(form, screenRect(form), directions);
 }
 
 void CenterOverMDI(QWidget *form) {
@@ -79,7 +85,7 @@ void CenterOverMDI(QWidget *form) {
     if (!main || main == form)
         CenterOnScreen(form);
     else
-        centreWindowOver(form, main->frameGeometry());
+        centreWindowOver(form, main->frameGeometry(), Qt::Horizontal | Qt::Vertical);
 }
 
 void CenterOver(QWidget *ctl, QWidget *over) {

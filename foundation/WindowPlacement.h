@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPalette>
 #include <QString>
+#include <Qt>
 #include <optional>
 
 class QWidget;
@@ -23,8 +24,9 @@ namespace kv {
 // widget is a QMdiArea; nullptr when there is none.
 QWidget *FindMDIForm();
 
-// Moves a window to the middle of its screen.
-void CenterOnScreen(QWidget *form);
+// Moves a window to the middle of its screen; with one direction only, it moves only
+// that way.
+void CenterOnScreen(QWidget *form, Qt::Orientations directions = Qt::Horizontal | Qt::Vertical);
 // Centres a window over the main multiple-document window, or on the screen when
 // there is none (or the window is that main window).
 void CenterOverMDI(QWidget *form);

@@ -1,8 +1,8 @@
 // frmAsk.cpp - the question box and the two ways of asking with it.
 #include "foundation/frmAsk.h"
 
-#include "foundation/DialogGeometry.h"
 #include "foundation/Fonts.h"
+#include "foundation/FormKit.h"
 #include "foundation/GPFunctions.h"
 #include "foundation/MessageBox.h"
 

@@ -3,8 +3,8 @@
 #include "foundation/Program.h"
 
 #include "foundation/AnswerProvider.h"
-#include "foundation/DialogGeometry.h"
 #include "foundation/Fonts.h"
+#include "foundation/FormKit.h"
 #include "foundation/GPFunctions.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ScreenMetrics.h"

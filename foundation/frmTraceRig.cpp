@@ -2,20 +2,18 @@
 #include "foundation/frmTraceRig.h"
 #include "foundation/Program.h"
 
-#include "foundation/DialogGeometry.h"
 #include "foundation/Fonts.h"
+#include "foundation/FormKit.h"
 #include "foundation/GPFunctions.h"
 #include "foundation/MessageBox.h"
 #include "foundation/SevereErrorReport.h"
 #include "foundation/TabStopText.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 
 namespace kv {
@@ -163,8 +161,7 @@ void frmTraceRig::addCascadeRow(const QString &row) {
         return;
     // The first cascaded error: the dialog grows to show the cascade list.
     setFixedSize(width(), TwipsToPixelsY(kStackHeadingTop));
-    if (const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
-        move(x(), (screen->geometry().height() - frameGeometry().height()) / 2);
+    CenterOnScreen(this, Qt::Vertical);
     txtCascade->setText(SevereErrorReport::cascadeHeading());
     const QList<int> stops = {27, 35};
     txtCascade->setTabStops(stops);

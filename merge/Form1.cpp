@@ -2,7 +2,7 @@
 #include "merge/Form1.h"
 
 #include "foundation/Fonts.h"
-#include "foundation/WindowPlacement.h"
+#include "foundation/FormKit.h"
 #include "platform/common/Identity.h"
 
 #include <QApplication>
@@ -19,41 +19,32 @@
 namespace kvmerge {
 
 namespace {
-// Places are kept in twips, as the window was laid out; 15 twips make a pixel at 96 DPI.
-constexpr int kTwipsPerPixel = 15;
 constexpr int kPumpIntervalMs = 20;
-QRect twips(int left, int top, int width, int height) {
-    return QRect(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel,
-                 height / kTwipsPerPixel);
-}
-template <typename W> W *place(QWidget *parent, const char *name, const QRect &where) {
-    W *w = new W(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(where);
-    return w;
-}
+constexpr kv::Caption kCaptions[] = {
+    {"Data1", 1095}, {"Command3", 1096}, {"Command2", 1097}, {"Command1", 1098}, {"Form1", 1099},
+};
 } // namespace
 
 Form1::Form1(Prompts &prompts, QString commandLine, QString executablePath, QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_ctx(prompts, *this),
       m_utility(m_ctx), m_commandLine(std::move(commandLine)), m_executablePath(std::move(executablePath)) {
     setObjectName(QStringLiteral("Form1"));
-    setFixedSize(9255 / kTwipsPerPixel, 4455 / kTwipsPerPixel);
-    Label1 = place<QLabel>(this, "Label1", twips(480, 360, 4815, 495));
-    CardsMerged = place<QLabel>(this, "CardsMerged", twips(480, 1080, 2775, 255));
-    ChassisMerged = place<QLabel>(this, "ChassisMerged", twips(3720, 1080, 2655, 255));
-    StatusText = place<QPlainTextEdit>(this, "StatusText", twips(480, 1560, 8295, 1935));
+    setFixedSize(kv::TwipsSize(9255, 4455));
+    Label1 = kv::AddControl<QLabel>(this, "Label1", {480, 360, 4815, 495});
+    CardsMerged = kv::AddControl<QLabel>(this, "CardsMerged", {480, 1080, 2775, 255});
+    ChassisMerged = kv::AddControl<QLabel>(this, "ChassisMerged", {3720, 1080, 2655, 255});
+    StatusText = kv::AddControl<QPlainTextEdit>(this, "StatusText", {480, 1560, 8295, 1935});
     StatusText->setLineWrapMode(QPlainTextEdit::NoWrap);
     StatusText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     StatusText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Command1 = place<QPushButton>(this, "Command1", twips(480, 3720, 2415, 495));
-    Command2 = place<QPushButton>(this, "Command2", twips(3000, 3720, 2535, 495));
-    Command3 = place<QPushButton>(this, "Command3", twips(5640, 3720, 3135, 495));
-    Data1 = place<QLabel>(this, "Data1", twips(6840, 1080, 1440, 345));
+    Command1 = kv::AddControl<QPushButton>(this, "Command1", {480, 3720, 2415, 495});
+    Command2 = kv::AddControl<QPushButton>(this, "Command2", {3000, 3720, 2535, 495});
+    Command3 = kv::AddControl<QPushButton>(this, "Command3", {5640, 3720, 3135, 495});
+    Data1 = kv::AddControl<QLabel>(this, "Data1", {6840, 1080, 1440, 345});
     Data1->setFrameShape(QFrame::Panel);
-    Pic = place<QLabel>(this, "Pic", twips(8040, 120, 705, 375));
+    Pic = kv::AddControl<QLabel>(this, "Pic", {8040, 120, 705, 375});
     Pic->setScaledContents(true);
-    TempImage = place<QLabel>(this, "TempImage", twips(840, 3720, 855, 615));
+    TempImage = kv::AddControl<QLabel>(this, "TempImage", {840, 3720, 855, 615});
     TempImage->hide();
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -74,11 +65,7 @@ Form1::Form1(Prompts &prompts, QString commandLine, QString executablePath, QWid
 void Form1::Form_Load() {
     kvcomm::KVSetAppIdentifier(2);
     kv::ApplyDialogFont(*this, true);
-    Data1->setText(res(1095));
-    Command3->setText(res(1096));
-    Command2->setText(res(1097));
-    Command1->setText(res(1098));
-    setWindowTitle(res(1099));
+    kv::SetCaptions(*this, kCaptions);
     m_ctx.state.strTempFolder = qEnvironmentVariable("TEMP");
     kv::CenterOnScreen(this);
     Timer1->start();
@@ -116,7 +103,7 @@ void Form1::closeEvent(QCloseEvent *event) {
     // The keyboard's close command during an installation update asks first; the
     // program's own closing never does.
     if (!m_ending && m_ctx.state.booInstallUpdate) {
-        if (m_ctx.message(res(1070), YesNo) != AnswerYes) {
+        if (m_ctx.message(res(1070), kv::vbYesNo) != kv::vbYes) {
             event->ignore();
             return;
         }
@@ -144,10 +131,10 @@ void Form1::setChassisMerged(const QString &text) {
     ChassisMerged->setText(text);
 }
 void Form1::setBusy(bool busy) {
-    if (busy)
-        setCursor(Qt::WaitCursor);
-    else
-        unsetCursor();
+    if (!busy)
+        m_busy.reset();
+    else if (!m_busy)
+        m_busy.emplace();
 }
 void Form1::setButtonsEnabled(bool enabled) {
     Command1->setEnabled(enabled);

@@ -3,12 +3,14 @@
 // shows what the work reports; the work itself lives in MergeUtility.
 #pragma once
 
+#include "foundation/ScreenPointer.h"
 #include "merge/LogCommands.h"
 #include "merge/MergeContext.h"
 #include "merge/MergeUtility.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
+#include <optional>
 
 class QLabel;
 class QPlainTextEdit;
@@ -60,6 +62,7 @@ private:
     bool m_halted = false;  // the user halted the work from the close question
     bool m_working = false; // DoMerge is running
     QElapsedTimer m_pumpClock;
+    std::optional<kv::WaitPointer> m_busy; // the hourglass while the work runs
 
     QLabel *Label1, *CardsMerged, *ChassisMerged, *Data1, *Pic, *TempImage;
     QPlainTextEdit *StatusText;

@@ -25,7 +25,7 @@ void openRecordFile(MergeContext &ctx) {
             ctx.status(res(1100, {QDir::toNativeSeparators(s.strRecordFile)}));
         return;
     }
-    if (ctx.message(res(1001), YesNo, res(1002)) != AnswerYes) {
+    if (ctx.message(res(1001), kv::vbYesNo, res(1002)) != kv::vbYes) {
         s.booRecordUpdates = false;
         return;
     }

@@ -12,9 +12,10 @@ namespace kvmerge {
 void MergeContext::loadSettings() {
     // The settings' own message goes through this run's prompts, and their end of the
     // program through this run's end, so that open files are let go on the way out.
-    kv::setSettingsUi(
-        {[this](const QString &text, bool critical) { message(text, critical ? Critical : OkOnly); },
-         [] { throw ProgramEnd{1}; }});
+    kv::setSettingsUi({[this](const QString &text, bool critical) {
+                           message(text, critical ? kv::vbCritical : kv::vbOKOnly);
+                       },
+                       [] { throw ProgramEnd{1}; }});
     kv::LoadAllSettings();
     deviceDatabasePath = kv::settings().strDeviceDatabasePath;
 }

@@ -1,8 +1,9 @@
 // MergeContext.h - what every step of a merge run shares: the run's flags and texts,
-// the status log, the record file, the window's view and the user's prompts, and the
+// the status log, the record file, the window's view, the file dialogs and message boxes, and the
 // paths the settings give. One context lives for one run of the program.
 #pragma once
 
+#include "foundation/MessageBox.h"
 #include "merge/MergeView.h"
 #include "merge/Prompts.h"
 #include "merge/RecordFile.h"
@@ -39,9 +40,9 @@ public:
 
     // AddStatusMessage.
     void status(const QString &line) { log.add(line); }
-    // A message box, OK only unless the style says otherwise.
-    int message(const QString &text, int style = OkOnly, const QString &title = programTitle()) {
-        return prompts.message(text, style, title);
+    // The foundation's message box, OK only unless the style says otherwise.
+    int message(const QString &text, int style = kv::vbOKOnly, const QString &title = programTitle()) {
+        return kv::MsgBox(text, style, title);
     }
 
     // LoadAllSettings, keeping the device database's path. Without one the user is told

@@ -49,7 +49,7 @@ void MergeDeviceDatabase(MergeContext &ctx, const QString &mergeFile) {
 
     try {
         if (!CheckPrerequisiteMerges(ctx, mergeFile)) {
-            ctx.message(res(1011), OkOnly, res(1012));
+            ctx.message(res(1011), kv::vbOKOnly, res(1012));
             ctx.view.setBusy(false);
             return;
         }

@@ -1,17 +1,10 @@
-// Prompts.cpp - message boxes and file dialogs shown with Qt.
+// Prompts.cpp - file dialogs shown with Qt.
 #include "merge/Prompts.h"
-
-#include "foundation/MessageBox.h"
 
 #include <QFileDialog>
 #include <QStringList>
 
 namespace kvmerge {
-
-int QtPrompts::message(const QString &text, int style, const QString &title) {
-    // The suite's message box: a scripted session's answer provider answers it too.
-    return kv::MsgBox(text, style, title);
-}
 
 QString qtFilterOf(const QString &filter) {
     // Pairs of description and pattern separated by "|"; Qt takes the descriptions,

@@ -1,5 +1,6 @@
-// Prompts.h - the questions the merge utility puts to its user: message boxes and the
-// open and save dialogs. The program shows them with Qt; tests answer them from a script.
+// Prompts.h - the open and save dialogs the merge utility shows. The program shows them
+// with Qt; tests answer them from a script. Message boxes are the foundation's MsgBox
+// (MergeContext::message), which the foundation's answer provider answers in tests.
 #pragma once
 
 #include <QString>
@@ -9,10 +10,6 @@ class QFileDialog;
 class QWidget;
 
 namespace kvmerge {
-
-// Message box styles and answers, numbered as the language runtime numbers them.
-enum MsgStyle : int { OkOnly = 0, YesNo = 4, Critical = 16, Information = 64 };
-enum MsgAnswer : int { AnswerOk = 1, AnswerYes = 6, AnswerNo = 7 };
 
 struct FileDialogSpec {
     bool save = false; // a save dialog may name a file that does not exist yet
@@ -25,8 +22,6 @@ struct FileDialogSpec {
 class Prompts {
 public:
     virtual ~Prompts() = default;
-    // Returns the answer of the button chosen.
-    virtual int message(const QString &text, int style, const QString &title) = 0;
     // The chosen path, or nothing when the user cancelled.
     virtual std::optional<QString> chooseFile(const FileDialogSpec &spec) = 0;
 };
@@ -35,7 +30,6 @@ public:
 class QtPrompts : public Prompts {
 public:
     explicit QtPrompts(QWidget *owner = nullptr) : m_owner(owner) {}
-    int message(const QString &text, int style, const QString &title) override;
     std::optional<QString> chooseFile(const FileDialogSpec &spec) override;
 
 private:

@@ -145,7 +145,7 @@ void CreateFamilyTable(MergeContext &ctx) {
         // An existing table is what the merge wants; anything else is shown, and the
         // merge goes on.
         if (e.number() != dao::jetTableExists)
-            ctx.message(e.description(), Information);
+            ctx.message(e.description(), kv::vbInformation);
     }
 }
 
@@ -172,7 +172,7 @@ int MergeEarlierThanTemplate(MergeContext &ctx, const QString &mergeFile) {
     });
     if (tooRecent) {
         ctx.status(res(1054));
-        ctx.message(res(1055), Information);
+        ctx.message(res(1055), kv::vbInformation);
         return TooRecent;
     }
 

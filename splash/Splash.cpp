@@ -1,6 +1,7 @@
 // Splash.cpp - the members of the automation class Splash, driving the one splash window.
 #include "splash/Splash.h"
 
+#include "foundation/ScreenMetrics.h"
 #include "foundation/WindowPlacement.h"
 #include "splash/SplashLayout.h"
 #include "splash/frmSplash.h"
@@ -10,7 +11,7 @@
 
 namespace kvsplash {
 
-Splash::Splash() : Dispatch(QStringLiteral("Splash")) {
+Splash::Splash(SplashProgram &program) : Dispatch(QStringLiteral("Splash")), m_program(program) {
     letProperty("StatusMsg", [this](const QString &text) { StatusMsg(text); });
     letProperty("CallingApp", [this](const QVariant &object) { CallingApp(object); });
     letProperty("Phrase", [this](const QString &text) { Phrase(text); });
@@ -19,7 +20,7 @@ Splash::Splash() : Dispatch(QStringLiteral("Splash")) {
 }
 
 void Splash::StatusMsg(const QString &text) {
-    frmSplash *form = modSplash::splashWindow();
+    frmSplash *form = m_program.splashWindow();
     if (!form) {
         strStatusMsg = text;
         return;
@@ -35,7 +36,7 @@ void Splash::CallingApp(const QVariant &object) {
         object.typeId() != qMetaTypeId<automation::DispatchPtr>())
         vb::raise(vb::Err::ObjectRequired); // Object required: the property is set by reference
     objCallingApp = object;
-    modSplash::objCallerApp = object;
+    m_program.objCallerApp = object;
 }
 
 void Splash::Phrase(const QString &text) {
@@ -44,21 +45,21 @@ void Splash::Phrase(const QString &text) {
 
 void Splash::Ident(const QString &text) {
     strIdent = text;
-    if (frmSplash *form = modSplash::splashWindow())
+    if (frmSplash *form = m_program.splashWindow())
         form->setCaption(form->Label1, SplashLayout::identCaption(form->twips(form->Label1).top(), text));
 }
 
 bool Splash::ShowSplash() {
-    frmSplash *form = modSplash::loadSplashWindow();
+    frmSplash *form = m_program.loadSplashWindow();
     form->setCaption(form->TagPhrase, strPhrase);
-    if (form->twipsPerPixelX() == SplashLayout::kLargeFontsTwipsPerPixel) {
+    if (kv::TwipsPerPixelX() == SplashLayout::kLargeFontsTwipsPerPixel) {
         form->setFontSize(form->TagPhrase, 9);
         form->setFontSize(form->Label1, 8);
         form->setWidthTwips(form->Label1, form->twips(form).width() - 240);
     }
     const QRectF tag = form->twips(form->TagPhrase);
     const SplashLayout::PhrasePlacement p =
-        SplashLayout::placePhrase(modSplash::sngSplashWidth, modSplash::sngSplashHeight, tag.width(),
+        SplashLayout::placePhrase(m_program.sngSplashWidth, m_program.sngSplashHeight, tag.width(),
                                   tag.height(), form->twips(form->Label1).width());
     form->moveTwips(form->TagPhrase, p.tagLeft, p.tagTop);
     form->moveTwips(form->Label1, double(p.label1Left), p.label1Top);
@@ -70,7 +71,7 @@ bool Splash::ShowSplash() {
 }
 
 void Splash::Class_Terminate() {
-    modSplash::unloadSplashWindow();
+    m_program.unloadSplashWindow();
 }
 
 } // namespace kvsplash

@@ -10,9 +10,11 @@
 
 namespace kvsplash {
 
+class SplashProgram;
+
 class Splash : public automation::Dispatch {
 public:
-    Splash();
+    explicit Splash(SplashProgram &program);
 
     // Members, in interface order.
     void StatusMsg(const QString &text);
@@ -31,6 +33,7 @@ public:
     const QVariant &callingApp() const { return objCallingApp; }
 
 private:
+    SplashProgram &m_program;
     QString strStatusMsg;
     QVariant objCallingApp;
     QString strPhrase;

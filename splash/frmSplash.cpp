@@ -1,8 +1,9 @@
 // frmSplash.cpp - the splash window: its picture, labels in twips, load, unload and timer.
 #include "splash/frmSplash.h"
 
-#include "foundation/WindowPlacement.h"
-#include "splash/Fonts.h"
+#include "foundation/Fonts.h"
+#include "foundation/FormKit.h"
+#include "foundation/ScreenMetrics.h"
 #include "splash/SplashLayout.h"
 #include "splash/modSplash.h"
 
@@ -14,7 +15,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSvgRenderer>
-#include <cmath>
 
 namespace kvsplash {
 
@@ -56,9 +56,8 @@ QFont designFont(const char *face, double points, bool bold = false) {
 
 } // namespace
 
-frmSplash::frmSplash(double twipsPerPixelX, double twipsPerPixelY, std::unique_ptr<SplashTimer> timer)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_tppX(twipsPerPixelX), m_tppY(twipsPerPixelY),
-      m_timer(std::move(timer)) {
+frmSplash::frmSplash(SplashProgram &program, std::unique_ptr<SplashTimer> timer)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_program(program), m_timer(std::move(timer)) {
     setObjectName(QStringLiteral("frmSplash"));
     setCursor(Qt::WaitCursor);
     setWindowIcon(QIcon(QStringLiteral(":/kvsplash/kvsplash-icon.svg")));
@@ -70,13 +69,13 @@ frmSplash::frmSplash(double twipsPerPixelX, double twipsPerPixelY, std::unique_p
 
     TagPhrase = makeLabel(this, "TagPhrase", QStringLiteral("comments here"), QColor(128, 0, 128),
                           designFont("Arial", 12, true));
-    place(TagPhrase, {720, 1800, 3870, 285});
+    kv::PlaceInTwips(TagPhrase, 720, 1800, 3870, 285);
     Label1 = makeLabel(this, "Label1", QStringLiteral("Version Information"), Qt::black,
                        designFont("MS Sans Serif", 9.75));
-    place(Label1, {165, 3600, 4965, 240});
+    kv::PlaceInTwips(Label1, 165, 3600, 4965, 240);
     StatusLabel =
         makeLabel(this, "StatusLabel", QString(), QColor(0, 128, 128), designFont("Small Fonts", 5.25));
-    place(StatusLabel, {240, 5040, 4950, 390});
+    kv::PlaceInTwips(StatusLabel, 240, 5040, 4950, 390);
 
     m_timer->onTimeout = [this] { Timer1_Timer(); };
 }
@@ -85,29 +84,20 @@ frmSplash::~frmSplash() {
     m_timer->stop();
 }
 
-QRectF frmSplash::twips(const QWidget *control) const {
-    if (control == this)
-        return {double(x()) * m_tppX, double(y()) * m_tppY, double(width()) * m_tppX,
-                double(height()) * m_tppY};
-    return m_twips.value(control);
-}
-
-void frmSplash::place(QWidget *control, const QRectF &t) {
-    m_twips.insert(control, t);
-    control->setGeometry(int(std::lround(t.left() / m_tppX)), int(std::lround(t.top() / m_tppY)),
-                         int(std::lround(t.width() / m_tppX)), int(std::lround(t.height() / m_tppY)));
+QRectF frmSplash::twips(const QWidget *control) {
+    return kv::TwipsRectOf(control);
 }
 
 void frmSplash::moveTwips(QWidget *control, double left, double top) {
     QRectF t = twips(control);
     t.moveTo(left, top);
-    place(control, t);
+    kv::PlaceInTwips(control, t);
 }
 
 void frmSplash::setWidthTwips(QLabel *label, double width) {
     QRectF t = twips(label);
     t.setWidth(width);
-    place(label, t);
+    kv::PlaceInTwips(label, t);
     autoSize(label);
 }
 
@@ -115,8 +105,8 @@ void frmSplash::autoSize(QLabel *label) {
     if (label == StatusLabel)
         return; // the status line keeps its designed size
     QRectF t = twips(label);
-    t.setHeight(label->heightForWidth(label->width()) * m_tppY);
-    place(label, t);
+    t.setHeight(kv::PixelsToTwipsY(label->heightForWidth(label->width())));
+    kv::PlaceInTwips(label, t);
 }
 
 void frmSplash::setCaption(QLabel *label, const QString &text) {
@@ -132,11 +122,11 @@ void frmSplash::setFontSize(QLabel *label, double points) {
 }
 
 void frmSplash::Form_Load() {
-    Fonts::ApplyDialogFont(this, true);
+    kv::ApplySystemFont(*this, true, kv::FontSizing::Keep);
     for (QLabel *label : {TagPhrase, Label1})
         autoSize(label);
-    modSplash::booSplashUp = true;
-    modSplash::computeSplashSize(m_tppX, m_tppY);
+    m_program.booSplashUp = true;
+    m_program.computeSplashSize();
 
     QPalette background = palette();
     background.setBrush(QPalette::Window, Image1->pixmap());
@@ -144,11 +134,11 @@ void frmSplash::Form_Load() {
     setAutoFillBackground(true);
 
     const QRect screen = this->screen()->geometry();
-    const long left = SplashLayout::centredOrigin(screen.width() * m_tppX, modSplash::sngSplashWidth);
-    const long top = SplashLayout::centredOrigin(screen.height() * m_tppY, modSplash::sngSplashHeight);
-    setGeometry(int(std::lround(left / m_tppX)), int(std::lround(top / m_tppY)),
-                int(std::lround(modSplash::sngSplashWidth / m_tppX)),
-                int(std::lround(modSplash::sngSplashHeight / m_tppY)));
+    const long left =
+        SplashLayout::centredOrigin(kv::PixelsToTwipsX(screen.width()), m_program.sngSplashWidth);
+    const long top =
+        SplashLayout::centredOrigin(kv::PixelsToTwipsY(screen.height()), m_program.sngSplashHeight);
+    kv::PlaceInTwips(this, double(left), double(top), m_program.sngSplashWidth, m_program.sngSplashHeight);
     m_hooked = true;
     m_timer->start(SplashLayout::kCloseAfterMs);
 }
@@ -156,22 +146,22 @@ void frmSplash::Form_Load() {
 void frmSplash::Form_Unload() {
     m_timer->stop();
     m_hooked = false;
-    modSplash::booSplashUp = false;
+    m_program.booSplashUp = false;
 }
 
 void frmSplash::Timer1_Timer() {
-    modSplash::unloadSplashWindow();
+    m_program.unloadSplashWindow();
 }
 
 void frmSplash::SubClass1_WndMessage(int msg) {
-    if (msg == WM_KILLFOCUS && modSplash::booSplashUp)
+    if (msg == WM_KILLFOCUS && m_program.booSplashUp)
         kv::SetTopMost(this, true);
 }
 
 void frmSplash::closeEvent(QCloseEvent *e) {
     // Closed by the window system: unloaded like any other way out.
-    if (modSplash::splashWindow() == this)
-        modSplash::unloadSplashWindow();
+    if (m_program.splashWindow() == this)
+        m_program.unloadSplashWindow();
     QWidget::closeEvent(e);
 }
 

@@ -6,7 +6,6 @@
 
 #include "splash/SplashTimer.h"
 
-#include <QHash>
 #include <QRectF>
 #include <QWidget>
 #include <memory>
@@ -15,10 +14,12 @@ class QLabel;
 
 namespace kvsplash {
 
+class SplashProgram;
+
 class frmSplash : public QWidget {
     Q_OBJECT
 public:
-    frmSplash(double twipsPerPixelX, double twipsPerPixelY, std::unique_ptr<SplashTimer> timer);
+    frmSplash(SplashProgram &program, std::unique_ptr<SplashTimer> timer);
     ~frmSplash() override;
 
     // Controls, by their design names (also their objectName).
@@ -28,11 +29,8 @@ public:
     QLabel *StatusLabel;
     SplashTimer *Timer1() const { return m_timer.get(); }
 
-    double twipsPerPixelX() const { return m_tppX; }
-    double twipsPerPixelY() const { return m_tppY; }
-
     // A control's (or, for this window, the window's own) place and size in twips.
-    QRectF twips(const QWidget *control) const;
+    static QRectF twips(const QWidget *control);
     void moveTwips(QWidget *control, double left, double top);
     void setWidthTwips(QLabel *label, double width);
     // Sets a label's text; a label that sizes itself grows or shrinks to its text.
@@ -54,12 +52,10 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
-    void place(QWidget *control, const QRectF &twips);
     void autoSize(QLabel *label);
 
-    double m_tppX, m_tppY;
+    SplashProgram &m_program;
     std::unique_ptr<SplashTimer> m_timer;
-    QHash<const QWidget *, QRectF> m_twips;
     bool m_hooked = false;
 };
 

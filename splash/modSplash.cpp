@@ -1,7 +1,9 @@
 // modSplash.cpp - the server's program-wide state, the window's load and unload, and Main.
 #include "splash/modSplash.h"
 
+#include "foundation/MessageBox.h"
 #include "foundation/ProgramStart.h"
+#include "foundation/ScreenMetrics.h"
 #include "platform/automation/ActivationFile.h"
 #include "platform/automation/Server.h"
 #include "splash/Splash.h"
@@ -10,72 +12,47 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QMessageBox>
-#include <QPointer>
-#include <QScreen>
 #include <cstdio>
 
-namespace kvsplash::modSplash {
+namespace kvsplash {
 
-bool booSplashUp = false;
-float sngSplashWidth = 0;
-float sngSplashHeight = 0;
-QVariant objCallerApp;
-std::function<void()> onUnloaded;
-std::function<std::unique_ptr<SplashTimer>()> timerFactory = makeQtSplashTimer;
+SplashProgram::SplashProgram(TimerFactory timers) : m_timers(std::move(timers)) {}
 
-namespace {
-QPointer<frmSplash> window;
-double tppOverrideX = 0, tppOverrideY = 0;
-
-double screenTwipsPerPixel(bool horizontal) {
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return 15;
-    return 1440.0 / (horizontal ? screen->logicalDotsPerInchX() : screen->logicalDotsPerInchY());
-}
-} // namespace
-
-void computeSplashSize(double twipsPerPixelX, double twipsPerPixelY) {
-    sngSplashWidth = SplashLayout::splashSide(twipsPerPixelX);
-    sngSplashHeight = SplashLayout::splashSide(twipsPerPixelY);
+SplashProgram::~SplashProgram() {
+    onUnloaded = nullptr; // whoever listened may be gone
+    unloadSplashWindow();
 }
 
-double twipsPerPixelX() {
-    return tppOverrideX > 0 ? tppOverrideX : screenTwipsPerPixel(true);
-}
-double twipsPerPixelY() {
-    return tppOverrideY > 0 ? tppOverrideY : screenTwipsPerPixel(false);
+void SplashProgram::computeSplashSize() {
+    sngSplashWidth = SplashLayout::splashSide(kv::TwipsPerPixelX());
+    sngSplashHeight = SplashLayout::splashSide(kv::TwipsPerPixelY());
 }
 
-void setTwipsPerPixelForTests(double x, double y) {
-    tppOverrideX = x;
-    tppOverrideY = y;
+frmSplash *SplashProgram::splashWindow() const {
+    return m_window.data();
 }
 
-frmSplash *splashWindow() {
-    return window.data();
-}
-
-frmSplash *loadSplashWindow() {
-    if (!window) {
-        window = new frmSplash(twipsPerPixelX(), twipsPerPixelY(), timerFactory());
-        window->Form_Load();
+frmSplash *SplashProgram::loadSplashWindow() {
+    if (!m_window) {
+        m_window = new frmSplash(*this, m_timers());
+        m_window->Form_Load();
     }
-    return window.data();
+    return m_window.data();
 }
 
-void unloadSplashWindow() {
-    if (!window)
+void SplashProgram::unloadSplashWindow() {
+    if (!m_window)
         return;
-    frmSplash *unloading = window.data();
-    window.clear();
+    frmSplash *unloading = m_window.data();
+    m_window.clear();
     unloading->Form_Unload();
     unloading->hide();
     unloading->deleteLater(); // its own timer may be what unloads it
     if (onUnloaded)
         onUnloaded();
 }
+
+namespace modSplash {
 
 QString registerSelf(const QString &programPath, const QString &folder) {
     return automation::installActivationFiles({kProgId}, programPath, folder);
@@ -85,31 +62,31 @@ bool isQuiet(const QString &commandLine) {
     return commandLine.contains(QLatin1Char('q'), Qt::CaseInsensitive);
 }
 
-void confirmRegistration(const QString &error, QWidget *parent) {
+void confirmRegistration(const QString &error) {
     // Registration is reported as it went: a failure is never shown as a success.
-    QMessageBox box(error.isEmpty() ? QMessageBox::NoIcon : QMessageBox::Critical, kTitle,
-                    error.isEmpty() ? QStringLiteral("Successfully registered.")
-                                    : QStringLiteral("Registration failed. %1").arg(error),
-                    QMessageBox::Ok, parent);
-    box.exec();
+    if (error.isEmpty())
+        kv::MsgBox(QStringLiteral("Successfully registered."), kv::vbOKOnly, kTitle);
+    else
+        kv::MsgBox(QStringLiteral("Registration failed. %1").arg(error), kv::vbCritical, kTitle);
 }
 
 namespace {
 
 int serve() {
-    computeSplashSize(twipsPerPixelX(), twipsPerPixelY());
+    SplashProgram program;
+    program.computeSplashSize();
     QApplication::setQuitOnLastWindowClosed(false); // the clients decide when the server ends
     automation::Server server;
-    server.registerClass(kProgId, [] { return std::make_shared<Splash>(); });
+    server.registerClass(kProgId, [&program] { return std::make_shared<Splash>(program); });
     if (!server.start(true)) {
         std::fprintf(stderr, "kvsplash: %s\n", qPrintable(server.errorString()));
         return 1;
     }
     // The server ends once no Splash object is left and the window is not loaded.
-    server.quitWhenIdle([] { return !booSplashUp; });
-    onUnloaded = [&server] { server.checkIdle(); };
+    server.quitWhenIdle([&program] { return !program.booSplashUp; });
+    program.onUnloaded = [&server] { server.checkIdle(); };
     const int code = QCoreApplication::exec();
-    onUnloaded = nullptr;
+    program.onUnloaded = nullptr;
     return code;
 }
 
@@ -130,4 +107,5 @@ int Main(const QStringList &arguments) {
     return error.isEmpty() ? 0 : 1;
 }
 
-} // namespace kvsplash::modSplash
+} // namespace modSplash
+} // namespace kvsplash

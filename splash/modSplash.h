@@ -5,44 +5,52 @@
 
 #include "splash/SplashTimer.h"
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <memory>
 
-class QWidget;
-
 namespace kvsplash {
 
 class frmSplash;
+
+// What the server process shares between its Splash objects and its window. Main makes
+// one and hands it to every Splash object it creates; tests make their own.
+class SplashProgram {
+public:
+    using TimerFactory = std::function<std::unique_ptr<SplashTimer>()>;
+    // New windows get their closing timer from `timers`; tests pass one they fire themselves.
+    explicit SplashProgram(TimerFactory timers = makeQtSplashTimer);
+    ~SplashProgram();
+    SplashProgram(const SplashProgram &) = delete;
+    SplashProgram &operator=(const SplashProgram &) = delete;
+
+    bool booSplashUp = false;         // the splash window is loaded
+    float sngSplashWidth = 0;         // twips: 360 x the screen's horizontal twips per pixel
+    float sngSplashHeight = 0;        // twips: 360 x the screen's vertical twips per pixel
+    QVariant objCallerApp;            // the last object handed to any Splash's CallingApp; never read
+    std::function<void()> onUnloaded; // told after the window unloads (the server's idle check)
+
+    // The window's size at the screen's twips per pixel (ScreenMetrics.h).
+    void computeSplashSize();
+
+    // The splash window: the loaded one or nullptr; loading runs its Form_Load.
+    frmSplash *splashWindow() const;
+    frmSplash *loadSplashWindow();
+    // Unloads the window when it is loaded (its Form_Unload runs), then tells onUnloaded.
+    void unloadSplashWindow();
+
+private:
+    TimerFactory m_timers;
+    QPointer<frmSplash> m_window;
+};
 
 namespace modSplash {
 
 inline const QString kProgId = QStringLiteral("KVSplash.Splash");
 inline const QString kTitle = QStringLiteral("Kavolent Splash");
-
-// Program-wide state of the server process.
-extern bool booSplashUp;      // the splash window is loaded
-extern float sngSplashWidth;  // twips: 360 x the screen's horizontal twips per pixel
-extern float sngSplashHeight; // twips: 360 x the screen's vertical twips per pixel
-extern QVariant objCallerApp; // the last object handed to any Splash's CallingApp; never read
-
-void computeSplashSize(double twipsPerPixelX, double twipsPerPixelY);
-
-// The screen's twips per pixel (1440 / its logical dots per inch); tests may set others.
-double twipsPerPixelX();
-double twipsPerPixelY();
-void setTwipsPerPixelForTests(double x, double y); // 0 goes back to the screen's
-
-// The splash window: the loaded one or nullptr; loading runs its Form_Load.
-frmSplash *splashWindow();
-frmSplash *loadSplashWindow();
-// Unloads the window when it is loaded (its Form_Unload runs), then tells `onUnloaded`.
-void unloadSplashWindow();
-extern std::function<void()> onUnloaded;
-// Where new windows get their closing timer; tests put in one they fire themselves.
-extern std::function<std::unique_ptr<SplashTimer>()> timerFactory;
 
 // Self-registration: installs this program's activation file for the user. Returns
 // an empty text on success, else what went wrong.
@@ -50,7 +58,7 @@ QString registerSelf(const QString &programPath, const QString &folder);
 // True when the command line asks for no confirmation: a "Q" anywhere, in either case.
 bool isQuiet(const QString &commandLine);
 // The confirmation box after a registration by hand: success or the real failure.
-void confirmRegistration(const QString &error, QWidget *parent = nullptr);
+void confirmRegistration(const QString &error);
 
 // The program: returns its exit code.
 int Main(const QStringList &arguments);

@@ -2,11 +2,10 @@
 #include "staticedit/Chooser.h"
 
 #include "foundation/Fonts.h"
+#include "foundation/FormKit.h"
 #include "foundation/Help.h"
-#include "foundation/WindowPlacement.h"
 #include "staticedit/ProgramState.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -20,6 +19,13 @@
 #include <QVBoxLayout>
 
 namespace kvstatic {
+
+namespace {
+constexpr kv::Caption kCaptions[] = {
+    {"Option1_0", 86},  {"Option1_1", 87},  {"Option1_2", 88},
+    {"Command1_0", 89}, {"Command1_1", 90}, {"Command1_2", 91},
+};
+} // namespace
 
 Chooser::Chooser(QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Chooser"));
@@ -74,15 +80,11 @@ Chooser::Chooser(QWidget *parent) : QDialog(parent) {
 
 void Chooser::Form_Load() {
     kv::ApplyDialogFont(*this, true);
-    for (int i = 0; i < 3; ++i) {
-        Option1[i]->setText(Text(86 + i));
-        Command1[i]->setText(Text(89 + i));
-    }
+    kv::SetCaptions(*this, kCaptions);
     m_logic.load();
     showState();
     adjustSize();
     kv::CenterOnScreen(this);
-    QApplication::restoreOverrideCursor();
 }
 
 void Chooser::showState() {
@@ -152,10 +154,10 @@ void Chooser::Command1_Click(int index) {
     case 0:
         if (!m_logic.okEnabled())
             return;
-        QApplication::setOverrideCursor(Qt::WaitCursor); // until the new editor has loaded
-        if (!m_logic.accept()) {
-            QApplication::restoreOverrideCursor();
-            return;
+        {
+            const kv::WaitPointer busy;
+            if (!m_logic.accept())
+                return;
         }
         accept();
         break;

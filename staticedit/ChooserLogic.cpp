@@ -1,9 +1,9 @@
 // ChooserLogic.cpp - options, drive, folder and file of the target chooser.
 #include "staticedit/ChooserLogic.h"
 
+#include "foundation/MessageBox.h"
 #include "foundation/Settings.h"
 #include "platform/vb/VbError.h"
-#include "staticedit/Messages.h"
 #include "staticedit/ProgramState.h"
 
 #include <QCoreApplication>
@@ -16,7 +16,8 @@ namespace kvstatic {
 namespace {
 
 void tellFolderError(int number) {
-    ShowMessage({Text(56, {number, vb::errorText(number)}), OkOnly | IconExclamation, state().strAppTitle});
+    kv::MsgBox(Text(56, {number, vb::errorText(number)}), kv::vbOKOnly | kv::vbExclamation,
+               state().strAppTitle);
 }
 
 QString withSlash(const QString &folder) {
@@ -130,7 +131,7 @@ bool ChooserLogic::accept() {
         const QString path = withSlash(m_folder) + m_file;
         // Two editors saving one palette would each overwrite the other's changes.
         if (isPaletteOpen(path)) {
-            ShowMessage({Text(98, {path}), OkOnly | IconExclamation, s.strAppTitle});
+            kv::MsgBox(Text(98, {path}), kv::vbOKOnly | kv::vbExclamation, s.strAppTitle);
             return false;
         }
         s.chosenKind = TargetKind::Palette;

@@ -6,6 +6,7 @@
 // leaves the target as it was, and the working copy with the user's changes.
 #include "staticedit/EditorSession.h"
 
+#include "foundation/MessageBox.h"
 #include "foundation/TempNames.h"
 #include "platform/dao/DatabaseCopy.h"
 #include "platform/dao/DeviceDatabase.h"
@@ -14,7 +15,6 @@
 #include "platform/win/FileReplace.h"
 #include "platform/win/TempFiles.h"
 #include "staticedit/EditorDatabase.h"
-#include "staticedit/Messages.h"
 #include "staticedit/ProgramState.h"
 #include "staticedit/WorkingCopy.h"
 
@@ -25,7 +25,7 @@ namespace kvstatic {
 namespace {
 
 void tell(int textId, const QVariantList &args, int style, const QString &title = state().strAppTitle) {
-    ShowMessage({Text(textId, args), style, title});
+    kv::MsgBox(Text(textId, args), style, title);
 }
 
 QVariantList errorArgs(const vb::VbError &e) {
@@ -66,7 +66,7 @@ bool EditorSession::load() {
         MakeWorkingCopy(m_targetPath, m_tempPath,
                         m_kind == TargetKind::Palette ? kvf::SheetFileSchema() : dao::deviceFileSchema());
     } catch (const vb::VbError &e) {
-        tell(58, errorArgs(e), IconExclamation);
+        tell(58, errorArgs(e), kv::vbExclamation);
         return false;
     }
     setChanged(false);
@@ -81,7 +81,7 @@ bool EditorSession::load() {
         m_model->open(m_tempPath);
     } catch (const vb::VbError &e) {
         // A working copy without the table is no target to edit: say so, never an empty grid.
-        tell(56, errorArgs(e), IconExclamation);
+        tell(56, errorArgs(e), kv::vbExclamation);
         return false;
     }
     m_loaded = true;
@@ -134,7 +134,7 @@ bool EditorSession::SaveChanges(const FlushPending &flush) {
         if (flush)
             flush();
     } catch (const vb::VbError &e) {
-        tell(65, errorArgs(e), OkOnly);
+        tell(65, errorArgs(e), kv::vbOKOnly);
         emit focusGridRequested();
         return false;
     }
@@ -152,7 +152,7 @@ bool EditorSession::SaveChanges(const FlushPending &flush) {
             // stay in the working copy, which the message names.
             m_model->close();
             m_copyBackFailed = true;
-            tell(61, {m_targetPath, e.number(), e.description(), m_tempPath}, IconExclamation);
+            tell(61, {m_targetPath, e.number(), e.description(), m_tempPath}, kv::vbExclamation);
             setChanged(false);
             return true;
         }
@@ -166,8 +166,8 @@ bool EditorSession::SaveChanges(const FlushPending &flush) {
         dao::saveDatabaseCopy(OpenDatabaseFile(m_targetPath, true), backupPath);
         backupOk = true;
     } catch (const vb::VbError &e) {
-        proceed = ShowMessage({Text(60, {m_targetPath, e.number(), e.description()}), OkCancel | IconQuestion,
-                               state().strAppTitle}) == AnswerOk;
+        proceed = kv::MsgBox(Text(60, {m_targetPath, e.number(), e.description()}),
+                             kv::vbOKCancel | kv::vbQuestion, state().strAppTitle) == kv::vbOK;
     }
     if (!proceed) {
         return false;
@@ -194,12 +194,12 @@ bool EditorSession::SaveChanges(const FlushPending &flush) {
             text += Text(62, {m_targetPath});
         else if (targetLost && m_targetPath.right(3).toUpper() == QStringLiteral("KDT"))
             text += Text(63);
-        ShowMessage({text, OkOnly | IconExclamation, state().strAppTitle});
+        kv::MsgBox(text, kv::vbOKOnly | kv::vbExclamation, state().strAppTitle);
         if (targetLost && backupOk) {
             try {
                 win::ReplaceFileWithCopy(backupPath, m_targetPath);
             } catch (const vb::VbError &r) {
-                tell(64, {m_targetPath, r.number(), r.description()}, IconExclamation);
+                tell(64, {m_targetPath, r.number(), r.description()}, kv::vbExclamation);
             }
         }
     }
@@ -209,10 +209,11 @@ bool EditorSession::SaveChanges(const FlushPending &flush) {
 
 bool EditorSession::QueryUnload(const FlushPending &flush) {
     if (m_changed) {
-        const int answer = ShowMessage({Text(59, {m_description}), YesNoCancel | IconQuestion, Text(50)});
-        if (answer == AnswerCancel)
+        const int answer =
+            kv::MsgBox(Text(59, {m_description}), kv::vbYesNoCancel | kv::vbQuestion, Text(50));
+        if (answer == kv::vbCancel)
             return false;
-        if (answer == AnswerYes) {
+        if (answer == kv::vbYes) {
             if (!SaveChanges(flush))
                 return false;
             releaseWorkingCopy();
@@ -226,7 +227,7 @@ bool EditorSession::QueryUnload(const FlushPending &flush) {
 }
 
 bool EditorSession::SaveAndClose(const FlushPending &flush) {
-    if (ShowMessage({Text(66), OkCancel, state().strAppTitle}) != AnswerOk)
+    if (kv::MsgBox(Text(66), kv::vbOKCancel, state().strAppTitle) != kv::vbOK)
         return false;
     return SaveChanges(flush);
 }

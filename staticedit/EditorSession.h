@@ -1,6 +1,6 @@
 // EditorSession.h - what one editor window does with its files, without a screen: the
 // working copy made at load, the save that brings it back over the target with a backup,
-// and the question when the editor closes. Messages go through Messages.h.
+// and the question when the editor closes. Messages are the foundation's MsgBox.
 #pragma once
 
 #include "staticedit/PriceTableModel.h"

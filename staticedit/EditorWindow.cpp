@@ -2,14 +2,14 @@
 #include "staticedit/EditorWindow.h"
 
 #include "foundation/Fonts.h"
+#include "foundation/FormKit.h"
+#include "foundation/MessageBox.h"
 #include "foundation/modResource.h"
 #include "platform/vb/VbError.h"
 #include "staticedit/MDIPrice.h"
-#include "staticedit/Messages.h"
 #include "staticedit/PriceDelegate.h"
 #include "staticedit/ProgramState.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -22,14 +22,8 @@ namespace kvstatic {
 
 namespace {
 
-struct Caption {
-    const char *name;
-    int id;
-    const char *english;
-};
-
 // The editor menus and their texts; the fallback of a missing text is marked "(*)".
-const Caption kEditorCaptions[] = {
+constexpr kv::Caption kEditorCaptions[] = {
     {"MnuFile", 71, "&File(*)"},
     {"MnuFileClose", 72, "&Close(*)"},
     {"MnuFileExit", 73, "E&xit (*)"},
@@ -58,13 +52,7 @@ QAction *addItem(QMenu *menu, const char *name, const std::function<void()> &run
 } // namespace
 
 void SetMenuCaptions(QWidget &form) {
-    for (const Caption &c : kEditorCaptions) {
-        const QString text = kv::LoadResText(c.id, QString::fromUtf8(c.english));
-        if (auto *menu = form.findChild<QMenu *>(QLatin1String(c.name)))
-            menu->setTitle(text);
-        else if (auto *action = form.findChild<QAction *>(QLatin1String(c.name)))
-            action->setText(text);
-    }
+    kv::SetCaptions(form, kEditorCaptions);
 }
 
 EditorWindow::EditorWindow(const char *formName, TargetKind kind, MDIPrice *frame)
@@ -166,7 +154,6 @@ bool EditorWindow::Form_Load() {
     const int widths[] = {110, 110, 260, 90, 110};
     for (int c = 0; c < 5; ++c)
         Table1->setColumnWidth(c, widths[c]);
-    QApplication::restoreOverrideCursor();
     SetMenuCaptions(*this);
     return true;
 }
@@ -174,7 +161,7 @@ bool EditorWindow::Form_Load() {
 void EditorWindow::Table1_Error(int number, const QString &description) {
     if (m_flushing)
         return; // a save reports the refusal itself (text 65)
-    ShowMessage({Text(70, {number, description}), OkOnly, QString()});
+    kv::MsgBox(Text(70, {number, description}), kv::vbOKOnly, QString());
     // The grid closes the cell as it always does; the failed value was never taken, so
     // the row shows again what the working copy holds.
     Table1->viewport()->update();
@@ -196,9 +183,11 @@ void EditorWindow::flushPendingEdit() {
 }
 
 void EditorWindow::MnuFileSave_Click() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool close = m_session->SaveAndClose([this] { flushPendingEdit(); });
-    QApplication::restoreOverrideCursor();
+    bool close = false;
+    {
+        const kv::WaitPointer busy;
+        close = m_session->SaveAndClose([this] { flushPendingEdit(); });
+    }
     if (close)
         m_frame->closeEditor(this);
 }
@@ -214,9 +203,11 @@ void EditorWindow::closeEvent(QCloseEvent *event) {
             flushPendingEdit();
         } catch (const vb::VbError &) {
         }
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const bool goOn = m_session->QueryUnload([this] { flushPendingEdit(); });
-        QApplication::restoreOverrideCursor();
+        bool goOn = false;
+        {
+            const kv::WaitPointer busy;
+            goOn = m_session->QueryUnload([this] { flushPendingEdit(); });
+        }
         if (!goOn) {
             event->ignore();
             return;

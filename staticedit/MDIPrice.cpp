@@ -2,8 +2,10 @@
 #include "staticedit/MDIPrice.h"
 
 #include "foundation/Fonts.h"
+#include "foundation/FormKit.h"
 #include "foundation/FormPosition.h"
 #include "foundation/Help.h"
+#include "foundation/MessageBox.h"
 #include "foundation/Program.h"
 #include "foundation/Settings.h"
 #include "foundation/WindowPlacement.h"
@@ -11,10 +13,8 @@
 #include "platform/common/kvcomm.h"
 #include "staticedit/Chooser.h"
 #include "staticedit/EditorWindow.h"
-#include "staticedit/Messages.h"
 #include "staticedit/ProgramState.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -25,6 +25,12 @@
 namespace kvstatic {
 
 namespace {
+
+// The frame's own menus; the fallback of a missing text is marked "(MDI)".
+constexpr kv::Caption kFrameCaptions[] = {
+    {"MnuFile", 71, "&File(MDI)"}, {"MnuFileExit", 73, "E&xit(MDI)"},  {"MnuFileOpen", 74, "&Open...(MDI)"},
+    {"MnuHelp", 76, "&Help(MDI)"}, {"MnuHelpHelp", 76, "&Help(MDI2)"}, {"MnuHelpAbout", 77, "&About(MDI)"},
+};
 
 QAction *addItem(QMenu *menu, const char *name, QObject *context, const std::function<void()> &run) {
     QAction *action = menu->addAction(QString());
@@ -83,24 +89,17 @@ bool MDIPrice::MDIForm_Load() {
     resize(640, 400);
     if (!kv::RestoreFormPosition(*this, false))
         kv::CenterOnScreen(this);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    kv::LoadAllSettings();
-    SetFrameMenuCaptions();
+    {
+        const kv::WaitPointer busy; // the chooser comes up with the arrow
+        kv::LoadAllSettings();
+        SetFrameMenuCaptions();
+    }
     MnuFileOpen_Click();
     return isVisible();
 }
 
 void MDIPrice::SetFrameMenuCaptions() {
-    MnuFile->setTitle(kv::LoadResText(71, QStringLiteral("&File(MDI)")));
-    findChild<QAction *>(QStringLiteral("MnuFileExit"))
-        ->setText(kv::LoadResText(73, QStringLiteral("E&xit(MDI)")));
-    findChild<QAction *>(QStringLiteral("MnuFileOpen"))
-        ->setText(kv::LoadResText(74, QStringLiteral("&Open...(MDI)")));
-    MnuHelp->setTitle(kv::LoadResText(76, QStringLiteral("&Help(MDI)")));
-    findChild<QAction *>(QStringLiteral("MnuHelpHelp"))
-        ->setText(kv::LoadResText(76, QStringLiteral("&Help(MDI2)")));
-    findChild<QAction *>(QStringLiteral("MnuHelpAbout"))
-        ->setText(kv::LoadResText(77, QStringLiteral("&About(MDI)")));
+    kv::SetCaptions(*this, kFrameCaptions);
 }
 
 void MDIPrice::showMenusOf(QMdiSubWindow *sub) {
@@ -121,9 +120,9 @@ void MDIPrice::MnuFileOpen_Click() {
     }
     ProgramState &s = state();
     if (s.chosen) {
+        const kv::WaitPointer busy; // until the new editor has loaded
         openChosenEditor();
         show();
-        QApplication::restoreOverrideCursor();
     } else if (!s.booOpenedOnce) {
         close(); // never shown, no other window: the program ends
     }
@@ -148,7 +147,6 @@ bool MDIPrice::openChosenEditor() {
     if (!editor->Form_Load()) {
         // The editor has reported its failure; its close deletes the working copy.
         sub->close();
-        QApplication::restoreOverrideCursor();
         return false;
     }
     sub->resize(600, 300);
@@ -230,7 +228,7 @@ QString MDIPrice::AboutText() {
 }
 
 void MDIPrice::MnuHelpAbout_Click() {
-    ShowMessage({AboutText(), OkOnly, Text(67)});
+    kv::MsgBox(AboutText(), kv::vbOKOnly, Text(67));
 }
 
 bool MDIPrice::eventFilter(QObject *watched, QEvent *event) {

@@ -1,7 +1,7 @@
 // PriceDelegate.cpp - cell editors of the price grid with the price check.
 #include "staticedit/PriceDelegate.h"
 
-#include "staticedit/Messages.h"
+#include "foundation/MessageBox.h"
 #include "staticedit/Price.h"
 #include "staticedit/PriceTableModel.h"
 #include "staticedit/ProgramState.h"
@@ -46,7 +46,7 @@ bool PriceDelegate::refuse(QLineEdit *editor) {
     // that (see eventFilter), and the guard covers an editor that something else closed.
     const QPointer<QLineEdit> guard(editor);
     m_refusing = true;
-    ShowMessage({Text(69), OkOnly, state().strAppTitle});
+    kv::MsgBox(Text(69), kv::vbOKOnly, state().strAppTitle);
     m_refusing = false;
     if (guard) {
         guard->setFocus();

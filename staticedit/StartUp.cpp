@@ -3,11 +3,12 @@
 
 #include "foundation/Fonts.h"
 #include "foundation/Help.h"
+#include "foundation/MessageBox.h"
+#include "foundation/Program.h"
 #include "foundation/ProgramStart.h"
 #include "platform/vb/VbError.h"
 #include "platform/win/Instances.h"
 #include "staticedit/MDIPrice.h"
-#include "staticedit/Messages.h"
 #include "staticedit/ProgramState.h"
 
 #include <QApplication>
@@ -19,7 +20,7 @@ StartRefusal CheckStart(win::ProgramLock &lock) {
     state().strAppTitle = Text(50);
     kv::setApplicationTitle(state().strAppTitle);
     if (win::isProgramRunning(QStringLiteral("kvdesign"))) {
-        ShowMessage({Text(83), OkOnly, state().strAppTitle, kv::kValidationHelpFile, 10100});
+        kv::MsgBox(Text(83), kv::vbOKOnly, state().strAppTitle, kv::kValidationHelpFile, 10100);
         return StartRefusal::DesignRunning;
     }
     bool mine = false;
@@ -29,7 +30,7 @@ StartRefusal CheckStart(win::ProgramLock &lock) {
         mine = false; // a run folder that cannot be used: no way to know, so do not run twice
     }
     if (!mine) {
-        ShowMessage({Text(52), OkOnly, state().strAppTitle});
+        kv::MsgBox(Text(52), kv::vbOKOnly, state().strAppTitle);
         return StartRefusal::SecondCopy;
     }
     return StartRefusal::None;

@@ -27,7 +27,7 @@ public:
     QString text(int id, const QVariantList &) override { return QString::number(id); }
     void logMessage(const QString &text) override { std::fprintf(stderr, "message: %s\n", qPrintable(text)); }
     void logTrace(const QString &) override {}
-    void showMessage(const QString &text, kvdxf::MessageIcon) override {
+    void showMessage(const QString &text, int) override {
         std::fprintf(stderr, "shown: %s\n", qPrintable(text));
     }
 };

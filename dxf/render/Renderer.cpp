@@ -50,7 +50,7 @@ bool Renderer::hasArea(const WorldWindow &window) {
 bool Renderer::Zoom(const WorldWindow &Window, RenderTarget &Target) {
     Feedback &feedback = m_reporter.feedback();
     if (m_tables.NumEntities() == 0) {
-        feedback.showMessage(feedback.text(txtNoEntities), MessageIcon::Information);
+        feedback.showMessage(feedback.text(txtNoEntities), vb::vbInformation);
         return false;
     }
     const QScopedValueRollback busy(m_rendering, true);
@@ -65,7 +65,7 @@ bool Renderer::Zoom(const WorldWindow &Window, RenderTarget &Target) {
         float wh = std::fabs(single::sub(w.Top, w.Bottom));
         // A window of no height cannot be fitted any more than one of no width.
         if (ww == 0.0f || wh == 0.0f) {
-            feedback.showMessage(feedback.text(txtBadExtents), MessageIcon::Information);
+            feedback.showMessage(feedback.text(txtBadExtents), vb::vbInformation);
             normalPointer();
             return false;
         }

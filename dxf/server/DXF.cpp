@@ -10,7 +10,7 @@
 
 namespace kvdxf {
 
-DXF::DXF() : Dispatch(QStringLiteral("DXF")) {
+DXF::DXF(ImportServer &server) : Dispatch(QStringLiteral("DXF")), m_server(server) {
     getProperty("CallerName", [this] { return CallerName(); });
     letProperty("CallerName", [this](const QVariant &value) { setCallerName(value); });
     modalMethod("ShowDialog", [this](automation::DeferredReply reply) { ShowDialog(std::move(reply)); });
@@ -27,16 +27,16 @@ void DXF::ShowDialog(automation::DeferredReply reply) {
     }
     // One viewer serves every caller: while it is shown for one, another would take
     // it over in the middle of that caller's import.
-    if (modKVDXFImport::dialogShowing() || modKVDXFImport::viewerInUseStandalone())
+    if (m_server.dialogShowing() || m_server.viewerInUseStandalone())
         vb::raise(vb::Err::Automation, QStringLiteral("The DXF viewer is already open for another caller."),
                   modKVDXFImport::kProgId);
     // The file name reaches the viewer only when it loads: a viewer still loaded from an
     // earlier ShowDialog shows its drawing again.
-    modKVDXFImport::showViewerModal(this, m_dxfFileName, std::move(reply));
+    m_server.showViewerModal(this, m_dxfFileName, std::move(reply));
 }
 
 QString DXF::strBmpFileName() {
-    frmImport *viewer = modKVDXFImport::viewerWindow();
+    frmImport *viewer = m_server.viewerWindow();
     if (!viewer || !viewer->booPictureLoaded() || viewer->booImportCancel()) {
         m_bmpFileName.clear();
         return m_bmpFileName;
@@ -53,9 +53,9 @@ QString DXF::strBmpFileName() {
 }
 
 void DXF::Class_Terminate() {
-    if (modKVDXFImport::dialogShowing() && modKVDXFImport::dialogOwner() != this)
+    if (m_server.dialogShowing() && m_server.dialogOwner() != this)
         return;
-    modKVDXFImport::unloadAllForms();
+    m_server.unloadAllForms();
 }
 
 } // namespace kvdxf

@@ -10,9 +10,11 @@
 
 namespace kvdxf {
 
+class ImportServer;
+
 class DXF : public automation::Dispatch {
 public:
-    DXF();
+    explicit DXF(ImportServer &server);
     ~DXF() override;
 
     // Members, in interface order.
@@ -30,6 +32,7 @@ public:
     void Class_Terminate() override;
 
 private:
+    ImportServer &m_server;
     QString m_dxfFileName;
     QString m_bmpFileName;
     QVariant m_callerName; // kept for the caller, never read here

@@ -90,24 +90,17 @@ RegistryRestore RestoreFromRegistry(bool UseWinIni) {
                                 [] { return kv::settings().organisation; });
 
     const QString install = s.installFolder;
+    kv::RestoreFolders([](const QString &section, const QString &key, const QString &defaultValue) {
+        return kv::ReadSetting(section, key, defaultValue);
+    });
     RegistryRestore r;
-    s.strPaletteDirectory =
-        folderSetting(kPalettes, "Palette Directory", install + QStringLiteral("PALETTES/"));
     r.paletteCount =
         wholeNumber(kv::ReadSetting(kPalettes, QStringLiteral("Palette Count"), QStringLiteral("2")));
     for (int n = 1; n <= r.paletteCount && n <= 1000; ++n)
         r.paletteFiles << kv::ReadSetting(kPalettes, QStringLiteral("Palette %1").arg(n),
                                           s.strPaletteDirectory + QStringLiteral("default%1.kdp").arg(n));
-    s.cdFolder = folderSetting(kPaths, "CDPath", s.installSource);
-    s.mapsFolder = folderSetting(kPaths, "Maps Directory", s.cdFolder + QStringLiteral("MAPS/"));
-    s.sheetFolder = folderSetting(kPaths, "Sheet Directory", install + QStringLiteral("SHEETS/"));
-    s.iconFolder = folderSetting(kPaths, "Icon Directory", install + QStringLiteral("ICONS/"));
-    s.bitmapFolder = folderSetting(kPaths, "Bitmap Directory", install + QStringLiteral("BACKGRND/"));
     r.htmlExportFolder = folderSetting(kPaths, "HTML Export Directory", install + QStringLiteral("HTML/"));
-    s.helpFolder = folderSetting(kPaths, "Application Helpfile", install);
     r.modelFolder = folderSetting(kPaths, "Model File", install);
-    s.reportsFolder = folderSetting(kPaths, "Reports Directory", install + QStringLiteral("REPORTS/"));
-    s.executablesFolder = folderSetting(kPaths, "Executable Files", install);
     r.reportsFolder = s.reportsFolder;
     r.executablesFolder = s.executablesFolder;
     r.webBrowser = kv::ReadSetting(kMisc, QStringLiteral("Web Browser"), QStringLiteral("none"));

@@ -6,6 +6,8 @@
 #include "dxf/viewer/frmImport.h"
 #include "foundation/AnswerProvider.h"
 #include "foundation/Fonts.h"
+#include "foundation/Log.h"
+#include "foundation/Program.h"
 #include "foundation/ProgramStart.h"
 #include "foundation/modResource.h"
 #include "platform/automation/ActivationFile.h"
@@ -15,33 +17,30 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QPointer>
 #include <QTimer>
 #include <cstdio>
-#include <optional>
 
-namespace kvdxf::modKVDXFImport {
+namespace kvdxf {
 
-std::function<void()> onUnloaded;
+using modKVDXFImport::kTestLeaveVariable;
+
+// The test hook's message boxes: written to the log and answered as Esc answers them.
+class ImportServer::LoggedAnswers : public kv::AnswerProvider {
+public:
+    LoggedAnswers() : m_installed(this) {}
+    kv::UserAnswer answer(const kv::Question &question) override {
+        kv::LogMessage(QStringLiteral("message box: ") + question.prompt);
+        return kv::UserAnswer::escape();
+    }
+
+private:
+    kv::ScopedAnswerProvider m_installed;
+};
 
 namespace {
 
-bool g_byAutomation = false;
-QPointer<frmImport> g_viewer;
-const DXF *g_owner = nullptr;
-std::optional<automation::DeferredReply> g_reply;
-
 QString testLeave() {
     return qEnvironmentVariable(kTestLeaveVariable);
-}
-
-// The viewer was hidden: the caller's ShowDialog returns.
-void answerCaller() {
-    std::optional<automation::DeferredReply> reply = std::move(g_reply);
-    g_reply.reset();
-    g_owner = nullptr;
-    if (reply)
-        reply->finish();
 }
 
 void leaveForTest(frmImport *viewer) {
@@ -58,55 +57,66 @@ void leaveForTest(frmImport *viewer) {
 
 } // namespace
 
-bool startedByAutomation() {
-    return g_byAutomation;
+ImportServer::ImportServer(bool byAutomation) : m_byAutomation(byAutomation) {}
+
+ImportServer::~ImportServer() {
+    onUnloaded = nullptr;
+    if (m_viewer) {
+        // The window may outlive this object by a turn of the event loop: it tells no one.
+        QObject::disconnect(m_viewerGone);
+        m_viewer->onHidden = nullptr;
+    }
+    unloadAllForms();
+    answerCaller();
 }
 
-void setStartedByAutomation(bool byAutomation) {
-    g_byAutomation = byAutomation;
+// The viewer was hidden: the caller's ShowDialog returns.
+void ImportServer::answerCaller() {
+    std::optional<automation::DeferredReply> reply = std::move(m_reply);
+    m_reply.reset();
+    m_owner = nullptr;
+    if (reply)
+        reply->finish();
 }
 
-frmImport *viewerWindow() {
-    return g_viewer.data();
+frmImport *ImportServer::viewerWindow() const {
+    return m_viewer.data();
 }
 
-frmImport *loadViewer(const QString &dxfFile) {
-    if (g_viewer)
-        return g_viewer.data();
+frmImport *ImportServer::loadViewer(const QString &dxfFile) {
+    if (m_viewer)
+        return m_viewer.data();
+    if (qEnvironmentVariableIsSet(kTestLeaveVariable) && !m_loggedAnswers)
+        m_loggedAnswers = std::make_unique<LoggedAnswers>();
     ViewerStart start;
-    start.byAutomation = g_byAutomation;
+    start.byAutomation = m_byAutomation;
     start.dxfFile = dxfFile;
-    start.beforeLoad = [](frmImport &viewer) {
-        if (qEnvironmentVariableIsSet(kTestLeaveVariable))
-            viewer.feedback().setMessageSink([&viewer](const QString &text, MessageIcon) {
-                viewer.feedback().logMessage(QStringLiteral("message box: ") + text);
-            });
-    };
     auto *viewer = new frmImport(start);
     viewer->setAttribute(Qt::WA_DeleteOnClose);
-    viewer->onHidden = [] {
-        if (g_reply)
+    viewer->onHidden = [this] {
+        if (m_reply)
             answerCaller();
     };
-    QObject::connect(viewer, &QObject::destroyed, [] {
-        if (g_reply)
+    m_viewerGone = QObject::connect(viewer, &QObject::destroyed, [this] {
+        if (m_reply)
             answerCaller();
         if (onUnloaded)
-            QTimer::singleShot(0, [] {
+            QTimer::singleShot(0, [this] {
                 if (onUnloaded)
                     onUnloaded();
             });
     });
-    g_viewer = viewer;
+    m_viewer = viewer;
     return viewer;
 }
 
-void showViewerModal(const DXF *owner, const QString &dxfFile, automation::DeferredReply reply) {
+void ImportServer::showViewerModal(const DXF *owner, const QString &dxfFile,
+                                   automation::DeferredReply reply) {
     // The viewer is this caller's from before its load: the reader lets calls in while
     // it reads, and another caller's ShowDialog then is refused instead of loading a
     // second viewer and taking this caller's answer.
-    g_owner = owner;
-    g_reply = std::move(reply);
+    m_owner = owner;
+    m_reply = std::move(reply);
     frmImport *viewer = loadViewer(dxfFile);
     viewer->setWindowModality(Qt::ApplicationModal);
     viewer->show();
@@ -116,72 +126,64 @@ void showViewerModal(const DXF *owner, const QString &dxfFile, automation::Defer
         leaveForTest(viewer);
 }
 
-bool dialogShowing() {
-    return g_reply.has_value();
+bool ImportServer::viewerInUseStandalone() const {
+    return !m_byAutomation && m_viewer && m_viewer->isVisible();
 }
 
-const DXF *dialogOwner() {
-    return g_owner;
-}
-
-bool viewerInUseStandalone() {
-    return !g_byAutomation && g_viewer && g_viewer->isVisible();
-}
-
-void unloadAllForms() {
+void ImportServer::unloadAllForms() {
     // A dialog over the viewer runs its own modal loop: it is ended, not deleted, and
     // the viewer goes once that loop has returned.
     const QList<QWidget *> windows = QApplication::topLevelWidgets();
     for (QWidget *window : windows)
         if (auto *dialog = qobject_cast<QDialog *>(window); dialog && dialog->isVisible())
             dialog->reject();
-    if (g_viewer) {
-        frmImport *viewer = g_viewer.data();
-        g_viewer.clear();
+    if (m_viewer) {
+        frmImport *viewer = m_viewer.data();
+        m_viewer.clear();
         viewer->hide();
         viewer->deleteLater();
     }
 }
 
-bool anyWindowLoaded() {
-    return !g_viewer.isNull();
-}
+namespace modKVDXFImport {
 
 namespace {
 
-int serve() {
+// Serves DXF objects to callers on the bus; returns the exit code once the server is
+// idle (or at once when it cannot serve).
+int serve(ImportServer &program) {
     QApplication::setQuitOnLastWindowClosed(false); // the callers decide when the server ends
     automation::Server server;
-    server.registerClass(kProgId, [] { return std::make_shared<DXF>(); });
+    server.registerClass(kProgId, [&program] { return std::make_shared<DXF>(program); });
     if (!server.start(true)) {
         std::fprintf(stderr, "KVDXF: %s\n", qPrintable(server.errorString()));
         return 1;
     }
     // The server ends once no DXF object is left and no window is loaded.
-    server.quitWhenIdle([] { return !anyWindowLoaded(); });
-    onUnloaded = [&server] { server.checkIdle(); };
+    server.quitWhenIdle([&program] { return !program.anyWindowLoaded(); });
+    program.onUnloaded = [&server] { server.checkIdle(); };
     const int code = QCoreApplication::exec();
-    onUnloaded = nullptr;
+    program.onUnloaded = nullptr;
     return code;
 }
 
-int standalone() {
+int standalone(ImportServer &program) {
     RestoreAllSettings(false);
     QApplication::setQuitOnLastWindowClosed(false); // callers may still hold objects
     // Callers that create a DXF object reach this copy instead of starting another.
     automation::Server server;
-    server.registerClass(kProgId, [] { return std::make_shared<DXF>(); });
+    server.registerClass(kProgId, [&program] { return std::make_shared<DXF>(program); });
     if (server.start(false)) {
         // The program ends with its last window once no caller holds an object.
-        server.quitWhenIdle([] { return !anyWindowLoaded(); });
-        onUnloaded = [&server] { server.checkIdle(); };
+        server.quitWhenIdle([&program] { return !program.anyWindowLoaded(); });
+        program.onUnloaded = [&server] { server.checkIdle(); };
     } else {
         std::fprintf(stderr, "KVDXF: serves no callers: %s\n", qPrintable(server.errorString()));
-        onUnloaded = [] { QCoreApplication::quit(); };
+        program.onUnloaded = [] { QCoreApplication::quit(); };
     }
-    loadViewer()->show();
+    program.loadViewer()->show();
     const int code = QCoreApplication::exec();
-    onUnloaded = nullptr;
+    program.onUnloaded = nullptr;
     return code;
 }
 
@@ -193,8 +195,9 @@ int Main(const QStringList &arguments) {
     kv::setApplicationTitle(title);
     kvcomm::KVSetAppIdentifier(0);
     kv::InstallFontSubstitutes();
-    g_byAutomation = automation::isAutomationStart(arguments);
-    return g_byAutomation ? serve() : standalone();
+    ImportServer program(automation::isAutomationStart(arguments));
+    return program.startedByAutomation() ? serve(program) : standalone(program);
 }
 
-} // namespace kvdxf::modKVDXFImport
+} // namespace modKVDXFImport
+} // namespace kvdxf

@@ -5,14 +5,63 @@
 
 #include "platform/automation/DeferredReply.h"
 
+#include <QMetaObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace kvdxf {
 
 class DXF;
 class frmImport;
+
+// What the server process shares between its DXF objects and its one viewer window.
+// Main makes one and hands it to every DXF object it creates; tests make their own.
+class ImportServer {
+public:
+    // The start mode: by automation (the bus started the program) or by the user.
+    explicit ImportServer(bool byAutomation);
+    ~ImportServer();
+    ImportServer(const ImportServer &) = delete;
+    ImportServer &operator=(const ImportServer &) = delete;
+
+    bool startedByAutomation() const { return m_byAutomation; }
+
+    // The viewer window when it is loaded, else nullptr.
+    frmImport *viewerWindow() const;
+    // Loads the viewer hidden when it is not loaded; under automation its load opens
+    // `dxfFile` without the open dialog. Returns the loaded window.
+    frmImport *loadViewer(const QString &dxfFile = {});
+    // Shows the viewer modally for `owner`; `reply` is answered when it is hidden again.
+    void showViewerModal(const DXF *owner, const QString &dxfFile, automation::DeferredReply reply);
+    // True from a caller's ShowDialog (the viewer's load included) until the viewer is
+    // hidden again, and whose call it is.
+    bool dialogShowing() const { return m_reply.has_value(); }
+    const DXF *dialogOwner() const { return m_owner; }
+    // True when the user started the program and its viewer is on the screen.
+    bool viewerInUseStandalone() const;
+
+    // Unloads every loaded window of the program (the viewer and any dialog over it).
+    void unloadAllForms();
+    // True while any window of the program is loaded.
+    bool anyWindowLoaded() const { return !m_viewer.isNull(); }
+    // Told whenever a window unloads, so that an idle server can end.
+    std::function<void()> onUnloaded;
+
+private:
+    class LoggedAnswers;
+    void answerCaller();
+
+    bool m_byAutomation;
+    QPointer<frmImport> m_viewer;
+    QMetaObject::Connection m_viewerGone;
+    const DXF *m_owner = nullptr;
+    std::optional<automation::DeferredReply> m_reply;
+    std::unique_ptr<LoggedAnswers> m_loggedAnswers;
+};
 
 namespace modKVDXFImport {
 
@@ -20,31 +69,6 @@ inline const QString kProgId = QStringLiteral("KVDXFImport.DXF");
 
 // Texts of the start-up.
 enum : int { txtApplicationTitle = 1000 };
-
-// The start mode: by automation (the bus started the program) or by the user.
-bool startedByAutomation();
-void setStartedByAutomation(bool byAutomation);
-
-// The viewer window when it is loaded, else nullptr.
-frmImport *viewerWindow();
-// Loads the viewer hidden when it is not loaded; under automation its load opens
-// `dxfFile` without the open dialog. Returns the loaded window.
-frmImport *loadViewer(const QString &dxfFile = {});
-// Shows the viewer modally for `owner`; `reply` is answered when it is hidden again.
-void showViewerModal(const DXF *owner, const QString &dxfFile, automation::DeferredReply reply);
-// True from a caller's ShowDialog (the viewer's load included) until the viewer is
-// hidden again, and whose call it is.
-bool dialogShowing();
-const DXF *dialogOwner();
-// True when the user started the program and its viewer is on the screen.
-bool viewerInUseStandalone();
-
-// Unloads every loaded window of the program (the viewer and any dialog over it).
-void unloadAllForms();
-// True while any window of the program is loaded.
-bool anyWindowLoaded();
-// Told whenever a window unloads, so that an idle server can end.
-extern std::function<void()> onUnloaded;
 
 // The test hook, off unless the environment variable KVDXF_TEST_LEAVE is set: message
 // boxes go to the log instead of the screen, and a shown viewer is left at once through

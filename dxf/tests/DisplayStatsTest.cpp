@@ -20,7 +20,7 @@ TEST_F(Statistics, TextAfterALoad) {
     EXPECT_TRUE(load(dxf));
     reader.DisplayStats("C:/drawings/plan.dxf");
     ASSERT_EQ(feedback.shown.size(), 1);
-    EXPECT_EQ(feedback.icons.front(), MessageIcon::Information);
+    EXPECT_EQ(feedback.icons.front(), vb::vbInformation);
     EXPECT_EQ(feedback.shown.front(), QString("C:/drawings/plan.dxf\n\n"
                                               "Entities: 1,237\n"
                                               "Lines: 1,235\n"
@@ -55,7 +55,7 @@ TEST(ErrorReporter, LogsAndShowsText1049) {
                                               "Error 5:  in module M procedure P"}));
     EXPECT_EQ(feedback.shown,
               QStringList({"#1049|11|Division by zero", "#1049|62|Input past end of file", "#1049|5|"}));
-    EXPECT_EQ(feedback.icons, QList<MessageIcon>(3, MessageIcon::Critical));
+    EXPECT_EQ(feedback.icons, QList<int>(3, vb::vbCritical));
 }
 
 } // namespace

@@ -39,8 +39,6 @@ using kvtest::errorOf;
 class RecordingFeedback : public Feedback {
 public:
     QString text(int id, const QVariantList &args = {}) override {
-        if (id == txtBaseFontSize)
-            return baseFontSize;
         QString result = QStringLiteral("#%1").arg(id);
         for (const QVariant &arg : args)
             result += "|" + arg.toString();
@@ -48,15 +46,14 @@ public:
     }
     void logMessage(const QString &text) override { messages << text; }
     void logTrace(const QString &text) override { traces << text; }
-    void showMessage(const QString &text, MessageIcon icon) override {
+    void showMessage(const QString &text, int icon) override {
         shown << text;
         icons << icon;
     }
     void restorePointer() override { ++pointerRestores; }
 
-    QString baseFontSize = QStringLiteral("8");
     QStringList messages, traces, shown;
-    QList<MessageIcon> icons;
+    QList<int> icons;
     int pointerRestores = 0;
 };
 

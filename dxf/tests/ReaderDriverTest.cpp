@@ -30,7 +30,7 @@ TEST_F(ReaderDriver, FilesWithoutASectionLineAreRefusedWithText1050) {
         EXPECT_FALSE(load(c.content));
         ASSERT_EQ(feedback.shown.size(), 1);
         EXPECT_EQ(feedback.shown.front(), QString("#1050"));
-        EXPECT_EQ(feedback.icons.front(), MessageIcon::Information);
+        EXPECT_EQ(feedback.icons.front(), vb::vbInformation);
         EXPECT_EQ(tables.NumEntities(), 0);
     }
 }
@@ -310,7 +310,7 @@ TEST_F(ReaderDriver, AHugeCoordinateIsOneOverflowReportAndEndsTheLoad) {
     ASSERT_EQ(feedback.shown.size(), 1);
     EXPECT_TRUE(feedback.shown.front().startsWith("#1049|6|Overflow near line "))
         << feedback.shown.front().toStdString();
-    EXPECT_EQ(feedback.icons.front(), MessageIcon::Critical);
+    EXPECT_EQ(feedback.icons.front(), vb::vbCritical);
     ASSERT_FALSE(feedback.messages.isEmpty());
     EXPECT_TRUE(feedback.messages.front().endsWith("in module DXFIN procedure DXFLine"));
 }

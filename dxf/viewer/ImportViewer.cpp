@@ -7,6 +7,7 @@
 #include "dxf/viewer/LayerRows.h"
 #include "dxf/viewer/ViewerUi.h"
 #include "foundation/Program.h"
+#include "foundation/ScreenPointer.h"
 #include "foundation/Settings.h"
 #include "platform/vb/Conversions.h"
 
@@ -18,18 +19,6 @@
 namespace kvdxf {
 
 namespace {
-
-// The hourglass for the time of a command, however the command ends.
-class Hourglass {
-public:
-    explicit Hourglass(ScreenPointer &pointer) : m_pointer(pointer) { m_pointer.hourglass(); }
-    ~Hourglass() { m_pointer.normal(); }
-    Hourglass(const Hourglass &) = delete;
-    Hourglass &operator=(const Hourglass &) = delete;
-
-private:
-    ScreenPointer &m_pointer;
-};
 
 // Pixel positions of the mouse as whole numbers, as the zoom box keeps them.
 int whole(double value) {
@@ -43,8 +32,8 @@ int whole(double value) {
 } // namespace
 
 ImportViewer::ImportViewer(ViewerUi &ui, Feedback &feedback, ScreenPointer &pointer)
-    : m_ui(ui), m_feedback(feedback), m_pointer(pointer), m_reporter(feedback),
-      m_reader(m_tables, m_reporter), m_renderer(m_tables, m_reporter, &pointer) {
+    : m_ui(ui), m_feedback(feedback), m_reporter(feedback), m_reader(m_tables, m_reporter),
+      m_renderer(m_tables, m_reporter, &pointer) {
     m_picture.setRefreshHandler([this] { m_ui.refreshPicture(); });
 }
 
@@ -88,11 +77,10 @@ bool ImportViewer::OpenDXFFile(bool OpenFile) {
         }
         if (CurrentDXFFile.isEmpty())
             vb::raise(vb::Err::BadFileName);
-        m_pointer.hourglass();
+        const kv::WaitPointer busy;
         if (!m_tables.InitDB(true, &m_reporter)) {
             m_feedback.logMessage(QStringLiteral("Could not initialize internal databases..."));
-            m_feedback.showMessage(m_feedback.text(txtInitFailed), MessageIcon::Critical);
-            m_pointer.normal();
+            m_feedback.showMessage(m_feedback.text(txtInitFailed), vb::vbCritical);
             return false;
         }
         bool loaded = false;
@@ -101,7 +89,6 @@ bool ImportViewer::OpenDXFFile(bool OpenFile) {
             loaded = m_reader.LoadDXF(CurrentDXFFile, m_ui.progress());
         }
         if (!loaded) { // the reader has said why
-            m_pointer.normal();
             m_ui.setCaption(title());
             return false;
         }
@@ -109,12 +96,10 @@ bool ImportViewer::OpenDXFFile(bool OpenFile) {
         m_picture.Cls();
         m_renderer.Zoom(m_tables.DrawingExtents, m_picture);
         m_ui.refreshPicture();
-        m_pointer.normal();
         m_ui.setCaption(title() + QStringLiteral(" [") + CurrentDXFFile + QStringLiteral("]"));
         return true;
     } catch (const std::exception &) {
-        m_feedback.showMessage(m_feedback.text(txtOpenFailed), MessageIcon::Critical);
-        m_pointer.normal();
+        m_feedback.showMessage(m_feedback.text(txtOpenFailed), vb::vbCritical);
         m_ui.setCaption(title());
         return false;
     }
@@ -175,7 +160,7 @@ void ImportViewer::resizePicture(QSize pixels) {
 void ImportViewer::mnuFileSaveAsBitmap_Click() {
     if (refused("Save As Bitmap"))
         return;
-    const Hourglass busy(m_pointer);
+    const kv::WaitPointer busy;
     // The filter "Bitmaps (*.bmp)|*.bmp|All files (*.*)|*.*" in the dialog's own form,
     // where "all files" are "*": names here need no dot.
     QStringList filters;
@@ -197,7 +182,7 @@ void ImportViewer::mnuFileSaveAsBitmap_Click() {
 void ImportViewer::mnuOptionReduceChoice_Click(int Index) {
     if (refused("Color Depth") || Index < 0 || Index > 3)
         return;
-    const Hourglass busy(m_pointer);
+    const kv::WaitPointer busy;
     m_ui.setReduceChecked(Index);
     if (Index == reduceDefault) {
         setGear1Visible(false);
@@ -224,12 +209,12 @@ void ImportViewer::mnuOptionForecolor_Click() {
         return;
     const int layers = m_tables.NumLayers();
     if (layers == 0) {
-        m_feedback.showMessage(m_feedback.text(txtNoLayers), MessageIcon::Information);
+        m_feedback.showMessage(m_feedback.text(txtNoLayers), vb::vbInformation);
         return;
     }
     if (layers > kMaxEditableLayers) {
         m_feedback.logMessage(QStringLiteral("Cannot edit layers: layer count > 2000"));
-        m_feedback.showMessage(m_feedback.text(txtTooManyLayers), MessageIcon::Information);
+        m_feedback.showMessage(m_feedback.text(txtTooManyLayers), vb::vbInformation);
         return;
     }
     m_ui.showLayerDialog();

@@ -105,7 +105,6 @@ private:
 
     ViewerUi &m_ui;
     Feedback &m_feedback;
-    ScreenPointer &m_pointer;
     DrawingTables m_tables;
     ErrorReporter m_reporter;
     DxfReader m_reader;

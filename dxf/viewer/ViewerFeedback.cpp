@@ -1,33 +1,37 @@
-// ViewerFeedback.cpp - message boxes and the hourglass of the viewer.
+// ViewerFeedback.cpp - texts, log lines, message boxes and the hourglass of the viewer.
 #include "dxf/viewer/ViewerFeedback.h"
 
-#include "foundation/Program.h"
-#include "foundation/ScreenPointer.h"
-
-#include <QApplication>
-#include <QMessageBox>
+#include "foundation/GPFunctions.h"
+#include "foundation/MessageBox.h"
+#include "foundation/modResource.h"
 
 namespace kvdxf {
 
-void ViewerFeedback::showMessage(const QString &text, MessageIcon icon) {
-    if (m_sink) {
-        m_sink(text, icon);
-        return;
-    }
+QString ViewerFeedback::text(int id, const QVariantList &args) {
+    return kv::GetResString(id, args);
+}
+
+void ViewerFeedback::logMessage(const QString &text) {
+    kv::LogMessage(text);
+}
+
+void ViewerFeedback::logTrace(const QString &text) {
+    kv::LogTrace(text);
+}
+
+void ViewerFeedback::showMessage(const QString &text, int icon) {
     // A box must not open under the hourglass.
     normal();
-    QMessageBox box(icon == MessageIcon::Critical ? QMessageBox::Critical : QMessageBox::Information,
-                    kv::applicationTitle(), text, QMessageBox::Ok, m_owner);
-    box.setObjectName(QStringLiteral("msgBox"));
-    box.exec();
+    kv::MsgBox(text, kv::vbOKOnly | icon);
 }
 
 void ViewerFeedback::hourglass() {
-    if (!QApplication::overrideCursor())
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!m_wait)
+        m_wait.emplace();
 }
 
 void ViewerFeedback::normal() {
+    m_wait.reset();
     kv::SetDefaultPointer();
 }
 

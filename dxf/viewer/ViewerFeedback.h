@@ -1,35 +1,31 @@
-// ViewerFeedback.h - the DXF server's message boxes and mouse pointer for a program
-// with a screen (texts and log lines as the reader has them): boxes titled with the
-// application title, the hourglass as Qt's override cursor.
+// ViewerFeedback.h - what the DXF reader and viewer need from the program, for the
+// program with a screen: texts by number and log lines through the foundation (the
+// DXF server's string table and its log form), message boxes through the foundation's
+// MsgBox (which an installed answer provider answers), and the hourglass as the
+// foundation's wait pointer.
 #pragma once
 
-#include "dxf/FoundationFeedback.h"
+#include "dxf/Feedback.h"
 #include "dxf/render/RenderTarget.h"
+#include "foundation/ScreenPointer.h"
 
-#include <QPointer>
-#include <functional>
-
-class QWidget;
+#include <optional>
 
 namespace kvdxf {
 
-class ViewerFeedback : public FoundationFeedback, public ScreenPointer {
+class ViewerFeedback : public Feedback, public ScreenPointer {
 public:
-    void showMessage(const QString &text, MessageIcon icon) override;
+    QString text(int id, const QVariantList &args = {}) override;
+    void logMessage(const QString &text) override;
+    void logTrace(const QString &text) override;
+    void showMessage(const QString &text, int icon) override;
     void restorePointer() override { normal(); }
 
     void hourglass() override;
     void normal() override;
 
-    // The window that owns the message boxes.
-    void setOwner(QWidget *owner) { m_owner = owner; }
-    // Where messages go instead of a box (tests record them); empty: a box.
-    using MessageSink = std::function<void(const QString &text, MessageIcon icon)>;
-    void setMessageSink(MessageSink sink) { m_sink = std::move(sink); }
-
 private:
-    QPointer<QWidget> m_owner;
-    MessageSink m_sink;
+    std::optional<kv::WaitPointer> m_wait;
 };
 
 } // namespace kvdxf

@@ -2,11 +2,10 @@
 #include "dxf/viewer/frmAbout.h"
 
 #include "dxf/Feedback.h"
-#include "dxf/SystemFont.h"
 #include "dxf/viewer/ViewerIcons.h"
+#include "foundation/Fonts.h"
+#include "foundation/FormKit.h"
 #include "foundation/Program.h"
-#include "foundation/ScreenMetrics.h"
-#include "foundation/modResource.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -31,10 +30,10 @@ const QString kCredits[] = {
     QStringLiteral("Lines, arcs, texts and solids: counted, drawn and handed over."),
 };
 
-QRect twips(int left, int top, int width, int height) {
-    const int tpp = std::max(1, kv::TwipsPerPixelX());
-    return QRect(left / tpp, top / tpp, width / tpp, height / tpp);
-}
+constexpr kv::Caption kCaptions[] = {
+    {"frmAbout", txtAboutCaption},
+    {"cmdOK", txtOK},
+};
 
 } // namespace
 
@@ -42,39 +41,28 @@ frmAbout::frmAbout(Feedback &texts, QWidget *owner) : QDialog(owner), m_texts(te
     setObjectName(QStringLiteral("frmAbout"));
     // A fixed dialog without a close box: OK, Enter or Esc end it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(twips(0, 0, 5730, 4185).size());
+    setFixedSize(kv::TwipsSize(5730, 4185));
 
-    picIcon = new QLabel(this);
-    picIcon->setObjectName(QStringLiteral("picIcon"));
-    picIcon->setGeometry(twips(240, 240, 540, 540));
+    picIcon = kv::AddControl<QLabel>(this, "picIcon", {240, 240, 540, 540});
     picIcon->installEventFilter(this);
-    lblTitle = new QLabel(this);
-    lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    lblTitle->setGeometry(twips(1050, 240, 4485, 360));
-    lblDescription = new QLabel(this);
-    lblDescription->setObjectName(QStringLiteral("lblDescription"));
-    lblDescription->setGeometry(twips(1050, 600, 4485, 1845));
+    lblTitle = kv::AddControl<QLabel>(this, "lblTitle", {1050, 240, 4485, 360});
+    lblDescription = kv::AddControl<QLabel>(this, "lblDescription", {1050, 600, 4485, 1845});
     lblDescription->setWordWrap(true);
     lblDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // The etched rule: a grey line with a white one a pixel below it.
+    Line1[1] = kv::AddControl<QFrame>(this, "Line1_1", {90, 2565, 5564, 15});
+    Line1[0] = kv::AddControl<QFrame>(this, "Line1_0", {105, 2580, 5549, 30});
     for (int i = 0; i < 2; ++i) {
-        Line1[i] = new QFrame(this);
-        Line1[i]->setObjectName(QStringLiteral("Line1_%1").arg(i));
         Line1[i]->setAutoFillBackground(true);
         QPalette colors = Line1[i]->palette();
         colors.setColor(QPalette::Window, i == 0 ? QColor(255, 255, 255) : QColor(128, 128, 128));
         Line1[i]->setPalette(colors);
     }
-    Line1[1]->setGeometry(twips(90, 2565, 5564, 15));
-    Line1[0]->setGeometry(twips(105, 2580, 5549, 30));
-    lblDisclaimer = new QLabel(kDisclaimer, this);
-    lblDisclaimer->setObjectName(QStringLiteral("lblDisclaimer"));
-    lblDisclaimer->setGeometry(twips(255, 2745, 3510, 1305));
+    lblDisclaimer = kv::AddControl<QLabel>(this, "lblDisclaimer", {255, 2745, 3510, 1305});
+    lblDisclaimer->setText(kDisclaimer);
     lblDisclaimer->setWordWrap(true);
     lblDisclaimer->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    cmdOK = new QPushButton(this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(twips(3960, 2760, 1590, 465));
+    cmdOK = kv::AddControl<QPushButton>(this, "cmdOK", {3960, 2760, 1590, 465});
     cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
 
@@ -82,19 +70,18 @@ frmAbout::frmAbout(Feedback &texts, QWidget *owner) : QDialog(owner), m_texts(te
 }
 
 void frmAbout::Form_Load() {
-    ApplySystemFont(this, true, m_texts);
+    kv::ApplySystemFont(*this, true, kv::FontSizing::BaseSize);
     SetAboutCaptions();
     picIcon->setPixmap(viewerIcon().pixmap(picIcon->size()));
 }
 
 void frmAbout::SetAboutCaptions() {
-    setWindowTitle(m_texts.text(txtAboutCaption));
+    kv::SetCaptions(*this, kCaptions, [this](int id) { return m_texts.text(id); });
     const QString title = kv::applicationTitle();
     lblTitle->setText(title + QLatin1Char(' ') + m_texts.text(txtVersion));
     lblDescription->setText(
         title + QStringLiteral(
                     "\nReads DXF drawings and hands them to the design application as sheet backgrounds."));
-    cmdOK->setText(m_texts.text(txtOK));
 }
 
 void frmAbout::cmdOK_Click() {

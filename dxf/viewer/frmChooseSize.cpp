@@ -2,20 +2,19 @@
 #include "dxf/viewer/frmChooseSize.h"
 
 #include "dxf/Feedback.h"
-#include "dxf/SystemFont.h"
 #include "dxf/viewer/ImportViewer.h"
 #include "dxf/viewer/PictureSizes.h"
+#include "foundation/Fonts.h"
+#include "foundation/FormKit.h"
 #include "foundation/MessageBox.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 
 namespace kvdxf {
 
@@ -23,6 +22,15 @@ namespace {
 
 enum : int { txtOK = 500, txtCancel = 501, txtHelp = 503 };
 enum : int { txtDrawingSize = 1004, txtLandscape = 1005, txtPortrait = 1006 };
+
+constexpr kv::Caption kCaptions[] = {
+    {"frmChooseSize", txtDrawingSize},
+    {"lblOrientation0", txtLandscape},
+    {"lblOrientation1", txtPortrait},
+    {"cmd1_0", txtOK},
+    {"cmd1_1", txtCancel},
+    {"cmd1_2", txtHelp},
+};
 
 // A small sheet on its long side or its short side, for the group's picture.
 QPixmap orientationPicture(bool landscape) {
@@ -80,13 +88,10 @@ frmChooseSize::frmChooseSize(ImportViewer &viewer, Feedback &texts, QWidget *own
 }
 
 void frmChooseSize::Form_Load() {
-    ApplySystemFont(this, true, m_texts);
+    kv::ApplySystemFont(*this, true, kv::FontSizing::BaseSize);
     SetCaptions();
     adjustSize();
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
-    }
+    kv::CenterOnScreen(this);
     const QSize current = m_viewer.picture().size();
     const int preselected = PreselectedOption(float(current.width()), float(current.height()));
     if (preselected >= 0)
@@ -94,12 +99,7 @@ void frmChooseSize::Form_Load() {
 }
 
 void frmChooseSize::SetCaptions() {
-    setWindowTitle(m_texts.text(txtDrawingSize));
-    lblOrientation[0]->setText(m_texts.text(txtLandscape));
-    lblOrientation[1]->setText(m_texts.text(txtPortrait));
-    cmd1[0]->setText(m_texts.text(txtOK));
-    cmd1[1]->setText(m_texts.text(txtCancel));
-    cmd1[2]->setText(m_texts.text(txtHelp));
+    kv::SetCaptions(*this, kCaptions, [this](int id) { return m_texts.text(id); });
 }
 
 void frmChooseSize::cmd1_Click(int Index) {

@@ -3,15 +3,15 @@
 #include "dxf/viewer/frmImport.h"
 
 #include "dxf/ErrorReporter.h"
-#include "dxf/SystemFont.h"
 #include "dxf/viewer/PictureBox.h"
 #include "dxf/viewer/ViewerIcons.h"
 #include "dxf/viewer/frmAbout.h"
 #include "dxf/viewer/frmChooseSize.h"
 #include "dxf/viewer/frmLayer.h"
+#include "foundation/Fonts.h"
+#include "foundation/FormKit.h"
 #include "foundation/Help.h"
 #include "foundation/Program.h"
-#include "foundation/ScreenMetrics.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -22,7 +22,6 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QRubberBand>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
@@ -34,11 +33,7 @@ namespace kvdxf {
 namespace {
 
 // Menu captions by control name, from the string table.
-struct Caption {
-    const char *name;
-    int id;
-};
-constexpr Caption kCaptions[] = {
+constexpr kv::Caption kCaptions[] = {
     {"mnuFile", 1026},
     {"MnuFileOpen", 1027},
     {"mnuFileSaveAsBitmap", 1028},
@@ -98,7 +93,6 @@ frmImport::frmImport(const ViewerStart &start, QWidget *parent)
       m_startedByAutomation(start.byAutomation) {
     setObjectName(QStringLiteral("frmImport"));
     setWindowIcon(viewerIcon());
-    m_feedback.setOwner(this);
     m_viewer.CurrentDXFFile = start.dxfFile;
 
     vsViewPort1 = new QScrollArea(this);
@@ -140,8 +134,6 @@ frmImport::frmImport(const ViewerStart &start, QWidget *parent)
     escape->setContext(Qt::WindowShortcut);
     connect(escape, &QShortcut::activated, this, [this] { m_viewer.escapePressed(); });
 
-    if (start.beforeLoad)
-        start.beforeLoad(*this);
     Form_Load();
 }
 
@@ -257,27 +249,16 @@ void frmImport::buildToolbar() {
 }
 
 void frmImport::SetCaptions() {
-    for (const Caption &caption : kCaptions) {
-        const QString name = QString::fromLatin1(caption.name);
-        const QString text = m_feedback.text(caption.id);
-        if (QMenu *menu = findChild<QMenu *>(name)) {
-            menu->setTitle(text);
-        } else if (QAction *action = findChild<QAction *>(name)) {
-            action->setText(text);
-        }
-    }
+    kv::SetCaptions(*this, kCaptions, [this](int id) { return m_feedback.text(id); });
 }
 
 void frmImport::Form_Load() {
-    m_feedback.hourglass();
-    const int tpp = kv::TwipsPerPixelX();
-    resize(kClientWidthTwips / tpp, kClientHeightTwips / tpp + menuBar()->sizeHint().height() +
-                                        Toolbar1->sizeHint().height() + statusBar()->sizeHint().height());
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
-    }
-    ApplySystemFont(this, true, m_feedback);
+    const kv::WaitPointer busy;
+    resize(kv::TwipsToPixelsX(kClientWidthTwips),
+           kv::TwipsToPixelsY(kClientHeightTwips) + menuBar()->sizeHint().height() +
+               Toolbar1->sizeHint().height() + statusBar()->sizeHint().height());
+    kv::CenterOnScreen(this);
+    kv::ApplySystemFont(*this, true, kv::FontSizing::BaseSize);
     SetCaptions();
     setWindowTitle(kv::applicationTitle());
 
@@ -302,7 +283,6 @@ void frmImport::Form_Load() {
         action->setText(m_feedback.text(button.tooltip));
         action->setToolTip(m_feedback.text(button.tooltip));
     }
-    m_feedback.normal();
 }
 
 void frmImport::Picture1_Resize() {

@@ -39,11 +39,10 @@ private:
 class frmImport;
 
 // How the window starts: for the user, or for an automation caller with the DXF file
-// its load opens; `beforeLoad` runs once the controls exist, before the load.
+// its load opens.
 struct ViewerStart {
     bool byAutomation = false;
     QString dxfFile;
-    std::function<void(frmImport &)> beforeLoad;
 };
 
 class frmImport : public QMainWindow, private ViewerUi {

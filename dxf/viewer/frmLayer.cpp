@@ -3,22 +3,20 @@
 
 #include "dxf/ErrorReporter.h"
 #include "dxf/Feedback.h"
-#include "dxf/SystemFont.h"
 #include "dxf/render/PictureCanvas.h"
 #include "dxf/viewer/ImportViewer.h"
 #include "dxf/viewer/LayerRows.h"
-#include "foundation/ScreenMetrics.h"
+#include "foundation/Fonts.h"
+#include "foundation/FormKit.h"
 #include "platform/vb/VbError.h"
 
 #include <QColorDialog>
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -44,9 +42,15 @@ enum : int {
 
 constexpr int kColumns = 3;
 
-int pixels(int twips) {
-    return twips / std::max(1, kv::TwipsPerPixelX());
-}
+constexpr kv::Caption kCaptions[] = {
+    {"frmLayer", txtEditLayers},
+    {"Frame2", txtWhenDrawing},
+    {"Option1_0", txtUseEntityColors},
+    {"Option1_1", txtUserLayerColors},
+    {"cmdColor", txtSetLayerColor},
+    {"cmdClose_0", txtApply},
+    {"cmdClose_1", txtOK},
+};
 
 } // namespace
 
@@ -54,11 +58,9 @@ frmLayer::frmLayer(ImportViewer &viewer, Feedback &feedback, QWidget *owner)
     : QDialog(owner), m_viewer(viewer), m_feedback(feedback) {
     setObjectName(QStringLiteral("frmLayer"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setFixedSize(pixels(6570), pixels(4170) + 22);
+    setFixedSize(kv::TwipsToPixelsX(6570), kv::TwipsToPixelsY(4170) + 22);
 
-    Picture1 = new QWidget(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setGeometry(pixels(120), pixels(120), pixels(6375), pixels(2175));
+    Picture1 = kv::AddControl<QWidget>(this, "Picture1", {120, 120, 6375, 2175});
     grdLayer = new QTableWidget(Picture1);
     grdLayer->setObjectName(QStringLiteral("grdLayer"));
     grdLayer->horizontalHeader()->hide(); // row 0 of the grid is its header
@@ -70,9 +72,7 @@ frmLayer::frmLayer(ImportViewer &viewer, Feedback &feedback, QWidget *owner)
     cboOnOff->hide();
     cboOnOff->installEventFilter(this);
 
-    Frame2 = new QGroupBox(this);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
-    Frame2->setGeometry(pixels(120), pixels(2280), pixels(6375), pixels(855));
+    Frame2 = kv::AddControl<QGroupBox>(this, "Frame2", {120, 2280, 6375, 855});
     auto *options = new QVBoxLayout(Frame2);
     for (int i : {1, 0}) { // "User Layer Colors" lies above "Use Entity Colors"
         auto *option = new QRadioButton(Frame2);
@@ -83,14 +83,12 @@ frmLayer::frmLayer(ImportViewer &viewer, Feedback &feedback, QWidget *owner)
     }
     Option1[1]->setChecked(true);
 
-    cmdColor = new QPushButton(this);
-    cmdColor->setObjectName(QStringLiteral("cmdColor"));
-    cmdColor->setGeometry(pixels(480), pixels(3240), pixels(1815), pixels(495));
+    cmdColor = kv::AddControl<QPushButton>(this, "cmdColor", {480, 3240, 1815, 495});
     connect(cmdColor, &QPushButton::clicked, this, [this] { cmdColor_Click(); });
     for (int i = 0; i < 2; ++i) {
         auto *button = new QPushButton(this);
         button->setObjectName(QStringLiteral("cmdClose_%1").arg(i));
-        button->setGeometry(pixels(i == 0 ? 2400 : 4320), pixels(3240), pixels(1815), pixels(495));
+        kv::PlaceInTwips(button, i == 0 ? 2400 : 4320, 3240, 1815, 495);
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, [this, i] { cmdClose_Click(i); });
         cmdClose[std::size_t(i)] = button;
@@ -127,22 +125,13 @@ template <typename Procedure> void frmLayer::handle(const char *reportName, Proc
 }
 
 void frmLayer::Form_Load() {
-    ApplySystemFont(this, true, m_feedback);
-    setWindowTitle(m_feedback.text(txtEditLayers));
+    kv::ApplySystemFont(*this, true, kv::FontSizing::BaseSize);
+    kv::SetCaptions(*this, kCaptions, [this](int id) { return m_feedback.text(id); });
     strOn = m_feedback.text(txtOn);
     strOff = m_feedback.text(txtOff);
-    Frame2->setTitle(m_feedback.text(txtWhenDrawing));
-    Option1[0]->setText(m_feedback.text(txtUseEntityColors));
-    Option1[1]->setText(m_feedback.text(txtUserLayerColors));
-    cmdColor->setText(m_feedback.text(txtSetLayerColor));
-    cmdClose[0]->setText(m_feedback.text(txtApply));
-    cmdClose[1]->setText(m_feedback.text(txtOK));
     cboOnOff->clear();
     cboOnOff->addItems({strOn, strOff});
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
-    }
+    kv::CenterOnScreen(this);
     StatusBar1->clearMessage();
     if (parentWidget())
         setWindowIcon(parentWidget()->windowIcon());
@@ -164,9 +153,9 @@ void frmLayer::fillGrid() {
         header->setBackground(palette().button());
         grdLayer->setItem(0, c, header);
     }
-    grdLayer->setColumnWidth(0, pixels(3300));
-    grdLayer->setColumnWidth(1, pixels(1700));
-    grdLayer->setColumnWidth(2, std::max(1, grdLayer->width() - pixels(5255)));
+    grdLayer->setColumnWidth(0, kv::TwipsToPixelsX(3300));
+    grdLayer->setColumnWidth(1, kv::TwipsToPixelsX(1700));
+    grdLayer->setColumnWidth(2, std::max(1, grdLayer->width() - kv::TwipsToPixelsX(5255)));
     for (int r = 0; r < rows.size(); ++r) {
         const LayerRow &row = rows[r];
         auto *name = new QTableWidgetItem(row.name);

@@ -1,7 +1,7 @@
 // The real dialogs on an offscreen screen, driven by their controls' names: the question
 // box, the text prompt, the message box and the severe-error dialog with its cascade.
 #include "FoundationTestSupport.h"
-#include "foundation/DialogGeometry.h"
+#include "foundation/FormKit.h"
 #include "foundation/MessageBox.h"
 #include "foundation/SevereErrorReport.h"
 #include "foundation/TraceGuard.h"

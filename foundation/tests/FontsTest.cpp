@@ -3,9 +3,11 @@
 #include "FoundationFixtures.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QWidget>
 
 TEST(Fonts, LabelFontAndSizesFromTheTable) {
@@ -71,4 +73,55 @@ TEST(Fonts, FixedFontIsAFixedPitchFontOfThisMachine) {
     EXPECT_EQ(edit->font().family(), "Courier New");
     EXPECT_EQ(edit->font().pointSize(), 10);
     EXPECT_TRUE(QFontInfo(edit->font()).fixedPitch()) << QFontInfo(edit->font()).family().toStdString();
+}
+
+// The splash window's controls take the system face and keep their designed sizes.
+TEST(Fonts, KeepSizingGivesTheFaceOnlyAndPassesOverLblLocked) {
+    QWidget form;
+    auto *label = new QLabel(&form);
+    QFont arial("Arial");
+    arial.setPointSizeF(12);
+    arial.setBold(true);
+    label->setFont(arial);
+    auto *locked = new QLabel(&form);
+    locked->setObjectName("LBLLOCKED");
+    QFont courier("Courier");
+    courier.setPointSizeF(7);
+    locked->setFont(courier);
+
+    const QString face = kv::ApplySystemFont(form, true, kv::FontSizing::Keep);
+    EXPECT_EQ(face, QFontDatabase::systemFont(QFontDatabase::GeneralFont).family().left(79));
+    EXPECT_FALSE(face.isEmpty());
+    EXPECT_EQ(form.font().family(), face);
+    EXPECT_EQ(label->font().family(), face);
+    EXPECT_DOUBLE_EQ(label->font().pointSizeF(), 12);
+    EXPECT_TRUE(label->font().bold());
+    EXPECT_EQ(locked->font().family(), "Courier") << "lblLocked is passed over, in any case";
+
+    QWidget untouched;
+    auto *child = new QLabel(&untouched);
+    child->setFont(QFont("Arial"));
+    EXPECT_FALSE(kv::ApplySystemFont(untouched, false, kv::FontSizing::Keep).isEmpty());
+    EXPECT_EQ(child->font().family(), "Arial");
+}
+
+// The DXF server's windows take the system face at the table's base size.
+TEST(Fonts, BaseSizingTakesTextElevenAndPassesOverLblLocked) {
+    for (const char *size : {"8", "9", "31"}) {
+        SCOPED_TRACE(size);
+        kvtest::TestTable table(QByteArray("11\t") + size + "\n");
+        QWidget form;
+        auto *button = new QPushButton(&form);
+        button->setObjectName("cmdOK");
+        auto *locked = new QLabel(&form);
+        locked->setObjectName("LBLLOCKED");
+        QFont lockedFont = locked->font();
+        lockedFont.setPointSize(23);
+        locked->setFont(lockedFont);
+        const QString face = kv::ApplySystemFont(form, true, kv::FontSizing::BaseSize);
+        EXPECT_EQ(face, QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
+        EXPECT_EQ(button->font().family(), face);
+        EXPECT_EQ(button->font().pointSize(), QString(size).toInt());
+        EXPECT_EQ(locked->font().pointSize(), 23);
+    }
 }

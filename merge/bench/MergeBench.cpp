@@ -2,6 +2,7 @@
 // devices and their pictures (Arg: the number of new pictures), with the time and the
 // process's peak memory. Run each picture count in its own process to compare peaks:
 //   bench_merge --benchmark_filter=/100/   and   bench_merge --benchmark_filter=/1000/
+#include "foundation/AnswerProvider.h"
 #include "foundation/Program.h"
 #include "merge/MergeFile.h"
 #include "merge/MergeSteps.h"
@@ -21,7 +22,6 @@ namespace {
 
 class NoPrompts : public kvmerge::Prompts {
 public:
-    int message(const QString &, int, const QString &) override { return kvmerge::AnswerNo; }
     std::optional<QString> chooseFile(const kvmerge::FileDialogSpec &) override { return std::nullopt; }
 };
 
@@ -107,6 +107,8 @@ BENCHMARK(BM_MergeIntoSample)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
+    kv::ScriptedAnswers answers; // every message box answered as Esc answers it
+    kv::ScopedAnswerProvider answering(&answers);
     kv::setProgram(kv::ProgramId::Merge);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,5 +1,6 @@
 // StatusLogBench.cpp - the cost of one status line as the log grows: lines written into
 // the window's text box with the window's event pump, and into a log held as text.
+#include "foundation/AnswerProvider.h"
 #include "foundation/Program.h"
 #include "merge/Form1.h"
 
@@ -11,7 +12,6 @@ namespace {
 
 class NoPrompts : public kvmerge::Prompts {
 public:
-    int message(const QString &, int, const QString &) override { return kvmerge::AnswerOk; }
     std::optional<QString> chooseFile(const kvmerge::FileDialogSpec &) override { return std::nullopt; }
 };
 
@@ -55,6 +55,8 @@ int main(int argc, char **argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    kv::ScriptedAnswers answers; // every message box answered as Esc answers it
+    kv::ScopedAnswerProvider answering(&answers);
     kv::setProgram(kv::ProgramId::Merge);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

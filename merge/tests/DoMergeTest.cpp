@@ -106,7 +106,7 @@ TEST_F(DoMergeTest, FileDialogWhenNoNameIsGiven) {
     // A file chosen: the merge runs on it.
     makeMergeFile("old.kdm", DeviceFileKind::CumulativeMergeFile, at(1998, 1, 1)).Close();
     prompts = ScriptedPrompts();
-    prompts.answers = {kvmerge::AnswerNo, kvmerge::AnswerOk};
+    prompts.answers = {kv::vbNo, kv::vbOK};
     prompts.files.push_back(mergePath("old.kdm"));
     EXPECT_EQ(doMerge(""), std::nullopt);
     EXPECT_EQ(statusLines().value(1), "Beginning Merge of " + mergePath("old.kdm"));
@@ -132,7 +132,7 @@ TEST_F(DoMergeTest, OlderMergeFileInEachMode) {
         ctx = std::make_unique<kvmerge::MergeContext>(prompts, view);
         ctx->programFolder = dir.path("bin");
         prompts = ScriptedPrompts();
-        prompts.answers = {kvmerge::AnswerNo};
+        prompts.answers = {kv::vbNo};
         view.buttons = false;
         EXPECT_EQ(doMerge(c.commandLine + mergePath("old.kdm"), c.exe), c.end);
         EXPECT_EQ(int(prompts.messages.size()), c.messages);
@@ -224,5 +224,5 @@ TEST_F(DoMergeTest, NoDeviceDatabaseEndsAfterTheMessage) {
     // KVCOMM.INI names a device database that is not there.
     EXPECT_EQ(doMerge("-INSTUPD:" + mergePath("c.kdm")), std::optional<int>(1));
     EXPECT_EQ(prompts.texts(), QStringList{"Unable to locate Device Database."});
-    EXPECT_EQ(prompts.messages[0].style, kvmerge::Critical);
+    EXPECT_EQ(prompts.messages[0].style, kv::vbCritical);
 }

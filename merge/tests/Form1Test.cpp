@@ -3,6 +3,7 @@
 // command during an installation update.
 #include "merge/Form1.h"
 #include "MergeFixture.h"
+#include "foundation/ScreenMetrics.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -30,11 +31,11 @@ bool runUntil(const std::function<bool()> &done) {
 class HookedPrompts : public ScriptedPrompts {
 public:
     std::function<void(const QString &)> onMessage;
-    int message(const QString &text, int style, const QString &title) override {
-        const int answer = ScriptedPrompts::message(text, style, title);
+    kv::UserAnswer answer(const kv::Question &question) override {
+        const kv::UserAnswer answer = ScriptedPrompts::answer(question);
         if (onMessage) {
             auto hook = std::move(onMessage);
-            hook(text);
+            hook(question.prompt);
         }
         return answer;
     }
@@ -44,6 +45,7 @@ public:
 
 class Form1Test : public MergeTest {
 protected:
+    Form1Test() { kv::setTwipsPerPixel(15, 15); }
     std::unique_ptr<kvmerge::Form1> open(const QString &commandLine) {
         auto form = std::make_unique<kvmerge::Form1>(hooked, commandLine, dir.path("bin") + "/devmerge");
         QObject::connect(form.get(), &kvmerge::Form1::programEnded, [this](int code) { exitCode = code; });
@@ -56,6 +58,7 @@ protected:
         return w;
     }
     HookedPrompts hooked;
+    kv::ScopedAnswerProvider answeringHooked{&hooked};
     std::optional<int> exitCode;
 };
 
@@ -84,7 +87,7 @@ TEST_F(Form1Test, LoadsWithItsCaptionsAndStartsLater) {
 TEST_F(Form1Test, ButtonsWaitForTheResultLines) {
     makeDeviceDatabase(at(1999, 3, 1)).Close();
     makeMergeFile("old.kdm", DeviceFileKind::CumulativeMergeFile, at(1999, 1, 1)).Close();
-    hooked.answers = {kvmerge::AnswerNo, kvmerge::AnswerOk};
+    hooked.answers = {kv::vbNo, kv::vbOK};
     auto form = open(mergePath("old.kdm"));
     bool enabledDuringWork = true;
     hooked.onMessage = [&](const QString &) {
@@ -117,14 +120,14 @@ TEST_F(Form1Test, CloseCommandAsksOnlyDuringAnInstallationUpdate) {
     child<QTimer>(*form, "Timer1")->stop();
 
     form->context().state.booInstallUpdate = true;
-    hooked.answers = {kvmerge::AnswerNo};
+    hooked.answers = {kv::vbNo};
     EXPECT_FALSE(form->close());
     EXPECT_TRUE(form->isVisible());
     ASSERT_EQ(hooked.messages.size(), 1u);
     EXPECT_TRUE(
         hooked.messages[0].text.startsWith("An installation update of your Device Database is in progress."));
-    EXPECT_EQ(hooked.messages[0].style, kvmerge::YesNo);
-    hooked.answers = {kvmerge::AnswerYes};
+    EXPECT_EQ(hooked.messages[0].style, kv::vbYesNo);
+    hooked.answers = {kv::vbYes};
     EXPECT_TRUE(form->close());
     EXPECT_EQ(exitCode, std::optional<int>(1));
 
@@ -144,7 +147,7 @@ TEST_F(Form1Test, HaltingAnInstallationUpdateStopsTheWork) {
         .Close();
     auto form = open("-INSTUPD:" + mergePath("v1.kdm"));
     // While the version message is up, the user presses the close command and says Yes.
-    hooked.answers = {kvmerge::AnswerOk, kvmerge::AnswerYes};
+    hooked.answers = {kv::vbOK, kv::vbYes};
     hooked.onMessage = [&](const QString &) { form->close(); };
     ASSERT_TRUE(runUntil([&] { return exitCode.has_value(); }));
     EXPECT_EQ(*exitCode, 1);

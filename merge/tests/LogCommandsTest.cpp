@@ -136,9 +136,9 @@ TEST_F(MergeTest, RecordQuestionAndDialog) {
         bool recording;
         int dialogs;
     } cases[] = {
-        {"No", kvmerge::AnswerNo, false, false, 0},
-        {"Yes, then cancel", kvmerge::AnswerYes, false, false, 1},
-        {"Yes, a new file", kvmerge::AnswerYes, true, true, 1},
+        {"No", kv::vbNo, false, false, 0},
+        {"Yes, then cancel", kv::vbYes, false, false, 1},
+        {"Yes, a new file", kv::vbYes, true, true, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -155,7 +155,7 @@ TEST_F(MergeTest, RecordQuestionAndDialog) {
         EXPECT_EQ(prompts.messages[0].text,
                   "Do you want to record the list of new or updated cards and devices?");
         EXPECT_EQ(prompts.messages[0].title, "Record Updates?");
-        EXPECT_EQ(prompts.messages[0].style, kvmerge::YesNo);
+        EXPECT_EQ(prompts.messages[0].style, kv::vbYesNo);
         ASSERT_EQ(int(prompts.dialogs.size()), c.dialogs);
         if (c.dialogs) {
             EXPECT_TRUE(prompts.dialogs[0].save);

@@ -4,6 +4,8 @@
 // what the window would show.
 #pragma once
 
+#include "foundation/AnswerProvider.h"
+#include "foundation/MessageBox.h"
 #include "foundation/Program.h"
 #include "merge/MergeContext.h"
 #include "platform/dao/Database.h"
@@ -25,27 +27,28 @@ inline void PrintTo(const QString &text, std::ostream *os) {
 
 namespace mergetest {
 
-// Answers the program's questions from a queue; with the queue empty a message box is
-// answered with its first button and a file dialog is cancelled.
-class ScriptedPrompts : public kvmerge::Prompts {
+// Answers the program's questions from a queue: message boxes (as the foundation's answer
+// provider) and file dialogs. With the queue empty a message box is answered with its
+// first button and a file dialog is cancelled.
+class ScriptedPrompts : public kvmerge::Prompts, public kv::AnswerProvider {
 public:
     struct Shown {
         QString text;
         int style;
         QString title;
     };
-    std::deque<int> answers;   // message box answers
+    std::deque<int> answers;   // message box answers (kv::vbYes, ...)
     std::deque<QString> files; // file dialog choices; "" cancels
     std::vector<Shown> messages;
     std::vector<kvmerge::FileDialogSpec> dialogs;
 
-    int message(const QString &text, int style, const QString &title) override {
-        messages.push_back({text, style, title});
+    kv::UserAnswer answer(const kv::Question &question) override {
+        messages.push_back({question.prompt, question.style, question.title});
         if (answers.empty())
-            return (style & 7) == kvmerge::YesNo ? kvmerge::AnswerYes : kvmerge::AnswerOk;
+            return kv::UserAnswer::click(0);
         const int a = answers.front();
         answers.pop_front();
-        return a;
+        return kv::UserAnswer::click(int(kv::MsgBoxButtons(question.style).indexOf(a)));
     }
     std::optional<QString> chooseFile(const kvmerge::FileDialogSpec &spec) override {
         dialogs.push_back(spec);
@@ -159,6 +162,7 @@ protected:
     kvtest::RunDir dir;
     QString install, devicePath;
     ScriptedPrompts prompts;
+    kv::ScopedAnswerProvider answering{&prompts};
     RecordingView view;
     std::unique_ptr<kvmerge::MergeContext> ctx;
 };

@@ -118,7 +118,7 @@ protected:
 
 TEST_F(MergeStepsTest, WholeMergeWithRecordFile) {
     const QString before = dump(devicePath);
-    prompts.answers = {kvmerge::AnswerYes};
+    prompts.answers = {kv::vbYes};
     const QString record = dir.path("records/june.txt");
     prompts.files.push_back(record);
     kvmerge::MergeDeviceDatabase(*ctx, june());
@@ -204,7 +204,7 @@ TEST_F(MergeStepsTest, NothingChangedStillStamps) {
     dao::Database m =
         makeMergeFile("quiet.kdm", DeviceFileKind::NonCumulativeMergeFile, at(1999, 7, 1), at(1999, 1, 1));
     m.Close();
-    prompts.answers = {kvmerge::AnswerNo};
+    prompts.answers = {kv::vbNo};
     kvmerge::MergeDeviceDatabase(*ctx, mergePath("quiet.kdm"));
     EXPECT_TRUE(ctx->state.booMergeCompleted);
     EXPECT_EQ(value(devicePath, "SELECT LastUpdated FROM revisionData").toDateTime(), at(1999, 7, 1));
@@ -220,7 +220,7 @@ TEST_F(MergeStepsTest, RevisionRowWithoutCodeRevison) {
         d.Execute("DROP TABLE revisionData");
         d.Execute("ALTER TABLE r2 RENAME TO revisionData");
     }
-    prompts.answers = {kvmerge::AnswerNo};
+    prompts.answers = {kv::vbNo};
     kvmerge::MergeDeviceDatabase(*ctx, june());
     EXPECT_TRUE(ctx->state.booMergeCompleted);
     EXPECT_TRUE(statusLines().contains("Using Merge version 1.5 with 1.0 version of KDM file."));
@@ -232,7 +232,7 @@ TEST_F(MergeStepsTest, EmptyCardBusTableTakesEveryKind) {
         dao::Database d = dao::OpenDatabase(devicePath);
         d.Execute("DELETE FROM CardBus");
     }
-    prompts.answers = {kvmerge::AnswerNo};
+    prompts.answers = {kv::vbNo};
     kvmerge::MergeDeviceDatabase(*ctx, june());
     EXPECT_EQ(value(devicePath, "SELECT group_concat(AttributeValue, ',') FROM CardBus"), "PCI,pci,VME");
 }
@@ -243,7 +243,7 @@ TEST_F(MergeStepsTest, MissingIconUndoesTheWholeMerge) {
         m.Execute("UPDATE chassisObjects SET DisplayIcon = 999 WHERE PartNumber = 'S-1'");
     }
     const QString before = dump(devicePath);
-    prompts.answers = {kvmerge::AnswerYes};
+    prompts.answers = {kv::vbYes};
     const QString record = dir.path("records/fail.txt");
     prompts.files.push_back(record);
     kvmerge::MergeDeviceDatabase(*ctx, june());
@@ -283,7 +283,7 @@ TEST_F(MergeStepsTest, BadRowsEndTheMergeWithNothingSaved) {
             m.Execute(c.sql);
         }
         const QString before = dump(devicePath);
-        prompts.answers = {kvmerge::AnswerNo};
+        prompts.answers = {kv::vbNo};
         bool ended = false;
         try {
             kvmerge::MergeDeviceDatabase(*ctx, june());
@@ -308,7 +308,7 @@ TEST_F(MergeStepsTest, FullDiskDuringTheBackup) {
         kvtest::FaultScope full([](win::faults::Point point, const QString &, qint64) {
             return point == win::faults::Point::Write ? ENOSPC : 0;
         });
-        prompts.answers = {kvmerge::AnswerNo};
+        prompts.answers = {kv::vbNo};
         kvmerge::MergeDeviceDatabase(*ctx, june());
     }
     EXPECT_FALSE(ctx->state.booMergeCompleted);
@@ -324,7 +324,7 @@ TEST_F(MergeStepsTest, FullDiskDuringTheBackup) {
 TEST_F(MergeStepsTest, LockedDeviceDatabase) {
     dao::setBusyTimeout(50);
     dao::Database holder = dao::OpenDatabase(devicePath);
-    prompts.answers = {kvmerge::AnswerNo};
+    prompts.answers = {kv::vbNo};
     // The checks read; the merge must write: the lock is taken before the checks run.
     kvmerge::backupDeviceDatabase(devicePath, install + "/template.bak");
     holder.Execute("BEGIN EXCLUSIVE");
@@ -346,14 +346,14 @@ TEST_F(MergeStepsTest, CrashInTheMiddleLeavesTheDeviceDatabase) {
                     std::_Exit(3);
                 return 0;
             });
-            prompts.answers = {kvmerge::AnswerNo};
+            prompts.answers = {kv::vbNo};
             kvmerge::MergeDeviceDatabase(*ctx, june());
             std::_Exit(0);
         },
         ::testing::ExitedWithCode(3), "");
     EXPECT_EQ(dump(devicePath), before);
     // A later run merges the file in full.
-    prompts.answers = {kvmerge::AnswerNo};
+    prompts.answers = {kv::vbNo};
     kvmerge::MergeDeviceDatabase(*ctx, june());
     EXPECT_TRUE(ctx->state.booMergeCompleted);
 }
@@ -366,7 +366,7 @@ TEST_F(MergeStepsTest, LargePictureIsCopiedWhole) {
         dao::Database m = dao::OpenDatabase(june());
         m.Execute("UPDATE pictures SET Picture = ? WHERE Description = 'switch.png'", {big});
     }
-    prompts.answers = {kvmerge::AnswerNo};
+    prompts.answers = {kv::vbNo};
     kvmerge::MergeDeviceDatabase(*ctx, june());
     ASSERT_TRUE(ctx->state.booMergeCompleted);
     EXPECT_EQ(

@@ -141,7 +141,7 @@ TEST_F(MergeTest, FamilyTableIsCreatedOnce) {
     ctx->deviceDatabasePath = dir.path("missing/template.kdt");
     kvmerge::CreateFamilyTable(*ctx);
     ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(prompts.messages[0].style, kvmerge::Information);
+    EXPECT_EQ(prompts.messages[0].style, kv::vbInformation);
 }
 
 TEST_F(MergeTest, RevisionComparison) {
@@ -175,7 +175,7 @@ TEST_F(MergeTest, RevisionComparison) {
         if (c.result == 2) {
             EXPECT_EQ(statusLines().value(1), "Merge file cannot be read by this version of KVMerge.");
             ASSERT_EQ(prompts.messages.size(), 1u);
-            EXPECT_EQ(prompts.messages[0].style, kvmerge::Information);
+            EXPECT_EQ(prompts.messages[0].style, kv::vbInformation);
         } else {
             EXPECT_TRUE(prompts.messages.empty());
         }

@@ -1,5 +1,6 @@
 // The class Splash driving its window in one process, with a closing timer the tests
 // fire themselves.
+#include "foundation/ScreenMetrics.h"
 #include "splash/Splash.h"
 #include "splash/frmSplash.h"
 #include "splash/modSplash.h"
@@ -41,22 +42,19 @@ private:
 
 class SplashWindow : public ::testing::Test {
 protected:
-    void SetUp() override {
-        modSplash::setTwipsPerPixelForTests(15, 15);
-        modSplash::timerFactory = [this] { return std::make_unique<FakeTimer>(&timerStarts); };
-    }
+    SplashWindow() { kv::setTwipsPerPixel(15, 15); }
     void TearDown() override {
-        modSplash::unloadSplashWindow();
+        program.unloadSplashWindow();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        modSplash::timerFactory = makeQtSplashTimer;
-        modSplash::setTwipsPerPixelForTests(0, 0);
+        kv::setTwipsPerPixel(15, 15);
     }
-    frmSplash *form() const { return modSplash::splashWindow(); }
+    frmSplash *form() const { return program.splashWindow(); }
     FakeTimer *timer() const { return static_cast<FakeTimer *>(form()->Timer1()); }
     QRectF twips(QWidget *w) const { return form()->twips(w); }
 
     int timerStarts = 0;
-    Splash splash;
+    SplashProgram program{[this] { return std::make_unique<FakeTimer>(&timerStarts); }};
+    Splash splash{program};
 };
 
 } // namespace
@@ -70,9 +68,9 @@ TEST_F(SplashWindow, ShowSplashShowsTheStoredTextsOnACentredTopmostWindow) {
 
     ASSERT_NE(form(), nullptr);
     EXPECT_TRUE(form()->isVisible());
-    EXPECT_TRUE(modSplash::booSplashUp);
+    EXPECT_TRUE(program.booSplashUp);
     EXPECT_EQ(form()->size(), QSize(360, 360));
-    EXPECT_FLOAT_EQ(modSplash::sngSplashWidth, 5400);
+    EXPECT_FLOAT_EQ(program.sngSplashWidth, 5400);
     const QRect screen = form()->screen()->geometry();
     EXPECT_EQ(form()->x(), (screen.width() * 15 - 5400) / 2 / 15);
     EXPECT_TRUE(form()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -132,7 +130,7 @@ TEST_F(SplashWindow, StatusAndIdentChangeTheLoadedWindowAtOnce) {
     // The timer closes the window; the next ShowSplash shows the status stored before.
     timer()->fire();
     EXPECT_EQ(form(), nullptr);
-    EXPECT_FALSE(modSplash::booSplashUp);
+    EXPECT_FALSE(program.booSplashUp);
     splash.ShowSplash();
     EXPECT_EQ(form()->StatusLabel->text(), "stored");
     EXPECT_EQ(form()->Label1->text(), "\r\nBuild 7");
@@ -152,9 +150,9 @@ TEST_F(SplashWindow, AVeryLongPhraseStandsAt1800WithoutALeadingBreak) {
 }
 
 TEST_F(SplashWindow, LargeFontsShrinkTheTextsAndTheWindowStays360Pixels) {
-    modSplash::setTwipsPerPixelForTests(12, 12);
+    kv::setTwipsPerPixel(12, 12);
     splash.ShowSplash();
-    EXPECT_FLOAT_EQ(modSplash::sngSplashWidth, 4320);
+    EXPECT_FLOAT_EQ(program.sngSplashWidth, 4320);
     EXPECT_EQ(form()->size(), QSize(360, 360));
     EXPECT_DOUBLE_EQ(form()->TagPhrase->font().pointSizeF(), 9);
     EXPECT_DOUBLE_EQ(form()->Label1->font().pointSizeF(), 8);
@@ -162,7 +160,7 @@ TEST_F(SplashWindow, LargeFontsShrinkTheTextsAndTheWindowStays360Pixels) {
 }
 
 TEST_F(SplashWindow, ReleasingAnySplashObjectClosesTheSharedWindow) {
-    Splash other;
+    Splash other(program);
     other.Phrase("other");
     splash.ShowSplash();
     other.ShowSplash();
@@ -177,7 +175,7 @@ TEST_F(SplashWindow, ClosedByTheWindowSystemItIsUnloaded) {
     splash.ShowSplash();
     form()->close();
     EXPECT_EQ(form(), nullptr);
-    EXPECT_FALSE(modSplash::booSplashUp);
+    EXPECT_FALSE(program.booSplashUp);
 }
 
 TEST_F(SplashWindow, LosingActivationPutsTheWindowInFrontAgain) {
@@ -187,7 +185,7 @@ TEST_F(SplashWindow, LosingActivationPutsTheWindowInFrontAgain) {
     other.activateWindow();
     QApplication::processEvents();
     EXPECT_EQ(QApplication::activeWindow(), form()) << "the splash took the focus back";
-    modSplash::unloadSplashWindow();
+    program.unloadSplashWindow();
     other.activateWindow();
     QApplication::processEvents();
     EXPECT_EQ(QApplication::activeWindow(), &other);
@@ -220,5 +218,5 @@ TEST_F(SplashWindow, MembersByNameAndTheirErrors) {
         }
     }
     splash.invoke("CallingApp", kindLet, {QVariant::fromValue(automation::Object())});
-    EXPECT_EQ(modSplash::objCallerApp.typeId(), qMetaTypeId<automation::Object>());
+    EXPECT_EQ(program.objCallerApp.typeId(), qMetaTypeId<automation::Object>());
 }

@@ -1,9 +1,9 @@
 // StaticEditBench.cpp - open and save of an editor on the sample device database grown
 // to 20,000 devices: the working copy, the grid's first screen, scrolling, one edit and
 // the save with its backup.
+#include "foundation/MessageBox.h"
 #include "resources/sampledb/SampleDatabase.h"
 #include "staticedit/EditorSession.h"
-#include "staticedit/Messages.h"
 
 #include "foundation/AnswerProvider.h"
 #include "foundation/Program.h"

@@ -105,7 +105,7 @@ TEST_F(ChooserFixture, UnreadableFolderOrDriveGoesBackToTheLastGoodOne) {
     EXPECT_FALSE(logic.changeFolder(run.path("palettes/gone") + QStringLiteral("/deeper")));
     ASSERT_EQ(messages.messages.size(), 1);
     EXPECT_EQ(messages.messages[0].text, QStringLiteral("Error 76: Path not found"));
-    EXPECT_EQ(messages.messages[0].style, OkOnly | IconExclamation);
+    EXPECT_EQ(messages.messages[0].style, kv::vbOKOnly | kv::vbExclamation);
     EXPECT_EQ(logic.folder(), QDir::cleanPath(palettes));
     EXPECT_FALSE(logic.okEnabled());
 

@@ -3,8 +3,9 @@
 #pragma once
 
 #include "foundation/AnswerProvider.h"
+#include "foundation/MessageBox.h"
+#include "foundation/Program.h"
 #include "foundation/ProgramStart.h"
-#include "staticedit/Messages.h"
 #include "staticedit/ProgramState.h"
 
 #include <QList>
@@ -13,6 +14,13 @@
 #include <utility>
 
 namespace kvstatic {
+
+// One message box as the editor put it.
+struct Message {
+    QString text;
+    int style = kv::vbOKOnly;
+    QString title;
+};
 
 class MessageRecorder : public kv::AnswerProvider {
 public:
@@ -25,11 +33,11 @@ public:
     ~MessageRecorder() override { resetState(); }
 
     kv::UserAnswer answer(const kv::Question &q) override {
-        const Message m(q.prompt, q.style, q.title);
+        const Message m{q.prompt, q.style, q.title};
         messages.append(m);
         if (whileAsked)
             whileAsked(m);
-        int wanted = onOther ? onOther(m) : int(AnswerOk);
+        int wanted = onOther ? onOther(m) : int(kv::vbOK);
         for (const auto &[start, value] : answers)
             if (m.text.startsWith(start)) {
                 wanted = value;

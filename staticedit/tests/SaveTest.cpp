@@ -197,7 +197,7 @@ TEST_F(Save, SaveBacksUpByCopyAndReplacesTheTarget) {
 
 TEST_F(Save, SaveAndCloseWithoutChangesStillBacksUpAndCopiesBack) {
     auto s = open();
-    messages.answer(66, AnswerOk);
+    messages.answer(66, kv::vbOK);
     EXPECT_TRUE(s->SaveAndClose());
     EXPECT_TRUE(messages.saw(66));
     EXPECT_TRUE(QFile::exists(backup()));
@@ -205,7 +205,7 @@ TEST_F(Save, SaveAndCloseWithoutChangesStillBacksUpAndCopiesBack) {
     EXPECT_EQ(messages.messages.size(), 1); // no question at the close
 
     auto again = open();
-    messages.answer(66, AnswerCancel);
+    messages.answer(66, kv::vbCancel);
     messages.answers.removeFirst();
     QFile::remove(backup());
     EXPECT_FALSE(again->SaveAndClose());
@@ -233,10 +233,10 @@ TEST_F(Save, BackupRefusedAsksAndCancelKeepsEverything) {
     FaultScope readOnly([&](Point step, const QString &path, qint64) {
         return step == Point::CreateBeside && path.endsWith(QStringLiteral(".bak")) ? EACCES : 0;
     });
-    messages.answer(60, AnswerCancel);
+    messages.answer(60, kv::vbCancel);
     EXPECT_FALSE(s->SaveChanges());
     ASSERT_EQ(messages.messages.size(), 1);
-    EXPECT_EQ(messages.messages[0].style, OkCancel | IconQuestion);
+    EXPECT_EQ(messages.messages[0].style, kv::vbOKCancel | kv::vbQuestion);
     EXPECT_TRUE(messages.messages[0].text.startsWith(Text(60, {target, 70, QString()}).left(30)));
     EXPECT_EQ(kvtest::readFile(target), original);
     EXPECT_EQ(kvtest::readFile(backup()), QByteArray("an older backup")); // kept, not deleted
@@ -246,7 +246,7 @@ TEST_F(Save, BackupRefusedAsksAndCancelKeepsEverything) {
 
     // OK goes on without a backup.
     messages.answers.clear();
-    messages.answer(60, AnswerOk);
+    messages.answer(60, kv::vbOK);
     EXPECT_TRUE(s->SaveChanges());
     EXPECT_DOUBLE_EQ(firstPriceIn(target), 42.5);
     EXPECT_EQ(kvtest::readFile(backup()), QByteArray("an older backup"));
@@ -278,7 +278,7 @@ TEST_F(Save, CopyBackFailuresKeepTheTargetAndTheWorkingCopy) {
         EXPECT_TRUE(s->SaveChanges()); // the editor closes; the changes are in the working copy
         ASSERT_EQ(messages.messages.size(), 1) << messages.texts().join(QLatin1Char('|')).toStdString();
         const Message &m = messages.messages[0];
-        EXPECT_EQ(m.style, OkOnly | IconExclamation);
+        EXPECT_EQ(m.style, kv::vbOKOnly | kv::vbExclamation);
         EXPECT_TRUE(m.text.startsWith(Text(61, {target, c.number}).section(QLatin1Char(':'), 0, 0)));
         EXPECT_TRUE(m.text.contains(temp));
         EXPECT_FALSE(m.text.contains(Text(62, {target}).trimmed())); // the target never went away
@@ -346,7 +346,7 @@ TEST_F(Save, ReinstallWarningOnlyForALostDeviceDatabaseWithoutBackup) {
         SCOPED_TRACE(c.path.toStdString());
         messages.messages.clear();
         messages.answers.clear();
-        messages.answer(60, AnswerOk);
+        messages.answer(60, kv::vbOK);
         auto s = open(c.kind, c.path);
         FaultScope fault([&](Point step, const QString &path, qint64) {
             if (step == Point::CreateBeside && path.endsWith(QStringLiteral(".bak")))
@@ -392,9 +392,9 @@ TEST_F(Save, CloseQuestions) {
         bool workingCopyGone;
     } cases[] = {
         {"unchanged closes silently", false, 0, true, false, true},
-        {"changed, No drops the changes", true, AnswerNo, true, false, true},
-        {"changed, Cancel stays open", true, AnswerCancel, false, false, false},
-        {"changed, Yes saves", true, AnswerYes, true, true, true},
+        {"changed, No drops the changes", true, kv::vbNo, true, false, true},
+        {"changed, Cancel stays open", true, kv::vbCancel, false, false, false},
+        {"changed, Yes saves", true, kv::vbYes, true, true, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -412,7 +412,7 @@ TEST_F(Save, CloseQuestions) {
         if (c.answer) {
             EXPECT_EQ(messages.messages[0].text, Text(59, {Text(53)}));
             EXPECT_EQ(messages.messages[0].title, Text(50));
-            EXPECT_EQ(messages.messages[0].style, YesNoCancel | IconQuestion);
+            EXPECT_EQ(messages.messages[0].style, kv::vbYesNoCancel | kv::vbQuestion);
         }
         EXPECT_EQ(kvtest::readFile(target) != original, c.targetChanged);
         EXPECT_EQ(!QFile::exists(s->strTempPath()), c.workingCopyGone);

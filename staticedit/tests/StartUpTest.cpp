@@ -49,7 +49,7 @@ TEST(StartUp, RefusalsInTheirOrder) {
         if (c.text) {
             const Message &m = messages.messages[0];
             EXPECT_EQ(m.text, Text(c.text));
-            EXPECT_EQ(m.style, OkOnly);
+            EXPECT_EQ(m.style, kv::vbOKOnly);
             EXPECT_EQ(m.title, QStringLiteral("Kavolent Static Field Editor"));
             if (c.text == 83) {
                 ASSERT_NE(kv::helpWindow(), nullptr);

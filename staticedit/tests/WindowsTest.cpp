@@ -83,7 +83,7 @@ protected:
     void TearDown() override {
         // Whatever is left closes without questions.
         messages.answers.clear();
-        messages.onOther = [](const Message &) { return int(AnswerNo); };
+        messages.onOther = [](const Message &) { return int(kv::vbNo); };
         frame->close();
         frame.reset();
         while (QApplication::overrideCursor())
@@ -186,7 +186,7 @@ TEST_F(Frame, PriceCheckInTheGridAndSaveThatSurvivesAReopen) {
     EXPECT_DOUBLE_EQ(firstPrice(editor->session()->strTempPath()), 12.5);
     EXPECT_NE(firstPrice(database), 12.5); // the target waits for the save
 
-    messages.answer(66, AnswerOk);
+    messages.answer(66, kv::vbOK);
     editor->findChild<QAction *>(QStringLiteral("MnuFileSave"))->trigger();
     QApplication::processEvents();
     EXPECT_EQ(activeEditor(), nullptr);
@@ -266,7 +266,7 @@ TEST_F(Frame, APriceOfTheSampleDatabaseSurvivesAReopen) {
     const QString tag = editor->grid()->model()->index(2, 0).data().toString();
     const QString part = editor->grid()->model()->index(2, 1).data().toString();
     typeInto(*editor, 2, 3, QLocale().toString(1234.5, 'f', 2));
-    messages.answer(66, AnswerOk);
+    messages.answer(66, kv::vbOK);
     editor->findChild<QAction *>(QStringLiteral("MnuFileSave"))->trigger();
     QApplication::processEvents();
     EXPECT_DOUBLE_EQ(fixtures::readValue(database,
@@ -289,7 +289,7 @@ TEST_F(Frame, ASaveWithAnOpenInvalidCellIsRefused) {
     QLineEdit *cell = typeInto(*editor, 1, 3, QStringLiteral("1,2,3"));
     ASSERT_NE(cell, nullptr);
     messages.messages.clear();
-    messages.answer(66, AnswerOk);
+    messages.answer(66, kv::vbOK);
     editor->MnuFileSave_Click();
     EXPECT_TRUE(messages.saw(65));
     EXPECT_EQ(activeEditor(), editor); // stays open
@@ -351,8 +351,8 @@ TEST_F(Frame, ExitAsksEachChangedEditorAndCancelKeepsTheProgram) {
     int asked = 0;
     messages.onOther = [&](const Message &m) {
         if (!m.text.startsWith(QStringLiteral("Save ")))
-            return int(AnswerOk);
-        return ++asked == 1 ? int(AnswerNo) : int(AnswerCancel);
+            return int(kv::vbOK);
+        return ++asked == 1 ? int(kv::vbNo) : int(kv::vbCancel);
     };
     frame->MnuFileExit_Click();
     EXPECT_EQ(asked, 2);
@@ -360,7 +360,7 @@ TEST_F(Frame, ExitAsksEachChangedEditorAndCancelKeepsTheProgram) {
     EXPECT_EQ(frame->editorWindows().size(), 1);
 
     // Yes saves the last one, and the program ends.
-    messages.onOther = [](const Message &) { return int(AnswerYes); };
+    messages.onOther = [](const Message &) { return int(kv::vbYes); };
     EXPECT_TRUE(frame->close());
     EXPECT_FALSE(frame->isVisible());
 }

@@ -17,7 +17,7 @@ public:
     QString text(int id, const QVariantList & = {}) override { return QString::number(id); }
     void logMessage(const QString &) override {}
     void logTrace(const QString &) override {}
-    void showMessage(const QString &, kvdxf::MessageIcon) override {}
+    void showMessage(const QString &, int) override {}
 };
 
 void fill(kvdxf::DrawingTables &t, int items) {

@@ -92,7 +92,7 @@ TEST_F(RendererTest, NoItemsOrAWindowWithoutWidthOrHeightIsRefused) {
         feedback.shown.clear();
         EXPECT_FALSE(renderer.Zoom(c.window, target));
         EXPECT_EQ(feedback.shown, QStringList{"#1052"});
-        EXPECT_EQ(feedback.icons.last(), MessageIcon::Information);
+        EXPECT_EQ(feedback.icons.last(), vb::vbInformation);
     }
     EXPECT_EQ(target.drawings, 0);
 }

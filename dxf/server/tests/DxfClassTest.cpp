@@ -55,13 +55,11 @@ protected:
     void SetUp() override {
         // Message boxes go to the log; the viewer is left by the test itself.
         qputenv(modKVDXFImport::kTestLeaveVariable, "stay");
-        modKVDXFImport::setStartedByAutomation(true);
     }
     void TearDown() override {
-        modKVDXFImport::unloadAllForms();
+        server.unloadAllForms();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_FALSE(modKVDXFImport::anyWindowLoaded());
-        modKVDXFImport::setStartedByAutomation(false);
+        EXPECT_FALSE(server.anyWindowLoaded());
         qunsetenv(modKVDXFImport::kTestLeaveVariable);
     }
 
@@ -69,12 +67,13 @@ protected:
     frmImport *show(DXF &dxf, const QString &file, Answer &answer) {
         dxf.strDXFFileName(file);
         dxf.ShowDialog(answer.reply());
-        return modKVDXFImport::viewerWindow();
+        return server.viewerWindow();
     }
 
     kvtest::RunDir dir;
     QString drawing = writeDrawing(dir.path(QStringLiteral("square.dxf")));
-    std::shared_ptr<DXF> dxf = std::make_shared<DXF>();
+    ImportServer server{true}; // started by automation
+    std::shared_ptr<DXF> dxf = std::make_shared<DXF>(server);
 };
 
 } // namespace
@@ -94,7 +93,7 @@ TEST_F(DxfClass, ExitAndReturnToCallerHandsOverThePictureAsANewBitmapOnEveryRead
     item(viewer, "mnuFileExit0")->trigger();
     EXPECT_TRUE(answer.answered);
     EXPECT_FALSE(viewer->isVisible());
-    EXPECT_EQ(modKVDXFImport::viewerWindow(), viewer) << "hidden, not unloaded";
+    EXPECT_EQ(server.viewerWindow(), viewer) << "hidden, not unloaded";
 
     const QString first = dxf->strBmpFileName();
     const QString second = dxf->strBmpFileName();
@@ -141,7 +140,7 @@ TEST_F(DxfClass, TheWaysOutOfTheViewer) {
         else
             viewer->close();
         EXPECT_TRUE(answer.answered);
-        EXPECT_EQ(modKVDXFImport::viewerWindow(), viewer) << "under automation every way out only hides";
+        EXPECT_EQ(server.viewerWindow(), viewer) << "under automation every way out only hides";
         EXPECT_EQ(viewer->booImportCancel(), !c.bitmap);
         const QStringList before = temporaryFiles();
         EXPECT_EQ(dxf->strBmpFileName().isEmpty(), !c.bitmap);
@@ -159,16 +158,16 @@ TEST_F(DxfClass, WithoutAFileNameNothingIsShownAndNoWindowIsLoadedByTheBitmapRea
     Answer again;
     dxf->ShowDialog(again.reply());
     EXPECT_TRUE(again.answered);
-    EXPECT_FALSE(modKVDXFImport::anyWindowLoaded());
+    EXPECT_FALSE(server.anyWindowLoaded());
     EXPECT_EQ(dxf->strBmpFileName(), QString());
-    EXPECT_FALSE(modKVDXFImport::anyWindowLoaded()) << "a property read opens no window";
+    EXPECT_FALSE(server.anyWindowLoaded()) << "a property read opens no window";
     EXPECT_FALSE(logText().contains(QStringLiteral("message box"))) << "and shows no message";
 }
 
 TEST_F(DxfClass, ASecondShowDialogWhileTheViewerIsOpenIsRefused) {
     Answer answer;
     frmImport *viewer = show(*dxf, drawing, answer);
-    auto other = std::make_shared<DXF>();
+    auto other = std::make_shared<DXF>(server);
     other->strDXFFileName(drawing);
     Answer refused;
     EXPECT_EQ(errorOf([&] { other->ShowDialog(refused.reply()); }), vb::Err::Automation);
@@ -177,17 +176,17 @@ TEST_F(DxfClass, ASecondShowDialogWhileTheViewerIsOpenIsRefused) {
     EXPECT_FALSE(answer.answered);
     // Releasing the other caller's object leaves the open viewer alone.
     other->Class_Terminate();
-    EXPECT_EQ(modKVDXFImport::viewerWindow(), viewer);
+    EXPECT_EQ(server.viewerWindow(), viewer);
     EXPECT_TRUE(viewer->isVisible());
     // Releasing the object whose dialog is open unloads the viewer and answers the call.
     dxf->Class_Terminate();
     EXPECT_TRUE(answer.answered);
-    EXPECT_FALSE(modKVDXFImport::anyWindowLoaded());
+    EXPECT_FALSE(server.anyWindowLoaded());
 }
 
 TEST_F(DxfClass, AShowDialogThatArrivesWhileTheViewerReadsItsFileIsRefused) {
     // The reader lets events in while it reads: another caller's call can arrive then.
-    auto other = std::make_shared<DXF>();
+    auto other = std::make_shared<DXF>(server);
     other->strDXFFileName(drawing);
     Answer refused;
     int error = -1;
@@ -241,7 +240,7 @@ TEST_F(DxfClass, AFileThatCannotBeShownIsReportedInTheViewerAndGivesNoBitmap) {
         EXPECT_FALSE(viewer->booPictureLoaded());
         item(viewer, "mnuFileExit0")->trigger();
         EXPECT_EQ(dxf->strBmpFileName(), QString());
-        modKVDXFImport::unloadAllForms();
+        server.unloadAllForms();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_TRUE(logText().contains(QStringLiteral("message box: ")));

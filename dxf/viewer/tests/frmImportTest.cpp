@@ -3,6 +3,7 @@
 // Escape, the menus' enabling, help and closing.
 #include "dxf/viewer/frmImport.h"
 #include "dxf/viewer/tests/ViewerTestSupport.h"
+#include "foundation/AnswerProvider.h"
 #include "foundation/Help.h"
 #include "foundation/HelpWindow.h"
 #include "foundation/Program.h"
@@ -28,7 +29,6 @@ protected:
         kv::setApplicationTitle(QStringLiteral("Kavolent DXF Import"));
         kv::setTwipsPerPixel(15, 15);
         form = std::make_unique<frmImport>();
-        form->feedback().setMessageSink([this](const QString &text, MessageIcon) { shown << text; });
         form->show();
     }
     void TearDown() override {
@@ -66,7 +66,9 @@ protected:
 
     kvtest::RunDir runDir;
     std::unique_ptr<frmImport> form;
-    QStringList shown;
+    // Message boxes are answered and kept here instead of being shown.
+    kv::ScriptedAnswers answers;
+    kv::ScopedAnswerProvider answering{&answers};
 };
 
 TEST_F(frmImportTest, MenusAndToolbarTakeTheirTextsFromTheStringTable) {
@@ -121,7 +123,7 @@ TEST_F(frmImportTest, FileChosenInTheOpenDialogIsDrawn) {
     openThroughDialog(path);
     EXPECT_TRUE(form->booPictureLoaded());
     EXPECT_EQ(form->windowTitle(), "Kavolent DXF Import [" + path + "]");
-    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_TRUE(answers.asked().isEmpty());
     EXPECT_TRUE(control<QAction>("MagPlus")->isEnabled());
     EXPECT_EQ(form->viewer().picture().image().pixelColor(240, 240), QColor(255, 0, 0));
     EXPECT_FALSE(control<QWidget>("ProgressBar1")->isVisible());
@@ -154,7 +156,7 @@ TEST_F(frmImportTest, CancelledOpenDialogLeavesNoDrawing) {
     whenDialogOpens<QFileDialog>([](QFileDialog *dialog) { dialog->reject(); });
     control<QAction>("Open")->trigger();
     EXPECT_FALSE(form->booPictureLoaded());
-    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_TRUE(answers.asked().isEmpty());
     EXPECT_FALSE(control<QAction>("MagNormal")->isEnabled());
 }
 

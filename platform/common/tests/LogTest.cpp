@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -73,6 +74,16 @@ TEST(Log, LargeLogMovesAside) {
 TEST(Log, UnwritableLogIsSilent) {
     kvtest::RunDir run;
     QDir().mkpath(KVLogFilePath()); // a folder where the log should be
-    KVLogAppError(3, 0, "Message: nowhere to go");
-    SUCCEED();
+    EXPECT_NO_THROW(KVLogAppError(3, 0, "Message: nowhere to go"));
+    // The folder is left as it was: nothing written into it, nothing moved aside.
+    EXPECT_TRUE(QFileInfo(KVLogFilePath()).isDir());
+    EXPECT_TRUE(QDir(KVLogFilePath()).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(run.winDir() + "/KVDESIGN.OLD"));
+
+    // Once the log can be written again, the next line arrives.
+    ASSERT_TRUE(QDir(KVLogFilePath()).removeRecursively());
+    KVLogAppError(3, 0, "Message: written again");
+    const QStringList lines = logLines();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].endsWith("Message: written again"));
 }

@@ -1,21 +1,16 @@
-// Tests of the reader's texts and log lines through the foundation, as the DXF
-// server runs: its own string table, its titled log lines, %D among its placeholders.
-#include "dxf/FoundationFeedback.h"
-#include "DxfTestSupport.h"
-#include "dxf/SystemFont.h"
+// Tests of the reader's texts, log lines and message boxes through the foundation, as
+// the DXF server runs: its own string table, its titled log lines, its message boxes
+// through the foundation's MsgBox.
+#include "dxf/viewer/ViewerFeedback.h"
+#include "dxf/tests/DxfTestSupport.h"
+#include "foundation/AnswerProvider.h"
+#include "foundation/Fonts.h"
 #include "foundation/Log.h"
 #include "foundation/Program.h"
 #include "foundation/StringTable.h"
 
 namespace kvdxf::test {
 namespace {
-
-// Message boxes are recorded; texts and log lines take the foundation's way.
-class ServerFeedback : public FoundationFeedback {
-public:
-    void showMessage(const QString &text, MessageIcon) override { shown << text; }
-    QStringList shown;
-};
 
 class DxfServer : public ::testing::Test {
 protected:
@@ -35,8 +30,18 @@ protected:
         kv::StringTable::reset();
     }
 
+    // The texts of the message boxes asked.
+    QStringList shown() const {
+        QStringList texts;
+        for (const kv::Question &question : answers.asked())
+            texts << question.prompt;
+        return texts;
+    }
+
     kvtest::RunDir runDir;
-    ServerFeedback feedback;
+    kv::ScriptedAnswers answers;
+    kv::ScopedAnswerProvider answering{&answers};
+    ViewerFeedback feedback;
     ErrorReporter reporter{feedback};
     QList<QPair<int, QString>> log;
 
@@ -47,7 +52,9 @@ private:
 TEST_F(DxfServer, ReportErrorShowsText1049AndLogsACriticalCondition) {
     reporter.ReportError("LoadEntity", "DXFIN", "Input past end of file", 62);
     reporter.ReportError("LoadEntity", "DXFIN", "Input past end of file", 62);
-    EXPECT_EQ(feedback.shown, QStringList(2, "Error encountered.\n\nError 62: Input past end of file"));
+    EXPECT_EQ(shown(), QStringList(2, "Error encountered.\n\nError 62: Input past end of file"));
+    EXPECT_EQ(answers.last().title, "KVDXF");
+    EXPECT_EQ(answers.last().style, vb::vbCritical);
     const QPair<int, QString> line{
         3, "KVDXF critical condition: Error 62: Input past end of file in module DXFIN "
            "procedure LoadEntity"};
@@ -63,16 +70,15 @@ TEST_F(DxfServer, AFileThatIsNotDxfShowsText1050) {
     file.write("just some notes\n");
     file.close();
     EXPECT_FALSE(reader.LoadDXF(path));
-    EXPECT_EQ(feedback.shown,
-              QStringList({"Error: The selected file is not recognized as a valid DXF file."}));
+    EXPECT_EQ(shown(), QStringList({"Error: The selected file is not recognized as a valid DXF file."}));
 }
 
 TEST_F(DxfServer, BaseFontSizeFollowsTheLanguage) {
     const QByteArray previous = qgetenv("KV_LANG");
-    EXPECT_EQ(BaseFontSize(feedback), 8);
+    EXPECT_EQ(kv::BaseFontSize(), 8);
     qputenv("KV_LANG", "ja");
     kv::StringTable::reset();
-    EXPECT_EQ(BaseFontSize(feedback), 9);
+    EXPECT_EQ(kv::BaseFontSize(), 9);
     qputenv("KV_LANG", previous);
     kv::StringTable::reset();
 }
