@@ -27,7 +27,7 @@ constexpr kv::Caption kCaptions[] = {
 };
 } // namespace
 
-Chooser::Chooser(QWidget *parent) : QDialog(parent) {
+Chooser::Chooser(ProgramState &program, QWidget *parent) : QDialog(parent), m_logic(program) {
     setObjectName(QStringLiteral("Chooser"));
     setWindowTitle(QStringLiteral("Select a File"));
     setModal(true);

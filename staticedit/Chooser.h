@@ -19,7 +19,8 @@ namespace kvstatic {
 class Chooser : public QDialog {
     Q_OBJECT
 public:
-    explicit Chooser(QWidget *parent = nullptr);
+    // The choice goes to `program` (ChooserLogic).
+    explicit Chooser(ProgramState &program, QWidget *parent = nullptr);
     ChooserLogic &logic() { return m_logic; }
 
 private slots:

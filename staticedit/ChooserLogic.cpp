@@ -15,20 +15,20 @@ namespace kvstatic {
 
 namespace {
 
-void tellFolderError(int number) {
-    kv::MsgBox(Text(56, {number, vb::errorText(number)}), kv::vbOKOnly | kv::vbExclamation,
-               state().strAppTitle);
-}
-
 QString withSlash(const QString &folder) {
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
 } // namespace
 
+void ChooserLogic::tellFolderError(int number) const {
+    kv::MsgBox(Text(56, {number, vb::errorText(number)}), kv::vbOKOnly | kv::vbExclamation,
+               m_program.strAppTitle);
+}
+
 void ChooserLogic::load() {
-    state().chosen = false;
-    const bool databaseBusy = state().booDevicesOpen || state().booCardsOpen;
+    m_program.chosen = false;
+    const bool databaseBusy = m_program.booDevicesOpen || m_program.booCardsOpen;
     m_enabled[kDevices] = m_enabled[kCards] = !databaseBusy;
     m_enabled[kPalette] = true;
     m_lastGoodFolder.clear();
@@ -126,11 +126,11 @@ void ChooserLogic::clickFile(const QString &fileName) {
 bool ChooserLogic::accept() {
     if (!m_okEnabled)
         return false;
-    ProgramState &s = state();
+    ProgramState &s = m_program;
     if (m_option == kPalette) {
         const QString path = withSlash(m_folder) + m_file;
         // Two editors saving one palette would each overwrite the other's changes.
-        if (isPaletteOpen(path)) {
+        if (s.isPaletteOpen(path)) {
             kv::MsgBox(Text(98, {path}), kv::vbOKOnly | kv::vbExclamation, s.strAppTitle);
             return false;
         }

@@ -7,9 +7,14 @@
 
 namespace kvstatic {
 
+struct ProgramState;
+
 class ChooserLogic {
 public:
     static constexpr int kDevices = 0, kCards = 1, kPalette = 2;
+
+    // The result goes to `program`, which also says which targets are open already.
+    explicit ChooserLogic(ProgramState &program) : m_program(program) {}
 
     // The dialog loads: nothing chosen, the database options closed while an editor works
     // on the device database, the first open option selected.
@@ -45,7 +50,9 @@ public:
 
 private:
     bool readFolder(const QString &folder);
+    void tellFolderError(int number) const;
 
+    ProgramState &m_program;
     bool m_enabled[3] = {true, true, true};
     int m_option = kDevices;
     bool m_okEnabled = true;

@@ -24,10 +24,6 @@ namespace kvstatic {
 
 namespace {
 
-void tell(int textId, const QVariantList &args, int style, const QString &title = state().strAppTitle) {
-    kv::MsgBox(Text(textId, args), style, title);
-}
-
 QVariantList errorArgs(const vb::VbError &e) {
     return {e.number(), e.description()};
 }
@@ -35,8 +31,8 @@ QVariantList errorArgs(const vb::VbError &e) {
 } // namespace
 
 EditorSession::EditorSession(TargetKind kind, const QString &targetPath, const QString &description,
-                             QObject *parent)
-    : QObject(parent), m_kind(kind), m_targetPath(targetPath), m_description(description),
+                             ProgramState &program, QObject *parent)
+    : QObject(parent), m_program(program), m_kind(kind), m_targetPath(targetPath), m_description(description),
       m_model(new PriceTableModel(kind == TargetKind::DatabaseCards ? TableKind::Cards : TableKind::Devices,
                                   this)) {
     connect(m_model, &PriceTableModel::rowWritten, this, [this] { setChanged(true); });
@@ -51,6 +47,10 @@ QString EditorSession::backupPathFor(const QString &target) {
     const QString suffix = info.suffix();
     const QString stem = suffix.isEmpty() ? target : target.left(target.size() - suffix.size() - 1);
     return stem + QStringLiteral(".bak");
+}
+
+void EditorSession::tell(int textId, const QVariantList &args, int style) const {
+    kv::MsgBox(Text(textId, args), style, m_program.strAppTitle);
 }
 
 void EditorSession::setChanged(bool changed) {
@@ -87,14 +87,14 @@ bool EditorSession::load() {
     m_loaded = true;
     switch (m_kind) {
     case TargetKind::DatabaseDevices:
-        state().booDevicesOpen = true;
+        m_program.booDevicesOpen = true;
         break;
     case TargetKind::DatabaseCards:
-        state().booCardsOpen = true;
+        m_program.booCardsOpen = true;
         break;
     case TargetKind::Palette:
         m_paletteKey = paletteKey(m_targetPath);
-        state().openPalettes.append(m_paletteKey);
+        m_program.openPalettes.append(m_paletteKey);
         break;
     }
     return true;
@@ -106,13 +106,13 @@ void EditorSession::unload() {
     m_loaded = false;
     switch (m_kind) {
     case TargetKind::DatabaseDevices:
-        state().booDevicesOpen = false;
+        m_program.booDevicesOpen = false;
         break;
     case TargetKind::DatabaseCards:
-        state().booCardsOpen = false;
+        m_program.booCardsOpen = false;
         break;
     case TargetKind::Palette:
-        state().openPalettes.removeOne(m_paletteKey);
+        m_program.openPalettes.removeOne(m_paletteKey);
         break;
     }
 }
@@ -167,7 +167,7 @@ bool EditorSession::SaveChanges(const FlushPending &flush) {
         backupOk = true;
     } catch (const vb::VbError &e) {
         proceed = kv::MsgBox(Text(60, {m_targetPath, e.number(), e.description()}),
-                             kv::vbOKCancel | kv::vbQuestion, state().strAppTitle) == kv::vbOK;
+                             kv::vbOKCancel | kv::vbQuestion, m_program.strAppTitle) == kv::vbOK;
     }
     if (!proceed) {
         return false;
@@ -194,7 +194,7 @@ bool EditorSession::SaveChanges(const FlushPending &flush) {
             text += Text(62, {m_targetPath});
         else if (targetLost && m_targetPath.right(3).toUpper() == QStringLiteral("KDT"))
             text += Text(63);
-        kv::MsgBox(text, kv::vbOKOnly | kv::vbExclamation, state().strAppTitle);
+        kv::MsgBox(text, kv::vbOKOnly | kv::vbExclamation, m_program.strAppTitle);
         if (targetLost && backupOk) {
             try {
                 win::ReplaceFileWithCopy(backupPath, m_targetPath);
@@ -227,7 +227,7 @@ bool EditorSession::QueryUnload(const FlushPending &flush) {
 }
 
 bool EditorSession::SaveAndClose(const FlushPending &flush) {
-    if (kv::MsgBox(Text(66), kv::vbOKCancel, state().strAppTitle) != kv::vbOK)
+    if (kv::MsgBox(Text(66), kv::vbOKCancel, m_program.strAppTitle) != kv::vbOK)
         return false;
     return SaveChanges(flush);
 }

@@ -19,8 +19,9 @@ public:
     // it cannot.
     using FlushPending = std::function<void()>;
 
+    // The editor's marks of open targets go to `program`, and its boxes carry its title.
     EditorSession(TargetKind kind, const QString &targetPath, const QString &description,
-                  QObject *parent = nullptr);
+                  ProgramState &program, QObject *parent = nullptr);
     ~EditorSession() override;
 
     // Makes the working copy and opens the grid's table on it; false after telling the
@@ -57,7 +58,10 @@ signals:
 private:
     void releaseWorkingCopy();
     void setChanged(bool changed);
+    // A box with the program's title.
+    void tell(int textId, const QVariantList &args, int style) const;
 
+    ProgramState &m_program;
     TargetKind m_kind;
     QString m_targetPath;
     QString m_description;

@@ -57,14 +57,15 @@ void SetMenuCaptions(QWidget &form) {
 
 EditorWindow::EditorWindow(const char *formName, TargetKind kind, MDIPrice *frame)
     : m_frame(frame),
-      m_session(new EditorSession(kind, state().strChosenPath, state().strChosenDescription, this)) {
+      m_session(new EditorSession(kind, frame->program().strChosenPath, frame->program().strChosenDescription,
+                                  frame->program(), this)) {
     setObjectName(QLatin1String(formName));
     setAttribute(Qt::WA_DeleteOnClose);
     m_session->model()->setObjectName(QStringLiteral("Data1"));
 
     Table1 = new QTableView(this);
     Table1->setObjectName(QStringLiteral("Table1"));
-    m_delegate = new PriceDelegate(Table1);
+    m_delegate = new PriceDelegate(frame->program().strAppTitle, Table1);
     Table1->setItemDelegate(m_delegate);
     Table1->setModel(m_session->model());
     Table1->verticalHeader()->hide();                                   // no record selectors

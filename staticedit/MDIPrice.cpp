@@ -41,7 +41,7 @@ QAction *addItem(QMenu *menu, const char *name, QObject *context, const std::fun
 
 } // namespace
 
-MDIPrice::MDIPrice(QWidget *parent) : QMainWindow(parent) {
+MDIPrice::MDIPrice(ProgramState &program, QWidget *parent) : QMainWindow(parent), m_program(program) {
     setObjectName(QStringLiteral("MDIPrice"));
     setWindowTitle(QStringLiteral("Kavolent Static Field Editor")); // never changes
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -115,10 +115,10 @@ void MDIPrice::showMenusOf(QMdiSubWindow *sub) {
 
 void MDIPrice::MnuFileOpen_Click() {
     {
-        Chooser chooser(isVisible() ? this : nullptr);
+        Chooser chooser(m_program, isVisible() ? this : nullptr);
         chooser.exec();
     }
-    ProgramState &s = state();
+    ProgramState &s = m_program;
     if (s.chosen) {
         const kv::WaitPointer busy; // until the new editor has loaded
         openChosenEditor();
@@ -130,7 +130,7 @@ void MDIPrice::MnuFileOpen_Click() {
 }
 
 bool MDIPrice::openChosenEditor() {
-    ProgramState &s = state();
+    ProgramState &s = m_program;
     EditorWindow *editor = nullptr;
     if (s.chosenKind != TargetKind::DatabaseCards) {
         auto *device = new DeviceEditor(s.chosenKind, this);

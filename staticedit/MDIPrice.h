@@ -17,11 +17,14 @@ namespace kvstatic {
 class CardEditor;
 class DeviceEditor;
 class EditorWindow;
+struct ProgramState;
 
 class MDIPrice : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MDIPrice(QWidget *parent = nullptr);
+    // The frame works with the program's state, which it hands to the chooser and the editors.
+    explicit MDIPrice(ProgramState &program, QWidget *parent = nullptr);
+    ProgramState &program() const { return m_program; }
 
     // MDIForm_Load: position, settings, captions and the first Open command. False when
     // the program ends at once (nothing was chosen); the frame is then not shown.
@@ -55,6 +58,7 @@ private:
     void showMenusOf(QMdiSubWindow *sub);
     bool openChosenEditor();
 
+    ProgramState &m_program;
     QWidget *Picture2;
     QMdiArea *m_mdiArea;
     QWidget *StatusBox;

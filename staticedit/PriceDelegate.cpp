@@ -12,7 +12,8 @@
 
 namespace kvstatic {
 
-PriceDelegate::PriceDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
+PriceDelegate::PriceDelegate(QString title, QObject *parent)
+    : QStyledItemDelegate(parent), m_title(std::move(title)) {}
 
 QWidget *PriceDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                                      const QModelIndex &index) const {
@@ -46,7 +47,7 @@ bool PriceDelegate::refuse(QLineEdit *editor) {
     // that (see eventFilter), and the guard covers an editor that something else closed.
     const QPointer<QLineEdit> guard(editor);
     m_refusing = true;
-    kv::MsgBox(Text(69), kv::vbOKOnly, state().strAppTitle);
+    kv::MsgBox(Text(69), kv::vbOKOnly, m_title);
     m_refusing = false;
     if (guard) {
         guard->setFocus();

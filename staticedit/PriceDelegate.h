@@ -13,7 +13,8 @@ namespace kvstatic {
 class PriceDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    explicit PriceDelegate(QObject *parent = nullptr);
+    // The refusal's box is titled `title`.
+    explicit PriceDelegate(QString title, QObject *parent = nullptr);
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;
@@ -35,6 +36,7 @@ protected:
 private:
     bool refuse(QLineEdit *editor);
 
+    QString m_title;
     mutable QPointer<QLineEdit> m_editor;
     mutable QPersistentModelIndex m_index;
     bool m_refusing = false;

@@ -1,4 +1,4 @@
-// ProgramState.cpp - the one program-wide state of the editor.
+// ProgramState.cpp - which palettes count as open, and the editor's texts.
 #include "staticedit/ProgramState.h"
 
 #include "foundation/modResource.h"
@@ -7,23 +7,14 @@
 
 namespace kvstatic {
 
-ProgramState &state() {
-    static ProgramState s;
-    return s;
-}
-
-void resetState() {
-    state() = ProgramState{};
-}
-
 QString paletteKey(const QString &path) {
     const QFileInfo info(path);
     const QString canonical = info.canonicalFilePath();
     return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
 }
 
-bool isPaletteOpen(const QString &path) {
-    return state().openPalettes.contains(paletteKey(path));
+bool ProgramState::isPaletteOpen(const QString &path) const {
+    return openPalettes.contains(paletteKey(path));
 }
 
 QString Text(int id, const QVariantList &args) {

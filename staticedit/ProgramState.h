@@ -1,5 +1,6 @@
 // ProgramState.h - what the static field editor keeps program-wide: its title, the
-// chooser's last result, and which targets the open editors work on.
+// chooser's last result, and which targets the open editors work on. Main makes one and
+// hands it to the frame, which passes it on to the chooser and the editors.
 #pragma once
 
 #include <QString>
@@ -24,14 +25,12 @@ struct ProgramState {
     // Palettes open in an editor, by canonical path: each is edited by one editor at a
     // time, since two editors saving the same file would drop one's changes.
     QStringList openPalettes;
-};
 
-ProgramState &state();
-void resetState(); // a fresh start (tests)
+    bool isPaletteOpen(const QString &path) const;
+};
 
 // The key under which a palette counts as open: its canonical path, else its absolute one.
 QString paletteKey(const QString &path);
-bool isPaletteOpen(const QString &path);
 
 // Texts of the string table with the English text as the fallback for a missing number.
 QString Text(int id, const QVariantList &args = {});

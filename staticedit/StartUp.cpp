@@ -15,12 +15,12 @@
 
 namespace kvstatic {
 
-StartRefusal CheckStart(win::ProgramLock &lock) {
+StartRefusal CheckStart(win::ProgramLock &lock, ProgramState &program) {
     kv::StartProgram(kv::ProgramId::Static);
-    state().strAppTitle = Text(50);
-    kv::setApplicationTitle(state().strAppTitle);
+    program.strAppTitle = Text(50);
+    kv::setApplicationTitle(program.strAppTitle);
     if (win::isProgramRunning(QStringLiteral("kvdesign"))) {
-        kv::MsgBox(Text(83), kv::vbOKOnly, state().strAppTitle, kv::kValidationHelpFile, 10100);
+        kv::MsgBox(Text(83), kv::vbOKOnly, program.strAppTitle, kv::kValidationHelpFile, 10100);
         return StartRefusal::DesignRunning;
     }
     bool mine = false;
@@ -30,7 +30,7 @@ StartRefusal CheckStart(win::ProgramLock &lock) {
         mine = false; // a run folder that cannot be used: no way to know, so do not run twice
     }
     if (!mine) {
-        kv::MsgBox(Text(52), kv::vbOKOnly, state().strAppTitle);
+        kv::MsgBox(Text(52), kv::vbOKOnly, program.strAppTitle);
         return StartRefusal::SecondCopy;
     }
     return StartRefusal::None;
@@ -38,9 +38,10 @@ StartRefusal CheckStart(win::ProgramLock &lock) {
 
 int Main() {
     win::ProgramLock lock;
-    if (CheckStart(lock) != StartRefusal::None)
+    ProgramState program;
+    if (CheckStart(lock, program) != StartRefusal::None)
         return 0;
-    MDIPrice frame;
+    MDIPrice frame(program);
     if (!frame.MDIForm_Load())
         return 0; // nothing chosen at start: no window was ever shown
     QApplication::setQuitOnLastWindowClosed(true);

@@ -10,10 +10,12 @@ namespace kvstatic {
 
 enum class StartRefusal { None, DesignRunning, SecondCopy };
 
-// Sets the program's identity and title; then tells the user (and returns) why the
-// program may not run, else takes this program's lock into lock. The design application
-// is asked about first.
-StartRefusal CheckStart(win::ProgramLock &lock);
+struct ProgramState;
+
+// Sets the program's identity and title (into program); then tells the user (and
+// returns) why the program may not run, else takes this program's lock into lock. The
+// design application is asked about first.
+StartRefusal CheckStart(win::ProgramLock &lock, ProgramState &program);
 
 // PriceEditor.Main: the whole program; returns the exit code.
 int Main();

@@ -20,7 +20,6 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 namespace kvdxf {
 
@@ -73,13 +72,13 @@ frmLayer::frmLayer(ImportViewer &viewer, Feedback &feedback, QWidget *owner)
     cboOnOff->installEventFilter(this);
 
     Frame2 = kv::AddControl<QGroupBox>(this, "Frame2", {120, 2280, 6375, 855});
-    auto *options = new QVBoxLayout(Frame2);
+    // Placed in the frame as drawn: a layout's margins do not leave the two of them room.
     for (int i : {1, 0}) { // "User Layer Colors" lies above "Use Entity Colors"
-        auto *option = new QRadioButton(Frame2);
-        option->setObjectName(QStringLiteral("Option1_%1").arg(i));
+        const QByteArray name = "Option1_" + QByteArray::number(i);
+        auto *option =
+            kv::AddControl<QRadioButton>(Frame2, name.constData(), {240, i == 1 ? 225.0 : 525.0, 5895, 285});
         connect(option, &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
         Option1[std::size_t(i)] = option;
-        options->addWidget(option);
     }
     Option1[1]->setChecked(true);
 

@@ -40,8 +40,10 @@ void readFirstScreen(kvstatic::PriceTableModel &model) {
 
 void OpenEditor(benchmark::State &state) {
     const QString db = largeDatabase();
+    kvstatic::ProgramState program;
     for (auto _ : state) {
-        kvstatic::EditorSession session(kvstatic::TargetKind::DatabaseDevices, db, QStringLiteral("Devices"));
+        kvstatic::EditorSession session(kvstatic::TargetKind::DatabaseDevices, db, QStringLiteral("Devices"),
+                                        program);
         if (!session.load())
             state.SkipWithError("load failed");
         readFirstScreen(*session.model());
@@ -55,8 +57,9 @@ void OpenEditor(benchmark::State &state) {
 BENCHMARK(OpenEditor)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void ScrollToTheEnd(benchmark::State &state) {
+    kvstatic::ProgramState program;
     kvstatic::EditorSession session(kvstatic::TargetKind::DatabaseDevices, largeDatabase(),
-                                    QStringLiteral("Devices"));
+                                    QStringLiteral("Devices"), program);
     session.load();
     auto &model = *session.model();
     int row = 0;
@@ -71,10 +74,12 @@ BENCHMARK(ScrollToTheEnd);
 
 void SaveEditor(benchmark::State &state) {
     const QString db = largeDatabase();
+    kvstatic::ProgramState program;
     int price = 1;
     for (auto _ : state) {
         state.PauseTiming();
-        kvstatic::EditorSession session(kvstatic::TargetKind::DatabaseDevices, db, QStringLiteral("Devices"));
+        kvstatic::EditorSession session(kvstatic::TargetKind::DatabaseDevices, db, QStringLiteral("Devices"),
+                                        program);
         session.load();
         session.model()->setData(session.model()->index(5, 3), QString::number(++price));
         state.ResumeTiming();

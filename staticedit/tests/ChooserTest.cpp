@@ -38,34 +38,35 @@ protected:
 
     kvtest::RunDir run;
     MessageRecorder messages;
+    ProgramState program = startedState();
     QString palettes;
 };
 
 } // namespace
 
 TEST_F(ChooserFixture, OpensOnTheDevicesWithListsHidden) {
-    ChooserLogic logic;
+    ChooserLogic logic(program);
     logic.load();
     EXPECT_EQ(logic.option(), ChooserLogic::kDevices);
     EXPECT_FALSE(logic.listsVisible());
     EXPECT_TRUE(logic.okEnabled());
     ASSERT_TRUE(logic.accept());
-    EXPECT_TRUE(state().chosen);
-    EXPECT_EQ(state().strChosenPath, kv::settings().strDeviceDatabasePath);
-    EXPECT_EQ(state().strChosenDescription, QStringLiteral("Device Database Devices"));
-    EXPECT_EQ(state().chosenKind, TargetKind::DatabaseDevices);
+    EXPECT_TRUE(program.chosen);
+    EXPECT_EQ(program.strChosenPath, kv::settings().strDeviceDatabasePath);
+    EXPECT_EQ(program.strChosenDescription, QStringLiteral("Device Database Devices"));
+    EXPECT_EQ(program.chosenKind, TargetKind::DatabaseDevices);
     logic.selectOption(ChooserLogic::kCards);
     ASSERT_TRUE(logic.accept());
-    EXPECT_EQ(state().strChosenDescription, QStringLiteral("Device Database Cards"));
-    EXPECT_EQ(state().chosenKind, TargetKind::DatabaseCards);
+    EXPECT_EQ(program.strChosenDescription, QStringLiteral("Device Database Cards"));
+    EXPECT_EQ(program.chosenKind, TargetKind::DatabaseCards);
 }
 
 TEST_F(ChooserFixture, WhileTheDatabaseIsOpenOnlyPalettesCanBeChosen) {
     for (bool devices : {true, false}) {
         SCOPED_TRACE(devices ? "devices open" : "cards open");
-        state().booDevicesOpen = devices;
-        state().booCardsOpen = !devices;
-        ChooserLogic logic;
+        program.booDevicesOpen = devices;
+        program.booCardsOpen = !devices;
+        ChooserLogic logic(program);
         logic.load();
         EXPECT_FALSE(logic.optionEnabled(ChooserLogic::kDevices));
         EXPECT_FALSE(logic.optionEnabled(ChooserLogic::kCards));
@@ -82,7 +83,7 @@ TEST_F(ChooserFixture, WhileTheDatabaseIsOpenOnlyPalettesCanBeChosen) {
 }
 
 TEST_F(ChooserFixture, PaletteResultAndFolderChanges) {
-    ChooserLogic logic;
+    ChooserLogic logic(program);
     logic.load();
     logic.selectOption(ChooserLogic::kPalette);
     logic.clickFile(QStringLiteral("office.kdp"));
@@ -92,14 +93,14 @@ TEST_F(ChooserFixture, PaletteResultAndFolderChanges) {
     EXPECT_EQ(logic.subfolders().value(0), QStringLiteral(".."));
     logic.clickFile(QStringLiteral("old.kdp"));
     ASSERT_TRUE(logic.accept());
-    EXPECT_EQ(state().strChosenPath, palettes + QStringLiteral("/archive/old.kdp"));
-    EXPECT_EQ(state().strChosenDescription, QStringLiteral("Device Palette old.kdp"));
-    EXPECT_EQ(state().chosenKind, TargetKind::Palette);
+    EXPECT_EQ(program.strChosenPath, palettes + QStringLiteral("/archive/old.kdp"));
+    EXPECT_EQ(program.strChosenDescription, QStringLiteral("Device Palette old.kdp"));
+    EXPECT_EQ(program.chosenKind, TargetKind::Palette);
     EXPECT_TRUE(messages.messages.isEmpty());
 }
 
 TEST_F(ChooserFixture, UnreadableFolderOrDriveGoesBackToTheLastGoodOne) {
-    ChooserLogic logic;
+    ChooserLogic logic(program);
     logic.load();
     logic.selectOption(ChooserLogic::kPalette);
     EXPECT_FALSE(logic.changeFolder(run.path("palettes/gone") + QStringLiteral("/deeper")));
@@ -118,13 +119,13 @@ TEST_F(ChooserFixture, UnreadableFolderOrDriveGoesBackToTheLastGoodOne) {
 
 TEST_F(ChooserFixture, APaletteOpenInAnotherEditorIsRefused) {
     const QString office = palettes + QStringLiteral("/office.kdp");
-    state().openPalettes << paletteKey(office);
-    ChooserLogic logic;
+    program.openPalettes << paletteKey(office);
+    ChooserLogic logic(program);
     logic.load();
     logic.selectOption(ChooserLogic::kPalette);
     logic.clickFile(QStringLiteral("office.kdp"));
     EXPECT_FALSE(logic.accept());
-    EXPECT_FALSE(state().chosen);
+    EXPECT_FALSE(program.chosen);
     ASSERT_EQ(messages.messages.size(), 1);
     EXPECT_EQ(messages.messages[0].text, Text(98, {office}));
     logic.clickFile(QStringLiteral("LAB.KDP"));
@@ -132,8 +133,8 @@ TEST_F(ChooserFixture, APaletteOpenInAnotherEditorIsRefused) {
 }
 
 TEST_F(ChooserFixture, DialogByItsControls) {
-    state().booCardsOpen = true;
-    Chooser dialog;
+    program.booCardsOpen = true;
+    Chooser dialog(program);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Select a File"));
     auto *ok = dialog.findChild<QPushButton *>(QStringLiteral("Command1_0"));
     auto *files = dialog.findChild<QListWidget *>(QStringLiteral("File1"));
@@ -154,8 +155,8 @@ TEST_F(ChooserFixture, DialogByItsControls) {
     EXPECT_TRUE(ok->isEnabled());
     QTest::mouseDClick(files->viewport(), Qt::LeftButton, {}, at);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(state().strChosenDescription, QStringLiteral("Device Palette office.kdp"));
-    QApplication::restoreOverrideCursor();
+    EXPECT_EQ(program.strChosenDescription, QStringLiteral("Device Palette office.kdp"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr); // the hourglass of the choice is gone again
 }
 
 TEST_F(ChooserFixture, ClosingTheDialogChoosesNothingInEitherLanguage) {
@@ -163,11 +164,11 @@ TEST_F(ChooserFixture, ClosingTheDialogChoosesNothingInEitherLanguage) {
         SCOPED_TRACE(lang);
         qputenv("KV_LANG", lang);
         kv::StringTable::reset();
-        state().chosen = true;
-        Chooser dialog;
+        program.chosen = true;
+        Chooser dialog(program);
         dialog.show();
         dialog.close();
-        EXPECT_FALSE(state().chosen);
+        EXPECT_FALSE(program.chosen);
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
     }
     qputenv("KV_LANG", "en");

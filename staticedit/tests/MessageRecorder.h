@@ -1,5 +1,5 @@
 // MessageRecorder.h - answers the editor's message boxes in tests, through the
-// foundation's answer provider, and keeps what they said.
+// foundation's answer provider, and keeps what they said; and the state a test starts from.
 #pragma once
 
 #include "foundation/AnswerProvider.h"
@@ -26,11 +26,8 @@ class MessageRecorder : public kv::AnswerProvider {
 public:
     MessageRecorder() : m_scope(this) {
         kv::StartProgram(kv::ProgramId::Static);
-        resetState();
-        state().strAppTitle = Text(50);
-        kv::setApplicationTitle(state().strAppTitle);
+        kv::setApplicationTitle(Text(50));
     }
-    ~MessageRecorder() override { resetState(); }
 
     kv::UserAnswer answer(const kv::Question &q) override {
         const Message m{q.prompt, q.style, q.title};
@@ -73,5 +70,12 @@ public:
 private:
     kv::ScopedAnswerProvider m_scope;
 };
+
+// The program's state as its start leaves it: nothing chosen or open, the editor's title.
+inline ProgramState startedState() {
+    ProgramState program;
+    program.strAppTitle = Text(50);
+    return program;
+}
 
 } // namespace kvstatic

@@ -38,7 +38,8 @@ TEST(SaveCrash, AnEditorKilledInTheMiddleOfASaveLeavesTheTargetWhole) {
     EXPECT_EQ(fixtures::readValue(target, QStringLiteral("SELECT count(*) FROM chassisObjects")).toInt(),
               3000);
     // The next save goes through and clears away what the killed one left.
-    EditorSession session(TargetKind::DatabaseDevices, target, Text(53));
+    ProgramState program = startedState();
+    EditorSession session(TargetKind::DatabaseDevices, target, Text(53), program);
     ASSERT_TRUE(session.load());
     ASSERT_TRUE(session.model()->setData(session.model()->index(0, 3), QStringLiteral("7")));
     EXPECT_TRUE(session.SaveChanges());

@@ -14,7 +14,9 @@
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
     const QString target = QString::fromLocal8Bit(argv[1]);
-    kvstatic::EditorSession session(kvstatic::TargetKind::DatabaseDevices, target, QStringLiteral("devices"));
+    kvstatic::ProgramState program;
+    kvstatic::EditorSession session(kvstatic::TargetKind::DatabaseDevices, target, QStringLiteral("devices"),
+                                    program);
     if (!session.load() || !session.model()->setData(session.model()->index(0, 3), QStringLiteral("42.5")))
         return 2;
     kvtest::setFaultHandler([&target](win::faults::Point point, const QString &path, qint64 bytes) {

@@ -36,7 +36,8 @@ protected:
         const QString description = kind == TargetKind::Palette
                                         ? Text(55) + QStringLiteral(" x.kdp")
                                         : Text(kind == TargetKind::DatabaseCards ? 54 : 53);
-        auto session = std::make_unique<EditorSession>(kind, path.isEmpty() ? target : path, description);
+        auto session =
+            std::make_unique<EditorSession>(kind, path.isEmpty() ? target : path, description, program);
         EXPECT_TRUE(session->load());
         return session;
     }
@@ -54,6 +55,7 @@ protected:
 
     kvtest::RunDir run;
     MessageRecorder messages;
+    ProgramState program = startedState();
     QString target;
     QByteArray original;
 };
@@ -65,14 +67,14 @@ TEST_F(Save, LoadMakesAWorkingCopyAndMarksTheDatabaseOpen) {
     EXPECT_TRUE(QFileInfo(s->strTempPath()).fileName().startsWith(QStringLiteral("~KV")));
     EXPECT_TRUE(s->strTempPath().endsWith(QStringLiteral(".tmp")));
     EXPECT_TRUE(s->strTempPath().startsWith(run.tempDir()));
-    EXPECT_TRUE(state().booDevicesOpen);
+    EXPECT_TRUE(program.booDevicesOpen);
     EXPECT_TRUE(s->booDeviceDatabase());
     EXPECT_FALSE(s->booChanged());
     edit(*s);
     EXPECT_TRUE(s->booChanged());
     EXPECT_EQ(kvtest::readFile(target), original); // the target waits for a save
     s->unload();
-    EXPECT_FALSE(state().booDevicesOpen);
+    EXPECT_FALSE(program.booDevicesOpen);
 }
 
 TEST_F(Save, LoadFailuresTellWhyAndLeaveNoWorkingCopy) {
@@ -93,13 +95,13 @@ TEST_F(Save, LoadFailuresTellWhyAndLeaveNoWorkingCopy) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         messages.messages.clear();
-        EditorSession s(c.kind, c.path, QStringLiteral("x"));
+        EditorSession s(c.kind, c.path, QStringLiteral("x"), program);
         EXPECT_FALSE(s.load());
         EXPECT_TRUE(messages.saw(c.text)) << messages.texts().join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(s.QueryUnload());
         EXPECT_FALSE(QFile::exists(s.strTempPath()));
-        EXPECT_FALSE(state().booDevicesOpen);
-        EXPECT_TRUE(state().openPalettes.isEmpty());
+        EXPECT_FALSE(program.booDevicesOpen);
+        EXPECT_TRUE(program.openPalettes.isEmpty());
     }
 }
 
@@ -109,7 +111,7 @@ TEST_F(Save, LoadOfALockedTargetOrOnAFullTemporaryDiskFails) {
         dao::ConnectionPtr other = OpenDatabaseFile(target, false);
         Exec(other, QStringLiteral("BEGIN EXCLUSIVE"));
         Exec(other, QStringLiteral("DELETE FROM card_template"));
-        EditorSession s(TargetKind::DatabaseDevices, target, Text(53));
+        EditorSession s(TargetKind::DatabaseDevices, target, Text(53), program);
         EXPECT_FALSE(s.load());
         EXPECT_TRUE(messages.saw(58));
         EXPECT_TRUE(messages.texts().last().contains(QString::number(dao::jetFileInUse)));
@@ -117,7 +119,7 @@ TEST_F(Save, LoadOfALockedTargetOrOnAFullTemporaryDiskFails) {
     }
     messages.messages.clear();
     FaultScope full([](Point step, const QString &, qint64) { return step == Point::Write ? ENOSPC : 0; });
-    EditorSession s(TargetKind::DatabaseDevices, target, Text(53));
+    EditorSession s(TargetKind::DatabaseDevices, target, Text(53), program);
     EXPECT_FALSE(s.load());
     EXPECT_TRUE(messages.texts().value(0).startsWith(Text(58, {61, vb::errorText(61)}).left(40)));
 }
@@ -130,10 +132,10 @@ TEST_F(Save, PaletteGainsAlternateFieldsOnlyInItsWorkingCopyUntilSaved) {
         auto s = open(TargetKind::Palette, palette);
         EXPECT_TRUE(fixtures::columnsOf(s->strTempPath(), QStringLiteral("ChassisObjects"))
                         .contains(QStringLiteral("AlternateManufacturer")));
-        EXPECT_TRUE(isPaletteOpen(palette));
+        EXPECT_TRUE(program.isPaletteOpen(palette));
         EXPECT_TRUE(s->QueryUnload()); // closed without saving
         s->unload();
-        EXPECT_FALSE(isPaletteOpen(palette));
+        EXPECT_FALSE(program.isPaletteOpen(palette));
     }
     EXPECT_EQ(kvtest::readFile(palette), before);
     auto s = open(TargetKind::Palette, palette);

@@ -43,7 +43,9 @@ TEST(StartUp, RefusalsInTheirOrder) {
             QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
             QApplication::sendEvent(&somewhere, &f1);
         };
-        EXPECT_EQ(CheckStart(mine), c.expected);
+        ProgramState program;
+        EXPECT_EQ(CheckStart(mine, program), c.expected);
+        EXPECT_EQ(program.strAppTitle, QStringLiteral("Kavolent Static Field Editor"));
         EXPECT_EQ(mine.isHeld(), c.expected == StartRefusal::None);
         ASSERT_EQ(messages.messages.size(), c.text ? 1 : 0);
         if (c.text) {

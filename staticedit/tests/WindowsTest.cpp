@@ -78,7 +78,7 @@ protected:
                               .arg(database)
                               .toUtf8());
         kv::resetSettings();
-        frame = std::make_unique<MDIPrice>();
+        frame = std::make_unique<MDIPrice>(program);
     }
     void TearDown() override {
         // Whatever is left closes without questions.
@@ -123,6 +123,7 @@ protected:
 
     kvtest::RunDir run;
     MessageRecorder messages;
+    ProgramState program = startedState();
     QString install, database;
     std::unique_ptr<MDIPrice> frame;
 };
@@ -150,7 +151,7 @@ TEST_F(Frame, ChoosingTheDevicesShowsTheFrameWithTheirEditor) {
     EXPECT_EQ(sub->windowIcon().pixmap(16, 16).toImage(), icon);
     EXPECT_EQ(frame->windowIcon().pixmap(16, 16).toImage(), icon);
     EXPECT_EQ(frame->intDeviceEditorCount(), 1);
-    EXPECT_TRUE(state().booDevicesOpen);
+    EXPECT_TRUE(program.booDevicesOpen);
     QStringList headers;
     for (int c = 0; c < 6; ++c)
         headers << editor->grid()->model()->headerData(c, Qt::Horizontal).toString();
@@ -190,7 +191,7 @@ TEST_F(Frame, PriceCheckInTheGridAndSaveThatSurvivesAReopen) {
     editor->findChild<QAction *>(QStringLiteral("MnuFileSave"))->trigger();
     QApplication::processEvents();
     EXPECT_EQ(activeEditor(), nullptr);
-    EXPECT_FALSE(state().booDevicesOpen);
+    EXPECT_FALSE(program.booDevicesOpen);
     EXPECT_DOUBLE_EQ(firstPrice(database), 12.5);
     EXPECT_TRUE(QFile::exists(install + QStringLiteral("/template.bak")));
 
@@ -316,7 +317,7 @@ TEST_F(Frame, PalettesBesideTheDatabaseAndTheChooserRules) {
     ASSERT_TRUE(frame->MDIForm_Load());
     ASSERT_NE(frame->cardEditor(), nullptr);
     EXPECT_EQ(frame->cardEditor()->windowTitle(), QStringLiteral("Device Database Cards"));
-    EXPECT_TRUE(state().booCardsOpen);
+    EXPECT_TRUE(program.booCardsOpen);
 
     openWith([](Chooser &c) {
         EXPECT_FALSE(c.findChild<QRadioButton *>(QStringLiteral("Option1_0"))->isEnabled());
