@@ -2,6 +2,7 @@
 #include "design/model/ItemLabel.h"
 #include "design/model/ItemParent.h"
 #include "design/model/ObjectDialogs.h"
+#include "design/model/SheetParts.h"
 #include "design/model/ShellServices.h"
 
 namespace kvdesign {
@@ -14,5 +15,8 @@ ItemLabel::~ItemLabel() = default;
 LabelServices::~LabelServices() = default;
 ShellServices::~ShellServices() = default;
 ObjectDialogs::~ObjectDialogs() = default;
+DesignMedia::~DesignMedia() = default;
+SheetShape::~SheetShape() = default;
+WireDomain::~WireDomain() = default;
 
 } // namespace kvdesign

@@ -77,4 +77,8 @@ void ItemActual::setZoomFactor(vb::Single) {
     lacks(QStringLiteral("zoomFactor"));
 }
 
+void ItemActual::setBooInitComplete(bool) {
+    lacks(QStringLiteral("booInitComplete"));
+}
+
 } // namespace kvdesign

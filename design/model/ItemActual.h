@@ -62,6 +62,8 @@ public:
     virtual void setFontSize(vb::Single size);
     virtual vb::Single zoomFactor() const;
     virtual void setZoomFactor(vb::Single zoom);
+    // Free pictures only: set once the picture may store its changes.
+    virtual void setBooInitComplete(bool complete);
     // Free texts and free pictures make their own control; the other kinds show the
     // control the item was given, and answer nullptr.
     virtual controls::Control *Control() const { return nullptr; }

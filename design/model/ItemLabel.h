@@ -34,6 +34,8 @@ public:
     // Rebuilds the texts of the item's labels from the item's properties
     // (cPropertyName.RefreshLabels).
     virtual void RefreshLabels(cScreenObject &item) = 0;
+    // Gives the item the labels of a label serial string (cPropertyName.SerializeLabels).
+    virtual void SerializeLabels(cScreenObject &item, const QString &labelString) = 0;
 };
 
 } // namespace kvdesign

@@ -52,6 +52,10 @@ class ItemTracker {
 public:
     virtual ~ItemTracker();
     virtual void Position() = 0; // follows the item's control
+    // Show makes the handles (on first use), places them and shows them; Hide hides them.
+    virtual void Show() = 0;
+    virtual void Hide() = 0;
+    // Follows the visibility of the item.
     virtual void setVisible(bool visible) = 0;
     virtual void setMultiplesSelected(bool multiples) = 0;
 };
@@ -89,7 +93,7 @@ public:
     // Puts the window's stacking order back.
     virtual void Reorder() = 0;
     // The window's media segments (Medias).
-    virtual QList<ConnectedSegment *> Medias() = 0;
+    virtual QList<ConnectedSegment *> connectedSegments() = 0;
     // A new selection tracker for the item; nullptr where items have none.
     virtual std::unique_ptr<ItemTracker> NewTracker(cScreenObject &item) = 0;
     // Whether the item is the window's active item (objActiveItem).

@@ -1,6 +1,7 @@
 // ModelContext.cpp - the shared state of the items.
 #include "design/model/ModelContext.h"
 
+#include "design/model/cScreenObject.h"
 #include "foundation/modResource.h"
 
 namespace kvdesign {
@@ -22,8 +23,18 @@ void MarkedObjects::clear() {
     m_set.clear();
 }
 
-ModelContext::ModelContext(ShellServices &shell, ObjectDialogs &dialogs, DevicePictureSource &devicePictures)
-    : shell(shell), dialogs(dialogs), devicePictures(devicePictures),
+void MarkedObjects::ClearMarkedObjects() {
+    const QList<cScreenObject *> items = m_items; // setColor(0) leaves the list alone
+    for (cScreenObject *item : items) {
+        item->setColor(0);
+        item->setToolTipText(QString());
+    }
+    clear();
+}
+
+ModelContext::ModelContext(ShellServices &shell, ObjectDialogs &dialogs, DevicePictureSource &devicePictures,
+                           States &states)
+    : shell(shell), dialogs(dialogs), states(states), devicePictures(devicePictures),
       strNotAvailable(kv::GetResString(2988)) {}
 
 } // namespace kvdesign

@@ -1,7 +1,7 @@
 // ModelContext.h - what the items of every window share for the life of the program:
-// the shell and the dialogs they call, the device pictures, the label services, the
-// makers of free texts and free pictures, the items that carry a colour marker, and
-// the texts loaded once at start-up. The program makes one; tests make one over fakes.
+// the shell and the dialogs they call, the interaction state, the device pictures, the
+// label services, the makers of free texts and free pictures, the items that carry a
+// colour marker, and the texts loaded once at start-up. The program makes one; tests make one over fakes.
 #pragma once
 
 #include "design/model/ItemKind.h"
@@ -23,6 +23,7 @@ class ItemActual;
 class LabelServices;
 class ObjectDialogs;
 class ShellServices;
+class States;
 class cScreenObject;
 
 // The items that carry a colour marker (colMarkedObjects): each once, in the order
@@ -35,6 +36,9 @@ public:
     int Count() const { return int(m_items.size()); }
     const QList<cScreenObject *> &items() const { return m_items; }
     void clear();
+    // modKVDesign.ClearMarkedObjects: every marked item loses its marker and its tool
+    // tip, and the list starts empty.
+    void ClearMarkedObjects();
 
 private:
     QList<cScreenObject *> m_items;
@@ -43,10 +47,12 @@ private:
 
 class ModelContext {
 public:
-    ModelContext(ShellServices &shell, ObjectDialogs &dialogs, DevicePictureSource &devicePictures);
+    ModelContext(ShellServices &shell, ObjectDialogs &dialogs, DevicePictureSource &devicePictures,
+                 States &states);
 
     ShellServices &shell;
     ObjectDialogs &dialogs;
+    States &states; // the interaction state
     DevicePictureSource &devicePictures;
     // The labels of items; nullptr until the program has them, and then items make none.
     LabelServices *labels = nullptr;

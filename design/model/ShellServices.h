@@ -14,7 +14,7 @@ class QWidget;
 namespace kvdesign {
 
 class cDesignSheet;
-class cMediaSegment;
+class SheetSegment;
 class cScreenObject;
 
 // The pop-up menus, by the name of their band.
@@ -71,7 +71,7 @@ public:
 
     // The rows of the immediate-display strip for an item, a media segment, or nothing.
     virtual void fill_in_immediate_display(cScreenObject *item) = 0;
-    virtual void fill_in_immediate_display(cMediaSegment *segment) = 0;
+    virtual void fill_in_immediate_display(SheetSegment *segment) = 0;
     void fill_in_immediate_display(std::nullptr_t) {
         fill_in_immediate_display(static_cast<cScreenObject *>(nullptr));
     }

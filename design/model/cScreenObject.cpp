@@ -187,11 +187,11 @@ void cScreenObject::setHighlight(vb::Integer value) {
         setMarked(true);
         if (ItemTracker *tracker = Tracker()) {
             tracker->setMultiplesSelected(false);
-            tracker->setVisible(true);
+            tracker->Show();
         }
     } else {
         if (m_tracker) {
-            m_tracker->setVisible(false);
+            m_tracker->Hide();
             m_tracker.reset();
         }
         setMarked(value == 2);
@@ -453,7 +453,7 @@ void cScreenObject::Refresh_Connected_Lines() {
     if (!onSheetWindow())
         return;
     const controls::Control *c = Control();
-    const QList<ConnectedSegment *> segments = m_parent->Medias();
+    const QList<ConnectedSegment *> segments = m_parent->connectedSegments();
     for (ConnectedSegment *segment : segments)
         if (segment->Terminus1() == c) {
             segment->Redraw(false);

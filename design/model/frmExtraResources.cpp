@@ -21,6 +21,7 @@ struct SharedPicture {
 const SharedPicture kPictures[] = {
     {"imgCollection", 5, ":/kvdesign/pictures/imgCollection5.svg", QSize(48, 32)},
     {"imgDragCursor", 1, ":/kvdesign/pictures/imgDragCursor1.svg", QSize(32, 32)},
+    {"imgNotes", 0, ":/kvdesign/pictures/imgNotes0.svg", QSize(16, 16)},
 };
 
 QImage draw(const SharedPicture &p) {

@@ -1,7 +1,8 @@
 // frmExtraResources.h - pictures that several windows of the design application share,
 // reached by the name and index of the image they were kept in: the collection
 // pictures (imgCollection; 5 is the generic device picture that items show when they
-// have no picture of their own) and the drag pointers (imgDragCursor). The pictures are
+// have no picture of their own), the drag pointers (imgDragCursor) and the sheet-notes
+// mark (imgNotes). The pictures are
 // drawn for this project and built into the program.
 #pragma once
 

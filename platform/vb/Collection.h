@@ -7,6 +7,7 @@
 #include "platform/vb/VbError.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -82,6 +83,14 @@ public:
     };
     const_iterator begin() const { return const_iterator(m_items.begin()); }
     const_iterator end() const { return const_iterator(m_items.end()); }
+    // The values in order, as a copy: for loops that add to or remove from the collection.
+    QList<T> values() const {
+        QList<T> list;
+        list.reserve(Count());
+        for (const Entry &e : m_items)
+            list.append(e.value);
+        return list;
+    }
 
 private:
     struct Entry {

@@ -53,7 +53,7 @@ controls::Shape *FakeWindow::NewMarker(controls::Control &) {
     return shpMarker.Load(shpMarker.UBound() + 1);
 }
 
-QList<ConnectedSegment *> FakeWindow::Medias() {
+QList<ConnectedSegment *> FakeWindow::connectedSegments() {
     QList<ConnectedSegment *> list;
     for (const auto &s : segments)
         list.append(s.get());
@@ -94,6 +94,10 @@ std::shared_ptr<ItemLabel> FakeLabels::NewLabel(cScreenObject &, controls::Contr
 
 void FakeLabels::RefreshLabels(cScreenObject &item) {
     refreshed.append(item.ID);
+}
+
+void FakeLabels::SerializeLabels(cScreenObject &item, const QString &labelString) {
+    serialized.append(item.ID + QStringLiteral(": ") + labelString);
 }
 
 } // namespace kvdesign::fakes

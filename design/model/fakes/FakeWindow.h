@@ -22,6 +22,8 @@ class FakeTracker : public ItemTracker {
 public:
     explicit FakeTracker(QStringList &log) : m_log(log) {}
     void Position() override { m_log.append(QStringLiteral("Position")); }
+    void Show() override { m_log.append(QStringLiteral("Show")); }
+    void Hide() override { m_log.append(QStringLiteral("Hide")); }
     void setVisible(bool visible) override {
         m_log.append(visible ? QStringLiteral("Visible: True") : QStringLiteral("Visible: False"));
     }
@@ -77,7 +79,7 @@ public:
     controls::Shape *NewMarker(controls::Control &itemControl) override;
     int ActiveState() const override { return activeState; }
     void Reorder() override { ++reorders; }
-    QList<ConnectedSegment *> Medias() override;
+    QList<ConnectedSegment *> connectedSegments() override;
     std::unique_ptr<ItemTracker> NewTracker(cScreenObject &item) override;
     bool isActiveItem(const cScreenObject &item) const override { return &item == activeItem; }
 
@@ -124,8 +126,10 @@ class FakeLabels : public LabelServices {
 public:
     std::shared_ptr<ItemLabel> NewLabel(cScreenObject &item, controls::Control &mama) override;
     void RefreshLabels(cScreenObject &item) override;
+    void SerializeLabels(cScreenObject &item, const QString &labelString) override;
 
-    QStringList refreshed; // IDs of the items whose labels were refreshed
+    QStringList refreshed;  // IDs of the items whose labels were refreshed
+    QStringList serialized; // "Image3: <label string>" for each SerializeLabels
     int made = 0;
 };
 

@@ -72,7 +72,7 @@ void RecordingShell::fill_in_immediate_display(cScreenObject *item) {
                  (item ? item->ID : QStringLiteral("Nothing")));
 }
 
-void RecordingShell::fill_in_immediate_display(cMediaSegment *segment) {
+void RecordingShell::fill_in_immediate_display(SheetSegment *segment) {
     immediateItem = nullptr;
     immediateSegment = segment;
     calls.append(QStringLiteral("fill_in_immediate_display: ") +

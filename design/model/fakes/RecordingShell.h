@@ -24,7 +24,7 @@ public:
     cDesignSheet *openedSheet = nullptr;
     // What fill_in_immediate_display was last given (nullptr after a clear).
     cScreenObject *immediateItem = nullptr;
-    cMediaSegment *immediateSegment = nullptr;
+    SheetSegment *immediateSegment = nullptr;
 
     // The calls whose line starts with prefix.
     QStringList callsTo(const QString &prefix) const;
@@ -40,7 +40,7 @@ public:
     void UnloadSplash() override;
     using ShellServices::fill_in_immediate_display;
     void fill_in_immediate_display(cScreenObject *item) override;
-    void fill_in_immediate_display(cMediaSegment *segment) override;
+    void fill_in_immediate_display(SheetSegment *segment) override;
     QWidget *mainWindow() const override { return main; }
     QWidget *ActiveForm() const override { return activeForm; }
     bool Enabled() const override { return enabled; }

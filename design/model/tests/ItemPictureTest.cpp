@@ -42,7 +42,10 @@ TEST_F(ModelTest, SharedPicturesByNameAndIndex) {
     EXPECT_GT(opaque, 48 * 32 / 2); // drawn, not blank
     EXPECT_EQ(errorOf([] { frmExtraResources::imgCollection(0); }), vb::Err::ControlArrayElementMissing);
     EXPECT_EQ(errorOf([] { frmExtraResources::imgDragCursor(4); }), vb::Err::ControlArrayElementMissing);
-    EXPECT_EQ(errorOf([] { frmExtraResources::picture(QStringLiteral("imgNotes"), 0); }),
+    EXPECT_EQ(frmExtraResources::picture(QStringLiteral("imgNotes"), 0).size(), QSize(16, 16));
+    EXPECT_EQ(errorOf([] { frmExtraResources::picture(QStringLiteral("imgNotes"), 1); }),
+              vb::Err::ControlArrayElementMissing);
+    EXPECT_EQ(errorOf([] { frmExtraResources::picture(QStringLiteral("imgNothing"), 0); }),
               vb::Err::ControlArrayElementMissing);
 }
 

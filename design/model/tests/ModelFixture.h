@@ -10,6 +10,7 @@
 #include "design/model/fakes/FakeDialogs.h"
 #include "design/model/fakes/FakeWindow.h"
 #include "design/model/fakes/RecordingShell.h"
+#include "design/model/fakes/RecordingStates.h"
 #include "foundation/Log.h"
 #include "foundation/Settings.h"
 #include "platform/controls/ScreenTwips.h"
@@ -47,7 +48,7 @@ inline QByteArray pngOf(const QImage &image) {
 
 class ModelTest : public ::testing::Test {
 protected:
-    ModelTest() : pictures(framework), context(shell, dialogs, pictures) {
+    ModelTest() : pictures(framework), context(shell, dialogs, pictures, states) {
         controls::setTwipsPerPixel(15, 15);
         kvf::setDeviceDatabasePath(sampleDeviceDatabase());
         kv::resetSettings();
@@ -91,6 +92,7 @@ protected:
     kvtest::RunDir run;
     kvf::KVFramework framework;
     fakes::RecordingShell shell;
+    fakes::RecordingStates states;
     fakes::FakeDialogs dialogs;
     DevicePictureSource pictures;
     ModelContext context;

@@ -113,13 +113,13 @@ TEST_F(ModelTest, HighlightShowsTheTrackerOrTheMarkedPicture) {
     item->setHighlight(1); // selected with a tracker
     EXPECT_EQ(window.trackerLog,
               (QStringList{QStringLiteral("new tracker"), QStringLiteral("MultiplesSelected: False"),
-                           QStringLiteral("Visible: True")}));
+                           QStringLiteral("Show")}));
     ASSERT_NE(item->Tracker(), nullptr);
 
     item->setHighlight(0);
     EXPECT_FALSE(item->Marked());
     EXPECT_EQ(image->Picture(), plain);
-    EXPECT_EQ(window.trackerLog.last(), QStringLiteral("Visible: False"));
+    EXPECT_EQ(window.trackerLog.last(), QStringLiteral("Hide"));
     EXPECT_EQ(item->Highlight(), 0);
     window.trackerLog.clear();
     item->Move({100});

@@ -1,0 +1,51 @@
+// SheetNeighbours.h - what the sheets call of later layers: the arranger of a drawing
+// form's selection (cArrange), the undo store of deleted items, the question whether to
+// save a changed design, and the reader of version-2 sheets. Each does nothing until
+// the program gives its own.
+#pragma once
+
+#include <QString>
+
+namespace kvdesign {
+
+class cDesignSheet;
+class cSheetWindow;
+
+// cArrange: the arrange handles around a selection of several items.
+class Arranger {
+public:
+    virtual ~Arranger();
+    // The window whose selection it arranges.
+    virtual void setSheetWindow(cSheetWindow *) {}
+    // Shows or hides the arrange handles.
+    virtual void Show(bool) {}
+    // Reads the window's selection afresh.
+    virtual void UpdateSelect() {}
+};
+
+// DeletedItems, the program's one undo store.
+class UndoStore {
+public:
+    virtual ~UndoStore();
+    // Forgets every deleted item (modKVDesign.PurgeDeletedItems).
+    virtual void PurgeDeletedItems() {}
+};
+
+// The save question of a design that is being closed.
+class SaveQuestion {
+public:
+    virtual ~SaveQuestion();
+    // booCheck_Save: offers to save the design when it changed; True when the user
+    // cancelled, and the design then stays open.
+    virtual bool booCheck_Save(cDesignSheet &) { return false; }
+};
+
+// The reader of version-2 design sheets.
+class Ver2SheetReader {
+public:
+    virtual ~Ver2SheetReader();
+    // ReadVer2Sheet: converts the file into a new design of its own.
+    virtual void ReadVer2Sheet(const QString &) {}
+};
+
+} // namespace kvdesign

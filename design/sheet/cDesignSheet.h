@@ -1,0 +1,128 @@
+// cDesignSheet.h - one open design: a design sheet file, or a new untitled design, held
+// open in the framework. It owns the framework sheet with the handles of its sets,
+// foreign tables, work-order log and protocol factory; its sheet windows, one per
+// collection record of the framework, the top sheet being window "1"; its logical
+// media; its tab and tree in the navigator; and a cache of item pictures.
+#pragma once
+
+#include "design/model/ItemParent.h"
+#include "platform/framework/FrameworkDesignSheet.h"
+#include "platform/vb/Collection.h"
+#include "platform/vb/Conversions.h"
+
+#include <QList>
+#include <QString>
+#include <memory>
+
+namespace kvf {
+class FrameworkProtocolFactory;
+}
+
+namespace kvdesign {
+
+class DesignMedia;
+class SheetContext;
+class cItemPicture;
+class cSheetWindow;
+
+class cDesignSheet : public PictureCache, public std::enable_shared_from_this<cDesignSheet> {
+public:
+    explicit cDesignSheet(SheetContext &context);
+    ~cDesignSheet() override;
+    cDesignSheet(const cDesignSheet &) = delete;
+    cDesignSheet &operator=(const cDesignSheet &) = delete;
+
+    SheetContext &context() const { return m_context; }
+
+    // The framework design sheet (KVDesignSheet) and the handles bound to it; a handle
+    // stays nullptr when its binding failed.
+    kvf::FrameworkDesignSheet *KVDesignSheet() override { return m_sheet.get(); }
+    kvf::SheetPtr sheet() const { return m_sheet; }
+    kvf::KFWDevices *KFWDevices = nullptr;
+    kvf::KFWMedias *KFWMedias = nullptr;
+    kvf::KFWAggies *KFWAggies = nullptr;
+    kvf::KFWCollies *KFWCollies = nullptr; // one collection record per sheet window
+    kvf::KFWForeignTable *KFWKiddies = nullptr; // ChildMedias
+    kvf::KFWForeignTable *KFWOffies = nullptr;  // OffpageIcons
+    kvf::KFWForeignTable *KFWPixies = nullptr;  // FreePictures
+    kvf::FrameworkProtocolFactory *KFWProties = nullptr;
+    kvf::KFWForeignTable *KFWDrawies = nullptr; // DrawingObjects
+    kvf::KFWLog *KFWLog = nullptr;
+    // The windows by ID; "1" is the top sheet.
+    vb::Collection<std::shared_ptr<cSheetWindow>> SheetWindows;
+    vb::Integer intWindowCounter = 0;
+    // The design's root node, tab and tree in the navigator (0: none).
+    int NavigatorNode = 0;
+    int NavigatorTab = 0;
+    int NavigatorTree = 0;
+    // The logical media, keyed by the text of the framework media's ID.
+    vb::Collection<std::shared_ptr<DesignMedia>> MetaMedias;
+
+    // Opens the file, or makes a new framework sheet for an empty name, and binds the
+    // framework objects. False when nothing usable was opened: a file that cannot be
+    // opened (text 2996 is shown), a sheet that cannot be made (text 2091), or a
+    // version-2 sheet, which the version-2 reader converts into a design of its own.
+    bool init_DesignSheet(const QString &fileName);
+
+    // A new sheet window over a new collection record; errors are logged and the window
+    // made so far is returned.
+    std::shared_ptr<cSheetWindow> NewWindow(int NewWindowState = 0);
+    // Window "1"; nullptr when there is none.
+    std::shared_ptr<cSheetWindow> TopSheet() const;
+
+    QString strFileName() const { return m_fileName; }
+    void setStrFileName(const QString &name);
+    QString ID() const { return m_id; }
+    void setID(const QString &id);
+    QString strTitle() const { return m_title; }
+    bool booForceSaveAs() const { return m_forceSaveAs; }
+
+    // The title of user field 1 to 10 ("UserField<n>Name" of the top sheet's record); ""
+    // for any other index, where a let does nothing.
+    QString UserFieldTitle(vb::Integer index) const;
+    void setUserFieldTitle(vb::Integer index, const QString &title);
+
+    // Every window takes the program's show-grid setting.
+    void UpdateScreenGrid();
+
+    // The navigator entries; nothing while the navigator is not loaded.
+    void Activate();
+    void Update_Navigator();
+
+    // The picture cache.
+    std::shared_ptr<cItemPicture> FindPicture(const PictureKey &key) override;
+    std::shared_ptr<cItemPicture> AddPicture(const QImage &picture, const PictureKey &key) override;
+
+    // The search of the design for a device or media whose property PropertyName matches
+    // Value, asking after each window (media) found whether to go on; Title names the
+    // property in the messages. The window last found, or nullptr.
+    cSheetWindow *Find_Sheet_With_Device(const QString &Title, const QString &PropertyName,
+                                         const QString &Value);
+    cSheetWindow *Find_Sheet_With_Media(const QString &Title, const QString &PropertyName,
+                                        const QString &Value);
+
+    // Closes the design after its save question: False (and nothing changed) when the user
+    // cancelled. CloseDesignSheet asks first only when booPrompt is True.
+    bool Unload();
+    void CloseDesignSheet(bool booPrompt);
+
+private:
+    void bindFrameworkObjects();
+    void addNavigatorNodes(int parentNode, cSheetWindow &window);
+    void releaseNavigatorEntries();
+    // Unload after the save question: everything of the design goes, the framework sheet
+    // closes, and the design leaves the collection of open designs.
+    void unloadAsked();
+    void ClearMetaMedias();
+    void closeFrameworkSheet();
+
+    SheetContext &m_context;
+    kvf::SheetPtr m_sheet;
+    QString m_id;
+    QString m_fileName;
+    QString m_title;
+    bool m_forceSaveAs = true;
+    QList<std::shared_ptr<cItemPicture>> ItemPictures;
+};
+
+} // namespace kvdesign

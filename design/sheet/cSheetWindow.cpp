@@ -1,0 +1,338 @@
+// cSheetWindow.cpp - a sheet window's life, title, size, activation, version-2
+// cross-reference and the settings it writes, and what its items ask of it (its items:
+// SheetItems.cpp; its selection: Selection.cpp).
+#include "design/sheet/cSheetWindow.h"
+
+#include "design/model/ItemActual.h"
+#include "design/model/ItemLabel.h"
+#include "design/model/ModelContext.h"
+#include "design/model/ShellServices.h"
+#include "design/model/cOffpage.h"
+#include "design/model/cScreenObject.h"
+#include "design/sheet/SheetContext.h"
+#include "design/sheet/cTracker.h"
+#include "design/sheet/frmChild.h"
+#include "foundation/Log.h"
+#include "foundation/PathText.h"
+#include "foundation/Settings.h"
+#include "foundation/modResource.h"
+#include "platform/common/Identity.h"
+#include "platform/vb/ResumeNext.h"
+#include "platform/vb/VbError.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace kvdesign {
+
+namespace {
+
+int g_liveWindows = 0;
+
+bool isTopSheetID(const QString &id) {
+    return id.compare(QLatin1String("1"), Qt::CaseInsensitive) == 0;
+}
+
+// Window states as the forms know them: 0 normal, 1 minimised, 2 maximised.
+int windowStateOf(const QWidget *w) {
+    if (!w)
+        return 0;
+    if (w->isMinimized())
+        return 1;
+    return w->isMaximized() ? 2 : 0;
+}
+
+void showInState(QWidget *w, int state) {
+    if (state == 1)
+        w->showMinimized();
+    else if (state == 2)
+        w->showMaximized();
+    else
+        w->showNormal();
+}
+
+// The window of the main window's active form: its MDI window in an MDI area.
+QWidget *activeFormWindow(const SheetContext &context) {
+    if (context.mdiArea)
+        return context.mdiArea->activeSubWindow();
+    return context.shell().ActiveForm();
+}
+
+} // namespace
+
+cSheetWindow::cSheetWindow(SheetContext &context) : m_context(context) {
+    ++g_liveWindows;
+}
+
+cSheetWindow::~cSheetWindow() {
+    --g_liveWindows;
+    if (m_form) // a window dropped without UnloadSheet still takes its form along
+        m_form->SheetWindow = nullptr;
+}
+
+int cSheetWindow::liveCount() {
+    return g_liveWindows;
+}
+
+frmChild &cSheetWindow::form() const {
+    if (!m_form)
+        vb::raise(vb::Err::ObjectNotSet, QStringLiteral("The sheet window has no drawing form."));
+    return *m_form;
+}
+
+// --- lifecycle ---
+
+void cSheetWindow::InitForm(const QString &strKey, int NewWindowState) {
+    int activeState = 0;
+    vb::ResumeNext([&] { activeState = windowStateOf(activeFormWindow(m_context)); });
+    vb::ResumeNext([&] {
+        const kv::ProgramSettings &s = kv::settings();
+        FudgePercentforMediaLength = vb::CInt(s.distanceFudgePercent);
+        UsePtToPtforMediaLength = s.distancePointToPoint;
+        UseLineSegmentsforMediaLength = s.distanceUsingSegments;
+    });
+    m_form = new frmChild(m_context);
+    m_form->SheetWindow = this;
+    int formState = 0;
+    if (!isTopSheetID(strKey)) {
+        vb::ResumeNext([&] { setTitle(strKey); });
+        formState = NewWindowState;
+    } else {
+        vb::ResumeNext([&] { setTitle(kv::GetResString(2206, {m_context.designNumber})); });
+    }
+    vb::ResumeNext([&] {
+        vb::Integer size = vb::CInt(kv::settings().startSheetSize);
+        m_form->SetSize(size);
+        kv::settings().startSheetSize = size; // an automatic choice is remembered
+    });
+    vb::ResumeNext([&] {
+        showInState(m_form->formWindow(), formState);
+        if (QWidget *active = activeFormWindow(m_context))
+            if (windowStateOf(active) != activeState)
+                showInState(active, activeState);
+    });
+    vb::ResumeNext([&] {
+        m_form->Arranger->setSheetWindow(this);
+        m_form->setSngZoomFactor(1);
+    });
+}
+
+void cSheetWindow::setTitle(const QString &title) {
+    m_title = isTopSheetID(m_id) ? kv::FileNameOnly(title) : title;
+    if (m_form)
+        m_form->setWindowTitle(m_title);
+    if (m_design && m_context.navigator->loaded())
+        m_design->Update_Navigator();
+    // Labels that show the sheet's title follow it.
+    if (m_design && m_context.model.labels) {
+        for (const std::shared_ptr<cSheetWindow> &window : m_design->SheetWindows)
+            for (const std::shared_ptr<cScreenObject> &item : window->ScreenObjects) {
+                const auto *offpage = dynamic_cast<const cOffpage *>(item->objActualPtr().get());
+                if (offpage && offpage->AssociatedSheet == this)
+                    m_context.model.labels->SerializeLabels(*item, item->SerialString());
+            }
+    }
+    const QString collection = isTopSheetID(m_id) ? kv::GetResString(4036) : title;
+    for (const std::shared_ptr<cScreenObject> &item : ScreenObjects)
+        if (item->intType() == sotDevice || item->intType() == sotAggie)
+            item->setCollection(collection);
+}
+
+cSheetWindow *cSheetWindow::ParentWindow() const {
+    return isTopSheetID(m_id) ? nullptr : m_parent;
+}
+
+vb::Single cSheetWindow::zoomFactor() const {
+    const vb::Single z = m_form ? m_form->sngZoomFactor() : 1;
+    return z == 0 ? 1 : z;
+}
+
+float cSheetWindow::sngZoomFactor() const {
+    return m_form ? m_form->sngZoomFactor() : 0;
+}
+
+// The hidden image keeps the unzoomed size at every zoom; reading and writing it here
+// keeps every caller in unzoomed twips whatever the window's zoom.
+vb::Single cSheetWindow::SheetWidth() const {
+    return m_form ? vb::Single(m_form->imgHidden->Width()) : 0;
+}
+
+vb::Single cSheetWindow::SheetHeight() const {
+    return m_form ? vb::Single(m_form->imgHidden->Height()) : 0;
+}
+
+void cSheetWindow::setSheetWidth(vb::Single width) {
+    frmChild &f = form();
+    if (f.booBackgroundLoaded)
+        return;
+    f.imgHidden->setWidth(width);
+    f.picWorkarea->setWidth(width * zoomFactor());
+    NotifySize();
+}
+
+void cSheetWindow::setSheetHeight(vb::Single height) {
+    frmChild &f = form();
+    if (f.booBackgroundLoaded)
+        return;
+    f.imgHidden->setHeight(height);
+    f.picWorkarea->setHeight(height * zoomFactor());
+    NotifySize();
+}
+
+void cSheetWindow::Activate() {
+    if (m_design)
+        m_design->Activate();
+    kvcomm::KVSetCurrentSheet(m_title);
+    Navigator &nav = *m_context.navigator;
+    if (!nav.loaded())
+        return;
+    const bool resetting = nav.booResetting();
+    nav.setBooResetting(true);
+    kv::LogTrace(QStringLiteral("in cSheetWindow.Activate for window ") +
+                 (m_form ? m_form->windowTitle() : QString()));
+    if (m_design) {
+        vb::ResumeNext([&] { nav.SelectNode(m_design->NavigatorTree, NavigatorNode); });
+        vb::ResumeNext([&] { nav.BringTreeToFront(m_design->NavigatorTree); });
+    }
+    nav.setBooResetting(resetting);
+}
+
+// --- the version-2 cross-reference ---
+
+namespace {
+constexpr int kHighestVer2Index = 32767;
+}
+
+cScreenObject *cSheetWindow::ver2Xref(vb::Integer index) const {
+    if (index < 0 || size_t(index) >= m_ver2Xref.size()) {
+        kv::LogMessage(QStringLiteral("ver2Xref called with invalid index. index = %1, ubound = %2")
+                           .arg(index)
+                           .arg(qsizetype(m_ver2Xref.size()) - 1));
+        return nullptr;
+    }
+    return m_ver2Xref[size_t(index)];
+}
+
+void cSheetWindow::setVer2Xref(vb::Integer index, cScreenObject *item) {
+    // An index from a damaged file could ask for any amount of memory: only the indexes
+    // a version-2 sheet can have are taken.
+    if (index < 0 || index > kHighestVer2Index)
+        vb::raise(vb::Err::Subscript, QStringLiteral("ver2Xref index %1 is out of range.").arg(index));
+    if (size_t(index) >= m_ver2Xref.size())
+        m_ver2Xref.resize(size_t(index) + 11, nullptr); // up to index + 10
+    m_ver2Xref[size_t(index)] = item;
+}
+
+// --- forms ---
+
+frmChild *cSheetWindow::DesignForm() const {
+    return m_form;
+}
+
+QWidget *cSheetWindow::ActiveForm() const {
+    return m_form;
+}
+
+void cSheetWindow::Show() {
+    frmChild &f = form();
+    QWidget *w = f.formWindow();
+    if (w->isMinimized())
+        w->showNormal();
+    f.setFocus();
+    w->show();
+    if (QMdiSubWindow *sub = f.subWindow(); sub && m_context.mdiArea)
+        m_context.mdiArea->setActiveSubWindow(sub);
+}
+
+void cSheetWindow::UnloadSheet() {
+    if (m_form) {
+        m_form->SheetWindow = nullptr;
+        m_form->unloadFromCode();
+        m_form = nullptr;
+    }
+    CollectionWindows.Clear();
+    NavigatorNode = 0;
+    SelectedItems.Clear();
+    m_activeItem = nullptr;
+    for (const std::shared_ptr<cScreenObject> &item : ScreenObjects)
+        item->Clear(true, true); // the controls went with the form
+    ScreenObjects.Clear();
+    ShapesCollection.Clear();
+    for (const std::shared_ptr<SheetSegment> &segment : Medias)
+        segment->releaseParents();
+    Medias.Clear();
+    AssociatedScreenObject = nullptr;
+    KFWDevice.reset();
+    m_parent = nullptr;
+    m_design = nullptr;
+    m_activeMedia.reset();
+    std::fill(m_ver2Xref.begin(), m_ver2Xref.end(), nullptr);
+}
+
+// --- settings ---
+
+void cSheetWindow::NotifySize() {
+    if (!booInitComplete || !KFWDevice || !m_form)
+        return;
+    const auto store = [this](const QString &name, double twips) {
+        const QString text = vb::NumberText(vb::Single(twips));
+        if (KFWDevice->GetProperty(name) != text)
+            KFWDevice->SetProperty(name, text);
+    };
+    store(QStringLiteral("SheetWidth"), m_form->imgHidden->Width());
+    store(QStringLiteral("SheetHeight"), m_form->imgHidden->Height());
+}
+
+void cSheetWindow::InitPrintSettingsFromDefault() {
+    const kv::PrintLayout &d = kv::settings().PrintLayoutDefaults;
+    shtPrtHeaderLeft = d.LeftHeader;
+    shtPrtHeaderCenter = d.CenterHeader;
+    shtPrtHeaderRight = d.RightHeader;
+    shtPrtFooterLeft = d.LeftFooter;
+    shtPrtFooterCenter = d.CenterFooter;
+    shtPrtFooterRight = d.RightFooter;
+    shtPrtForceLandscape = d.Landscape;
+    shtPrtCenterOutput = d.CenterOutput;
+    shtPrtExpandToFill = d.ExpandToFill;
+    shtPrtBorderAround = d.BorderAround;
+    shtPrtPageBorder = vb::CInt(d.Borders);
+    shtPrtHeaderFontname = d.Font;
+    shtPrtHeaderFontsize = d.FontSize;
+    shtPrtHeaderFontBold = d.Bold;
+    shtPrtHeaderFontItalic = d.Italic;
+    shtPrtHeaderFontUnderline = d.Underline;
+}
+
+QString cSheetWindow::strSheetNotes() const {
+    return KFWDevice ? KFWDevice->GetProperty(QStringLiteral("SheetNotes")) : QString();
+}
+
+// --- what the items ask of their window ---
+
+controls::PictureBox *cSheetWindow::workArea() {
+    return m_form ? m_form->picWorkarea : nullptr;
+}
+
+controls::Shape *cSheetWindow::NewMarker(controls::Control &itemControl) {
+    return form().NewMarker(itemControl, false);
+}
+
+void cSheetWindow::Reorder() {
+    // The stored stacking order of items and shapes is not kept by this window yet:
+    // items stay in the order their controls were brought to the front.
+}
+
+QList<ConnectedSegment *> cSheetWindow::connectedSegments() {
+    QList<ConnectedSegment *> list;
+    for (const std::shared_ptr<SheetSegment> &segment : Medias)
+        list.append(segment.get());
+    return list;
+}
+
+std::unique_ptr<ItemTracker> cSheetWindow::NewTracker(cScreenObject &item) {
+    auto tracker = std::make_unique<cTracker>(m_context.shell());
+    tracker->setScreenObject(item);
+    return tracker;
+}
+
+} // namespace kvdesign

@@ -1,0 +1,228 @@
+// cSheetWindow.h - one window of a design: the top sheet (window "1") or the sheet of a
+// collection nested in it. It owns what the user sees on that sheet: the items, media
+// segments and shapes, the selection with the active item and the active media segment,
+// and its drawing form; and it holds its framework collection record, on which its own
+// settings are kept as named properties.
+//
+// Item geometry is in twips of the drawing area at the window's zoom; the framework
+// objects keep unzoomed values. The sheet's unzoomed size is the size of the drawing
+// form's hidden image imgHidden, and the drawing area is that size times the zoom.
+#pragma once
+
+#include "design/model/ItemParent.h"
+#include "design/model/SheetParts.h"
+#include "design/sheet/cDesignSheet.h"
+#include "platform/framework/SheetRecords.h"
+#include "platform/vb/Collection.h"
+#include "platform/vb/Conversions.h"
+
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace vb {
+class VbError;
+}
+
+namespace kvdesign {
+
+class ItemActual;
+class SheetContext;
+class cScreenObject;
+class cSurrogateAggie;
+class cSurrogateDevice;
+class frmChild;
+
+// The view a sheet window shows.
+enum asActiveState : vb::Integer { asDesignSheet = 0, asSpreadSheet = 1 };
+
+class cSheetWindow : public ItemParent {
+public:
+    explicit cSheetWindow(SheetContext &context);
+    ~cSheetWindow() override;
+    cSheetWindow(const cSheetWindow &) = delete;
+    cSheetWindow &operator=(const cSheetWindow &) = delete;
+
+    SheetContext &context() const { return m_context; }
+    // The number of live windows of the program.
+    static int liveCount();
+
+    // --- public variables ---
+    bool booInitComplete = false;      // the sheet size was restored; NotifySize writes from then on
+    bool booFirstSaveComplete = false; // the sheet size was written to the record once
+    vb::Collection<std::shared_ptr<cScreenObject>> ScreenObjects; // by item ID, in z-order
+    vb::Collection<cScreenObject *> SelectedItems;                // items of ScreenObjects, by item ID
+    vb::Collection<std::shared_ptr<SheetShape>> ShapesCollection;
+    vb::Collection<std::shared_ptr<SheetSegment>> Medias; // by segment ID
+    vb::Collection<std::shared_ptr<cSheetWindow>> CollectionWindows;
+    kvf::CollectionRecordPtr KFWDevice;
+    cScreenObject *AssociatedScreenObject = nullptr; // the collection item on the parent window
+    vb::Single sngSelLeft = 0, sngSelTop = 0, sngSelRight = 0, sngSelBottom = 0;
+    QString SaveMapInfo;
+    bool UseLineSegmentsforMediaLength = false;
+    bool UsePtToPtforMediaLength = false;
+    vb::Integer FudgePercentforMediaLength = 0;
+    QString strScaleUnits;
+    vb::Integer intScaleUnits = 0;
+    int NavigatorNode = 0;
+    bool booSnapToGrid = false;
+    QString shtPrtHeaderLeft, shtPrtHeaderCenter, shtPrtHeaderRight;
+    QString shtPrtFooterLeft, shtPrtFooterCenter, shtPrtFooterRight;
+    bool shtPrtForceLandscape = false, shtPrtCenterOutput = false, shtPrtExpandToFill = false,
+         shtPrtBorderAround = false;
+    vb::Integer shtPrtPageBorder = 0;
+    QString shtPrtHeaderFontname, shtPrtHeaderFontsize;
+    bool shtPrtHeaderFontBold = false, shtPrtHeaderFontItalic = false, shtPrtHeaderFontUnderline = false;
+    bool booSelectedContainsAggie = false;
+
+    // --- lifecycle and accessors ---
+    // The window ID: the record key as text, "1" for the top sheet; the key of the
+    // window in its design's SheetWindows and its parent's CollectionWindows.
+    QString ID() const override { return m_id; }
+    void setID(const QString &id) { m_id = id; }
+    // The design that owns the window.
+    cDesignSheet *DesignSheet() override { return m_design; }
+    cDesignSheet *DesignSheet() const { return m_design; }
+    void setDesignSheet(cDesignSheet *design) { m_design = design; }
+    // Builds the window's drawing form; called once, after ID, DesignSheet and KFWDevice.
+    void InitForm(const QString &strKey, int NewWindowState);
+    QString Title() const override { return m_title; }
+    void setTitle(const QString &title);
+    // Nothing on the top sheet, whatever was set.
+    cSheetWindow *ParentWindow() const;
+    void setParentWindow(cSheetWindow *window) { m_parent = window; }
+    vb::Single zoomFactor() const; // 1 without a drawing form
+    // The sheet's unzoomed size in twips, at every zoom. The let is ignored while a
+    // background picture is loaded.
+    vb::Single SheetWidth() const;
+    vb::Single SheetHeight() const;
+    void setSheetWidth(vb::Single width);
+    void setSheetHeight(vb::Single height);
+    // Makes this window the current sheet of the program and of the navigator.
+    void Activate();
+    // The version-2 cross-reference: the item of each object index of a version-2 sheet.
+    // Indexes outside 0..32767 are refused: the get logs and gives nullptr, the set
+    // raises error 9.
+    cScreenObject *ver2Xref(vb::Integer index) const;
+    void setVer2Xref(vb::Integer index, cScreenObject *item);
+    frmChild *DesignForm() const;
+    int ActiveState() const override { return m_activeState; }
+    QWidget *ActiveForm() const;
+    // Shows the drawing form: restored when minimised, visible, focused.
+    void Show();
+    // Unloads the drawing form and lets go of everything the window holds.
+    void UnloadSheet();
+
+    // --- the window's settings ---
+    // Writes the unzoomed sheet size to the record where it changed (not before
+    // booInitComplete).
+    void NotifySize();
+    // The page settings from the program's defaults.
+    void InitPrintSettingsFromDefault();
+    bool booShowGrid() const { return m_showGrid; }
+    void setBooShowGrid(bool show) { m_showGrid = show; }
+    bool booScaleLoaded() const { return m_scaleLoaded; }
+    // The sheet notes ("SheetNotes" of the record).
+    QString strSheetNotes() const;
+
+    // --- items ---
+    // The basic factory of image items: the control given, or a new one from the form.
+    std::shared_ptr<cScreenObject> NewScreenDevice(controls::Control *ctlControl = nullptr,
+                                                   vb::Long intType = 0);
+    std::shared_ptr<cScreenObject> NewPicture();
+    std::shared_ptr<cScreenObject> NewLabel();
+    // Devices from the device database by row and by manufacturer tag and part number,
+    // and an empty combined device. nullptr (and texts 2199, 2200 shown) when the
+    // framework cannot make the device.
+    cSurrogateDevice *CreateDeviceFromDBRow(vb::Long lngRowId, bool varVisible,
+                                            std::optional<vb::Single> varSize = {});
+    cSurrogateDevice *CreateDeviceFromDBMTPN(const QString &strManTag, const QString &strPartNo,
+                                             bool varVisible, std::optional<vb::Single> varSize = {});
+    cSurrogateAggie *CreateAggregate(bool varVisible);
+    // A copy (varNewActual True, with its own framework object) or a move of a device or
+    // combined device of another window or palette; the new item's surrogate, nullptr
+    // for another kind.
+    ItemActual *CloneDevice(ItemActual &Source, bool varNewActual, bool varVisible);
+    // A palette device dropped at a point.
+    cScreenObject *NewDeviceFromPalette(cScreenObject &Source, vb::Single sngX, vb::Single sngY);
+    // A new item on this window that takes over the item's surrogate and framework object.
+    std::shared_ptr<cScreenObject> CopyScreenDevice(cScreenObject &objSource);
+
+    // The automation entry points: nullptr while an automation client holds the program
+    // locked or when the device cannot be made.
+    cScreenObject *AddNewDeviceByRowID(vb::Long lngRowId, vb::Single X, vb::Single Y,
+                                       std::optional<vb::Single> varSize = {});
+    cScreenObject *AddNewDevice(const QString &strDeviceMfg, const QString &strDevicePart, vb::Single X,
+                                vb::Single Y, std::optional<vb::Single> varSize = {});
+    bool IsDeviceOnSheet(const QString &deviceIdentifier, const QString &macAddress,
+                         const QString &ipAddress);
+    cScreenObject *GetDeviceOnSheet(const QString &deviceIdentifier, const QString &macAddress,
+                                    const QString &ipAddress);
+
+    // --- the selection ---
+    // Adds an item (nullptr: only refreshes the bounds) and returns the number selected.
+    vb::Integer intAddToSelectedItems(cScreenObject *objItem, bool booClearFirst,
+                                      bool AllowOffpageSelect = false, bool LockUpdates = true,
+                                      bool ReSelect = false);
+    vb::Integer intRemoveFromSelectedItems(cScreenObject *objItem);
+    bool booCheckSelected(const cScreenObject *objItem) const;
+    void HideSelectedItems(bool booVal);
+    cScreenObject *objActiveItem() const { return m_activeItem; }
+    void setObjActiveItem(cScreenObject *item);
+    SheetSegment *ActiveMedia() const { return m_activeMedia.get(); }
+    void setActiveMedia(const std::shared_ptr<SheetSegment> &segment);
+
+    // --- ItemParent ---
+    bool isSheetWindow() const override { return true; }
+    float sngZoomFactor() const override;
+    controls::PictureBox *workArea() override;
+    controls::Shape *NewMarker(controls::Control &itemControl) override;
+    void Reorder() override;
+    QList<ConnectedSegment *> connectedSegments() override;
+    std::unique_ptr<ItemTracker> NewTracker(cScreenObject &item) override;
+    bool isActiveItem(const cScreenObject &item) const override { return &item == m_activeItem; }
+
+private:
+    frmChild &form() const; // error 91 without one
+    std::shared_ptr<cScreenObject> newItem(vb::Long kind, controls::Control *control);
+    cScreenObject *FindSheetDevices(const QString &deviceIdentifier, const QString &macAddress,
+                                    const QString &ipAddress);
+    // A device made from the device database by make, dressed as the database factories
+    // dress it; nullptr after the framework refused (with the message already shown).
+    cSurrogateDevice *createDatabaseDevice(const std::function<kvf::DevicePtr()> &make,
+                                           const std::function<QString(const vb::VbError &)> &failure,
+                                           bool byRow, bool varVisible, std::optional<vb::Single> varSize);
+    // Centres a new device at X, Y (snapped to the grid when the program snaps), gives it
+    // the default device labels and shows it.
+    void showNewDevice(cScreenObject &item, vb::Single X, vb::Single Y);
+    // showNewDevice for a device the automation entries made; nullptr (logged) for none.
+    cScreenObject *placeNewDevice(cSurrogateDevice *surrogate, vb::Single X, vb::Single Y);
+    // The framework copy of a combined device for a clone, its primary device mapped; an
+    // empty combined device when the framework refuses (text 2540 is shown).
+    std::shared_ptr<kvf::FrameworkRecord> cloneAggregate(cSurrogateAggie &source, cSurrogateAggie &target);
+    void removeItem(const std::shared_ptr<cScreenObject> &item);
+    // Keeps the bounds and moves shpSelected to them.
+    void setSelectionBounds(vb::Single left, vb::Single top, vb::Single right, vb::Single bottom);
+    // The bounds of the selected items, starting from an empty box at the drawing
+    // area's far corner.
+    void boundsOfSelection(vb::Single &left, vb::Single &top, vb::Single &right, vb::Single &bottom) const;
+
+    SheetContext &m_context;
+    QString m_id;
+    cDesignSheet *m_design = nullptr;
+    cSheetWindow *m_parent = nullptr;
+    QPointer<frmChild> m_form;
+    asActiveState m_activeState = asDesignSheet;
+    QString m_title;
+    std::shared_ptr<SheetSegment> m_activeMedia;
+    cScreenObject *m_activeItem = nullptr;
+    bool m_scaleLoaded = false;
+    bool m_showGrid = false;
+    std::vector<cScreenObject *> m_ver2Xref;
+};
+
+} // namespace kvdesign

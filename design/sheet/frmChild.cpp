@@ -1,0 +1,600 @@
+// frmChild.cpp - the drawing form: its controls, factories, lifecycle events and command
+// table (its zoom and sheet size: frmChildZoom.cpp).
+#include "design/sheet/frmChild.h"
+
+#include "design/model/ModelContext.h"
+#include "design/model/ObjectDialogs.h"
+#include "design/model/ShellServices.h"
+#include "design/model/States.h"
+#include "design/model/frmExtraResources.h"
+#include "design/sheet/ScrollBars.h"
+#include "design/sheet/SheetContext.h"
+#include "design/sheet/cDesignSheet.h"
+#include "design/sheet/cSheetWindow.h"
+#include "foundation/Fonts.h"
+#include "foundation/Log.h"
+#include "foundation/TraceGuard.h"
+#include "foundation/modResource.h"
+#include "platform/controls/Colors.h"
+#include "platform/controls/ScreenTwips.h"
+#include "platform/controls/TwipsView.h"
+#include "platform/controls/ViewPort.h"
+#include "platform/framework/KFWLog.h"
+#include "platform/vb/ResumeNext.h"
+#include "platform/vb/VbError.h"
+
+#include <QCloseEvent>
+#include <QGraphicsScene>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QTimer>
+#include <limits>
+
+namespace kvdesign {
+
+namespace {
+
+int g_liveForms = 0;
+
+// An event procedure without a handler of its own lets its errors reach its caller; when
+// Qt is the caller they are reported here, as an error that leaves an event procedure.
+template <class Body> void fromQt(Body &&body) noexcept {
+    static constexpr kv::TraceSite kEvent{u"MDICHILD", u"+(event)"};
+    kv::RunTraced(kEvent, std::forward<Body>(body));
+}
+
+template <class T>
+controls::ControlArray<T> *newArray(const char *name, controls::PictureBox *container, QObject *owner) {
+    auto *array = new controls::ControlArray<T>(QLatin1String(name), container, owner);
+    array->Load(0); // the hidden template of every element
+    return array;
+}
+
+} // namespace
+
+frmChild::frmChild(SheetContext &context) : m_context(context), m_scene(new QGraphicsScene(this)) {
+    ++g_liveForms; // Form_Initialize
+    setObjectName(QStringLiteral("frmChild"));
+    resize(640, 480);
+    buildControls();
+    if (context.mdiArea) {
+        QMdiSubWindow *sub = context.mdiArea->addSubWindow(this);
+        // The form has no layout to ask for a size: it opens at its own, within the area.
+        sub->resize(QSize(640, 480).boundedTo(context.mdiArea->size()).expandedTo(QSize(200, 150)));
+        sub->hide();
+        connect(
+            sub, &QMdiSubWindow::windowStateChanged, this,
+            [this](Qt::WindowStates, Qt::WindowStates now) { activationChanged(now & Qt::WindowActive); });
+    }
+    Form_Load();
+    for (const std::function<void(frmChild &)> &attach : context.formAttachers)
+        attach(*this);
+}
+
+frmChild::~frmChild() {
+    --g_liveForms; // Form_Terminate
+    if (m_context.currentDrawingForm == this)
+        m_context.currentDrawingForm = nullptr;
+}
+
+int frmChild::liveCount() {
+    return g_liveForms;
+}
+
+frmChild *frmChild::fromControl(const controls::Control *control) {
+    if (!control || !control->scene())
+        return nullptr;
+    return qobject_cast<frmChild *>(control->scene()->parent());
+}
+
+QMdiSubWindow *frmChild::subWindow() const {
+    return qobject_cast<QMdiSubWindow *>(parentWidget());
+}
+
+QWidget *frmChild::formWindow() const {
+    if (QMdiSubWindow *sub = subWindow())
+        return sub;
+    return const_cast<frmChild *>(this);
+}
+
+void frmChild::buildControls() {
+    vsViewPort1 = new controls::ViewPort(m_scene, this);
+    vsViewPort1->setObjectName(QStringLiteral("vsViewPort1"));
+    vsViewPort1->view()->setBackgroundBrush(QColor(128, 128, 128));
+    vsViewPort1->view()->installEventFilter(this);
+    vsViewPort1->view()->viewport()->installEventFilter(this);
+    connect(vsViewPort1, &controls::ViewPort::Scroll, this, [this] {
+        if (m_loaded)
+            vsViewPort1_Scroll();
+    });
+
+    shpShadow = new controls::Shape;
+    shpShadow->setObjectName(QStringLiteral("shpShadow"));
+    shpShadow->setBackStyle(1);
+    shpShadow->setBackColor(QColor(64, 64, 64));
+    shpShadow->setBorderStyle(0);
+    shpShadow->setAcceptedMouseButtons(Qt::NoButton);
+    m_scene->addItem(shpShadow);
+
+    picWorkarea = new controls::PictureBox;
+    picWorkarea->setObjectName(QStringLiteral("picWorkarea"));
+    picWorkarea->setBackColor(Qt::white);
+    picWorkarea->setFlag(QGraphicsItem::ItemIsFocusable);
+    picWorkarea->setFlag(QGraphicsItem::ItemClipsChildrenToShape);
+    m_scene->addItem(picWorkarea);
+
+    imgHidden = new controls::Image;
+    imgHidden->setObjectName(QStringLiteral("imgHidden"));
+    imgHidden->setStretch(true);
+    imgHidden->setVisible(false);
+    m_scene->addItem(imgHidden);
+
+    imgDevice = newArray<controls::Image>("imgDevice", picWorkarea, this);
+    (*imgDevice)[0]->setStretch(true);
+    (*imgDevice)[0]->Move(0, 0, 480, 480);
+    lblLocked = newArray<controls::Label>("lblLocked", picWorkarea, this);
+    {
+        controls::Label &t = *(*lblLocked)[0];
+        t.setBackStyle(controls::Label::vbTransparent);
+        t.setAlignment(controls::Label::vbCenter);
+        t.setAutoSize(true);
+        QFont font(kv::LabelFontName());
+        font.setPointSizeF(8.25);
+        t.setFont(font);
+    }
+    Line1 = newArray<controls::Line>("Line1", picWorkarea, this);
+    Line2 = newArray<controls::Line>("Line2", picWorkarea, this);
+    (*Line2)[0]->setBorderColor(Qt::yellow);
+    (*Line2)[0]->setBorderWidth(3);
+    imgHandle = newArray<controls::Image>("imgHandle", picWorkarea, this);
+    (*imgHandle)[0]->Move(0, 0, 90, 90);
+    (*imgHandle)[0]->setBorderStyle(1);
+    imgJunction = newArray<controls::Image>("imgJunction", picWorkarea, this);
+    (*imgJunction)[0]->Move(0, 0, 90, 90);
+    (*imgJunction)[0]->setBorderStyle(1);
+    picHandle = newArray<controls::Image>("picHandle", picWorkarea, this);
+    (*picHandle)[0]->setStretch(true);
+    (*picHandle)[0]->Move(0, 0, 75, 75);
+    shpItem = newArray<controls::Shape>("shpItem", picWorkarea, this);
+    arrangeHandle = newArray<controls::Image>("arrangeHandle", picWorkarea, this);
+    (*arrangeHandle)[0]->Move(0, 0, 90, 90);
+    ShapeHandle = newArray<controls::Image>("ShapeHandle", picWorkarea, this);
+    (*ShapeHandle)[0]->Move(0, 0, 90, 90);
+    shpShape = newArray<controls::Shape>("shpShape", picWorkarea, this);
+    WirePoint = newArray<controls::Image>("WirePoint", picWorkarea, this);
+    (*WirePoint)[0]->Move(0, 0, 135, 135);
+
+    shpSelected = new controls::Shape(picWorkarea);
+    shpSelected->setObjectName(QStringLiteral("shpSelected"));
+    shpSelected->setFillStyle(controls::Shape::vbFSSolid);
+    shpSelected->setFillColor(QColor(255, 255, 0, 64));
+    shpSelected->setBorderStyle(3); // dotted
+    shpSelected->setAcceptedMouseButtons(Qt::NoButton);
+    shpSelected->setAcceptHoverEvents(false);
+    // Above every control brought to the front, which count up from 0 one by one.
+    shpSelected->setZValue(std::numeric_limits<qreal>::max() / 2);
+    shpSelected->setVisible(false);
+
+    lblScale = new controls::Label(picWorkarea);
+    lblScale->setObjectName(QStringLiteral("lblScale"));
+    lblScale->setBorderStyle(1);
+    lblScale->setAlignment(controls::Label::vbCenter);
+    lblScale->setVisible(false);
+    scaleBox = new controls::Shape(picWorkarea);
+    scaleBox->setObjectName(QStringLiteral("scaleBox"));
+    scaleBox->Move(0, 0, 1440, 60);
+    scaleBox->setVisible(false);
+    shpScaleMarker =
+        new controls::ControlArray<controls::Shape>(QStringLiteral("shpScaleMarker"), picWorkarea, this);
+    for (int i = 0; i < 2; ++i)
+        shpScaleMarker->Load(i)->Move(0, 0, 60, 335);
+    imgNotes = new controls::Image(picWorkarea);
+    imgNotes->setObjectName(QStringLiteral("imgNotes"));
+    imgNotes->setStretch(true);
+    imgNotes->Move(0, 0, 240, 240);
+    imgNotes->setVisible(false);
+    connect(imgNotes, &controls::Control::Click, this, [this] { imgNotes_Click(); });
+
+    NextTimer = new QTimer(this);
+    NextTimer->setObjectName(QStringLiteral("NextTimer"));
+    NextTimer->setInterval(100);
+    connect(NextTimer, &QTimer::timeout, this, [this] { fromQt([this] { NextTimer_Timer(); }); });
+}
+
+// --- control factories ---
+
+namespace {
+
+// The next element of array from index + 1 on, skipping the elements still loaded; the
+// array's error for any other failure (such as an index past 32767).
+template <class T> T *loadNextFree(controls::ControlArray<T> &array, int &index) {
+    for (;;) {
+        ++index;
+        try {
+            return array.Load(index);
+        } catch (const vb::VbError &e) {
+            if (e.number() != vb::Err::ObjectAlreadyLoaded)
+                throw;
+        }
+    }
+}
+
+} // namespace
+
+controls::Image *frmChild::NewImage() {
+    controls::Image *image = loadNextFree(*imgDevice, m_imageIndex);
+    image->ZOrder(0);
+    const double z = m_zoom == 0 ? 1 : m_zoom;
+    image->Move(image->Left(), image->Top(), image->Width() * z, image->Height() * z);
+    return image;
+}
+
+controls::Label *frmChild::NewLabel(bool booVisible) {
+    controls::Label *label = lblLocked->Load(++m_labelIndex);
+    label->setVisible(booVisible);
+    label->ZOrder(0);
+    const QString wanted = kv::GetResString(9);
+    QFont font = label->Font();
+    font.setFamily(wanted);
+    font.setPointSizeF(kv::GetResString(10).toDouble());
+    label->setFont(font);
+    if (label->Font().family().compare(wanted, Qt::CaseInsensitive) != 0)
+        kv::LogMessage(QStringLiteral("my attempt to change font to %1 failed... font is %2")
+                           .arg(wanted, label->Font().family()));
+    return label;
+}
+
+controls::Image *frmChild::NewHandle() {
+    if (m_handleIndex % 8 == 0)
+        m_handleIndex = 0;
+    try {
+        controls::Image *h = loadNextFree(*picHandle, m_handleIndex);
+        h->ZOrder(0);
+        return h;
+    } catch (const vb::VbError &e) {
+        kv::LogMessage(
+            QStringLiteral("NewHandle could not load a handle. %1: %2").arg(e.number()).arg(e.description()));
+        return nullptr;
+    }
+}
+
+void frmChild::releaseHandle(controls::Image *picHandleToDelete) {
+    controls::UnloadControl(picHandleToDelete);
+}
+
+controls::Line *frmChild::NewHighlight() {
+    controls::Line *line = Line2->Load(++m_highlightIndex);
+    line->setBorderColor(controls::fromVbColor(m_context.lngHighlightColor()));
+    return line;
+}
+
+void frmChild::releaseHighlight(controls::Line *ctlControlToDelete) {
+    controls::UnloadControl(ctlControlToDelete);
+}
+
+controls::Line *frmChild::NewLine() {
+    return Line1->Load(++m_lineIndex);
+}
+
+controls::Image *frmChild::NewMediaHandle() {
+    return imgHandle->Load(++m_mediaHandleIndex);
+}
+
+controls::Image *frmChild::NewJunction() {
+    return imgJunction->Load(++m_junctionIndex);
+}
+
+controls::Shape *frmChild::NewMarker(const controls::Control &item, bool varExpanded) {
+    controls::Shape *marker = shpItem->Load(++m_markerIndex);
+    const double d = varExpanded ? 2.0 * controls::TwipsPerPixelX() : 0;
+    marker->Move(item.Left() - d, item.Top() - d, item.Width() + 2 * d, item.Height() + 2 * d);
+    return marker;
+}
+
+// --- accessors ---
+
+vb::Single frmChild::ViewWidth() const {
+    return vb::Single(picWorkarea->Width());
+}
+
+vb::Single frmChild::ViewHeight() const {
+    return vb::Single(picWorkarea->Height());
+}
+
+vb::Integer frmChild::SelectionCount() const {
+    return SheetWindow ? vb::Integer(SheetWindow->SelectedItems.Count()) : vb::Integer(0);
+}
+
+vb::Integer frmChild::ItemCount() const {
+    return SheetWindow ? vb::Integer(SheetWindow->ScreenObjects.Count()) : vb::Integer(0);
+}
+
+// --- command methods ---
+
+void frmChild::addCommand(const QString &name, std::function<void()> handler) {
+    m_commands.insert(name.toCaseFolded(), std::move(handler));
+}
+
+bool frmChild::hasCommand(const QString &name) const {
+    return m_commands.contains(name.toCaseFolded());
+}
+
+void frmChild::CallCommand(const QString &name) {
+    const auto it = m_commands.constFind(name.toCaseFolded());
+    if (it == m_commands.constEnd())
+        vb::raise(vb::Err::NoSuchMember,
+                  QStringLiteral("Object doesn't support this property or method: %1").arg(name));
+    (*it)();
+}
+
+// --- window-update lock ---
+
+bool frmChild::lockUpdates() {
+    if (m_locked)
+        return false;
+    m_locked = true;
+    vsViewPort1->view()->viewport()->setUpdatesEnabled(false);
+    return true;
+}
+
+void frmChild::unlockUpdates() {
+    if (!m_locked)
+        return;
+    m_locked = false;
+    vsViewPort1->view()->viewport()->setUpdatesEnabled(true);
+}
+
+// --- lifecycle events ---
+
+void frmChild::Form_Load() {
+    KV_TRACE(u"MDICHILD", u"+Form_Load");
+    try {
+        kv::ApplyDialogFont(*this, true);
+        lblScale->setCaption(kv::GetResString(2223));
+        imgNotes->setPicture(frmExtraResources::picture(QStringLiteral("imgNotes"), 0));
+        imgNotes->setVisible(false);
+        Arranger = m_context.newArranger(*this);
+        addCommand(QStringLiteral("miViewZoomIn_Click"), [this] { miViewZoomIn_Click(); });
+        addCommand(QStringLiteral("miViewZoomOut_Click"), [this] { miViewZoomOut_Click(); });
+        m_loaded = true;
+    } catch (...) {
+        kvTrace.handleError();
+    }
+}
+
+void frmChild::Form_Activate() {
+    KV_TRACE(u"MDICHILD", u"-Form_Activate");
+    if (!SheetWindow)
+        return;
+    ShellServices &shell = m_context.shell();
+    shell.SetMenusForForm(this);
+    cDesignSheet *design = SheetWindow->DesignSheet();
+    shell.ShowWorkorderStatus(design && design->KFWLog ? design->KFWLog->ActiveWorkorder() : QString());
+    SheetWindow->Activate();
+    Able_NotesWindow(true);
+    States &states = m_context.states();
+    if (states.st_state == ST_ConnectOffpage || states.st_state == ST_GroupConnect) {
+        // An offpage or group connection goes on in this window.
+        kv::LogTrace(QStringLiteral("not resetting state..."));
+        if (frmChild *previous = m_context.currentDrawingForm; previous && previous != this)
+            previous->picWorkarea->update();
+    } else {
+        states.ResetToBaseState();
+    }
+    m_context.currentDrawingForm = this;
+    if (m_context.quickLook->loaded())
+        m_context.quickLook->setSheetWindow(SheetWindow);
+    shell.UnloadSplash();
+    shell.RefreshMenuState();
+}
+
+void frmChild::Form_Deactivate() {
+    KV_TRACE(u"MDICHILD", u"+Form_Deactivate");
+    try {
+        m_context.shell().SetMenusForNoSheet();
+        Able_NotesWindow(false);
+    } catch (...) {
+        kvTrace.handleError();
+    }
+}
+
+void frmChild::Form_Resize() {
+    KV_TRACE(u"MDICHILD", u"+Form_Resize");
+    try {
+        ScrollBars::SizeViewPort(*this, *picWorkarea, *shpShadow, *vsViewPort1);
+    } catch (...) {
+        kvTrace.handleError();
+    }
+}
+
+void frmChild::vsViewPort1_Scroll() {
+    KV_TRACE(u"MDICHILD", u"+vsViewPort1_Scroll");
+    try {
+        ScrollBars::SizeViewPort(*this, *picWorkarea, *shpShadow, *vsViewPort1);
+    } catch (...) {
+        kvTrace.handleError();
+    }
+}
+
+void frmChild::picWorkarea_Resize() {
+    KV_TRACE(u"MDICHILD", u"-picWorkarea_Resize");
+    if (SheetWindow)
+        vb::ResumeNext([this] { SheetWindow->NotifySize(); });
+}
+
+void frmChild::vsViewPort1_GotFocus() {
+    KV_TRACE(u"MDICHILD", u"-vsViewPort1_GotFocus");
+    vb::ResumeNext([this] {
+        // Only now and then, so that a click that gives the view port the focus on purpose
+        // keeps it there.
+        if ((!m_lastViewPortFocus.isValid() || m_lastViewPortFocus.elapsed() > 2000) &&
+            m_context.currentDrawingForm == this)
+            picWorkarea->setFocus();
+        m_lastViewPortFocus.start();
+    });
+}
+
+void frmChild::vsviewport1_MouseUp(int Button, int, float, float) {
+    KV_TRACE(u"MDICHILD", u"-vsviewport1_MouseUp");
+    const vb::Integer state = m_context.states().st_state;
+    if (Button != controls::vbRightButton || state == ST_Draw || state == ST_Validation)
+        return;
+    if (booBackgroundLoaded)
+        m_context.shell().Popup(PopupMenu::mnuScreenBackground, this, -1, 0);
+    else
+        vb::ResumeNext([this] { m_context.model.dialogs.ChooseSize(); });
+}
+
+void frmChild::imgNotes_Click() {
+    KV_TRACE(u"MDICHILD", u"+imgNotes_Click");
+    try {
+        m_context.sheetNotes->ShowOverMainWindow();
+    } catch (...) {
+        kvTrace.handleError();
+    }
+}
+
+void frmChild::Able_NotesWindow(bool enabled) {
+    KV_TRACE(u"MDICHILD", u"-Able_NotesWindow");
+    SheetNotesWindow &notes = *m_context.sheetNotes;
+    if (!notes.loaded())
+        return;
+    notes.setCaption(enabled ? kv::GetResString(2474, {windowTitle()}) : kv::GetResString(2475));
+    notes.setNotes(enabled && SheetWindow ? SheetWindow->strSheetNotes() : QString(), enabled);
+}
+
+void frmChild::NextTimer_Timer() {
+    KV_TRACE(u"MDICHILD", u"-NextTimer_Timer");
+    NextTimer->stop();
+}
+
+void frmChild::Form_QueryUnload(bool &Cancel, int UnloadMode) {
+    KV_TRACE(u"MDICHILD", u"+Form_QueryUnload");
+    try {
+        m_context.model.colMarkedObjects.ClearMarkedObjects();
+        if (m_context.quickLook->loaded())
+            m_context.quickLook->Reset();
+        States &states = m_context.states();
+        if (const kvf::PortPtr pending = std::exchange(states.objPendingPort, nullptr)) {
+            // The unconfigured port added only to start a connection goes with it.
+            if (!pending->IsConnected())
+                pending->Device()->RemovePort(pending->PortIndex());
+        }
+        if (m_context.model.dialogs.booValidationLoaded())
+            m_context.model.dialogs.UnloadErrorDisplay();
+        if (states.st_state == ST_Draw)
+            states.SetState(ST_Select);
+        if (cSheetWindow *window = SheetWindow) {
+            window->setObjActiveItem(nullptr);
+            window->SelectedItems.Clear();
+            cDesignSheet *design = window->DesignSheet();
+            if (UnloadMode != 1 && design) {
+                if (window->ID().compare(QLatin1String("1"), Qt::CaseInsensitive) != 0) {
+                    formWindow()->hide(); // a collection window only hides
+                    Cancel = true;
+                    states.ResetToBaseState();
+                } else if (!design->Unload()) { // closes this form too
+                    Cancel = true;
+                    states.ResetToBaseState();
+                }
+            }
+        }
+        m_context.shell().ShowRecentFiles();
+    } catch (...) {
+        kvTrace.handleError();
+    }
+}
+
+void frmChild::Form_Unload() {
+    KV_TRACE(u"MDICHILD", u"+Form_Unload");
+    try {
+        m_unloaded = true;
+        m_context.undoStore->PurgeDeletedItems();
+        if (m_context.currentDrawingForm == this) {
+            ShellServices &shell = m_context.shell();
+            shell.SetMenusForNoSheet();
+            Able_NotesWindow(false);
+            shell.ShowWorkorderStatus(QString());
+            m_context.states().ResetToBaseState();
+            m_context.currentDrawingForm = nullptr;
+        }
+        WireCollection.Clear();
+        Arranger.reset();
+    } catch (...) {
+        kvTrace.handleError();
+    }
+}
+
+void frmChild::unloadFromCode() {
+    if (m_unloaded)
+        return;
+    bool cancel = false;
+    Form_QueryUnload(cancel, 1);
+    Form_Unload();
+    m_unloaded = true;
+    formWindow()->hide();
+    formWindow()->deleteLater();
+}
+
+// --- Qt's events ---
+
+void frmChild::closeEvent(QCloseEvent *event) {
+    if (m_unloaded) { // unloaded from code while it was asked
+        event->accept();
+        return;
+    }
+    bool cancel = false;
+    Form_QueryUnload(cancel, 0);
+    if (cancel) {
+        event->ignore();
+        return;
+    }
+    if (!m_unloaded)
+        Form_Unload();
+    event->accept();
+    if (!subWindow()) // an MDI window deletes itself with the form
+        deleteLater();
+}
+
+void frmChild::changeEvent(QEvent *event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !subWindow())
+        activationChanged(isActiveWindow());
+}
+
+void frmChild::activationChanged(bool active) {
+    if (active == m_active || m_unloaded)
+        return;
+    m_active = active;
+    if (active)
+        fromQt([this] { Form_Activate(); });
+    else
+        Form_Deactivate();
+}
+
+void frmChild::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    if (m_loaded)
+        Form_Resize();
+}
+
+bool frmChild::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == vsViewPort1->view() && event->type() == QEvent::FocusIn) {
+        fromQt([this] { vsViewPort1_GotFocus(); });
+    } else if (watched == vsViewPort1->view()->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        // A release on the grey ground around the drawing area is the view port's own.
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        QGraphicsItem *hit = vsViewPort1->view()->itemAt(mouse->position().toPoint());
+        if (!hit || hit == shpShadow) {
+            const QPointF twips = vsViewPort1->view()->toTwips(mouse->position().toPoint());
+            const int button = mouse->button() == Qt::RightButton  ? controls::vbRightButton
+                               : mouse->button() == Qt::LeftButton ? controls::vbLeftButton
+                                                                   : controls::vbMiddleButton;
+            fromQt([&] { vsviewport1_MouseUp(button, 0, float(twips.x()), float(twips.y())); });
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace kvdesign

@@ -1,0 +1,246 @@
+// Tests of the sheet window: devices by database row and by part number, the automation
+// entry points with their failures and the lock, palette drops and copies, titles, the
+// parent window, the version-2 cross-reference and the device lookup.
+#include "SheetFixture.h"
+#include "design/model/cItemPicture.h"
+#include "design/model/cSurrogateAggie.h"
+#include "design/model/cSurrogateDevice.h"
+
+namespace kvsheettest {
+
+namespace {
+
+QString identifierOf(const cScreenObject &item) {
+    return item.objActual()->Member(QStringLiteral("deviceIdentifier")).toString();
+}
+
+kvf::DevicePtr frameworkDevice(const cScreenObject &item) {
+    return static_cast<cSurrogateDevice *>(item.objActual())->KFWDevice();
+}
+
+} // namespace
+
+TEST_F(SheetTest, DevicesByPartNumberAndByRowAreNamedAndPlaced) {
+    auto design = newDesign();
+    auto top = design->TopSheet();
+    for (const char *part : {"CRV-H812", "CRV-H824", "CRV-S1600", "CRV-R200"})
+        ASSERT_NE(addDevice(*top, part, 2000, 2000), nullptr);
+    // By part number the name counts the window's items, the new one included.
+    cScreenObject *fifth = addDevice(*top, "CRV-B2", 3000, 1500);
+    ASSERT_NE(fifth, nullptr);
+    EXPECT_EQ(identifierOf(*fifth), QStringLiteral("Bridge 5"));
+    EXPECT_EQ(fifth->CenterX(), 3000);
+    EXPECT_EQ(fifth->CenterY(), 1500);
+    EXPECT_TRUE(fifth->Visible());
+    EXPECT_EQ(frameworkDevice(*fifth)->ExtraData(), fifth->ID);
+    EXPECT_EQ(labels.serialized.last(), fifth->ID + QStringLiteral(": <9>"));
+    ASSERT_NE(fifth->ItemPicture(), nullptr);
+    EXPECT_FALSE(fifth->ItemPicture()->Picture().isNull());
+    // By row it carries the framework ID.
+    cScreenObject *byRow = top->AddNewDeviceByRowID(1, 5000, 5000);
+    ASSERT_NE(byRow, nullptr);
+    const kvf::DevicePtr device = frameworkDevice(*byRow);
+    EXPECT_EQ(identifierOf(*byRow), device->Member(QStringLiteral("DeviceCategory")).toString() + u' ' +
+                                        QString::number(device->ID()));
+    EXPECT_EQ(top->ScreenObjects.Count(), 6);
+    EXPECT_EQ(top->ScreenObjects.Item(6).get(), byRow);
+    // Pictures of the same database picture are shared through the design's cache.
+    cScreenObject *again = top->AddNewDeviceByRowID(1, 7000, 5000);
+    EXPECT_EQ(again->ItemPicture(), byRow->ItemPicture());
+}
+
+TEST_F(SheetTest, DevicesThatCannotBeMadeShowTheirTextAndLeaveNoItem) {
+    auto design = newDesign();
+    auto top = design->TopSheet();
+    const int imagesBefore = top->DesignForm()->imgDevice->Count();
+    struct Case {
+        const char *what;
+        std::function<cScreenObject *()> add;
+        QString prefix;
+    } cases[] = {
+        {"unknown row", [&] { return top->AddNewDeviceByRowID(999999, 100, 100); },
+         QStringLiteral("Error creating device from Database using row <999999> -- Error code ")},
+        {"unknown part",
+         [&] { return top->AddNewDevice(QStringLiteral("CRV"), QStringLiteral("NO-SUCH"), 100, 100); },
+         QStringLiteral("Error creating CRV NO-SUCH from the Device Database. Error code ")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        log.clear();
+        const qsizetype before = answers.asked().size();
+        EXPECT_EQ(c.add(), nullptr);
+        ASSERT_EQ(answers.asked().size(), before + 1);
+        EXPECT_TRUE(answers.last().prompt.startsWith(c.prefix)) << answers.last().prompt.toStdString();
+        EXPECT_TRUE(logged(c.prefix));
+        EXPECT_TRUE(logged(QStringLiteral("unable to create new device...")));
+        EXPECT_EQ(top->ScreenObjects.Count(), 0);
+        EXPECT_EQ(top->DesignForm()->imgDevice->Count(), imagesBefore);
+    }
+}
+
+TEST_F(SheetTest, NothingIsAddedWhileAnAutomationClientHoldsTheLock) {
+    auto design = newDesign();
+    auto top = design->TopSheet();
+    shell.locked = true;
+    EXPECT_EQ(top->AddNewDeviceByRowID(1, 100, 100), nullptr);
+    EXPECT_EQ(addDevice(*top, "CRV-H812", 100, 100), nullptr);
+    EXPECT_EQ(top->ScreenObjects.Count(), 0);
+    EXPECT_TRUE(answers.asked().isEmpty());
+    EXPECT_TRUE(logged(QStringLiteral("Application has been locked by OLE Automation.")));
+}
+
+TEST_F(SheetTest, APaletteDeviceDroppedKeepsNoneOfThePaletteIdentifier) {
+    auto palette = newDesign();
+    cScreenObject *source = addDevice(*palette->TopSheet(), "CRV-H824", 1000, 1000);
+    ASSERT_NE(source, nullptr);
+    source->objActual()->SetMember(QStringLiteral("deviceIdentifier"), QStringLiteral("Palette hub"));
+    auto design = newDesign();
+    auto top = design->TopSheet();
+    cScreenObject *dropped = top->NewDeviceFromPalette(*source, 4000, 3000);
+    ASSERT_NE(dropped, nullptr);
+    const kvf::DevicePtr copy = frameworkDevice(*dropped);
+    EXPECT_NE(copy, frameworkDevice(*source));
+    EXPECT_EQ(identifierOf(*dropped), QStringLiteral("Hub ") + QString::number(copy->ID()));
+    EXPECT_EQ(copy->ExtraData(), dropped->ID);
+    EXPECT_EQ(dropped->CenterX(), 4000);
+    EXPECT_TRUE(dropped->Visible());
+    EXPECT_EQ(identifierOf(*source), QStringLiteral("Palette hub"));
+    EXPECT_EQ(dropped->ItemPicture()->Picture().cacheKey(), source->ItemPicture()->Picture().cacheKey());
+}
+
+TEST_F(SheetTest, CloneDeviceCopiesCombinedDevicesAndRefusesOtherKinds) {
+    auto design = newDesign();
+    auto top = design->TopSheet();
+    cSurrogateAggie *aggie = top->CreateAggregate(true);
+    ASSERT_NE(aggie, nullptr);
+    EXPECT_EQ(aggie->objScreenObject->intType(), sotAggie);
+    EXPECT_TRUE(identifierOf(*aggie->objScreenObject).endsWith(QStringLiteral(" 1")));
+    ItemActual *copy = top->CloneDevice(*aggie, true, true);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->kind(), sotAggie);
+    EXPECT_NE(static_cast<cSurrogateAggie *>(copy)->KFWDevice(), aggie->KFWDevice());
+    EXPECT_EQ(states.st_state, ST_Select); // put back after the copy
+    EXPECT_EQ(top->ScreenObjects.Count(), 2);
+
+    auto offpage = top->NewScreenDevice(nullptr, sotOffpage);
+    EXPECT_EQ(top->CloneDevice(*offpage->objActual(), true, true), nullptr);
+    EXPECT_TRUE(logged(QStringLiteral("don't support cloning of objects with type 8")));
+    EXPECT_EQ(top->ScreenObjects.Count(), 3);
+}
+
+TEST_F(SheetTest, ItemsMovedToAnotherWindowTakeTheirFrameworkObjectAlong) {
+    auto design = newDesign();
+    auto top = design->TopSheet();
+    auto other = design->NewWindow(0);
+    cScreenObject *hub = addDevice(*top, "CRV-H812", 1000, 1000);
+    const kvf::DevicePtr device = frameworkDevice(*hub);
+    ItemActual *moved = other->CloneDevice(*hub->objActual(), false, true);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(static_cast<cSurrogateDevice *>(moved)->KFWDevice(), device);
+    EXPECT_EQ(device->ExtraData(), moved->objScreenObject->ID);
+    EXPECT_TRUE(other->ScreenObjects.Contains(moved->objScreenObject->ID));
+}
+
+TEST_F(SheetTest, TitlesOfTheTopSheetShowTheFileNameOnly) {
+    auto design = newDesign();
+    auto top = design->TopSheet();
+    auto closet = design->NewWindow(0);
+    const QString path = QStringLiteral("C:\\Designs\\Floor 2\\net.kds");
+    for (const auto &[window, shown] : {std::pair{top, QStringLiteral("net.kds")}, std::pair{closet, path}}) {
+        SCOPED_TRACE(shown.toStdString());
+        window->setTitle(path);
+        EXPECT_EQ(window->Title(), shown);
+        EXPECT_EQ(window->DesignForm()->windowTitle(), shown);
+    }
+    // Devices learn the name of their collection.
+    cScreenObject *hub = addDevice(*closet, "CRV-H812", 1000, 1000);
+    closet->setTitle(QStringLiteral("Closet"));
+    EXPECT_EQ(hub->objActual()->Collection(), QStringLiteral("Closet"));
+    cScreenObject *topHub = addDevice(*top, "CRV-H812", 1000, 1000);
+    top->setTitle(QStringLiteral("x.kds"));
+    EXPECT_EQ(topHub->objActual()->Collection(), QStringLiteral("Top Level"));
+}
+
+TEST_F(SheetTest, TheTopSheetHasNoParentWhateverWasSet) {
+    auto design = newDesign();
+    auto top = design->TopSheet();
+    auto closet = design->NewWindow(0);
+    top->setParentWindow(closet.get());
+    closet->setParentWindow(top.get());
+    EXPECT_EQ(top->ParentWindow(), nullptr);
+    EXPECT_EQ(closet->ParentWindow(), top.get());
+}
+
+TEST_F(SheetTest, Ver2CrossReferenceGrowsByTenAndRefusesWildIndexes) {
+    auto design = newDesign();
+    auto top = design->TopSheet();
+    cScreenObject *hub = addDevice(*top, "CRV-H812", 1000, 1000);
+    top->setVer2Xref(0, hub);
+    EXPECT_EQ(top->ver2Xref(0), hub);
+    EXPECT_EQ(top->ver2Xref(10), nullptr);
+    EXPECT_FALSE(logged(QStringLiteral("ver2Xref called with invalid index")));
+    EXPECT_EQ(top->ver2Xref(11), nullptr);
+    EXPECT_TRUE(logged(QStringLiteral("ver2Xref called with invalid index. index = 11, ubound = 10")));
+    for (vb::Integer index : {vb::Integer(-1), vb::Integer(-32768)}) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(errorOf([&] { top->setVer2Xref(index, hub); }), vb::Err::Subscript);
+        EXPECT_EQ(top->ver2Xref(index), nullptr);
+    }
+    top->setVer2Xref(32767, hub);
+    EXPECT_EQ(top->ver2Xref(32767), hub);
+}
+
+TEST_F(SheetTest, FindSheetDevicesByIdentifierIpOrMacButNeverInCombinedDevices) {
+    auto design = newDesign();
+    auto top = design->TopSheet();
+    cSurrogateAggie *aggie = top->CreateAggregate(true);
+    aggie->SetMember(QStringLiteral("deviceIdentifier"), QStringLiteral("core"));
+    cScreenObject *first = addDevice(*top, "CRV-H812", 1000, 1000);
+    cScreenObject *second = addDevice(*top, "CRV-R200", 3000, 1000);
+    second->objActual()->SetMember(QStringLiteral("deviceIdentifier"), QStringLiteral("core"));
+    const kvf::DevicePtr router = frameworkDevice(*second);
+    ASSERT_GT(router->GetCountOfEveryPort(), 1);
+    router->AnyPort(1)->setText(QStringLiteral("IP"), QStringLiteral("10.0.0.1"));
+    router->AnyPort(0)->setText(QStringLiteral("Mac"), QStringLiteral("00:A0:C9:14:C8:29"));
+    struct Case {
+        const char *id, *mac, *ip;
+        cScreenObject *expected;
+    } cases[] = {
+        {"", "", "", nullptr},
+        {"CORE", "", "", second}, // the combined device of that name is never
+                                  // searched
+        {"Hub 2", "", "", first},
+        {"", "", "10.0.0.1", second},
+        {"", "00:a0:c9:14:c8:29", "", second},
+        {"", "", "10.0.0.2", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.id) + "/" + c.mac + "/" + c.ip);
+        EXPECT_EQ(top->GetDeviceOnSheet(QLatin1String(c.id), QLatin1String(c.mac), QLatin1String(c.ip)),
+                  c.expected);
+        EXPECT_EQ(top->IsDeviceOnSheet(QLatin1String(c.id), QLatin1String(c.mac), QLatin1String(c.ip)),
+                  c.expected != nullptr);
+    }
+    EXPECT_TRUE(logged(QStringLiteral("not searching for attributes in aggies yet")));
+}
+
+TEST_F(SheetTest, SheetSizeIsUnzoomedAtEveryZoom) {
+    auto design = newDesign();
+    auto top = design->TopSheet();
+    frmChild &form = *top->DesignForm();
+    top->setSheetWidth(9000);
+    top->setSheetHeight(6000);
+    EXPECT_EQ(top->KFWDevice->GetProperty(QStringLiteral("SheetWidth")), QStringLiteral("9000"));
+    form.setSngZoomFactor(2);
+    EXPECT_EQ(top->SheetWidth(), 9000);
+    EXPECT_EQ(form.ViewWidth(), 18000);
+    top->setSheetHeight(7000);
+    EXPECT_EQ(top->SheetHeight(), 7000);
+    EXPECT_EQ(form.ViewHeight(), 14000);
+    EXPECT_EQ(top->KFWDevice->GetProperty(QStringLiteral("SheetHeight")), QStringLiteral("7000"));
+    form.booBackgroundLoaded = true; // a background fixes the size
+    top->setSheetWidth(100);
+    EXPECT_EQ(top->SheetWidth(), 9000);
+}
+
+} // namespace kvsheettest

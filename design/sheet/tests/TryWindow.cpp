@@ -1,0 +1,86 @@
+// TryWindow.cpp - a sheet window to look at in a real X window (tools' try-window): an MDI
+// main window with a new design, three devices from the sample device database and two
+// of them selected. "+" and "-" run the form's zoom commands, F2 selects the third
+// device alone; the status texts go to the main window's title.
+#include "design/model/KVXMDPub.h"
+#include "design/model/ModelContext.h"
+#include "design/model/cScreenObject.h"
+#include "design/model/fakes/FakeDialogs.h"
+#include "design/model/fakes/FakeWindow.h"
+#include "design/model/fakes/RecordingShell.h"
+#include "design/model/fakes/RecordingStates.h"
+#include "design/sheet/SheetContext.h"
+#include "design/sheet/cDesignSheet.h"
+#include "design/sheet/cSheetWindow.h"
+#include "design/sheet/frmChild.h"
+#include "foundation/Settings.h"
+#include "foundation/modResource.h"
+#include "platform/controls/ScreenTwips.h"
+#include "platform/framework/DeviceCatalogue.h"
+#include "platform/framework/KVFramework.h"
+#include "testing/RunDir.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QShortcut>
+
+using namespace kvdesign;
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    kvtest::RunDir run;
+    kvf::KVFramework framework;
+    fakes::RecordingShell shell;
+    fakes::RecordingStates states;
+    fakes::FakeDialogs dialogs;
+    DevicePictureSource pictures(framework);
+    ModelContext model(shell, dialogs, pictures, states);
+    fakes::FakeLabels labels;
+    model.labels = &labels;
+    SheetContext sheets(model, framework);
+    kvf::setDeviceDatabasePath(QStringLiteral(KV_SAMPLE_DEVICE_DATABASE));
+    kv::settings().strDeviceDatabasePath = QStringLiteral(KV_SAMPLE_DEVICE_DATABASE);
+
+    QMainWindow main;
+    auto *area = new QMdiArea;
+    main.setCentralWidget(area);
+    main.resize(1100, 800);
+    main.setWindowTitle(QStringLiteral("Draftwell sheet window"));
+    main.show();
+    shell.main = &main;
+    sheets.mdiArea = area;
+
+    auto design = std::make_shared<cDesignSheet>(sheets);
+    design->setID(QString::number(++sheets.designNumber));
+    design->init_DesignSheet(QString());
+    std::shared_ptr<cSheetWindow> top = design->NewWindow(0);
+    design->setStrFileName(kv::GetResString(2206, {sheets.designNumber}));
+    sheets.DesignSheets.Add(design, design->ID());
+    cScreenObject *a = top->AddNewDevice(QStringLiteral("CRV"), QStringLiteral("CRV-H824"), 2500, 2500);
+    cScreenObject *b = top->AddNewDevice(QStringLiteral("CRV"), QStringLiteral("CRV-R200"), 5500, 2500);
+    cScreenObject *c = top->AddNewDevice(QStringLiteral("CRV"), QStringLiteral("CRV-S1600"), 8000, 5000);
+    if (a && b && c) {
+        a->Resize(3);
+        b->Resize(3);
+        c->Resize(3);
+        top->intAddToSelectedItems(a, true);
+        top->intAddToSelectedItems(b, false);
+    }
+    frmChild *form = top->DesignForm();
+    form->formWindow()->resize(900, 650);
+    const auto run_ = [&](const char *command) {
+        form->CallCommand(QLatin1String(command));
+        if (!shell.calls.isEmpty())
+            main.setWindowTitle(shell.calls.last());
+    };
+    QObject::connect(new QShortcut(QKeySequence(Qt::Key_Plus), &main), &QShortcut::activated,
+                     [&] { run_("miViewZoomIn_Click"); });
+    QObject::connect(new QShortcut(QKeySequence(Qt::Key_Minus), &main), &QShortcut::activated,
+                     [&] { run_("miViewZoomOut_Click"); });
+    QObject::connect(new QShortcut(QKeySequence(Qt::Key_F2), &main), &QShortcut::activated,
+                     [&] { top->setObjActiveItem(c); });
+    const int result = app.exec();
+    design->Unload();
+    return result;
+}

@@ -1,0 +1,83 @@
+// Tests of the view port: its scroll bars show only for an extent larger than the room
+// it has, scroll through exactly the part that does not fit, and report every scroll.
+#include "platform/controls/ViewPort.h"
+#include "platform/controls/ScreenTwips.h"
+#include "platform/controls/TwipsView.h"
+
+#include <QGraphicsScene>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStyle>
+#include <gtest/gtest.h>
+
+using namespace controls;
+
+namespace {
+
+class ViewPortTest : public ::testing::Test {
+protected:
+    ViewPortTest() : port(&scene) {
+        setTwipsPerPixel(15, 15);
+        port.resize(400, 300);
+        bar = port.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &port);
+    }
+    QScrollBar *scrollBar(Qt::Orientation o) {
+        for (QScrollBar *b : port.findChildren<QScrollBar *>(Qt::FindDirectChildrenOnly))
+            if (b->orientation() == o)
+                return b;
+        return nullptr;
+    }
+
+    QGraphicsScene scene;
+    ViewPort port;
+    int bar = 0;
+};
+
+TEST_F(ViewPortTest, BarsShowForWhatDoesNotFitAndScrollThroughTheRest) {
+    struct Case {
+        const char *name;
+        double width, height; // twips
+        bool horz, vert;
+        int horzMax, vertMax;
+    };
+    const int w = 400 * 15, h = 300 * 15;
+    const Case cases[] = {
+        {"fits", w, h, false, false, 0, 0},
+        {"taller", w / 2.0, h + 1500, false, true, 0, 1500},
+        {"wider", w + 3000, h / 2.0, true, false, 3000, 0},
+        // the vertical bar takes room, so a sheet just as wide as the port needs both
+        {"taller and full width", w, h + 1500, true, true, bar * 15, 1500 + bar * 15},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        port.setVirtualWidth(c.width);
+        port.setVirtualHeight(c.height);
+        EXPECT_EQ(!scrollBar(Qt::Horizontal)->isHidden(), c.horz);
+        EXPECT_EQ(!scrollBar(Qt::Vertical)->isHidden(), c.vert);
+        EXPECT_EQ(scrollBar(Qt::Horizontal)->maximum(), c.horzMax);
+        EXPECT_EQ(scrollBar(Qt::Vertical)->maximum(), c.vertMax);
+    }
+}
+
+TEST_F(ViewPortTest, ScrollPositionsAreReportedAndLimited) {
+    port.setVirtualWidth(400 * 15);
+    port.setVirtualHeight(10000);
+    QSignalSpy scrolled(&port, &ViewPort::Scroll);
+    port.setScrollTop(1000);
+    EXPECT_EQ(port.ScrollTop(), 1000);
+    EXPECT_EQ(scrolled.count(), 1);
+    port.setScrollTop(1e9); // as far as it goes
+    EXPECT_EQ(port.ScrollTop(), 10000 - 300 * 15 + (scrollBar(Qt::Horizontal)->isHidden() ? 0 : bar * 15));
+    port.setVirtualHeight(100); // fits again: back to the top
+    EXPECT_EQ(port.ScrollTop(), 0);
+    EXPECT_EQ(port.ScrollLeft(), 0);
+}
+
+TEST_F(ViewPortTest, TheSceneStaysAtTheTopLeftCorner) {
+    port.setVirtualHeight(100000);
+    port.setScrollTop(5000);
+    EXPECT_EQ(port.view()->toPixels(QPointF(0, 0)), QPoint(0, 0));
+    EXPECT_EQ(port.view()->toTwips(QPoint(10, 20)), QPointF(150, 300));
+}
+
+} // namespace
