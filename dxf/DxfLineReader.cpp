@@ -39,16 +39,30 @@ std::uint64_t DxfLineReader::lineEndsOfBlock(const char *bytes) {
 // The slack lets the last block of a full buffer be read whole; its bytes are never used.
 DxfLineReader::DxfLineReader() : m_buffer(BufferSize + Block) {}
 
-void DxfLineReader::open(const QString &path) {
-    close();
+namespace {
+// The runtime's error, its text naming the file: the user sees which file it was.
+[[noreturn]] void raiseFileError(int number, const QString &path) {
+    vb::raise(number, QStringLiteral("%1: %2").arg(vb::errorText(number), path));
+}
+} // namespace
+
+void DxfLineReader::checkReadable(const QString &path) {
     const QFileInfo info(path);
     if (!info.exists())
-        vb::raise(vb::Err::FileNotFound);
+        raiseFileError(vb::Err::FileNotFound, path);
     if (info.isDir())
-        vb::raise(vb::Err::PathFileAccess);
+        raiseFileError(vb::Err::PathFileAccess, path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        raiseFileError(vb::Err::PathFileAccess, path);
+}
+
+void DxfLineReader::open(const QString &path) {
+    close();
+    checkReadable(path);
     m_file.setFileName(path);
     if (!m_file.open(QIODevice::ReadOnly))
-        vb::raise(vb::Err::PathFileAccess);
+        raiseFileError(vb::Err::PathFileAccess, path);
     m_size = m_file.size();
     fill();
     if (m_end - m_begin >= 3 && std::memcmp(m_buffer.data() + m_begin, "\xEF\xBB\xBF", 3) == 0) {

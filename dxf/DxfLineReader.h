@@ -23,8 +23,10 @@ public:
     DxfLineReader();
 
     // Opens the file for reading; raises the runtime's file errors (53 not found,
-    // 75 a folder or an unreadable file).
+    // 75 a folder or an unreadable file) with the file's name in their description.
     void open(const QString &path);
+    // Raises what open would raise for `path`, without keeping the file open.
+    static void checkReadable(const QString &path);
     void close();
     bool isOpen() const { return m_file.isOpen(); }
 

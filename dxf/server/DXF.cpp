@@ -1,6 +1,7 @@
 // DXF.cpp - the automation class over the program's one viewer window.
 #include "dxf/server/DXF.h"
 
+#include "dxf/DxfLineReader.h"
 #include "dxf/server/modKVDXFImport.h"
 #include "dxf/viewer/frmImport.h"
 #include "foundation/TempNames.h"
@@ -31,13 +32,19 @@ void DXF::ShowDialog(automation::DeferredReply reply) {
         vb::raise(vb::Err::Automation, QStringLiteral("The DXF viewer is already open for another caller."),
                   modKVDXFImport::kProgId);
     // The file name reaches the viewer only when it loads: a viewer still loaded from an
-    // earlier ShowDialog shows its drawing again.
+    // earlier ShowDialog shows its drawing again. A file that cannot be read is the
+    // caller's error, not a message box that waits for a person.
+    if (!m_server.viewerWindow())
+        DxfLineReader::checkReadable(m_dxfFileName);
     m_server.showViewerModal(this, m_dxfFileName, std::move(reply));
 }
 
 QString DXF::strBmpFileName() {
+    // Only the drawing this object's ShowDialog showed: never the one the user opened by
+    // hand, nor another caller's.
     frmImport *viewer = m_server.viewerWindow();
-    if (!viewer || !viewer->booPictureLoaded() || viewer->booImportCancel()) {
+    if (!viewer || m_server.viewerCaller() != this || !viewer->booPictureLoaded() ||
+        viewer->booImportCancel()) {
         m_bmpFileName.clear();
         return m_bmpFileName;
     }
@@ -53,7 +60,9 @@ QString DXF::strBmpFileName() {
 }
 
 void DXF::Class_Terminate() {
-    if (m_server.dialogShowing() && m_server.dialogOwner() != this)
+    // Releasing an object unloads only what it opened: the user's own viewer and one
+    // shown for another caller stay.
+    if (m_server.viewerCaller() != this)
         return;
     m_server.unloadAllForms();
 }

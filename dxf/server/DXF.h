@@ -21,14 +21,15 @@ public:
     QVariant CallerName() const { return m_callerName; }
     void setCallerName(const QVariant &value) { m_callerName = value; }
     // Answers through `reply` when the viewer is hidden again; at once when no file
-    // was named. Refused (error 440) while the viewer is already shown for a caller.
+    // was named. Refused (error 440) while the viewer is already shown for a caller;
+    // a file that cannot be read raises 53 or 75 naming it, before anything is shown.
     void ShowDialog(automation::DeferredReply reply);
-    // Writes a new bitmap and returns its path, or "" when no drawing is shown or the
-    // user cancelled. Never loads the viewer: with none loaded the answer is "".
+    // Writes a new bitmap and returns its path, or "" when this object's ShowDialog
+    // showed no drawing or the user cancelled. Never loads the viewer.
     QString strBmpFileName();
     void strDXFFileName(const QString &name) { m_dxfFileName = name; }
 
-    // Unloads the program's windows, unless another object's dialog is showing them.
+    // Unloads the program's windows when this object's ShowDialog showed them last.
     void Class_Terminate() override;
 
 private:

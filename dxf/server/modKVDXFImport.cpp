@@ -74,7 +74,6 @@ ImportServer::~ImportServer() {
 void ImportServer::answerCaller() {
     std::optional<automation::DeferredReply> reply = std::move(m_reply);
     m_reply.reset();
-    m_owner = nullptr;
     if (reply)
         reply->finish();
 }
@@ -97,9 +96,14 @@ frmImport *ImportServer::loadViewer(const QString &dxfFile) {
         if (m_reply)
             answerCaller();
     };
-    m_viewerGone = QObject::connect(viewer, &QObject::destroyed, [this] {
-        if (m_reply)
-            answerCaller();
+    m_viewerGone = QObject::connect(viewer, &QObject::destroyed, [this, viewer] {
+        // A viewer unloaded earlier may go only after a new one was shown for another
+        // caller: that caller and its answer stay.
+        if (m_viewer.isNull() || m_viewer.data() == viewer) {
+            m_caller = nullptr;
+            if (m_reply)
+                answerCaller();
+        }
         if (onUnloaded)
             QTimer::singleShot(0, [this] {
                 if (onUnloaded)
@@ -115,7 +119,7 @@ void ImportServer::showViewerModal(const DXF *owner, const QString &dxfFile,
     // The viewer is this caller's from before its load: the reader lets calls in while
     // it reads, and another caller's ShowDialog then is refused instead of loading a
     // second viewer and taking this caller's answer.
-    m_owner = owner;
+    m_caller = owner;
     m_reply = std::move(reply);
     frmImport *viewer = loadViewer(dxfFile);
     viewer->setWindowModality(Qt::ApplicationModal);
@@ -137,6 +141,7 @@ void ImportServer::unloadAllForms() {
     for (QWidget *window : windows)
         if (auto *dialog = qobject_cast<QDialog *>(window); dialog && dialog->isVisible())
             dialog->reject();
+    m_caller = nullptr;
     if (m_viewer) {
         frmImport *viewer = m_viewer.data();
         m_viewer.clear();

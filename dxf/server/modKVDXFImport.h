@@ -38,9 +38,11 @@ public:
     // Shows the viewer modally for `owner`; `reply` is answered when it is hidden again.
     void showViewerModal(const DXF *owner, const QString &dxfFile, automation::DeferredReply reply);
     // True from a caller's ShowDialog (the viewer's load included) until the viewer is
-    // hidden again, and whose call it is.
+    // hidden again.
     bool dialogShowing() const { return m_reply.has_value(); }
-    const DXF *dialogOwner() const { return m_owner; }
+    // The object whose ShowDialog showed the loaded viewer last; nullptr when no viewer is
+    // loaded or the user opened it. Only that object may hand its drawing over or unload it.
+    const DXF *viewerCaller() const { return m_caller; }
     // True when the user started the program and its viewer is on the screen.
     bool viewerInUseStandalone() const;
 
@@ -58,7 +60,7 @@ private:
     bool m_byAutomation;
     QPointer<frmImport> m_viewer;
     QMetaObject::Connection m_viewerGone;
-    const DXF *m_owner = nullptr;
+    const DXF *m_caller = nullptr;
     std::optional<automation::DeferredReply> m_reply;
     std::unique_ptr<LoggedAnswers> m_loggedAnswers;
 };

@@ -109,6 +109,7 @@ TEST(DxfLineReader, MissingFilesAndFoldersAreFileErrors) {
         FAIL() << "no error";
     } catch (const vb::VbError &e) {
         EXPECT_EQ(e.number(), vb::Err::FileNotFound);
+        EXPECT_EQ(e.description(), "File not found: " + dir.root() + "/missing.dxf") << "names the file";
     }
     try {
         reader.open(dir.root());

@@ -331,8 +331,8 @@ TEST_F(ReaderDriver, MissingFilesAndFoldersAreReported) {
     EXPECT_FALSE(reader.LoadDXF(runDir.root() + "/missing.dxf"));
     EXPECT_FALSE(reader.LoadDXF(runDir.root()));
     ASSERT_EQ(feedback.shown.size(), 2);
-    EXPECT_EQ(feedback.shown[0], QString("#1049|53|File not found"));
-    EXPECT_EQ(feedback.shown[1], QString("#1049|75|Path/File access error"));
+    EXPECT_EQ(feedback.shown[0], "#1049|53|File not found: " + runDir.root() + "/missing.dxf");
+    EXPECT_EQ(feedback.shown[1], "#1049|75|Path/File access error: " + runDir.root());
     EXPECT_TRUE(feedback.messages[0].endsWith("in module DXFIN procedure LoadDXF"));
 }
 

@@ -218,32 +218,75 @@ TEST_F(DxfClass, ASecondShowDialogAfterLeavingShowsTheDrawingAlreadyLoaded) {
     EXPECT_TRUE(again.answered);
 }
 
-TEST_F(DxfClass, AFileThatCannotBeShownIsReportedInTheViewerAndGivesNoBitmap) {
+TEST_F(DxfClass, AFileThatCannotBeReadIsTheCallersErrorNamingTheFile) {
+    const QString folder = dir.path(QStringLiteral("folder.dxf"));
+    QDir().mkpath(folder);
     struct Case {
-        const char *name;
-        QByteArray content; // empty: no file is written
-        bool folder;
-    } cases[] = {{"missing.dxf", {}, false},
-                 {"folder.dxf", {}, true},
-                 {"letter.dxf", "Dear planner,\nthis is no drawing.\n", false}};
+        QString path;
+        int error;
+    } cases[] = {{dir.path(QStringLiteral("missing.dxf")), vb::Err::FileNotFound},
+                 {folder, vb::Err::PathFileAccess}};
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString path = dir.path(QString::fromLatin1(c.name));
-        if (c.folder)
-            QDir().mkpath(path);
-        else if (!c.content.isEmpty())
-            writeFile(path, c.content);
+        SCOPED_TRACE(qPrintable(c.path));
         Answer answer;
-        frmImport *viewer = show(*dxf, path, answer);
-        ASSERT_NE(viewer, nullptr);
-        EXPECT_TRUE(viewer->isVisible()) << "the viewer is shown, empty";
-        EXPECT_FALSE(viewer->booPictureLoaded());
-        item(viewer, "mnuFileExit0")->trigger();
+        dxf->strDXFFileName(c.path);
+        QString description;
+        EXPECT_EQ(errorOf([&] { dxf->ShowDialog(answer.reply()); }, &description), c.error);
+        EXPECT_TRUE(description.contains(c.path)) << qPrintable(description);
+        EXPECT_FALSE(server.anyWindowLoaded()) << "nothing is shown";
         EXPECT_EQ(dxf->strBmpFileName(), QString());
-        server.unloadAllForms();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    EXPECT_FALSE(logText().contains(QStringLiteral("message box"))) << "no box waits for a person";
+}
+
+TEST_F(DxfClass, AFileThatIsNoDrawingIsReportedInTheViewerAndGivesNoBitmap) {
+    const QString letter =
+        writeFile(dir.path(QStringLiteral("letter.dxf")), "Dear planner,\nthis is no drawing.\n");
+    Answer answer;
+    frmImport *viewer = show(*dxf, letter, answer);
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->isVisible()) << "the viewer is shown, empty";
+    EXPECT_FALSE(viewer->booPictureLoaded());
+    item(viewer, "mnuFileExit0")->trigger();
+    EXPECT_EQ(dxf->strBmpFileName(), QString());
     EXPECT_TRUE(logText().contains(QStringLiteral("message box: ")));
+}
+
+TEST_F(DxfClass, TheUsersOwnViewerIsNeitherClosedNorHandedToACaller) {
+    // The user started the program and opened a drawing by hand.
+    ImportServer byUser{false};
+    auto caller = std::make_shared<DXF>(byUser);
+    frmImport *viewer = byUser.loadViewer();
+    viewer->show();
+    viewer->viewer().CurrentDXFFile = drawing;
+    viewer->FileOpen(false);
+    ASSERT_TRUE(viewer->booPictureLoaded());
+    const QStringList before = temporaryFiles();
+    // A caller that never called ShowDialog gets no picture of it, and releasing its
+    // object leaves the window alone.
+    EXPECT_EQ(caller->strBmpFileName(), QString());
+    EXPECT_EQ(temporaryFiles(), before);
+    caller->Class_Terminate();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(byUser.viewerWindow(), viewer);
+    EXPECT_TRUE(viewer->isVisible());
+    byUser.unloadAllForms();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(DxfClass, OnlyTheCallerThatShowedTheViewerGetsItsPictureOrUnloadsIt) {
+    Answer answer;
+    frmImport *viewer = show(*dxf, drawing, answer);
+    item(viewer, "mnuFileExit0")->trigger();
+    auto other = std::make_shared<DXF>(server);
+    EXPECT_EQ(other->strBmpFileName(), QString());
+    other->Class_Terminate();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(server.viewerWindow(), viewer) << "another caller's release leaves it loaded";
+    EXPECT_FALSE(dxf->strBmpFileName().isEmpty());
+    dxf->Class_Terminate();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(server.anyWindowLoaded());
 }
 
 TEST_F(DxfClass, AnUnwritableTemporaryFolderIsAnErrorOfTheBitmapRead) {

@@ -165,6 +165,19 @@ TEST_F(DxfServer, ASecondCallerIsRefusedWhileTheViewerIsOpenAndALeavingCallerRel
     }
 }
 
+TEST_F(DxfServer, AMissingFileIsAnErrorOfTheShowDialogCall) {
+    leaveViewerBy(QStringLiteral("return"));
+    Object dxf = CreateObject(kDXF);
+    const QString missing = QDir::temp().filePath(QStringLiteral("no such drawing.dxf"));
+    dxf.let(QStringLiteral("strDXFFileName"), missing);
+    QString description;
+    EXPECT_EQ(errorOf([&] { dxf.callModal(QStringLiteral("ShowDialog")); }, &description),
+              vb::Err::FileNotFound);
+    EXPECT_TRUE(description.contains(missing)) << qPrintable(description);
+    EXPECT_EQ(dxf.get(QStringLiteral("strBmpFileName")).toString(), QString());
+    dxf.release();
+}
+
 TEST_F(DxfServer, AnUnwritableTemporaryFolderIsAnErrorOfTheBitmapCall) {
     // A file where the temporary folder should be.
     const QString notAFolder = writeFile(QDir::temp().filePath(QStringLiteral("not-a-folder")), "x");

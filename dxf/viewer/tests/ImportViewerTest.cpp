@@ -86,8 +86,9 @@ TEST_F(ImportViewerTest, BadFilesGiveOneMessageAndNoDrawing) {
         QString message;
     } cases[] = {
         {"not DXF", file("just some text\n", "notes.dxf"), "#1050"},
-        {"folder", runDir.path("folder.dxf"), "#1049|75|Path/File access error"},
-        {"missing", runDir.path("gone.dxf"), "#1049|53|File not found"},
+        {"folder", runDir.path("folder.dxf"),
+         "#1049|75|Path/File access error: " + runDir.path("folder.dxf")},
+        {"missing", runDir.path("gone.dxf"), "#1049|53|File not found: " + runDir.path("gone.dxf")},
         {"no name", QString(), "#1024"},
         {"no entities", file(Dxf().section("ENTITIES").endsec().eof().bytes(), "empty.dxf"), "#1051"},
         {"no height",
