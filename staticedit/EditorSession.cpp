@@ -18,6 +18,8 @@
 #include "staticedit/ProgramState.h"
 #include "staticedit/WorkingCopy.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace kvstatic {
@@ -51,6 +53,23 @@ QString EditorSession::backupPathFor(const QString &target) {
 
 void EditorSession::tell(int textId, const QVariantList &args, int style) const {
     kv::MsgBox(Text(textId, args), style, m_program.strAppTitle);
+}
+
+QString EditorSession::keptPathFor(const QString &workingCopy, const QString &target) {
+    QString suffix = QFileInfo(target).suffix();
+    if (suffix.isEmpty() || suffix.compare(QLatin1String("tmp"), Qt::CaseInsensitive) == 0)
+        suffix = QStringLiteral("kept");
+    const QFileInfo copy(workingCopy);
+    return copy.dir().filePath(copy.completeBaseName() + '.' + suffix);
+}
+
+void EditorSession::keepWorkingCopy() {
+    m_copyBackFailed = true;
+    const QString kept = keptPathFor(m_tempPath, m_targetPath);
+    if (QFileInfo::exists(kept) || !QFile::rename(m_tempPath, kept))
+        return; // it stays under its own name, which the message gives
+    win::ReleaseTempFile(m_tempPath);
+    m_tempPath = kept;
 }
 
 void EditorSession::setChanged(bool changed) {
@@ -151,7 +170,7 @@ bool EditorSession::SaveChanges(const FlushPending &flush) {
             // Another program is changing the target: nothing is touched, and the changes
             // stay in the working copy, which the message names.
             m_model->close();
-            m_copyBackFailed = true;
+            keepWorkingCopy();
             tell(61, {m_targetPath, e.number(), e.description(), m_tempPath}, kv::vbExclamation);
             setChanged(false);
             return true;
@@ -185,7 +204,7 @@ bool EditorSession::SaveChanges(const FlushPending &flush) {
         }
     } catch (const vb::VbError &e) {
         writeLock.reset();
-        m_copyBackFailed = true;
+        keepWorkingCopy();
         // The target is replaced only by a whole file, so it is normally still there as
         // it was; only if something else removed it is the backup put back.
         const bool targetLost = !QFileInfo::exists(m_targetPath);

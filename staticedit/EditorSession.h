@@ -46,6 +46,9 @@ public:
     bool booDeviceDatabase() const { return m_kind == TargetKind::DatabaseDevices; }
     // The last copy back failed: the working copy holds the user's changes and stays.
     bool keepsWorkingCopy() const { return m_copyBackFailed; }
+    // The name a kept working copy takes: the target's extension in place of ".tmp", so
+    // that no sweep of temporary files at a later start takes the user's changes.
+    static QString keptPathFor(const QString &workingCopy, const QString &target);
 
     // The backup's name: the target's with its extension replaced by "bak".
     static QString backupPathFor(const QString &target);
@@ -57,6 +60,7 @@ signals:
 
 private:
     void releaseWorkingCopy();
+    void keepWorkingCopy();
     void setChanged(bool changed);
     // A box with the program's title.
     void tell(int textId, const QVariantList &args, int style) const;

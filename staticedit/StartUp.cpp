@@ -8,6 +8,7 @@
 #include "foundation/ProgramStart.h"
 #include "platform/vb/VbError.h"
 #include "platform/win/Instances.h"
+#include "platform/win/Leftovers.h"
 #include "staticedit/MDIPrice.h"
 #include "staticedit/ProgramState.h"
 
@@ -33,6 +34,9 @@ StartRefusal CheckStart(win::ProgramLock &lock, ProgramState &program) {
         kv::MsgBox(Text(52), kv::vbOKOnly, program.strAppTitle);
         return StartRefusal::SecondCopy;
     }
+    // Working copies of a run that was killed or crashed; a copy kept after a failed save
+    // has another name and stays.
+    win::sweepTempFiles();
     return StartRefusal::None;
 }
 

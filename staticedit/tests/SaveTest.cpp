@@ -4,6 +4,8 @@
 
 #include "platform/framework/SheetSchema.h"
 #include "platform/vb/VbError.h"
+#include "platform/win/Leftovers.h"
+#include "platform/win/TempFiles.h"
 #include "staticedit/EditorDatabase.h"
 #include "staticedit/tests/Fixtures.h"
 #include "staticedit/tests/MessageRecorder.h"
@@ -278,21 +280,27 @@ TEST_F(Save, CopyBackFailuresKeepTheTargetAndTheWorkingCopy) {
             return step == c.step && onTarget ? c.error : 0;
         });
         EXPECT_TRUE(s->SaveChanges()); // the editor closes; the changes are in the working copy
+        // Kept under a name that no later start's sweep of temporary files takes.
+        const QString kept = s->strTempPath();
+        EXPECT_EQ(kept, EditorSession::keptPathFor(temp, target));
+        EXPECT_TRUE(kept.endsWith(QStringLiteral(".kdt")));
         ASSERT_EQ(messages.messages.size(), 1) << messages.texts().join(QLatin1Char('|')).toStdString();
         const Message &m = messages.messages[0];
         EXPECT_EQ(m.style, kv::vbOKOnly | kv::vbExclamation);
         EXPECT_TRUE(m.text.startsWith(Text(61, {target, c.number}).section(QLatin1Char(':'), 0, 0)));
-        EXPECT_TRUE(m.text.contains(temp));
+        EXPECT_TRUE(m.text.contains(kept));
         EXPECT_FALSE(m.text.contains(Text(62, {target}).trimmed())); // the target never went away
         EXPECT_EQ(kvtest::readFile(target), original);
         EXPECT_TRUE(QFile::exists(backup()));
         EXPECT_TRUE(s->keepsWorkingCopy());
         EXPECT_FALSE(s->booChanged());
         EXPECT_TRUE(s->QueryUnload());
-        EXPECT_TRUE(QFile::exists(temp));
-        EXPECT_DOUBLE_EQ(firstPriceIn(temp), 42.5);
         s->unload();
-        QFile::remove(temp);
+        win::ReleaseTempFile(temp); // as the end of this run would
+        win::sweepTempFiles();
+        EXPECT_TRUE(QFile::exists(kept));
+        EXPECT_DOUBLE_EQ(firstPriceIn(kept), 42.5);
+        QFile::remove(kept);
     }
 }
 
@@ -377,6 +385,7 @@ TEST_F(Save, TargetLockedByAnotherProgramIsLeftAlone) {
     ASSERT_EQ(messages.messages.size(), 1);
     EXPECT_TRUE(messages.messages[0].text.contains(QString::number(dao::jetFileInUse)));
     EXPECT_TRUE(messages.messages[0].text.contains(s->strTempPath()));
+    EXPECT_FALSE(s->strTempPath().endsWith(QStringLiteral(".tmp"))) << "kept from the sweeps";
     Exec(other, QStringLiteral("ROLLBACK"));
     other->close();
     EXPECT_EQ(kvtest::readFile(target), original);

@@ -5,10 +5,12 @@
 #include "foundation/Help.h"
 #include "foundation/HelpWindow.h"
 #include "platform/win/Instances.h"
+#include "platform/win/TempFiles.h"
 #include "staticedit/tests/MessageRecorder.h"
 #include "testing/RunDir.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <gtest/gtest.h>
 
@@ -61,6 +63,31 @@ TEST(StartUp, RefusalsInTheirOrder) {
             }
         }
     }
+}
+
+TEST(StartUp, AStartSweepsWorkingCopiesNoRunHoldsAndKeepsTheRest) {
+    kvtest::RunDir run;
+    MessageRecorder messages;
+    const QString folder = run.tempDir();
+    auto write = [&](const QString &name) {
+        QFile file(folder + '/' + name);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("SQLite format 3");
+        return file.fileName();
+    };
+    const QString crashed = write(QStringLiteral("~KVab12cd.tmp"));
+    const QString kept = write(QStringLiteral("~KVef34gh.kdt")); // a save that failed
+    const QString autosave = write(QStringLiteral("~KVij56kl.aus"));
+    const QString inUse = win::NewTempFile(); // another program's working copy, held
+    win::ProgramLock mine;
+    ProgramState program;
+    ASSERT_EQ(CheckStart(mine, program), StartRefusal::None);
+    EXPECT_FALSE(QFile::exists(crashed));
+    for (const QString &path : {kept, autosave, inUse}) {
+        SCOPED_TRACE(qPrintable(path));
+        EXPECT_TRUE(QFile::exists(path));
+    }
+    win::RemoveTempFile(inUse);
 }
 
 } // namespace kvstatic
