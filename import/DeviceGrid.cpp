@@ -86,9 +86,12 @@ bool DeviceGrid::Grid2_DragDrop(qint32 chassisId, DeviceTypes &types,
                                 const std::function<void()> &processEvents) {
     if (m_grid.rows() < 2 || m_grid.row() < 1)
         return false;
+    LookupScope lookups(types);
     if (m_grid.row() == m_grid.selectionRow())
         return types.ReadDeviceDefinition(chassisId, m_grid.row());
     BusyPointer busy;
+    // The views hear of the rows once, at the end, rather than of each cell and cursor move.
+    controls::PausedUpdates paused(m_grid);
     // Lowest row first, whichever end the user started the selection from.
     const int first = std::max(m_grid.selectionTop(), 1), last = m_grid.selectionBottom();
     for (int row = first; row <= last; ++row) {
@@ -104,6 +107,7 @@ void DeviceGrid::Grid2_KeyDown(int keyCode, int, DeviceTypes &types) {
     if (keyCode != kVbKeyDelete || m_grid.row() < 0)
         return;
     const int first = std::max(m_grid.selectionTop(), 1), last = m_grid.selectionBottom();
+    controls::PausedUpdates paused(m_grid);
     for (int row = first; row <= last; ++row)
         types.ClearGrid2RowValues(row);
 }

@@ -34,8 +34,9 @@ public:
     // While one row is selected, the row under the pointer becomes the current row and is
     // highlighted whole; nothing happens over several selected rows or without data rows.
     void Grid2_DragOver(int y, const RowTops &top);
-    // Sets the device type on the selected row or rows, processing pending events before
-    // each of several rows; true when every row took it (the Next button is enabled).
+    // Sets the device type on the selected row or rows, all looked up in one go, processing
+    // pending events before each of several rows; true when every row took it (the Next
+    // button is enabled).
     bool Grid2_DragDrop(qint32 chassisId, DeviceTypes &types, const std::function<void()> &processEvents);
     // Delete (key code 46) clears the device types of the selected rows.
     void Grid2_KeyDown(int keyCode, int shift, DeviceTypes &types);

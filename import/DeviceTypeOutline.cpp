@@ -3,6 +3,7 @@
 
 #include "foundation/Log.h"
 #include "foundation/modResource.h"
+#include "import/DeviceTypeValues.h"
 #include "import/WizardView.h"
 #include "platform/controls/Outline.h"
 #include "platform/dao/Database.h"
@@ -31,8 +32,28 @@ QString deviceItemText(const dao::Recordset &records) {
 
 } // namespace
 
-DeviceTypeOutline::DeviceTypeOutline(controls::Outline &outline, WizardView &view, QString databasePath)
-    : m_outline(outline), m_view(view), m_databasePath(std::move(databasePath)) {}
+DeviceTypeOutline::DeviceTypeOutline(controls::Outline &outline, WizardView &view, QString databasePath,
+                                     DeviceTypeValues *values)
+    : m_outline(outline), m_view(view), m_databasePath(std::move(databasePath)), m_values(values) {}
+
+bool DeviceTypeOutline::ReadDeviceDefinition(qint32 RowNumberInOutline, int RowNumberInGrid) {
+    return m_values && m_values->ReadDeviceDefinition(RowNumberInOutline, RowNumberInGrid);
+}
+
+void DeviceTypeOutline::ClearGrid2RowValues(int row) {
+    if (m_values)
+        m_values->ClearGrid2RowValues(row);
+}
+
+void DeviceTypeOutline::beginLookups() {
+    if (m_values)
+        m_values->beginLookups();
+}
+
+void DeviceTypeOutline::endLookups() {
+    if (m_values)
+        m_values->endLookups();
+}
 
 void DeviceTypeOutline::RefreshImportOutline() {
     // Without a device database the outline shows what it could read; the wizard goes on.

@@ -1,7 +1,7 @@
 // DeviceTypeOutline.h - the device types of the device database in the outline
 // `ImportOutline` of the wizard's last screen: manufacturers at the top, their devices
 // below, each device carrying its ChassisID; pressing a device begins its drag onto the
-// device grid.
+// device grid. Its device types are written into grid rows by DeviceTypeValues.
 #pragma once
 
 #include "import/DeviceTypes.h"
@@ -14,18 +14,22 @@ class Outline;
 
 namespace kvimport {
 
+class DeviceTypeValues;
 struct WizardView;
 
 class DeviceTypeOutline : public DeviceTypes {
 public:
-    // databasePath: the device database, read only while the outline is filled.
-    DeviceTypeOutline(controls::Outline &outline, WizardView &view, QString databasePath);
+    // databasePath: the device database, read only while the outline is filled; values:
+    // what writes a dropped device type into grid rows (none: every lookup finds nothing).
+    DeviceTypeOutline(controls::Outline &outline, WizardView &view, QString databasePath,
+                      DeviceTypeValues *values = nullptr);
 
     // Empties the outline and fills it from the device database's chassisObjects.
     void RefreshImportOutline() override;
-    // Device types are not yet written into grid rows: every lookup finds nothing.
-    bool ReadDeviceDefinition(qint32, int) override { return false; }
-    void ClearGrid2RowValues(int) override {}
+    bool ReadDeviceDefinition(qint32 RowNumberInOutline, int RowNumberInGrid) override;
+    void ClearGrid2RowValues(int row) override;
+    void beginLookups() override;
+    void endLookups() override;
 
     // The outline's events.
     void ImportOutline_DblClick();
@@ -38,6 +42,7 @@ private:
     controls::Outline &m_outline;
     WizardView &m_view;
     QString m_databasePath;
+    DeviceTypeValues *m_values;
 };
 
 } // namespace kvimport

@@ -17,6 +17,21 @@ public:
     virtual bool ReadDeviceDefinition(qint32 RowNumberInOutline, int RowNumberInGrid) = 0;
     // Takes a device type's values out of one grid row again.
     virtual void ClearGrid2RowValues(int row) = 0;
+    // The lookups of one drop run between these two, so that they can share what they read.
+    virtual void beginLookups() {}
+    virtual void endLookups() {}
+};
+
+// Lookups from here to the end of the scope.
+class LookupScope {
+public:
+    explicit LookupScope(DeviceTypes &types) : m_types(types) { m_types.beginLookups(); }
+    ~LookupScope() { m_types.endLookups(); }
+    LookupScope(const LookupScope &) = delete;
+    LookupScope &operator=(const LookupScope &) = delete;
+
+private:
+    DeviceTypes &m_types;
 };
 
 // No outline and no device types: every lookup finds nothing.

@@ -74,8 +74,11 @@ QStringList qtNameFilters(const QString &filter) {
 Import::Import(QWidget *parent) : QMainWindow(parent), m_wizard(*this) {
     setObjectName(QStringLiteral("Import"));
     buildControls();
-    m_deviceTypes =
-        std::make_unique<DeviceTypeOutline>(*ImportOutline, m_wizard.view, kvcomm::KVGetTemplatePath());
+    const QString deviceDatabase = kvcomm::KVGetTemplatePath();
+    m_deviceValues =
+        std::make_unique<DeviceTypeValues>(m_wizard.deviceGrid().grid(), m_wizard.mapping(), deviceDatabase);
+    m_deviceTypes = std::make_unique<DeviceTypeOutline>(*ImportOutline, m_wizard.view, deviceDatabase,
+                                                        m_deviceValues.get());
     m_wizard.setDeviceTypes(m_deviceTypes.get());
     connectControls();
     kv::ApplyDialogFont(*this, true);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "import/DeviceTypeOutline.h"
+#include "import/DeviceTypeValues.h"
 #include "import/ImportUi.h"
 #include "import/ImportWizard.h"
 
@@ -55,6 +56,7 @@ private:
 
     // Before the wizard, so that it goes after it.
     std::unique_ptr<DeviceTypeOutline> m_deviceTypes;
+    std::unique_ptr<DeviceTypeValues> m_deviceValues;
     ImportWizard m_wizard;
     QStringList m_shownListItems, m_shownComboItems;
     int m_shownScreen = 0;

@@ -56,18 +56,6 @@ void copyTextSource(const QString &from, const QString &to) {
                   QStringLiteral("%1 cannot be copied: %2").arg(from, file.errorString()));
 }
 
-// Changes tell the grid's views nothing until the fill is over.
-class PausedUpdates {
-public:
-    explicit PausedUpdates(controls::GridModel &grid) : m_grid(grid) { m_grid.setUpdatesPaused(true); }
-    ~PausedUpdates() { m_grid.setUpdatesPaused(false); }
-    PausedUpdates(const PausedUpdates &) = delete;
-    PausedUpdates &operator=(const PausedUpdates &) = delete;
-
-private:
-    controls::GridModel &m_grid;
-};
-
 } // namespace
 
 QString ImportWizard::ReturnDBString() const {
@@ -287,7 +275,7 @@ bool ImportWizard::ReadTableIntoGrid() {
                     m.columns.append(GetColumnForRow(row));
             mapped.append(m);
         }
-        PausedUpdates paused(grid);
+        controls::PausedUpdates paused(grid);
         grid.setRows(static_cast<int>(count) + 1);
         for (int row = 1; row <= count; ++row) {
             if (records.Eof())

@@ -138,6 +138,8 @@ void GridModel::moveCursor(int row, int column, int rowSel, int colSel) {
     m_colSel = colSel;
     if (cellMoves)
         emit cellEntered(row, column);
+    if (m_paused)
+        m_cursorMovedWhilePaused = true;
     emit selectionMoved();
 }
 
@@ -418,7 +420,7 @@ void GridModel::setUpdatesPaused(bool paused) {
         return;
     if (paused) {
         m_paused = true;
-        m_changedWhilePaused = false;
+        m_changedWhilePaused = m_cursorMovedWhilePaused = false;
         return;
     }
     // Views were told nothing meanwhile: they read everything again, cursor included.
@@ -426,6 +428,9 @@ void GridModel::setUpdatesPaused(bool paused) {
         beginResetModel();
         m_paused = false;
         endResetModel();
+        emit selectionMoved();
+    } else if (m_cursorMovedWhilePaused) {
+        m_paused = false;
         emit selectionMoved();
     }
     m_paused = false;

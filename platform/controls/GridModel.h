@@ -102,7 +102,7 @@ public:
     void setCellBackground(int row, int column, const QColor &color);
 
     // While paused, changes tell views nothing; resuming tells them once that everything
-    // may have changed. Fills of many cells run paused.
+    // may have changed, and where the cursor went. Fills of many cells run paused.
     void setUpdatesPaused(bool paused);
     bool updatesPaused() const { return m_paused; }
 
@@ -154,6 +154,22 @@ private:
     int m_row = -1, m_column = -1, m_rowSel = -1, m_colSel = -1;
     bool m_paused = false;
     bool m_changedWhilePaused = false;
+    bool m_cursorMovedWhilePaused = false;
+};
+
+// Pauses a grid's updates for a scope and puts back the state it found.
+class PausedUpdates {
+public:
+    explicit PausedUpdates(GridModel &grid) : m_grid(grid), m_wasPaused(grid.updatesPaused()) {
+        m_grid.setUpdatesPaused(true);
+    }
+    ~PausedUpdates() { m_grid.setUpdatesPaused(m_wasPaused); }
+    PausedUpdates(const PausedUpdates &) = delete;
+    PausedUpdates &operator=(const PausedUpdates &) = delete;
+
+private:
+    GridModel &m_grid;
+    bool m_wasPaused;
 };
 
 } // namespace controls

@@ -254,5 +254,27 @@ TEST(GridModel, PausedChangesAreToldOnceWhenResumed) {
     EXPECT_EQ(reset.count(), 1);
 }
 
+TEST(GridModel, ACursorMovedWhilePausedIsToldWhenResumed) {
+    GridModel grid;
+    fill(grid, 5, 3);
+    QSignalSpy moved(&grid, &GridModel::selectionMoved);
+    QSignalSpy reset(&grid, &QAbstractItemModel::modelReset);
+    {
+        PausedUpdates paused(grid);
+        grid.setCurrentCell(3, 1);
+        grid.setCurrentCell(4, 1);
+        {
+            PausedUpdates nested(grid); // ends without resuming
+        }
+        EXPECT_TRUE(grid.updatesPaused());
+    }
+    EXPECT_FALSE(grid.updatesPaused());
+    EXPECT_EQ(moved.count(), 3); // each move, then once more for the views that skipped them
+    EXPECT_EQ(reset.count(), 0);
+    grid.setUpdatesPaused(true);
+    grid.setUpdatesPaused(false);
+    EXPECT_EQ(moved.count(), 3);
+}
+
 } // namespace
 } // namespace controls
