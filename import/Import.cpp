@@ -12,6 +12,7 @@
 #include "platform/controls/Control.h"
 #include "platform/controls/Grid.h"
 #include "platform/controls/Outline.h"
+#include "platform/controls/Timer.h"
 #include "platform/vb/VbError.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <QDrag>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -54,6 +56,30 @@ void paint(QWidget *control, const ControlView &view) {
     control->setEnabled(view.enabled);
 }
 
+// The character code a key types, as the window's key handler receives it; 0 for a key
+// that types none the type-ahead reads (arrows, Tab, Delete, keys with Ctrl or Alt).
+int keyAscii(int key, Qt::KeyboardModifiers modifiers, const QString &text) {
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return 0;
+    switch (key) {
+    case Qt::Key_Backspace:
+        return kKeyBackspace;
+    case Qt::Key_Escape:
+        return kKeyEscape;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return kKeyEnter;
+    case Qt::Key_Delete:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return 0;
+    default:
+        break;
+    }
+    const int code = text.size() == 1 ? text.front().unicode() : 0;
+    return code >= 31 && code <= 127 ? code : 0;
+}
+
 } // namespace
 
 QStringList qtNameFilters(const QString &filter) {
@@ -80,6 +106,7 @@ Import::Import(QWidget *parent) : QMainWindow(parent), m_wizard(*this) {
     m_deviceTypes = std::make_unique<DeviceTypeOutline>(*ImportOutline, m_wizard.view, deviceDatabase,
                                                         m_deviceValues.get());
     m_wizard.setDeviceTypes(m_deviceTypes.get());
+    m_finder = std::make_unique<DeviceFinder>(*ImportOutline, m_wizard.view, controls::makeQtTimer());
     connectControls();
     kv::ApplyDialogFont(*this, true);
     try {
@@ -195,9 +222,16 @@ void Import::connectControls() {
         if (source == ImportOutline)
             handle("Grid2_DragDrop", [&] { m_wizard.Grid2_DragDrop(draggedDeviceType()); });
     });
+    connect(ImportOutline, &controls::Outline::keyPressed, this, [this](controls::OutlineKey &key) {
+        key.consumed = typeAhead(key.key, key.modifiers, key.text);
+    });
+    for (QPushButton *button : {Help, Cancel, Previous, NextButton})
+        button->installEventFilter(this);
     connect(Grid2, &controls::Grid::keyDown, this, [this](controls::GridKey &key) {
-        if (key.key != Qt::Key_Delete)
+        if (key.key != Qt::Key_Delete) {
+            key.consumed = typeAhead(key.key, key.modifiers, key.text);
             return;
+        }
         key.consumed = true;
         handle("Grid2_KeyDown",
                [&] { m_wizard.Grid2_KeyDown(kVbKeyDelete, controls::shiftOf(key.modifiers)); });
@@ -315,7 +349,21 @@ void Import::closeEvent(QCloseEvent *event) {
     event->accept();
 }
 
+bool Import::typeAhead(int key, Qt::KeyboardModifiers modifiers, const QString &text) {
+    const int code = keyAscii(key, modifiers, text);
+    if (code == 0)
+        return false;
+    bool taken = false;
+    handle("Form_KeyPress", [&] { taken = m_finder->Form_KeyPress(code); });
+    return taken;
+}
+
 bool Import::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::KeyPress && watched != List2->viewport()) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        return typeAhead(key->key(), key->modifiers(), key->text()) ||
+               QMainWindow::eventFilter(watched, event);
+    }
     if (watched != List2->viewport())
         return QMainWindow::eventFilter(watched, event);
     if (event->type() == QEvent::MouseButtonPress) {

@@ -3,6 +3,7 @@
 // comes from ImportWizard's view; every event is forwarded to ImportWizard.
 #pragma once
 
+#include "import/DeviceFinder.h"
 #include "import/DeviceTypeOutline.h"
 #include "import/DeviceTypeValues.h"
 #include "import/ImportUi.h"
@@ -33,6 +34,7 @@ public:
     ~Import() override;
 
     ImportWizard &wizard() { return m_wizard; }
+    DeviceFinder &finder() { return *m_finder; }
     // Paints the logic's view onto the controls.
     void showState();
 
@@ -52,12 +54,16 @@ private:
     // Runs an event of the logic so that no error leaves the Qt handler, then paints.
     template <typename Event> void handle(const char *name, Event &&event);
     void startFieldDrag();
+    // A key typed on a control of the window, for the outline's type-ahead; true when the
+    // search took it, so that the control does nothing more with it.
+    bool typeAhead(int key, Qt::KeyboardModifiers modifiers, const QString &text);
     qint32 draggedDeviceType() const;
 
     // Before the wizard, so that it goes after it.
     std::unique_ptr<DeviceTypeOutline> m_deviceTypes;
     std::unique_ptr<DeviceTypeValues> m_deviceValues;
     ImportWizard m_wizard;
+    std::unique_ptr<DeviceFinder> m_finder;
     QStringList m_shownListItems, m_shownComboItems;
     int m_shownScreen = 0;
     bool m_painting = false;

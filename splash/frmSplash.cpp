@@ -56,7 +56,7 @@ QFont designFont(const char *face, double points, bool bold = false) {
 
 } // namespace
 
-frmSplash::frmSplash(SplashProgram &program, std::unique_ptr<SplashTimer> timer)
+frmSplash::frmSplash(SplashProgram &program, std::unique_ptr<controls::Timer> timer)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_program(program), m_timer(std::move(timer)) {
     setObjectName(QStringLiteral("frmSplash"));
     setCursor(Qt::WaitCursor);

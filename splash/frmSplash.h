@@ -4,7 +4,7 @@
 // Splash and SplashLayout.
 #pragma once
 
-#include "splash/SplashTimer.h"
+#include "platform/controls/Timer.h"
 
 #include <QRectF>
 #include <QWidget>
@@ -19,7 +19,7 @@ class SplashProgram;
 class frmSplash : public QWidget {
     Q_OBJECT
 public:
-    frmSplash(SplashProgram &program, std::unique_ptr<SplashTimer> timer);
+    frmSplash(SplashProgram &program, std::unique_ptr<controls::Timer> timer);
     ~frmSplash() override;
 
     // Controls, by their design names (also their objectName).
@@ -27,7 +27,7 @@ public:
     QLabel *TagPhrase;
     QLabel *Label1;
     QLabel *StatusLabel;
-    SplashTimer *Timer1() const { return m_timer.get(); }
+    controls::Timer *Timer1() const { return m_timer.get(); }
 
     // A control's (or, for this window, the window's own) place and size in twips.
     static QRectF twips(const QWidget *control);
@@ -55,7 +55,7 @@ private:
     void autoSize(QLabel *label);
 
     SplashProgram &m_program;
-    std::unique_ptr<SplashTimer> m_timer;
+    std::unique_ptr<controls::Timer> m_timer;
     bool m_hooked = false;
 };
 

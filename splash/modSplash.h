@@ -3,7 +3,7 @@
 // serves Splash objects (started by the bus) or registers the program (started by hand).
 #pragma once
 
-#include "splash/SplashTimer.h"
+#include "platform/controls/Timer.h"
 
 #include <QPointer>
 #include <QString>
@@ -20,9 +20,9 @@ class frmSplash;
 // one and hands it to every Splash object it creates; tests make their own.
 class SplashProgram {
 public:
-    using TimerFactory = std::function<std::unique_ptr<SplashTimer>()>;
+    using TimerFactory = std::function<std::unique_ptr<controls::Timer>()>;
     // New windows get their closing timer from `timers`; tests pass one they fire themselves.
-    explicit SplashProgram(TimerFactory timers = makeQtSplashTimer);
+    explicit SplashProgram(TimerFactory timers = controls::makeQtTimer);
     ~SplashProgram();
     SplashProgram(const SplashProgram &) = delete;
     SplashProgram &operator=(const SplashProgram &) = delete;

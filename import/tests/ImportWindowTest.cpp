@@ -1,6 +1,7 @@
 // ImportWindowTest.cpp - the wizard's window driven offscreen by its controls' names:
 // screens 1 to 4 with each source type through the real file dialog, fields dragged onto
-// the property grid, Delete, the device grid's tracking of a dragged type, help and Cancel.
+// the property grid, Delete, the device grid's tracking of a dragged type, a device type
+// pressed in the outline and dropped on a row, type-ahead in the outline, help and Cancel.
 #include "foundation/Help.h"
 #include "foundation/HelpWindow.h"
 #include "foundation/ScreenMetrics.h"
@@ -8,9 +9,12 @@
 #include "import/SourceTypes.h"
 #include "import/tests/ImportFixture.h"
 #include "platform/controls/Grid.h"
+#include "platform/controls/Outline.h"
+#include "platform/controls/Timer.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/DeviceDatabase.h"
 #include "testing/TestFiles.h"
 
-#include "platform/controls/Outline.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -18,6 +22,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QMimeData>
 #include <QTest>
 #include <QTimer>
 
@@ -75,6 +80,38 @@ protected:
         for (int row = 1; row < grid->rows(); ++row)
             texts.append(grid->text(row, column));
         return texts;
+    }
+
+    // The window loaded again over a device database of three manufacturers' devices.
+    void reloadWithDevices() {
+        form.reset();
+        const QString path = installation->install + "template.kdt";
+        QFile::remove(path);
+        dao::Database db = dao::CreateDeviceDatabase(path);
+        for (const char *values : {"'Acme', 'Hub 8', 'Hub'", "'Acme', 'Router 2', 'Router'",
+                                   "'Beta', 'Switch', 'Switch'", "'Cobalt', 'Qube', 'Server'"})
+            db.Execute(QStringLiteral("INSERT INTO chassisObjects (Manufacturer, DeviceName, DeviceCategory) "
+                                      "VALUES (%1)")
+                           .arg(QLatin1String(values)));
+        db.Close();
+        form = std::make_unique<Import>();
+        form->show();
+    }
+    // On to screen 4 with the lines of a text source, the first column as Serial Number.
+    void toScreenFour(const QStringList &lines = {"a", "b", "c"}) {
+        const QString path = installation->data("d.txt");
+        kvtest::writeFile(path, csvLines(lines));
+        click("NextButton");
+        control<QListWidget>("List2")->setCurrentRow(srcText);
+        answerFileDialog(path);
+        click("NextButton");
+        dragField("Column_1", 3);
+        click("NextButton");
+        ASSERT_EQ(form->wizard().currentScreen, 4);
+    }
+    QString outlineItem() {
+        auto *outline = control<controls::Outline>("ImportOutline");
+        return outline->listIndex() < 0 ? QString() : outline->list(outline->listIndex());
     }
 
     std::unique_ptr<Installation> installation;
@@ -168,15 +205,7 @@ TEST_F(ImportWindowTest, DeleteOnThePropertyGridRemovesAnAssociation) {
 }
 
 TEST_F(ImportWindowTest, ADraggedDeviceTypeHighlightsTheRowUnderIt) {
-    const QString path = installation->data("d.txt");
-    kvtest::writeFile(path, csvLines({"a", "b", "c", "d"}));
-    click("NextButton");
-    control<QListWidget>("List2")->setCurrentRow(srcText);
-    answerFileDialog(path);
-    click("NextButton");
-    dragField("Column_1", 3);
-    click("NextButton");
-    ASSERT_EQ(form->wizard().currentScreen, 4);
+    toScreenFour({"a", "b", "c", "d"});
     auto *grid = control<controls::Grid>("Grid2");
     auto *outline = control<controls::Outline>("ImportOutline");
     emit grid->dragOver(outline, QPoint(20, grid->rowTop(3) + 2), controls::DragOver);
@@ -186,6 +215,68 @@ TEST_F(ImportWindowTest, ADraggedDeviceTypeHighlightsTheRowUnderIt) {
     EXPECT_EQ(grid->row(), 3); // only device types are tracked
     emit grid->dropped(outline, QPoint(20, grid->rowTop(3) + 2));
     EXPECT_FALSE(control<QWidget>("NextButton")->isEnabled()); // no device type was found
+}
+
+TEST_F(ImportWindowTest, ADevicePressedInTheOutlineAndDroppedSetsTheRow) {
+    reloadWithDevices();
+    toScreenFour();
+    auto *grid = control<controls::Grid>("Grid2");
+    auto *outline = control<controls::Outline>("ImportOutline");
+    ASSERT_EQ(outline->listCount(), 7);
+    // The drag as the pointer carries it onto row 2 and lets go there.
+    outline->setDragRunner([grid](controls::Outline &source, QMimeData *data) {
+        delete data;
+        const QPoint at(20, grid->rowTop(2) + 2);
+        emit grid->dragOver(&source, at, controls::DragEnter);
+        emit grid->dragOver(&source, at, controls::DragOver);
+        emit grid->dropped(&source, at);
+    });
+    outline->setExpanded(0, true);
+    QTest::mouseClick(outline->viewport(), Qt::LeftButton, {},
+                      outline->visualRect(outline->model()->index(0, 0)).center());
+    EXPECT_EQ(status(), " Expand a manufacturer's devices by clicking on the \"+\" sign.");
+    EXPECT_EQ(grid->text(2, 0), "");
+    const QRect router = outline->visualRect(outline->model()->index(1, 0, outline->model()->index(0, 0)));
+    QTest::mousePress(outline->viewport(), Qt::LeftButton, {}, router.center());
+    EXPECT_EQ(
+        status(),
+        " Drag device Router 2 -- (Router) to the device grid to set the device type of the selected rows");
+    EXPECT_EQ(grid->text(2, 0), "*");
+    EXPECT_EQ(grid->text(2, 3), "Router 2");
+    EXPECT_EQ(grid->text(2, 6), "b"); // mapped: as imported
+    EXPECT_EQ(grid->text(1, 0), "");
+    EXPECT_TRUE(control<QWidget>("NextButton")->isEnabled());
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Delete);
+    EXPECT_EQ(grid->text(2, 0), "");
+    EXPECT_EQ(grid->text(2, 3), "");
+}
+
+TEST_F(ImportWindowTest, LettersTypedOnScreenFourMoveTheOutlinesSelection) {
+    reloadWithDevices();
+    auto *outline = control<controls::Outline>("ImportOutline");
+    QTest::keyClicks(control<QWidget>("NextButton"), "c"); // screen 1: nothing
+    EXPECT_EQ(form->finder().Finder(), "");
+    toScreenFour();
+    ASSERT_EQ(outlineItem(), "Acme");
+    auto *grid = control<controls::Grid>("Grid2");
+    grid->setFocus();
+    const QString before = grid->text(1, 6);
+    QTest::keyClicks(grid, "c"); // typed on the grid, for the outline
+    EXPECT_EQ(outlineItem(), "Cobalt");
+    EXPECT_EQ(grid->text(1, 6), before);
+    EXPECT_TRUE(form->finder().Timer1().isActive());
+    QTest::keyClicks(outline, "b");
+    EXPECT_EQ(form->finder().Finder(), "cb");
+    EXPECT_EQ(outlineItem(), "Cobalt");
+    form->finder().Timer1_Timer(); // two seconds without a key
+    QTest::keyClicks(outline, "b");
+    EXPECT_EQ(outlineItem(), "Beta");
+    QTest::keyClick(outline, Qt::Key_Return);
+    EXPECT_TRUE(outline->expanded(outline->listIndex() - 1));
+    EXPECT_EQ(outlineItem(), "Switch -- (Switch)");
+    QTest::keyClick(outline, Qt::Key_Up); // other keys are the outline's own
+    EXPECT_EQ(outlineItem(), "Beta");
 }
 
 TEST_F(ImportWindowTest, HelpShowsTheTopicOfTheScreen) {

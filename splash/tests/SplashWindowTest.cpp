@@ -4,6 +4,7 @@
 #include "splash/Splash.h"
 #include "splash/frmSplash.h"
 #include "splash/modSplash.h"
+#include "testing/FakeTimer.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -17,28 +18,7 @@ using automation::kindLet;
 
 namespace {
 
-// A closing timer that counts its starts and fires when the test says.
-class FakeTimer : public SplashTimer {
-public:
-    explicit FakeTimer(int *starts) : m_starts(starts) {}
-    void start(int intervalMs) override {
-        ++*m_starts;
-        m_interval = intervalMs;
-        m_active = true;
-    }
-    void stop() override { m_active = false; }
-    bool isActive() const override { return m_active; }
-    int interval() const override { return m_interval; }
-    void fire() {
-        m_active = false;
-        onTimeout();
-    }
-
-private:
-    int *m_starts;
-    int m_interval = 0;
-    bool m_active = false;
-};
+using kvtest::FakeTimer;
 
 class SplashWindow : public ::testing::Test {
 protected:

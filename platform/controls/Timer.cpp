@@ -1,15 +1,15 @@
-// SplashTimer.cpp - the closing timer of the splash window on a single-shot QTimer.
-#include "splash/SplashTimer.h"
+// Timer.cpp - the timer control on a single-shot QTimer.
+#include "platform/controls/Timer.h"
 
 #include <QTimer>
 
-namespace kvsplash {
+namespace controls {
 
 namespace {
 
-class QtSplashTimer : public SplashTimer {
+class QtTimer : public Timer {
 public:
-    QtSplashTimer() {
+    QtTimer() {
         m_timer.setSingleShot(true);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             if (onTimeout)
@@ -27,8 +27,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<SplashTimer> makeQtSplashTimer() {
-    return std::make_unique<QtSplashTimer>();
+std::unique_ptr<Timer> makeQtTimer() {
+    return std::make_unique<QtTimer>();
 }
 
-} // namespace kvsplash
+} // namespace controls
