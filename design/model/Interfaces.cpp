@@ -1,6 +1,7 @@
 // Interfaces.cpp - the out-of-line destructors of the model's interfaces.
 #include "design/model/ItemLabel.h"
 #include "design/model/ItemParent.h"
+#include "design/model/MediaWindow.h"
 #include "design/model/ObjectDialogs.h"
 #include "design/model/SheetParts.h"
 #include "design/model/ShellServices.h"
@@ -18,5 +19,8 @@ ObjectDialogs::~ObjectDialogs() = default;
 DesignMedia::~DesignMedia() = default;
 SheetShape::~SheetShape() = default;
 WireDomain::~WireDomain() = default;
+MediaControlFactory::~MediaControlFactory() = default;
+WiringRoutes::~WiringRoutes() = default;
+MediaWindow::~MediaWindow() = default;
 
 } // namespace kvdesign

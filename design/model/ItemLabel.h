@@ -11,6 +11,7 @@ class Control;
 
 namespace kvdesign {
 
+class cMediaSegment;
 class cScreenObject;
 
 class ItemLabel {
@@ -36,6 +37,10 @@ public:
     virtual void RefreshLabels(cScreenObject &item) = 0;
     // Gives the item the labels of a label serial string (cPropertyName.SerializeLabels).
     virtual void SerializeLabels(cScreenObject &item, const QString &labelString) = 0;
+    // A new label bound to a media segment, placed by its handle.
+    virtual std::shared_ptr<ItemLabel> NewMediaLabel(cMediaSegment &segment) = 0;
+    // Rebuilds the texts of the segment's labels from its media's properties.
+    virtual void RefreshLabels(cMediaSegment &segment) = 0;
 };
 
 } // namespace kvdesign

@@ -34,7 +34,7 @@ void MarkedObjects::ClearMarkedObjects() {
 
 ModelContext::ModelContext(ShellServices &shell, ObjectDialogs &dialogs, DevicePictureSource &devicePictures,
                            States &states)
-    : shell(shell), dialogs(dialogs), states(states), devicePictures(devicePictures),
+    : shell(shell), dialogs(dialogs), states(states), devicePictures(devicePictures), Media(shell),
       strNotAvailable(kv::GetResString(2988)) {}
 
 } // namespace kvdesign

@@ -1,10 +1,13 @@
 // ModelContext.h - what the items of every window share for the life of the program:
 // the shell and the dialogs they call, the interaction state, the device pictures, the
 // label services, the makers of free texts and free pictures, the items that carry a
-// colour marker, and the texts loaded once at start-up. The program makes one; tests make one over fakes.
+// colour marker, the media palette settings and the current media, and the texts loaded
+// once at start-up. The program makes one; tests make one over fakes.
 #pragma once
 
 #include "design/model/ItemKind.h"
+#include "design/model/cMediaPalette.h"
+#include "design/model/modMedia.h"
 
 #include <QList>
 #include <QSet>
@@ -63,6 +66,10 @@ public:
     FreeItemMaker newFreePicture;
 
     MarkedObjects colMarkedObjects;
+    // The program's media palette settings and current media; the sheets let the palette
+    // reach the media of the open designs.
+    cMediaPalette MediaPalette;
+    modMedia Media;
     // Text 2988 "Not Available", the value of identity texts while no framework object
     // is attached.
     const QString strNotAvailable;

@@ -2,6 +2,8 @@
 #include "design/sheet/SheetContext.h"
 
 #include "design/model/ModelContext.h"
+#include "design/model/cMetaMedia.h"
+#include "design/sheet/cDesignSheet.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -27,7 +29,16 @@ SheetContext::SheetContext(ModelContext &model, kvf::KVFramework &framework)
     : model(model), framework(framework), navigator(&m_noNavigator), quickLook(&m_noQuickLook),
       sheetNotes(&m_noSheetNotes), undoStore(&m_noUndoStore), saveQuestion(&m_noSaveQuestion),
       ver2Reader(&m_noVer2Reader), newArranger([](frmChild &) { return std::make_unique<Arranger>(); }),
-      lngHighlightColor([] { return vb::Long(0xFFFF00); }), Beep([] { QApplication::beep(); }), screenPixels(primaryScreenPixels()) {}
+      lngHighlightColor([&model] { return model.MediaPalette.lngHighlightColor; }),
+      Beep([] { QApplication::beep(); }), screenPixels(primaryScreenPixels()) {
+    // A change of the media palette restyles the media of every open design.
+    model.MediaPalette.setOpenMedia([this](const std::function<void(cMetaMedia &)> &visit) {
+        for (const std::shared_ptr<cDesignSheet> &design : DesignSheets)
+            for (const std::shared_ptr<DesignMedia> &media : design->MetaMedias)
+                if (auto *meta = dynamic_cast<cMetaMedia *>(media.get()))
+                    visit(*meta);
+    });
+}
 
 ShellServices &SheetContext::shell() const {
     return model.shell;

@@ -66,7 +66,8 @@ public:
     // mouse, key and drop handlers and registers its command methods here.
     std::vector<std::function<void(frmChild &)>> formAttachers;
 
-    // The media palette's highlight colour (red in the low byte).
+    // The media palette's highlight colour (red in the low byte); the model's palette's
+    // unless the program gives another.
     std::function<vb::Long()> lngHighlightColor;
     // The language's Beep.
     std::function<void()> Beep;

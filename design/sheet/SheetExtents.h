@@ -13,7 +13,7 @@ class cSheetWindow;
 namespace modPrint {
 
 struct SheetExtents {
-    vb::Single LowX = 0, LowY = 0;     // the smallest left and top, never above 0
+    vb::Single LowX = 0, LowY = 0;    // the smallest left and top, never above 0
     vb::Single Width = 0, Height = 0; // the largest right and bottom minus LowX and LowY
 };
 

@@ -41,7 +41,7 @@ public:
     kvf::KFWDevices *KFWDevices = nullptr;
     kvf::KFWMedias *KFWMedias = nullptr;
     kvf::KFWAggies *KFWAggies = nullptr;
-    kvf::KFWCollies *KFWCollies = nullptr; // one collection record per sheet window
+    kvf::KFWCollies *KFWCollies = nullptr;      // one collection record per sheet window
     kvf::KFWForeignTable *KFWKiddies = nullptr; // ChildMedias
     kvf::KFWForeignTable *KFWOffies = nullptr;  // OffpageIcons
     kvf::KFWForeignTable *KFWPixies = nullptr;  // FreePictures

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "design/model/ItemParent.h"
+#include "design/model/MediaWindow.h"
 #include "design/model/SheetParts.h"
 #include "design/sheet/cDesignSheet.h"
 #include "platform/framework/SheetRecords.h"
@@ -40,7 +41,7 @@ class frmChild;
 // The view a sheet window shows.
 enum asActiveState : vb::Integer { asDesignSheet = 0, asSpreadSheet = 1 };
 
-class cSheetWindow : public ItemParent {
+class cSheetWindow : public ItemParent, public MediaWindow {
 public:
     explicit cSheetWindow(SheetContext &context);
     ~cSheetWindow() override;
@@ -82,7 +83,7 @@ public:
     // --- lifecycle and accessors ---
     // The window ID: the record key as text, "1" for the top sheet; the key of the
     // window in its design's SheetWindows and its parent's CollectionWindows.
-    QString ID() const override { return m_id; }
+    QString ID() const override { return m_id; } // of ItemParent and MediaWindow
     void setID(const QString &id) { m_id = id; }
     // The design that owns the window.
     cDesignSheet *DesignSheet() override { return m_design; }
@@ -98,8 +99,8 @@ public:
     vb::Single zoomFactor() const; // 1 without a drawing form
     // The sheet's unzoomed size in twips, at every zoom. The let is ignored while a
     // background picture is loaded.
-    vb::Single SheetWidth() const;
-    vb::Single SheetHeight() const;
+    vb::Single SheetWidth() const override;
+    vb::Single SheetHeight() const override;
     void setSheetWidth(vb::Single width);
     void setSheetHeight(vb::Single height);
     // Makes this window the current sheet of the program and of the navigator.
@@ -126,6 +127,14 @@ public:
     bool booShowGrid() const { return m_showGrid; }
     void setBooShowGrid(bool show) { m_showGrid = show; }
     bool booScaleLoaded() const { return m_scaleLoaded; }
+    // Sets the flag; without a scale, the lengths of the media drawn from the scale go
+    // back to 0.
+    void setBooScaleLoaded(bool loaded);
+    // Twips of the current zoom per scale unit: the scale bar's width over the number at
+    // the start of its caption; 0 without a scale or for a caption of 0 or less.
+    vb::Single SheetScale() const;
+    bool booShowAsWired() const override { return m_showAsWired; }
+    void setBooShowAsWired(bool wired) { m_showAsWired = wired; }
     // The sheet notes ("SheetNotes" of the record).
     QString strSheetNotes() const;
 
@@ -186,6 +195,21 @@ public:
     std::unique_ptr<ItemTracker> NewTracker(cScreenObject &item) override;
     bool isActiveItem(const cScreenObject &item) const override { return &item == m_activeItem; }
 
+    // --- MediaWindow ---
+    vb::Single workAreaWidth() const override;
+    cScreenObject *itemOfControl(const controls::Control *control) const override;
+    QList<cMediaSegment *> mediaSegments() const override;
+    MediaControlFactory &mediaControls() override;
+    MediaLengthOptions lengthOptions() const override;
+    WiringRoutes *wiringRoutes() const override;
+    void reorderShapes() override;
+
+    // --- offpage records (OffpageIcons) ---
+    // The record of the offpage connector on shtFrom that leads to shtTo; nullptr for none.
+    kvf::ForeignObjectPtr find_oldOffpage(const cSheetWindow &shtFrom, const cSheetWindow &shtTo) const;
+    // A new record for that pair.
+    kvf::ForeignObjectPtr find_kfwOffpage(const cSheetWindow &shtFrom, const cSheetWindow &shtTo) const;
+
 private:
     frmChild &form() const; // error 91 without one
     std::shared_ptr<cScreenObject> newItem(vb::Long kind, controls::Control *control);
@@ -222,6 +246,7 @@ private:
     cScreenObject *m_activeItem = nullptr;
     bool m_scaleLoaded = false;
     bool m_showGrid = false;
+    bool m_showAsWired = false;
     std::vector<cScreenObject *> m_ver2Xref;
 };
 

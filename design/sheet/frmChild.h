@@ -9,6 +9,7 @@
 // window's zoom, as the items keep their geometry.
 #pragma once
 
+#include "design/model/MediaWindow.h"
 #include "design/model/SheetParts.h"
 #include "platform/controls/ControlArray.h"
 #include "platform/controls/Image.h"
@@ -39,7 +40,7 @@ class Arranger;
 class SheetContext;
 class cSheetWindow;
 
-class frmChild : public QWidget {
+class frmChild : public QWidget, public MediaControlFactory {
     Q_OBJECT
 public:
     // Makes the form hidden, with its controls, and loads it (Form_Load).
@@ -88,6 +89,9 @@ public:
     // --- public variables ---
     cSheetWindow *SheetWindow = nullptr;
     vb::Collection<std::shared_ptr<WireDomain>> WireCollection;
+    // The routes media follow between the wiring domains when shown as wired; nullptr
+    // while the sheet has no floor plan.
+    WiringRoutes *wiringRoutes = nullptr;
     bool UseMapLocations = false;
     bool booViewOffpage = false;
     bool booViewWireframes = false;
@@ -97,7 +101,7 @@ public:
     vb::Single sngLastX = 0, sngLastY = 0; // the last pointer position, kept by the canvas
 
     // --- public members ---
-    vb::Single ViewWidth() const;  // the drawing area, zoomed twips
+    vb::Single ViewWidth() const; // the drawing area, zoomed twips
     vb::Single ViewHeight() const;
     bool IsZoomMin() const;
     bool IsZoomMax() const;
@@ -108,11 +112,11 @@ public:
     vb::Integer SelectionCount() const;
     vb::Integer ItemCount() const;
     // The control factories: each loads the next element of its array and returns it.
-    controls::Line *NewHighlight();
-    void releaseHighlight(controls::Line *ctlControlToDelete); // NewHighlight set
-    controls::Line *NewLine();
-    controls::Image *NewMediaHandle();
-    controls::Image *NewJunction();
+    controls::Line *NewHighlight() override;
+    void releaseHighlight(controls::Line *ctlControlToDelete) override; // NewHighlight set
+    controls::Line *NewLine() override;
+    controls::Image *NewMediaHandle() override;
+    controls::Image *NewJunction() override;
     // nullptr (and a log line) when no handle can be loaded.
     controls::Image *NewHandle();
     void releaseHandle(controls::Image *picHandleToDelete); // NewHandle let

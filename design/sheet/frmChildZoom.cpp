@@ -173,8 +173,8 @@ void frmChild::paintBackground(vb::Single z) {
         return;
     const int w = int(std::lround(imgHidden->Width() * z / controls::TwipsPerPixelX()));
     const int h = int(std::lround(imgHidden->Height() * z / controls::TwipsPerPixelY()));
-    picWorkarea->setPicture(picture.scaled(std::max(w, 1), std::max(h, 1), Qt::IgnoreAspectRatio,
-                                           Qt::SmoothTransformation));
+    picWorkarea->setPicture(
+        picture.scaled(std::max(w, 1), std::max(h, 1), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 void frmChild::setWorkareaSize(double width, double height) {
@@ -211,8 +211,8 @@ void frmChild::SetSize(vb::Integer &intSize) {
         bottom = (e.LowY + e.Height) / z;
     }
     const double tx = controls::TwipsPerPixelX(), ty = controls::TwipsPerPixelY();
-    static constexpr int kSizes[][2] = {{640, 480},  {800, 600},  {1024, 768}, {1152, 864},
-                                        {480, 640},  {600, 800},  {768, 1024}, {864, 1152}};
+    static constexpr int kSizes[][2] = {{640, 480}, {800, 600}, {1024, 768}, {1152, 864},
+                                        {480, 640}, {600, 800}, {768, 1024}, {864, 1152}};
     double width = 0, height = 0;
     if (intSize >= 1 && intSize <= 8) {
         width = kSizes[intSize - 1][0] * tx;

@@ -2,6 +2,7 @@
 #include "design/model/fakes/FakeWindow.h"
 
 #include "design/model/cItemPicture.h"
+#include "design/model/cMediaSegment.h"
 #include "design/model/cScreenObject.h"
 #include "platform/framework/FrameworkDesignSheet.h"
 
@@ -98,6 +99,14 @@ void FakeLabels::RefreshLabels(cScreenObject &item) {
 
 void FakeLabels::SerializeLabels(cScreenObject &item, const QString &labelString) {
     serialized.append(item.ID + QStringLiteral(": ") + labelString);
+}
+
+std::shared_ptr<ItemLabel> FakeLabels::NewMediaLabel(cMediaSegment &segment) {
+    return std::make_shared<FakeLabel>(QStringLiteral("Label%1").arg(++made), *segment.Terminus1());
+}
+
+void FakeLabels::RefreshLabels(cMediaSegment &segment) {
+    refreshed.append(segment.ID());
 }
 
 } // namespace kvdesign::fakes

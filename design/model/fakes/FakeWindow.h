@@ -127,8 +127,10 @@ public:
     std::shared_ptr<ItemLabel> NewLabel(cScreenObject &item, controls::Control &mama) override;
     void RefreshLabels(cScreenObject &item) override;
     void SerializeLabels(cScreenObject &item, const QString &labelString) override;
+    std::shared_ptr<ItemLabel> NewMediaLabel(cMediaSegment &segment) override;
+    void RefreshLabels(cMediaSegment &segment) override;
 
-    QStringList refreshed;  // IDs of the items whose labels were refreshed
+    QStringList refreshed;  // IDs of the items and segments whose labels were refreshed
     QStringList serialized; // "Image3: <label string>" for each SerializeLabels
     int made = 0;
 };

@@ -1,0 +1,282 @@
+// MediaSegmentLook.cpp - how a media segment looks and is found: line style and colour,
+// the selection highlight, stacking, the fan-out of parallel segments and the hit test.
+#include "design/model/ItemLabel.h"
+#include "design/model/MediaWindow.h"
+#include "design/model/ModelContext.h"
+#include "design/model/NodeString.h"
+#include "design/model/ShellServices.h"
+#include "design/model/States.h"
+#include "design/model/cMediaSegment.h"
+#include "design/model/cMetaMedia.h"
+#include "foundation/Settings.h"
+#include "foundation/Trig.h"
+#include "foundation/WindowPlacement.h"
+#include "platform/controls/Colors.h"
+#include "platform/controls/ControlArray.h"
+#include "platform/controls/Image.h"
+#include "platform/controls/Line.h"
+#include "platform/controls/ScreenTwips.h"
+
+namespace kvdesign {
+
+namespace {
+// The mark of a media whose connection the rules have not checked yet.
+constexpr vb::Long kUnrealizedColor = 49344;
+} // namespace
+
+void cMediaSegment::setVisible(bool visible) {
+    for (const std::shared_ptr<cLineSegment> &seg : LineSegs)
+        seg->setVisible(visible);
+    for (const QPointer<controls::Line> &line : m_highlightLines)
+        if (line)
+            line->setVisible(visible);
+}
+
+void cMediaSegment::setLineStyle(vb::Integer code) {
+    if (code == m_lineStyle)
+        return;
+    m_lineStyle = code;
+    for (const std::shared_ptr<cLineSegment> &seg : LineSegs)
+        seg->setLineStyle(code);
+}
+
+void cMediaSegment::setLineColor(vb::Long color) {
+    if (color == m_lineColor)
+        return;
+    m_lineColor = color;
+    for (const std::shared_ptr<cLineSegment> &seg : LineSegs)
+        seg->setLineColor(color);
+}
+
+void cMediaSegment::setColor(vb::Long color) {
+    if (!m_highlight)
+        return;
+    for (const QPointer<controls::Line> &line : m_highlightLines)
+        if (line)
+            line->setBorderColor(controls::fromVbColor(color));
+}
+
+QList<controls::Line *> cMediaSegment::highlightLines() const {
+    QList<controls::Line *> lines;
+    for (const QPointer<controls::Line> &line : m_highlightLines)
+        if (line)
+            lines.append(line);
+    return lines;
+}
+
+bool cMediaSegment::mediaRealized() const {
+    const kvf::MediaPtr media = Parent ? Parent->kfwMedia() : nullptr;
+    return !media || media->MediaIsRealized();
+}
+
+void cMediaSegment::removeHighlightLines() {
+    const QList<QPointer<controls::Line>> lines = std::exchange(m_highlightLines, {});
+    if (!m_window)
+        return;
+    for (const QPointer<controls::Line> &line : lines)
+        if (line)
+            m_window->mediaControls().releaseHighlight(line);
+}
+
+void cMediaSegment::drawHighlightLines(bool unrealizedMark) {
+    MediaControlFactory &factory = m_window->mediaControls();
+    const bool whiteboard = kv::settings().highlightWhiteboard;
+    const bool realized = mediaRealized();
+    for (const std::shared_ptr<cLineSegment> &seg : LineSegs) {
+        const controls::Control *a = seg->Terminus1();
+        const controls::Control *b = seg->Terminus2();
+        if (!a || !b)
+            continue;
+        controls::Line *line = factory.NewHighlight();
+        if (unrealizedMark || (!whiteboard && !realized))
+            line->setBorderColor(controls::fromVbColor(kUnrealizedColor));
+        const controls::Line *first = seg->firstLine();
+        const int lines = int(seg->Lines.Count());
+        const int width = first ? first->BorderWidth() : 1;
+        if (lines > 1)
+            line->setBorderWidth(7);
+        else if (width > 1)
+            line->setBorderWidth(4 + width);
+        line->setLine(
+            QLineF(kv::AdjustedCenterX(a->Left(), a->Width()), kv::AdjustedCenterY(a->Top(), a->Height()),
+                   kv::AdjustedCenterX(b->Left(), b->Width()), kv::AdjustedCenterY(b->Top(), b->Height())));
+        line->setVisible(true);
+        m_highlightLines.append(line);
+    }
+}
+
+void cMediaSegment::setHighlight(bool on) {
+    removeHighlightLines();
+    if (!m_window) {
+        m_highlight = on;
+        return;
+    }
+    if (on)
+        drawHighlightLines(false);
+    else if (!mediaRealized() && kv::settings().highlightWhiteboard)
+        drawHighlightLines(true);
+    for (const std::shared_ptr<cJunction> &jct : bendJunctions())
+        if (auto *image = qobject_cast<controls::Image *>(jct->Control.data())) {
+            image->setVisible(on);
+            image->setBorderStyle(on ? 1 : 0);
+        }
+    if (on) {
+        ZOrder(0);
+    } else {
+        ZOrder(1);
+        m_window->reorderShapes();
+    }
+    m_highlight = on;
+}
+
+void cMediaSegment::ZOrder(vb::Integer position) {
+    if (position == 1) {
+        for (const std::shared_ptr<ItemLabel> &label : Labels)
+            if (controls::Control *c = label->Control())
+                c->ZOrder(1);
+        for (const std::shared_ptr<cLineSegment> &seg : LineSegs)
+            seg->ZOrder(1);
+        for (const QPointer<controls::Line> &line : m_highlightLines)
+            if (line)
+                line->ZOrder(1);
+        return;
+    }
+    for (const QPointer<controls::Line> &line : m_highlightLines)
+        if (line)
+            line->ZOrder(0);
+    for (const std::shared_ptr<cLineSegment> &seg : LineSegs)
+        seg->ZOrder(0);
+    for (const std::shared_ptr<ItemLabel> &label : Labels)
+        if (controls::Control *c = label->Control())
+            c->ZOrder(0);
+    for (const std::shared_ptr<cJunction> &jct : bendJunctions())
+        if (jct->Control)
+            jct->Control->ZOrder(0);
+}
+
+void cMediaSegment::SelectedSegment(const cLineSegment &seg) {
+    for (controls::Control *end :
+         {const_cast<cLineSegment &>(seg).Terminus1(), const_cast<cLineSegment &>(seg).Terminus2()}) {
+        if (!end)
+            continue;
+        end->setVisible(true);
+        if (auto *image = qobject_cast<controls::Image *>(end))
+            image->setBorderStyle(1);
+    }
+}
+
+// --- hit test ---
+
+vb::Single cMediaSegment::DistanceToPoint(vb::Single X, vb::Single Y) {
+    const double t = 5.0 * controls::TwipsPerPixelX();
+    vb::Single result = -1;
+    for (const std::shared_ptr<cLineSegment> &seg : LineSegs) {
+        const controls::Line *line = seg->firstLine();
+        if (!line)
+            continue;
+        if (!(seg->Left() - t <= X && X < seg->Right() + t && seg->Top() - t <= Y && Y < seg->Bottom() + t))
+            continue;
+        const double d =
+            kv::DistanceToLine(kv::SinglePoint{X, Y}, kv::LineEnds{float(line->X1()), float(line->Y1()),
+                                                                   float(line->X2()), float(line->Y2())});
+        if (d < t && (result == -1 || d < result)) {
+            result = vb::Single(d);
+            ActiveSegment = seg;
+        }
+    }
+    return result;
+}
+
+// --- fan-out ---
+
+void cMediaSegment::gatherParallel(QList<cMediaSegment *> &straight, QList<cMediaSegment *> &bent) const {
+    for (cMediaSegment *other : m_window->mediaSegments()) {
+        const bool sameEnds = (other->m_terminus1 == m_terminus1 && other->m_terminus2 == m_terminus2) ||
+                              (other->m_terminus1 == m_terminus2 && other->m_terminus2 == m_terminus1);
+        if (!sameEnds)
+            continue;
+        (other->NodeString().isEmpty() ? straight : bent).append(other);
+    }
+}
+
+namespace {
+
+// Runs a fan-out step with the working state and this segment's highlight off, and puts
+// both back afterwards.
+template <class Body> bool fanOutFrame(cMediaSegment &segment, Body &&body) {
+    States &states = segment.context().states;
+    ShellServices &shell = segment.context().shell;
+    states.SetState(ST_Working);
+    const bool highlighted = segment.Highlight();
+    segment.setHighlight(false);
+    const auto restore = [&] {
+        shell.ShowProgress(0);
+        segment.setHighlight(highlighted);
+        states.ResetToBaseState();
+    };
+    bool done = false;
+    try {
+        done = body(shell);
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+    return done;
+}
+
+} // namespace
+
+bool cMediaSegment::Splay() {
+    if (!m_window || !m_terminus1 || !m_terminus2)
+        return false;
+    return fanOutFrame(*this, [this](ShellServices &shell) {
+        QList<cMediaSegment *> straight, bent;
+        gatherParallel(straight, bent);
+        const qsizetype k = straight.size();
+        if (k < 2)
+            return false;
+        const double g = kv::settings().gridSize;
+        const controls::Control &t1 = *m_terminus1, &t2 = *m_terminus2;
+        const double a = g * controls::TwipsPerPixelX();
+        double b = g * controls::TwipsPerPixelY();
+        // The offset runs across the line between the two items.
+        const bool downRight = t1.Left() <= t2.Left() && t1.Top() <= t2.Top();
+        const bool upRight = !downRight && t1.Left() <= t2.Left() && t1.Top() >= t2.Top();
+        const bool upLeft = !downRight && !upRight && t1.Left() >= t2.Left() && t1.Top() >= t2.Top();
+        if (downRight || upLeft)
+            b = -b;
+        const vb::Single z = zoomFactor();
+        const double mx =
+            (kv::AdjustedCenterX(t1.Left(), t1.Width()) + kv::AdjustedCenterX(t2.Left(), t2.Width())) / 2 / z;
+        const double my =
+            (kv::AdjustedCenterY(t1.Top(), t1.Height()) + kv::AdjustedCenterY(t2.Top(), t2.Height())) / 2 / z;
+        for (qsizetype i = 0; i < k; ++i) {
+            const double step = double(i) - double(k) / 2;
+            cMediaSegment *seg = straight.at(i);
+            seg->setNodeString(nodestring::nodeText(vb::Single(mx + a * step), vb::Single(my + b * step)));
+            seg->Redraw(false);
+            seg->setHighlight(false);
+            shell.ShowProgress(int((i + 1) * 100 / k));
+        }
+        return true;
+    });
+}
+
+bool cMediaSegment::UnSplay() {
+    if (!m_window || !m_terminus1 || !m_terminus2)
+        return false;
+    return fanOutFrame(*this, [this](ShellServices &shell) {
+        QList<cMediaSegment *> straight, bent;
+        gatherParallel(straight, bent);
+        const qsizetype k = bent.size();
+        for (qsizetype i = 0; i < k; ++i) {
+            bent.at(i)->Straighten();
+            bent.at(i)->setHighlight(false);
+            shell.ShowProgress(int((i + 1) * 100 / k));
+        }
+        return k > 0;
+    });
+}
+
+} // namespace kvdesign

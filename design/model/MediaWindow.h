@@ -1,0 +1,90 @@
+// MediaWindow.h - what the media segments and logical media need of the sheet window that
+// shows them: the drawing form's factories of their controls, the window's items and
+// segments, its size and work area, how it measures media lengths, and the wiring
+// domains of a mapped floor plan that segments shown "as wired" follow. The sheet window
+// fills it; the floor-plan routes stay empty until a floor plan gives its own.
+#pragma once
+
+#include "platform/vb/Conversions.h"
+
+#include <QList>
+#include <QString>
+
+namespace controls {
+class Control;
+class Image;
+class Line;
+} // namespace controls
+
+namespace kvdesign {
+
+class cMediaSegment;
+class cScreenObject;
+
+// The drawing form's factories of the controls of media segments. Each loads the next
+// element of its control array; a highlight line is given back with releaseHighlight.
+class MediaControlFactory {
+public:
+    virtual ~MediaControlFactory();
+    virtual controls::Line *NewLine() = 0;
+    virtual controls::Image *NewMediaHandle() = 0;
+    virtual controls::Image *NewJunction() = 0;
+    // A highlight line in the media palette's highlight colour.
+    virtual controls::Line *NewHighlight() = 0;
+    virtual void releaseHighlight(controls::Line *line) = 0;
+};
+
+// How a window measures the length of its media.
+struct MediaLengthOptions {
+    bool booScaleLoaded = false;
+    bool UseLineSegmentsforMediaLength = false;
+    bool UsePtToPtforMediaLength = false;
+    vb::Integer FudgePercentforMediaLength = 0;
+    vb::Single SheetScale = 0;     // drawing twips per length unit; 0 without a usable scale
+    vb::Integer intScaleUnits = 0; // 0 meters, 1 feet, 2 kilometers, 3 miles
+};
+
+// The wiring domains of a mapped floor plan (the form's WireCollection and
+// LocationCollection), numbered from 1. Points are twips of the drawing area.
+class WiringRoutes {
+public:
+    virtual ~WiringRoutes();
+    virtual int domainCount() const = 0;
+    // The domain that holds the point; 0 or less for none.
+    virtual vb::Integer ReportWireDomainNumber(vb::Single x, vb::Single y) const = 0;
+    virtual int locationCount() const = 0;
+    virtual vb::Integer ReportLocationNumber(vb::Single x, vb::Single y) const = 0;
+    // The node string of the tie path from domain to the domain numbered index ("" for none).
+    virtual QString TiePath(vb::Integer domain, vb::Integer index) const = 0;
+    // The domain through which domain leaves the sheet; 0 when none is known.
+    virtual vb::Integer OffpagePartner(vb::Integer domain) = 0;
+    // The domain's mark on the drawing area (a WirePoint image); nullptr for none.
+    virtual controls::Control *WireImage(vb::Integer domain) const = 0;
+};
+
+class MediaWindow {
+public:
+    virtual ~MediaWindow();
+    // The window's ID ("1" for the top sheet).
+    virtual QString ID() const = 0;
+    // The unzoomed sheet size in twips.
+    virtual vb::Single SheetWidth() const = 0;
+    virtual vb::Single SheetHeight() const = 0;
+    // The width of the drawing area in twips at the window's zoom.
+    virtual vb::Single workAreaWidth() const = 0;
+    // The item of the window whose control this is; nullptr for none.
+    virtual cScreenObject *itemOfControl(const controls::Control *control) const = 0;
+    // The window's media segments (Medias), in order.
+    virtual QList<cMediaSegment *> mediaSegments() const = 0;
+    virtual MediaControlFactory &mediaControls() = 0;
+    virtual MediaLengthOptions lengthOptions() const = 0;
+    // Whether the window shows its media as wired (booShowAsWired), and the routes they
+    // follow then; nullptr while the window has no floor plan.
+    virtual bool booShowAsWired() const = 0;
+    virtual WiringRoutes *wiringRoutes() const = 0;
+    // Puts the stacking order of the window's shapes back after media went to the back;
+    // nothing when it has none.
+    virtual void reorderShapes() = 0;
+};
+
+} // namespace kvdesign

@@ -1,0 +1,238 @@
+// cLineSegment.cpp - drawing one straight piece of a media segment in its line style.
+#include "design/model/cLineSegment.h"
+
+#include "design/model/LineStyle.h"
+#include "design/model/MediaWindow.h"
+#include "design/model/cMediaSegment.h"
+#include "foundation/Log.h"
+#include "foundation/Trig.h"
+#include "foundation/WindowPlacement.h"
+#include "platform/controls/Colors.h"
+#include "platform/controls/ControlArray.h"
+#include "platform/controls/Image.h"
+#include "platform/controls/Line.h"
+#include "platform/controls/ScreenTwips.h"
+
+#include <algorithm>
+
+namespace kvdesign {
+
+double cLineCtl::Left() const {
+    return Line ? std::min(Line->X1(), Line->X2()) : 0;
+}
+double cLineCtl::Top() const {
+    return Line ? std::min(Line->Y1(), Line->Y2()) : 0;
+}
+double cLineCtl::Right() const {
+    return Line ? std::max(Line->X1(), Line->X2()) : 0;
+}
+double cLineCtl::Bottom() const {
+    return Line ? std::max(Line->Y1(), Line->Y2()) : 0;
+}
+void cLineCtl::ZOrder(int position) {
+    if (Line)
+        Line->ZOrder(position);
+}
+
+cLineSegment::~cLineSegment() = default;
+
+// --- ends ---
+
+controls::Control *cLineSegment::Terminus1() {
+    return m_terminus1;
+}
+
+controls::Control *cLineSegment::Terminus2() {
+    if (m_hasTerminus2 && !m_terminus2) {
+        m_hasTerminus2 = false;
+        kv::LogMessage(QStringLiteral("terminus2 has been unloaded..."));
+    }
+    return m_terminus2;
+}
+
+void cLineSegment::setTerminus1(controls::Control *control) {
+    m_terminus1 = control;
+}
+
+void cLineSegment::setTerminus2(controls::Control *control) {
+    m_terminus2 = control;
+    m_hasTerminus2 = control != nullptr;
+}
+
+controls::Control *cLineSegment::ctlOtherEnd(const controls::Control *control) {
+    if (control == Terminus1())
+        return Terminus2();
+    if (control == Terminus2())
+        return Terminus1();
+    return nullptr;
+}
+
+// --- the first line control ---
+
+controls::Line *cLineSegment::firstLine() const {
+    return Lines.Count() > 0 ? Lines.Item(1)->Line.data() : nullptr;
+}
+
+double cLineSegment::X1() const {
+    const controls::Line *l = firstLine();
+    return l ? l->X1() : 0;
+}
+double cLineSegment::Y1() const {
+    const controls::Line *l = firstLine();
+    return l ? l->Y1() : 0;
+}
+double cLineSegment::X2() const {
+    const controls::Line *l = firstLine();
+    return l ? l->X2() : 0;
+}
+double cLineSegment::Y2() const {
+    const controls::Line *l = firstLine();
+    return l ? l->Y2() : 0;
+}
+double cLineSegment::Left() const {
+    return std::min(X1(), X2());
+}
+double cLineSegment::Top() const {
+    return std::min(Y1(), Y2());
+}
+double cLineSegment::Right() const {
+    return std::max(X1(), X2());
+}
+double cLineSegment::Bottom() const {
+    return std::max(Y1(), Y2());
+}
+
+// --- look ---
+
+void cLineSegment::setVisible(bool visible) {
+    m_visible = visible;
+    for (const std::shared_ptr<cLineCtl> &l : Lines)
+        if (l->Line)
+            l->Line->setVisible(visible);
+}
+
+void cLineSegment::styleLine(controls::Line &line) const {
+    line.setBorderStyle(LineStyle::borderStyle(m_style));
+    line.setBorderWidth(LineStyle::borderWidth(m_style));
+    line.setBorderColor(controls::fromVbColor(m_color));
+}
+
+controls::Line *cLineSegment::NewLineControl() {
+    controls::Line *line = m_factory.NewLine();
+    styleLine(*line);
+    line->setTag((objMediaSeg ? objMediaSeg->ID() : QString()) + u':' + ID);
+    Lines.Add(std::make_shared<cLineCtl>(line), QString::number(line->Index()));
+    return line;
+}
+
+void cLineSegment::CreateLineControls() {
+    m_linesMade = true;
+    if (!LineStyle::isValid(m_style))
+        kv::LogMessage(QStringLiteral("invalid line style"));
+    for (int i = 0; i < LineStyle::lineCount(m_style); ++i)
+        NewLineControl();
+}
+
+void cLineSegment::setLineStyle(int code) {
+    // Before its lines are made only the code is kept; afterwards a segment left without
+    // lines by an invalid code gets them back from a valid one.
+    if (!m_linesMade) {
+        m_style = code;
+        return;
+    }
+    const int had = int(Lines.Count());
+    const int wanted = LineStyle::lineCount(code);
+    if (!LineStyle::isValid(code))
+        kv::LogMessage(QStringLiteral("invalid line style"));
+    if (wanted > had)
+        kv::LogTrace(QStringLiteral("have to increase number of lines by %1 -- from %2 to %3")
+                         .arg(wanted - had)
+                         .arg(had)
+                         .arg(wanted));
+    else if (wanted < had)
+        kv::LogTrace(QStringLiteral("have to decrease number of lines by %1 -- from %2 to %3")
+                         .arg(had - wanted)
+                         .arg(had)
+                         .arg(wanted));
+    else
+        kv::LogTrace(QStringLiteral("number of lines does not change!"));
+    m_style = code;
+    while (Lines.Count() > wanted) {
+        const std::shared_ptr<cLineCtl> last = Lines.Item(Lines.Count());
+        Lines.Remove(Lines.Count());
+        controls::UnloadControl(last->Line);
+    }
+    while (Lines.Count() < wanted)
+        NewLineControl()->setVisible(m_visible);
+    for (const std::shared_ptr<cLineCtl> &l : Lines)
+        if (l->Line)
+            styleLine(*l->Line);
+    if (wanted != had)
+        Redraw();
+}
+
+void cLineSegment::setLineColor(vb::Long color) {
+    m_color = color;
+    for (const std::shared_ptr<cLineCtl> &l : Lines)
+        if (l->Line)
+            l->Line->setBorderColor(controls::fromVbColor(color));
+}
+
+// --- drawing ---
+
+void cLineSegment::Redraw() {
+    const controls::Control *a = Terminus1();
+    const controls::Control *b = Terminus2();
+    if (!a || !b)
+        return;
+    const float x1 = float(kv::AdjustedCenterX(a->Left(), a->Width()));
+    const float y1 = float(kv::AdjustedCenterY(a->Top(), a->Height()));
+    const float x2 = float(kv::AdjustedCenterX(b->Left(), b->Width()));
+    const float y2 = float(kv::AdjustedCenterY(b->Top(), b->Height()));
+    const int count = int(Lines.Count());
+    // Parallel lines lie either side of the centre line: 1 pixel for two lines, 4 for the
+    // outer two of three.
+    const double spacing = count == 2 ? 1.0 : 4.0;
+    const kv::SinglePoint offset = count > 1 ? kv::PerpendicularOffset(kv::LineEnds{x1, y1, x2, y2},
+                                                                       spacing * controls::TwipsPerPixelX())
+                                             : kv::SinglePoint{};
+    for (int i = 0; i < count; ++i) {
+        controls::Line *line = Lines.Item(i + 1)->Line;
+        if (!line)
+            continue;
+        float dx = 0, dy = 0;
+        if ((count == 2 && i == 0) || (count == 3 && i == 1)) {
+            dx = offset.X;
+            dy = offset.Y;
+        } else if ((count == 2 && i == 1) || (count == 3 && i == 2)) {
+            dx = -offset.X;
+            dy = -offset.Y;
+        }
+        line->setLine(QLineF(x1 + dx, y1 + dy, x2 + dx, y2 + dy));
+        line->setVisible(m_visible);
+    }
+    if (Handle)
+        Handle->Move((double(x1) + x2 - Handle->Width()) / 2, (double(y1) + y2 - Handle->Height()) / 2);
+}
+
+void cLineSegment::ZOrder(int position) {
+    for (const std::shared_ptr<cLineCtl> &l : Lines)
+        l->ZOrder(position);
+}
+
+void cLineSegment::unloadControls() {
+    for (const std::shared_ptr<cLineCtl> &l : Lines)
+        controls::UnloadControl(l->Line);
+    Lines.Clear();
+    controls::UnloadControl(Handle);
+    Handle = nullptr;
+}
+
+void cJunction::Redraw() {
+    if (Segment1)
+        Segment1->Redraw();
+    if (Segment2)
+        Segment2->Redraw();
+}
+
+} // namespace kvdesign

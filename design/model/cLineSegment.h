@@ -1,0 +1,107 @@
+// cLineSegment.h - one straight piece of a media segment between two controls (item
+// controls, junction images or a wiring-domain mark): one to three parallel line
+// controls drawn in the segment's line style and colour, and a small handle image kept at
+// its middle. A junction (cJunction) records which line segments meet at one point of the
+// segment's chain.
+#pragma once
+
+#include "platform/controls/Image.h"
+#include "platform/controls/Line.h"
+#include "platform/vb/Collection.h"
+#include "platform/vb/Conversions.h"
+
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+namespace kvdesign {
+
+class MediaControlFactory;
+class cMediaSegment;
+
+// One line control of a line segment.
+class cLineCtl {
+public:
+    explicit cLineCtl(controls::Line *line) : Line(line) {}
+    QPointer<controls::Line> Line;
+    double Left() const;
+    double Top() const;
+    double Right() const;
+    double Bottom() const;
+    void ZOrder(int position);
+};
+
+class cLineSegment {
+public:
+    explicit cLineSegment(MediaControlFactory &factory) : m_factory(factory) {}
+    ~cLineSegment();
+    cLineSegment(const cLineSegment &) = delete;
+    cLineSegment &operator=(const cLineSegment &) = delete;
+
+    QPointer<controls::Image> Handle;
+    vb::Collection<std::shared_ptr<cLineCtl>> Lines; // by the line control's index
+    QString ID;                                      // the index of its handle image
+    cMediaSegment *objMediaSeg = nullptr;
+
+    // The end controls. A kept control that has been unloaded is forgotten and read as
+    // nullptr; for the second end that is logged once.
+    controls::Control *Terminus1();
+    controls::Control *Terminus2();
+    void setTerminus1(controls::Control *control);
+    void setTerminus2(controls::Control *control);
+    // The end opposite control; nullptr when control is neither end.
+    controls::Control *ctlOtherEnd(const controls::Control *control);
+
+    // The first line control's ends and box; 0 without a line control.
+    double X1() const;
+    double Y1() const;
+    double X2() const;
+    double Y2() const;
+    double Left() const;
+    double Top() const;
+    double Right() const;
+    double Bottom() const;
+    controls::Line *firstLine() const;
+
+    bool Visible() const { return m_visible; }
+    void setVisible(bool visible);
+    int LineStyle() const { return m_style; }
+    // Adds or unloads line controls to the count the new code needs and restyles them;
+    // an invalid code leaves none ("invalid line style" is logged).
+    void setLineStyle(int code);
+    vb::Long LineColor() const { return m_color; }
+    void setLineColor(vb::Long color);
+
+    // Lays every line control between the adjusted centres of its ends, parallel lines
+    // side by side, and centres the handle on the middle.
+    void Redraw();
+    void ZOrder(int position);
+    void CreateLineControls();
+    // Unloads its line controls and its handle.
+    void unloadControls();
+
+private:
+    controls::Line *NewLineControl();
+    void styleLine(controls::Line &line) const;
+
+    MediaControlFactory &m_factory;
+    QPointer<controls::Control> m_terminus1, m_terminus2;
+    bool m_hasTerminus2 = false; // a second end was set and not found gone yet
+    bool m_linesMade = false;    // CreateLineControls ran
+    int m_style = 0;
+    vb::Long m_color = 0;
+    bool m_visible = true;
+};
+
+// A point of a media segment's chain: "Start" and "End" at the item controls, one per
+// bend at its junction image.
+class cJunction {
+public:
+    std::shared_ptr<cLineSegment> Segment1; // ends here, coming from the first end
+    std::shared_ptr<cLineSegment> Segment2; // leaves here towards the second end; none at "Start", "End"
+    QPointer<controls::Control> Control;
+    QString ID;
+    void Redraw();
+};
+
+} // namespace kvdesign

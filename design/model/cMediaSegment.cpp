@@ -1,0 +1,675 @@
+// cMediaSegment.cpp - building, bending, routing and tearing down a media segment (its
+// look, fan-out and hit test: MediaSegmentLook.cpp).
+#include "design/model/cMediaSegment.h"
+
+#include "design/model/ItemLabel.h"
+#include "design/model/KVXMDPub.h"
+#include "design/model/MediaWindow.h"
+#include "design/model/ModelContext.h"
+#include "design/model/NodeString.h"
+#include "design/model/ScreenFields.h"
+#include "design/model/cMetaMedia.h"
+#include "design/model/cScreenObject.h"
+#include "foundation/Log.h"
+#include "foundation/Settings.h"
+#include "foundation/WindowPlacement.h"
+#include "platform/controls/ControlArray.h"
+#include "platform/controls/Image.h"
+#include "platform/controls/Line.h"
+#include "platform/vb/VbError.h"
+
+namespace kvdesign {
+
+namespace {
+
+const QString kStart = QStringLiteral("Start");
+const QString kEnd = QStringLiteral("End");
+
+bool isWirePoint(const controls::Control *control) {
+    return control && control->array() && control->array()->Name() == QLatin1String("WirePoint");
+}
+
+QString indexKey(const controls::Control *control) {
+    return control ? QString::number(control->Index()) : QString();
+}
+
+// Framework calls that write the screen layer do not stop the drawing: their errors are
+// logged.
+template <class Body> void writingScreenLayer(const char *what, Body &&body) {
+    try {
+        body();
+    } catch (const vb::VbError &e) {
+        kv::LogMessage(
+            QStringLiteral("%1 -- %2: %3").arg(QLatin1String(what)).arg(e.number()).arg(e.description()));
+    }
+}
+
+} // namespace
+
+cMediaSegment::cMediaSegment(ModelContext &context, MediaWindow &window)
+    : m_context(context), m_window(&window) {}
+
+cMediaSegment::~cMediaSegment() = default;
+
+MediaWindow &cMediaSegment::window() const {
+    if (!m_window)
+        vb::raise(vb::Err::ObjectNotSet, QStringLiteral("The media segment has no sheet window."));
+    return *m_window;
+}
+
+// --- junction lookups ---
+
+std::shared_ptr<cJunction> cMediaSegment::startJunction() const {
+    return Junctions.Find(kStart).value_or(nullptr);
+}
+
+std::shared_ptr<cJunction> cMediaSegment::endJunction() const {
+    return Junctions.Find(kEnd).value_or(nullptr);
+}
+
+std::shared_ptr<cJunction> cMediaSegment::junctionOf(const controls::Control *control) const {
+    if (!control)
+        return nullptr;
+    return Junctions.Find(indexKey(control)).value_or(nullptr);
+}
+
+QList<std::shared_ptr<cJunction>> cMediaSegment::bendJunctions() const {
+    QList<std::shared_ptr<cJunction>> bends;
+    for (qsizetype i = 1; i <= Junctions.Count(); ++i) {
+        const QString key = Junctions.KeyAt(i);
+        if (key != kStart && key != kEnd)
+            bends.append(Junctions.Item(i));
+    }
+    return bends;
+}
+
+QList<std::shared_ptr<cJunction>> cMediaSegment::chainBends() const {
+    QList<std::shared_ptr<cJunction>> bends;
+    const std::shared_ptr<cJunction> start = startJunction();
+    const controls::Control *last = Terminus2();
+    std::shared_ptr<cLineSegment> seg = start ? start->Segment1 : nullptr;
+    // A broken chain cannot send the walk round for ever: it has one bend per junction.
+    for (qsizetype steps = 0; seg && steps < Junctions.Count(); ++steps) {
+        const controls::Control *far = seg->Terminus2();
+        if (!far || far == last || far == m_terminus2)
+            break;
+        const std::shared_ptr<cJunction> jct = junctionOf(far);
+        if (!jct || jct->Control != far)
+            break;
+        bends.append(jct);
+        seg = jct->Segment2;
+    }
+    return bends;
+}
+
+// --- building ---
+
+void cMediaSegment::NewLine(cScreenObject &obj1, cScreenObject &obj2) {
+    m_terminus1 = obj1.Control();
+    m_terminus2 = obj2.Control();
+    const std::shared_ptr<cLineSegment> seg = CreateLineSegment(m_terminus1, m_terminus2);
+    auto start = std::make_shared<cJunction>();
+    start->Segment1 = seg;
+    start->Control = m_terminus1;
+    start->ID = kStart;
+    Junctions.Add(start, kStart);
+    auto end = std::make_shared<cJunction>();
+    end->Segment1 = seg;
+    end->Control = m_terminus2;
+    end->ID = kEnd;
+    Junctions.Add(end, kEnd);
+}
+
+std::shared_ptr<cLineSegment> cMediaSegment::CreateLineSegment(controls::Control *ctl1,
+                                                               controls::Control *ctl2) {
+    MediaControlFactory &factory = window().mediaControls();
+    controls::Image *handle = factory.NewMediaHandle();
+    handle->setTag(m_id);
+    auto seg = std::make_shared<cLineSegment>(factory);
+    seg->Handle = handle;
+    seg->ID = QString::number(handle->Index());
+    seg->objMediaSeg = this;
+    seg->setLineStyle(m_lineStyle);
+    seg->setLineColor(m_lineColor);
+    seg->setTerminus1(ctl1);
+    seg->setTerminus2(ctl2);
+    seg->CreateLineControls();
+    seg->Redraw();
+    LineSegs.Add(seg, seg->ID);
+    return seg;
+}
+
+std::shared_ptr<cJunction> cMediaSegment::AddJunction(std::shared_ptr<cLineSegment> seg, vb::Single X,
+                                                      vb::Single Y) {
+    if (!seg)
+        vb::raise(vb::Err::ObjectNotSet, QStringLiteral("AddJunction was given no line segment."));
+    controls::Image *image = window().mediaControls().NewJunction();
+    image->setTag(m_id);
+    image->Move(X - image->Width() / 2, Y - image->Height() / 2);
+    image->setVisible(true);
+
+    controls::Control *near = seg->Terminus1();
+    controls::Control *far = seg->Terminus2();
+    auto jct = std::make_shared<cJunction>();
+    jct->Control = image;
+    jct->ID = indexKey(image);
+
+    const std::shared_ptr<cLineSegment> a = CreateLineSegment(near, image);
+    jct->Segment1 = a;
+    if (near == m_terminus1) {
+        if (const std::shared_ptr<cJunction> start = startJunction())
+            start->Segment1 = a;
+    } else if (const std::shared_ptr<cJunction> before = junctionOf(near)) {
+        before->Segment2 = a;
+    }
+
+    const std::shared_ptr<cLineSegment> b = CreateLineSegment(image, far);
+    jct->Segment2 = b;
+    const std::shared_ptr<cJunction> after = far == Terminus2() ? nullptr : junctionOf(far);
+    if (after) {
+        after->Segment1 = b;
+    } else {
+        // The far end is the second end, or a junction that is not found: the new piece
+        // then runs to the second end.
+        if (far != Terminus2()) {
+            b->setTerminus2(Terminus2());
+            b->Redraw();
+        }
+        if (const std::shared_ptr<cJunction> end = endJunction())
+            end->Segment1 = b;
+    }
+    Junctions.Add(jct, jct->ID);
+
+    if (ActiveSegment == seg)
+        ActiveSegment.reset();
+    seg->unloadControls();
+    if (LineSegs.Contains(seg->ID))
+        LineSegs.Remove(seg->ID);
+    if (Parent)
+        Parent->CalculateLength();
+    return jct;
+}
+
+void cMediaSegment::RemoveJunction(std::shared_ptr<cJunction> jct) {
+    if (!jct || !jct->Control || jct->ID == kStart || jct->ID == kEnd)
+        return;
+    controls::Control *point = jct->Control;
+    std::shared_ptr<cLineSegment> leaving, arriving;
+    for (const std::shared_ptr<cLineSegment> &seg : LineSegs) {
+        if (seg->Terminus1() == point)
+            leaving = seg;
+        if (seg->Terminus2() == point)
+            arriving = seg;
+    }
+    controls::Control *far = leaving ? leaving->Terminus2() : Terminus2();
+    controls::Control *near = arriving ? arriving->Terminus1() : m_terminus1.data();
+    for (const std::shared_ptr<cLineSegment> &seg : {leaving, arriving}) {
+        if (!seg)
+            continue;
+        if (ActiveSegment == seg)
+            ActiveSegment.reset();
+        seg->unloadControls();
+        if (LineSegs.Contains(seg->ID))
+            LineSegs.Remove(seg->ID);
+    }
+    if (Junctions.Contains(jct->ID))
+        Junctions.Remove(jct->ID);
+    jct->Segment1.reset();
+    jct->Segment2.reset();
+    controls::UnloadControl(jct->Control);
+    jct->Control = nullptr;
+
+    const std::shared_ptr<cLineSegment> joined = CreateLineSegment(near, far);
+    if (near == m_terminus1) {
+        if (const std::shared_ptr<cJunction> start = startJunction())
+            start->Segment1 = joined;
+    } else if (const std::shared_ptr<cJunction> before = junctionOf(near)) {
+        before->Segment2 = joined;
+    }
+    if (far == m_terminus2 || far == Terminus2() || isWirePoint(far)) {
+        if (const std::shared_ptr<cJunction> end = endJunction())
+            end->Segment1 = joined;
+    } else if (const std::shared_ptr<cJunction> after = junctionOf(far)) {
+        after->Segment1 = joined;
+    }
+    ActiveJunction.reset();
+}
+
+void cMediaSegment::Straighten() {
+    const bool highlighted = m_highlight;
+    setHighlight(false);
+    setNodeString(QString());
+    Redraw(false);
+    setHighlight(highlighted);
+}
+
+// --- ends ---
+
+controls::Control *cMediaSegment::Terminus2() const {
+    controls::Control *drawn = m_terminus2;
+    const WiringRoutes *wiring = m_window ? m_window->wiringRoutes() : nullptr;
+    if (!OKToDrag() && wiring && m_terminus1) {
+        const cScreenObject *second = ObjTerminus2();
+        if (second && second->intType() == sotOffpage) {
+            const vb::Integer d = wiring->ReportWireDomainNumber(
+                vb::Single(kv::AdjustedCenterX(m_terminus1->Left(), m_terminus1->Width())),
+                vb::Single(kv::AdjustedCenterY(m_terminus1->Top(), m_terminus1->Height())));
+            if (d > 0) {
+                auto *routes = const_cast<WiringRoutes *>(wiring);
+                if (controls::Control *mark = routes->WireImage(routes->OffpagePartner(d))) {
+                    for (const std::shared_ptr<cLineSegment> &seg : LineSegs)
+                        if (seg->Terminus2() == m_terminus2)
+                            seg->setTerminus2(mark);
+                    return mark;
+                }
+            }
+        }
+    }
+    // Drawn free: pieces whose second end is gone or is a domain mark run to the second
+    // end again.
+    for (const std::shared_ptr<cLineSegment> &seg : LineSegs) {
+        controls::Control *end = seg->Terminus2();
+        if (!end || isWirePoint(end))
+            seg->setTerminus2(drawn);
+    }
+    return drawn;
+}
+
+void cMediaSegment::setTerminus1(controls::Control *control) {
+    replaceEnd(std::exchange(m_terminus1, control), control);
+}
+
+void cMediaSegment::setTerminus2(controls::Control *control) {
+    replaceEnd(std::exchange(m_terminus2, control), control);
+}
+
+void cMediaSegment::replaceEnd(const controls::Control *old, controls::Control *control) {
+    for (const std::shared_ptr<cJunction> &j : Junctions)
+        if (j->Control == old)
+            j->Control = control;
+    for (const std::shared_ptr<cLineSegment> &seg : LineSegs) {
+        if (seg->Terminus1() == old)
+            seg->setTerminus1(control);
+        if (seg->Terminus2() == old)
+            seg->setTerminus2(control);
+    }
+}
+
+cScreenObject *cMediaSegment::ObjTerminus1() const {
+    return m_window && m_terminus1 ? m_window->itemOfControl(m_terminus1) : nullptr;
+}
+
+cScreenObject *cMediaSegment::ObjTerminus2() const {
+    if (!m_terminus2) {
+        kv::LogTrace(QStringLiteral("m_terminus2 was removed... shoo!"));
+        return nullptr;
+    }
+    return m_window ? m_window->itemOfControl(m_terminus2) : nullptr;
+}
+
+void cMediaSegment::setObjTerminus1(cScreenObject &item) {
+    setTerminus1(item.Control());
+}
+
+void cMediaSegment::setObjTerminus2(cScreenObject &item) {
+    setTerminus2(item.Control());
+}
+
+// --- node string ---
+
+QString cMediaSegment::NodeText(const controls::Control &control) const {
+    const vb::Single z = zoomFactor();
+    return nodestring::nodeText(vb::Single(kv::AdjustedCenterX(control.Left(), control.Width())) / z,
+                                vb::Single(kv::AdjustedCenterY(control.Top(), control.Height())) / z);
+}
+
+QString cMediaSegment::NodeString() const {
+    QStringList nodes;
+    for (const std::shared_ptr<cJunction> &jct : chainBends())
+        nodes.append(NodeText(*jct->Control));
+    return nodes.join(u',');
+}
+
+void cMediaSegment::setNodeString(const QString &text) {
+    if (text == m_nodeString)
+        return;
+    m_nodeString = text;
+    booNodesChanged = true;
+}
+
+void cMediaSegment::ApplyNodeString(const QString &text) {
+    QString problem;
+    const std::optional<QList<QPointF>> points = nodestring::readNodeString(text, &problem);
+    if (!problem.isEmpty())
+        kv::LogMessage(QStringLiteral("media segment %1: %2").arg(m_id, problem));
+    if (!points)
+        return; // the bends stay as they are
+    const qsizetype wanted = points->size();
+    qsizetype held = Junctions.Count() - 2;
+    for (; held < wanted && LineSegs.Count() > 0; ++held) {
+        const vb::Single x = vb::Single(kv::AdjustedCenterX(m_terminus1 ? m_terminus1->Left() : 0,
+                                                            m_terminus1 ? m_terminus1->Width() : 0));
+        const vb::Single y = vb::Single(kv::AdjustedCenterY(m_terminus1 ? m_terminus1->Top() : 0,
+                                                            m_terminus1 ? m_terminus1->Height() : 0));
+        AddJunction(LineSegs.Item(1), x, y);
+    }
+    while (held > wanted) {
+        const QList<std::shared_ptr<cJunction>> bends = bendJunctions();
+        if (bends.isEmpty())
+            break;
+        RemoveJunction(bends.last());
+        --held;
+    }
+    const vb::Single z = zoomFactor();
+    qsizetype i = 0;
+    for (const std::shared_ptr<cJunction> &jct : chainBends()) {
+        if (i >= wanted)
+            break;
+        const QPointF &p = points->at(i++);
+        controls::Control *image = jct->Control;
+        const double x = vb::Single(p.x()) * z;
+        const double y = vb::Single(p.y()) * z;
+        image->Move(x - double(vb::IntDiv(image->Width(), 2)), y - double(vb::IntDiv(image->Height(), 2)));
+        image->setVisible(false);
+    }
+}
+
+// --- views ---
+
+bool cMediaSegment::OKToDrag() const {
+    const WiringRoutes *wiring = m_window ? m_window->wiringRoutes() : nullptr;
+    if (wiring && wiring->domainCount() > 0 && m_window->booShowAsWired())
+        return OverrideShowAsWired();
+    return true;
+}
+
+bool cMediaSegment::OverrideShowAsWired() const {
+    if (!m_childMedia)
+        return false;
+    const QString stored = m_childMedia->GetProperty(QStringLiteral("OverrideShowAsWired")).trimmed();
+    return stored.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 ||
+           (vb::IsNumeric(stored) && vb::Val(stored) != 0);
+}
+
+void cMediaSegment::setOverrideShowAsWired(bool value) {
+    if (m_childMedia)
+        writingScreenLayer("OverrideShowAsWired", [&] {
+            screenfields::writeText(*m_childMedia, "OverrideShowAsWired",
+                                    value ? QStringLiteral("True") : QStringLiteral("False"));
+        });
+    Redraw(false);
+}
+
+QString cMediaSegment::wiredPath() const {
+    const WiringRoutes *wiring = m_window->wiringRoutes();
+    controls::Control *second = Terminus2();
+    if (!wiring || !m_terminus1 || !second)
+        return {};
+    const auto domainAt = [&](const controls::Control &c) {
+        return wiring->ReportWireDomainNumber(vb::Single(kv::AdjustedCenterX(c.Left(), c.Width())),
+                                              vb::Single(kv::AdjustedCenterY(c.Top(), c.Height())));
+    };
+    const vb::Integer d1 = domainAt(*m_terminus1);
+    const vb::Integer d2 = domainAt(*second);
+    if (d1 <= 0 || d2 <= 0)
+        return {};
+    const cScreenObject *secondItem = ObjTerminus2();
+    if (secondItem && secondItem->intType() == sotOffpage) {
+        kv::LogTrace(QStringLiteral("terminus2 is an OFFIE"));
+        return wiring->TiePath(d1, 0);
+    }
+    if (wiring->locationCount() > 1) {
+        const auto locationAt = [&](const controls::Control &c) {
+            return wiring->ReportLocationNumber(vb::Single(kv::AdjustedCenterX(c.Left(), c.Width())),
+                                                vb::Single(kv::AdjustedCenterY(c.Top(), c.Height())));
+        };
+        const vb::Integer l1 = locationAt(*m_terminus1);
+        if (l1 != 0 && l1 == locationAt(*second))
+            return {}; // both ends in one location
+    }
+    return wiring->TiePath(d1, d2);
+}
+
+void cMediaSegment::Redraw(bool bInZoom) {
+    if (!m_window)
+        return; // let go of: its controls went with its window
+    if (OKToDrag()) {
+        ApplyNodeString(m_nodeString);
+        booNodesChanged = false;
+    } else {
+        ApplyNodeString(wiredPath());
+    }
+    for (const std::shared_ptr<cJunction> &jct : Junctions)
+        jct->Redraw();
+    if (!bInZoom) {
+        if (Parent)
+            Parent->CalculateLength();
+        if (!m_serialString.isEmpty() && m_context.labels)
+            m_context.labels->RefreshLabels(*this);
+        SaveChildMedia();
+        PlaceLabels();
+    }
+    setHighlight(m_highlight);
+}
+
+void cMediaSegment::SaveChildMedia() {
+    if (OKToDrag())
+        m_nodeString = NodeString();
+    if (!m_childMedia)
+        return;
+    kvf::FrameworkForeignObject &record = *m_childMedia;
+    writingScreenLayer("SaveChildMedia",
+                       [&] { screenfields::writeText(record, "FreeNodeString", m_nodeString); });
+    if (Parent)
+        writingScreenLayer("SaveChildMedia", [&] { screenfields::writeText(record, "MediaID", Parent->ID); });
+    if (m_window)
+        writingScreenLayer("SaveChildMedia", [&] {
+            screenfields::writeText(record, screenfields::kCollectionKey, m_window->ID());
+        });
+    writingScreenLayer("SaveChildMedia",
+                       [&] { screenfields::writeText(record, screenfields::kLabelString, m_serialString); });
+}
+
+// --- geometry ---
+
+void cMediaSegment::setZoomFactor(vb::Single zoom) {
+    if (!(zoom > 0))
+        vb::raise(vb::Err::InvalidPropertyValue, QStringLiteral("Invalid zoom factor %1.").arg(zoom));
+    const bool highlighted = m_highlight;
+    setHighlight(false);
+    const double r = double(zoom) / double(zoomFactor());
+    for (const std::shared_ptr<cJunction> &jct : bendJunctions())
+        if (jct->Control)
+            jct->Control->Move(jct->Control->Left() * r, jct->Control->Top() * r);
+    for (const std::shared_ptr<ItemLabel> &label : Labels)
+        label->setZoomFactor(zoom);
+    m_zoom = zoom;
+    Redraw(true);
+    PlaceLabels();
+    setHighlight(highlighted);
+}
+
+void cMediaSegment::Shift(vb::Single X, vb::Single Y) {
+    if (!m_window || !OKToDrag())
+        return;
+    const double width = m_window->SheetWidth(), height = m_window->SheetHeight();
+    const bool snap = kv::settings().snapGrid;
+    for (const std::shared_ptr<cJunction> &jct : bendJunctions()) {
+        controls::Control *image = jct->Control;
+        if (!image)
+            continue;
+        image->Move(std::min(std::max(image->Left() + X, 0.0), width),
+                    std::min(std::max(image->Top() + Y, 0.0), height));
+        if (snap)
+            KVXMDPub::SnapToGrid(*image, zoomFactor());
+    }
+    setNodeString(NodeString());
+    Redraw(false);
+}
+
+// The box of the junction controls, "Start" and "End" included, reaching 0 on its low
+// side at least.
+vb::Single cMediaSegment::LowExtentX() const {
+    return 0 - junctionExtent([](const QRectF &r) { return -r.left(); });
+}
+
+vb::Single cMediaSegment::LowExtentY() const {
+    return 0 - junctionExtent([](const QRectF &r) { return -r.top(); });
+}
+
+vb::Single cMediaSegment::HighExtentX() const {
+    return junctionExtent([](const QRectF &r) { return r.right(); });
+}
+
+vb::Single cMediaSegment::HighExtentY() const {
+    return junctionExtent([](const QRectF &r) { return r.bottom(); });
+}
+
+vb::Single cMediaSegment::junctionExtent(const std::function<double(const QRectF &)> &edge) const {
+    double extent = 0;
+    for (const std::shared_ptr<cJunction> &jct : Junctions)
+        if (jct->Control)
+            extent = std::max(extent, edge(jct->Control->geometry()));
+    return vb::Single(extent);
+}
+
+namespace {
+vb::Single centreX(const controls::Control *c) {
+    return c ? vb::Single(kv::AdjustedCenterX(c->Left(), c->Width())) : 0;
+}
+vb::Single centreY(const controls::Control *c) {
+    return c ? vb::Single(kv::AdjustedCenterY(c->Top(), c->Height())) : 0;
+}
+} // namespace
+
+vb::Single cMediaSegment::FirstJunctionX() const {
+    const std::shared_ptr<cJunction> start = startJunction();
+    return start && start->Segment1 ? centreX(start->Segment1->Terminus2()) : 0;
+}
+
+vb::Single cMediaSegment::FirstJunctionY() const {
+    const std::shared_ptr<cJunction> start = startJunction();
+    return start && start->Segment1 ? centreY(start->Segment1->Terminus2()) : 0;
+}
+
+vb::Single cMediaSegment::LastJunctionX() const {
+    const std::shared_ptr<cJunction> end = endJunction();
+    return end && end->Segment1 ? centreX(end->Segment1->Terminus1()) : 0;
+}
+
+vb::Single cMediaSegment::LastJunctionY() const {
+    const std::shared_ptr<cJunction> end = endJunction();
+    return end && end->Segment1 ? centreY(end->Segment1->Terminus1()) : 0;
+}
+
+vb::Single cMediaSegment::MediaHandleX() const {
+    const std::shared_ptr<cJunction> start = startJunction();
+    return start && start->Segment1 ? vb::Single((start->Segment1->X1() + start->Segment1->X2()) / 2) : 0;
+}
+
+vb::Single cMediaSegment::MediaHandleY() const {
+    const std::shared_ptr<cJunction> start = startJunction();
+    return start && start->Segment1 ? vb::Single((start->Segment1->Y1() + start->Segment1->Y2()) / 2) : 0;
+}
+
+controls::Image *cMediaSegment::ActiveHandle() const {
+    return ActiveSegment ? ActiveSegment->Handle.data() : nullptr;
+}
+
+// --- labels ---
+
+void cMediaSegment::setSerialString(const QString &text) {
+    m_serialString = text;
+    if (m_childMedia)
+        writingScreenLayer("SerialString",
+                           [&] { screenfields::writeText(*m_childMedia, screenfields::kLabelString, text); });
+}
+
+void cMediaSegment::AddLabel(const ItemLabel &source) {
+    if (!m_context.labels)
+        return;
+    const std::shared_ptr<ItemLabel> label = m_context.labels->NewMediaLabel(*this);
+    label->CloneFrom(source);
+    Labels.Add(label, label->ID());
+}
+
+void cMediaSegment::AddLabelFromSerialString(const QString &text) {
+    if (text.isEmpty() || !m_context.labels)
+        return;
+    const std::shared_ptr<ItemLabel> label = m_context.labels->NewMediaLabel(*this);
+    label->setSerialString(text);
+    Labels.Add(label, label->ID());
+}
+
+void cMediaSegment::ReplaceLabel(ItemLabel &target, const ItemLabel &source) {
+    target.CloneFrom(source);
+}
+
+void cMediaSegment::RemoveLabel(const ItemLabel &label) {
+    const QString id = label.ID();
+    controls::Control *control = label.Control();
+    if (Labels.Contains(id))
+        Labels.Remove(id);
+    controls::UnloadControl(control);
+}
+
+void cMediaSegment::PlaceLabels() {
+    for (const std::shared_ptr<ItemLabel> &label : Labels)
+        label->MoveIntoPosition();
+}
+
+bool cMediaSegment::ObjectEdit() {
+    const kvf::MediaPtr media = Parent ? Parent->kfwMedia() : nullptr;
+    if (!media) {
+        kv::LogMessage(QStringLiteral("in cMediaSegment.ObjectEdit with no KVMedia defined."));
+        return false;
+    }
+    try {
+        media->EditMedia();
+        Parent->Refresh();
+        return true;
+    } catch (const vb::VbError &) {
+        return false;
+    }
+}
+
+// --- tear-down ---
+
+void cMediaSegment::Bye() {
+    removeHighlightLines();
+    for (const std::shared_ptr<ItemLabel> &label : Labels)
+        controls::UnloadControl(label->Control());
+    for (const std::shared_ptr<cLineSegment> &seg : LineSegs)
+        seg->unloadControls();
+    for (const std::shared_ptr<cJunction> &jct : bendJunctions())
+        controls::UnloadControl(jct->Control);
+    Labels.Clear();
+    LineSegs.Clear();
+    Junctions.Clear();
+    ActiveSegment.reset();
+    ActiveJunction.reset();
+}
+
+void cMediaSegment::MedUnload() {
+    ActiveSegment.reset();
+    ActiveJunction.reset();
+    Junctions.Clear();
+    LineSegs.Clear();
+    Labels.Clear();
+    m_highlightLines.clear();
+    releaseParents();
+    m_terminus1 = nullptr;
+    m_terminus2 = nullptr;
+    m_childMedia.reset();
+}
+
+DesignMedia *cMediaSegment::MetaMedia() const {
+    return Parent;
+}
+
+void cMediaSegment::releaseParents() {
+    Parent = nullptr;
+    m_window = nullptr;
+}
+
+} // namespace kvdesign

@@ -1,0 +1,183 @@
+// cMediaSegment.h - the drawing of one media on one sheet window: a chain of line
+// segments from the control of the item at its first end (Terminus1) to that of the item
+// at its second end (Terminus2), bent at junction images, with the media's labels. The
+// bends are kept as a node string (unzoomed twips "x1,y1,x2,y2,...") on the framework
+// child-media record that persists the segment.
+//
+// The window is given by its creator; every control of the segment lies on that window's
+// drawing form. Geometry is in twips of the drawing area at the segment's zoom.
+#pragma once
+
+#include "design/model/SheetParts.h"
+#include "design/model/cLineSegment.h"
+#include "platform/controls/Image.h"
+#include "platform/controls/Line.h"
+#include "platform/framework/SheetRecords.h"
+#include "platform/vb/Collection.h"
+#include "platform/vb/Conversions.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace kvdesign {
+
+class ItemLabel;
+class MediaWindow;
+class ModelContext;
+class cMetaMedia;
+class cScreenObject;
+
+class cMediaSegment : public SheetSegment {
+public:
+    cMediaSegment(ModelContext &context, MediaWindow &window);
+    ~cMediaSegment() override;
+    cMediaSegment(const cMediaSegment &) = delete;
+    cMediaSegment &operator=(const cMediaSegment &) = delete;
+
+    // --- public variables ---
+    // "Start", "End", then one junction per bend keyed by its image's index.
+    vb::Collection<std::shared_ptr<cJunction>> Junctions;
+    vb::Collection<std::shared_ptr<cLineSegment>> LineSegs; // by line segment ID
+    vb::Collection<std::shared_ptr<ItemLabel>> Labels;      // by label ID
+    std::shared_ptr<cLineSegment> ActiveSegment;            // found by the last DistanceToPoint
+    std::shared_ptr<cJunction> ActiveJunction;              // the bend the canvas drags
+    bool booNodesChanged = false;
+    cMetaMedia *Parent = nullptr;
+    bool FontSizeChangeEnabled = false; // read by its labels
+
+    MediaWindow *SheetWindow() const { return m_window; }
+    ModelContext &context() const { return m_context; }
+
+    // The record ID of its child media; its key in the window's Medias.
+    QString ID() const override { return m_id; }
+    void setID(const QString &id) { m_id = id; }
+    kvf::ForeignObjectPtr KFWChildMedia() const { return m_childMedia; }
+    void setKFWChildMedia(const kvf::ForeignObjectPtr &record) { m_childMedia = record; }
+
+    // --- building ---
+    // A straight segment between two items.
+    void NewLine(cScreenObject &obj1, cScreenObject &obj2);
+    std::shared_ptr<cLineSegment> CreateLineSegment(controls::Control *ctl1, controls::Control *ctl2);
+    // Splits seg at (X, Y) with a new bend; the new junction.
+    // seg is taken by value: callers pass elements of LineSegs, which this changes.
+    std::shared_ptr<cJunction> AddJunction(std::shared_ptr<cLineSegment> seg, vb::Single X, vb::Single Y);
+    void RemoveJunction(std::shared_ptr<cJunction> jct);
+    void Straighten();
+
+    // --- ends ---
+    controls::Control *Terminus1() const override { return m_terminus1; }
+    // The drawn second end: the second end's control, or on a wired view the mark of the
+    // domain through which the media leaves the sheet. Line segments whose second end is
+    // gone get the second end back.
+    controls::Control *Terminus2() const override;
+    void setTerminus1(controls::Control *control);
+    void setTerminus2(controls::Control *control);
+    // The items at the ends; nullptr (and for the second end a trace line) when none.
+    cScreenObject *ObjTerminus1() const;
+    cScreenObject *ObjTerminus2() const;
+    void setObjTerminus1(cScreenObject &item);
+    void setObjTerminus2(cScreenObject &item);
+
+    // --- node string ---
+    QString NodeString() const;
+    void setNodeString(const QString &text);
+
+    // --- views and drawing ---
+    bool OKToDrag() const;
+    bool OverrideShowAsWired() const;
+    void setOverrideShowAsWired(bool value);
+    // Re-routes and redraws; unless bInZoom also the length, labels and child-media record.
+    void Redraw(bool bInZoom) override;
+    void setVisible(bool visible) override;
+    vb::Integer LineStyle() const { return m_lineStyle; }
+    void setLineStyle(vb::Integer code);
+    vb::Long LineColor() const { return m_lineColor; }
+    void setLineColor(vb::Long color);
+    void setColor(vb::Long color); // the highlight lines' colour, while highlighted
+    bool Highlight() const { return m_highlight; }
+    void setHighlight(bool on);
+    void ZOrder(vb::Integer position);
+    void SelectedSegment(const cLineSegment &seg);
+
+    // --- geometry ---
+    vb::Single zoomFactor() const { return m_zoom == 0 ? 1 : m_zoom; }
+    void setZoomFactor(vb::Single zoom) override;
+    void Shift(vb::Single X, vb::Single Y);
+    bool Splay();
+    bool UnSplay();
+    // The distance of the point from the nearest line segment within 5 pixels, -1 for
+    // none; the line segment found becomes ActiveSegment.
+    vb::Single DistanceToPoint(vb::Single X, vb::Single Y);
+    vb::Single MediaHandleX() const;
+    vb::Single MediaHandleY() const;
+    vb::Single FirstJunctionX() const;
+    vb::Single FirstJunctionY() const;
+    vb::Single LastJunctionX() const;
+    vb::Single LastJunctionY() const;
+    vb::Single LowExtentX() const override;
+    vb::Single LowExtentY() const override;
+    vb::Single HighExtentX() const override;
+    vb::Single HighExtentY() const override;
+    controls::Image *ActiveHandle() const;
+
+    // --- labels ---
+    QString SerialString() const { return m_serialString; }
+    void setSerialString(const QString &text);
+    void AddLabel(const ItemLabel &source);
+    void AddLabelFromSerialString(const QString &text);
+    void ReplaceLabel(ItemLabel &target, const ItemLabel &source);
+    void RemoveLabel(const ItemLabel &label);
+
+    bool ObjectEdit();
+
+    // --- tear-down ---
+    void Bye();
+    void MedUnload() override;
+
+    // --- SheetSegment ---
+    DesignMedia *MetaMedia() const override;
+    void releaseParents() override;
+
+    // The highlight lines now drawn (for tests and the canvas).
+    QList<controls::Line *> highlightLines() const;
+
+private:
+    MediaWindow &window() const; // error 91 once let go of
+    std::shared_ptr<cJunction> junctionOf(const controls::Control *control) const;
+    std::shared_ptr<cJunction> startJunction() const;
+    std::shared_ptr<cJunction> endJunction() const;
+    QList<std::shared_ptr<cJunction>> bendJunctions() const;
+    // The junctions of the bends from the first end to the second, as the chain runs.
+    QList<std::shared_ptr<cJunction>> chainBends() const;
+    QString NodeText(const controls::Control &control) const;
+    void ApplyNodeString(const QString &text);
+    void SaveChildMedia();
+    void PlaceLabels();
+    void removeHighlightLines();
+    void drawHighlightLines(bool unrealizedOnly);
+    bool mediaRealized() const;
+    QString wiredPath() const;
+    // Puts control in the place of old in every junction and line segment.
+    void replaceEnd(const controls::Control *old, controls::Control *control);
+    // The largest edge over the junction controls, and never below 0.
+    vb::Single junctionExtent(const std::function<double(const QRectF &)> &edge) const;
+    void gatherParallel(QList<cMediaSegment *> &straight, QList<cMediaSegment *> &bent) const;
+
+    ModelContext &m_context;
+    MediaWindow *m_window;
+    QString m_id;
+    kvf::ForeignObjectPtr m_childMedia;
+    QPointer<controls::Control> m_terminus1, m_terminus2;
+    bool m_highlight = false;
+    QString m_serialString;
+    vb::Integer m_lineStyle = 0;
+    vb::Long m_lineColor = 0;
+    QString m_nodeString;
+    vb::Single m_zoom = 0;
+    QList<QPointer<controls::Line>> m_highlightLines;
+};
+
+} // namespace kvdesign

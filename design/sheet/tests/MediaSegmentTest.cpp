@@ -1,0 +1,395 @@
+// MediaSegmentTest.cpp - media segments between real items on a drawing form: line
+// styles, bends and node strings, zoom, fan-out, hit test, highlight and the wired view.
+#include "design/model/LineStyle.h"
+#include "design/model/NearestMedia.h"
+#include "design/model/NodeString.h"
+#include "design/sheet/tests/MediaFixture.h"
+#include "platform/controls/ScreenTwips.h"
+
+#include <cmath>
+
+namespace kvsheettest {
+namespace {
+
+double distanceBetween(const QLineF &a, const QLineF &b) {
+    // Both lines are parallel: the distance of b's first end from the line through a.
+    const QPointF d = a.p2() - a.p1();
+    const QPointF p = b.p1() - a.p1();
+    return std::fabs(d.x() * p.y() - d.y() * p.x()) / std::hypot(d.x(), d.y());
+}
+
+class MediaSegmentTest : public MediaTest {};
+
+TEST_F(MediaSegmentTest, StraightSegmentHasTwoJunctionsAndOneLineSegment) {
+    cScreenObject *a = device(1000, 1000), *b = device(4000, 1000);
+    cMediaSegment *s = connect(*a, *b);
+    EXPECT_EQ(s->NodeString(), QString());
+    EXPECT_EQ(s->Junctions.Count(), 2);
+    EXPECT_EQ(s->LineSegs.Count(), 1);
+    EXPECT_EQ(s->Terminus1(), a->Control());
+    EXPECT_EQ(s->Terminus2(), b->Control());
+    EXPECT_EQ(s->ObjTerminus1(), a);
+    EXPECT_EQ(s->ObjTerminus2(), b);
+    const controls::Line *line = s->LineSegs.Item(1)->firstLine();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->line(), QLineF(1000, 1000, 4000, 1000));
+    EXPECT_TRUE(line->Tag().startsWith(s->ID() + u':'));
+    // The handle sits on the middle.
+    const controls::Image *handle = s->LineSegs.Item(1)->Handle;
+    EXPECT_DOUBLE_EQ(handle->Left() + handle->Width() / 2, 2500);
+    EXPECT_DOUBLE_EQ(s->MediaHandleX(), 2500);
+}
+
+TEST_F(MediaSegmentTest, LineStylesDrawTheirLines) {
+    const struct {
+        int code;
+        int lines;
+        int borderStyle;
+        int width;
+        double pixelsApart; // between neighbouring lines
+    } cases[] = {
+        {0, 1, 1, 1, 0},  {1, 1, 2, 1, 0},  {2, 1, 3, 1, 0},  {3, 1, 4, 1, 0},  {4, 1, 5, 1, 0},
+        {5, 2, 1, 1, 2},  {6, 2, 2, 1, 2},  {7, 2, 3, 1, 2},  {8, 2, 4, 1, 2},  {9, 2, 5, 1, 2},
+        {10, 3, 1, 1, 4}, {11, 3, 2, 1, 4}, {12, 3, 3, 1, 4}, {13, 3, 4, 1, 4}, {14, 3, 5, 1, 4},
+        {15, 1, 1, 1, 0}, {16, 1, 1, 2, 0}, {17, 1, 1, 3, 0}, {18, 1, 1, 4, 0}, {19, 1, 1, 5, 0},
+    };
+    cScreenObject *a = device(1000, 1000), *b = device(4000, 3000);
+    cMediaSegment *s = connect(*a, *b);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        s->setLineStyle(vb::Integer(c.code));
+        const std::shared_ptr<cLineSegment> seg = s->LineSegs.Item(1);
+        ASSERT_EQ(seg->Lines.Count(), c.lines);
+        for (const std::shared_ptr<cLineCtl> &l : seg->Lines) {
+            EXPECT_EQ(l->Line->BorderStyle(), c.borderStyle);
+            EXPECT_EQ(l->Line->BorderWidth(), c.width);
+            EXPECT_TRUE(l->Line->Visible());
+        }
+        for (qsizetype i = 2; i <= seg->Lines.Count(); ++i) {
+            // Line 0 in the middle of three; of two, the lines lie either side of the centre.
+            const QLineF first = seg->Lines.Item(1)->Line->line();
+            const QLineF other = seg->Lines.Item(i)->Line->line();
+            const double apart = distanceBetween(first, other) / controls::TwipsPerPixelX();
+            EXPECT_NEAR(apart, c.lines == 2 ? c.pixelsApart : c.pixelsApart, 0.01);
+        }
+    }
+}
+
+TEST_F(MediaSegmentTest, AnInvalidStyleRemovesTheLinesAndIsLogged) {
+    for (int code : {20, -1}) {
+        SCOPED_TRACE(code);
+        cMediaSegment *s = connect(*device(1000, 1000), *device(4000, 1000));
+        s->setLineStyle(7);
+        log.clear();
+        kv::resetLogMemory(); // the log skips a line that repeats the one before
+        s->setLineStyle(vb::Integer(code));
+        EXPECT_EQ(s->LineSegs.Item(1)->Lines.Count(), 0);
+        EXPECT_TRUE(logged(QStringLiteral("invalid line style")));
+        EXPECT_EQ(
+            form->Line1->Count(), 1 + [&] {
+                int n = 0;
+                for (cMediaSegment *other : top->mediaSegments())
+                    for (const auto &seg : other->LineSegs)
+                        n += int(seg->Lines.Count());
+                return n;
+            }());
+        // A valid style brings the lines back.
+        s->setLineStyle(12);
+        EXPECT_EQ(s->LineSegs.Item(1)->Lines.Count(), 3);
+    }
+}
+
+TEST_F(MediaSegmentTest, NodeStringsPlaceAndRemoveBends) {
+    cScreenObject *a = device(1000, 1000), *b = device(5000, 5000);
+    cMediaSegment *s = connect(*a, *b);
+    s->setNodeString(QStringLiteral("100,200,300,400"));
+    EXPECT_TRUE(s->booNodesChanged);
+    s->Redraw(false);
+    EXPECT_FALSE(s->booNodesChanged);
+    EXPECT_EQ(s->NodeString(), QStringLiteral("100,200,300,400"));
+    EXPECT_EQ(s->Junctions.Count(), 4);
+    EXPECT_EQ(s->LineSegs.Count(), 3);
+    EXPECT_EQ(chainLength(*s), 3);
+    EXPECT_EQ(s->KFWChildMedia()->GetProperty(QStringLiteral("FreeNodeString")),
+              QStringLiteral("100,200,300,400"));
+    EXPECT_EQ(s->KFWChildMedia()->GetProperty(QStringLiteral("MediaID")), s->Parent->ID);
+    EXPECT_EQ(s->FirstJunctionX(), 100);
+    EXPECT_EQ(s->LastJunctionY(), 400);
+
+    form->setSngZoomFactor(2);
+    EXPECT_EQ(s->NodeString(), QStringLiteral("100,200,300,400"));
+    EXPECT_EQ(s->FirstJunctionX(), 200);
+    EXPECT_EQ(s->LastJunctionY(), 800);
+    form->setSngZoomFactor(1);
+
+    s->setNodeString(QString());
+    s->Redraw(false);
+    EXPECT_EQ(s->Junctions.Count(), 2);
+    EXPECT_EQ(s->LineSegs.Count(), 1);
+    EXPECT_EQ(chainLength(*s), 1);
+    EXPECT_EQ(form->imgJunction->Count(), 1); // only the template is left
+    EXPECT_EQ(s->KFWChildMedia()->GetProperty(QStringLiteral("FreeNodeString")), QString());
+}
+
+TEST_F(MediaSegmentTest, StoredNodeStringsAreReadAsOutsideInput) {
+    const struct {
+        const char *stored;
+        int bends;
+        const char *readBack; // nullptr: the bends of "100,200" stay
+        const char *logText;
+    } cases[] = {
+        {"100,200,300", 1, "100,200", nullptr},
+        {"abc,def", 1, "0,0", nullptr}, // text reads as 0
+        {"-100,-200", 1, "-100,-200", nullptr},
+        {"1e999,5", 1, nullptr, "no place on a sheet"},
+        {"5,99999999999", 1, nullptr, "no place on a sheet"},
+        {"", 0, "", nullptr},
+        {"7", 0, "", nullptr},
+    };
+    cScreenObject *a = device(1000, 1000), *b = device(5000, 5000);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        cMediaSegment *s = connect(*a, *b, true, QStringLiteral("100,200"));
+        log.clear();
+        s->setNodeString(QLatin1String(c.stored));
+        s->Redraw(false);
+        EXPECT_EQ(s->Junctions.Count() - 2, c.bends);
+        EXPECT_EQ(s->NodeString(), c.readBack ? QLatin1String(c.readBack) : QLatin1String("100,200"));
+        if (c.logText) {
+            EXPECT_TRUE(logged(QLatin1String(c.logText)));
+        }
+        EXPECT_EQ(chainLength(*s), c.bends + 1);
+    }
+}
+
+TEST_F(MediaSegmentTest, BendsAreCappedSoACorruptFileCannotMakeMillions) {
+    QStringList nodes;
+    for (int i = 0; i < 3000; ++i)
+        nodes << QStringLiteral("%1,%2").arg(100 + i % 50).arg(100 + i % 70);
+    const std::optional<QList<QPointF>> points = nodestring::readNodeString(nodes.join(u','));
+    ASSERT_TRUE(points);
+    EXPECT_EQ(points->size(), nodestring::kMostBends);
+    QString problem;
+    nodestring::readNodeString(QString(5'000'000, u','), &problem);
+    EXPECT_TRUE(problem.contains(QStringLiteral("cut to 1000")));
+}
+
+TEST_F(MediaSegmentTest, AddingAndRemovingBendsKeepsTheChain) {
+    cScreenObject *a = device(1000, 1000), *b = device(7000, 1000);
+    cMediaSegment *s = connect(*a, *b);
+    const std::shared_ptr<cJunction> j1 = s->AddJunction(s->LineSegs.Item(1), 3000, 2000);
+    const std::shared_ptr<cLineSegment> last = s->Junctions.Item(QStringLiteral("End"))->Segment1;
+    const std::shared_ptr<cJunction> j2 = s->AddJunction(last, 5000, 2000);
+    EXPECT_EQ(chainLength(*s), 3);
+    EXPECT_EQ(s->NodeString(), QStringLiteral("3000,2000,5000,2000"));
+    EXPECT_EQ(j1->Segment2->Terminus2(), j2->Control.data());
+    s->RemoveJunction(j1);
+    EXPECT_EQ(chainLength(*s), 2);
+    EXPECT_EQ(s->NodeString(), QStringLiteral("5000,2000"));
+    EXPECT_EQ(s->Junctions.Item(QStringLiteral("Start"))->Segment1->Terminus2(), j2->Control.data());
+    s->RemoveJunction(j2);
+    EXPECT_EQ(chainLength(*s), 1);
+    EXPECT_EQ(s->LineSegs.Count(), 1);
+    EXPECT_EQ(form->imgHandle->Count(), 1 + int(s->LineSegs.Count()));
+}
+
+TEST_F(MediaSegmentTest, ThreeParallelSegmentsFanOutAcrossTheirLine) {
+    cScreenObject *a = device(1000, 1000), *b = device(5000, 5000);
+    QList<cMediaSegment *> segments;
+    for (int i = 0; i < 3; ++i)
+        segments << connect(*a, *b);
+    const double g = kv::settings().gridSize * controls::TwipsPerPixelX();
+    states.calls.clear();
+    EXPECT_TRUE(segments[1]->Splay());
+    const double offsets[] = {-1.5, -0.5, 0.5};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const QList<QPointF> bends = bendCentres(*segments[i]);
+        ASSERT_EQ(bends.size(), 1);
+        // a = +g, b = -g for a second item below and right of the first.
+        EXPECT_NEAR(bends[0].x(), 3000 + g * offsets[i], 1);
+        EXPECT_NEAR(bends[0].y(), 3000 - g * offsets[i], 1);
+    }
+    EXPECT_TRUE(states.calls.contains(QStringLiteral("SetState: ") + StateName(ST_Working)));
+    EXPECT_EQ(shell.calls.last(), QStringLiteral("ShowProgress: 0"));
+    EXPECT_TRUE(segments[0]->UnSplay());
+    for (cMediaSegment *s : segments)
+        EXPECT_EQ(s->NodeString(), QString());
+    EXPECT_FALSE(segments[0]->UnSplay());
+    // One segment alone has nothing to fan out from.
+    cScreenObject *c = device(8000, 1000);
+    EXPECT_FALSE(connect(*a, *c)->Splay());
+}
+
+TEST_F(MediaSegmentTest, HitTestFindsLinesWithinFivePixels) {
+    cScreenObject *a = device(1000, 3000), *b = device(6000, 3000);
+    cMediaSegment *s = connect(*a, *b);
+    const float px = float(controls::TwipsPerPixelX());
+    EXPECT_EQ(s->DistanceToPoint(3000, 3000), 0);
+    EXPECT_EQ(s->ActiveSegment, s->LineSegs.Item(1));
+    EXPECT_EQ(s->ActiveHandle(), s->LineSegs.Item(1)->Handle.data());
+    EXPECT_NEAR(s->DistanceToPoint(3000, 3000 + 4 * px), 4 * px, 0.01);
+    EXPECT_EQ(s->DistanceToPoint(3000, 3000 + 6 * px), -1);
+    EXPECT_EQ(Trig::NearestMediaSegment(*top, 3000, 3000 + 6 * px), nullptr);
+    cMediaSegment *lower = connect(*device(1000, 3100), *device(6000, 3100));
+    EXPECT_EQ(Trig::NearestMediaSegment(*top, 3000, 3010), s);
+    EXPECT_EQ(Trig::NearestMediaSegment(*top, 3000, 3090), lower);
+    EXPECT_EQ(Trig::NearestMediaSegment(*top, 3000, 3050), s); // equal distances keep the earlier
+}
+
+TEST_F(MediaSegmentTest, NoMediaNoNearestSegment) {
+    EXPECT_EQ(Trig::NearestMediaSegment(*top, 100, 100), nullptr);
+}
+
+TEST_F(MediaSegmentTest, HighlightColours) {
+    const vb::Long cyan = 0xFFFF00, unrealizedMark = 49344;
+    const struct {
+        bool realized;
+        bool whiteboard;
+        bool selected;
+        int lines;
+        vb::Long color;
+    } cases[] = {
+        {true, true, true, 1, cyan},
+        {true, true, false, 0, 0},
+        {false, true, false, 1, unrealizedMark},
+        {false, false, false, 0, 0},
+        {false, false, true, 1, unrealizedMark},
+        {false, true, true, 1, cyan},
+    };
+    cScreenObject *a = device(1000, 1000), *b = device(5000, 1000);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.realized << c.whiteboard << c.selected);
+        kv::settings().highlightWhiteboard = c.whiteboard;
+        cMediaSegment *s = connect(*a, *b, c.realized, QStringLiteral("3000,2000"));
+        s->setHighlight(c.selected);
+        const QList<controls::Line *> lines = s->highlightLines();
+        ASSERT_EQ(lines.size(), c.lines * 2); // one per line segment
+        for (const controls::Line *line : lines)
+            EXPECT_EQ(controls::toVbColor(line->BorderColor()), c.color);
+        const controls::Control *bend = s->Junctions.Item(3)->Control;
+        EXPECT_EQ(bend->Visible(), c.selected);
+        s->setHighlight(false);
+    }
+}
+
+TEST_F(MediaSegmentTest, HighlightWidthFollowsTheLines) {
+    const struct {
+        int style;
+        int width;
+    } cases[] = {{0, 3}, {7, 7}, {12, 7}, {17, 7}, {19, 9}};
+    cScreenObject *a = device(1000, 1000), *b = device(5000, 1000);
+    cMediaSegment *s = connect(*a, *b);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.style);
+        s->setLineStyle(vb::Integer(c.style));
+        s->setHighlight(true);
+        ASSERT_EQ(s->highlightLines().size(), 1);
+        EXPECT_EQ(s->highlightLines().first()->BorderWidth(), c.width);
+        s->setHighlight(false);
+        EXPECT_TRUE(s->highlightLines().isEmpty());
+    }
+}
+
+TEST_F(MediaSegmentTest, ShiftMovesTheBendsWithinTheSheet) {
+    cScreenObject *a = device(1000, 1000), *b = device(5000, 5000);
+    cMediaSegment *s = connect(*a, *b, true, QStringLiteral("3000,1000"));
+    s->Shift(600, -3000);
+    const QList<QPointF> bends = bendCentres(*s);
+    ASSERT_EQ(bends.size(), 1);
+    EXPECT_EQ(bends[0].x(), 3600);
+    EXPECT_EQ(bends[0].y(), 60); // its top stops at 0: the adjusted centre of a 90-twip image
+    EXPECT_EQ(s->KFWChildMedia()->GetProperty(QStringLiteral("FreeNodeString")), s->NodeString());
+}
+
+TEST_F(MediaSegmentTest, StraightenAndAnUnchangedRedrawWriteOnlyWhatChanged) {
+    cScreenObject *a = device(1000, 1000), *b = device(5000, 5000);
+    cMediaSegment *s = connect(*a, *b, true, QStringLiteral("3000,1000"));
+    design->sheet()->Checkpoint();
+    s->Redraw(false);
+    EXPECT_FALSE(design->sheet()->DirtySinceCheckpoint());
+    s->Straighten();
+    EXPECT_EQ(s->KFWChildMedia()->GetProperty(QStringLiteral("FreeNodeString")), QString());
+    EXPECT_TRUE(design->sheet()->DirtySinceCheckpoint());
+}
+
+TEST_F(MediaSegmentTest, AnUnloadedEndIsLoggedOnceAndRepaired) {
+    cScreenObject *a = device(1000, 1000), *b = device(5000, 5000);
+    cMediaSegment *s = connect(*a, *b, true, QStringLiteral("3000,1000"));
+    const std::shared_ptr<cJunction> bend = s->Junctions.Item(3);
+    const std::shared_ptr<cLineSegment> toBend = bend->Segment1;
+    controls::UnloadControl(bend->Control);
+    log.clear();
+    EXPECT_EQ(toBend->Terminus2(), nullptr);
+    EXPECT_EQ(toBend->Terminus2(), nullptr);
+    EXPECT_EQ(log.count(QStringLiteral("Message: terminus2 has been unloaded...")), 1);
+    // The drawn second end is handed back to the piece that lost its end.
+    EXPECT_EQ(s->Terminus2(), b->Control());
+    EXPECT_EQ(toBend->Terminus2(), b->Control());
+
+    controls::UnloadControl(b->Control());
+    EXPECT_EQ(s->ObjTerminus2(), nullptr);
+    EXPECT_TRUE(logged(QStringLiteral("m_terminus2 was removed... shoo!")));
+}
+
+// Routes of a floor plan: every point lies in domain 1 or 2 by its x; tie paths by
+// domain pair.
+class FakeRoutes : public WiringRoutes {
+public:
+    int domainCount() const override { return 2; }
+    vb::Integer ReportWireDomainNumber(vb::Single x, vb::Single) const override { return x < 3000 ? 1 : 2; }
+    int locationCount() const override { return 0; }
+    vb::Integer ReportLocationNumber(vb::Single, vb::Single) const override { return 0; }
+    QString TiePath(vb::Integer domain, vb::Integer index) const override {
+        return domain == 1 && index == 2 ? QStringLiteral("2000,4000,4000,4000") : QString();
+    }
+    vb::Integer OffpagePartner(vb::Integer) override { return 0; }
+    controls::Control *WireImage(vb::Integer) const override { return nullptr; }
+};
+
+TEST_F(MediaSegmentTest, AWiredViewFollowsTheTiePathUnlessOverridden) {
+    FakeRoutes routes;
+    form->wiringRoutes = &routes;
+    cScreenObject *a = device(1000, 1000), *b = device(5000, 1000);
+    cMediaSegment *s = connect(*a, *b, true, QStringLiteral("3000,3000"));
+    EXPECT_TRUE(s->OKToDrag());
+    top->setBooShowAsWired(true);
+    EXPECT_FALSE(s->OKToDrag());
+    s->Redraw(false);
+    EXPECT_EQ(s->NodeString(), QStringLiteral("2000,4000,4000,4000"));
+    // The free bends stay stored while the wired path is shown.
+    EXPECT_EQ(s->KFWChildMedia()->GetProperty(QStringLiteral("FreeNodeString")), QStringLiteral("3000,3000"));
+    s->Shift(100, 100); // a wired segment is not moved by hand
+    EXPECT_EQ(s->NodeString(), QStringLiteral("2000,4000,4000,4000"));
+    s->setOverrideShowAsWired(true);
+    EXPECT_TRUE(s->OKToDrag());
+    EXPECT_EQ(s->NodeString(), QStringLiteral("3000,3000"));
+    form->wiringRoutes = nullptr;
+}
+
+TEST_F(MediaSegmentTest, ZOrderKeepsBendsOnTopAndHighlightsBelowTheLines) {
+    cScreenObject *a = device(1000, 1000), *b = device(5000, 5000);
+    cMediaSegment *s = connect(*a, *b, true, QStringLiteral("3000,1000"));
+    s->setHighlight(true);
+    const controls::Line *line = s->LineSegs.Item(1)->firstLine();
+    const controls::Line *highlight = s->highlightLines().first();
+    const controls::Control *bend = s->Junctions.Item(3)->Control;
+    EXPECT_LT(highlight->zValue(), line->zValue());
+    EXPECT_LT(line->zValue(), bend->zValue());
+}
+
+TEST_F(MediaSegmentTest, ByeUnloadsEveryControl) {
+    cScreenObject *a = device(1000, 1000), *b = device(5000, 5000);
+    cMediaSegment *s = connect(*a, *b, true, QStringLiteral("3000,1000,4000,2000"));
+    s->setHighlight(true);
+    s->Bye();
+    EXPECT_EQ(form->Line1->Count(), 1);
+    EXPECT_EQ(form->Line2->Count(), 1);
+    EXPECT_EQ(form->imgHandle->Count(), 1);
+    EXPECT_EQ(form->imgJunction->Count(), 1);
+    EXPECT_EQ(s->LineSegs.Count(), 0);
+    EXPECT_NE(a->Control(), nullptr); // the items keep theirs
+}
+
+} // namespace
+} // namespace kvsheettest
