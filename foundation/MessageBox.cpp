@@ -129,6 +129,10 @@ QList<int> MsgBoxButtons(int style) {
     }
 }
 
+int MsgBoxEscapeAnswer(int style) {
+    return escapeAnswer(MsgBoxButtons(style));
+}
+
 int ButtonForKey(const QStringList &captions, QChar key) {
     for (int i = 0; i < captions.size(); ++i) {
         QString caption = captions[i];

@@ -23,6 +23,8 @@ int MsgBox(const QString &prompt, int style = vbOKOnly, const QString &title = {
 
 // The answers of the buttons of a style, left to right.
 QList<int> MsgBoxButtons(int style);
+// The answer Esc gives a box of that style: Cancel, else OK, else its last button (No).
+int MsgBoxEscapeAnswer(int style);
 
 // Which of the captions a typed character picks: the first whose first character
 // (an accelerator "&" skipped) equals it without regard to case; -1 when none does.

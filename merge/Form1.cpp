@@ -103,7 +103,7 @@ void Form1::closeEvent(QCloseEvent *event) {
     // The keyboard's close command during an installation update asks first; the
     // program's own closing never does.
     if (!m_ending && m_ctx.state.booInstallUpdate) {
-        if (m_ctx.message(res(1070), kv::vbYesNo) != kv::vbYes) {
+        if (m_ctx.askUser(res(1070), kv::vbYesNo) != kv::vbYes) {
             event->ignore();
             return;
         }

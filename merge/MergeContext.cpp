@@ -1,6 +1,7 @@
 // MergeContext.cpp - settings and texts of a merge run.
 #include "merge/MergeContext.h"
 
+#include "foundation/Log.h"
 #include "foundation/Settings.h"
 #include "foundation/StringTable.h"
 #include "foundation/modResource.h"
@@ -18,6 +19,19 @@ void MergeContext::loadSettings() {
                        [] { throw ProgramEnd{1}; }});
     kv::LoadAllSettings();
     deviceDatabasePath = kv::settings().strDeviceDatabasePath;
+}
+
+void MergeContext::status(const QString &line) {
+    log.add(line);
+    if (unattended())
+        kv::LogMessage(line);
+}
+
+int MergeContext::message(const QString &text, int style, const QString &title) {
+    if (!unattended())
+        return kv::MsgBox(text, style, title);
+    kv::LogMessage(QStringLiteral("%1: %2").arg(title, text));
+    return kv::MsgBoxEscapeAnswer(style);
 }
 
 QString MergeContext::deviceDatabaseFolder() const {

@@ -38,10 +38,19 @@ public:
     QString deviceDatabasePath; // template.kdt, from the settings
     QString programFolder;      // the executable's folder: update.txt goes there
 
-    // AddStatusMessage.
-    void status(const QString &line) { log.add(line); }
-    // The foundation's message box, OK only unless the style says otherwise.
-    int message(const QString &text, int style = kv::vbOKOnly, const QString &title = programTitle()) {
+    // True for an installation update or a silent run: no one is there to read the window
+    // or to answer a message box.
+    bool unattended() const { return state.booSilentMode || state.booInstallUpdate; }
+
+    // AddStatusMessage. An unattended run's window closes with the program, so its
+    // lines go to the suite's log too.
+    void status(const QString &line);
+    // A message box, OK only unless the style says otherwise. An unattended run logs it
+    // and takes the answer of Esc (No to a yes/no question) instead of waiting for a person.
+    int message(const QString &text, int style = kv::vbOKOnly, const QString &title = programTitle());
+    // A question about the user's own command (closing the window): someone gave the
+    // command, so it is asked in every mode.
+    int askUser(const QString &text, int style, const QString &title = programTitle()) {
         return kv::MsgBox(text, style, title);
     }
 

@@ -33,14 +33,14 @@ std::optional<int> MergeUtility::run(const QString &commandLine, const QString &
     }
     if (!alone)
         return 1;
+    // The mode is known before the first message, so that an unattended run logs it.
+    const RunRequest request = parseRunRequest(commandLine, executablePath);
+    s.booSilentMode = request.silent;
+    s.booInstallUpdate = request.installUpdate;
     if (win::isProgramRunning(designProgramName()) || win::isProcessRunning(tallyProcessName())) {
         m_ctx.message(res(1084) + res(1085));
         return 1;
     }
-
-    const RunRequest request = parseRunRequest(commandLine, executablePath);
-    s.booSilentMode = request.silent;
-    s.booInstallUpdate = request.installUpdate;
 
     QString fileName = request.fileName;
     if (request.askForFile) {
@@ -58,6 +58,17 @@ std::optional<int> MergeUtility::run(const QString &commandLine, const QString &
         return 1;
     }
     const QString path = usablePath(fileName);
+    // A file that cannot be read is refused before any question, by its name; the window
+    // stays for the user to read why.
+    if (!isReadableFile(path)) {
+        const QString refusal = resWith(1102, {fileName});
+        m_ctx.status(refusal);
+        m_ctx.message(refusal);
+        if (m_ctx.unattended())
+            return 1;
+        m_ctx.view.setButtonsEnabled(true);
+        return std::nullopt;
+    }
 
     // From here on an error ends the program, but never unreported.
     try {

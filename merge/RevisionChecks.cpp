@@ -178,18 +178,24 @@ int MergeEarlierThanTemplate(MergeContext &ctx, const QString &mergeFile) {
 
     attempt([&] { deviceRevision.MoveFirst(); });
     int result = MergeFileNewer;
-    QVariant deviceDate, mergeDate;
+    // A Null date compares as no date at all: the merge goes on. A value that is no date
+    // fails the comparison.
+    std::optional<QDateTime> deviceDate, mergeDate;
+    const auto readDate = [](const dao::Field &field) -> std::optional<QDateTime> {
+        if (field.isNull())
+            return std::nullopt;
+        return dateOf(field);
+    };
     if (!attempt([&] {
-            deviceDate = deviceRevision[QStringLiteral("LastUpdated")].Value();
-            mergeDate = mergeRevision[QStringLiteral("LastUpdated")].Value();
+            deviceDate = readDate(deviceRevision[QStringLiteral("LastUpdated")]);
+            mergeDate = readDate(mergeRevision[QStringLiteral("LastUpdated")]);
         })) {
         // The failed comparison is skipped and the statement inside it still runs.
         result = DeviceDatabaseNewer;
-    } else if (deviceDate.isValid() && mergeDate.isValid()) {
-        const QDateTime d = deviceDate.toDateTime(), m = mergeDate.toDateTime();
-        if (d > m)
+    } else if (deviceDate && mergeDate) {
+        if (*deviceDate > *mergeDate)
             result = DeviceDatabaseNewer;
-        else if (d == m)
+        else if (*deviceDate == *mergeDate)
             result = SameDate;
     }
     return result;

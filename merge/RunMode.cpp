@@ -66,6 +66,11 @@ QString usablePath(const QString &fileName) {
     return win::normalizePath(name);
 }
 
+bool isReadableFile(const QString &path) {
+    QFile file(path);
+    return QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly);
+}
+
 int checkMergeFileName(const QString &fileName, const QString &deviceDatabasePath) {
     if (fileName.isEmpty())
         return 1087;

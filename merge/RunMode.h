@@ -28,6 +28,9 @@ QString joinCommandLine(const QStringList &arguments);
 // name), 1089 without "kdm" or "KDM". deviceDatabasePath may be empty (not known).
 int checkMergeFileName(const QString &fileName, const QString &deviceDatabasePath);
 
+// True when `path` is a file this program can open for reading (not a folder).
+bool isReadableFile(const QString &path);
+
 // A name as the command line gave it, with enclosing quotes and a backslash spelling
 // made usable for opening: quotes around the whole name go, "\" becomes "/".
 QString usablePath(const QString &fileName);

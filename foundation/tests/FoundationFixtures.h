@@ -1,11 +1,12 @@
 // FoundationFixtures.h - what the foundation tests share: log lines caught instead
-// of written, and a string table written for the test.
+// of written (testing/LogCatcher.h), and a string table written for the test.
 #pragma once
 
 #include "foundation/Log.h"
 #include "foundation/Program.h"
 #include "foundation/StringTable.h"
 #include "testing/EnvScope.h"
+#include "testing/LogCatcher.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,36 +19,6 @@ inline void PrintTo(const QString &text, std::ostream *os) {
 }
 
 namespace kvtest {
-
-struct LogLine {
-    int level;
-    QString text;
-    bool operator==(const LogLine &) const = default;
-};
-
-inline void PrintTo(const LogLine &line, std::ostream *os) {
-    *os << line.level << ":" << line.text.toStdString();
-}
-
-// Catches the lines of LogTrace and LogMessage for the life of the object, starting
-// from the state of a fresh program (no previous texts).
-class LogCatcher {
-public:
-    LogCatcher() {
-        kv::resetLogMemory();
-        m_previous = kv::setLogWriter([this](int level, const QString &line) {
-            lines.push_back({level, line});
-        });
-    }
-    ~LogCatcher() {
-        kv::setLogWriter(std::move(m_previous));
-        kv::resetLogMemory();
-    }
-    std::vector<LogLine> lines;
-
-private:
-    kv::LogWriter m_previous;
-};
 
 // A string table written to a temporary file and made the current one; the program's
 // own table comes back afterwards. Rows are number, tab, text as the table file has them.

@@ -182,6 +182,7 @@ TEST_F(PromptDialogsTest, MessageBoxAnswers) {
         {vbYesNoCancel, UserAnswer::click(1), vbNo},
         {vbYesNoCancel, UserAnswer::escape(), vbCancel},
         {vbYesNo, UserAnswer::type('y'), vbYes},
+        {vbYesNo | vbQuestion, UserAnswer::escape(), vbNo},
         {vbAbortRetryIgnore, UserAnswer::click(2), vbIgnore},
         {vbRetryCancel | vbCritical, UserAnswer::click(0), vbRetry},
     };
@@ -189,6 +190,9 @@ TEST_F(PromptDialogsTest, MessageBoxAnswers) {
         SCOPED_TRACE(c.style);
         answers.then(c.action);
         EXPECT_EQ(MsgBox("Question", c.style), c.expected);
+        // What a run with no one to answer takes.
+        if (c.action.action == UserAnswer::Action::Escape)
+            EXPECT_EQ(MsgBoxEscapeAnswer(c.style), c.expected);
     }
 }
 

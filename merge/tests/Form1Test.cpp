@@ -3,6 +3,7 @@
 // command during an installation update.
 #include "merge/Form1.h"
 #include "MergeFixture.h"
+#include "foundation/Log.h"
 #include "foundation/ScreenMetrics.h"
 
 #include <QCoreApplication>
@@ -146,12 +147,23 @@ TEST_F(Form1Test, HaltingAnInstallationUpdateStopsTheWork) {
     makeFromSql(mergePath("v1.kdm"), {"CREATE TABLE revisionData (LastUpdated DATETIME, a TEXT, b TEXT)"})
         .Close();
     auto form = open("-INSTUPD:" + mergePath("v1.kdm"));
-    // While the version message is up, the user presses the close command and says Yes.
-    hooked.answers = {kv::vbOK, kv::vbYes};
-    hooked.onMessage = [&](const QString &) { form->close(); };
+    // While the work runs (its first line reaches the log) the user presses the close
+    // command and says Yes.
+    hooked.answers = {kv::vbYes};
+    bool closed = false;
+    kv::resetLogMemory();
+    auto previous = kv::setLogWriter([&](int, const QString &line) {
+        if (!closed && line.contains("Beginning Merge of")) {
+            closed = true;
+            form->close();
+        }
+    });
     ASSERT_TRUE(runUntil([&] { return exitCode.has_value(); }));
+    kv::setLogWriter(previous);
     EXPECT_EQ(*exitCode, 1);
-    EXPECT_EQ(hooked.messages.size(), 2u);
+    ASSERT_EQ(hooked.messages.size(), 1u) << "the close question only: the run itself asks nothing";
+    EXPECT_TRUE(hooked.messages[0].text.startsWith("An installation update"));
     // The work stopped before its result line.
     EXPECT_FALSE(form->context().log.text().contains("Problem with merge."));
+    EXPECT_FALSE(form->context().log.text().contains("version 1.0"));
 }

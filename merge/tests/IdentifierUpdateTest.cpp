@@ -68,12 +68,11 @@ TEST_F(MergeTest, IdentifierUpdateRefusalsReportAProblem) {
     makeFromSql(mergePath("none.kdm"), {"CREATE TABLE chassisObjects (PartNumber TEXT)"}).Close();
     struct Case {
         const char *file;
-        const char *line;
-        int messages;
+        QString line, last;
     } cases[] = {
-        {"v1.kdm", "Error: 1.0 style merge file as input, merge terminating.", 2},
-        {"none.kdm", "Error: 1.0 style merge file as input, merge terminating.", 2},
-        {"missing.kdm", "Error <3024 > error merging the record into the database.", 1},
+        {"v1.kdm", "Error: 1.0 style merge file as input, merge terminating.", kv::GetResString(1083)},
+        {"none.kdm", "Error: 1.0 style merge file as input, merge terminating.", kv::GetResString(1083)},
+        {"missing.kdm", {}, kvmerge::resWith(1102, {mergePath("missing.kdm")})},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
@@ -81,8 +80,10 @@ TEST_F(MergeTest, IdentifierUpdateRefusalsReportAProblem) {
         prompts = ScriptedPrompts();
         kvmerge::MergeUtility utility(*ctx);
         EXPECT_EQ(utility.DoMerge("-TU:" + mergePath(c.file), "/opt/kv/devmerge"), std::optional<int>(1));
-        EXPECT_TRUE(statusLines().contains(c.line)) << ctx->log.text().toStdString();
-        EXPECT_EQ(statusLines().last(), kv::GetResString(1083));
-        EXPECT_EQ(int(prompts.messages.size()), c.messages);
+        if (!c.line.isEmpty()) {
+            EXPECT_TRUE(statusLines().contains(c.line)) << ctx->log.text().toStdString();
+        }
+        EXPECT_EQ(statusLines().last(), c.last);
+        EXPECT_TRUE(prompts.messages.empty()) << "a silent run logs its messages";
     }
 }

@@ -151,6 +151,19 @@ protected:
             exec(db, s);
         return db;
     }
+    // Redeclares LastUpdated of a file's revisionData as plain REAL, as other tools write
+    // it; the values stay the day numbers they were.
+    void declareRevisionDatesReal(const QString &path) {
+        dao::Database db = dao::OpenDatabase(path);
+        for (const char *sql :
+             {"CREATE TABLE realDates (LastUpdated REAL, codeRevison TEXT(100), Allow16ToAccess BOOLEAN, "
+              "RevisionNotes TEXT(255))",
+              "INSERT INTO realDates SELECT LastUpdated, codeRevison, Allow16ToAccess, RevisionNotes FROM "
+              "revisionData",
+              "DROP TABLE revisionData", "ALTER TABLE realDates RENAME TO revisionData"})
+            db.Execute(QString::fromLatin1(sql));
+        db.Close();
+    }
     QString mergePath(const QString &name) const { return dir.path(QStringLiteral("merge/") + name); }
     QStringList statusLines() const {
         QStringList lines = ctx->log.text().split(QStringLiteral("\r\n"));

@@ -652,6 +652,16 @@ static bool numberOf(const QVariant &v, double *out) {
         *out = v.toDouble();
         return true;
     }
+    // A date is its OLE day number, as the language converts it: a date written into a
+    // column that another tool declared REAL keeps the stored form of every date.
+    if (v.typeId() == QMetaType::QDateTime) {
+        *out = vb::ToOleDate(v.toDateTime());
+        return v.toDateTime().isValid();
+    }
+    if (v.typeId() == QMetaType::QDate) {
+        *out = vb::ToOleDate(v.toDate());
+        return v.toDate().isValid();
+    }
     // Text by the language's rule, so "nan" and "inf" are no numbers.
     if (v.typeId() == QMetaType::QString && vb::IsNumeric(v)) {
         *out = vb::CDbl(v);

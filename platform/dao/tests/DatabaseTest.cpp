@@ -126,6 +126,38 @@ TEST_F(DatabaseTest, DatesFromOutsideAreDayNumbersWhateverTheDeclaredType) {
     }
 }
 
+TEST_F(DatabaseTest, ADateWrittenIntoANumberColumnIsItsDayNumber) {
+    // Other tools declare date columns REAL: a date written there stays a date to read.
+    db.Execute("CREATE TABLE stamps (id INTEGER PRIMARY KEY, LastUpdated REAL)");
+    db.Execute("INSERT INTO stamps (LastUpdated) VALUES (36220)");
+    const QDateTime noon(QDate(1999, 3, 2), QTime(12, 0));
+    Recordset rs = db.OpenRecordset("stamps");
+    rs.Edit();
+    rs["LastUpdated"].setValue(noon);
+    rs.Update();
+    Recordset raw = db.OpenRecordset("SELECT typeof(LastUpdated) AS t, LastUpdated AS n FROM stamps");
+    EXPECT_EQ(raw["t"].Value().toString(), QStringLiteral("real"));
+    EXPECT_DOUBLE_EQ(raw["n"].Value().toDouble(), 36221.5);
+    EXPECT_EQ(dateFromStored(raw["n"].Value()), noon);
+}
+
+TEST_F(DatabaseTest, StoredValuesThatNameNoDate) {
+    const struct {
+        const char *name;
+        QVariant stored;
+    } cases[] = {
+        {"not a number", QStringLiteral("nan")},
+        {"infinite", QStringLiteral("inf")},
+        {"beyond the year 9999", 3e6},
+        {"a blob of digits", QByteArray("45000")},
+        {"a Yes/No value", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(dateFromStored(c.stored).isValid());
+    }
+}
+
 TEST_F(DatabaseTest, DatesAreStoredAsOleDayNumbers) {
     const QDateTime when(QDate(1999, 3, 1), QTime(12, 0));
     Recordset rs = db.OpenRecordset("parts");
