@@ -14,11 +14,13 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableWidget>
 
 namespace kvdxf {
@@ -57,45 +59,69 @@ frmLayer::frmLayer(ImportViewer &viewer, Feedback &feedback, QWidget *owner)
     : QDialog(owner), m_viewer(viewer), m_feedback(feedback) {
     setObjectName(QStringLiteral("frmLayer"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setFixedSize(kv::TwipsToPixelsX(6570), kv::TwipsToPixelsY(4170) + 22);
+    // Laid out by layouts, each part at least its designed size in twips: the options and
+    // buttons grow with their texts, which in Japanese are wider and taller than the
+    // design left room for, and the dialog grows with them instead of drawing them over
+    // each other.
+    auto *form = new QVBoxLayout(this);
+    const int margin = kv::TwipsToPixelsX(120);
+    form->setContentsMargins(margin, kv::TwipsToPixelsY(120), margin, 0);
+    form->setSizeConstraint(QLayout::SetFixedSize);
 
-    Picture1 = kv::AddControl<QWidget>(this, "Picture1", {120, 120, 6375, 2175});
+    Picture1 = new QWidget(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setMinimumSize(kv::TwipsSize(6375, 2175));
+    auto *gridArea = new QVBoxLayout(Picture1);
+    gridArea->setContentsMargins(0, 0, 0, 0);
     grdLayer = new QTableWidget(Picture1);
     grdLayer->setObjectName(QStringLiteral("grdLayer"));
     grdLayer->horizontalHeader()->hide(); // row 0 of the grid is its header
     grdLayer->verticalHeader()->hide();
     grdLayer->setSelectionBehavior(QAbstractItemView::SelectItems);
     grdLayer->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    cboOnOff = new QComboBox(Picture1);
+    gridArea->addWidget(grdLayer);
+    cboOnOff = new QComboBox(Picture1); // laid over a cell, outside the layout
     cboOnOff->setObjectName(QStringLiteral("cboOnOff"));
     cboOnOff->hide();
     cboOnOff->installEventFilter(this);
+    form->addWidget(Picture1);
 
-    Frame2 = kv::AddControl<QGroupBox>(this, "Frame2", {120, 2280, 6375, 855});
-    // Placed in the frame as drawn: a layout's margins do not leave the two of them room.
+    Frame2 = new QGroupBox(this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    Frame2->setMinimumSize(kv::TwipsSize(6375, 855));
+    auto *options = new QVBoxLayout(Frame2);
     for (int i : {1, 0}) { // "User Layer Colors" lies above "Use Entity Colors"
-        const QByteArray name = "Option1_" + QByteArray::number(i);
-        auto *option =
-            kv::AddControl<QRadioButton>(Frame2, name.constData(), {240, i == 1 ? 225.0 : 525.0, 5895, 285});
+        auto *option = new QRadioButton(Frame2);
+        option->setObjectName(QStringLiteral("Option1_%1").arg(i));
         connect(option, &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
         Option1[std::size_t(i)] = option;
+        options->addWidget(option);
     }
     Option1[1]->setChecked(true);
+    form->addWidget(Frame2);
 
-    cmdColor = kv::AddControl<QPushButton>(this, "cmdColor", {480, 3240, 1815, 495});
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(kv::TwipsToPixelsX(360), 0, 0, 0);
+    const auto addButton = [&](const QString &name) {
+        auto *button = new QPushButton(this);
+        button->setObjectName(name);
+        button->setMinimumSize(kv::TwipsSize(1815, 495));
+        button->setAutoDefault(false);
+        buttons->addWidget(button);
+        return button;
+    };
+    cmdColor = addButton(QStringLiteral("cmdColor"));
     connect(cmdColor, &QPushButton::clicked, this, [this] { cmdColor_Click(); });
     for (int i = 0; i < 2; ++i) {
-        auto *button = new QPushButton(this);
-        button->setObjectName(QStringLiteral("cmdClose_%1").arg(i));
-        kv::PlaceInTwips(button, i == 0 ? 2400 : 4320, 3240, 1815, 495);
-        button->setAutoDefault(false);
-        connect(button, &QPushButton::clicked, this, [this, i] { cmdClose_Click(i); });
-        cmdClose[std::size_t(i)] = button;
+        cmdClose[std::size_t(i)] = addButton(QStringLiteral("cmdClose_%1").arg(i));
+        connect(cmdClose[std::size_t(i)], &QPushButton::clicked, this, [this, i] { cmdClose_Click(i); });
     }
+    form->addLayout(buttons);
+
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
-    StatusBar1->setGeometry(0, height() - 22, width(), 22);
+    form->addWidget(StatusBar1);
 
     connect(grdLayer, &QTableWidget::cellClicked, this, [this] { grdLayer_Click(); });
     connect(grdLayer, &QTableWidget::itemSelectionChanged, this, [this] { grdLayer_SelChange(); });
@@ -130,12 +156,16 @@ void frmLayer::Form_Load() {
     strOff = m_feedback.text(txtOff);
     cboOnOff->clear();
     cboOnOff->addItems({strOn, strOff});
+    // Rows are tall enough for the on/off list laid over a cell in the dialog's font.
+    QHeaderView *rows = grdLayer->verticalHeader();
+    rows->setMinimumSectionSize(cboOnOff->sizeHint().height());
+    rows->setDefaultSectionSize(std::max(rows->defaultSectionSize(), cboOnOff->sizeHint().height()));
+    layout()->activate(); // the size the texts need, before the dialog is centred
     kv::CenterOnScreen(this);
     StatusBar1->clearMessage();
     if (parentWidget())
         setWindowIcon(parentWidget()->windowIcon());
     booDirty = false;
-    grdLayer->setGeometry(0, 0, Picture1->width(), Picture1->height());
     SetLayerState();
 }
 
@@ -154,7 +184,6 @@ void frmLayer::fillGrid() {
     }
     grdLayer->setColumnWidth(0, kv::TwipsToPixelsX(3300));
     grdLayer->setColumnWidth(1, kv::TwipsToPixelsX(1700));
-    grdLayer->setColumnWidth(2, std::max(1, grdLayer->width() - kv::TwipsToPixelsX(5255)));
     for (int r = 0; r < rows.size(); ++r) {
         const LayerRow &row = rows[r];
         auto *name = new QTableWidgetItem(row.name);
@@ -169,8 +198,27 @@ void frmLayer::fillGrid() {
     for (int r = 0; r < grdLayer->rowCount(); ++r)
         for (int c = 0; c < kColumns; ++c)
             grdLayer->item(r, c)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    fitOnOffColumn();
     if (!rows.isEmpty())
         grdLayer->setCurrentCell(1, 2);
+}
+
+void frmLayer::fitOnOffColumn() {
+    // The on/off column takes what the design leaves beside a vertical scroll bar, and at
+    // least its widest text (its header is longer in Japanese); where the design leaves
+    // too little, the grid and the dialog widen instead of wrapping or clipping it.
+    const int scrollBar = grdLayer->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grdLayer);
+    // The grid fills its area, which is laid out only when the dialog is shown.
+    const int room = Picture1->minimumWidth() - 2 * grdLayer->frameWidth() - scrollBar -
+                     grdLayer->columnWidth(0) - grdLayer->columnWidth(1);
+    grdLayer->resizeColumnToContents(2);
+    const int needed = grdLayer->columnWidth(2);
+    grdLayer->setColumnWidth(2, std::max(room, needed));
+    if (needed > room) {
+        Picture1->setMinimumWidth(Picture1->minimumWidth() + needed - room);
+        layout()->activate();
+        kv::CenterOnScreen(this);
+    }
 }
 
 void frmLayer::showEvent(QShowEvent *event) {
@@ -198,7 +246,7 @@ void frmLayer::grdLayer_Click() {
 void frmLayer::placeListOverCurrentCell() {
     const QRect cell = grdLayer->visualRect(grdLayer->model()->index(grdLayer->currentRow(), 2));
     const QPoint topLeft = grdLayer->viewport()->mapTo(Picture1, cell.topLeft());
-    cboOnOff->setGeometry(topLeft.x(), topLeft.y(), cell.width(), cboOnOff->sizeHint().height());
+    cboOnOff->setGeometry(topLeft.x(), topLeft.y(), cell.width(), cell.height());
 }
 
 void frmLayer::grdLayer_SelChange() {

@@ -66,6 +66,7 @@ private:
     void Form_Activate() { booActivated = true; }
     void grdLayer_Scroll();
     void placeListOverCurrentCell();
+    void fitOnOffColumn();
     template <typename Procedure> void handle(const char *reportName, Procedure &&procedure);
 
     ImportViewer &m_viewer;

@@ -5,9 +5,12 @@
 #include "dxf/viewer/ImportViewer.h"
 #include "dxf/viewer/tests/ViewerTestSupport.h"
 #include "foundation/Program.h"
+#include "foundation/StringTable.h"
+#include "testing/EnvScope.h"
 #include "testing/RunDir.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -60,6 +63,73 @@ public: // the table of edits below reaches the fixture
     ImportViewer viewer{ui, feedback, feedback};
     frmLayer dialog{viewer, feedback};
 };
+
+// The program's own texts in one language, in place of the numbers the other tests see.
+class ProgramTexts : public RecordingViewerFeedback {
+public:
+    QString text(int id, const QVariantList &args = {}) override {
+        const std::optional<QString> found = kv::StringTable::find(id);
+        return found ? *found : RecordingViewerFeedback::text(id, args);
+    }
+};
+
+// Every text fits its control and no two controls overlap, in each language the
+// program speaks, and the on/off list covers its cell.
+TEST_F(LayerDialog, EveryTextFitsInEachLanguage) {
+    const kv::ProgramId before = kv::program();
+    for (const char *language : {"en", "ja"}) {
+        SCOPED_TRACE(language);
+        kvtest::EnvScope lang("KV_LANG", QByteArray(language));
+        kv::setProgram(kv::ProgramId::Dxf);
+        kv::StringTable::reset();
+        ProgramTexts texts;
+        frmLayer shown(viewer, texts);
+        shown.fillGrid();
+        shown.show();
+        EXPECT_NE(shown.Option1[0]->text(), QStringLiteral("#1014")) << "the program's own texts";
+        const QRect frame = shown.Frame2->contentsRect();
+        QList<QWidget *> controls = {shown.Picture1, shown.Frame2, shown.cmdColor, shown.cmdClose[0],
+                                     shown.cmdClose[1]};
+        for (QRadioButton *option : shown.Option1) {
+            SCOPED_TRACE(option->text().toStdString());
+            EXPECT_GE(option->width(), option->sizeHint().width());
+            EXPECT_GE(option->height(), option->sizeHint().height());
+            EXPECT_TRUE(frame.contains(option->geometry())) << "inside its frame";
+        }
+        EXPECT_FALSE(shown.Option1[0]->geometry().intersects(shown.Option1[1]->geometry()));
+        for (QWidget *control : controls) {
+            SCOPED_TRACE(control->objectName().toStdString());
+            EXPECT_GE(control->width(), control->sizeHint().width());
+            EXPECT_GE(control->height(), control->sizeHint().height());
+            EXPECT_TRUE(shown.rect().contains(control->geometry()));
+            for (QWidget *other : controls) {
+                if (other != control) {
+                    EXPECT_FALSE(control->geometry().intersects(other->geometry()))
+                        << other->objectName().toStdString();
+                }
+            }
+        }
+        // Every column is as wide as its texts, headers included, and the grid needs no
+        // sideways scrolling.
+        QTableWidget *grid = shown.grdLayer;
+        int columns = 0;
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            const int width = grid->columnWidth(c);
+            grid->resizeColumnToContents(c);
+            EXPECT_GE(width, grid->columnWidth(c)) << "column " << c;
+            grid->setColumnWidth(c, width);
+            columns += width;
+        }
+        EXPECT_LE(columns, grid->viewport()->width());
+        shown.grdLayer->setCurrentCell(2, 2);
+        ASSERT_TRUE(shown.cboOnOff->isVisible());
+        const QRect cell = shown.grdLayer->visualRect(shown.grdLayer->model()->index(2, 2));
+        EXPECT_EQ(shown.cboOnOff->height(), cell.height()) << "the list covers its cell";
+        EXPECT_GE(shown.cboOnOff->height(), shown.cboOnOff->sizeHint().height());
+    }
+    kv::setProgram(before);
+    kv::StringTable::reset();
+}
 
 TEST_F(LayerDialog, TheGridHoldsAHeaderAndOneRowPerLayer) {
     ASSERT_EQ(dialog.grdLayer->rowCount(), 4);
