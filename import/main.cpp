@@ -1,12 +1,12 @@
 // main.cpp - kvimport, the device import wizard: one window, started without arguments.
-#include "foundation/Program.h"
+#include "foundation/ProgramStart.h"
 #include "import/Import.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
-    kv::setProgram(kv::ProgramId::Import);
+    kv::StartProgram(kv::ProgramId::Import);
     kv::setApplicationTitle(QStringLiteral("Import"));
     kvimport::Import form;
     form.show();
