@@ -79,6 +79,10 @@ bool ReadIniBool(const QString &section, const QString &key, bool defaultValue) 
     return ini::readBool(section, key, defaultValue);
 }
 
+void WriteIniString(const QString &section, const QString &key, const QString &value) {
+    ini::write(section, key, value);
+}
+
 QString ReadWinIni(const QString &section, const QString &key, const QString &defaultValue) {
     const QString value = win::GetProfileString(section, key, QString());
     return value.isEmpty() ? defaultValue : value;

@@ -158,6 +158,9 @@ void SaveRecentFiles();
 // its text holds "Yes" in any case.
 QString ReadIniString(const QString &section, const QString &key, const QString &defaultValue);
 bool ReadIniBool(const QString &section, const QString &key, bool defaultValue);
+// Writes a KVDESIGN.INI value (to the per-user copy when the install folder cannot be
+// written); vb::VbError when neither can be.
+void WriteIniString(const QString &section, const QString &key, const QString &value);
 // A WIN.INI value; the default when the value is missing or empty.
 QString ReadWinIni(const QString &section, const QString &key, const QString &defaultValue);
 

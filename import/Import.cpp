@@ -324,8 +324,17 @@ void Import::processEvents() {
 std::optional<QString> Import::chooseFile(const FileDialogSetup &setup) {
     QFileDialog dialog(this, setup.title);
     dialog.setObjectName(QStringLiteral("ImportDialog"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (setup.forSaving) {
+        // A new file may be named; replacing an existing one is confirmed first.
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    } else {
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    }
+    if (!setup.folder.isEmpty())
+        dialog.setDirectory(setup.folder);
     dialog.setNameFilters(qtNameFilters(setup.filter));
     dialog.setDefaultSuffix(setup.defaultExt);
     if (!setup.fileName.contains(QLatin1Char('*')))

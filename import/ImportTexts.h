@@ -41,9 +41,19 @@ enum ImportText : int {
     txtDeviceDatabase = 1111,
     txtNextPlain = 1112, // "&Next>"
     txtTypeMark = 1113,  // "*"
+    txtSaveDefinitionFilter = 1130,
+    txtDefinitionExtension = 1131,
+    txtDefinitionInitialName = 1132,
+    txtSaveDefinitionTitle = 1133,
+    txtUseDataSource = 1134,
+    txtSourceMissing = 1135,
+    txtFieldNotFound = 1136,
+    txtChooseDefinitionFilter = 1161,
+    txtChooseDefinitionTitle = 1162,
     txtStatusAnalyzing = 1163,
     txtAnalyzeError = 1164,
     txtInvalidValue = 1165,
+    txtBadSourceType = 1177, // the reason of 1016 for a definition without a known source type
 };
 
 // The window's help contexts are this plus the screen number.

@@ -1,5 +1,5 @@
 // ImportUi.h - what the wizard's logic needs from its window beyond painting the
-// WizardView: the runtime's DoEvents, the open-file dialog, help, and closing the window.
+// WizardView: the runtime's DoEvents, the file dialogs, help, and closing the window.
 // The window fills it with widgets; tests record it.
 #pragma once
 
@@ -14,6 +14,8 @@ struct FileDialogSetup {
     QString defaultExt;
     QString fileName;
     QString title;
+    bool forSaving = false; // a new or existing file to write, replacing one confirmed first
+    QString folder;         // the first folder shown; empty for the dialog's own choice
 };
 
 class ImportUi {
@@ -21,7 +23,7 @@ public:
     virtual ~ImportUi() = default;
     // Shows the view as it now stands and lets pending window events run.
     virtual void processEvents() = 0;
-    // The chosen file, or nothing when the dialog was cancelled.
+    // The file chosen to open or to save, or nothing when the dialog was cancelled.
     virtual std::optional<QString> chooseFile(const FileDialogSetup &dialog) = 0;
     virtual void showHelp(const QString &helpFile, int context) = 0;
     // Unloads the window; the program ends.

@@ -7,15 +7,12 @@
 #include "foundation/Settings.h"
 #include "foundation/modResource.h"
 #include "import/BusyPointer.h"
-#include "import/DefinitionFiles.h"
 #include "import/DeviceTypes.h"
 #include "import/ImportTexts.h"
 #include "import/ImportUi.h"
 #include "import/SourceTypes.h"
 #include "platform/common/Identity.h"
 #include "platform/vb/VbError.h"
-
-#include <QFileInfo>
 
 namespace kvimport {
 
@@ -25,27 +22,10 @@ QString text(int id, const QVariantList &args = {}) {
     return kv::GetResString(id, args);
 }
 
-// Definition files are not read yet: a chosen definition brings the first screen back.
-class NoDefinitionFiles : public DefinitionFiles {
-public:
-    explicit NoDefinitionFiles(ImportWizard &wizard) : m_wizard(wizard) {}
-    void ReadStoredDefinition() override {
-        kv::LogMessage(QStringLiteral("IMPORT: import definition files cannot be read yet"));
-        m_wizard.SetupScreenOne(true);
-    }
-    void SaveDefinition() override {}
-    void BrowseForDefFile() override {}
-
-private:
-    ImportWizard &m_wizard;
-};
-
 } // namespace
 
 ImportWizard::ImportWizard(ImportUi &ui)
-    : m_ui(ui), m_ownDeviceTypes(std::make_unique<NoDeviceTypes>()),
-      m_ownDefinitionFiles(std::make_unique<NoDefinitionFiles>(*this)), m_deviceTypes(m_ownDeviceTypes.get()),
-      m_definitionFiles(m_ownDefinitionFiles.get()) {
+    : m_ui(ui), m_ownDeviceTypes(std::make_unique<NoDeviceTypes>()), m_deviceTypes(m_ownDeviceTypes.get()) {
     view.OptionButton[0].caption = QStringLiteral("Define a New Import Definition"); // as designed
 }
 
@@ -53,10 +33,6 @@ ImportWizard::~ImportWizard() = default;
 
 void ImportWizard::setDeviceTypes(DeviceTypes *types) {
     m_deviceTypes = types ? types : m_ownDeviceTypes.get();
-}
-
-void ImportWizard::setDefinitionFiles(DefinitionFiles *files) {
-    m_definitionFiles = files ? files : m_ownDefinitionFiles.get();
 }
 
 void ImportWizard::Form_Load() {
@@ -116,12 +92,11 @@ void ImportWizard::SetupScreenOne(bool show) {
         view.Command2.enabled = view.optionSelected == 1;
         view.Combo1.items.clear();
         view.Combo1.text.clear();
-        for (int i = 1; i <= 10; ++i) {
+        for (int slot = 0; slot < kRecentDefinitions; ++slot) {
             const QString file =
-                kv::ReadIniString(QStringLiteral("Recent Import Files"),
-                                  QStringLiteral("Recent File %1").arg(i), QStringLiteral("null"));
-            recentImportFiles[i - 1] = file;
-            if (file != QLatin1String("null")) {
+                kv::ReadIniString(kRecentDefinitionsSection, recentDefinitionKey(slot), kNoRecentDefinition);
+            recentImportFiles[slot] = file;
+            if (file != kNoRecentDefinition) {
                 view.Combo1.items.append(file);
                 view.Combo1.text = file; // the last one listed
             }
@@ -237,19 +212,10 @@ void ImportWizard::NextButton_Click() {
 void ImportWizard::storedDefinitionSteps() {
     kv::LogTrace(QStringLiteral("using stored definition..."));
     storedDefinitionFile = view.Combo1.text;
-    const QFileInfo file(storedDefinitionFile);
-    if (storedDefinitionFile.isEmpty() || !file.exists()) {
-        kv::MsgBox(text(txtDefinitionError, {storedDefinitionFile, vb::errorText(vb::Err::FileNotFound)}),
-                   kv::vbOKOnly, wizardTitle);
+    if (!definitionUsable(storedDefinitionFile))
         return;
-    }
-    if (storedDefinitionFile.right(4).toUpper() != QLatin1String(".KDI")) {
-        kv::MsgBox(text(txtDefinitionType, {storedDefinitionFile}), kv::vbOKOnly, wizardTitle);
-        return;
-    }
     SetupScreenOne(false);
-    m_definitionFiles->ReadStoredDefinition();
-    setHelpContext();
+    ReadStoredDefinition(storedDefinitionFile);
 }
 
 void ImportWizard::hideScreen() {
@@ -315,9 +281,9 @@ void ImportWizard::Help_Click() {
 
 void ImportWizard::Command2_Click() {
     if (currentScreen == 3)
-        m_definitionFiles->SaveDefinition();
+        SaveDefinition();
     else if (currentScreen == 1)
-        m_definitionFiles->BrowseForDefFile();
+        BrowseForDefFile();
 }
 
 void ImportWizard::OptionButton_Click(int index) {

@@ -1,8 +1,8 @@
 // ImportWizard.h - what lies under the wizard's window `Import`: its state, the screen
 // machine behind Next and Back, the sources (choosing, opening, analysing a text file,
 // listing tables and fields, reading the records into the device grid), the property
-// mapping and the device grid. The window paints `view` and forwards its events here;
-// tests drive it without a screen.
+// mapping, the import definition files and the device grid. The window paints `view`
+// and forwards its events here; tests drive it without a screen.
 #pragma once
 
 #include "import/DeviceGrid.h"
@@ -22,11 +22,19 @@ class VbError;
 
 namespace kvimport {
 
-class DefinitionFiles;
 class DeviceTypes;
 
 // The help file of the wizard's screens.
 inline const QString kImportHelpFile = QStringLiteral("KVDESIGN.HLP");
+
+// The recently saved definitions in KVDESIGN.INI: ten numbered keys, "null" when empty.
+inline const QString kRecentDefinitionsSection = QStringLiteral("Recent Import Files");
+inline const QString kNoRecentDefinition = QStringLiteral("null");
+constexpr int kRecentDefinitions = 10;
+// The key of slot 0 to 9: "Recent File 1" to "Recent File 10".
+inline QString recentDefinitionKey(int slot) {
+    return QStringLiteral("Recent File %1").arg(slot + 1);
+}
 
 class ImportWizard {
 public:
@@ -35,9 +43,8 @@ public:
     ImportWizard(const ImportWizard &) = delete;
     ImportWizard &operator=(const ImportWizard &) = delete;
 
-    // What the device types and the definition files do; both have stand-ins until set.
+    // What the device types do; a stand-in until set.
     void setDeviceTypes(DeviceTypes *types);
-    void setDefinitionFiles(DefinitionFiles *files);
     DeviceTypes &deviceTypes() { return *m_deviceTypes; }
 
     WizardView view;
@@ -98,6 +105,16 @@ public:
     bool SetListToFields(const QString &inputTableName);
     bool ReadTableIntoGrid();
 
+    // Import definition files (.kdi). Saving asks for a file and writes the source and
+    // the associations; a failed write is shown and leaves the file as it was.
+    void SaveDefinition();
+    // The chosen file becomes the text of Combo1.
+    void BrowseForDefFile();
+    // Applies a definition file that passed the checks of screen 1: its source, asked
+    // for again when declined or missing, then screen 3 with its associations; screen 1
+    // again when the source cannot be used.
+    void ReadStoredDefinition(const QString &defFileName);
+
     // The property grid.
     void Grid1_DragOver(int y, const RowTops &top);
     void Grid1_DragDrop();
@@ -132,6 +149,14 @@ private:
     void goBack();
     void setListItems(const QStringList &items, int selected = -1);
     void storedDefinitionSteps();
+    // The checks of a definition file before it is applied: it exists, is a file named
+    // ".kdi" and names a source type; false after the message that says why not.
+    bool definitionUsable(const QString &file);
+    void applyDefinition(const QString &defFileName);
+    void restoreAssociations(const QString &defFileName);
+    void backToScreenOne();
+    // The path into the first empty slot of the recent list, unless a slot before holds it.
+    void addRecentDefinition(const QString &path);
     // The text source copied to the working copy; the name of the database to open.
     QString prepareSource();
     bool listSource(const QString &databaseName);
@@ -143,9 +168,7 @@ private:
     DeviceGrid m_deviceGrid;
     WorkFolder m_workFolder;
     std::unique_ptr<DeviceTypes> m_ownDeviceTypes;
-    std::unique_ptr<DefinitionFiles> m_ownDefinitionFiles;
     DeviceTypes *m_deviceTypes;
-    DefinitionFiles *m_definitionFiles;
     int m_busy = 0;
 };
 

@@ -108,8 +108,11 @@ void PropertyMapping::Grid1_DragOver(int y, const RowTops &top) {
 }
 
 bool PropertyMapping::Grid1_DragDrop(int fieldPosition, const QString &fieldName) {
-    const int row = m_grid.row();
     // A drop always follows a drag over a property row; anything else is not a property.
+    return associate(m_grid.row(), fieldPosition, fieldName);
+}
+
+bool PropertyMapping::associate(int row, int fieldPosition, const QString &fieldName) {
     if (row < 1 || row > kPropertyRows || fieldPosition < 0 || fieldPosition >= kListedFieldLimit)
         return false;
     m_grid.setText(row, 1, fieldName);

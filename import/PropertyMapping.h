@@ -52,6 +52,8 @@ public:
     void Grid1_DragOver(int y, const RowTops &top);
     // The dragged field goes onto the current row; false when that is no property row.
     bool Grid1_DragDrop(int fieldPosition, const QString &fieldName);
+    // The field at a List2 position becomes the row's; false for a row or position out of range.
+    bool associate(int row, int fieldPosition, const QString &fieldName);
     // Delete (key code 46) frees the selected rows' fields; true when the key was Delete.
     bool Grid1_KeyDown(int keyCode, int shift, const QStringList &fieldNames);
 

@@ -18,6 +18,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -97,14 +98,19 @@ protected:
         form = std::make_unique<Import>();
         form->show();
     }
-    // On to screen 4 with the lines of a text source, the first column as Serial Number.
-    void toScreenFour(const QStringList &lines = {"a", "b", "c"}) {
+    // On to screen 3 with the lines of a text source.
+    void toScreenThree(const QStringList &lines) {
         const QString path = installation->data("d.txt");
         kvtest::writeFile(path, csvLines(lines));
         click("NextButton");
         control<QListWidget>("List2")->setCurrentRow(srcText);
         answerFileDialog(path);
         click("NextButton");
+        ASSERT_EQ(form->wizard().currentScreen, 3);
+    }
+    // On to screen 4 with the lines of a text source, the first column as Serial Number.
+    void toScreenFour(const QStringList &lines = {"a", "b", "c"}) {
+        toScreenThree(lines);
         dragField("Column_1", 3);
         click("NextButton");
         ASSERT_EQ(form->wizard().currentScreen, 4);
@@ -277,6 +283,35 @@ TEST_F(ImportWindowTest, LettersTypedOnScreenFourMoveTheOutlinesSelection) {
     EXPECT_EQ(outlineItem(), "Switch -- (Switch)");
     QTest::keyClick(outline, Qt::Key_Up); // other keys are the outline's own
     EXPECT_EQ(outlineItem(), "Beta");
+}
+
+TEST_F(ImportWindowTest, SaveCurrentDefinitionAsksInASaveDialogAndBrowseInAnOpenOne) {
+    toScreenThree({"a,1,2"});
+    dragField("Column_2", 1);
+    dragField("Column_3", 2);
+    EXPECT_EQ(control<QAbstractButton>("Command2")->text(), "Save Current Definition");
+    const QString definition = installation->data("defs/mine"); // the dialog adds ".kdi"
+    QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
+    QString folder;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        mode = dialog->acceptMode();
+        folder = dialog->directory().absolutePath();
+        dialog->selectFile(definition);
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    click("Command2");
+    EXPECT_EQ(mode, QFileDialog::AcceptSave);
+    EXPECT_EQ(QDir(folder), QDir(installation->install));
+    ASSERT_TRUE(QFileInfo::exists(definition + ".kdi"));
+    for (int i = 0; i < 3; ++i)
+        click("Previous"); // back to screen 1, whose box lists the new definition
+    click("OptionButton_1");
+    EXPECT_EQ(control<QComboBox>("Combo1")->currentText(), definition + ".kdi");
+    answerFileDialog(definition + ".kdi");
+    click("Command2"); // Browse For Definition
+    EXPECT_EQ(control<QComboBox>("Combo1")->currentText(), definition + ".kdi");
 }
 
 TEST_F(ImportWindowTest, HelpShowsTheTopicOfTheScreen) {

@@ -248,15 +248,17 @@ TEST_F(ScreensTest, AStoredDefinitionMustExistAndBeAKdiFile) {
 }
 
 TEST_F(ScreensTest, AKdiFileInAnyCaseGoesToTheDefinitionReader) {
-    const QString file = installation->data("defs/Saved.KdI");
-    kvtest::writeFile(file, "[x]\n");
-    wizard->OptionButton_Click(1);
-    wizard->Combo1_Change(file);
-    wizard->NextButton_Click();
-    EXPECT_TRUE(installation->prompts().isEmpty());
-    // Until definition files are read, the first screen comes back.
-    EXPECT_EQ(wizard->currentScreen, 1);
-    EXPECT_TRUE(wizard->view.OptionButton[1].visible);
+    for (const char *name : {"defs/Saved.KdI", "defs/saved.kdi"}) {
+        SCOPED_TRACE(name);
+        const QString file = installation->data(name);
+        kvtest::writeFile(file, "[database]\ntype=1\nfileName=/gone.txt\n");
+        wizard->OptionButton_Click(1);
+        wizard->Combo1_Change(file);
+        wizard->NextButton_Click(); // its source is asked for, declined, and no other chosen
+        EXPECT_EQ(installation->prompts().last(), "Use /gone.txt for data source?");
+        EXPECT_EQ(wizard->currentScreen, 1);
+        EXPECT_TRUE(wizard->view.OptionButton[1].visible);
+    }
 }
 
 TEST_F(ScreensTest, NextAndBackWaitWhileATextFileIsAnalysed) {

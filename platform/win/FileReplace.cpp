@@ -36,6 +36,25 @@ void syncFolderOf(const QString &path) {
         ::fsync(dir.fd); // the rename itself must survive a crash; a refusal here changes nothing
 }
 
+// Writes size bytes into the new file; written counts the bytes the file holds.
+void writeAll(Replacement &out, const char *data, qint64 size, qint64 &written) {
+    qint64 done = 0;
+    while (done < size) {
+        if (const int e = faultAt(Point::Write, out.path(), written))
+            raiseFileError(e, out.path());
+        const ssize_t put = ::write(out.fd(), data + done, size_t(size - done));
+        if (put < 0) {
+            if (errno == EINTR)
+                continue;
+            raiseFileError(errno, out.path());
+        }
+        if (put == 0)
+            raiseFileError(ENOSPC, out.path()); // a write that takes nothing is a full disk
+        done += put;
+        written += put;
+    }
+}
+
 } // namespace
 
 [[noreturn]] void raiseFileError(int e, const QString &path) {
@@ -153,6 +172,13 @@ void Replacement::commit() {
     syncFolderOf(m_target);
 }
 
+void ReplaceFileContents(const QString &target, const QByteArray &contents) {
+    Replacement out(target);
+    qint64 written = 0;
+    writeAll(out, contents.constData(), contents.size(), written);
+    out.commit();
+}
+
 void ReplaceFileWithCopy(const QString &source, const QString &destination) {
     Fd in{::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC)};
     if (in.fd < 0)
@@ -173,21 +199,7 @@ void ReplaceFileWithCopy(const QString &source, const QString &destination) {
         }
         if (got == 0)
             break;
-        qint64 done = 0;
-        while (done < got) {
-            if (const int e = faultAt(Point::Write, out.path(), written))
-                raiseFileError(e, out.path());
-            const ssize_t put = ::write(out.fd(), buffer.constData() + done, size_t(got - done));
-            if (put < 0) {
-                if (errno == EINTR)
-                    continue;
-                raiseFileError(errno, out.path());
-            }
-            if (put == 0)
-                raiseFileError(ENOSPC, out.path()); // a write that takes nothing is a full disk
-            done += put;
-            written += put;
-        }
+        writeAll(out, buffer.constData(), got, written);
     }
     // A source that changed size under us, or a write the system cut, is no copy.
     if (written != expected)

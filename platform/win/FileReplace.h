@@ -10,6 +10,7 @@
 
 #include "platform/win/Leftovers.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace win {
@@ -52,6 +53,9 @@ private:
     int m_fd = -1;
     bool m_done = false;
 };
+
+// Replaces target with a file holding contents.
+void ReplaceFileContents(const QString &target, const QByteArray &contents);
 
 // Copies the file source over destination byte for byte (its size checked).
 void ReplaceFileWithCopy(const QString &source, const QString &destination);
