@@ -78,43 +78,52 @@ void cMediaSegment::removeHighlightLines() {
             m_window->mediaControls().releaseHighlight(line);
 }
 
-void cMediaSegment::drawHighlightLines(bool unrealizedMark) {
+// Lays one highlight line under every line segment. The lines held are laid again
+// rather than given back and made anew: a zoom or redraw of a large sheet would
+// otherwise unload and load thousands of them.
+void cMediaSegment::layHighlightLines(bool unrealizedMark) {
     MediaControlFactory &factory = m_window->mediaControls();
     const bool whiteboard = kv::settings().highlightWhiteboard;
     const bool realized = mediaRealized();
+    QList<QPointer<controls::Line>> held = std::exchange(m_highlightLines, {});
+    held.removeAll(nullptr);
     for (const std::shared_ptr<cLineSegment> &seg : LineSegs) {
         const controls::Control *a = seg->Terminus1();
         const controls::Control *b = seg->Terminus2();
         if (!a || !b)
             continue;
-        controls::Line *line = factory.NewHighlight();
-        if (unrealizedMark || (!whiteboard && !realized))
-            line->setBorderColor(controls::fromVbColor(kUnrealizedColor));
+        controls::Line *line = held.isEmpty() ? factory.NewHighlight() : held.takeFirst().data();
+        if (m_highlightWidth == 0)
+            m_highlightWidth = line->BorderWidth(); // the factory's
+        const bool marked = unrealizedMark || (!whiteboard && !realized);
+        line->setBorderColor(
+            controls::fromVbColor(marked ? kUnrealizedColor : m_context.MediaPalette.lngHighlightColor));
         const controls::Line *first = seg->firstLine();
         const int lines = int(seg->Lines.Count());
         const int width = first ? first->BorderWidth() : 1;
-        if (lines > 1)
-            line->setBorderWidth(7);
-        else if (width > 1)
-            line->setBorderWidth(4 + width);
+        line->setBorderWidth(lines > 1 ? 7 : width > 1 ? 4 + width : m_highlightWidth);
         line->setLine(
             QLineF(kv::AdjustedCenterX(a->Left(), a->Width()), kv::AdjustedCenterY(a->Top(), a->Height()),
                    kv::AdjustedCenterX(b->Left(), b->Width()), kv::AdjustedCenterY(b->Top(), b->Height())));
         line->setVisible(true);
         m_highlightLines.append(line);
     }
+    for (const QPointer<controls::Line> &line : held)
+        factory.releaseHighlight(line);
 }
 
 void cMediaSegment::setHighlight(bool on) {
-    removeHighlightLines();
     if (!m_window) {
+        removeHighlightLines();
         m_highlight = on;
         return;
     }
     if (on)
-        drawHighlightLines(false);
+        layHighlightLines(false);
     else if (!mediaRealized() && kv::settings().highlightWhiteboard)
-        drawHighlightLines(true);
+        layHighlightLines(true);
+    else
+        removeHighlightLines();
     for (const std::shared_ptr<cJunction> &jct : bendJunctions())
         if (auto *image = qobject_cast<controls::Image *>(jct->Control.data())) {
             image->setVisible(on);
@@ -170,6 +179,24 @@ void cMediaSegment::SelectedSegment(const cLineSegment &seg) {
 vb::Single cMediaSegment::DistanceToPoint(vb::Single X, vb::Single Y) {
     const double t = 5.0 * controls::TwipsPerPixelX();
     vb::Single result = -1;
+    // The canvas asks every segment of the window on each mouse move: most are passed over
+    // by the box of all their lines.
+    if (m_boxStale) {
+        m_hasBox = false;
+        for (const std::shared_ptr<cLineSegment> &seg : LineSegs) {
+            if (!seg->firstLine())
+                continue;
+            const double box[4] = {seg->Left(), seg->Top(), seg->Right(), seg->Bottom()};
+            for (int i = 0; i < 4; ++i)
+                m_box[i] = !m_hasBox ? box[i]
+                           : i < 2   ? std::min(m_box[i], box[i])
+                                     : std::max(m_box[i], box[i]);
+            m_hasBox = true;
+        }
+        m_boxStale = false;
+    }
+    if (!m_hasBox || !(m_box[0] - t <= X && X < m_box[2] + t && m_box[1] - t <= Y && Y < m_box[3] + t))
+        return result;
     for (const std::shared_ptr<cLineSegment> &seg : LineSegs) {
         const controls::Line *line = seg->firstLine();
         if (!line)

@@ -164,6 +164,8 @@ void cLineSegment::setLineStyle(int code) {
     }
     while (Lines.Count() < wanted)
         NewLineControl()->setVisible(m_visible);
+    if (objMediaSeg)
+        objMediaSeg->linesMoved();
     for (const std::shared_ptr<cLineCtl> &l : Lines)
         if (l->Line)
             styleLine(*l->Line);
@@ -211,6 +213,8 @@ void cLineSegment::Redraw() {
         line->setLine(QLineF(x1 + dx, y1 + dy, x2 + dx, y2 + dy));
         line->setVisible(m_visible);
     }
+    if (objMediaSeg)
+        objMediaSeg->linesMoved();
     if (Handle)
         Handle->Move((double(x1) + x2 - Handle->Width()) / 2, (double(y1) + y2 - Handle->Height()) / 2);
 }
@@ -221,6 +225,8 @@ void cLineSegment::ZOrder(int position) {
 }
 
 void cLineSegment::unloadControls() {
+    if (objMediaSeg)
+        objMediaSeg->linesMoved();
     for (const std::shared_ptr<cLineCtl> &l : Lines)
         controls::UnloadControl(l->Line);
     Lines.Clear();

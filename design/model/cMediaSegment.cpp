@@ -655,6 +655,7 @@ void cMediaSegment::MedUnload() {
     ActiveJunction.reset();
     Junctions.Clear();
     LineSegs.Clear();
+    linesMoved();
     Labels.Clear();
     m_highlightLines.clear();
     releaseParents();

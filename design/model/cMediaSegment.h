@@ -141,6 +141,10 @@ public:
     DesignMedia *MetaMedia() const override;
     void releaseParents() override;
 
+    // Told by its line segments whenever a line moves, so that the box of its lines that
+    // the hit test looks at first is worked out again.
+    void linesMoved() { m_boxStale = true; }
+
     // The highlight lines now drawn (for tests and the canvas).
     QList<controls::Line *> highlightLines() const;
 
@@ -157,7 +161,7 @@ private:
     void SaveChildMedia();
     void PlaceLabels();
     void removeHighlightLines();
-    void drawHighlightLines(bool unrealizedOnly);
+    void layHighlightLines(bool unrealizedMark);
     bool mediaRealized() const;
     QString wiredPath() const;
     // Puts control in the place of old in every junction and line segment.
@@ -178,6 +182,11 @@ private:
     QString m_nodeString;
     vb::Single m_zoom = 0;
     QList<QPointer<controls::Line>> m_highlightLines;
+    // The box of the first line controls of its line segments (left, top, right, bottom).
+    mutable double m_box[4] = {0, 0, 0, 0};
+    mutable bool m_boxStale = true;
+    mutable bool m_hasBox = false;
+    int m_highlightWidth = 0; // of the factory's highlight lines, once one was made
 };
 
 } // namespace kvdesign

@@ -206,18 +206,19 @@ void frmChild::buildControls() {
 
 namespace {
 
-// The next element of array from index + 1 on, skipping the elements still loaded; the
-// array's error for any other failure (such as an index past 32767).
+// The next free element of array after index, going round past the highest index an
+// array may hold, so that elements unloaded by long editing are used again: media make
+// and unload lines, handles and highlights on every redraw. Error 340 only when every
+// index is loaded.
 template <class T> T *loadNextFree(controls::ControlArray<T> &array, int &index) {
-    for (;;) {
-        ++index;
-        try {
+    constexpr int kHighestIndex = 32767;
+    for (int tried = 0; tried < kHighestIndex; ++tried) {
+        index = index >= kHighestIndex ? 1 : index + 1;
+        if (!array.isLoaded(index))
             return array.Load(index);
-        } catch (const vb::VbError &e) {
-            if (e.number() != vb::Err::ObjectAlreadyLoaded)
-                throw;
-        }
     }
+    vb::raise(vb::Err::ControlArrayElementMissing,
+              QStringLiteral("Every element of %1 is loaded.").arg(array.Name()));
 }
 
 } // namespace
@@ -231,7 +232,7 @@ controls::Image *frmChild::NewImage() {
 }
 
 controls::Label *frmChild::NewLabel(bool booVisible) {
-    controls::Label *label = lblLocked->Load(++m_labelIndex);
+    controls::Label *label = loadNextFree(*lblLocked, m_labelIndex);
     label->setVisible(booVisible);
     label->ZOrder(0);
     const QString wanted = kv::GetResString(9);
@@ -264,7 +265,7 @@ void frmChild::releaseHandle(controls::Image *picHandleToDelete) {
 }
 
 controls::Line *frmChild::NewHighlight() {
-    controls::Line *line = Line2->Load(++m_highlightIndex);
+    controls::Line *line = loadNextFree(*Line2, m_highlightIndex);
     line->setBorderColor(controls::fromVbColor(m_context.lngHighlightColor()));
     return line;
 }
@@ -274,19 +275,19 @@ void frmChild::releaseHighlight(controls::Line *ctlControlToDelete) {
 }
 
 controls::Line *frmChild::NewLine() {
-    return Line1->Load(++m_lineIndex);
+    return loadNextFree(*Line1, m_lineIndex);
 }
 
 controls::Image *frmChild::NewMediaHandle() {
-    return imgHandle->Load(++m_mediaHandleIndex);
+    return loadNextFree(*imgHandle, m_mediaHandleIndex);
 }
 
 controls::Image *frmChild::NewJunction() {
-    return imgJunction->Load(++m_junctionIndex);
+    return loadNextFree(*imgJunction, m_junctionIndex);
 }
 
 controls::Shape *frmChild::NewMarker(const controls::Control &item, bool varExpanded) {
-    controls::Shape *marker = shpItem->Load(++m_markerIndex);
+    controls::Shape *marker = loadNextFree(*shpItem, m_markerIndex);
     const double d = varExpanded ? 2.0 * controls::TwipsPerPixelX() : 0;
     marker->Move(item.Left() - d, item.Top() - d, item.Width() + 2 * d, item.Height() + 2 * d);
     return marker;

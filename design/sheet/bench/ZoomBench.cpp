@@ -1,28 +1,13 @@
 // ZoomBench.cpp - zooming a sheet window of 5,000 devices in and out (1.0 -> 2.0 -> 1.0),
 // the time of one step. Each step must repaint the drawing area once and write nothing to
 // the framework; the counters say whether it did.
-#include "design/model/KVXMDPub.h"
-#include "design/model/ModelContext.h"
 #include "design/model/cScreenObject.h"
-#include "design/model/fakes/FakeDialogs.h"
-#include "design/model/fakes/FakeWindow.h"
-#include "design/model/fakes/RecordingShell.h"
-#include "design/model/fakes/RecordingStates.h"
-#include "design/sheet/SheetContext.h"
-#include "design/sheet/cDesignSheet.h"
-#include "design/sheet/cSheetWindow.h"
+#include "design/sheet/bench/BenchSheets.h"
 #include "design/sheet/frmChild.h"
-#include "foundation/AnswerProvider.h"
-#include "foundation/Settings.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/controls/TwipsView.h"
 #include "platform/controls/ViewPort.h"
-#include "platform/framework/DeviceCatalogue.h"
-#include "platform/framework/KVFramework.h"
-#include "testing/RunDir.h"
 
 #include <QApplication>
-#include <QMdiArea>
 #include <benchmark/benchmark.h>
 
 using namespace kvdesign;
@@ -45,22 +30,10 @@ protected:
 };
 
 // One design with one window of kItems devices, shown in an MDI area.
-struct BigSheet {
-    BigSheet() : pictures(framework), model(shell, dialogs, pictures, states), sheets(model, framework) {
-        controls::setTwipsPerPixel(15, 15);
-        kvf::setDeviceDatabasePath(QStringLiteral(KV_SAMPLE_DEVICE_DATABASE));
-        kv::resetSettings();
-        kv::settings().strDeviceDatabasePath = QStringLiteral(KV_SAMPLE_DEVICE_DATABASE);
-        model.labels = &labels;
-        area.resize(1000, 800);
-        area.show();
-        shell.main = &area;
-        sheets.mdiArea = &area;
-        design = std::make_shared<cDesignSheet>(sheets);
-        design->setID(QStringLiteral("1"));
-        design->init_DesignSheet(QString());
-        window = design->NewWindow(0);
-        sheets.DesignSheets.Add(design, design->ID());
+struct BigSheet : bench::BenchSheets {
+    BigSheet() {
+        design = newDesign();
+        window = design->TopSheet();
         static const char *const kParts[] = {"CRV-H812", "CRV-H824", "CRV-S1600", "CRV-R200", "CRV-B2"};
         for (int i = 0; i < kItems; ++i)
             window->AddNewDevice(QStringLiteral("CRV"), QLatin1String(kParts[i % 5]),
@@ -70,23 +43,7 @@ struct BigSheet {
         design->KVDesignSheet()->Checkpoint();
         QApplication::processEvents();
     }
-    ~BigSheet() {
-        design->Unload();
-        QApplication::processEvents();
-    }
 
-    kvtest::RunDir run;
-    kvf::KVFramework framework;
-    fakes::RecordingShell shell;
-    fakes::RecordingStates states;
-    fakes::FakeDialogs dialogs;
-    DevicePictureSource pictures;
-    ModelContext model;
-    fakes::FakeLabels labels;
-    SheetContext sheets;
-    QMdiArea area;
-    kv::ScriptedAnswers nobody;
-    kv::ScopedAnswerProvider answers{&nobody};
     std::shared_ptr<cDesignSheet> design;
     std::shared_ptr<cSheetWindow> window;
 };

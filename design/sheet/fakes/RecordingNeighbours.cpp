@@ -102,7 +102,8 @@ void RecordingSheetNotes::ShowOverMainWindow() {
 }
 
 void RecordingArranger::setSheetWindow(cSheetWindow *window) {
-    m_log.append(QStringLiteral("Arranger.SheetWindow: ") + (window ? window->ID() : QStringLiteral("Nothing")));
+    m_log.append(QStringLiteral("Arranger.SheetWindow: ") +
+                 (window ? window->ID() : QStringLiteral("Nothing")));
 }
 
 void RecordingArranger::Show(bool visible) {

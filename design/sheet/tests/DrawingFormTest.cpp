@@ -62,6 +62,17 @@ TEST_F(DrawingFormTest, FactoriesLoadTheNextElement) {
     EXPECT_EQ(form->NewMarker(*image, false)->Height(), 400);
 }
 
+TEST_F(DrawingFormTest, FactoriesUseUnloadedElementsAgainPastTheHighestIndex) {
+    form->Line1->Load(2); // loaded by someone else: passed over
+    EXPECT_EQ(form->NewLine()->Index(), 1);
+    EXPECT_EQ(form->NewLine()->Index(), 3);
+    for (int i = 4; i <= 32767; ++i)
+        form->NewLine();
+    controls::UnloadControl(form->Line1->Item(7));
+    EXPECT_EQ(form->NewLine()->Index(), 7);
+    EXPECT_EQ(errorOf([&] { form->NewLine(); }), vb::Err::ControlArrayElementMissing);
+}
+
 TEST_F(DrawingFormTest, ActivationSetsTheMenusTheStateAndTheCurrentForm) {
     sheets.quickLook = &quickLook;
     auto closet = design->NewWindow(0);

@@ -1,17 +1,16 @@
 // MediaFixture.h - what the tests of media share: an open design whose top sheet holds
 // devices from the sample database, joined by framework media and drawn as media
-// segments the way the sheet window draws a media between two items of one window.
+// segments (fakes/MediaDrawing.h).
 #pragma once
 
 #include "design/model/cMediaSegment.h"
 #include "design/model/cMetaMedia.h"
-#include "design/model/cSurrogateDevice.h"
+#include "design/sheet/fakes/MediaDrawing.h"
 #include "design/sheet/tests/SheetFixture.h"
 #include "platform/common/Media.h"
 #include "platform/controls/Colors.h"
 #include "platform/controls/ControlArray.h"
 #include "platform/controls/Label.h"
-#include "platform/framework/KFWCollection.h"
 
 namespace kvsheettest {
 
@@ -31,64 +30,10 @@ protected:
         return item;
     }
 
-    static kvf::DevicePtr frameworkDevice(cScreenObject &item) {
-        return static_cast<cSurrogateDevice *>(item.objActual())->KFWDevice();
-    }
-
-    static kvf::PortPtr freePort(const kvf::DevicePtr &device) {
-        for (int i = 0; i < device->GetCountOfEveryPort(); ++i)
-            if (!device->AnyPort(i)->IsConnected())
-                return device->AnyPort(i);
-        return nullptr;
-    }
-
-    // A media of type between the two items: realized on ordinary ports, else on new
-    // unconfigured ports.
-    kvf::MediaPtr join(cScreenObject &a, cScreenObject &b, bool realized = true, int type = 2) {
-        const kvf::DevicePtr da = frameworkDevice(a), db = frameworkDevice(b);
-        kvf::PortPtr pa, pb;
-        if (realized) {
-            pa = freePort(da);
-            pb = freePort(db);
-        } else {
-            pa = da->AnyPort(da->AddGreyPort(true) + da->GetAllPortCount());
-            pb = db->AnyPort(db->AddGreyPort(true) + db->GetAllPortCount());
-        }
-        kvf::MediaPtr media = design->KFWMedias->Connect(pa, pb, type, 0);
-        media->setUseScaleForLength(true);
-        return media;
-    }
-
-    // The logical media of a framework media and its segment between a and b on the top
-    // sheet, drawn from the node string given.
-    cMediaSegment *draw(cScreenObject &a, cScreenObject &b, const kvf::MediaPtr &media,
-                        const QString &nodes = QString()) {
-        auto meta = std::make_shared<cMetaMedia>(model);
-        meta->setKfwMedia(media);
-        meta->ID = QString::number(media->ID());
-        design->MetaMedias.Add(meta, meta->ID);
-        const kvf::ForeignObjectPtr record = design->KFWKiddies->Create();
-        record->SetProperty(QStringLiteral("CollectionKey"), top->ID());
-        record->SetProperty(QStringLiteral("FreeNodeString"), nodes);
-        auto segment = std::make_shared<cMediaSegment>(model, *top);
-        segment->setKFWChildMedia(record);
-        segment->setID(QString::number(record->RecordKey()));
-        const int type = media->MediaTypeIndex();
-        segment->setLineStyle(model.MediaPalette.intLineStyle(vb::Integer(type)));
-        segment->setLineColor(model.MediaPalette.lngLineColor(vb::Integer(type)));
-        segment->NewLine(a, b);
-        top->Medias.Add(segment, segment->ID());
-        meta->ChildMedias.Add(segment, QStringLiteral("1"));
-        segment->Parent = meta.get();
-        segment->setNodeString(record->GetProperty(QStringLiteral("FreeNodeString")));
-        segment->Redraw(false);
-        segment->setHighlight(false);
-        return segment.get();
-    }
-
+    // A media between a and b, on ordinary ports when realized, drawn with the bends of nodes.
     cMediaSegment *connect(cScreenObject &a, cScreenObject &b, bool realized = true,
                            const QString &nodes = {}) {
-        return draw(a, b, join(a, b, realized), nodes);
+        return fakes::drawMedia(model, *top, a, b, fakes::joinDevices(*design, a, b, realized), nodes);
     }
 
     // Gives the top sheet a scale: the bar of width twips stands for caption.

@@ -1,9 +1,12 @@
 // TryWindow.cpp - a sheet window to look at in a real X window (tools' try-window): an MDI
 // main window with a new design, three devices from the sample device database and two
-// of them selected. "+" and "-" run the form's zoom commands, F2 selects the third
-// device alone; the status texts go to the main window's title.
+// of them selected, joined by media in several line styles, with bends, one of them
+// highlighted and one not yet checked by the rules. "+" and "-" run the form's zoom
+// commands, F2 selects the third device alone, F3 fans out the three media between the
+// first two devices; the status texts go to the main window's title.
 #include "design/model/KVXMDPub.h"
 #include "design/model/ModelContext.h"
+#include "design/model/cMediaSegment.h"
 #include "design/model/cScreenObject.h"
 #include "design/model/fakes/FakeDialogs.h"
 #include "design/model/fakes/FakeWindow.h"
@@ -12,9 +15,11 @@
 #include "design/sheet/SheetContext.h"
 #include "design/sheet/cDesignSheet.h"
 #include "design/sheet/cSheetWindow.h"
+#include "design/sheet/fakes/MediaDrawing.h"
 #include "design/sheet/frmChild.h"
 #include "foundation/Settings.h"
 #include "foundation/modResource.h"
+#include "platform/common/Media.h"
 #include "platform/controls/ScreenTwips.h"
 #include "platform/framework/DeviceCatalogue.h"
 #include "platform/framework/KVFramework.h"
@@ -60,12 +65,29 @@ int main(int argc, char **argv) {
     cScreenObject *a = top->AddNewDevice(QStringLiteral("CRV"), QStringLiteral("CRV-H824"), 2500, 2500);
     cScreenObject *b = top->AddNewDevice(QStringLiteral("CRV"), QStringLiteral("CRV-R200"), 5500, 2500);
     cScreenObject *c = top->AddNewDevice(QStringLiteral("CRV"), QStringLiteral("CRV-S1600"), 8000, 5000);
+    cMediaSegment *parallel = nullptr;
     if (a && b && c) {
         a->Resize(3);
         b->Resize(3);
         c->Resize(3);
         top->intAddToSelectedItems(a, true);
         top->intAddToSelectedItems(b, false);
+        model.MediaPalette.setMediaCount(vb::Integer(kvcomm::KVMediaTypeCount()));
+        model.MediaPalette.ResetDefaults();
+        const auto draw = [&](cScreenObject &from, cScreenObject &to, bool realized, int style,
+                              const char *nodes) {
+            cMediaSegment *s = fakes::drawMedia(
+                model, *top, from, to, fakes::joinDevices(*design, from, to, realized), QLatin1String(nodes));
+            s->setLineStyle(vb::Integer(style));
+            return s;
+        };
+        parallel = draw(*a, *b, true, 16, "");
+        draw(*a, *b, true, 1, "");
+        draw(*a, *b, true, 18, "");
+        draw(*a, *c, true, 7, "2500,5000");
+        draw(*b, *c, true, 12, "5500,4000,7000,4000");
+        draw(*c, *a, false, 16, "9500,7000,2500,7000")->setLineColor(32768);
+        draw(*b, *c, true, 17, "8000,2500")->setHighlight(true);
     }
     frmChild *form = top->DesignForm();
     form->formWindow()->resize(900, 650);
@@ -80,6 +102,10 @@ int main(int argc, char **argv) {
                      [&] { run_("miViewZoomOut_Click"); });
     QObject::connect(new QShortcut(QKeySequence(Qt::Key_F2), &main), &QShortcut::activated,
                      [&] { top->setObjActiveItem(c); });
+    QObject::connect(new QShortcut(QKeySequence(Qt::Key_F3), &main), &QShortcut::activated, [&] {
+        if (parallel)
+            parallel->Splay();
+    });
     const int result = app.exec();
     design->Unload();
     return result;

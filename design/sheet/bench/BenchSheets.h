@@ -1,0 +1,71 @@
+// BenchSheets.h - what the benchmarks of the sheets share: the program's contexts over
+// fakes, the sample device database, an MDI area that shows the drawing forms, and new
+// designs in the collection of open designs, closed again at the end.
+#pragma once
+
+#include "design/model/KVXMDPub.h"
+#include "design/model/ModelContext.h"
+#include "design/model/fakes/FakeDialogs.h"
+#include "design/model/fakes/FakeWindow.h"
+#include "design/model/fakes/RecordingShell.h"
+#include "design/model/fakes/RecordingStates.h"
+#include "design/sheet/SheetContext.h"
+#include "design/sheet/cDesignSheet.h"
+#include "design/sheet/cSheetWindow.h"
+#include "foundation/AnswerProvider.h"
+#include "foundation/Settings.h"
+#include "platform/controls/ScreenTwips.h"
+#include "platform/framework/DeviceCatalogue.h"
+#include "platform/framework/KVFramework.h"
+#include "testing/RunDir.h"
+
+#include <QApplication>
+#include <QMdiArea>
+
+namespace kvdesign::bench {
+
+struct BenchSheets {
+    BenchSheets() : pictures(framework), model(shell, dialogs, pictures, states), sheets(model, framework) {
+        controls::setTwipsPerPixel(15, 15);
+        kvf::setDeviceDatabasePath(QStringLiteral(KV_SAMPLE_DEVICE_DATABASE));
+        kv::resetSettings();
+        kv::settings().strDeviceDatabasePath = QStringLiteral(KV_SAMPLE_DEVICE_DATABASE);
+        model.labels = &labels;
+        area.resize(1000, 800);
+        area.show();
+        shell.main = &area;
+        sheets.mdiArea = &area;
+    }
+    ~BenchSheets() {
+        while (sheets.DesignSheets.Count() > 0)
+            sheets.DesignSheets.Item(1)->Unload();
+        QApplication::processEvents();
+    }
+    BenchSheets(const BenchSheets &) = delete;
+    BenchSheets &operator=(const BenchSheets &) = delete;
+
+    // A new untitled design with its top sheet, among the open designs.
+    std::shared_ptr<cDesignSheet> newDesign() {
+        auto design = std::make_shared<cDesignSheet>(sheets);
+        design->setID(QString::number(++sheets.designNumber));
+        design->init_DesignSheet(QString());
+        design->NewWindow(0);
+        sheets.DesignSheets.Add(design, design->ID());
+        return design;
+    }
+
+    kvtest::RunDir run;
+    kvf::KVFramework framework;
+    fakes::RecordingShell shell;
+    fakes::RecordingStates states;
+    fakes::FakeDialogs dialogs;
+    DevicePictureSource pictures;
+    ModelContext model;
+    fakes::FakeLabels labels;
+    SheetContext sheets;
+    QMdiArea area;
+    kv::ScriptedAnswers nobody;
+    kv::ScopedAnswerProvider answers{&nobody};
+};
+
+} // namespace kvdesign::bench

@@ -1,0 +1,150 @@
+// MediaBench.cpp - media on large sheets: a zoom step that redraws 5,000 segments, the
+// nearest segment to a mouse point among 5,000, one drag step of a device with 50 media
+// (redraw, length and child-media writes), and one palette change that restyles 10,000
+// media over four open designs.
+#include "design/model/NearestMedia.h"
+#include "design/model/cMediaSegment.h"
+#include "design/model/cMetaMedia.h"
+#include "design/model/cScreenObject.h"
+#include "design/sheet/bench/BenchSheets.h"
+#include "design/sheet/fakes/MediaDrawing.h"
+#include "design/sheet/frmChild.h"
+#include "platform/common/Media.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/Shape.h"
+
+#include <QApplication>
+#include <QRandomGenerator>
+#include <benchmark/benchmark.h>
+
+using namespace kvdesign;
+
+namespace {
+
+// The program's contexts over fakes, with designs of devices joined by media.
+struct MediaSheets : bench::BenchSheets {
+    MediaSheets() {
+        model.MediaPalette.setMediaCount(vb::Integer(kvcomm::KVMediaTypeCount()));
+        model.MediaPalette.ResetDefaults();
+    }
+
+    // A device on a grid of 700-twip cells.
+    static cScreenObject *device(cSheetWindow &window, int i, int across) {
+        return window.AddNewDevice(QStringLiteral("CRV"), QStringLiteral("CRV-H824"),
+                                   float(600 + (i % across) * 700), float(600 + (i / across) * 700));
+    }
+
+    cMediaSegment *join(cDesignSheet &design, cScreenObject &a, cScreenObject &b, const QString &nodes) {
+        return fakes::drawMedia(model, *design.TopSheet(), a, b, fakes::joinDevices(design, a, b, false),
+                                nodes);
+    }
+
+    // A design of `media` segments with two bends each between neighbouring devices.
+    std::shared_ptr<cDesignSheet> meshedDesign(int media) {
+        std::shared_ptr<cDesignSheet> design = newDesign();
+        cSheetWindow &window = *design->TopSheet();
+        const int across = 50, devices = media / 10 + across;
+        QList<cScreenObject *> items;
+        for (int i = 0; i < devices; ++i)
+            items << device(window, i, across);
+        for (int m = 0; m < media; ++m) {
+            cScreenObject *a = items[m % (devices - 1)];
+            cScreenObject *b = items[m % (devices - 1) + 1];
+            const float x = float(a->CenterX() + 100 + (m % 7) * 40), y = float(a->CenterY() + 200);
+            join(*design, *a, *b, QStringLiteral("%1,%2,%3,%4").arg(x).arg(y).arg(x + 300).arg(y));
+        }
+        vb::Integer fit = 9;
+        window.DesignForm()->SetSize(fit);
+        design->KVDesignSheet()->Checkpoint();
+        QApplication::processEvents();
+        return design;
+    }
+};
+
+void RedrawOnZoomStep(benchmark::State &state) {
+    MediaSheets sheets;
+    std::shared_ptr<cDesignSheet> design = sheets.meshedDesign(5000);
+    frmChild &form = *design->TopSheet()->DesignForm();
+    int steps = 0;
+    for (auto _ : state) {
+        form.setSngZoomFactor(steps++ % 2 == 0 ? 1.2f : 1.0f);
+        QApplication::processEvents();
+    }
+    state.counters["segments"] = double(design->TopSheet()->Medias.Count());
+    state.counters["framework_writes"] = design->KVDesignSheet()->DirtySinceCheckpoint() ? 1 : 0;
+}
+BENCHMARK(RedrawOnZoomStep)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void NearestSegmentPerMouseEvent(benchmark::State &state) {
+    MediaSheets sheets;
+    std::shared_ptr<cDesignSheet> design = sheets.meshedDesign(5000);
+    cSheetWindow &window = *design->TopSheet();
+    QRandomGenerator random(25);
+    const double width = window.SheetWidth(), height = window.SheetHeight();
+    int found = 0, events = 0;
+    for (auto _ : state) {
+        const float x = float(random.bounded(width)), y = float(random.bounded(height));
+        found += Trig::NearestMediaSegment(window, x, y) != nullptr;
+        ++events;
+    }
+    state.counters["segments"] = double(window.Medias.Count());
+    state.counters["hit_share"] = double(found) / events;
+}
+BENCHMARK(NearestSegmentPerMouseEvent)->Unit(benchmark::kMicrosecond);
+
+void DragStepWithFiftyMedia(benchmark::State &state) {
+    MediaSheets sheets;
+    std::shared_ptr<cDesignSheet> design = sheets.newDesign();
+    cSheetWindow &window = *design->TopSheet();
+    cScreenObject *hub = MediaSheets::device(window, 0, 10);
+    hub->Center(4000, 4000);
+    for (int i = 0; i < 50; ++i) {
+        cScreenObject *other = MediaSheets::device(window, i + 11, 10);
+        sheets.join(*design, *hub, *other, i % 2 ? QString() : QStringLiteral("2000,%1").arg(600 + i * 100));
+    }
+    frmChild &form = *window.DesignForm();
+    form.lblScale->setCaption(QStringLiteral("1 meters"));
+    form.scaleBox->setWidth(1000);
+    window.setBooScaleLoaded(true);
+    design->KVDesignSheet()->Checkpoint();
+    cMediaSegment *first = window.mediaSegments().first();
+    const double before = first->Parent->kfwMedia()->MediaLength();
+    int steps = 0;
+    for (auto _ : state) {
+        hub->Center(4000 + float(steps % 20 + 1) * 15, 4000);
+        hub->Refresh_Connected_Lines(); // as the canvas does after each step of a drag
+        ++steps;
+    }
+    state.counters["media"] = double(window.Medias.Count());
+    state.counters["length_changed"] = first->Parent->kfwMedia()->MediaLength() != before;
+    state.counters["framework_writes"] = design->KVDesignSheet()->DirtySinceCheckpoint() ? 1 : 0;
+}
+BENCHMARK(DragStepWithFiftyMedia)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+void PaletteChangeRestylesOpenDesigns(benchmark::State &state) {
+    MediaSheets sheets;
+    for (int d = 0; d < 4; ++d)
+        sheets.meshedDesign(2500);
+    sheets.model.MediaPalette.setRegistered(true);
+    int steps = 0;
+    for (auto _ : state) {
+        sheets.model.MediaPalette.setIntLineStyle(2, steps % 2 ? 16 : 7);
+        sheets.model.MediaPalette.setLngLineColor(2, steps % 2 ? 255 : 65280);
+        QApplication::processEvents();
+        ++steps;
+    }
+    int media = 0;
+    for (const auto &design : sheets.sheets.DesignSheets)
+        media += int(design->MetaMedias.Count());
+    state.counters["media"] = media;
+}
+BENCHMARK(PaletteChangeRestylesOpenDesigns)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
