@@ -51,6 +51,7 @@ TEST_F(ExtendedMediaTest, PlacementDownTheLeftEdge) {
         {400, 5, 32, 384},   // the sixth row still fits in 400 pixels
         {400, 13, 128, 128}, // third column
         {50, 3, 32, -1},     // a sheet lower than one row keeps one column (and ends)
+        {6, 2, 32, -1},      // a sheet of 100 twips or less: no rows counted at all
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.sheetPixels << " " << c.before);

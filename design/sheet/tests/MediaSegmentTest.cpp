@@ -367,6 +367,73 @@ TEST_F(MediaSegmentTest, AWiredViewFollowsTheTiePathUnlessOverridden) {
     form->wiringRoutes = nullptr;
 }
 
+// A floor plan whose domain 1 leaves the sheet through domain 2, marked by an image.
+class OffpageRoutes : public FakeRoutes {
+public:
+    explicit OffpageRoutes(controls::Control *mark) : m_mark(mark) {}
+    vb::Integer OffpagePartner(vb::Integer) override { return 2; }
+    controls::Control *WireImage(vb::Integer domain) const override { return domain == 2 ? m_mark : nullptr; }
+
+private:
+    controls::Control *m_mark;
+};
+
+TEST_F(MediaSegmentTest, AWiredMediaToAnOffpageConnectorEndsAtTheDomainWhereItLeaves) {
+    controls::Image *mark = form->WirePoint->Load(1);
+    mark->Move(6000, 6000);
+    OffpageRoutes routes(mark);
+    form->wiringRoutes = &routes;
+    top->setBooShowAsWired(true);
+    cScreenObject *a = device(1000, 1000);
+    std::shared_ptr<cScreenObject> offpage = top->NewScreenDevice(nullptr, sotOffpage);
+    offpage->Center(9000, 1000);
+    auto segment = std::make_shared<cMediaSegment>(model, *top);
+    segment->NewLine(*a, *offpage);
+    EXPECT_EQ(segment->Terminus2(), mark);
+    EXPECT_EQ(segment->LineSegs.Item(1)->Terminus2(), mark);
+    // Shown free again, the pieces run to the connector.
+    top->setBooShowAsWired(false);
+    EXPECT_EQ(segment->Terminus2(), offpage->Control());
+    EXPECT_EQ(segment->LineSegs.Item(1)->Terminus2(), offpage->Control());
+    form->wiringRoutes = nullptr;
+}
+
+TEST_F(MediaSegmentTest, LabelsOfASegment) {
+    cMediaSegment *s = connect(*device(1000, 1000), *device(5000, 1000));
+    s->AddLabelFromSerialString(QString());
+    EXPECT_EQ(s->Labels.Count(), 0);
+    s->AddLabelFromSerialString(QStringLiteral("0:<59>[Arial; S=8]"));
+    ASSERT_EQ(s->Labels.Count(), 1);
+    const std::shared_ptr<ItemLabel> first = s->Labels.Item(1);
+    s->AddLabel(*first);
+    ASSERT_EQ(s->Labels.Count(), 2);
+    EXPECT_EQ(static_cast<fakes::FakeLabel &>(*s->Labels.Item(2)).text, QStringLiteral("0:<59>[Arial; S=8]"));
+    // Labels are placed again whenever the segment is redrawn.
+    s->Redraw(false);
+    EXPECT_GT(static_cast<fakes::FakeLabel &>(*first).placed, 0);
+    s->setSerialString(QStringLiteral("0:<59>[Arial; S=8]"));
+    EXPECT_EQ(s->KFWChildMedia()->GetProperty(QStringLiteral("LabelString")),
+              QStringLiteral("0:<59>[Arial; S=8]"));
+    labels.refreshed.clear();
+    s->Redraw(false);
+    EXPECT_EQ(labels.refreshed, QStringList{s->ID()});
+    QPointer<controls::Control> control = first->Control();
+    s->RemoveLabel(*first);
+    EXPECT_EQ(s->Labels.Count(), 1);
+    EXPECT_TRUE(control.isNull());
+}
+
+TEST_F(MediaSegmentTest, EditingAMediaWithoutItsFrameworkMediaIsRefused) {
+    cScreenObject *a = device(1000, 1000), *b = device(5000, 1000);
+    auto segment = std::make_shared<cMediaSegment>(model, *top);
+    segment->NewLine(*a, *b);
+    EXPECT_FALSE(segment->ObjectEdit());
+    EXPECT_TRUE(logged(QStringLiteral("in cMediaSegment.ObjectEdit with no KVMedia defined.")));
+    // The ends of a line segment shown as selected.
+    segment->SelectedSegment(*segment->LineSegs.Item(1));
+    EXPECT_EQ(static_cast<controls::Image *>(a->Control())->BorderStyle(), 1);
+}
+
 TEST_F(MediaSegmentTest, ZOrderKeepsBendsOnTopAndHighlightsBelowTheLines) {
     cScreenObject *a = device(1000, 1000), *b = device(5000, 5000);
     cMediaSegment *s = connect(*a, *b, true, QStringLiteral("3000,1000"));
