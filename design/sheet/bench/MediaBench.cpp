@@ -121,15 +121,20 @@ void DragStepWithFiftyMedia(benchmark::State &state) {
 }
 BENCHMARK(DragStepWithFiftyMedia)->Unit(benchmark::kMillisecond)->Iterations(40);
 
+// One change of a media type's style (which adds or unloads a line control of every
+// line segment) or colour, while four designs of 2,500 media each are open.
 void PaletteChangeRestylesOpenDesigns(benchmark::State &state) {
+    const bool style = state.range(0) == 1;
     MediaSheets sheets;
     for (int d = 0; d < 4; ++d)
         sheets.meshedDesign(2500);
     sheets.model.MediaPalette.setRegistered(true);
     int steps = 0;
     for (auto _ : state) {
-        sheets.model.MediaPalette.setIntLineStyle(2, steps % 2 ? 16 : 7);
-        sheets.model.MediaPalette.setLngLineColor(2, steps % 2 ? 255 : 65280);
+        if (style)
+            sheets.model.MediaPalette.setIntLineStyle(2, steps % 2 ? 16 : 7);
+        else
+            sheets.model.MediaPalette.setLngLineColor(2, steps % 2 ? 255 : 65280);
         QApplication::processEvents();
         ++steps;
     }
@@ -137,8 +142,9 @@ void PaletteChangeRestylesOpenDesigns(benchmark::State &state) {
     for (const auto &design : sheets.sheets.DesignSheets)
         media += int(design->MetaMedias.Count());
     state.counters["media"] = media;
+    state.SetLabel(style ? "line style 16 <-> 7" : "colour");
 }
-BENCHMARK(PaletteChangeRestylesOpenDesigns)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(PaletteChangeRestylesOpenDesigns)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 } // namespace
 
