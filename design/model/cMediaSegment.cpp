@@ -386,9 +386,11 @@ bool cMediaSegment::OKToDrag() const {
 bool cMediaSegment::OverrideShowAsWired() const {
     if (!m_childMedia)
         return false;
+    // Stored as "True" or "False"; a number from another writer counts when not 0.
     const QString stored = m_childMedia->GetProperty(QStringLiteral("OverrideShowAsWired")).trimmed();
-    return stored.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 ||
-           (vb::IsNumeric(stored) && vb::Val(stored) != 0);
+    bool isNumber = false;
+    const double number = stored.toDouble(&isNumber);
+    return stored.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || (isNumber && number != 0);
 }
 
 void cMediaSegment::setOverrideShowAsWired(bool value) {

@@ -364,6 +364,13 @@ TEST_F(MediaSegmentTest, AWiredViewFollowsTheTiePathUnlessOverridden) {
     s->setOverrideShowAsWired(true);
     EXPECT_TRUE(s->OKToDrag());
     EXPECT_EQ(s->NodeString(), QStringLiteral("3000,3000"));
+    // As another writer may have stored it.
+    for (const auto &[stored, free] :
+         {std::pair{"-1", true}, {"0", false}, {"1e999", false}, {"yes", false}}) {
+        SCOPED_TRACE(stored);
+        s->KFWChildMedia()->SetProperty(QStringLiteral("OverrideShowAsWired"), QLatin1String(stored));
+        EXPECT_EQ(s->OKToDrag(), free);
+    }
     form->wiringRoutes = nullptr;
 }
 
