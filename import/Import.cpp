@@ -38,6 +38,8 @@ namespace {
 
 // The client area, in twips.
 constexpr int kClientWidth = 9600, kClientHeight = 5700;
+// Cancel, Back and Next as designed: their width, the gap between them, Next's right edge.
+constexpr int kButtonWidth = 1320, kButtonGap = 120, kButtonsRight = 9360;
 
 QRect twips(double left, double top, double width, double height) {
     const int x = kv::TwipsPerPixelX(), y = kv::TwipsPerPixelY();
@@ -152,13 +154,17 @@ void Import::buildControls() {
     ImportOutline = add<controls::Outline>(client, "ImportOutline", twips(5900, 540, 3460, 3900));
 
     Help = add<QPushButton>(client, "Help", twips(240, 5160, 1200, 375));
-    Cancel = add<QPushButton>(client, "Cancel", twips(5160, 5160, 1320, 375));
-    Previous = add<QPushButton>(client, "Previous", twips(6600, 5160, 1320, 375));
-    NextButton = add<QPushButton>(client, "NextButton", twips(8040, 5160, 1320, 375));
+    Cancel = add<QPushButton>(client, "Cancel", twips(5160, 5160, kButtonWidth, 375));
+    Previous = add<QPushButton>(client, "Previous", twips(6600, 5160, kButtonWidth, 375));
+    NextButton = add<QPushButton>(client, "NextButton", twips(8040, 5160, kButtonWidth, 375));
     NextButton->setDefault(true);
 
     ImportStatus = new QLabel(statusBar());
     ImportStatus->setObjectName(QStringLiteral("ImportStatus"));
+    // Two lines: an instruction that names a device type runs longer than the window is wide.
+    ImportStatus->setWordWrap(true);
+    ImportStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ImportStatus->setMinimumHeight(2 * ImportStatus->fontMetrics().lineSpacing());
     statusBar()->addWidget(ImportStatus, 1);
     statusBar()->setSizeGripEnabled(false);
 }
@@ -289,6 +295,7 @@ void Import::showState() {
         button->setText(view->caption);
         paint(button, *view);
     }
+    fitButtons();
     const std::pair<QLabel *, const LabelView *> labels[] = {
         {Label1, &v.Label1}, {Label2, &v.Label2}, {Label3, &v.Label3}};
     for (const auto &[label, view] : labels) {
@@ -314,6 +321,18 @@ void Import::showState() {
             ImportOutline->setFocus();
     }
     m_painting = false;
+}
+
+void Import::fitButtons() {
+    // Cancel, Back and Next keep their designed width and right edge unless a caption needs
+    // more, as the captions of other languages do; they then widen to the left.
+    const int gap = twips(0, 0, kButtonGap, 0).width();
+    int right = twips(kButtonsRight, 0, 0, 0).x();
+    for (QPushButton *button : {NextButton, Previous, Cancel}) {
+        const int width = std::max(twips(0, 0, kButtonWidth, 0).width(), button->sizeHint().width());
+        button->setGeometry(right - width, button->y(), width, button->height());
+        right -= width + gap;
+    }
 }
 
 void Import::processEvents() {

@@ -50,6 +50,8 @@ private:
     void unloadWindow() override { close(); }
 
     void buildControls();
+    // Widens the buttons whose captions need it.
+    void fitButtons();
     void connectControls();
     // Runs an event of the logic so that no error leaves the Qt handler, then paints.
     template <typename Event> void handle(const char *name, Event &&event);

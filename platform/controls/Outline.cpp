@@ -6,6 +6,7 @@
 #include "platform/vb/VbError.h"
 
 #include <QDrag>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -63,6 +64,10 @@ Outline::Outline(QWidget *parent) : QTreeView(parent), m_model(new QStandardItem
     setUniformRowHeights(true);
     // The form decides what a double-click does: the view opens nothing by itself.
     setExpandsOnDoubleClick(false);
+    // Items show their whole text: a long one scrolls sideways rather than being cut short.
+    setTextElideMode(Qt::ElideNone);
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_dragRunner = defaultDrag;
     connect(this, &QTreeView::expanded, this, [this](const QModelIndex &i) { viewExpanded(i, true); });
     connect(this, &QTreeView::collapsed, this, [this](const QModelIndex &i) { viewExpanded(i, false); });
