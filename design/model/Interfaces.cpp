@@ -13,6 +13,7 @@ ItemTracker::~ItemTracker() = default;
 ConnectedSegment::~ConnectedSegment() = default;
 ItemParent::~ItemParent() = default;
 ItemLabel::~ItemLabel() = default;
+LabelOwner::~LabelOwner() = default;
 LabelServices::~LabelServices() = default;
 ShellServices::~ShellServices() = default;
 ObjectDialogs::~ObjectDialogs() = default;

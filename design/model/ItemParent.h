@@ -12,6 +12,7 @@
 
 namespace controls {
 class Control;
+class Label;
 class PictureBox;
 class Shape;
 } // namespace controls
@@ -88,6 +89,9 @@ public:
     virtual controls::PictureBox *workArea() = 0;
     // A new colour marker behind the item's control (the drawing form's NewMarker).
     virtual controls::Shape *NewMarker(controls::Control &itemControl) = 0;
+    // A new visible Label control on the work area, with the form's label font (the
+    // drawing form's NewLabel): the control of a label or free text.
+    virtual controls::Label *NewLabelControl() = 0;
     // 0 the drawing view is shown, 1 the spreadsheet view.
     virtual int ActiveState() const = 0;
     // Puts the window's stacking order back.

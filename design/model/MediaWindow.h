@@ -13,6 +13,7 @@
 namespace controls {
 class Control;
 class Image;
+class Label;
 class Line;
 } // namespace controls
 
@@ -26,6 +27,8 @@ class cScreenObject;
 class MediaControlFactory {
 public:
     virtual ~MediaControlFactory();
+    // A Label control of the form's label font, for a label of a segment.
+    virtual controls::Label *NewLabel(bool booVisible) = 0;
     virtual controls::Line *NewLine() = 0;
     virtual controls::Image *NewMediaHandle() = 0;
     virtual controls::Image *NewJunction() = 0;

@@ -598,9 +598,8 @@ void cMediaSegment::AddLabel(const ItemLabel &source) {
 void cMediaSegment::AddLabelFromSerialString(const QString &text) {
     if (text.isEmpty() || !m_context.labels)
         return;
-    const std::shared_ptr<ItemLabel> label = m_context.labels->NewMediaLabel(*this);
-    label->setSerialString(text);
-    Labels.Add(label, label->ID());
+    // As on items, the sizes of a label list read from a sheet file take.
+    addLabelReading(m_context.labels->NewMediaLabel(*this), text);
 }
 
 void cMediaSegment::ReplaceLabel(ItemLabel &target, const ItemLabel &source) {
@@ -613,6 +612,14 @@ void cMediaSegment::RemoveLabel(const ItemLabel &label) {
     if (Labels.Contains(id))
         Labels.Remove(id);
     controls::UnloadControl(control);
+}
+
+std::shared_ptr<kvf::FrameworkMedia> cMediaSegment::labelMedia() const {
+    return Parent ? Parent->kfwMedia() : nullptr;
+}
+
+controls::Label *cMediaSegment::NewLabelControl() {
+    return window().mediaControls().NewLabel(true);
 }
 
 void cMediaSegment::PlaceLabels() {

@@ -8,6 +8,7 @@
 // drawing form. Geometry is in twips of the drawing area at the segment's zoom.
 #pragma once
 
+#include "design/model/ItemLabel.h"
 #include "design/model/SheetParts.h"
 #include "design/model/cLineSegment.h"
 #include "platform/controls/Image.h"
@@ -24,13 +25,12 @@
 
 namespace kvdesign {
 
-class ItemLabel;
 class MediaWindow;
 class ModelContext;
 class cMetaMedia;
 class cScreenObject;
 
-class cMediaSegment : public SheetSegment {
+class cMediaSegment : public SheetSegment, public LabelledSegment {
 public:
     cMediaSegment(ModelContext &context, MediaWindow &window);
     ~cMediaSegment() override;
@@ -41,12 +41,11 @@ public:
     // "Start", "End", then one junction per bend keyed by its image's index.
     vb::Collection<std::shared_ptr<cJunction>> Junctions;
     vb::Collection<std::shared_ptr<cLineSegment>> LineSegs; // by line segment ID
-    vb::Collection<std::shared_ptr<ItemLabel>> Labels;      // by label ID
-    std::shared_ptr<cLineSegment> ActiveSegment;            // found by the last DistanceToPoint
-    std::shared_ptr<cJunction> ActiveJunction;              // the bend the canvas drags
+    // (Labels and FontSizeChangeEnabled of LabelOwner.)
+    std::shared_ptr<cLineSegment> ActiveSegment; // found by the last DistanceToPoint
+    std::shared_ptr<cJunction> ActiveJunction;   // the bend the canvas drags
     bool booNodesChanged = false;
     cMetaMedia *Parent = nullptr;
-    bool FontSizeChangeEnabled = false; // read by its labels
 
     MediaWindow *SheetWindow() const { return m_window; }
     ModelContext &context() const { return m_context; }
@@ -103,7 +102,7 @@ public:
     void SelectedSegment(const cLineSegment &seg);
 
     // --- geometry ---
-    vb::Single zoomFactor() const { return m_zoom == 0 ? 1 : m_zoom; }
+    vb::Single zoomFactor() const override { return m_zoom == 0 ? 1 : m_zoom; }
     void setZoomFactor(vb::Single zoom) override;
     void Shift(vb::Single X, vb::Single Y);
     bool Splay();
@@ -111,8 +110,8 @@ public:
     // The distance of the point from the nearest line segment within 5 pixels, -1 for
     // none; the line segment found becomes ActiveSegment.
     vb::Single DistanceToPoint(vb::Single X, vb::Single Y);
-    vb::Single MediaHandleX() const;
-    vb::Single MediaHandleY() const;
+    vb::Single MediaHandleX() const override;
+    vb::Single MediaHandleY() const override;
     vb::Single FirstJunctionX() const;
     vb::Single FirstJunctionY() const;
     vb::Single LastJunctionX() const;
@@ -124,12 +123,14 @@ public:
     controls::Image *ActiveHandle() const;
 
     // --- labels ---
-    QString SerialString() const { return m_serialString; }
-    void setSerialString(const QString &text);
+    QString SerialString() const override { return m_serialString; }
+    void setSerialString(const QString &text) override;
     void AddLabel(const ItemLabel &source);
-    void AddLabelFromSerialString(const QString &text);
+    void AddLabelFromSerialString(const QString &text) override;
     void ReplaceLabel(ItemLabel &target, const ItemLabel &source);
-    void RemoveLabel(const ItemLabel &label);
+    void RemoveLabel(const ItemLabel &label) override;
+    std::shared_ptr<kvf::FrameworkMedia> labelMedia() const override;
+    controls::Label *NewLabelControl() override;
 
     bool ObjectEdit();
 

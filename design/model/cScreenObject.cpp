@@ -366,11 +366,7 @@ void cScreenObject::AddLabel(const ItemLabel &source) {
 void cScreenObject::AddLabelFromSerialString(const QString &text) {
     if (text.isEmpty())
         return;
-    std::shared_ptr<ItemLabel> label = needLabels(m_context.labels).NewLabel(*this, control());
-    FontSizeChangeEnabled = true;
-    label->setSerialString(text);
-    FontSizeChangeEnabled = false;
-    Labels.Add(label, label->ID());
+    addLabelReading(needLabels(m_context.labels).NewLabel(*this, control()), text);
 }
 
 void cScreenObject::ReplaceLabel(ItemLabel &target, const ItemLabel &source) {

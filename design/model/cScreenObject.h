@@ -8,6 +8,7 @@
 #pragma once
 
 #include "design/model/ItemKind.h"
+#include "design/model/ItemLabel.h"
 #include "platform/controls/Shape.h"
 #include "platform/framework/DeviceParts.h"
 #include "platform/vb/Collection.h"
@@ -21,23 +22,21 @@
 namespace kvdesign {
 
 class ItemActual;
-class ItemLabel;
 class ItemParent;
 class ItemTracker;
 class ModelContext;
 class cItemPicture;
 
-class cScreenObject {
+class cScreenObject : public LabelOwner {
 public:
     explicit cScreenObject(ModelContext &context);
-    ~cScreenObject();
+    ~cScreenObject() override;
     cScreenObject(const cScreenObject &) = delete;
     cScreenObject &operator=(const cScreenObject &) = delete;
 
     ModelContext &context() const { return m_context; }
 
-    // Public variables.
-    vb::Collection<std::shared_ptr<ItemLabel>> Labels; // by each label's ID
+    // Public variables (and Labels, FontSizeChangeEnabled of LabelOwner).
     QString ID;               // the control's key ("Image12"), also its Tag and the key in ScreenObjects
     vb::Long ActiveMedia = 0; // media code of the connection started or ended here
     kvf::PortPtr objActivePort;
@@ -119,13 +118,12 @@ public:
 
     // Labels.
     void AddLabel(const ItemLabel &source);
-    void AddLabelFromSerialString(const QString &text);
+    void AddLabelFromSerialString(const QString &text) override;
     void ReplaceLabel(ItemLabel &target, const ItemLabel &source);
-    void RemoveLabel(const ItemLabel &label);
-    QString SerialString() const { return m_serialString; }
-    void setSerialString(const QString &text);
+    void RemoveLabel(const ItemLabel &label) override;
+    QString SerialString() const override { return m_serialString; }
+    void setSerialString(const QString &text) override;
     QString RestoreSerialString();
-    bool FontSizeChangeEnabled = false; // read by the item's labels
     void setFontSize(vb::Single size);
     bool booHorzLines() const;
     void setBooHorzLines(bool value);

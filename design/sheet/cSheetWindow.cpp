@@ -317,6 +317,10 @@ controls::Shape *cSheetWindow::NewMarker(controls::Control &itemControl) {
     return form().NewMarker(itemControl, false);
 }
 
+controls::Label *cSheetWindow::NewLabelControl() {
+    return form().NewLabel(true);
+}
+
 void cSheetWindow::Reorder() {
     // The stored stacking order of items and shapes is not kept by this window yet:
     // items stay in the order their controls were brought to the front.

@@ -190,6 +190,7 @@ public:
     float sngZoomFactor() const override;
     controls::PictureBox *workArea() override;
     controls::Shape *NewMarker(controls::Control &itemControl) override;
+    controls::Label *NewLabelControl() override;
     void Reorder() override;
     QList<ConnectedSegment *> connectedSegments() override;
     std::unique_ptr<ItemTracker> NewTracker(cScreenObject &item) override;

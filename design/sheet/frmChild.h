@@ -121,7 +121,7 @@ public:
     controls::Image *NewHandle();
     void releaseHandle(controls::Image *picHandleToDelete); // NewHandle let
     controls::Image *NewImage();
-    controls::Label *NewLabel(bool booVisible);
+    controls::Label *NewLabel(bool booVisible) override;
     controls::Shape *NewMarker(const controls::Control &item, bool varExpanded);
     // The sheet size: 1 to 8 the sizes of the table, 9 fitted to the items, 0 chosen from
     // the screen (the choice is written back), anything else 0 x 0; never smaller than

@@ -36,12 +36,21 @@ std::shared_ptr<cItemPicture> FakePictureCache::AddPicture(const QImage &picture
 
 FakeWindow::FakeWindow(const QString &id, bool sheetWindow)
     : id(id), sheetWindow(sheetWindow), picWorkarea(new controls::PictureBox),
-      Image1(QStringLiteral("Image1"), picWorkarea), shpMarker(QStringLiteral("shpMarker"), picWorkarea) {
+      Image1(QStringLiteral("Image1"), picWorkarea), shpMarker(QStringLiteral("shpMarker"), picWorkarea),
+      lblLocked(QStringLiteral("lblLocked"), picWorkarea) {
     scene.addItem(picWorkarea);
     picWorkarea->Move(0, 0, 12000, 9000);
     controls::Image *model = Image1.Load(0); // the form's hidden model of every item
     model->setStretch(true);
     model->Move(0, 0, 480, 480);
+    controls::Label *label = lblLocked.Load(0);
+    label->setVisible(false);
+    label->setBackStyle(controls::Label::vbTransparent);
+    label->setAlignment(controls::Label::vbCenter);
+    label->setAutoSize(true);
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(8);
+    label->setFont(font);
 }
 
 FakeWindow::~FakeWindow() = default;
@@ -52,6 +61,12 @@ controls::Image *FakeWindow::newImage() {
 
 controls::Shape *FakeWindow::NewMarker(controls::Control &) {
     return shpMarker.Load(shpMarker.UBound() + 1);
+}
+
+controls::Label *FakeWindow::NewLabelControl() {
+    controls::Label *label = lblLocked.Load(lblLocked.UBound() + 1);
+    label->setVisible(true);
+    return label;
 }
 
 QList<ConnectedSegment *> FakeWindow::connectedSegments() {

@@ -77,6 +77,7 @@ public:
     PictureCache *DesignSheet() override { return &pictures; }
     controls::PictureBox *workArea() override { return picWorkarea; }
     controls::Shape *NewMarker(controls::Control &itemControl) override;
+    controls::Label *NewLabelControl() override;
     int ActiveState() const override { return activeState; }
     void Reorder() override { ++reorders; }
     QList<ConnectedSegment *> connectedSegments() override;
@@ -98,6 +99,7 @@ public:
     controls::PictureBox *picWorkarea;
     controls::ControlArray<controls::Image> Image1;
     controls::ControlArray<controls::Shape> shpMarker;
+    controls::ControlArray<controls::Label> lblLocked; // element 0: the form's label template
 };
 
 // Labels that remember what was asked of them.
@@ -108,6 +110,7 @@ public:
     QString ID() const override { return m_id; }
     controls::Control *Control() const override { return m_control; }
     void CloneFrom(const ItemLabel &source) override;
+    QString SerialString() const override { return text; }
     void setSerialString(const QString &text) override;
     void MoveIntoPosition() override;
     void setZoomFactor(float zoom) override { this->zoom = zoom; }

@@ -1,6 +1,6 @@
 // BenchSheets.h - what the benchmarks of the sheets share: the program's contexts over
-// fakes, the sample device database, an MDI area that shows the drawing forms, and new
-// designs in the collection of open designs, closed again at the end.
+// fakes, the sample device database, an MDI area that shows the drawing forms, new
+// designs in the collection of open designs, closed again at the end, and rows of devices.
 #pragma once
 
 #include "design/model/KVXMDPub.h"
@@ -52,6 +52,14 @@ struct BenchSheets {
         design->NewWindow(0);
         sheets.DesignSheets.Add(design, design->ID());
         return design;
+    }
+
+    // count devices of five kinds from the sample database on window, in rows of 100.
+    static void addDevices(cSheetWindow &window, int count) {
+        static const char *const kParts[] = {"CRV-H812", "CRV-H824", "CRV-S1600", "CRV-R200", "CRV-B2"};
+        for (int i = 0; i < count; ++i)
+            window.AddNewDevice(QStringLiteral("CRV"), QLatin1String(kParts[i % 5]),
+                                float(600 + (i % 100) * 700), float(600 + (i / 100) * 700));
     }
 
     kvtest::RunDir run;

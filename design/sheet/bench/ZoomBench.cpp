@@ -34,10 +34,7 @@ struct BigSheet : bench::BenchSheets {
     BigSheet() {
         design = newDesign();
         window = design->TopSheet();
-        static const char *const kParts[] = {"CRV-H812", "CRV-H824", "CRV-S1600", "CRV-R200", "CRV-B2"};
-        for (int i = 0; i < kItems; ++i)
-            window->AddNewDevice(QStringLiteral("CRV"), QLatin1String(kParts[i % 5]),
-                                 float(600 + (i % 100) * 700), float(600 + (i / 100) * 700));
+        addDevices(*window, kItems);
         vb::Integer fit = 9;
         window->DesignForm()->SetSize(fit);
         design->KVDesignSheet()->Checkpoint();

@@ -1,12 +1,15 @@
 // TryWindow.cpp - a sheet window to look at in a real X window (tools' try-window): an MDI
-// main window with a new design, three devices from the sample device database and two
-// of them selected, joined by media in several line styles, with bends, one of them
-// highlighted and one not yet checked by the rules. "+" and "-" run the form's zoom
+// main window with a new design, three devices from the sample device database with
+// labels on four sides, two of them selected, joined by media in several line styles,
+// with bends, one of them highlighted, one not yet checked by the rules and one labelled
+// with its name and length, and a free text. "+" and "-" run the form's zoom
 // commands, F2 selects the third device alone, F3 fans out the three media between the
 // first two devices; the status texts go to the main window's title.
 #include "design/model/KVXMDPub.h"
 #include "design/model/ModelContext.h"
+#include "design/model/cLabel.h"
 #include "design/model/cMediaSegment.h"
+#include "design/model/cPropertyName.h"
 #include "design/model/cScreenObject.h"
 #include "design/model/fakes/FakeDialogs.h"
 #include "design/model/fakes/FakeWindow.h"
@@ -41,11 +44,16 @@ int main(int argc, char **argv) {
     fakes::FakeDialogs dialogs;
     DevicePictureSource pictures(framework);
     ModelContext model(shell, dialogs, pictures, states);
-    fakes::FakeLabels labels;
-    model.labels = &labels;
+    cPropertyName catalogue;
+    catalogue.install(model);
     SheetContext sheets(model, framework);
     kvf::setDeviceDatabasePath(QStringLiteral(KV_SAMPLE_DEVICE_DATABASE));
     kv::settings().strDeviceDatabasePath = QStringLiteral(KV_SAMPLE_DEVICE_DATABASE);
+    kv::settings().defaultDeviceLabel =
+        QStringLiteral("2:<0>[Arial; S=9 BOLD CENTER D=2 B=16777215 F=0]~"
+                       "4:<3>[Arial; S=8 BORDER OPAQUE LEFT D=4 B=13434879 F=128]~"
+                       "6:<1>%N<25>[Arial; S=8 ITALIC CENTER D=2 B=16777215 F=8388608]~"
+                       "8:Ports: <26>[Arial; S=8 RIGHT D=2 B=16777215 F=0]~");
 
     QMainWindow main;
     auto *area = new QMdiArea;
@@ -84,10 +92,24 @@ int main(int argc, char **argv) {
         parallel = draw(*a, *b, true, 16, "");
         draw(*a, *b, true, 1, "");
         draw(*a, *b, true, 18, "");
-        draw(*a, *c, true, 7, "2500,5000");
+        cMediaSegment *named = draw(*a, *c, true, 7, "2500,5000");
+        if (const kvf::MediaPtr media = named->labelMedia()) {
+            media->setCaption(QStringLiteral("Backbone"));
+            media->SetMediaLength(42, 1);
+        }
+        catalogue.SerializeLabels(
+            *named, QStringLiteral("0:<59>[Arial; S=9 BOLD OPAQUE CENTER D=0 B=16777215 F=0]~"
+                                   "6:<61> <60>[Arial; S=8 ITALIC CENTER D=0 B=16777215 F=255]~"));
         draw(*b, *c, true, 12, "5500,4000,7000,4000");
         draw(*c, *a, false, 16, "9500,7000,2500,7000")->setLineColor(32768);
         draw(*b, *c, true, 17, "8000,2500")->setHighlight(true);
+    }
+    std::shared_ptr<cScreenObject> note = top->NewLabel();
+    if (auto *text = dynamic_cast<cLabel *>(note->objActual())) {
+        text->labelControl()->setCaption(QStringLiteral("Free text: second floor closet"));
+        text->setForeColor(0x0000C0);
+        note->Move({3500, 7600});
+        note->setVisible(true);
     }
     frmChild *form = top->DesignForm();
     form->formWindow()->resize(900, 650);
