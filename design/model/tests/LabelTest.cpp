@@ -12,7 +12,7 @@ namespace {
 const QString kExample = QStringLiteral("6:<0>[Arial; S=8 BOLD CENTER D=0 B=16777215 F=0]");
 }
 
-TEST_F(LabelTest, ThePartsExampleRoundTripsAndZoomTwoShowsSixteen) {
+TEST_F(LabelTest, TheBoldCentredExampleRoundTripsAndZoomTwoShowsSixteen) {
     for (float zoom : {1.0f, 2.0f}) {
         SCOPED_TRACE(zoom);
         window.zoom = zoom;
