@@ -89,6 +89,10 @@ public:
 
     // Menus and toolbars.
     virtual void RefreshMenuState() = 0;
+    // The menu bar's handling of a key pressed or released on a sheet form, so that its
+    // shortcuts work there (key code and shift bits as the form received them).
+    virtual void MenuBarKeyDown(int /*keyCode*/, int /*shift*/) {}
+    virtual void MenuBarKeyUp(int /*keyCode*/, int /*shift*/) {}
     virtual void SetMenusForForm(QWidget *form) = 0;
     virtual void SetMenusForNoSheet() = 0;
     virtual void ShowRecentFiles() = 0;

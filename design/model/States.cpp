@@ -1,9 +1,34 @@
 // States.cpp - the names of the tool and state codes.
 #include "design/model/States.h"
 
+#include "platform/framework/SheetRecords.h"
+
+#include <utility>
+
 namespace kvdesign {
 
 States::~States() = default;
+
+vb::Integer BaseStateOf(vb::Integer tool) {
+    switch (tool) {
+    case ST_META_SELECT:
+        return ST_Select;
+    case ST_META_CONNECT:
+        return ST_Connect;
+    case ST_META_TEXT:
+        return ST_Text;
+    case ST_META_DRAW:
+        return ST_Draw;
+    default:
+        return 0;
+    }
+}
+
+void States::removePendingPort() {
+    if (const kvf::PortPtr pending = std::exchange(objPendingPort, nullptr))
+        if (!pending->IsConnected())
+            pending->Device()->RemovePort(pending->PortIndex());
+}
 
 QString StateName(vb::Integer code) {
     // From ST_Connect (100) on; nullptr for the codes that have no name.

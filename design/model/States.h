@@ -12,6 +12,8 @@
 
 namespace kvdesign {
 
+class cScreenObject;
+
 // The tools, requested through SetState only; st_meta holds them.
 enum ToolCode : vb::Integer {
     ST_META_SELECT = 1,
@@ -93,6 +95,9 @@ enum StateCode : vb::Integer {
 // a code without one (the codes 124, 126, 129, 130, 131, 141, 156 and 157 have none).
 QString StateName(vb::Integer code);
 
+// The base state of a tool (ST_Select for ST_META_SELECT ...); 0 for no tool.
+vb::Integer BaseStateOf(vb::Integer tool);
+
 class States {
 public:
     virtual ~States();
@@ -103,6 +108,9 @@ public:
     // ST_Working while an automation client holds the wait state.
     virtual void ResetToBaseState() = 0;
 
+    // Drops objPendingPort; its device removes it again unless it was connected.
+    void removePendingPort();
+
     // Read directly by every window. A few operations set st_state directly for the
     // length of one call, with no mode word or pointer change (StateOverride).
     vb::Integer st_state = 0; // 0 until the main window selects the first tool
@@ -111,6 +119,9 @@ public:
     // A new unconfigured port added to a device only to start a connection; the end of
     // the connection or a reset removes it again unless it was connected.
     kvf::PortPtr objPendingPort;
+    // The item the current connection, offpage or group connection starts from; its
+    // ActiveMedia picks the pointer of the connection states.
+    cScreenObject *objConnectionStart = nullptr;
 };
 
 // Sets st_state directly for its lifetime and puts the previous code back.

@@ -477,11 +477,7 @@ void frmChild::Form_QueryUnload(bool &Cancel, int UnloadMode) {
         if (m_context.quickLook->loaded())
             m_context.quickLook->Reset();
         States &states = m_context.states();
-        if (const kvf::PortPtr pending = std::exchange(states.objPendingPort, nullptr)) {
-            // The unconfigured port added only to start a connection goes with it.
-            if (!pending->IsConnected())
-                pending->Device()->RemovePort(pending->PortIndex());
-        }
+        states.removePendingPort(); // added only to start a connection, it goes with it
         if (m_context.model.dialogs.booValidationLoaded())
             m_context.model.dialogs.UnloadErrorDisplay();
         if (states.st_state == ST_Draw)

@@ -98,6 +98,14 @@ void RecordingShell::RefreshMenuState() {
     calls.append(QStringLiteral("RefreshMenuState"));
 }
 
+void RecordingShell::MenuBarKeyDown(int keyCode, int shift) {
+    calls.append(QStringLiteral("MenuBarKeyDown: %1 %2").arg(keyCode).arg(shift));
+}
+
+void RecordingShell::MenuBarKeyUp(int keyCode, int shift) {
+    calls.append(QStringLiteral("MenuBarKeyUp: %1 %2").arg(keyCode).arg(shift));
+}
+
 void RecordingShell::SetMenusForForm(QWidget *form) {
     calls.append(QStringLiteral("SetMenusForForm: ") + nameOf(form));
 }

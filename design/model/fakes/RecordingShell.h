@@ -49,6 +49,8 @@ public:
     void focusOnNext(QWidget *form) override;
     QImage handlePicture(bool enabled) const override;
     void RefreshMenuState() override;
+    void MenuBarKeyDown(int keyCode, int shift) override;
+    void MenuBarKeyUp(int keyCode, int shift) override;
     void SetMenusForForm(QWidget *form) override;
     void SetMenusForNoSheet() override;
     void ShowRecentFiles() override;

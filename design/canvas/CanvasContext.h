@@ -1,0 +1,48 @@
+// CanvasContext.h - what the mouse and key handling of every drawing form shares for the
+// life of the program: the sheets' context, the neighbours it hands operations to, the
+// drag state the drop handlers read, the current drawing tool, and the clock of the Tab
+// throttle. The program makes one and attaches it, so that every drawing form made from
+// then on gets its handlers.
+#pragma once
+
+#include "design/canvas/CanvasNeighbours.h"
+#include "platform/vb/Conversions.h"
+
+#include <QPointer>
+#include <functional>
+
+namespace kvdesign {
+
+class SheetContext;
+class frmChild;
+
+class CanvasContext {
+public:
+    explicit CanvasContext(SheetContext &sheets);
+    CanvasContext(const CanvasContext &) = delete;
+    CanvasContext &operator=(const CanvasContext &) = delete;
+
+    // Gives every drawing form made from now on its mouse and key handlers and its
+    // command methods.
+    void attach();
+
+    SheetContext &sheets;
+    CanvasNeighbours *neighbours; // never nullptr
+
+    // The drag state the drop handlers read: the form whose selection is dragged off its
+    // window, and the pointer's offset from the selection rectangle's top-left corner.
+    QPointer<frmChild> DragSourceForm;
+    vb::Single sngDragOffsetX = 0, sngDragOffsetY = 0;
+
+    // The current drawing tool: 0 select, 1 rectangle, 2 square, 3 rounded rectangle,
+    // 4 oval, 5 circle, 6 line.
+    vb::Integer intDrawTool = 0;
+
+    // Milliseconds of a steady clock, for the Tab throttle; tests give their own.
+    std::function<qint64()> clock;
+
+private:
+    CanvasNeighbours m_none;
+};
+
+} // namespace kvdesign

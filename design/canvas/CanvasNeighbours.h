@@ -1,0 +1,62 @@
+// CanvasNeighbours.h - what the mouse and key handling of a drawing form hands on to
+// the operations that live elsewhere: connections, media bends, drag and drop between
+// windows and programs, clipboard commands, collections, offpage sheets, free text,
+// the scale bar, freeform shapes and floor-plan locations. Each does nothing until the
+// program gives its own; tests record them.
+#pragma once
+
+#include "platform/vb/Conversions.h"
+
+#include <QString>
+
+namespace controls {
+class Control;
+}
+
+namespace kvdesign {
+
+class cScreenObject;
+class cSheetWindow;
+class frmChild;
+
+class CanvasNeighbours {
+public:
+    virtual ~CanvasNeighbours();
+
+    // The connection gestures of the connection states (100, 106, 116, 133), on the
+    // drawing area and on an item's control; X and Y in twips of the area or the control.
+    virtual void ConnectMouseDown(frmChild &, controls::Control *, int /*Button*/, int /*Shift*/,
+                                  vb::Single /*X*/, vb::Single /*Y*/) {}
+    virtual void ConnectMouseMove(frmChild &, controls::Control *, int, int, vb::Single, vb::Single) {}
+    virtual void ConnectMouseUp(frmChild &, controls::Control *, int, int, vb::Single, vb::Single) {}
+    // The bending of a media segment (states 159 and 160) on the drawing area.
+    virtual void MediaDragMove(frmChild &, int, int, vb::Single, vb::Single) {}
+    virtual void MediaDragUp(frmChild &, int, int, vb::Single, vb::Single) {}
+
+    // Drags the selection off the window to another window or program.
+    virtual void StartOLEDrag(frmChild &) {}
+    // Moves the selection of the form into another sheet window (its drop method).
+    virtual void MoveSelectionTo(frmChild & /*source*/, cSheetWindow & /*target*/) {}
+
+    // Commands of the sheet form that other parts give.
+    virtual void Paste(frmChild &) {}
+    virtual void Copy(frmChild &) {}
+    virtual void Cut(frmChild &) {}
+    virtual void ExpandCollection(frmChild &) {}
+    virtual void GoToOffpageSheet(frmChild &) {}
+    virtual void EditText(frmChild &) {}
+    virtual void OffpageLayout(frmChild &) {}
+    virtual void DeviceLayout(frmChild &) {}
+    // A new free text at the point (twips of the drawing area).
+    virtual void NewText(frmChild &, vb::Single, vb::Single) {}
+
+    // The scale bar from its placed markers (Add_Scale), and freeform shapes.
+    virtual void Add_Scale(frmChild &) {}
+    // Creates a shape of the tool from corner to corner and makes it the current shape.
+    virtual void Create_Shape(frmChild &, int /*tool*/, vb::Single, vb::Single, vb::Single, vb::Single) {}
+
+    // The location on the window's floor plan of a point ("" for none).
+    virtual QString LocationAt(frmChild &, vb::Single, vb::Single) { return {}; }
+};
+
+} // namespace kvdesign

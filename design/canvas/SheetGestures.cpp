@@ -1,0 +1,245 @@
+// SheetGestures.cpp - how the handlers reach a drawing form's controls and keys, and
+// what the work-area, item and key handlers share (the work area: WorkAreaGestures.cpp,
+// items: ItemGestures.cpp and ItemMove.cpp, keys: KeyboardGestures.cpp).
+#include "design/canvas/SheetGestures.h"
+
+#include "design/canvas/CanvasContext.h"
+#include "design/model/ShellServices.h"
+#include "design/model/States.h"
+#include "design/model/cScreenObject.h"
+#include "design/sheet/SheetContext.h"
+#include "design/sheet/SheetNeighbours.h"
+#include "design/sheet/cSheetWindow.h"
+#include "design/sheet/frmChild.h"
+#include "foundation/modResource.h"
+#include "platform/controls/Overlay.h"
+#include "platform/controls/TwipsView.h"
+#include "platform/controls/ViewPort.h"
+
+#include <QElapsedTimer>
+#include <QGraphicsLineItem>
+#include <QKeyEvent>
+
+namespace kvdesign {
+
+CanvasNeighbours::~CanvasNeighbours() = default;
+
+CanvasContext::CanvasContext(SheetContext &sheets_) : sheets(sheets_), neighbours(&m_none) {
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    clock = [started] { return started->elapsed(); };
+}
+
+void CanvasContext::attach() {
+    sheets.formAttachers.push_back([this](frmChild &form) { new SheetGestures(form, *this); });
+}
+
+namespace {
+
+// The key code of a key as the language numbers them; 0 for a key it has none for.
+int vbKeyCode(const QKeyEvent &event) {
+    const bool keypad = event.modifiers() & Qt::KeypadModifier;
+    const int key = event.key();
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return 'A' + (key - Qt::Key_A);
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return keypad ? 96 + (key - Qt::Key_0) : '0' + (key - Qt::Key_0);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F16)
+        return 112 + (key - Qt::Key_F1);
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return 9;
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Space:
+        return 32;
+    case Qt::Key_PageUp:
+        return 33;
+    case Qt::Key_PageDown:
+        return 34;
+    case Qt::Key_End:
+        return 35;
+    case Qt::Key_Home:
+        return 36;
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
+    case Qt::Key_Insert:
+        return 45;
+    case Qt::Key_Delete:
+        return 46;
+    case Qt::Key_Plus:
+        return keypad ? 107 : 187;
+    case Qt::Key_Minus:
+        return keypad ? 109 : 189;
+    default:
+        return 0;
+    }
+}
+
+// The shift bits of a key event; Shift+Tab arrives as Backtab, with or without Shift.
+int vbShiftOf(const QKeyEvent &event) {
+    int shift = controls::shiftOf(event.modifiers());
+    if (event.key() == Qt::Key_Backtab)
+        shift |= controls::vbShiftMask;
+    return shift;
+}
+
+} // namespace
+
+SheetGestures::SheetGestures(frmChild &form, CanvasContext &canvas)
+    : QObject(&form), m_form(form), m_canvas(canvas),
+      m_overlay(new controls::OverlayLayer(form.picWorkarea)) {
+    setObjectName(QStringLiteral("SheetGestures"));
+    using controls::Control;
+    using controls::ControlArrayBase;
+    controls::PictureBox *area = form.picWorkarea;
+    connect(area, &Control::MouseDown, this,
+            [this](int b, int s, float x, float y) { picWorkarea_MouseDown(b, s, x, y); });
+    connect(area, &Control::MouseMove, this,
+            [this](int b, int s, float x, float y) { picWorkarea_MouseMove(b, s, x, y); });
+    connect(area, &Control::MouseUp, this,
+            [this](int b, int s, float x, float y) { picWorkarea_MouseUp(b, s, x, y); });
+    connect(area, &Control::DblClick, this, [this] { picWorkarea_DblClick(); });
+
+    connect(form.imgDevice, &ControlArrayBase::MouseDown, this, &SheetGestures::imgDevice_MouseDown);
+    connect(form.imgDevice, &ControlArrayBase::MouseMove, this, &SheetGestures::imgDevice_MouseMove);
+    connect(form.imgDevice, &ControlArrayBase::MouseUp, this, &SheetGestures::imgDevice_MouseUp);
+    connect(form.imgDevice, &ControlArrayBase::DblClick, this, &SheetGestures::imgDevice_DblClick);
+    connect(form.lblLocked, &ControlArrayBase::MouseDown, this, &SheetGestures::lblLocked_MouseDown);
+    connect(form.lblLocked, &ControlArrayBase::MouseMove, this, &SheetGestures::lblLocked_MouseMove);
+    connect(form.lblLocked, &ControlArrayBase::MouseUp, this, &SheetGestures::lblLocked_MouseUp);
+    connect(form.lblLocked, &ControlArrayBase::DblClick, this, &SheetGestures::lblLocked_DblClick);
+
+    // Media lines take no mouse of their own: their events are the drawing area's.
+    for (controls::ControlArrayBase *lines :
+         {static_cast<ControlArrayBase *>(form.Line1), static_cast<ControlArrayBase *>(form.Line2)}) {
+        auto translated = [this, lines](int index, float &x, float &y) {
+            const Control *line = lines->element(index);
+            x += float(line->Left());
+            y += float(line->Top());
+        };
+        connect(lines, &ControlArrayBase::MouseDown, this,
+                [this, translated](int i, int b, int s, float x, float y) {
+                    translated(i, x, y);
+                    picWorkarea_MouseDown(b, s, x, y);
+                });
+        connect(lines, &ControlArrayBase::MouseMove, this,
+                [this, translated](int i, int b, int s, float x, float y) {
+                    translated(i, x, y);
+                    picWorkarea_MouseMove(b, s, x, y);
+                });
+        connect(lines, &ControlArrayBase::MouseUp, this,
+                [this, translated](int i, int b, int s, float x, float y) {
+                    translated(i, x, y);
+                    picWorkarea_MouseUp(b, s, x, y);
+                });
+        connect(lines, &ControlArrayBase::DblClick, this, [this](int) { picWorkarea_DblClick(); });
+    }
+
+    // The form sees every key before its controls.
+    form.installEventFilter(this);
+    form.vsViewPort1->view()->installEventFilter(this);
+
+    form.addCommand(QStringLiteral("miEditSelectAll_Click"), [this] { miEditSelectAll_Click(); });
+}
+
+SheetGestures::~SheetGestures() = default;
+
+SheetGestures *SheetGestures::of(const frmChild &form) {
+    return form.findChild<SheetGestures *>(QStringLiteral("SheetGestures"), Qt::FindDirectChildrenOnly);
+}
+
+bool SheetGestures::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return QObject::eventFilter(watched, event);
+    const auto &key = static_cast<const QKeyEvent &>(*event);
+    const int code = vbKeyCode(key);
+    if (code == 0)
+        return false;
+    if (event->type() == QEvent::KeyPress) {
+        Form_KeyDown(code, vbShiftOf(key));
+    } else {
+        Form_KeyUp(code, vbShiftOf(key));
+        picWorkarea_KeyUp(code, vbShiftOf(key));
+    }
+    // The form has taken the key: it neither scrolls the view nor moves the focus, nor
+    // reaches the form a second time.
+    return true;
+}
+
+// --- what the handlers share ---
+
+cSheetWindow *SheetGestures::window() const {
+    return m_form.SheetWindow;
+}
+
+ShellServices &SheetGestures::shell() const {
+    return m_canvas.sheets.shell();
+}
+
+States &SheetGestures::states() const {
+    return m_canvas.sheets.states();
+}
+
+vb::Integer SheetGestures::state() const {
+    return states().st_state;
+}
+
+void SheetGestures::setState(vb::Integer code) {
+    states().SetState(code);
+}
+
+cScreenObject *SheetGestures::itemOfControl(const controls::Control *control) const {
+    cSheetWindow *w = window();
+    return w && control ? w->itemOfControl(control) : nullptr;
+}
+
+cScreenObject *SheetGestures::firstSelected() const {
+    cSheetWindow *w = window();
+    return w && w->SelectedItems.Count() > 0 ? w->SelectedItems.Item(1) : nullptr;
+}
+
+const controls::RubberBand *SheetGestures::rubberBand() const {
+    return m_band && m_band->isVisible() ? m_band : nullptr;
+}
+
+QList<QGraphicsLineItem *> SheetGestures::dragLines() const {
+    return m_dragLines;
+}
+
+void SheetGestures::showSelectionCount() {
+    const qsizetype count = window()->SelectedItems.Count();
+    if (count == 1)
+        shell().ShowStatusMessage(kv::GetResString(2600));
+    else if (count > 1)
+        shell().ShowStatusMessage(kv::GetResString(2527, {QString::number(count)}));
+    else if (!m_form.UseMapLocations)
+        shell().ShowStatusMessage(QString());
+}
+
+void SheetGestures::updateArranger(bool attach) {
+    if (!m_form.Arranger)
+        return;
+    if (attach)
+        m_form.Arranger->setSheetWindow(window());
+    m_form.Arranger->UpdateSelect();
+}
+
+void SheetGestures::activate() {
+    if (m_canvas.sheets.currentDrawingForm != &m_form && window())
+        window()->Show();
+}
+
+} // namespace kvdesign

@@ -1,0 +1,99 @@
+// GestureFixture.h - an open design whose drawing forms have their mouse and key
+// handlers, with neighbours that record what they were handed and a Tab clock the test
+// moves by hand.
+#pragma once
+
+#include "design/canvas/CanvasContext.h"
+#include "design/canvas/SheetGestures.h"
+#include "design/sheet/tests/MediaFixture.h"
+
+namespace kvcanvastest {
+
+using namespace kvdesign;
+
+class RecordingCanvasNeighbours : public CanvasNeighbours {
+public:
+    QStringList calls;
+    void StartOLEDrag(frmChild &) override { calls.append(QStringLiteral("StartOLEDrag")); }
+    void MoveSelectionTo(frmChild &, cSheetWindow &target) override {
+        calls.append(QStringLiteral("MoveSelectionTo: ") + target.ID());
+    }
+    void Paste(frmChild &) override { calls.append(QStringLiteral("Paste")); }
+    void Copy(frmChild &) override { calls.append(QStringLiteral("Copy")); }
+    void Cut(frmChild &) override { calls.append(QStringLiteral("Cut")); }
+    void ExpandCollection(frmChild &) override { calls.append(QStringLiteral("ExpandCollection")); }
+    void DeviceLayout(frmChild &) override { calls.append(QStringLiteral("DeviceLayout")); }
+    void NewText(frmChild &, vb::Single x, vb::Single y) override {
+        calls.append(QStringLiteral("NewText: %1, %2").arg(x).arg(y));
+    }
+    void Add_Scale(frmChild &) override { calls.append(QStringLiteral("Add_Scale")); }
+    void Create_Shape(frmChild &, int tool, vb::Single x1, vb::Single y1, vb::Single x2,
+                      vb::Single y2) override {
+        calls.append(
+            QStringLiteral("Create_Shape: %1, %2, %3, %4, %5").arg(tool).arg(x1).arg(y1).arg(x2).arg(y2));
+    }
+};
+
+class GestureTest : public kvsheettest::MediaTest {
+protected:
+    void SetUp() override {
+        canvas.neighbours = &neighbours;
+        canvas.clock = [this] { return now; };
+        canvas.attach();
+        MediaTest::SetUp();
+        gestures = SheetGestures::of(*form);
+        ASSERT_NE(gestures, nullptr);
+        // A form large enough that the points of the tests lie well inside its view.
+        form->formWindow()->resize(900, 700);
+        form->formWindow()->show();
+        settle();
+    }
+
+    void TearDown() override {
+        // The forms go while the canvas they were given still stands.
+        while (sheets.DesignSheets.Count() > 0)
+            sheets.DesignSheets.Item(1)->Unload();
+        settle();
+    }
+
+    // A press, moves and a release on the drawing area, in twips.
+    void dragOnArea(QPointF from, QPointF to, int button = controls::vbLeftButton, int shift = 0) {
+        gestures->picWorkarea_MouseDown(button, shift, float(from.x()), float(from.y()));
+        gestures->picWorkarea_MouseMove(button, shift, float((from.x() + to.x()) / 2),
+                                        float((from.y() + to.y()) / 2));
+        gestures->picWorkarea_MouseMove(button, shift, float(to.x()), float(to.y()));
+        gestures->picWorkarea_MouseUp(button, shift, float(to.x()), float(to.y()));
+    }
+
+    // A press on the item's picture at a point of the drawing area, moves to another and
+    // the release there, as the picture's events arrive.
+    void dragItem(cScreenObject &item, QPointF from, QPointF to, int shift = 0) {
+        const int index = item.Control()->Index();
+        const auto local = [&](QPointF p) { return p - QPointF(item.Left(), item.Top()); };
+        QPointF p = local(from);
+        gestures->imgDevice_MouseDown(index, controls::vbLeftButton, shift, float(p.x()), float(p.y()));
+        // Once the move has begun, the pressed picture keeps the mouse: its points stay
+        // relative to where it was pressed.
+        const QPointF origin(item.Left(), item.Top());
+        for (QPointF step : {from + (to - from) / 4, from + (to - from) / 2, to}) {
+            p = step - origin;
+            gestures->imgDevice_MouseMove(index, controls::vbLeftButton, shift, float(p.x()), float(p.y()));
+        }
+        p = to - origin;
+        gestures->imgDevice_MouseUp(index, controls::vbLeftButton, shift, float(p.x()), float(p.y()));
+    }
+
+    QStringList selectedIds() const {
+        QStringList ids;
+        for (cScreenObject *item : top->SelectedItems)
+            ids.append(item->ID);
+        return ids;
+    }
+
+    CanvasContext canvas{sheets};
+    RecordingCanvasNeighbours neighbours;
+    qint64 now = 1000;
+    SheetGestures *gestures = nullptr;
+};
+
+} // namespace kvcanvastest

@@ -1,0 +1,193 @@
+// ItemGesturesTest.cpp - the mouse on items: selection with Shift, the drag lines and
+// outline markers of a move, moves that stop at the border and follow the pointer, the
+// grid snap, a press without a move, and the menus of a release.
+#include "design/canvas/tests/GestureFixture.h"
+
+#include "platform/controls/TwipsView.h"
+#include "platform/controls/ViewPort.h"
+
+#include <QGraphicsLineItem>
+#include <QTest>
+
+namespace {
+
+using namespace kvcanvastest;
+
+class ItemGestureTest : public GestureTest {};
+
+TEST_F(ItemGestureTest, TwelveMediaGiveTenDragLinesAndASharedBendOneLine) {
+    cScreenObject *hub = device(6000, 4000);
+    QList<cMediaSegment *> segments;
+    for (int i = 0; i < 12; ++i) {
+        cScreenObject *other = device(1000 + 900 * (i % 6), i < 6 ? 1000 : 7000);
+        segments.append(connect(*hub, *other));
+    }
+    const int index = hub->Control()->Index();
+    gestures->imgDevice_MouseDown(index, controls::vbLeftButton, 0, 100, 100);
+    EXPECT_EQ(gestures->dragLines().size(), 10);
+    EXPECT_EQ(states.st_state, ST_MovingBoxStart);
+    for (QGraphicsLineItem *line : gestures->dragLines()) {
+        EXPECT_TRUE(line->isVisible());
+        EXPECT_EQ(line->pen().style(), Qt::DotLine);
+        EXPECT_EQ(line->line().p2(), QPointF(form->sngLastX, form->sngLastY));
+    }
+    // Released without moving: nothing moved, every segment shows again.
+    const QPointF before(hub->Left(), hub->Top());
+    gestures->imgDevice_MouseUp(index, controls::vbLeftButton, 0, 100, 100);
+    EXPECT_EQ(QPointF(hub->Left(), hub->Top()), before);
+    EXPECT_TRUE(gestures->dragLines().isEmpty());
+    for (cMediaSegment *segment : segments)
+        for (const auto &line : segment->LineSegs)
+            EXPECT_TRUE(line->Visible());
+    EXPECT_EQ(states.st_state, ST_Select);
+}
+
+TEST_F(ItemGestureTest, SegmentsBentAtOnePointShareItsDragLineAndPointsBeyond16BitsHaveNone) {
+    cScreenObject *hub = device(6000, 4000);
+    cScreenObject *a = device(2000, 1000);
+    cScreenObject *b = device(2000, 7000);
+    connect(*hub, *a, true, QStringLiteral("3000,3000"));
+    connect(*hub, *b, true, QStringLiteral("3000,3000"));
+    connect(*hub, *b, true, QStringLiteral("40000,3000"));
+    gestures->imgDevice_MouseDown(hub->Control()->Index(), controls::vbLeftButton, 0, 100, 100);
+    EXPECT_EQ(gestures->DragPoints, QList<QPoint>{QPoint(3000, 3000)});
+    EXPECT_EQ(gestures->dragLines().size(), 1);
+    gestures->imgDevice_MouseUp(hub->Control()->Index(), controls::vbLeftButton, 0, 100, 100);
+}
+
+TEST_F(ItemGestureTest, AMoveShowsOutlinesHidesTheItemsAndMovesThemOnRelease) {
+    cScreenObject *a = device(3000, 3000);
+    cScreenObject *b = device(5000, 3000);
+    connect(*a, *b);
+    const QPointF start(a->Left(), a->Top());
+    const int index = a->Control()->Index();
+    gestures->imgDevice_MouseDown(index, controls::vbLeftButton, 0, 60, 60);
+    gestures->imgDevice_MouseMove(index, controls::vbLeftButton, 0, 60 + 100, 60);
+    EXPECT_EQ(states.st_state, ST_MovingBox);
+    gestures->imgDevice_MouseMove(index, controls::vbLeftButton, 0, 60 + 300, 60 + 150);
+    EXPECT_FALSE(a->Visible());
+    EXPECT_EQ(gestures->outlineMarkerCount(), 1);
+    EXPECT_EQ(gestures->dragLines().size(), 1);
+    EXPECT_EQ(gestures->dragLines()[0]->line().p2(), QPointF(start.x() + 360, start.y() + 210));
+    gestures->imgDevice_MouseUp(index, controls::vbLeftButton, 0, 60 + 300, 60 + 150);
+    EXPECT_TRUE(a->Visible());
+    EXPECT_EQ(QPointF(a->Left(), a->Top()), start + QPointF(300, 150));
+    EXPECT_EQ(gestures->outlineMarkerCount(), 0);
+    EXPECT_TRUE(gestures->dragLines().isEmpty());
+    EXPECT_EQ(shell.callsTo(QStringLiteral("ShowStatusMessage")).last(),
+              QStringLiteral("ShowStatusMessage: 1 items moved."));
+    EXPECT_FALSE(form->updatesLocked());
+    EXPECT_EQ(states.st_state, ST_Select);
+}
+
+TEST_F(ItemGestureTest, ASelectionDraggedByAnyItemFollowsThePointer) {
+    cScreenObject *a = device(3000, 3000);
+    cScreenObject *b = device(4500, 4500);
+    top->intAddToSelectedItems(a, false);
+    top->intAddToSelectedItems(b, false);
+    const QPointF aStart(a->Left(), a->Top()), bStart(b->Left(), b->Top());
+    // Pressed on the second item, the selection moves by the pointer's displacement.
+    dragItem(*b, {4500, 4500}, {4800, 4200});
+    EXPECT_EQ(QPointF(a->Left(), a->Top()), aStart + QPointF(300, -300));
+    EXPECT_EQ(QPointF(b->Left(), b->Top()), bStart + QPointF(300, -300));
+    EXPECT_EQ(top->SelectedItems.Count(), 2);
+    EXPECT_EQ(shell.callsTo(QStringLiteral("ShowStatusMessage")).last(),
+              QStringLiteral("ShowStatusMessage: 2 items moved."));
+}
+
+TEST_F(ItemGestureTest, ADragAgainstTheBorderStopsThere) {
+    cScreenObject *a = device(2000, 2000);
+    dragItem(*a, {2000, 2000}, {100, 2000});
+    EXPECT_EQ(a->Left(), 0);
+    EXPECT_EQ(a->CenterY(), 2000);
+}
+
+TEST_F(ItemGestureTest, AMoveSnapsToTheGridAtTheZoom) {
+    kv::settings().gridSize = 8;
+    kv::settings().snapGrid = true;
+    form->setSngZoomFactor(1.5f);
+    cScreenObject *a = device(1600, 1600);
+    // Centre at 1,000 twips before the snap: 1,000 + 7.5 + 90 = 1,097.5 -> 1,098 \ 180 = 6.
+    dragItem(*a, {a->CenterX(), a->CenterY()}, {1000, 1000});
+    EXPECT_EQ(a->CenterX(), 1080);
+    EXPECT_EQ(a->CenterY(), 1080);
+}
+
+TEST_F(ItemGestureTest, ShiftClickOnASelectedItemRemovesItAndStartsNoMove) {
+    cScreenObject *a = device(3000, 3000);
+    cScreenObject *b = device(5000, 3000);
+    top->intAddToSelectedItems(a, false);
+    top->intAddToSelectedItems(b, false);
+    states.calls.clear();
+    gestures->imgDevice_MouseDown(b->Control()->Index(), controls::vbLeftButton, controls::vbShiftMask, 50,
+                                  50);
+    EXPECT_EQ(selectedIds(), QStringList{a->ID});
+    EXPECT_EQ(states.st_state, ST_Select);
+    gestures->imgDevice_MouseUp(b->Control()->Index(), controls::vbLeftButton, controls::vbShiftMask, 50, 50);
+    // Shift+click on one that is not selected adds it and makes it active.
+    gestures->imgDevice_MouseDown(b->Control()->Index(), controls::vbLeftButton, controls::vbShiftMask, 50,
+                                  50);
+    EXPECT_EQ(selectedIds(), (QStringList{a->ID, b->ID}));
+    EXPECT_EQ(top->objActiveItem(), b);
+    EXPECT_EQ(shell.callsTo(QStringLiteral("ShowStatusMessage")).last(),
+              QStringLiteral("ShowStatusMessage: 2 items selected."));
+}
+
+TEST_F(ItemGestureTest, ARightClickOpensTheMenuOfTheItemsKind) {
+    cScreenObject *a = device(3000, 3000);
+    const int index = a->Control()->Index();
+    gestures->imgDevice_MouseDown(index, controls::vbRightButton, 0, 50, 50);
+    gestures->imgDevice_MouseUp(index, controls::vbRightButton, 0, 50, 50);
+    EXPECT_EQ(shell.callsTo(QStringLiteral("Popup")), QStringList{"Popup: mnuDevice, frmChild, -1, 0"});
+    // Released outside the picture: at its centre, in whole twips of the form.
+    shell.calls.clear();
+    gestures->imgDevice_MouseDown(index, controls::vbRightButton, 0, 50, 50);
+    gestures->imgDevice_MouseUp(index, controls::vbRightButton, 0, -500, 50);
+    const QStringList popups = shell.callsTo(QStringLiteral("Popup"));
+    ASSERT_EQ(popups.size(), 1);
+    EXPECT_TRUE(popups[0].startsWith(QStringLiteral("Popup: mnuDevice, frmChild, ")))
+        << popups[0].toStdString();
+    EXPECT_FALSE(popups[0].endsWith(QStringLiteral("-1, 0")));
+}
+
+TEST_F(ItemGestureTest, ADoubleClickEditsTheDeviceAndRenewsItsLabels) {
+    cScreenObject *a = device(3000, 3000);
+    top->setObjActiveItem(a);
+    labels.serialized.clear();
+    gestures->imgDevice_DblClick(a->Control()->Index());
+    EXPECT_EQ(labels.serialized, QStringList{a->ID + QStringLiteral(": ") + a->SerialString()});
+    EXPECT_EQ(states.st_state, ST_Select);
+    EXPECT_EQ(top->objActiveItem(), a);
+}
+
+TEST_F(ItemGestureTest, DraggingOffTheWindowHandsTheSelectionOnAndLeavesTheWindowWhole) {
+    cScreenObject *a = device(3000, 3000);
+    cScreenObject *b = device(5000, 3000);
+    connect(*a, *b);
+    const int index = a->Control()->Index();
+    gestures->imgDevice_MouseDown(index, controls::vbLeftButton, 0, 60, 60);
+    gestures->imgDevice_MouseMove(index, controls::vbLeftButton, 0, 400, 60);
+    ASSERT_EQ(states.st_state, ST_MovingBox);
+    gestures->imgDevice_MouseMove(index, controls::vbLeftButton, 0, 60, -60000);
+    EXPECT_EQ(neighbours.calls, QStringList{"StartOLEDrag"});
+    EXPECT_EQ(canvas.DragSourceForm, form);
+    EXPECT_TRUE(a->Visible());
+    EXPECT_EQ(gestures->outlineMarkerCount(), 0);
+    EXPECT_TRUE(gestures->dragLines().isEmpty());
+    EXPECT_TRUE(logged(QStringLiteral("above the sheet! start an OLE drag!")));
+}
+
+// A press through the view reaches the item's handlers.
+TEST_F(ItemGestureTest, APressThroughTheViewReachesTheItem) {
+    cScreenObject *a = device(3000, 3000);
+    settle();
+    controls::TwipsView *view = form->vsViewPort1->view();
+    const QPoint at = view->mapFromScene(a->Control()->mapToScene(a->Control()->boundingRect().center()));
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(top->objActiveItem(), a);
+    EXPECT_EQ(states.st_state, ST_MovingBoxStart);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(states.st_state, ST_Select);
+}
+
+} // namespace
