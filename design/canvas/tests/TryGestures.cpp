@@ -1,0 +1,104 @@
+// TryGestures.cpp - a sheet window with its mouse and keys, to look at in a real X window:
+// four devices joined by media, the program's own state machine, and the status texts and
+// mode word in the main window's title. Drag on the empty area for a rubber band, drag a
+// device to see its outline and drag lines.
+#include "design/canvas/CanvasContext.h"
+#include "design/canvas/CanvasStates.h"
+#include "design/model/KVXMDPub.h"
+#include "design/model/ModelContext.h"
+#include "design/model/cPropertyName.h"
+#include "design/model/cScreenObject.h"
+#include "design/model/fakes/FakeDialogs.h"
+#include "design/model/fakes/RecordingShell.h"
+#include "design/sheet/SheetContext.h"
+#include "design/sheet/cDesignSheet.h"
+#include "design/sheet/cSheetWindow.h"
+#include "design/sheet/fakes/MediaDrawing.h"
+#include "design/sheet/frmChild.h"
+#include "foundation/Log.h"
+#include "foundation/Settings.h"
+#include "platform/common/Media.h"
+#include "platform/framework/DeviceCatalogue.h"
+#include "platform/framework/KVFramework.h"
+#include "testing/RunDir.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QTimer>
+#include <cstdio>
+
+using namespace kvdesign;
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    kvtest::RunDir run;
+    kvf::KVFramework framework;
+    fakes::RecordingShell shell;
+    fakes::FakeDialogs dialogs;
+    DevicePictureSource pictures(framework);
+    // The program's state machine over the model's context that holds it.
+    struct Model {
+        Model(ShellServices &shell, ObjectDialogs &dialogs, DevicePictureSource &pictures)
+            : context(shell, dialogs, pictures, states) {}
+        CanvasStates states{context};
+        ModelContext context;
+    } program(shell, dialogs, pictures);
+    ModelContext &programModel = program.context;
+    CanvasStates &programStates = program.states;
+    cPropertyName catalogue;
+    catalogue.install(programModel);
+    SheetContext sheets(programModel, framework);
+    CanvasContext canvas(sheets);
+    canvas.attach();
+    // The trace lines (states, gestures) go to the standard error.
+    kv::setLogWriter([](int, const QString &line) { fprintf(stderr, "%s\n", qPrintable(line)); });
+    kvf::setDeviceDatabasePath(QStringLiteral(KV_SAMPLE_DEVICE_DATABASE));
+    kv::settings().strDeviceDatabasePath = QStringLiteral(KV_SAMPLE_DEVICE_DATABASE);
+    kv::settings().defaultDeviceLabel = QStringLiteral("6:<1>[Arial; S=8 CENTER D=2 B=16777215 F=0]~");
+
+    QMainWindow main;
+    auto *area = new QMdiArea;
+    main.setCentralWidget(area);
+    main.resize(1100, 800);
+    main.show();
+    shell.main = &main;
+    sheets.mdiArea = area;
+    programStates.SetState(ST_META_SELECT);
+
+    auto design = std::make_shared<cDesignSheet>(sheets);
+    design->setID(QStringLiteral("1"));
+    design->init_DesignSheet(QString());
+    std::shared_ptr<cSheetWindow> top = design->NewWindow(0);
+    sheets.DesignSheets.Add(design, design->ID());
+    programModel.MediaPalette.setMediaCount(vb::Integer(kvcomm::KVMediaTypeCount()));
+    programModel.MediaPalette.ResetDefaults();
+    QList<cScreenObject *> items;
+    for (const QPointF at :
+         {QPointF(2500, 2500), QPointF(6500, 2500), QPointF(2500, 6000), QPointF(6500, 6000)})
+        items << top->AddNewDevice(QStringLiteral("CRV"), QStringLiteral("CRV-H824"), float(at.x()),
+                                   float(at.y()));
+    const auto join = [&](int a, int b, const char *nodes) {
+        fakes::drawMedia(programModel, *top, *items[a], *items[b],
+                         fakes::joinDevices(*design, *items[a], *items[b]), QLatin1String(nodes));
+    };
+    join(0, 1, "");
+    join(0, 2, "1500,4200");
+    join(0, 3, "4500,4500");
+    join(1, 3, "");
+    frmChild *form = top->DesignForm();
+    form->formWindow()->resize(900, 650);
+    form->formWindow()->move(0, 0);
+    // The shell's status line and mode panel, in the title.
+    auto *title = new QTimer(&main);
+    QObject::connect(title, &QTimer::timeout, [&] {
+        const QStringList status = shell.callsTo(QStringLiteral("ShowStatusMessage"));
+        const QStringList mode = shell.callsTo(QStringLiteral("ShowModeText"));
+        main.setWindowTitle((mode.isEmpty() ? QString() : mode.last()) + QStringLiteral(" | ") +
+                            (status.isEmpty() ? QString() : status.last()));
+    });
+    title->start(100);
+    const int result = app.exec();
+    design->Unload();
+    return result;
+}
