@@ -3,6 +3,7 @@
 // grid snap, a press without a move, and the menus of a release.
 #include "design/canvas/tests/GestureFixture.h"
 
+#include "design/model/ItemActual.h"
 #include "platform/controls/TwipsView.h"
 #include "platform/controls/ViewPort.h"
 
@@ -175,6 +176,50 @@ TEST_F(ItemGestureTest, DraggingOffTheWindowHandsTheSelectionOnAndLeavesTheWindo
     EXPECT_EQ(gestures->outlineMarkerCount(), 0);
     EXPECT_TRUE(gestures->dragLines().isEmpty());
     EXPECT_TRUE(logged(QStringLiteral("above the sheet! start an OLE drag!")));
+}
+
+TEST_F(ItemGestureTest, ANexusDroppedOnADeviceHandsOverItsMediaWhenTheUserAgrees) {
+    const struct {
+        const char *part;
+        int answer; // button: 0 Yes, 1 No; -1 nothing asked
+        bool combined;
+    } cases[] = {{"XL-NEXUS-8", 0, true}, {"xl-nexus-8", 1, false}, {"XL-HUB-8", -1, false}};
+    float y = 1500; // each case on a row of its own
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.part);
+        cScreenObject *nexus = device(2000, y);
+        cScreenObject *target = device(6000, y);
+        cScreenObject *other = device(3500, y + 1000);
+        y += 2400;
+        cMediaSegment *segment = connect(*nexus, *other);
+        nexus->objActual()->SetMember(QStringLiteral("partNumber"), QLatin1String(c.part));
+        const QString nexusId = nexus->ID;
+        const qsizetype asked = answers.asked().size();
+        if (c.answer >= 0)
+            answers.then(kv::UserAnswer::click(c.answer));
+        const int index = nexus->Control()->Index();
+        gestures->imgDevice_MouseDown(index, controls::vbLeftButton, 0, 50, 50);
+        gestures->imgDevice_MouseMove(index, controls::vbLeftButton, 0, 50 + 2000, 50);
+        gestures->imgDevice_MouseMove(index, controls::vbLeftButton, 0, 50 + 4000, 50);
+        EXPECT_EQ(target->Marked(), c.answer >= 0);
+        gestures->imgDevice_MouseUp(index, controls::vbLeftButton, 0, 50 + 4000, 50);
+        EXPECT_EQ(answers.asked().size(), asked + (c.answer >= 0 ? 1 : 0));
+        if (c.answer >= 0) {
+            EXPECT_EQ(
+                answers.last().prompt,
+                QStringLiteral("Do you want to combine the ports on this nexus with the selected device?"));
+        }
+        EXPECT_FALSE(target->Marked());
+        EXPECT_EQ(top->ScreenObjects.Contains(nexusId), !c.combined);
+        EXPECT_EQ(segment->ObjTerminus1(), c.combined ? target : nexus);
+        if (c.combined) {
+            EXPECT_EQ(top->objActiveItem(), target);
+        }
+        EXPECT_EQ(states.st_state, ST_Select);
+        EXPECT_TRUE(gestures->dragLines().isEmpty());
+        EXPECT_EQ(gestures->outlineMarkerCount(), 0);
+        top->setObjActiveItem(nullptr);
+    }
 }
 
 // A press through the view reaches the item's handlers.
