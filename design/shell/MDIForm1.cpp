@@ -1,0 +1,443 @@
+// MDIForm1.cpp - the frame window: status bar, immediate strip, menu-click debounce,
+// lock, place, and the shut-down questions.
+#include "design/shell/MDIForm1.h"
+
+#include "design/model/cScreenObject.h"
+#include "design/sheet/cDesignSheet.h"
+#include "design/shell/modKVDesign.h"
+#include "foundation/FormPosition.h"
+#include "foundation/Log.h"
+#include "foundation/MessageBox.h"
+#include "foundation/Program.h"
+#include "foundation/Settings.h"
+#include "foundation/modResource.h"
+#include "platform/common/kvcomm.h"
+#include "platform/controls/ScreenTwips.h"
+#include "platform/controls/Timer.h"
+#include "platform/vb/VbError.h"
+#include "platform/win/Sounds.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProgressBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace kvdesign {
+
+namespace {
+constexpr int kDebounceMs = 150;
+constexpr QSize kMinimumSize(500, 400);
+} // namespace
+
+MDIForm1::MDIForm1(modKVDesign &program)
+    : m_program(program), m_area(new QMdiArea), mbTimer(controls::makeQtTimer()) {
+    setObjectName(QStringLiteral("MDIForm1"));
+    m_area->setObjectName(QStringLiteral("mdiArea"));
+    auto *central = new QWidget;
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_area, 1);
+    setCentralWidget(central);
+    buildImmediateStrip();
+    layout->addWidget(m_immediate);
+    buildStatusBar();
+    mbTimer->onTimeout = [this] { mbTimer->stop(); };
+    setMinimumSize(kMinimumSize);
+}
+
+MDIForm1::~MDIForm1() = default;
+
+void MDIForm1::setDebounceTimer(std::unique_ptr<controls::Timer> timer) {
+    mbTimer = std::move(timer);
+    mbTimer->onTimeout = [this] { mbTimer->stop(); };
+}
+
+void MDIForm1::buildStatusBar() {
+    auto *bar = new QStatusBar;
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setSizeGripEnabled(true);
+    for (int i = 0; i < 4; ++i) {
+        panels[i] = new QLabel;
+        panels[i]->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
+        panels[i]->setFrameShape(QFrame::StyledPanel);
+        panels[i]->setFrameShadow(QFrame::Sunken);
+        panels[i]->setTextFormat(Qt::PlainText);
+        panels[i]->installEventFilter(this);
+        if (i == 0)
+            bar->addWidget(panels[i], 1);
+        else
+            bar->addPermanentWidget(panels[i]);
+    }
+    panels[3]->setMinimumWidth(QFontMetrics(font()).horizontalAdvance(QStringLiteral("WWWWWWWW")));
+    setStatusBar(bar);
+}
+
+void MDIForm1::buildImmediateStrip() {
+    m_immediate = new QWidget;
+    m_immediate->setObjectName(QStringLiteral("picImmediate"));
+    m_immediate->setFocusPolicy(Qt::StrongFocus);
+    m_immediate->installEventFilter(this);
+    const auto makeLabel = [this](const char *name, int index) {
+        auto *label = new QLabel(m_immediate);
+        label->setObjectName(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index));
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::AlignCenter);
+        return label;
+    };
+    for (int i = 0; i < 2; ++i) {
+        lblSource[i] = makeLabel("lblSource", i + 1);
+        lblMedia[i] = makeLabel("lblMedia", i + 1);
+        lblDest[i] = makeLabel("lblDest", i + 1);
+    }
+    ProgressBar1 = new QProgressBar(m_immediate);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->hide();
+    // 2.5 lines of the window's text.
+    m_immediate->setFixedHeight(int(2.5 * QFontMetrics(font()).height()));
+}
+
+void MDIForm1::reposition_immediate() {
+    const int width = m_immediate->width();
+    const int twipGap = int(300 / controls::TwipsPerPixelX());
+    int middle = 0;
+    for (QLabel *label : lblMedia) {
+        label->adjustSize();
+        middle = std::max(middle, label->width());
+    }
+    const int gap = twipGap + middle;
+    for (int i = 0; i < 2; ++i) {
+        for (QLabel *label : {lblSource[i], lblDest[i]})
+            label->adjustSize();
+        const int top = i * lblMedia[i]->height();
+        lblMedia[i]->move((width - lblMedia[i]->width()) / 2, top);
+        lblSource[i]->move((width - gap) / 2 - lblSource[i]->width(), top);
+        lblDest[i]->move((width + gap) / 2, top);
+    }
+    ProgressBar1->setGeometry(-1, -1, width + 2, m_immediate->height() + 2);
+}
+
+bool MDIForm1::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_immediate && event->type() == QEvent::Resize) {
+        reposition_immediate();
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        for (int i = 0; i < 4; ++i)
+            if (watched == panels[i])
+                StatusBar1_PanelClick(i + 1);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MDIForm1::MDIForm_Load() {
+    kvcomm::KVSetMDIFormHWnd(this);
+    reposition_immediate();
+    fill_in_immediate_display(nullptr);
+    setWindowTitle(kv::applicationTitle());
+    ShowWorkorderStatus(QString());
+    RestoreMainWindowPosition();
+    show();
+    QString status;
+    if (m_program.automationStart) {
+        status = kv::GetResString(
+            2386, {m_program.strCallerName.isEmpty() ? kv::GetResString(2262) : m_program.strCallerName});
+    } else {
+        m_program.helpers->OpenFirstRunWindows();
+        m_program.helpers->RestoreHelperWindows();
+        for (const QString &file : m_program.varRecoverFiles) {
+            // A restored design is saved under a new name.
+            if (cDesignSheet *design = OpenDesignSheet(file, false))
+                design->setStrFileName(kv::GetResString(2206, {design->ID()}));
+        }
+        if (!m_program.varRecoverFiles.isEmpty())
+            UnloadSplash();
+        if (!m_program.commandLine.isEmpty())
+            OpenDesignSheet(m_program.commandLine, false);
+        if (m_program.sheets.DesignSheets.Count() == 0)
+            OpenDesignSheet(QString(), false);
+        status = kv::GetResString(2385);
+    }
+    ShowStatusMessage(status);
+    m_program.model.states.SetState(ST_META_SELECT);
+}
+
+void MDIForm1::RestoreMainWindowPosition() {
+    const QRect screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry()
+                                                       : QRect(0, 0, 1024, 768);
+    setMaximumSize(screen.size().expandedTo(kMinimumSize));
+    if (size().width() < kMinimumSize.width() || size().height() < kMinimumSize.height())
+        resize(std::max(kMinimumSize.width(), screen.width() * 3 / 4),
+               std::max(kMinimumSize.height(), screen.height() * 3 / 4));
+    const QRect frame(QPoint(), size());
+    move(screen.center() - frame.center());
+    kv::RestoreFormPosition(*this, false);
+}
+
+// ---- menu clicks
+
+void MDIForm1::barMenu_Click(const QString &toolName) {
+    if (m_program.model.states.booWaitIcon)
+        return;
+    win::PlaySystemSound(QStringLiteral("MenuCommand"));
+    // A click within the debounce after a command returned (also one queued while the
+    // command ran) is dropped.
+    if (mbTimer->isActive())
+        return;
+    m_program.commands->DispatchCommand(toolName);
+    if (toolName.compare(QLatin1String("miFileExit"), Qt::CaseInsensitive) != 0)
+        mbTimer->start(kDebounceMs);
+}
+
+// ---- status line
+
+void MDIForm1::repaintStatusBar() {
+    ++m_statusRepaints;
+    statusBar()->repaint();
+}
+
+void MDIForm1::ShowStatusMessage(const QString &text) {
+    if (text.compare(strLastStatusText, Qt::CaseInsensitive) == 0)
+        return;
+    if (m_program.splash->isShown()) {
+        try {
+            m_program.splash->setStatusMsg(text);
+        } catch (const vb::VbError &e) {
+            kv::LogMessage(
+                QStringLiteral("error %1 writing status message to splash screen.").arg(e.number()));
+            m_program.splash->Unload();
+        }
+    }
+    panels[0]->setText(text);
+    repaintStatusBar();
+    strLastStatusText = text;
+}
+
+void MDIForm1::ShowProgress(int percent) {
+    if (percent == 0) {
+        ProgressBar1->hide();
+        return;
+    }
+    ProgressBar1->setValue(std::clamp(percent, 0, 100));
+    ProgressBar1->show();
+    ProgressBar1->raise();
+}
+
+void MDIForm1::ShowModeText(const QString &text) {
+    if (text.compare(strLastModeText, Qt::CaseInsensitive) == 0)
+        return;
+    panels[3]->setText(text);
+    repaintStatusBar();
+    strLastModeText = text;
+}
+
+void MDIForm1::ShowWorkorderStatus(const QString &name) {
+    if (name.isEmpty()) {
+        panels[2]->setText(kv::GetResString(3013));
+        panels[2]->setToolTip(kv::GetResString(3014));
+    } else {
+        panels[2]->setText(name);
+        panels[2]->setToolTip(kv::GetResString(3015, {name}));
+    }
+}
+
+void MDIForm1::ShowCurrentMedia(const QString &shortName, const QString &longName) {
+    panels[1]->setText(shortName);
+    panels[1]->setToolTip(longName);
+}
+
+void MDIForm1::StatusBar1_PanelClick(int) {
+    // The media palette (panel 2) and the start-workorder dialog (panel 3) open here
+    // once they exist.
+}
+
+// ---- lock
+
+void MDIForm1::LockApplication(bool lock) {
+    m_locked = lock;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        w->setEnabled(!lock);
+    if (lock) {
+        ShowStatusMessage(kv::GetResString(2401));
+        ShowModeText(kv::GetResString(2402));
+        m_program.model.states.SetState(ST_Locked);
+    } else {
+        ShowStatusMessage(kv::GetResString(2403));
+        ShowModeText(QString());
+        m_program.model.states.ResetToBaseState();
+    }
+}
+
+void MDIForm1::UnloadSplash() {
+    if (m_program.splash->isShown())
+        m_program.splash->Unload();
+}
+
+// ---- immediate strip
+
+void MDIForm1::fill_in_immediate_display(cScreenObject *) {
+    if (!m_immediate->isVisible() && isVisible())
+        return;
+    for (int i = 0; i < 2; ++i) {
+        lblSource[i]->clear();
+        lblMedia[i]->clear();
+        lblDest[i]->clear();
+    }
+    reposition_immediate();
+}
+
+void MDIForm1::fill_in_immediate_display(SheetSegment *) {
+    fill_in_immediate_display(static_cast<cScreenObject *>(nullptr));
+}
+
+// ---- the rest of the shell the items ask for
+
+QWidget *MDIForm1::ActiveForm() const {
+    QMdiSubWindow *sub = m_area->activeSubWindow();
+    return sub ? sub->widget() : nullptr;
+}
+
+QSize MDIForm1::innerSize() const {
+    return QSize(int(m_area->width() * controls::TwipsPerPixelX()),
+                 int(m_area->height() * controls::TwipsPerPixelY()));
+}
+
+QImage MDIForm1::handlePicture(bool enabled) const {
+    QImage picture(17, 17, QImage::Format_RGB32);
+    picture.fill(palette().color(enabled ? QPalette::Active : QPalette::Inactive, QPalette::Highlight));
+    return picture;
+}
+
+float MDIForm1::hitTolerance() const {
+    return 5 * controls::TwipsPerPixelX();
+}
+
+cDesignSheet *MDIForm1::OpenDesignSheet(const QString &fileName, bool noWorkorder) {
+    return m_program.OpenDesignSheet(fileName, noWorkorder);
+}
+
+// ---- File > Open
+
+void MDIForm1::miFileOpen_Click() {
+    QFileDialog dialog(this, kv::GetResString(2529), kv::settings().sheetFolder);
+    dialog.setObjectName(QStringLiteral("CommonDialog1"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    // Either case of the extension is a design sheet.
+    const QStringList parts = kv::GetResString(2104).split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString pattern = parts[i + 1];
+        if (pattern.compare(QLatin1String("*.kds"), Qt::CaseInsensitive) == 0)
+            pattern = QStringLiteral("*.kds *.KDS");
+        filters.append(QStringLiteral("%1 (%2)").arg(parts[i].section(u'(', 0, 0).trimmed(), pattern));
+    }
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(QStringLiteral("kds"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString name = dialog.selectedFiles().constFirst();
+    if (!name.isEmpty())
+        OpenDesignSheet(name, false);
+}
+
+// ---- shut-down
+
+bool MDIForm1::ConfirmCloseWithClient() {
+    ++intCloseAttempts;
+    if (intCloseAttempts == 1) {
+        kv::MsgBox(kv::GetResString(4062));
+        return true;
+    }
+    kv::LogMessage(QStringLiteral("double-check automation attempt %1").arg(intCloseAttempts));
+    if (kv::MsgBox(kv::GetResString(4063), kv::vbYesNo | kv::vbQuestion | kv::vbDefaultButton2) ==
+        kv::vbYes) {
+        kv::LogMessage(QStringLiteral(
+            "customer confirmed closing over our explicit objections. what are you gonna do?"));
+        return false;
+    }
+    kv::LogMessage(QStringLiteral("saner heads have prevailed."));
+    return true;
+}
+
+bool MDIForm1::MDIForm_QueryUnload() {
+    if (m_program.pendingDialogs.booValidationLoaded())
+        m_program.pendingDialogs.UnloadErrorDisplay();
+    if (m_program.clients->intClientCount() > 0 && ConfirmCloseWithClient())
+        return false;
+    for (const std::shared_ptr<cDesignSheet> &design : m_program.sheets.DesignSheets.values()) {
+        kvf::FrameworkDesignSheet *sheet = design->KVDesignSheet();
+        bool changed = false;
+        try {
+            changed = sheet && sheet->DirtySinceCheckpoint();
+        } catch (const vb::VbError &) {
+            changed = false;
+        }
+        if (!changed)
+            continue;
+        const QString name = QFileInfo(design->strFileName()).fileName();
+        const int answer = kv::MsgBox(kv::GetResString(2083, {name}), kv::vbYesNoCancel | kv::vbQuestion);
+        if (answer == kv::vbCancel)
+            return false;
+        if (answer == kv::vbYes) {
+            bool saved = false;
+            try {
+                saved = m_program.designFiles->Save(*design);
+            } catch (const vb::VbError &e) {
+                kv::LogMessage(
+                    QStringLiteral("error %1 saving %2: %3").arg(e.number()).arg(name, e.description()));
+                kv::MsgBox(e.description(), kv::vbExclamation);
+            }
+            // A design that was not written keeps the program open and stays changed.
+            if (!saved)
+                return false;
+        }
+        sheet->Checkpoint();
+    }
+    if (m_program.helpers->AskToSavePalettes())
+        return false;
+    if (!m_program.automationStart)
+        m_program.helpers->SaveHelperWindows();
+    kv::SaveFormPosition(*this);
+    kv::SaveAllSettings();
+    m_program.helpers->CloseForShutdown();
+    m_program.helpers->SaveUserToolbars();
+    return true;
+}
+
+void MDIForm1::MDIForm_Unload() {
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible())
+            w->close();
+    m_unloaded = true;
+}
+
+void MDIForm1::closeEvent(QCloseEvent *event) {
+    if (m_unloaded) {
+        event->accept();
+        return;
+    }
+    if (!MDIForm_QueryUnload()) {
+        event->ignore();
+        return;
+    }
+    // The designs close now; their windows may still refuse.
+    for (const std::shared_ptr<cDesignSheet> &design : m_program.sheets.DesignSheets.values()) {
+        if (!design->Unload()) {
+            event->ignore();
+            return;
+        }
+    }
+    MDIForm_Unload();
+    event->accept();
+}
+
+} // namespace kvdesign

@@ -1,0 +1,119 @@
+// MDIForm1.h - the application's frame window: the sheet windows in its MDI area, the
+// immediate-display strip and the status bar of four panels under them. It is the
+// shell the items, sheets and canvas call (status line, progress, mode and workorder
+// panels, the application lock), turns menu and toolbar clicks into commands with a
+// debounce, keeps its size and place, and runs the shut-down questions when it closes.
+#pragma once
+
+#include "design/model/ShellServices.h"
+
+#include <QMainWindow>
+#include <memory>
+
+class QLabel;
+class QMdiArea;
+class QProgressBar;
+
+namespace controls {
+class Timer;
+}
+
+namespace kvdesign {
+
+class modKVDesign;
+
+class MDIForm1 : public QMainWindow, public ShellServices {
+    Q_OBJECT
+public:
+    explicit MDIForm1(modKVDesign &program);
+    ~MDIForm1() override;
+
+    // Stage 2 of the start-up: the strips, the place, then the user's working set.
+    void MDIForm_Load();
+
+    // A menu or toolbar click (barMenu_Click), by the tool's name.
+    void barMenu_Click(const QString &toolName);
+    // The menu-click debounce; tests give a fake.
+    void setDebounceTimer(std::unique_ptr<controls::Timer> timer);
+    controls::Timer &debounceTimer() const { return *mbTimer; }
+
+    // The open-design dialog of File > Open.
+    void miFileOpen_Click();
+
+    // MDIForm_QueryUnload: True when the program may close.
+    bool MDIForm_QueryUnload();
+    // ConfirmCloseWithClient: True refuses the close.
+    bool ConfirmCloseWithClient();
+
+    // Panel clicks of the status bar (1-based panels).
+    void StatusBar1_PanelClick(int panel);
+
+    // How often the status bar was repainted for a new status or mode text.
+    int statusRepaints() const { return m_statusRepaints; }
+
+    QMdiArea *mdiArea() const { return m_area; }
+    QWidget *picImmediate() const { return m_immediate; }
+
+    // ShellServices
+    cDesignSheet *OpenDesignSheet(const QString &fileName = {}, bool noWorkorder = false) override;
+    void ShowStatusMessage(const QString &text) override;
+    void ShowProgress(int percent) override;
+    void ShowModeText(const QString &text) override;
+    void ShowWorkorderStatus(const QString &name) override;
+    void ShowCurrentMedia(const QString &shortName, const QString &longName) override;
+    void LockApplication(bool lock) override;
+    bool GetLocked() const override { return m_locked; }
+    void UnloadSplash() override;
+    void fill_in_immediate_display(cScreenObject *item) override;
+    void fill_in_immediate_display(SheetSegment *segment) override;
+    using ShellServices::fill_in_immediate_display;
+    QWidget *mainWindow() const override { return const_cast<MDIForm1 *>(this); }
+    QWidget *ActiveForm() const override;
+    bool Enabled() const override { return isEnabled(); }
+    void setEnabled(bool enabled) override { QMainWindow::setEnabled(enabled); }
+    QSize innerSize() const override;
+    void focusOnNext(QWidget *) override {}
+    QImage handlePicture(bool enabled) const override;
+    void RefreshMenuState() override {}
+    void SetMenusForForm(QWidget *) override {}
+    void SetMenusForNoSheet() override {}
+    void ShowRecentFiles() override {}
+    void RefreshDrawTools() override {}
+    void ShowRemoveJunctionItem(bool) override {}
+    void AddMorphChoice(const QString &) override {}
+    void Popup(PopupMenu, QWidget *, float, float) override {}
+    ScaleChoice ScaleOptions() override { return {}; }
+    bool menuBarHasFocus() const override { return false; }
+    bool whiteboardMode() const override { return false; }
+    float hitTolerance() const override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildStatusBar();
+    void buildImmediateStrip();
+    void reposition_immediate();
+    void RestoreMainWindowPosition();
+    void MDIForm_Unload();
+    void repaintStatusBar();
+
+    modKVDesign &m_program;
+    QMdiArea *m_area;
+    QWidget *m_immediate = nullptr;
+    QProgressBar *ProgressBar1 = nullptr;
+    QLabel *lblSource[2] = {};
+    QLabel *lblMedia[2] = {};
+    QLabel *lblDest[2] = {};
+    QLabel *panels[4] = {};
+    std::unique_ptr<controls::Timer> mbTimer;
+    QString strLastStatusText;
+    QString strLastModeText;
+    bool m_locked = false;
+    bool m_unloaded = false;
+    int intCloseAttempts = 0;
+    int m_statusRepaints = 0;
+};
+
+} // namespace kvdesign

@@ -1,0 +1,68 @@
+// ShellParts.h - what the shell calls of parts of the program that come later: the
+// command dispatcher of the menus, the save of a design, the screen layer a design file
+// builds, the start-workorder dialog, the automation clients, the helper windows and
+// palettes, and the splash. Each does nothing until the program gives its own.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace kvdesign {
+
+class cDesignSheet;
+
+// modMenuBar.DispatchCommand: runs the command of a menu or toolbar tool by its name.
+class CommandDispatch {
+public:
+    virtual ~CommandDispatch();
+    virtual void DispatchCommand(const QString & /*toolName*/) {}
+};
+
+// What a design does with its file beyond opening it.
+class DesignFiles {
+public:
+    virtual ~DesignFiles();
+    // cDesignSheet.Populate: builds the screen layer of an opened file; False on failure.
+    virtual bool Populate(cDesignSheet &) { return true; }
+    // cDesignSheet.Save (a Save As for a design without a name); True only when the
+    // design was written, so that a failed or cancelled save keeps the program open.
+    virtual bool Save(cDesignSheet &) { return false; }
+    // frmStartWorkOrder.GetWorkorderNumber for a new design.
+    virtual void StartWorkorder(cDesignSheet &) {}
+};
+
+// The automation side of the program: how many Design3 objects clients hold.
+class AutomationClients {
+public:
+    virtual ~AutomationClients();
+    virtual int intClientCount() const { return 0; }
+};
+
+// The helper windows, palettes and user toolbars, as far as start-up and shut-down touch
+// them.
+class HelperWindows {
+public:
+    virtual ~HelperWindows();
+    // First run: the two default palettes and one device database window.
+    virtual void OpenFirstRunWindows() {}
+    virtual void RestoreHelperWindows() {}
+    // Asks for every changed device palette; True when the user cancelled.
+    virtual bool AskToSavePalettes() { return false; }
+    virtual void SaveHelperWindows() {}
+    // Undocks the helpers and closes the media palette and device database windows.
+    virtual void CloseForShutdown() {}
+    virtual void SaveUserToolbars() {}
+};
+
+// The splash window while it is up.
+class Splash {
+public:
+    virtual ~Splash();
+    virtual bool isShown() const { return false; }
+    // Shows a status text on the splash; throws when the splash cannot take it.
+    virtual void setStatusMsg(const QString &) {}
+    virtual void Unload() {}
+};
+
+} // namespace kvdesign

@@ -1,0 +1,128 @@
+// modKVDesign.cpp - the program object and the one road by which designs open.
+#include "design/shell/modKVDesign.h"
+
+#include "design/sheet/cDesignSheet.h"
+#include "design/sheet/cSheetWindow.h"
+#include "foundation/Log.h"
+#include "foundation/MessageBox.h"
+#include "foundation/RecentFiles.h"
+#include "foundation/Settings.h"
+#include "foundation/modResource.h"
+#include "platform/framework/KFWLog.h"
+#include "platform/vb/VbError.h"
+#include "platform/win/Paths.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace kvdesign {
+
+CommandDispatch::~CommandDispatch() = default;
+DesignFiles::~DesignFiles() = default;
+AutomationClients::~AutomationClients() = default;
+HelperWindows::~HelperWindows() = default;
+Splash::~Splash() = default;
+
+modKVDesign::modKVDesign()
+    : MDIForm(*this), pictures(framework), model(MDIForm, pendingDialogs, pictures, plainStates),
+      sheets(model, framework), commands(&m_noCommands), designFiles(&m_noDesignFiles), clients(&m_noClients),
+      helpers(&m_noHelpers), splash(&m_noSplash), Beep([] { QApplication::beep(); }) {
+    sheets.mdiArea = MDIForm.mdiArea();
+    sheets.Beep = [this] { Beep(); };
+}
+
+modKVDesign::~modKVDesign() {
+    // The designs' windows live in the main window's area and use the contexts.
+    while (sheets.DesignSheets.Count() > 0)
+        sheets.DesignSheets.Item(1)->CloseDesignSheet(false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void modKVDesign::InitMediaPalette() {
+    model.MediaPalette.setMediaCount(model.Media.GetMediaCount(-1));
+    model.MediaPalette.Restore();
+    model.MediaPalette.setRegistered(true);
+}
+
+namespace {
+
+// The open design whose file is the same file as fileName.
+std::shared_ptr<cDesignSheet> findOpenDesign(const SheetContext &sheets, const QString &fileName) {
+    const QString wanted = win::canonicalPath(fileName);
+    for (const std::shared_ptr<cDesignSheet> &design : sheets.DesignSheets) {
+        const QString open = design->strFileName();
+        // An untitled design's name is no path: it is never the file asked for.
+        if (!open.isEmpty() && QFileInfo(open).isAbsolute() && win::canonicalPath(open) == wanted)
+            return design;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+cDesignSheet *modKVDesign::OpenDesignSheet(const QString &fileName, bool noWorkorder) {
+    ShellServices &shell = MDIForm;
+    cDesignSheet *result = nullptr;
+    const bool hasFile = !fileName.isEmpty();
+    if (const auto open = hasFile ? findOpenDesign(sheets, fileName) : nullptr) {
+        Beep();
+        shell.ShowStatusMessage(kv::GetResString(2994, {fileName}));
+        if (const auto top = open->TopSheet())
+            top->Show();
+        result = open.get();
+    } else {
+        shell.ShowStatusMessage(kv::GetResString(2995) +
+                                (hasFile ? QStringLiteral(" ") + fileName : QString()));
+        auto design = std::make_shared<cDesignSheet>(sheets);
+        design->setID(QString::number(++sheets.designNumber));
+        if (!hasFile) {
+            if (!design->init_DesignSheet(QString())) {
+                kv::LogMessage(QStringLiteral("Unable to initialize empty design sheet."));
+            } else {
+                design->NewWindow(0);
+                design->setStrFileName(kv::GetResString(2206, {design->ID()}));
+                if (!noWorkorder && kv::settings().startupWorkorders) {
+                    designFiles->StartWorkorder(*design);
+                    shell.ShowWorkorderStatus(design->KFWLog ? design->KFWLog->ActiveWorkorder() : QString());
+                }
+                for (int i = 1; i <= kv::kUserFieldCount; ++i)
+                    design->setUserFieldTitle(i, kv::settings().strUserFieldTitle[size_t(i - 1)]);
+                sheets.DesignSheets.Add(design, design->ID());
+                QCoreApplication::processEvents();
+                try {
+                    design->KVDesignSheet()->Checkpoint();
+                } catch (const vb::VbError &) {
+                    // The design is open; only the unchanged mark failed, and the
+                    // loading text stays.
+                    model.states.ResetToBaseState();
+                    return design.get();
+                }
+                result = design.get();
+            }
+        } else {
+            model.states.SetState(ST_LoadingFile);
+            if (design->init_DesignSheet(fileName)) {
+                const int upgrade = design->KVDesignSheet()->NeedsUpgrade();
+                shell.ShowStatusMessage(kv::GetResString(upgrade == 0 ? 4067 : 4068));
+                design->setStrFileName(fileName);
+                if (designFiles->Populate(*design)) {
+                    sheets.DesignSheets.Add(design, design->ID());
+                    result = design.get();
+                    if (upgrade & kvf::upgradedToWhiteboard)
+                        kv::MsgBox(kv::GetResString(4017), kv::vbInformation);
+                } else {
+                    design->CloseDesignSheet(false);
+                }
+            }
+        }
+    }
+    shell.ShowStatusMessage(QString());
+    // Autosave and temporary files ("~") never enter the recent list.
+    if (hasFile && !fileName.contains(u'~'))
+        kv::MoveToFront(fileName, kv::settings().strRecentFiles);
+    model.states.ResetToBaseState();
+    return result;
+}
+
+} // namespace kvdesign

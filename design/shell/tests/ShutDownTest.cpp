@@ -1,0 +1,109 @@
+// ShutDownTest.cpp - closing the main window: the save question of each changed design
+// against a recording save, and the guard of attached automation clients.
+#include "design/shell/tests/ShellFixture.h"
+
+#include "foundation/MessageBox.h"
+
+using namespace kvshelltest;
+
+namespace {
+
+class Clients : public AutomationClients {
+public:
+    int intClientCount() const override { return count; }
+    int count = 0;
+};
+
+class ShutDownTest : public ShellTest {
+protected:
+    void SetUp() override {
+        kv::settings().startupWorkorders = false;
+        form().show();
+    }
+    // A new design with a change since its last checkpoint.
+    cDesignSheet *changedDesign() {
+        cDesignSheet *design = program->OpenDesignSheet();
+        design->setUserFieldTitle(1, QStringLiteral("Changed"));
+        EXPECT_TRUE(design->KVDesignSheet()->DirtySinceCheckpoint());
+        return design;
+    }
+    // The answers of a Yes/No/Cancel box by their position.
+    static kv::UserAnswer yes() { return kv::UserAnswer::click(0); }
+    static kv::UserAnswer no() { return kv::UserAnswer::click(1); }
+    static kv::UserAnswer cancel() { return kv::UserAnswer::click(2); }
+};
+
+} // namespace
+
+TEST_F(ShutDownTest, ExitWithAChangedDesign) {
+    struct Case {
+        const char *name;
+        kv::UserAnswer answer;
+        bool saveResult;
+        bool closes;
+        int saves;
+    } const cases[] = {
+        {"Yes saves", yes(), true, true, 1},
+        {"No discards", no(), true, true, 0},
+        {"Cancel keeps the program open", cancel(), true, false, 0},
+        {"a failed or cancelled save keeps it open", yes(), false, false, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        files.saved.clear();
+        files.saveResult = c.saveResult;
+        cDesignSheet *design = changedDesign();
+        answers.then(c.answer);
+        EXPECT_EQ(form().close(), c.closes);
+        EXPECT_EQ(answers.last().prompt,
+                  QStringLiteral("Design sheet %1 has been changed. Do you want to save it now?")
+                      .arg(design->strFileName()));
+        EXPECT_EQ(files.saved.size(), c.saves);
+        if (!c.closes) {
+            EXPECT_TRUE(design->KVDesignSheet()->DirtySinceCheckpoint());
+            EXPECT_EQ(program->sheets.DesignSheets.Count(), 1);
+            design->KVDesignSheet()->Checkpoint();
+            design->Unload();
+        }
+        program.reset();
+        program = std::make_unique<modKVDesign>();
+        program->designFiles = &files;
+        form().show();
+    }
+}
+
+TEST_F(ShutDownTest, AnUnchangedDesignAsksNothing) {
+    program->OpenDesignSheet();
+    EXPECT_TRUE(form().close());
+    EXPECT_TRUE(answers.asked().isEmpty());
+    EXPECT_EQ(program->sheets.DesignSheets.Count(), 0);
+}
+
+TEST_F(ShutDownTest, AnAttachedClientRefusesTheFirstCloseAndTheSecondAsksWithNoPreselected) {
+    Clients clients;
+    clients.count = 1;
+    program->clients = &clients;
+    EXPECT_FALSE(form().close());
+    EXPECT_EQ(answers.last().prompt, QStringLiteral("Kavolent Expert Draftwell cannot be shut down at this "
+                                                    "time. It has an active automation client."));
+    answers.then(kv::UserAnswer::escape());
+    EXPECT_FALSE(form().close());
+    EXPECT_TRUE(answers.last().style & kv::vbDefaultButton2);
+    EXPECT_TRUE(logged(QStringLiteral("saner heads have prevailed.")));
+    answers.then(kv::UserAnswer::click(0));
+    EXPECT_TRUE(form().close());
+    EXPECT_TRUE(logged(QStringLiteral("double-check automation attempt 3")));
+    program->clients = nullptr;
+}
+
+TEST_F(ShutDownTest, ThePositionIsSavedAndComesBack) {
+    form().setGeometry(120, 90, 700, 500);
+    EXPECT_TRUE(form().close());
+    program.reset();
+    program = std::make_unique<modKVDesign>();
+    program->automationStart = true;
+    form().MDIForm_Load();
+    // The frame is stored, so the window comes back within its frame's margins.
+    EXPECT_NEAR(form().width(), 700, 10);
+    EXPECT_NEAR(form().height(), 500, 10);
+}
