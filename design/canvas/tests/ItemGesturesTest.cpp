@@ -4,6 +4,7 @@
 #include "design/canvas/tests/GestureFixture.h"
 
 #include "design/model/ItemActual.h"
+#include "design/model/cOffpage.h"
 #include "platform/controls/TwipsView.h"
 #include "platform/controls/ViewPort.h"
 
@@ -219,6 +220,35 @@ TEST_F(ItemGestureTest, ANexusDroppedOnADeviceHandsOverItsMediaWhenTheUserAgrees
         EXPECT_TRUE(gestures->dragLines().isEmpty());
         EXPECT_EQ(gestures->outlineMarkerCount(), 0);
         top->setObjActiveItem(nullptr);
+    }
+}
+
+TEST_F(ItemGestureTest, ItemsDroppedOnAnOffpageIconGoToItsSheetWhenTheUserAgrees) {
+    std::shared_ptr<cSheetWindow> second = design->NewWindow(0);
+    std::shared_ptr<cScreenObject> icon = top->NewScreenDevice(nullptr, sotOffpage);
+    icon->Move({5000, 1500, 480, 480});
+    icon->setVisible(true);
+    static_cast<cOffpage *>(icon->objActual())->AssociatedSheet = second.get();
+    for (int answer : {1, 0}) { // No: an ordinary move; Yes: to the other sheet
+        SCOPED_TRACE(answer);
+        cScreenObject *a = device(2000, 2000 + 3000 * answer);
+        cScreenObject *b = device(2000, 3200 + 3000 * answer);
+        top->setObjActiveItem(nullptr);
+        top->intAddToSelectedItems(a, false);
+        top->intAddToSelectedItems(b, false);
+        neighbours.calls.clear();
+        answers.then(kv::UserAnswer::click(answer));
+        dragItem(*a, {a->CenterX(), a->CenterY()}, {5240, 1740});
+        EXPECT_EQ(answers.last().prompt,
+                  QStringLiteral("Do you want to move selected items to the associated sheet?"));
+        EXPECT_FALSE(icon->Marked());
+        EXPECT_EQ(neighbours.calls, answer == 0
+                                        ? QStringList{QStringLiteral("MoveSelectionTo: ") + second->ID()}
+                                        : QStringList{});
+        EXPECT_EQ(top->SelectedItems.Count(), answer == 0 ? 0 : 2);
+        EXPECT_TRUE(a->Visible());
+        EXPECT_EQ(gestures->outlineMarkerCount(), 0);
+        EXPECT_EQ(states.st_state, ST_Select);
     }
 }
 
