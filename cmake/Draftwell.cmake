@@ -1,7 +1,11 @@
 # Helpers that give every folder the same shape: one static library, one test
-# executable registered with CTest, benchmarks as separate executables.
+# executable registered with CTest, benchmarks compiled with the rest and linked by
+# tools/bench. They also carry what keeps a cold build on two cores short (README.md,
+# "Build time"), so a new folder gets it by using them.
 
 set(KV_WARNINGS -Wall -Wextra)
+
+include(${CMAKE_CURRENT_LIST_DIR}/BuildSpeed.cmake)
 
 # kv_library(NAME SOURCES ... [DEPS ...])
 function(kv_library name)
@@ -10,6 +14,8 @@ function(kv_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${KV_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  kv_precompile_headers(${name})
+  kv_unity_build(${name})
 endfunction()
 
 # kv_tests(NAME SOURCES ... [DEPS ...] [GUI])
@@ -18,25 +24,41 @@ endfunction()
 function(kv_tests name)
   cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_compile_options(${name} PRIVATE ${KV_WARNINGS})
+  target_compile_options(${name} PRIVATE ${KV_WARNINGS} ${KV_TEST_DEBUG_INFO})
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE kv_testmain_gui ${ARG_DEPS})
   else()
     target_link_libraries(${name} PRIVATE kv_testmain_core ${ARG_DEPS})
   endif()
+  kv_precompile_headers(${name} TESTS)
+  kv_unity_build(${name})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KV_SOURCE_DIR=${PROJECT_SOURCE_DIR};KV_BUILD_DIR=${PROJECT_BINARY_DIR}"
       TIMEOUT 600)
 endfunction()
 
-# kv_benchmark(NAME SOURCES ... [DEPS ...]): built with the rest, run by hand.
+# kv_benchmark(NAME SOURCES ... [DEPS ...]): the executable NAME in build/bench, which
+# tools/bench links and runs. Every build compiles its sources (NAME_objects), so a
+# benchmark that no longer compiles fails the build, but only tools/bench links it.
+# Definitions and options a folder adds to NAME reach the compiled objects.
 function(kv_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  target_compile_options(${name} PRIVATE ${KV_WARNINGS})
+  add_library(${name}_objects OBJECT ${ARG_SOURCES})
+  target_compile_options(${name}_objects PRIVATE ${KV_WARNINGS} ${KV_TEST_DEBUG_INFO}
+      $<TARGET_PROPERTY:${name},COMPILE_OPTIONS>)
+  target_compile_definitions(${name}_objects PRIVATE $<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>)
+  target_include_directories(${name}_objects PRIVATE $<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>)
+  target_link_libraries(${name}_objects PRIVATE benchmark::benchmark ${ARG_DEPS})
+  kv_precompile_headers(${name}_objects)
+
+  add_executable(${name} EXCLUDE_FROM_ALL $<TARGET_OBJECTS:${name}_objects>)
   target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_DEPS})
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
+  if(NOT TARGET kv_benchmarks)
+    add_custom_target(kv_benchmarks)
+  endif()
+  add_dependencies(kv_benchmarks ${name})
 endfunction()
 
 # kv_program(NAME SOURCES ... [DEPS ...]): one program of the suite, in build/bin.
