@@ -78,8 +78,7 @@ function(_kv_reuse_pch target tests)
   if(tests)
     string(APPEND owner _tests)
   endif()
-  target_precompile_headers(${target} REUSE_FROM ${owner})
-  target_compile_options(${target} PRIVATE -Winvalid-pch) # says so when GCC refuses it
+  target_precompile_headers(${target} REUSE_FROM ${owner}) # CMake adds -Winvalid-pch: GCC says when it refuses one
 endfunction()
 
 # _kv_links_to(TARGET LIBRARY OUT): whether TARGET gets LIBRARY's compile definitions,
