@@ -1,11 +1,13 @@
-# What keeps the build short on a small machine (README.md, "Build time"): the
+# What keeps the build short on a small machine (README.md, "For developers"): the
 # compiler cache, the linker, the debug-info level of tests and precompiled headers
 # shared by every target. tools/build-time measures the effect.
 
 # The compiler cache. Paths below the source folder are hashed relative to it and the
 # debug info names the build folder by a relative path, so a clone in another folder
 # (as CI makes) hits what an earlier clone stored. Precompiled headers need the
-# sloppiness the ccache manual asks for. CCACHE_DISABLE=1 still turns it off.
+# sloppiness the ccache manual asks for; CMake passes them with -include, which is how
+# ccache recognises them (it adds -fpch-preprocess itself). CCACHE_DISABLE=1 still
+# turns the cache off.
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
   set(KV_CCACHE env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}
@@ -103,15 +105,4 @@ function(_kv_links_to target library out)
     endif()
   endwhile()
   set(${out} FALSE PARENT_SCOPE)
-endfunction()
-
-# Unity builds: a target's files compiled a batch at a time, so the headers they share
-# are parsed and their inline code generated once a batch. A file whose file-local names
-# clash with another's opts out with the source property SKIP_UNITY_BUILD_INCLUSION.
-option(KV_UNITY_BUILD "Compile each library and test executable in batches of files" OFF)
-set(KV_UNITY_BATCH_SIZE 8 CACHE STRING "Files in one batch of a unity build")
-function(kv_unity_build target)
-  if(KV_UNITY_BUILD)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KV_UNITY_BATCH_SIZE})
-  endif()
 endfunction()

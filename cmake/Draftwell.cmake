@@ -1,7 +1,7 @@
 # Helpers that give every folder the same shape: one static library, one test
 # executable registered with CTest, benchmarks compiled with the rest and linked by
-# tools/bench. They also carry what keeps a cold build on two cores short (README.md,
-# "Build time"), so a new folder gets it by using them.
+# tools/bench. They also carry what keeps a cold build on two cores short (README.md, "For
+# developers"), so a new folder gets it by using them.
 
 set(KV_WARNINGS -Wall -Wextra)
 
@@ -15,7 +15,6 @@ function(kv_library name)
   target_compile_options(${name} PRIVATE ${KV_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   kv_precompile_headers(${name})
-  kv_unity_build(${name})
 endfunction()
 
 # kv_tests(NAME SOURCES ... [DEPS ...] [GUI])
@@ -31,7 +30,6 @@ function(kv_tests name)
     target_link_libraries(${name} PRIVATE kv_testmain_core ${ARG_DEPS})
   endif()
   kv_precompile_headers(${name} TESTS)
-  kv_unity_build(${name})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KV_SOURCE_DIR=${PROJECT_SOURCE_DIR};KV_BUILD_DIR=${PROJECT_BINARY_DIR}"
