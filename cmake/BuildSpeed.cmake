@@ -25,14 +25,17 @@ if(KV_HAVE_LLD)
 endif()
 
 # Tests and benchmarks keep line tables only: a failing test names its file and line,
-# and a profile its lines, at a fraction of the cost of full debug info. The libraries
-# they link keep full debug info; a Debug build keeps it everywhere.
+# and a profile its lines, at a fraction of the cost of full debug info. Test files are
+# also compiled without optimisation, which halves the cost of GoogleTest's macros; the
+# code they test is in the libraries, which stay optimised like the programs, and
+# benchmarks stay optimised too. A Debug build keeps its own settings everywhere.
 set(KV_TEST_DEBUG_INFO $<$<NOT:$<CONFIG:Debug>>:-g1>)
+set(KV_TEST_COMPILE_OPTIONS "$<$<NOT:$<CONFIG:Debug>>:-g1;-O0>")
 
 # Precompiled headers: the standard and Qt headers most files include, parsed once for
 # the whole build. GCC takes a precompiled header only where the macros it was built
 # with are defined alike, so there is one for each kind of target: with or without Qt
-# Widgets, for code or for tests (which add GoogleTest and their debug-info level).
+# Widgets, for code or for tests (which add GoogleTest and their own compile options).
 # A file opts out with the source property SKIP_PRECOMPILE_HEADERS.
 set(KV_PCH_CORE
     <algorithm> <array> <cmath> <functional> <map> <memory> <optional> <string> <utility> <vector>
@@ -54,9 +57,9 @@ endfunction()
 _kv_pch_owner(kv_pch_core HEADERS ${KV_PCH_CORE} DEPS Qt6::Core)
 _kv_pch_owner(kv_pch_widgets HEADERS ${KV_PCH_WIDGETS} DEPS Qt6::Widgets)
 _kv_pch_owner(kv_pch_core_tests HEADERS ${KV_PCH_CORE} <gtest/gtest.h>
-    DEPS Qt6::Core GTest::gtest OPTIONS ${KV_TEST_DEBUG_INFO})
+    DEPS Qt6::Core GTest::gtest OPTIONS ${KV_TEST_COMPILE_OPTIONS})
 _kv_pch_owner(kv_pch_widgets_tests HEADERS ${KV_PCH_WIDGETS} <gtest/gtest.h>
-    DEPS Qt6::Widgets GTest::gtest OPTIONS ${KV_TEST_DEBUG_INFO})
+    DEPS Qt6::Widgets GTest::gtest OPTIONS ${KV_TEST_COMPILE_OPTIONS})
 
 # kv_precompile_headers(TARGET [TESTS]): TARGET compiles with the shared precompiled
 # header that fits what it links. The choice waits for the end of the configuration,
