@@ -1,5 +1,5 @@
 # What keeps the build short on a small machine (README.md, "For developers"): the
-# compiler cache, the linker, the debug-info level of tests and precompiled headers
+# compiler cache, the linker, how tests are compiled and precompiled headers
 # shared by every target. tools/build-time measures the effect.
 
 # The compiler cache. Paths below the source folder are hashed relative to it and the
