@@ -78,5 +78,8 @@ QString sourceDir() {
 QString buildDir() {
     return qEnvironmentVariable("KV_BUILD_DIR", QStringLiteral(KV_BUILD_DIR_DEFAULT));
 }
+QString sampleDeviceDatabase() {
+    return buildDir() + QStringLiteral("/resources/sampledb/template.kdt");
+}
 
 } // namespace kvtest

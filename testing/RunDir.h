@@ -37,5 +37,7 @@ void prepareTestProcess();
 // The source tree (for fixtures kept beside the tests) and the build tree.
 QString sourceDir();
 QString buildDir();
+// The sample device database the build makes (target kv_sample_database).
+QString sampleDeviceDatabase();
 
 } // namespace kvtest

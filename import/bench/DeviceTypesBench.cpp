@@ -10,6 +10,7 @@
 #include "platform/controls/Outline.h"
 #include "platform/dao/Database.h"
 #include "resources/sampledb/SampleDatabase.h"
+#include "testing/RunDir.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -22,7 +23,7 @@ constexpr int kDropRows = 5000;
 
 QString sampleDatabase(const test::Installation &installation) {
     const QString path = installation.data("bench/template.kdt");
-    sampledb::buildSampleDatabase(path, QStringLiteral(KV_SOURCE_DIR_FOR_BENCH "/resources/sampledb/data"),
+    sampledb::buildSampleDatabase(path, kvtest::sourceDir() + QStringLiteral("/resources/sampledb/data"),
                                   20000);
     return path;
 }

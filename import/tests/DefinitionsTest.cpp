@@ -202,8 +202,9 @@ TEST_F(DefinitionsTest, AFailedSaveIsShownKeepsTheOldFileAndIsNotListed) {
         EXPECT_EQ(installation->prompts().last(),
                   "Error with import definition " + c.path + ": " + c.reason + ".");
         EXPECT_EQ(installation->answers.last().title, "Kavolent Draftwell - Import Wizard");
-        if (QFileInfo(c.path).isFile())
+        if (QFileInfo(c.path).isFile()) {
             EXPECT_EQ(kvtest::readFile(c.path), old);
+        }
         EXPECT_EQ(wizard->currentScreen, 3);
     }
     EXPECT_FALSE(QFileInfo::exists(blocker + "/under.kdi"));

@@ -10,6 +10,7 @@
 #include "platform/dao/DeviceDatabase.h"
 #include "platform/vb/OleDate.h"
 #include "resources/sampledb/SampleDatabase.h"
+#include "testing/RunDir.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -76,7 +77,7 @@ void BM_MergeIntoSample(benchmark::State &state) {
     const int pictures = int(state.range(0));
     QTemporaryDir dir;
     const QString sample = dir.filePath("sample.kdt");
-    sampledb::buildSampleDatabase(sample, QStringLiteral(KV_SOURCE_DIR_FOR_BENCH "/resources/sampledb/data"),
+    sampledb::buildSampleDatabase(sample, kvtest::sourceDir() + QStringLiteral("/resources/sampledb/data"),
                                   20000);
     const QString mergeFile = dir.filePath("bench.kdm");
     writeMergeFile(mergeFile, sample, 10000, pictures);

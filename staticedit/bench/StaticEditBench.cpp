@@ -7,6 +7,7 @@
 
 #include "foundation/AnswerProvider.h"
 #include "foundation/Program.h"
+#include "testing/RunDir.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -25,7 +26,7 @@ QString scratch() {
 const QString &largeDatabase() {
     static const QString path = [] {
         const QString p = scratch() + QStringLiteral("/template.kdt");
-        sampledb::buildSampleDatabase(p, QStringLiteral(KV_SOURCE_DIR_FOR_BENCH "/resources/sampledb/data"),
+        sampledb::buildSampleDatabase(p, kvtest::sourceDir() + QStringLiteral("/resources/sampledb/data"),
                                       kDevices);
         return p;
     }();

@@ -51,7 +51,7 @@ inline void click(QWidget &form, const QString &name) {
 class DialogsTest : public ::testing::Test {
 protected:
     DialogsTest() : messages(&recorder) {
-        kvf::setDeviceDatabasePath(QStringLiteral(KV_SAMPLE_DEVICE_DATABASE));
+        kvf::setDeviceDatabasePath(kvtest::sampleDeviceDatabase());
         sheet = kvf::KVFramework::instance().NewSheet();
         windows = &kvdesign::registerFrameworkWindows();
     }

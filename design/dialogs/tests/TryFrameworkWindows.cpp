@@ -6,6 +6,7 @@
 #include "foundation/Program.h"
 #include "platform/framework/DeviceCatalogue.h"
 #include "platform/framework/KVFramework.h"
+#include "testing/RunDir.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -15,7 +16,7 @@ int main(int argc, char **argv) {
     const QStringList args = app.arguments();
     const QString which = args.value(1, QStringLiteral("device"));
     kv::setApplicationTitle(QStringLiteral("Kavolent Draftwell"));
-    kvf::setDeviceDatabasePath(QStringLiteral(KV_SAMPLE_DEVICE_DATABASE));
+    kvf::setDeviceDatabasePath(kvtest::sampleDeviceDatabase());
     kvf::SheetPtr sheet = kvf::KVFramework::instance().NewSheet();
     kvf::DevicePtr chassis =
         args.contains(QStringLiteral("--bare"))

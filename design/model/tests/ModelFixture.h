@@ -29,7 +29,7 @@ using namespace kvdesign;
 using kvtest::errorOf;
 
 inline QString sampleDeviceDatabase() {
-    return QStringLiteral(KV_SAMPLE_DEVICE_DATABASE);
+    return kvtest::sampleDeviceDatabase();
 }
 
 inline QImage filledPicture(int width, int height, QColor colour) {

@@ -27,9 +27,9 @@ namespace kvdesign::bench {
 struct BenchSheets {
     BenchSheets() : pictures(framework), model(shell, dialogs, pictures, states), sheets(model, framework) {
         controls::setTwipsPerPixel(15, 15);
-        kvf::setDeviceDatabasePath(QStringLiteral(KV_SAMPLE_DEVICE_DATABASE));
+        kvf::setDeviceDatabasePath(kvtest::sampleDeviceDatabase());
         kv::resetSettings();
-        kv::settings().strDeviceDatabasePath = QStringLiteral(KV_SAMPLE_DEVICE_DATABASE);
+        kv::settings().strDeviceDatabasePath = kvtest::sampleDeviceDatabase();
         model.labels = &labels;
         area.resize(1000, 800);
         area.show();

@@ -37,7 +37,7 @@ using namespace kvdesign;
 using kvtest::errorOf;
 
 inline QString sampleDeviceDatabase() {
-    return QStringLiteral(KV_SAMPLE_DEVICE_DATABASE);
+    return kvtest::sampleDeviceDatabase();
 }
 
 class SheetTest : public ::testing::Test {

@@ -47,8 +47,8 @@ int main(int argc, char **argv) {
     cPropertyName catalogue;
     catalogue.install(model);
     SheetContext sheets(model, framework);
-    kvf::setDeviceDatabasePath(QStringLiteral(KV_SAMPLE_DEVICE_DATABASE));
-    kv::settings().strDeviceDatabasePath = QStringLiteral(KV_SAMPLE_DEVICE_DATABASE);
+    kvf::setDeviceDatabasePath(kvtest::sampleDeviceDatabase());
+    kv::settings().strDeviceDatabasePath = kvtest::sampleDeviceDatabase();
     kv::settings().defaultDeviceLabel =
         QStringLiteral("2:<0>[Arial; S=9 BOLD CENTER D=2 B=16777215 F=0]~"
                        "4:<3>[Arial; S=8 BORDER OPAQUE LEFT D=4 B=13434879 F=128]~"

@@ -71,12 +71,15 @@ FrameReader frameAt(const QByteArray &output, qsizetype at) {
 }
 
 QString sourceReaderProgram() {
+    const QString name = QStringLiteral("kv_source_reader");
     if (QCoreApplication::instance()) {
-        const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/kv_source_reader");
+        const QString beside = QCoreApplication::applicationDirPath() + u'/' + name;
         if (QFileInfo(beside).isExecutable())
             return beside;
     }
-    return QStringLiteral(KV_SOURCE_READER);
+    if (qEnvironmentVariableIsSet("KV_BUILD_DIR"))
+        return qEnvironmentVariable("KV_BUILD_DIR") + QStringLiteral("/bin/") + name;
+    return name;
 }
 
 ReaderAnswer runSourceReader(const QStringList &arguments, const QString &path, const QString &library) {

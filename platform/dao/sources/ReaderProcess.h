@@ -29,7 +29,8 @@ ReaderAnswer runSourceReader(const QStringList &arguments, const QString &path, 
 // The fields of the frame whose tag is at `at` in an answer's output.
 reader::FrameReader frameAt(const QByteArray &output, qsizetype at);
 
-// The reader program: beside the running program, else the one this build made.
+// The reader program: beside the running program (the suite's programs share one folder),
+// else in the programs' folder of the build named by KV_BUILD_DIR, as tests run.
 QString sourceReaderProgram();
 
 } // namespace dao

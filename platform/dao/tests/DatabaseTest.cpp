@@ -120,8 +120,9 @@ TEST_F(DatabaseTest, DatesFromOutsideAreDayNumbersWhateverTheDeclaredType) {
             ASSERT_TRUE(q.step());
             EXPECT_EQ(dateFromStored(q.value(0)), c.expected);
             // A field of a date type gives the same date.
-            if (c.expected.isValid())
+            if (c.expected.isValid()) {
                 EXPECT_EQ(q.value(0, dbDate).toDateTime(), c.expected);
+            }
         }
     }
 }

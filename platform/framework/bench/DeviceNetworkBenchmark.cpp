@@ -5,6 +5,7 @@
 #include "platform/framework/DeviceCatalogue.h"
 #include "platform/framework/KVFramework.h"
 #include "resources/sampledb/SampleDatabase.h"
+#include "testing/RunDir.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -25,8 +26,7 @@ QTemporaryDir &scratch() {
 void useLargeCatalogue() {
     static const QString path = [] {
         const QString p = scratch().filePath(QStringLiteral("large.kdt"));
-        const QString data = qEnvironmentVariable("KV_SOURCE_DIR", QStringLiteral(KV_SOURCE_DIR_FOR_BENCH)) +
-                             QStringLiteral("/resources/sampledb/data");
+        const QString data = kvtest::sourceDir() + QStringLiteral("/resources/sampledb/data");
         sampledb::buildSampleDatabase(p, data, kCatalogue);
         return p;
     }();

@@ -4,11 +4,12 @@
 
 #include "FrameworkFixture.h"
 #include "platform/framework/DeviceCatalogue.h"
+#include "testing/RunDir.h"
 
 namespace kvftest {
 
 inline QString sampleDeviceDatabase() {
-    return QStringLiteral(KV_SAMPLE_DEVICE_DATABASE);
+    return kvtest::sampleDeviceDatabase();
 }
 
 class DeviceTest : public FrameworkTest {

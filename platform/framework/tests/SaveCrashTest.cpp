@@ -1,4 +1,5 @@
 #include "FrameworkFixture.h"
+#include "testing/RunDir.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,7 +29,7 @@ TEST_F(SaveCrash, AProcessKilledInTheMiddleOfASaveLeavesTheOldFileWhole) {
     }
 
     QProcess child;
-    child.start(QStringLiteral(KV_FRAMEWORK_SAVEHELPER), {path});
+    child.start(kvtest::buildDir() + QStringLiteral("/platform/framework/kv_framework_savehelper"), {path});
     ASSERT_TRUE(child.waitForStarted());
     ASSERT_TRUE(child.waitForReadyRead(60000)) << child.readAllStandardError().toStdString();
     EXPECT_TRUE(child.readLine().startsWith("saving"));

@@ -15,7 +15,7 @@ namespace {
 class RulesOnSheets : public ::testing::Test {
 protected:
     void SetUp() override {
-        setDeviceDatabasePath(QStringLiteral(KV_SAMPLE_DEVICE_DATABASE));
+        setDeviceDatabasePath(kvtest::sampleDeviceDatabase());
         kvrule::installConnectionRules();
         sheet = framework.NewSheet();
     }
@@ -34,7 +34,7 @@ protected:
 
 // The adaptor devices of the sample device database for a remedy code.
 int adaptorsFor(const QString &remedy) {
-    dao::Statement q(dao::openConnection(QStringLiteral(KV_SAMPLE_DEVICE_DATABASE), true),
+    dao::Statement q(dao::openConnection(kvtest::sampleDeviceDatabase(), true),
                      QStringLiteral("SELECT COUNT(*) FROM chassisObjects WHERE RemedyCode = ?1"));
     q.bind(1, remedy.toInt());
     return q.step() ? int(q.int64(0)) : -1;

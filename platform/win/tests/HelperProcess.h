@@ -2,14 +2,21 @@
 // process that holds something until it is told to stop, or is killed.
 #pragma once
 
+#include "testing/RunDir.h"
+
 #include <QProcess>
 #include <QStringList>
+
+// The helper program, built beside the tests of this folder.
+inline QString helperProgram() {
+    return kvtest::buildDir() + QStringLiteral("/platform/win/kv_win_testhelper");
+}
 
 class HelperProcess {
 public:
     // Starts the helper with args and reads its first answer line.
     explicit HelperProcess(const QStringList &args) {
-        m_process.start(KV_WIN_TESTHELPER, args);
+        m_process.start(helperProgram(), args);
         m_started = m_process.waitForStarted() && m_process.waitForReadyRead(10000);
         m_answer = m_process.readLine().trimmed();
     }

@@ -58,7 +58,7 @@ TEST(Instances, OwnLockCountsAndBlocksOthers) {
 
 TEST(Instances, ProcessByName) {
     kvtest::RunDir run;
-    const QString name = QFileInfo(KV_WIN_TESTHELPER).fileName();
+    const QString name = QFileInfo(helperProgram()).fileName();
     EXPECT_FALSE(isProcessRunning("no-such-process-name"));
     LockHolder other("smithy-test");
     ASSERT_EQ(other.answer(), "locked");

@@ -1,5 +1,6 @@
 #include "platform/win/Launch.h"
 #include "WaitForFile.h"
+#include "platform/win/tests/HelperProcess.h"
 #include "testing/RunDir.h"
 #include "testing/TestFiles.h"
 
@@ -50,7 +51,7 @@ TEST_F(LaunchTest, ParametersReachTheProgramAsTheyAre) {
                                     ""};
     const QString folder = m_run.root() + "/work";
     QDir().mkpath(folder);
-    EXPECT_GT(ShellExecute(KV_WIN_TESTHELPER, parameters, folder), 32);
+    EXPECT_GT(ShellExecute(helperProgram(), parameters, folder), 32);
     const QList<QByteArray> got = recorded(m_out);
     ASSERT_EQ(got.size(), parameters.size() + 1);
     EXPECT_EQ(QFileInfo(QString::fromLocal8Bit(got[0])).canonicalFilePath(),
@@ -62,16 +63,16 @@ TEST_F(LaunchTest, ParametersReachTheProgramAsTheyAre) {
 }
 
 TEST_F(LaunchTest, WindowsSpelledPathAndRelativeName) {
-    const QString folder = QFileInfo(KV_WIN_TESTHELPER).absolutePath();
-    EXPECT_GT(ShellExecute(QString(KV_WIN_TESTHELPER).replace('/', '\\'), {"x"}, {}), 32);
+    const QString folder = QFileInfo(helperProgram()).absolutePath();
+    EXPECT_GT(ShellExecute(QString(helperProgram()).replace('/', '\\'), {"x"}, {}), 32);
     EXPECT_EQ(recorded(m_out).value(1), "x");
     QFile::remove(m_out);
-    EXPECT_GT(ShellExecute(QFileInfo(KV_WIN_TESTHELPER).fileName(), {"y"}, folder), 32);
+    EXPECT_GT(ShellExecute(QFileInfo(helperProgram()).fileName(), {"y"}, folder), 32);
     EXPECT_EQ(recorded(m_out).value(1), "y");
 }
 
 TEST_F(LaunchTest, DocumentsAndAddressesGoToTheOpener) {
-    setDocumentOpener(KV_WIN_TESTHELPER);
+    setDocumentOpener(helperProgram());
     const QString document = m_run.root() + "/plan; rm -rf x.txt";
     kvtest::writeFile(document);
     EXPECT_GT(ShellExecute(document, {"ignored"}, {}), 32);
@@ -90,7 +91,7 @@ TEST_F(LaunchTest, FailuresGiveShellCodes) {
     EXPECT_EQ(ShellExecute(m_run.root() + "/missing.exe", {}, {}), 2);
     EXPECT_EQ(ShellExecute(m_run.root() + "/no/such/folder/prog", {}, {}), 3);
     EXPECT_EQ(ShellExecute("no-such-program-anywhere", {}, {}), 2);
-    EXPECT_EQ(ShellExecute(KV_WIN_TESTHELPER, {}, m_run.root() + "/no/such/folder"), 3);
+    EXPECT_EQ(ShellExecute(helperProgram(), {}, m_run.root() + "/no/such/folder"), 3);
     EXPECT_EQ(ShellExecute("", {}, {}), 2);
     // A document with no program to open it.
     setDocumentOpener(m_run.root() + "/no-opener");

@@ -1,6 +1,7 @@
 #include "platform/win/Sounds.h"
 #include "WaitForFile.h"
 #include "platform/win/RegistryTree.h"
+#include "platform/win/tests/HelperProcess.h"
 #include "testing/RunDir.h"
 #include "testing/TestFiles.h"
 
@@ -20,7 +21,7 @@ protected:
     void SetUp() override {
         m_out = m_run.root() + "/played";
         qputenv("KV_TESTHELPER_OUT", QFile::encodeName(m_out));
-        setSoundPlayer(KV_WIN_TESTHELPER);
+        setSoundPlayer(helperProgram());
     }
     void TearDown() override {
         qunsetenv("KV_TESTHELPER_OUT");

@@ -5,6 +5,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Sqlite.h"
 #include "resources/sampledb/SampleDatabase.h"
+#include "testing/RunDir.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -17,8 +18,7 @@ namespace {
 const int kDevices = 20000;
 
 QString sourceData() {
-    return qEnvironmentVariable("KV_SOURCE_DIR", QStringLiteral(KV_SOURCE_DIR_FOR_BENCH)) +
-           "/resources/sampledb/data";
+    return kvtest::sourceDir() + "/resources/sampledb/data";
 }
 
 QTemporaryDir &scratch() {
