@@ -53,8 +53,8 @@ int main(int argc, char **argv) {
     canvas.attach();
     // The trace lines (states, gestures) go to the standard error.
     kv::setLogWriter([](int, const QString &line) { fprintf(stderr, "%s\n", qPrintable(line)); });
-    kvf::setDeviceDatabasePath(QStringLiteral(KV_SAMPLE_DEVICE_DATABASE));
-    kv::settings().strDeviceDatabasePath = QStringLiteral(KV_SAMPLE_DEVICE_DATABASE);
+    kvf::setDeviceDatabasePath(kvtest::sampleDeviceDatabase());
+    kv::settings().strDeviceDatabasePath = kvtest::sampleDeviceDatabase();
     kv::settings().defaultDeviceLabel = QStringLiteral("6:<1>[Arial; S=8 CENTER D=2 B=16777215 F=0]~");
 
     QMainWindow main;
