@@ -46,8 +46,8 @@ protected:
     ShellTest() {
         controls::setTwipsPerPixel(15, 15);
         kv::resetSettings();
-        kvf::setDeviceDatabasePath(QStringLiteral(KV_SAMPLE_DEVICE_DATABASE));
-        kv::settings().strDeviceDatabasePath = QStringLiteral(KV_SAMPLE_DEVICE_DATABASE);
+        kvf::setDeviceDatabasePath(kvtest::sampleDeviceDatabase());
+        kv::settings().strDeviceDatabasePath = kvtest::sampleDeviceDatabase();
         SetApplicationTitle();
         kv::resetLogMemory();
         m_previousWriter = kv::setLogWriter([this](int, const QString &line) { log.append(line); });
