@@ -14,7 +14,6 @@ function(kv_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${KV_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-  kv_precompile_headers(${name})
 endfunction()
 
 # kv_tests(NAME SOURCES ... [DEPS ...] [GUI])
@@ -29,7 +28,6 @@ function(kv_tests name)
   else()
     target_link_libraries(${name} PRIVATE kv_testmain_core ${ARG_DEPS})
   endif()
-  kv_precompile_headers(${name} TESTS)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KV_SOURCE_DIR=${PROJECT_SOURCE_DIR};KV_BUILD_DIR=${PROJECT_BINARY_DIR}"
@@ -48,7 +46,6 @@ function(kv_benchmark name)
   target_compile_definitions(${name}_objects PRIVATE $<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>)
   target_include_directories(${name}_objects PRIVATE $<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>)
   target_link_libraries(${name}_objects PRIVATE benchmark::benchmark ${ARG_DEPS})
-  kv_precompile_headers(${name}_objects)
 
   add_executable(${name} EXCLUDE_FROM_ALL $<TARGET_OBJECTS:${name}_objects>)
   target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_DEPS})
