@@ -144,6 +144,12 @@ void MDIForm1::MDIForm_Load() {
     fill_in_immediate_display(nullptr);
     setWindowTitle(kv::applicationTitle());
     ShowWorkorderStatus(QString());
+    try {
+        modMedia &media = m_program.model.Media;
+        media.SetCurrentMedia(media.GetCurrentMedia());
+    } catch (const vb::VbError &e) {
+        kv::LogMessage(QStringLiteral("no current media to show: %1").arg(e.description()));
+    }
     RestoreMainWindowPosition();
     show();
     QString status;

@@ -25,11 +25,16 @@ HelperWindows::~HelperWindows() = default;
 Splash::~Splash() = default;
 
 modKVDesign::modKVDesign()
-    : MDIForm(*this), pictures(framework), model(MDIForm, pendingDialogs, pictures, plainStates),
-      sheets(model, framework), commands(&m_noCommands), designFiles(&m_noDesignFiles), clients(&m_noClients),
-      helpers(&m_noHelpers), splash(&m_noSplash), Beep([] { QApplication::beep(); }) {
+    // The state machine keeps a reference to the model made after it, and reads it only
+    // once both exist.
+    : MDIForm(*this), states(modelBeingMade()), pictures(framework),
+      model(MDIForm, pendingDialogs, pictures, states), sheets(model, framework), canvas(sheets),
+      commands(&m_noCommands), designFiles(&m_noDesignFiles), clients(&m_noClients), helpers(&m_noHelpers),
+      splash(&m_noSplash), Beep([] { QApplication::beep(); }) {
     sheets.mdiArea = MDIForm.mdiArea();
     sheets.Beep = [this] { Beep(); };
+    labels.install(model);
+    canvas.attach();
 }
 
 modKVDesign::~modKVDesign() {

@@ -4,12 +4,14 @@
 // them: opening designs, recovery, and what the start-up and shut-down run.
 #pragma once
 
+#include "design/canvas/CanvasContext.h"
+#include "design/canvas/CanvasStates.h"
 #include "design/model/KVXMDPub.h"
 #include "design/model/ModelContext.h"
+#include "design/model/cPropertyName.h"
 #include "design/sheet/SheetContext.h"
 #include "design/shell/MDIForm1.h"
 #include "design/shell/PendingDialogs.h"
-#include "design/shell/PlainStates.h"
 #include "design/shell/ShellParts.h"
 #include "design/shell/VersionCheck.h"
 #include "platform/framework/KVFramework.h"
@@ -37,13 +39,15 @@ public:
     void InitMediaPalette();
 
     kvf::KVFramework framework;
-    MDIForm1 MDIForm; // before the contexts: it is their shell
-    PlainStates plainStates;
+    MDIForm1 MDIForm;    // before the contexts: it is their shell
+    CanvasStates states; // the interaction state machine, over the model below
 
     PendingDialogs pendingDialogs;
     DevicePictureSource pictures;
     ModelContext model;
     SheetContext sheets;
+    CanvasContext canvas;
+    cPropertyName labels;
 
     // Neighbours of later parts (never nullptr).
     CommandDispatch *commands;
@@ -61,6 +65,8 @@ public:
     std::function<void()> Beep;
 
 private:
+    ModelContext &modelBeingMade() { return model; }
+
     CommandDispatch m_noCommands;
     DesignFiles m_noDesignFiles;
     AutomationClients m_noClients;

@@ -87,7 +87,8 @@ TEST_F(ShellTest, LockingDisablesEveryWindowAndUnlockingClearsTheModePanel) {
     EXPECT_EQ(program->model.states.st_state, ST_Locked);
     form().LockApplication(false);
     EXPECT_TRUE(helper.isEnabled());
-    EXPECT_EQ(control<QLabel>(QStringLiteral("Panel4"))->text(), QString());
+    // LOCKED is cleared; the state machine then shows the base state's own word.
+    EXPECT_EQ(control<QLabel>(QStringLiteral("Panel4"))->text(), QStringLiteral("Select"));
     EXPECT_EQ(program->model.states.st_state, ST_Select);
 }
 
