@@ -60,19 +60,6 @@ struct GestureSheet : BenchSheets {
     SheetGestures *gestures = nullptr;
 };
 
-// Counts the paint events of a widget.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
 void MarqueeOver5000Items(benchmark::State &state) {
     GestureSheet s(5000);
     PaintCounter counter;

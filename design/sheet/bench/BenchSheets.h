@@ -20,9 +20,23 @@
 #include "testing/RunDir.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QMdiArea>
 
 namespace kvdesign::bench {
+
+// Counts the paint events of a widget.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
 
 struct BenchSheets {
     BenchSheets() : pictures(framework), model(shell, dialogs, pictures, states), sheets(model, framework) {

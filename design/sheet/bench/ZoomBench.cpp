@@ -16,19 +16,6 @@ namespace {
 
 constexpr int kItems = 5000;
 
-// Counts the paint events of a widget.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
 // One design with one window of kItems devices, shown in an MDI area.
 struct BigSheet : bench::BenchSheets {
     BigSheet() {
@@ -48,7 +35,7 @@ struct BigSheet : bench::BenchSheets {
 void ZoomInAndOut(benchmark::State &state) {
     BigSheet sheet;
     frmChild &form = *sheet.window->DesignForm();
-    PaintCounter counter;
+    bench::PaintCounter counter;
     form.vsViewPort1->view()->viewport()->installEventFilter(&counter);
     int steps = 0;
     for (auto _ : state) {
