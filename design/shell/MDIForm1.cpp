@@ -2,8 +2,12 @@
 // lock, place, and the shut-down questions.
 #include "design/shell/MDIForm1.h"
 
+#include "design/model/ItemActual.h"
+#include "design/model/SheetParts.h"
 #include "design/model/cScreenObject.h"
 #include "design/sheet/cDesignSheet.h"
+#include "design/sheet/cSheetWindow.h"
+#include "design/sheet/frmChild.h"
 #include "design/shell/modKVDesign.h"
 #include "foundation/FormPosition.h"
 #include "foundation/Log.h"
@@ -14,6 +18,7 @@
 #include "platform/common/kvcomm.h"
 #include "platform/controls/ScreenTwips.h"
 #include "platform/controls/Timer.h"
+#include "platform/framework/KFWLog.h"
 #include "platform/vb/VbError.h"
 #include "platform/win/Sounds.h"
 
@@ -22,6 +27,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -127,9 +133,23 @@ void MDIForm1::reposition_immediate() {
     ProgressBar1->setGeometry(-1, -1, width + 2, m_immediate->height() + 2);
 }
 
+void MDIForm1::changeEvent(QEvent *event) {
+    // MDIForm_Activate: without an active sheet window the strip takes the keys, so that
+    // F6 and the menu keys work.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_area->activeSubWindow())
+        m_immediate->setFocus(Qt::OtherFocusReason);
+    QMainWindow::changeEvent(event);
+}
+
 bool MDIForm1::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_immediate && event->type() == QEvent::Resize) {
         reposition_immediate();
+    } else if (watched == m_immediate && event->type() == QEvent::KeyPress) {
+        picImmediate_KeyDown(static_cast<QKeyEvent *>(event));
+        return true;
+    } else if (watched == m_immediate && event->type() == QEvent::KeyRelease) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        MenuBarKeyUp(key->key(), int(key->modifiers()));
     } else if (event->type() == QEvent::MouseButtonRelease) {
         for (int i = 0; i < 4; ++i)
             if (watched == panels[i])
@@ -142,6 +162,7 @@ void MDIForm1::MDIForm_Load() {
     kvcomm::KVSetMDIFormHWnd(this);
     reposition_immediate();
     fill_in_immediate_display(nullptr);
+    m_immediateReady = true;
     setWindowTitle(kv::applicationTitle());
     ShowWorkorderStatus(QString());
     try {
@@ -180,9 +201,11 @@ void MDIForm1::RestoreMainWindowPosition() {
     const QRect screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry()
                                                        : QRect(0, 0, 1024, 768);
     setMaximumSize(screen.size().expandedTo(kMinimumSize));
-    if (size().width() < kMinimumSize.width() || size().height() < kMinimumSize.height())
-        resize(std::max(kMinimumSize.width(), screen.width() * 3 / 4),
-               std::max(kMinimumSize.height(), screen.height() * 3 / 4));
+    // Without a stored place: three quarters of the screen, centred. The size is set
+    // here, before the first show, so that the window does not grow to its size hint
+    // round the place centred for Qt's default size.
+    resize(std::max(kMinimumSize.width(), screen.width() * 3 / 4),
+           std::max(kMinimumSize.height(), screen.height() * 3 / 4));
     const QRect frame(QPoint(), size());
     move(screen.center() - frame.center());
     kv::RestoreFormPosition(*this, false);
@@ -260,9 +283,60 @@ void MDIForm1::ShowCurrentMedia(const QString &shortName, const QString &longNam
     panels[1]->setToolTip(longName);
 }
 
-void MDIForm1::StatusBar1_PanelClick(int) {
-    // The media palette (panel 2) and the start-workorder dialog (panel 3) open here
-    // once they exist.
+void MDIForm1::StatusBar1_PanelClick(int panel) {
+    if (panel == 2) {
+        m_program.helpers->ShowMediaPalette();
+    } else if (panel == 3) {
+        // The start-workorder dialog for the design of the active sheet window.
+        auto *form = qobject_cast<frmChild *>(ActiveForm());
+        cDesignSheet *design = form && form->SheetWindow ? form->SheetWindow->DesignSheet() : nullptr;
+        if (!design)
+            return;
+        m_program.designFiles->StartWorkorder(*design);
+        ShowWorkorderStatus(design->KFWLog ? design->KFWLog->ActiveWorkorder() : QString());
+    }
+}
+
+// ---- F6
+
+QWidget *MDIForm1::nextFocusTarget(QWidget *form) const {
+    static const char *const cycle[] = {"frmSheetNotes", "frmNavigator",   "frmMedPal",
+                                        "frmProtPal",    "frmDvcDatabase", "frmQuickLook"};
+    const auto inCycle = [](const QWidget *w) {
+        return std::any_of(std::begin(cycle), std::end(cycle), [w](const char *name) {
+            return w->objectName().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+        });
+    };
+    const QList<QWidget *> loaded = m_program.helpers->loadedForms();
+    // From the form after frm, without wrapping round; from the first when frm is none of them.
+    qsizetype start = 0;
+    if (form && inCycle(form) && loaded.contains(form))
+        start = loaded.indexOf(form) + 1;
+    for (qsizetype i = start; i < loaded.size(); ++i)
+        if (loaded[i] && inCycle(loaded[i]))
+            return loaded[i];
+    if (QMdiSubWindow *sub = m_area->activeSubWindow())
+        return sub->widget();
+    return m_immediate;
+}
+
+void MDIForm1::focusOnNext(QWidget *form) {
+    if (!m_immediateReady)
+        return;
+    kv::LogTrace(QStringLiteral("focusOnNext"));
+    RefreshMenuState();
+    QWidget *target = nextFocusTarget(form);
+    target->activateWindow();
+    target->setFocus(Qt::TabFocusReason);
+}
+
+void MDIForm1::picImmediate_KeyDown(QKeyEvent *event) {
+    if (event->key() == Qt::Key_F6) {
+        focusOnNext(this);
+        return;
+    }
+    MenuBarKeyDown(event->key(), int(event->modifiers()));
+    kv::LogTrace(QStringLiteral("picImmediate:OnKeyDown"));
 }
 
 // ---- lock
@@ -289,19 +363,104 @@ void MDIForm1::UnloadSplash() {
 
 // ---- immediate strip
 
-void MDIForm1::fill_in_immediate_display(cScreenObject *) {
-    if (!m_immediate->isVisible() && isVisible())
-        return;
+namespace {
+
+// The strip's texts, read through the framework: what cannot be read (a member a kind
+// lacks, an end of a media that is gone) shows as nothing.
+template <class Read> auto readOrNothing(Read read) -> decltype(read()) {
+    try {
+        return read();
+    } catch (const vb::VbError &) {
+        return {};
+    }
+}
+
+QString deviceMember(const kvf::FrameworkDevice &device, const char *member) {
+    return readOrNothing([&] { return device.Member(QLatin1String(member)).toString(); });
+}
+
+QString itemMember(const ItemActual &actual, const char *member) {
+    return readOrNothing([&] { return actual.Member(QLatin1String(member)).toString(); });
+}
+
+QString portText(const kvf::PortPtr &port) {
+    return port ? port->PortNumDisplayString(3) : QString();
+}
+
+} // namespace
+
+QString MDIForm1::LocationText(const kvf::DevicePtr &device) {
+    if (!device)
+        return {};
+    const QString text = readOrNothing([&] {
+        const kvf::DeviceFieldGroup place = device->SheetData();
+        return (place.value(QStringLiteral("MapLocation")).toString() + QLatin1Char(' ') +
+                place.value(QStringLiteral("UserLocation")).toString())
+            .trimmed();
+    });
+    return text.isEmpty() ? QString() : kv::GetResString(564) + QLatin1Char(' ') + text;
+}
+
+void MDIForm1::clearImmediate() {
     for (int i = 0; i < 2; ++i) {
         lblSource[i]->clear();
         lblMedia[i]->clear();
         lblDest[i]->clear();
     }
+}
+
+void MDIForm1::fill_in_immediate_display(cScreenObject *item) {
+    if (!m_immediate->isVisible() && isVisible())
+        return;
+    clearImmediate();
+    if (ItemActual *actual = item ? item->objActual() : nullptr) {
+        lblSource[0]->setText(
+            QStringLiteral("[%1] %2 %3 %4")
+                .arg(itemMember(*actual, "DeviceCategory"), itemMember(*actual, "ManufacturerTag"),
+                     itemMember(*actual, "NickName"), itemMember(*actual, "deviceIdentifier")));
+        lblSource[1]->setText(
+            (itemMember(*actual, "MapLocation") + QLatin1Char(' ') + itemMember(*actual, "UserLocation"))
+                .trimmed());
+    }
     reposition_immediate();
 }
 
-void MDIForm1::fill_in_immediate_display(SheetSegment *) {
-    fill_in_immediate_display(static_cast<cScreenObject *>(nullptr));
+void MDIForm1::fill_in_immediate_display(SheetSegment *segment) {
+    if (!m_immediate->isVisible() && isVisible())
+        return;
+    clearImmediate();
+    DesignMedia *meta = segment ? segment->MetaMedia() : nullptr;
+    const kvf::MediaPtr media = meta ? meta->kfwMedia() : nullptr;
+    if (media) {
+        // A media whose ends are gone still shows its type and protocols: each end that
+        // cannot be read shows nothing.
+        const kvf::DevicePtr source = readOrNothing([&] { return media->Device1(); });
+        const kvf::DevicePtr dest = readOrNothing([&] { return media->Device2(); });
+        if (source)
+            lblSource[0]->setText(
+                QStringLiteral("[%1] %2 %3 %4")
+                    .arg(deviceMember(*source, "DeviceCategory"), deviceMember(*source, "ManufacturerTag"),
+                         deviceMember(*source, "NickName"), deviceMember(*source, "deviceIdentifier")));
+        lblSource[1]->setText(LocationText(source) + QLatin1Char(' ') +
+                              readOrNothing([&] { return portText(media->Connector1()); }));
+        lblMedia[0]->setText(readOrNothing([&] { return media->MediaLongTypeString(); }));
+        lblMedia[1]->setText(readOrNothing([&] {
+            QString protocols = media->MediaIsRealized() ? media->GetPhysicalProtocol() + QLatin1Char(' ') +
+                                                               media->GetLogicalProtocol()
+                                                         : kv::GetResString(2399);
+            if (media->MediaLength() > 0)
+                protocols += QLatin1Char(' ') + media->GetMediaLengthString(media->MediaUnits());
+            return protocols;
+        }));
+        if (dest)
+            lblDest[0]->setText(
+                QStringLiteral("%1 %2 %3 [%4]")
+                    .arg(deviceMember(*dest, "deviceIdentifier"), deviceMember(*dest, "ManufacturerTag"),
+                         deviceMember(*dest, "NickName"), deviceMember(*dest, "DeviceCategory")));
+        lblDest[1]->setText(readOrNothing([&] { return portText(media->Connector2()); }) + QLatin1Char(' ') +
+                            LocationText(dest));
+    }
+    reposition_immediate();
 }
 
 // ---- the rest of the shell the items ask for
@@ -424,6 +583,7 @@ void MDIForm1::MDIForm_Unload() {
         if (w != this && w->isVisible())
             w->close();
     m_unloaded = true;
+    m_immediateReady = false;
 }
 
 void MDIForm1::closeEvent(QCloseEvent *event) {

@@ -10,10 +10,15 @@
 #include <QMainWindow>
 #include <memory>
 
+class QKeyEvent;
 class QLabel;
 class QMdiArea;
 class QProgressBar;
 
+namespace kvf {
+class FrameworkDevice;
+using DevicePtr = std::shared_ptr<FrameworkDevice>;
+} // namespace kvf
 namespace controls {
 class Timer;
 }
@@ -67,12 +72,17 @@ public:
     void fill_in_immediate_display(cScreenObject *item) override;
     void fill_in_immediate_display(SheetSegment *segment) override;
     using ShellServices::fill_in_immediate_display;
+    // "Location" and the map and user location of a port's device; "" when it has none.
+    static QString LocationText(const kvf::DevicePtr &device);
     QWidget *mainWindow() const override { return const_cast<MDIForm1 *>(this); }
     QWidget *ActiveForm() const override;
     bool Enabled() const override { return isEnabled(); }
     void setEnabled(bool enabled) override { QMainWindow::setEnabled(enabled); }
     QSize innerSize() const override;
-    void focusOnNext(QWidget *) override {}
+    // F6: the next helper window after form gets the focus, else the active sheet
+    // window, else the immediate strip.
+    void focusOnNext(QWidget *form) override;
+    QWidget *nextFocusTarget(QWidget *form) const;
     QImage handlePicture(bool enabled) const override;
     void RefreshMenuState() override {}
     void SetMenusForForm(QWidget *) override {}
@@ -89,12 +99,15 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildStatusBar();
     void buildImmediateStrip();
     void reposition_immediate();
+    void clearImmediate();
+    void picImmediate_KeyDown(QKeyEvent *event);
     void RestoreMainWindowPosition();
     void MDIForm_Unload();
     void repaintStatusBar();
@@ -112,6 +125,7 @@ private:
     QString strLastModeText;
     bool m_locked = false;
     bool m_unloaded = false;
+    bool m_immediateReady = false; // booImmediateReady
     int intCloseAttempts = 0;
     int m_statusRepaints = 0;
 };

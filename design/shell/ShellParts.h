@@ -4,6 +4,7 @@
 // palettes, and the splash. Each does nothing until the program gives its own.
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class QWidget;
@@ -53,6 +54,10 @@ public:
     // Undocks the helpers and closes the media palette and device database windows.
     virtual void CloseForShutdown() {}
     virtual void SaveUserToolbars() {}
+    // The helper windows that are loaded, in the order they were loaded.
+    virtual QList<QWidget *> loadedForms() const { return {}; }
+    // The media palette, shown modeless and unrolled (the current-media panel's click).
+    virtual void ShowMediaPalette() {}
 };
 
 // The splash window while it is up.
