@@ -28,7 +28,8 @@ QSize primaryScreenPixels() {
 SheetContext::SheetContext(ModelContext &model, kvf::KVFramework &framework)
     : model(model), framework(framework), navigator(&m_noNavigator), quickLook(&m_noQuickLook),
       sheetNotes(&m_noSheetNotes), undoStore(&m_noUndoStore), saveQuestion(&m_noSaveQuestion),
-      ver2Reader(&m_noVer2Reader), newArranger([](frmChild &) { return std::make_unique<Arranger>(); }),
+      saveAsDialog(&m_fileDialog), ver2Reader(&m_noVer2Reader),
+      newArranger([](frmChild &) { return std::make_unique<Arranger>(); }),
       lngHighlightColor([&model] { return model.MediaPalette.lngHighlightColor; }),
       Beep([] { QApplication::beep(); }), screenPixels(primaryScreenPixels()) {
     // A change of the media palette restyles the media of every open design.

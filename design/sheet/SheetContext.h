@@ -59,6 +59,7 @@ public:
     SheetNotesWindow *sheetNotes;
     UndoStore *undoStore;
     SaveQuestion *saveQuestion;
+    SaveAsDialog *saveAsDialog;
     Ver2SheetReader *ver2Reader;
     // The arranger of a new drawing form.
     std::function<std::unique_ptr<Arranger>(frmChild &)> newArranger;
@@ -80,6 +81,7 @@ private:
     SheetNotesWindow m_noSheetNotes;
     UndoStore m_noUndoStore;
     SaveQuestion m_noSaveQuestion;
+    SaveAsDialog m_fileDialog;
     Ver2SheetReader m_noVer2Reader;
 };
 

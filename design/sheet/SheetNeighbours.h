@@ -5,6 +5,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <optional>
+
+class QWidget;
 
 namespace kvdesign {
 
@@ -38,6 +42,21 @@ public:
     // booCheck_Save: offers to save the design when it changed; True when the user
     // cancelled, and the design then stays open.
     virtual bool booCheck_Save(cDesignSheet &) { return false; }
+};
+
+// The Save As dialog of a design: what it shows, and the name chosen (nothing when the
+// user cancelled). The default is the file dialog; tests answer it themselves.
+struct SaveAsRequest {
+    QString title;
+    QString folder;
+    QString fileName; // the name part, empty for a new design
+    QStringList nameFilters;
+    QString defaultSuffix;
+};
+class SaveAsDialog {
+public:
+    virtual ~SaveAsDialog();
+    virtual std::optional<QString> chooseFile(const SaveAsRequest &request, QWidget *owner);
 };
 
 // The reader of version-2 design sheets.

@@ -101,6 +101,18 @@ public:
     cSheetWindow *Find_Sheet_With_Media(const QString &Title, const QString &PropertyName,
                                         const QString &Value);
 
+    // --- saving (DesignSave.cpp) ---
+    // Each True when the design was written. Save writes under the current name (Save As
+    // for a new design, one named with "~" and a read-only file); SaveAs asks for a name;
+    // SaveWithName writes under NewName without asking; SaveDesignSheet is SaveWithName,
+    // or SaveAs for an empty name with the main window kept in front.
+    bool Save();
+    bool SaveAs();
+    bool SaveWithName(const QString &NewName);
+    bool SaveDesignSheet(const QString &FileName);
+    // The save question before the design closes: True when the user cancelled.
+    bool booCheck_Save();
+
     // Closes the design after its save question: False (and nothing changed) when the user
     // cancelled. CloseDesignSheet asks first only when booPrompt is True.
     bool Unload();
@@ -115,6 +127,15 @@ private:
     void unloadAsked();
     void ClearMetaMedias();
     void closeFrameworkSheet();
+    // What every save starts with: the saving state, its status text, and each window's
+    // sheet size written once.
+    void beginSave();
+    // What every successful save ends with.
+    void saved(const QString &fileName);
+    // SaveSheetAs with its failures reported (texts 2102, 2100); True when written.
+    bool writeUnderName(const QString &name);
+    // Text 2100 and status 2101: the framework wrote nothing and said nothing.
+    void reportNothingSaved();
 
     SheetContext &m_context;
     kvf::SheetPtr m_sheet;

@@ -5,6 +5,7 @@
 #include "design/model/ItemActual.h"
 #include "design/model/SheetParts.h"
 #include "design/model/cScreenObject.h"
+#include "design/sheet/DesignFileNames.h"
 #include "design/sheet/cDesignSheet.h"
 #include "design/sheet/cSheetWindow.h"
 #include "design/sheet/frmChild.h"
@@ -496,16 +497,7 @@ void MDIForm1::miFileOpen_Click() {
     dialog.setObjectName(QStringLiteral("CommonDialog1"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::ReadOnly, false);
-    // Either case of the extension is a design sheet.
-    const QStringList parts = kv::GetResString(2104).split(u'|');
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString pattern = parts[i + 1];
-        if (pattern.compare(QLatin1String("*.kds"), Qt::CaseInsensitive) == 0)
-            pattern = QStringLiteral("*.kds *.KDS");
-        filters.append(QStringLiteral("%1 (%2)").arg(parts[i].section(u'(', 0, 0).trimmed(), pattern));
-    }
-    dialog.setNameFilters(filters);
+    dialog.setNameFilters(designSheetNameFilters());
     dialog.setDefaultSuffix(QStringLiteral("kds"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;

@@ -10,6 +10,7 @@
 #include "design/model/ModelContext.h"
 #include "design/model/cPropertyName.h"
 #include "design/sheet/SheetContext.h"
+#include "design/shell/DesignDocumentFiles.h"
 #include "design/shell/MDIForm1.h"
 #include "design/shell/PendingDialogs.h"
 #include "design/shell/ShellParts.h"
@@ -68,7 +69,7 @@ private:
     ModelContext &modelBeingMade() { return model; }
 
     CommandDispatch m_noCommands;
-    DesignFiles m_noDesignFiles;
+    DesignDocumentFiles m_designFiles;
     AutomationClients m_noClients;
     HelperWindows m_noHelpers;
     Splash m_noSplash;

@@ -3,6 +3,10 @@
 #include "design/shell/tests/ShellFixture.h"
 
 #include "foundation/MessageBox.h"
+#include "testing/Faults.h"
+
+#include <QFile>
+#include <cerrno>
 
 using namespace kvshelltest;
 
@@ -106,4 +110,98 @@ TEST_F(ShutDownTest, ThePositionIsSavedAndComesBack) {
     // The frame is stored, so the window comes back within its frame's margins.
     EXPECT_NEAR(form().width(), 700, 10);
     EXPECT_NEAR(form().height(), 500, 10);
+}
+
+namespace {
+
+// The Save As dialog, giving one answer (nothing: Cancel).
+class OneSaveAsAnswer : public SaveAsDialog {
+public:
+    std::optional<QString> chooseFile(const SaveAsRequest &, QWidget *) override {
+        ++shown;
+        return answer;
+    }
+    std::optional<QString> answer;
+    int shown = 0;
+};
+
+QByteArray bytesOf(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST_F(ShutDownTest, ExitWithAChangedDesignOverTheRealSave) {
+    struct Case {
+        const char *name;
+        std::function<void(const QString &path)> prepare; // given the design's saved file
+        std::optional<QString> saveAsAnswer;
+        bool closes;
+        int saveAsShown;
+    } const cases[] = {
+        {"Yes writes the file", [](const QString &) {}, std::nullopt, true, 0},
+        {"a full disk keeps the program open",
+         [](const QString &) {
+             kvtest::setFaultHandler([](win::faults::Point point, const QString &, qint64) {
+                 return point == win::faults::Point::CopyPageLimit ? 1 : 0;
+             });
+         },
+         std::nullopt, false, 0},
+        {"an unwritable folder leads to Save As, cancelled",
+         [](const QString &path) {
+             kvtest::setFaultHandler([path](win::faults::Point point, const QString &target, qint64) {
+                 return point == win::faults::Point::CreateBeside && target == path ? EACCES : 0;
+             });
+         },
+         std::nullopt, false, 1},
+        {"a read-only file leads to Save As, cancelled",
+         [](const QString &path) { QFile::setPermissions(path, QFileDevice::ReadOwner); }, std::nullopt,
+         false, 1},
+        {"a read-only file saved elsewhere closes",
+         [](const QString &path) { QFile::setPermissions(path, QFileDevice::ReadOwner); },
+         QStringLiteral("elsewhere.kds"), true, 1},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DesignDocumentFiles real(program->model.states);
+        OneSaveAsAnswer saveAs;
+        program->designFiles = &real;
+        program->sheets.saveQuestion = &real;
+        program->sheets.saveAsDialog = &saveAs;
+        // A design saved once, then changed.
+        const QString path = run.path(QStringLiteral("exit-%1.kds").arg(++n));
+        cDesignSheet *design = changedDesign();
+        saveAs.answer = path;
+        ASSERT_TRUE(design->SaveAs());
+        saveAs = OneSaveAsAnswer();
+        design->setUserFieldTitle(2, QStringLiteral("Changed again"));
+        const QByteArray before = bytesOf(path);
+        if (c.saveAsAnswer)
+            saveAs.answer = run.path(*c.saveAsAnswer);
+        c.prepare(path);
+        answers.then(yes());
+        if (!c.closes)
+            answers.then(kv::UserAnswer::click(0)); // the failure's message
+        const bool closed = form().close();
+        kvtest::setFaultHandler({});
+        EXPECT_EQ(closed, c.closes);
+        EXPECT_EQ(saveAs.shown, c.saveAsShown);
+        if (c.closes) {
+            const QString written = c.saveAsAnswer ? run.path(*c.saveAsAnswer) : path;
+            EXPECT_NE(bytesOf(written), before);
+            kvf::SheetPtr reopened = program->framework.OpenSheetFile(written);
+            EXPECT_EQ(reopened->CollectionSet().GetFirst()->GetProperty(QStringLiteral("UserField2Name")),
+                      QStringLiteral("Changed again"));
+        } else {
+            EXPECT_EQ(bytesOf(path), before);
+            EXPECT_TRUE(design->KVDesignSheet()->DirtySinceCheckpoint()); // no checkpoint
+            EXPECT_EQ(program->sheets.DesignSheets.Count(), 1);
+        }
+        program.reset();
+        program = std::make_unique<modKVDesign>();
+        program->designFiles = &files;
+        form().show();
+    }
 }

@@ -1,0 +1,21 @@
+// DesignDocumentFiles.cpp - the design's own save procedures, for the shell and the close.
+#include "design/shell/DesignDocumentFiles.h"
+
+#include "design/model/States.h"
+#include "design/sheet/cDesignSheet.h"
+
+namespace kvdesign {
+
+bool DesignDocumentFiles::Save(cDesignSheet &design) {
+    const bool saved = design.Save();
+    m_states.ResetToBaseState();
+    return saved;
+}
+
+bool DesignDocumentFiles::booCheck_Save(cDesignSheet &design) {
+    const bool cancelled = design.booCheck_Save();
+    m_states.ResetToBaseState();
+    return cancelled;
+}
+
+} // namespace kvdesign
