@@ -16,6 +16,7 @@ SheetNotesWindow::~SheetNotesWindow() = default;
 Arranger::~Arranger() = default;
 UndoStore::~UndoStore() = default;
 SaveQuestion::~SaveQuestion() = default;
+SheetBackgrounds::~SheetBackgrounds() = default;
 Ver2SheetReader::~Ver2SheetReader() = default;
 
 namespace {

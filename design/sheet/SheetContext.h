@@ -60,6 +60,7 @@ public:
     UndoStore *undoStore;
     SaveQuestion *saveQuestion;
     SaveAsDialog *saveAsDialog;
+    SheetBackgrounds *backgrounds;
     Ver2SheetReader *ver2Reader;
     // The arranger of a new drawing form.
     std::function<std::unique_ptr<Arranger>(frmChild &)> newArranger;
@@ -82,6 +83,7 @@ private:
     UndoStore m_noUndoStore;
     SaveQuestion m_noSaveQuestion;
     SaveAsDialog m_fileDialog;
+    SheetBackgrounds m_noBackgrounds;
     Ver2SheetReader m_noVer2Reader;
 };
 

@@ -82,6 +82,7 @@ vb::Single cSheetWindow::SheetScale() const {
 
 void cSheetWindow::setBooScaleLoaded(bool loaded) {
     m_scaleLoaded = loaded;
+    NotifyScale();
     if (loaded)
         return;
     for (cMediaSegment *segment : mediaSegments()) {

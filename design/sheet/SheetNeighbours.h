@@ -59,6 +59,16 @@ public:
     virtual std::optional<QString> chooseFile(const SaveAsRequest &request, QWidget *owner);
 };
 
+// The background picture and floor plan of a sheet window, drawn by a later part.
+class SheetBackgrounds {
+public:
+    virtual ~SheetBackgrounds();
+    // LoadSheetBackground: True when the picture at path is the window's background now.
+    virtual bool LoadSheetBackground(cSheetWindow &, const QString & /*path*/) { return false; }
+    // reload_mapped_groundview: the floor plan built again from the window's map text.
+    virtual void reload_mapped_groundview(cSheetWindow &) {}
+};
+
 // The reader of version-2 design sheets.
 class Ver2SheetReader {
 public:

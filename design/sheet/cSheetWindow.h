@@ -122,21 +122,41 @@ public:
     // Writes the unzoomed sheet size to the record where it changed (not before
     // booInitComplete).
     void NotifySize();
-    // The page settings from the program's defaults.
+    // The stored size on the drawing area, after which NotifySize writes; SheetSize sets
+    // the size (not while a background is loaded).
+    void RestoreSize();
+    void SheetSize(vb::Single sngWidth, vb::Single sngHeight);
+    // The page settings from the program's defaults; to and from the record, each written
+    // only when it changed.
     void InitPrintSettingsFromDefault();
+    void NotifyPrintSettings();
+    void RestorePrintSettings();
     bool booShowGrid() const { return m_showGrid; }
     void setBooShowGrid(bool show) { m_showGrid = show; }
     bool booScaleLoaded() const { return m_scaleLoaded; }
-    // Sets the flag; without a scale, the lengths of the media drawn from the scale go
-    // back to 0.
+    // Sets the flag and stores the scale; without a scale, the lengths of the media drawn
+    // from the scale go back to 0.
     void setBooScaleLoaded(bool loaded);
+    // The scale bar from the record's scale text; a text without "=" is no scale (logged).
+    void RestoreScale();
     // Twips of the current zoom per scale unit: the scale bar's width over the number at
     // the start of its caption; 0 without a scale or for a caption of 0 or less.
     vb::Single SheetScale() const;
-    bool booShowAsWired() const override { return m_showAsWired; }
-    void setBooShowAsWired(bool wired) { m_showAsWired = wired; }
-    // The sheet notes ("SheetNotes" of the record).
+    // The unit name of the scale caption (after its first blank); "" without a scale.
+    QString SheetScaleUnits() const;
+    // The stored background picture, map text and wired view, through the background
+    // neighbour; a failure is reported and leaves the window without background.
+    void RestoreBackground();
+    void WriteMapInfo();
+    void ReadMapInfo();
+    // "ShowAsWired" of the record (False when missing or unreadable); the let redraws the
+    // media.
+    bool booShowAsWired() const override;
+    void setBooShowAsWired(bool wired);
+    // The sheet notes ("SheetNotes" of the record); the let shows the notes mark in the
+    // drawing view when there are notes.
     QString strSheetNotes() const;
+    void setStrSheetNotes(const QString &notes);
 
     // --- items ---
     // The basic factory of image items: the control given, or a new one from the form.
@@ -212,6 +232,10 @@ public:
     kvf::ForeignObjectPtr find_kfwOffpage(const cSheetWindow &shtFrom, const cSheetWindow &shtTo) const;
 
 private:
+    struct PageFields;
+    PageFields pageFields();
+    // The scale record and media-length options to the record, or an empty scale.
+    void NotifyScale();
     frmChild &form() const; // error 91 without one
     std::shared_ptr<cScreenObject> newItem(vb::Long kind, controls::Control *control);
     cScreenObject *FindSheetDevices(const QString &deviceIdentifier, const QString &macAddress,
@@ -247,7 +271,6 @@ private:
     cScreenObject *m_activeItem = nullptr;
     bool m_scaleLoaded = false;
     bool m_showGrid = false;
-    bool m_showAsWired = false;
     std::vector<cScreenObject *> m_ver2Xref;
 };
 
