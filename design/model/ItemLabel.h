@@ -89,6 +89,8 @@ public:
     virtual std::shared_ptr<ItemLabel> NewMediaLabel(cMediaSegment &segment) = 0;
     // Rebuilds the texts of the segment's labels from its media's properties.
     virtual void RefreshLabels(cMediaSegment &segment) = 0;
+    // Gives a media segment the labels of a label serial string.
+    virtual void SerializeLabels(LabelledSegment &segment, const QString &labelString) = 0;
 };
 
 } // namespace kvdesign

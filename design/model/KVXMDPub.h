@@ -27,6 +27,20 @@ QString ControlKey(const controls::Control *control);
 // ("Grid Size" pixels at the zoom given; a zoom of 0 counts as 1). Errors are ignored.
 void SnapToGrid(controls::Control &control, vb::Single zoom);
 
+// The fields of a rules message ("E12 - 7 - 3 - Port speed mismatch": a severity letter
+// and the message number, a field, the remedy code and the description, separated by
+// " - "). Each answers a fixed text for a message it cannot take apart.
+// The message number: "12"; "0" (and a log line) without " - ".
+QString parse_errorContext(const QString &message);
+// The number at the start of the third field, as text ("0" when it holds none); "" for
+// fewer than three fields.
+QString ParseRemedyCode(const QString &message);
+// The text behind the third "-" of the message, whichever "-" it is (the three are
+// searched as the original searched them; see the .cpp).
+QString ParseErrorDescription(const QString &message);
+// The fourth field in upper case; "" for fewer than four fields.
+QString ParseErrorDescriptionUpper(const QString &message);
+
 } // namespace KVXMDPub
 
 // KVXMDPub.getPix: the pictures of devices by their DisplayIcon. For the device

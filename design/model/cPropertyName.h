@@ -39,7 +39,7 @@ public:
     // go (the last first), label i reads element i, and missing ones are added. Errors
     // of single labels are ignored.
     void SerializeLabels(cScreenObject &item, const QString &labelString) override;
-    void SerializeLabels(LabelledSegment &segment, const QString &labelString);
+    void SerializeLabels(LabelledSegment &segment, const QString &labelString) override;
     // SerializeLabels with the owner's own list: the shown texts follow its properties.
     void RefreshLabels(cScreenObject &item) override;
     void RefreshLabels(LabelledSegment &segment);

@@ -6,6 +6,7 @@
 #include "design/model/cMediaSegment.h"
 #include "design/model/cMetaMedia.h"
 #include "design/model/cScreenObject.h"
+#include "design/sheet/ForeignRecordIndex.h"
 #include "design/sheet/SheetContext.h"
 #include "design/sheet/cSheetWindow.h"
 #include "design/sheet/frmChild.h"
@@ -100,24 +101,15 @@ void cSheetWindow::setBooScaleLoaded(bool loaded) {
 
 kvf::ForeignObjectPtr cSheetWindow::find_oldOffpage(const cSheetWindow &shtFrom,
                                                     const cSheetWindow &shtTo) const {
-    kvf::KFWForeignTable *table = m_design ? m_design->KFWOffies : nullptr;
-    if (!table)
-        return nullptr;
-    for (kvf::ForeignObjectPtr record = table->GetFirst(); record; record = table->GetNext())
-        if (record->GetProperty(QStringLiteral("CollectionKey")) == shtFrom.ID() &&
-            record->GetProperty(QStringLiteral("AssociatedSheetKey")) == shtTo.ID())
-            return record;
-    return nullptr;
+    return m_design && m_design->KFWOffies ? m_design->offpageRecords().find(shtFrom.ID(), shtTo.ID())
+                                           : nullptr;
 }
 
 kvf::ForeignObjectPtr cSheetWindow::find_kfwOffpage(const cSheetWindow &shtFrom,
                                                     const cSheetWindow &shtTo) const {
     if (!m_design || !m_design->KFWOffies)
         vb::raise(vb::Err::ObjectNotSet, QStringLiteral("The design has no offpage table."));
-    const kvf::ForeignObjectPtr record = m_design->KFWOffies->Create();
-    record->SetProperty(QStringLiteral("CollectionKey"), shtFrom.ID());
-    record->SetProperty(QStringLiteral("AssociatedSheetKey"), shtTo.ID());
-    return record;
+    return m_design->offpageRecords().create(shtFrom.ID(), shtTo.ID());
 }
 
 } // namespace kvdesign

@@ -33,6 +33,8 @@ public:
     virtual ~UndoStore();
     // Forgets every deleted item (modKVDesign.PurgeDeletedItems).
     virtual void PurgeDeletedItems() {}
+    // Whether it holds any deleted item.
+    virtual bool HoldsItems() const { return false; }
 };
 
 // The save question of a design that is being closed.

@@ -2,6 +2,7 @@
 // windows, user field titles, picture cache and closing (its navigator entries:
 // DesignNavigator.cpp; its search: DesignSearch.cpp).
 #include "design/sheet/cDesignSheet.h"
+#include "design/sheet/ForeignRecordIndex.h"
 
 #include "design/model/SheetParts.h"
 #include "design/model/States.h"

@@ -21,8 +21,11 @@ class FrameworkProtocolFactory;
 namespace kvdesign {
 
 class DesignMedia;
+class ForeignRecordIndex;
 class SheetContext;
 class cItemPicture;
+class cMetaMedia;
+class cScreenObject;
 class cSheetWindow;
 
 class cDesignSheet : public PictureCache, public std::enable_shared_from_this<cDesignSheet> {
@@ -113,6 +116,43 @@ public:
     // The save question before the design closes: True when the user cancelled.
     bool booCheck_Save();
 
+    // --- connections (MediaConnection.cpp) ---
+    // The whole connection of two ports by a media of type and subtype: the framework
+    // media and the logical media drawn on every window it passes; nullptr when the
+    // ports cannot be joined.
+    std::shared_ptr<cMetaMedia> Connect(const kvf::PortPtr &Port1, const kvf::PortPtr &Port2,
+                                        vb::Integer intMedType, vb::Integer intMedTypeExtension);
+    // The framework media and the logical media (in MetaMedias), without a segment;
+    // nullptr when the join is refused or fails, and then no framework media is left.
+    std::shared_ptr<cMetaMedia> NewMedia(const kvf::PortPtr &Port1, const kvf::PortPtr &Port2,
+                                         vb::Long lngMed1000);
+    // Joins two ports by a framework media the caller made (lngMed1000: type x 1000 +
+    // subtype). Unless both ports are grey, both ends must accept the join; a refusal
+    // shows text 4060 (not while a file loads) and leaves the media without ends.
+    bool KFWConnectEm(const kvf::MediaPtr &Media, const kvf::PortPtr &Port1, const kvf::PortPtr &Port2,
+                      vb::Long lngMed1000);
+    // Logs the disconnection, lets both ports go and destroys the framework media; False
+    // (logged) at the first step that fails, with the later steps left undone.
+    bool DeleteKFWMedia(const kvf::MediaPtr &Media);
+    // Removes a logical media with its segments on every window; when its framework
+    // media cannot be taken down, everything stays as it was and media is kept.
+    // Otherwise media becomes nullptr.
+    void DeleteMedia(std::shared_ptr<cMetaMedia> &media);
+    // Asks nothing: always False.
+    bool QueryConnection(cScreenObject &Item1, cScreenObject &Item2, vb::Integer intMedType,
+                         vb::Integer intMedTypeExtension);
+
+    // --- look-ups (DesignLookups.cpp) ---
+    // The item that shows a framework device or aggregate (for a device inside a combined
+    // device, the combined device's item); nullptr (logged) when no window shows it.
+    cScreenObject *GetScreenObject(const std::shared_ptr<kvf::FrameworkRecord> &target);
+    // Removes every offpage connector that ends no media segment of its window.
+    void clear_offpage_icons();
+    // The child-media records by (window ID, media ID) and the offpage records by (window
+    // ID, ID of the window led to), read once from their tables (ForeignRecordIndex.h).
+    ForeignRecordIndex &childMediaRecords();
+    ForeignRecordIndex &offpageRecords();
+
     // Closes the design after its save question: False (and nothing changed) when the user
     // cancelled. CloseDesignSheet asks first only when booPrompt is True.
     bool Unload();
@@ -139,6 +179,8 @@ private:
 
     SheetContext &m_context;
     kvf::SheetPtr m_sheet;
+    std::unique_ptr<ForeignRecordIndex> m_childMediaIndex; // (CollectionKey, MediaID)
+    std::unique_ptr<ForeignRecordIndex> m_offpageIndex;    // (CollectionKey, AssociatedSheetKey)
     QString m_id;
     QString m_fileName;
     QString m_title;

@@ -33,6 +33,8 @@ namespace kvdesign {
 
 class ItemActual;
 class SheetContext;
+class cMediaSegment;
+class cMetaMedia;
 class cScreenObject;
 class cSurrogateAggie;
 class cSurrogateDevice;
@@ -225,6 +227,26 @@ public:
     WiringRoutes *wiringRoutes() const override;
     void reorderShapes() override;
 
+    // --- media segments across windows (MediaSegments.cpp) ---
+    // Draws a media on this window, the common parent of its ends, and on every window
+    // below it that one of its ends lies in: screenObj1 and screenObj2 are the items to
+    // join here or further down, realSob1 and realSob2 the real ends. A window below
+    // gets a segment from its end item (or the collection item on the way down) to an
+    // offpage connector that leads to the window of the other real end. Returns the
+    // segment drawn on this window. Errors reach the caller (a media that already has
+    // its segment "1", for one).
+    cMediaSegment *CreateMediaSegment(cScreenObject &screenObj1, cScreenObject &screenObj2,
+                                      cMetaMedia &ParentMedia, cScreenObject &realSob1,
+                                      cScreenObject &realSob2);
+    // The child-media record of a media on sheet; with Create, a new record (naming
+    // sheet and media) when there is none, else nullptr.
+    kvf::ForeignObjectPtr find_kfwChildMedia(const cSheetWindow &sheet, const cMetaMedia &meta,
+                                             bool Create) const;
+    // The item that stands for objScrn on this window: objScrn itself, or the collection
+    // item through which its window is reached; nullptr (logged) for an item of another
+    // design.
+    cScreenObject *local_avatar(cScreenObject &objScrn, cMetaMedia *medMeta);
+
     // --- offpage records (OffpageIcons) ---
     // The record of the offpage connector on shtFrom that leads to shtTo; nullptr for none.
     kvf::ForeignObjectPtr find_oldOffpage(const cSheetWindow &shtFrom, const cSheetWindow &shtTo) const;
@@ -254,6 +276,19 @@ private:
     // empty combined device when the framework refuses (text 2540 is shown).
     std::shared_ptr<kvf::FrameworkRecord> cloneAggregate(cSurrogateAggie &source, cSurrogateAggie &target);
     void removeItem(const std::shared_ptr<cScreenObject> &item);
+    // CreateMediaSegment with the depth of windows walked so far (a guard against
+    // windows whose parents run in a circle).
+    cMediaSegment *createMediaSegmentAt(cScreenObject &screenObj1, cScreenObject &screenObj2,
+                                        cMetaMedia &ParentMedia, cScreenObject &realSob1,
+                                        cScreenObject &realSob2, int depth);
+    // One end lies on this window (here) and the other (away) on another: the segment on
+    // the common parent, and the stub towards the other real end on the away end's window
+    // (or, when the away end lies on the top sheet, on this one).
+    cMediaSegment *drawFromAwayEnd(cScreenObject &away, cScreenObject &here, cMetaMedia &ParentMedia,
+                                   cScreenObject &realAway, cScreenObject &realHere, int depth);
+    // Case A of CreateMediaSegment: both items lie on this window.
+    cMediaSegment *drawSegmentHere(cScreenObject &screenObj1, cScreenObject &screenObj2,
+                                   cMetaMedia &ParentMedia, cScreenObject &realSob2);
     // Keeps the bounds and moves shpSelected to them.
     void setSelectionBounds(vb::Single left, vb::Single top, vb::Single right, vb::Single bottom);
     // The bounds of the selected items, starting from an empty box at the drawing

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <memory>
 
@@ -41,5 +42,22 @@ std::shared_ptr<ConnectionRules> connectionRules();
 
 // The message of an allowed join when no rules are installed.
 QString allowedMessage();
+
+// One record of a media compatibility descriptor: a media type and the subtypes a port
+// takes, each directly or only with an adaptor device.
+struct MediaCompatibility {
+    int mediaType = 0;
+    struct Subtype {
+        int subtype = 0;
+        bool withAdaptor = false;
+    };
+    QList<Subtype> subtypes;
+};
+
+// Reads a descriptor (outside input): the 4 header bytes are skipped; a record whose
+// count runs past the end stops the read, and the records before it are kept.
+QList<MediaCompatibility> readCompatibilityDescriptor(const QByteArray &descriptor);
+// The descriptor of records, with a zeroed header.
+QByteArray writeCompatibilityDescriptor(const QList<MediaCompatibility> &records);
 
 } // namespace kvf

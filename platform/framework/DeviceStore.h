@@ -7,6 +7,7 @@
 #include "platform/dao/Sqlite.h"
 #include "platform/framework/DeviceParts.h"
 #include "platform/framework/PortMap.h"
+#include "platform/framework/SheetStore.h"
 
 #include <QHash>
 #include <QList>
@@ -113,5 +114,20 @@ private:
     QHash<qint64, PortPtr> m_portObjects;
     QHash<qint64, SlotPtr> m_slotObjects;
 };
+
+// Runs step inside a savepoint of the working copy: all of it or, on an error, none
+// (the cached rows are dropped, so that nothing read from the rolled-back step remains).
+template <class Step> auto allOrNothing(DeviceStore &s, const char *name, Step step) {
+    s.sheet().beginWrite();
+    try {
+        dao::Savepoint whole(s.db(), name);
+        auto result = step();
+        whole.release();
+        return result;
+    } catch (...) {
+        s.forgetCached();
+        throw;
+    }
+}
 
 } // namespace kvf::detail

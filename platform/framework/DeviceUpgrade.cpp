@@ -44,20 +44,6 @@ void moveEnd(detail::DeviceStore &s, qint64 mediaId, const PortPtr &from, const 
         s.sheet().record(s.sheet().table(RecordKind::Media), mediaId)));
 }
 
-// Runs step inside a savepoint of the working copy: all of it or, on an error, none.
-template <class Step> auto allOrNothing(detail::DeviceStore &s, const char *name, Step step) {
-    s.sheet().beginWrite();
-    try {
-        dao::Savepoint whole(s.db(), name);
-        auto result = step();
-        whole.release();
-        return result;
-    } catch (...) {
-        s.forgetCached();
-        throw;
-    }
-}
-
 // The physical protocol of each ordinary port a plan makes, in AnyPort order.
 QStringList protocolsOf(const detail::PartsPlan &plan) {
     QStringList protocols;
@@ -124,7 +110,7 @@ int FrameworkDevice::Uplift(const DevicePtr &newDevice) {
     if (newDevice.get() == this || !newDevice->sameSheetAs(*this))
         return 1;
     detail::DeviceStore &s = store().devices();
-    return allOrNothing(s, "uplift", [&] {
+    return detail::allOrNothing(s, "uplift", [&] {
         const int count = GetCountOfEveryPort();
         for (int i = 0; i < count; ++i) {
             const PortPtr from = AnyPort(i);
@@ -211,7 +197,7 @@ int FrameworkDevice::upgradeToCatalogue() {
         oldProtocols.append(s.port(id).physical);
     const QList<qint64> oldSlots = s.slotsOf(ID());
 
-    return allOrNothing(s, "upgrade", [&] {
+    return detail::allOrNothing(s, "upgrade", [&] {
         detail::buildFromPlan(s, ID(), *plan, firstPort);
         SetField(QStringLiteral("EmbeddedLinks"), links);
         SetField(QStringLiteral("SlotsDescription"), slotsText);

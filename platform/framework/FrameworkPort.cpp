@@ -41,6 +41,37 @@ QString allowedMessage() {
     return QStringLiteral("E0 - 0 - 0 - The connection is valid.");
 }
 
+QList<MediaCompatibility> readCompatibilityDescriptor(const QByteArray &d) {
+    constexpr qsizetype kHeader = 4;
+    QList<MediaCompatibility> records;
+    for (qsizetype at = kHeader; at + 2 <= d.size();) {
+        const qsizetype n = quint8(d[at]);
+        if (at + 2 + n > d.size())
+            break; // a count beyond the end: the rest cannot be trusted
+        MediaCompatibility r;
+        r.mediaType = quint8(d[at + 1]);
+        for (qsizetype k = 0; k < n; ++k) {
+            const int code = quint8(d[at + 2 + k]);
+            r.subtypes.append({code & 0x7f, code >= 128});
+        }
+        records.append(r);
+        at += 2 + n;
+    }
+    return records;
+}
+
+QByteArray writeCompatibilityDescriptor(const QList<MediaCompatibility> &records) {
+    QByteArray out(4, '\0');
+    for (const MediaCompatibility &r : records) {
+        const qsizetype n = std::min<qsizetype>(r.subtypes.size(), 255);
+        out.append(char(n));
+        out.append(char(r.mediaType));
+        for (qsizetype k = 0; k < n; ++k)
+            out.append(char(r.subtypes[k].subtype + (r.subtypes[k].withAdaptor ? 128 : 0)));
+    }
+    return out;
+}
+
 QByteArray FrameworkPort::GetMediaCompatibilityDescriptor() const {
     store();
     const std::shared_ptr<ConnectionRules> rules = connectionRules();

@@ -14,6 +14,10 @@ FrameworkRecord::FrameworkRecord(detail::SheetStore *store, detail::ObjectTable 
 
 FrameworkRecord::~FrameworkRecord() = default;
 
+SheetEdition FrameworkRecord::sheetEdition() const {
+    return m_store ? SheetEdition{m_store->serial(), m_store->changeCount()} : SheetEdition{};
+}
+
 QString FrameworkRecord::tableName() const {
     return m_table->name;
 }

@@ -20,6 +20,14 @@ class SheetStore;
 struct ObjectTable;
 } // namespace detail
 
+// Which open sheet a record belongs to and how many edits that sheet has taken: what is
+// worked out from a sheet stays true while its edition is unchanged.
+struct SheetEdition {
+    quint64 sheet = 0; // 0: a closed sheet
+    quint64 changes = 0;
+    bool operator==(const SheetEdition &) const = default;
+};
+
 enum class RecordKind { Device, Media, Aggregate, Collection, Foreign };
 
 // Deleted: removed from its set and from saved files, restorable by Undelete.
@@ -41,6 +49,7 @@ public:
     // Whether other belongs to the same open sheet as this record.
     bool sameSheetAs(const FrameworkRecord &other) const { return m_store && m_store == other.m_store; }
     const detail::SheetStore *sheetStore() const { return m_store; }
+    SheetEdition sheetEdition() const;
 
     // Named text properties. Names compare without regard to case; an unknown name reads
     // as an empty text; a value reads back exactly as written (any length, any

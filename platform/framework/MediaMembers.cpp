@@ -6,6 +6,7 @@
 #include "platform/framework/KFWCollection.h"
 #include "platform/framework/SheetRecords.h"
 #include "platform/framework/SheetStore.h"
+#include "platform/win/FaultPoints.h"
 
 namespace kvf {
 
@@ -212,13 +213,16 @@ void FrameworkMedia::setText(const QString &member, const QString &value) {
         s.media(ID()).texts.insert(detail::foldName(QLatin1String(column)), value);
 }
 
-MediaPtr KFWMedias::Connect(const PortPtr &port1, const PortPtr &port2, int mediaType, int mediaSubtype) {
+namespace {
+
+// Error 5 unless the two ports can be joined on sheet.
+void checkJoinable(const detail::SheetStore &sheet, const PortPtr &port1, const PortPtr &port2) {
     if (!port1 || !port2)
         raiseFramework(vb::Err::InvalidCall, QStringLiteral("A media needs a port at each end."));
     if (port1 == port2)
         raiseFramework(vb::Err::InvalidCall, QStringLiteral("A port cannot be joined to itself."));
     const DevicePtr d1 = port1->Device(), d2 = port2->Device();
-    if (d1->sheetStore() != &store() || d2->sheetStore() != &store())
+    if (d1->sheetStore() != &sheet || d2->sheetStore() != &sheet)
         raiseFramework(vb::Err::InvalidCall,
                        QStringLiteral("A media cannot join devices of two design sheets."));
     for (const PortPtr &p : {port1, port2})
@@ -226,19 +230,59 @@ MediaPtr KFWMedias::Connect(const PortPtr &port1, const PortPtr &port2, int medi
             raiseFramework(vb::Err::InvalidCall,
                            QStringLiteral("Port %1 of %2 is already connected.")
                                .arg(p->PortNumDisplayString(3), p->Device()->deviceIdentifier()));
+}
+
+// The writes of a join, inside the caller's savepoint.
+void writeJoin(FrameworkMedia &media, const PortPtr &port1, const PortPtr &port2, int mediaType,
+               int mediaSubtype, const MediaPtr &self) {
+    media.setConnector1(port1);
+    media.setConnector2(port2);
+    media.setMediaTypeIndex(mediaType);
+    media.setMediaSubtypeIndex(mediaSubtype);
+    port1->setMedia(self);
+    // A disk failing under the second port's write (tests make it fail here).
+    if (win::faults::faultAt(win::faults::Point::MediaJoinWrite, {}, port2->PortID()))
+        raiseFramework(errDeviceIo, QStringLiteral("The disk failed while port %1 took its media.")
+                                        .arg(port2->PortNumDisplayString(3)));
+    port2->setMedia(self);
+}
+
+} // namespace
+
+void FrameworkMedia::JoinPorts(const PortPtr &port1, const PortPtr &port2, int mediaType, int mediaSubtype) {
+    detail::SheetStore &s = store();
+    checkJoinable(s, port1, port2);
+    const MediaPtr self =
+        std::static_pointer_cast<FrameworkMedia>(s.record(s.table(RecordKind::Media), ID()));
+    detail::allOrNothing(s.devices(), "joinPorts", [&] {
+        writeJoin(*this, port1, port2, mediaType, mediaSubtype, self);
+        return true;
+    });
+}
+
+MediaPtr KFWMedias::Connect(const PortPtr &port1, const PortPtr &port2, int mediaType, int mediaSubtype) {
+    detail::SheetStore &s = store();
+    checkJoinable(s, port1, port2);
     if ((!port1->isGrey() || !port2->isGrey()) &&
         (!port1->ConnectionAssert(*port2, mediaType, mediaSubtype) ||
          !port2->ConnectionAssert(*port1, mediaType, mediaSubtype)))
         raiseFramework(vb::Err::InvalidCall,
                        QStringLiteral("The connection rules do not allow this media between these ports."));
-    const MediaPtr media = Create();
-    media->setConnector1(port1);
-    media->setConnector2(port2);
-    media->setMediaTypeIndex(mediaType);
-    media->setMediaSubtypeIndex(mediaSubtype);
-    port1->setMedia(media);
-    port2->setMedia(media);
-    return media;
+    // One step of the working copy: a join that fails part-way leaves no media and both
+    // ports free.
+    qint64 created = 0;
+    try {
+        return detail::allOrNothing(s.devices(), "connect", [&] {
+            const MediaPtr media = Create();
+            created = media->ID();
+            writeJoin(*media, port1, port2, mediaType, mediaSubtype, media);
+            return media;
+        });
+    } catch (...) {
+        if (created)
+            s.forgetRecord(s.table(RecordKind::Media), created);
+        throw;
+    }
 }
 
 } // namespace kvf

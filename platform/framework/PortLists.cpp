@@ -120,25 +120,21 @@ QByteArray mergeDescriptors(const QList<Candidate> &candidates) {
     for (const Candidate &c : candidates) {
         if (!c.port->hasFreeEnd())
             continue;
-        const QByteArray d = c.port->GetMediaCompatibilityDescriptor();
-        for (qsizetype at = 4; at + 1 < d.size();) {
-            const int n = quint8(d[at]), type = quint8(d[at + 1]);
-            for (int k = 0; k < n && at + 2 + k < d.size(); ++k) {
-                const int code = quint8(d[at + 2 + k]);
-                bool &direct = media[type][code & 0x7f];
-                direct = direct || code < 128;
+        for (const MediaCompatibility &r :
+             readCompatibilityDescriptor(c.port->GetMediaCompatibilityDescriptor()))
+            for (const MediaCompatibility::Subtype &s : r.subtypes) {
+                bool &direct = media[r.mediaType][s.subtype];
+                direct = direct || !s.withAdaptor;
             }
-            at += n + 2;
-        }
     }
-    QByteArray out(4, '\0');
+    QList<MediaCompatibility> records;
     for (const auto &[type, subtypes] : media) {
-        out.append(char(subtypes.size()));
-        out.append(char(type));
+        MediaCompatibility &r = records.emplace_back();
+        r.mediaType = type;
         for (const auto &[subtype, direct] : subtypes)
-            out.append(char(direct ? subtype : subtype + 128));
+            r.subtypes.append({subtype, !direct});
     }
-    return out;
+    return writeCompatibilityDescriptor(records);
 }
 
 } // namespace

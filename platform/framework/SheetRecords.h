@@ -169,6 +169,11 @@ public:
     PortPtr Connector2() const;
     void setConnector1(const PortPtr &port);
     void setConnector2(const PortPtr &port);
+    // Makes this media the join of two ports: its ends, its type and subtype, and each
+    // port taking it, all or nothing (on an error both ports stay free and the media
+    // keeps no end). The rules are the caller's to ask. Error 5 when a port is joined to
+    // itself, has no free end or lies on another sheet.
+    void JoinPorts(const PortPtr &port1, const PortPtr &port2, int mediaType, int mediaSubtype);
     // The end opposite port (nullptr when port is at neither end), and the same by device.
     PortPtr GetOtherPort(const PortPtr &port) const;
     DevicePtr GetOtherDevice(const DevicePtr &device) const;

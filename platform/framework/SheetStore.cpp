@@ -8,6 +8,8 @@
 #include "platform/framework/SheetRecords.h"
 #include "platform/win/TempFiles.h"
 
+#include <atomic>
+
 namespace kvf::detail {
 
 QString foldName(const QString &name) {
@@ -38,6 +40,8 @@ QString tableSql(const char *pattern, const ObjectTable &t) {
 } // namespace
 
 SheetStore::SheetStore(dao::ConnectionPtr db, QString path) : m_db(std::move(db)), m_path(std::move(path)) {
+    static std::atomic<quint64> lastSerial{0};
+    m_serial = ++lastSerial;
     const auto add = [this](const char *name, const char *key, RecordKind kind) {
         ObjectTable &t = m_tables.emplace_back();
         t.name = QString::fromLatin1(name);
@@ -248,6 +252,11 @@ RecordPtr SheetStore::createRecord(ObjectTable &t) {
     r->m_complete = true; // a new record has no properties yet
     m_records.insert(qMakePair(static_cast<const ObjectTable *>(&t), key), r);
     return r;
+}
+
+void SheetStore::forgetRecord(ObjectTable &t, qint64 key) {
+    if (const RecordPtr r = m_records.take(qMakePair(static_cast<const ObjectTable *>(&t), key)))
+        r->detach();
 }
 
 QList<qint64> SheetStore::liveKeys(ObjectTable &t) {

@@ -47,6 +47,8 @@ public:
     void beginWrite();
     void commit();
     quint64 changeCount() const { return m_changes; }
+    // A number no other working copy of this run of the program has.
+    quint64 serial() const { return m_serial; }
     qint64 lastInsertId() const;
 
     // A statement of our own SQL on the working copy (prepared once per connection).
@@ -65,6 +67,9 @@ public:
     RecordPtr record(ObjectTable &table, qint64 key);
     RecordPtr liveRecord(ObjectTable &table, qint64 key); // nullptr when missing or deleted
     RecordPtr createRecord(ObjectTable &table);
+    // Lets go of the object of a row that a rolled-back step created: it is detached
+    // and the next look-up reads the row afresh.
+    void forgetRecord(ObjectTable &table, qint64 key);
     QList<qint64> liveKeys(ObjectTable &table);
     int liveCount(ObjectTable &table);
 
@@ -92,6 +97,7 @@ private:
     QString m_path;
     bool m_inTransaction = false;
     quint64 m_changes = 0;
+    quint64 m_serial;
     std::deque<ObjectTable> m_tables; // stable addresses; the first four are the built-in ones
     QHash<QPair<const ObjectTable *, qint64>, RecordPtr> m_records;
     std::shared_ptr<DeviceStore> m_devices;

@@ -37,24 +37,54 @@ PortFacts factsOf(const kvf::FrameworkPort &port) {
     return {port.PhysicalProtocol(), port.LogicalProtocol(), port.ConnectorType(), port.isGrey()};
 }
 
-int repeaterChain(const RuleBook &book, const kvf::DevicePtr &device, int kind, QSet<qint64> &visited) {
-    if (!device || visited.contains(device->ID()) ||
-        !book.isRepeater(device->Member(QStringLiteral("DeviceCategory")).toString()) || visited.size() > 256)
+int repeaterChain(const RuleBook &book, const kvf::DevicePtr &device, int kind) {
+    const auto repeats = [&](const kvf::DevicePtr &d) {
+        return d && book.isRepeater(d->Member(QStringLiteral("DeviceCategory")).toString());
+    };
+    if (!repeats(device))
         return 0;
-    visited.insert(device->ID());
-    int longest = 0;
-    for (int i = 0; i < device->GetCountOfEveryPort(); ++i) {
-        const kvf::PortPtr port = device->AnyPort(i);
-        for (const kvf::MediaPtr &m : {port->Media(), port->MediaObject2()}) {
-            if (!m)
-                continue;
-            const SegmentLimit *limit = book.segment(m->MediaTypeIndex(), m->MediaSubtypeIndex());
-            if (limit && limit->kind == kind)
-                longest = std::max(longest, repeaterChain(book, m->GetOtherDevice(device), kind, visited));
-        }
+    // Breadth first: each repeater is entered once, at its fewest hops from device.
+    QSet<qint64> seen{device->ID()};
+    QList<kvf::DevicePtr> level{device};
+    int hops = 0;
+    while (true) {
+        QList<kvf::DevicePtr> next;
+        for (const kvf::DevicePtr &d : level)
+            for (int i = 0; i < d->GetCountOfEveryPort(); ++i) {
+                const kvf::PortPtr port = d->AnyPort(i);
+                for (const kvf::MediaPtr &m : {port->Media(), port->MediaObject2()}) {
+                    if (!m)
+                        continue;
+                    const SegmentLimit *limit = book.segment(m->MediaTypeIndex(), m->MediaSubtypeIndex());
+                    const kvf::DevicePtr other =
+                        limit && limit->kind == kind ? m->GetOtherDevice(d) : nullptr;
+                    if (repeats(other) && !seen.contains(other->ID())) {
+                        seen.insert(other->ID());
+                        next.append(other);
+                    }
+                }
+            }
+        if (next.isEmpty())
+            return 1 + hops;
+        level = std::move(next);
+        ++hops;
     }
-    visited.remove(device->ID());
-    return 1 + longest;
+}
+
+int RepeaterChains::chain(const RuleBook &book, const kvf::DevicePtr &device, int kind) {
+    if (!device)
+        return 0;
+    const kvf::SheetEdition edition = device->sheetEdition();
+    if (edition != m_edition) {
+        m_answers.clear();
+        m_edition = edition;
+    }
+    const auto key = qMakePair(device->ID(), kind);
+    if (const auto it = m_answers.constFind(key); it != m_answers.constEnd())
+        return *it;
+    const int answer = repeaterChain(book, device, kind);
+    m_answers.insert(key, answer);
+    return answer;
 }
 
 kvf::RuleVerdict RuleEngine::judge(const kvf::FrameworkPort &from, const kvf::FrameworkPort *to,
@@ -64,11 +94,8 @@ kvf::RuleVerdict RuleEngine::judge(const kvf::FrameworkPort &from, const kvf::Fr
         facts.b = factsOf(*to);
         if (const SegmentLimit *limit = m_book.segment(mediaType, mediaSubtype);
             limit && limit->repeaters > 0) {
-            QSet<qint64> visited;
-            const kvf::DevicePtr a = from.Device(), b = to->Device();
-            facts.repeatersInSeries = repeaterChain(m_book, a, limit->kind, visited);
-            visited.insert(a->ID()); // the far side's chain does not run back through this side
-            facts.repeatersInSeries += repeaterChain(m_book, b, limit->kind, visited);
+            facts.repeatersInSeries = m_chains.chain(m_book, from.Device(), limit->kind) +
+                                      m_chains.chain(m_book, to->Device(), limit->kind);
         }
     }
     const RuleMessage message = judgeJoin(m_book, facts);

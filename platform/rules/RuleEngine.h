@@ -6,9 +6,11 @@
 
 #include "platform/framework/ConnectionRules.h"
 #include "platform/framework/DeviceParts.h"
+#include "platform/framework/FrameworkRecord.h"
 #include "platform/rules/RuleBook.h"
 #include "platform/rules/RuleMessage.h"
 
+#include <QHash>
 #include <QSet>
 #include <optional>
 
@@ -39,6 +41,17 @@ enum MessageNumber : int {
 // The verdict: its message (number 0 when valid, 502 with the adaptor's remedy code).
 RuleMessage judgeJoin(const RuleBook &book, const JoinFacts &facts);
 
+// The chains of repeaters asked about while a sheet is unchanged: a connect gesture
+// asks the same devices again on every move of the pointer.
+class RepeaterChains {
+public:
+    int chain(const RuleBook &book, const kvf::DevicePtr &device, int kind);
+
+private:
+    kvf::SheetEdition m_edition;
+    QHash<QPair<qint64, int>, int> m_answers; // (device, kind) -> repeaterChain
+};
+
 class RuleEngine : public kvf::ConnectionRules {
 public:
     explicit RuleEngine(const RuleBook &book = RuleBook::standard()) : m_book(book) {}
@@ -48,6 +61,7 @@ public:
 
 private:
     const RuleBook &m_book;
+    RepeaterChains m_chains;
 };
 
 // Installs the standard rules as the framework's connection rules.
@@ -55,8 +69,10 @@ void installConnectionRules();
 
 PortFacts factsOf(const kvf::FrameworkPort &port);
 
-// The longest chain of repeaters that starts at device and runs over media of the
-// network kind; devices in visited are not entered, and visited is left as given.
-int repeaterChain(const RuleBook &book, const kvf::DevicePtr &device, int kind, QSet<qint64> &visited);
+// The repeaters in series from device along the repeaters joined to it by media of the
+// network kind: 0 when device repeats nothing, else 1 and the hops to the farthest
+// repeater of its chain, each counted over the fewest hops (the way a frame goes). One
+// walk enters each device once, however meshed the chain is.
+int repeaterChain(const RuleBook &book, const kvf::DevicePtr &device, int kind);
 
 } // namespace kvrule

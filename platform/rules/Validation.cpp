@@ -142,8 +142,7 @@ qint64 VColl(const kvf::DevicePtr &device, int kind, int maxMessages, qint64 &ha
             if (const int r = limitOf(book, m)->repeaters; r > 0 && (allowed == 0 || r < allowed))
                 allowed = r;
         for (const kvf::DevicePtr &d : network->devices) {
-            QSet<qint64> visited;
-            if (allowed > 0 && repeaterChain(book, d, kind, visited) > allowed) {
+            if (allowed > 0 && repeaterChain(book, d, kind) > allowed) {
                 RuleMessage message{msgTooManyRepeaters};
                 message.objectKind = QLatin1Char('D');
                 message.objectId = d->ID();

@@ -22,6 +22,8 @@ enum class Point {
     CopyPageLimit, // the answer, when not 0, limits the new file's pages (a full disk)
     // A port of a design sheet letting go of its media; not 0 fails the write.
     MediaEndWrite, // amount: the port
+    // A port of a design sheet taking a new media; not 0 fails the write.
+    MediaJoinWrite, // amount: the port
     // After each device of a device merge; amount: the devices merged so far (a test
     // may end the process there).
     MergeProgress,

@@ -124,4 +124,8 @@ void FakeLabels::RefreshLabels(cMediaSegment &segment) {
     refreshed.append(segment.ID());
 }
 
+void FakeLabels::SerializeLabels(LabelledSegment &, const QString &labelString) {
+    serialized.append(QStringLiteral("segment: ") + labelString);
+}
+
 } // namespace kvdesign::fakes

@@ -132,9 +132,11 @@ public:
     void SerializeLabels(cScreenObject &item, const QString &labelString) override;
     std::shared_ptr<ItemLabel> NewMediaLabel(cMediaSegment &segment) override;
     void RefreshLabels(cMediaSegment &segment) override;
+    void SerializeLabels(LabelledSegment &segment, const QString &labelString) override;
 
-    QStringList refreshed;  // IDs of the items and segments whose labels were refreshed
-    QStringList serialized; // "Image3: <label string>" for each SerializeLabels
+    QStringList refreshed; // IDs of the items and segments whose labels were refreshed
+    QStringList
+        serialized; // "Image3: <label string>" for each SerializeLabels ("segment 7: ..." for segments)
     int made = 0;
 };
 

@@ -87,8 +87,13 @@ private:
 
 class RecordingUndoStore : public UndoStore {
 public:
-    void PurgeDeletedItems() override { ++purges; }
+    void PurgeDeletedItems() override {
+        ++purges;
+        held = 0;
+    }
+    bool HoldsItems() const override { return held > 0; }
     int purges = 0;
+    int held = 0; // deleted items it holds
 };
 
 // Answers the save question from a queue (True: cancelled); False once it runs dry.

@@ -1,4 +1,5 @@
 #include "DeviceFixture.h"
+#include "platform/framework/ConnectionRules.h"
 #include "platform/framework/ObjectEditors.h"
 #include "platform/framework/PortText.h"
 #include "testing/Faults.h"
@@ -213,6 +214,76 @@ TEST_F(Devices, BadJoinsAreRefused) {
     EXPECT_EQ(t->MediaObject2(), second);
     EXPECT_EQ(raisedError([&] { sheet->MediaSet().Connect(t, hub->AnyPort(5), 2, 0); }).number(), 5);
     EXPECT_EQ(raisedError([&] { t->setHasTConnector(false); }).number(), 5);
+}
+
+// Rules that refuse every join.
+class RefusingRules : public ConnectionRules {
+public:
+    RuleVerdict judge(const FrameworkPort &, const FrameworkPort *, int, int) override {
+        return {false, QStringLiteral("E503 - 503 - 0 - The port does not carry this media.")};
+    }
+    QByteArray compatibilityDescriptor(const FrameworkPort &) override { return QByteArray(4, '\0'); }
+};
+
+TEST_F(Devices, JoinIsWholeOrLeavesNoMediaAndFreePorts) {
+    const QString path = file("join.kds");
+    SheetPtr sheet = framework.NewSheet();
+    DevicePtr hub = make(sheet, "CRV", "CRV-H812");
+    DevicePtr pc = make(sheet, "QRT", "QRT-Q1");
+    const PortPtr one = hub->AnyPort(0), two = pc->AnyPort(0);
+    const auto expectNothingJoined = [&](const char *why) {
+        SCOPED_TRACE(why);
+        EXPECT_EQ(sheet->MediaSet().Count(), 0);
+        EXPECT_FALSE(one->IsConnected());
+        EXPECT_FALSE(two->IsConnected());
+    };
+
+    // Refused by the rules.
+    {
+        setConnectionRules(std::make_shared<RefusingRules>());
+        EXPECT_EQ(raisedError([&] { sheet->MediaSet().Connect(one, two, 2, 0); }).number(), 5);
+        setConnectionRules(nullptr);
+        expectNothingJoined("refused");
+    }
+    // The disk fails under the second port: the first one lets go again.
+    {
+        kvtest::FaultScope failingDisk([&](win::faults::Point point, const QString &, qint64 port) {
+            return point == win::faults::Point::MediaJoinWrite && port == two->PortID() ? EIO : 0;
+        });
+        EXPECT_EQ(raisedError([&] { sheet->MediaSet().Connect(one, two, 2, 0); }).number(), 57);
+    }
+    expectNothingJoined("failed part-way");
+    // The same for a media the caller made: it keeps no end.
+    {
+        MediaPtr made = sheet->MediaSet().Create();
+        kvtest::FaultScope failingDisk([&](win::faults::Point point, const QString &, qint64 port) {
+            return point == win::faults::Point::MediaJoinWrite && port == two->PortID() ? EIO : 0;
+        });
+        EXPECT_EQ(raisedError([&] { made->JoinPorts(one, two, 2, 0); }).number(), 57);
+        EXPECT_FALSE(made->Connector1());
+        EXPECT_FALSE(made->Connector2());
+        made->Destroy();
+    }
+    expectNothingJoined("a made media failed part-way");
+    ASSERT_TRUE(sheet->SaveSheetAs(path));
+    {
+        SheetPtr saved = framework.OpenSheetFile(path);
+        EXPECT_EQ(saved->MediaSet().Count(), 0);
+        saved->CloseSheet(false);
+    }
+
+    // Tried again, the join is made whole and survives the file.
+    MediaPtr m = sheet->MediaSet().Connect(one, two, 2, 3);
+    EXPECT_EQ(one->Media(), m);
+    EXPECT_EQ(two->Media(), m);
+    ASSERT_TRUE(sheet->SaveSheetAs(path));
+    SheetPtr saved = framework.OpenSheetFile(path);
+    MediaPtr again = saved->MediaSet().FindByID(m->ID());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->MediaSubtypeIndex(), 3);
+    EXPECT_EQ(again->Connector1()->Media(), again);
+    EXPECT_EQ(again->Connector2()->Media(), again);
+    saved->CloseSheet(false);
 }
 
 TEST_F(Devices, DisconnectReleasesBothEndsOrNeither) {
@@ -541,4 +612,42 @@ TEST(PortText, CountsPortsOfAProtocolAsTheCatalogueTextsSay) {
     EXPECT_EQ(groups[1].count, 8);
     EXPECT_EQ(groups[1].cardNames, QStringList{QStringLiteral("CRV 8x10BASET")});
     EXPECT_TRUE(parseSlotList(QStringLiteral("2 Slots(Bus=ISA)")).value(0).cardNames.isEmpty());
+}
+
+TEST(CompatibilityDescriptor, RecordsAreReadWithinTheBytes) {
+    const auto bytes = [](std::initializer_list<int> b) {
+        QByteArray out;
+        for (int v : b)
+            out.append(char(v));
+        return out;
+    };
+    struct Case {
+        const char *name;
+        QByteArray descriptor;
+        QList<int> types; // of the records read
+        int lastSubtypes; // of the last record
+    } cases[] = {
+        {"empty", QByteArray(), {}, 0},
+        {"header only", QByteArray(4, '\0'), {}, 0},
+        {"two records", bytes({0, 0, 0, 0, 2, 1, 3, 130, 1, 2, 0}), {1, 2}, 1},
+        {"count past the end stops", bytes({0, 0, 0, 0, 1, 1, 3, 200, 2, 0}), {1}, 1},
+        {"half a record", bytes({0, 0, 0, 0, 1}), {}, 0},
+        {"no subtypes", bytes({0, 0, 0, 0, 0, 5}), {5}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<MediaCompatibility> records = readCompatibilityDescriptor(c.descriptor);
+        QList<int> types;
+        for (const MediaCompatibility &r : records)
+            types.append(r.mediaType);
+        EXPECT_EQ(types, c.types);
+        if (!records.isEmpty())
+            EXPECT_EQ(records.last().subtypes.size(), c.lastSubtypes);
+    }
+    const QList<MediaCompatibility> two = readCompatibilityDescriptor(bytes({0, 0, 0, 0, 2, 1, 3, 130}));
+    ASSERT_EQ(two.size(), 1);
+    EXPECT_FALSE(two[0].subtypes[0].withAdaptor);
+    EXPECT_TRUE(two[0].subtypes[1].withAdaptor);
+    EXPECT_EQ(two[0].subtypes[1].subtype, 2);
+    EXPECT_EQ(writeCompatibilityDescriptor(two), bytes({0, 0, 0, 0, 2, 1, 3, 130}));
 }

@@ -178,3 +178,35 @@ TEST_F(RulesOnSheets, ValidationFindsLongSegmentsAndRepeaterChains) {
     ASSERT_EQ(kvrule::VNextErr(handle, buffer, 256, result), 1);
     EXPECT_TRUE(buffer.startsWith(QLatin1String("20")));
 }
+
+TEST_F(RulesOnSheets, RepeaterChainsOnAMeshCountTheFewestHopsAndFollowEdits) {
+    // Fifty hubs, each linked to the two after it round a ring (four links a hub), drawn
+    // without rules; the farthest hub lies 13 hops away.
+    setConnectionRules(nullptr);
+    constexpr int kHubs = 50;
+    QList<DevicePtr> hubs;
+    for (int i = 0; i < kHubs; ++i)
+        hubs.append(make("CRV", "CRV-H812"));
+    QList<int> nextFree(kHubs, 0);
+    const auto link = [&](int a, int b) {
+        return sheet->MediaSet().Connect(hubs[a]->AnyPort(nextFree[a]++), hubs[b]->AnyPort(nextFree[b]++), 2,
+                                         2);
+    };
+    for (int i = 0; i < kHubs; ++i)
+        for (int step : {1, 2})
+            link(i, (i + step) % kHubs);
+    kvrule::installConnectionRules();
+    const kvrule::RuleBook &book = kvrule::RuleBook::standard();
+    EXPECT_EQ(kvrule::repeaterChain(book, hubs[0], 1), 14);
+    EXPECT_EQ(kvrule::repeaterChain(book, make("QRT", "QRT-Q1"), 1), 0) << "a workstation repeats nothing";
+    EXPECT_FALSE(hubs[0]->AnyPort(11)->ConnectionAssert(*make("CRV", "CRV-H812")->AnyPort(0), 2, 2));
+
+    // Answers are kept while the sheet is unchanged, and asked afresh after an edit.
+    kvrule::RepeaterChains chains;
+    DevicePtr a = make("CRV", "CRV-H812"), b = make("CRV", "CRV-H812");
+    EXPECT_EQ(chains.chain(book, a, 1), 1);
+    EXPECT_EQ(chains.chain(book, a, 1), 1);
+    setConnectionRules(nullptr);
+    sheet->MediaSet().Connect(a->AnyPort(0), b->AnyPort(0), 2, 2);
+    EXPECT_EQ(chains.chain(book, a, 1), 2);
+}

@@ -1,0 +1,102 @@
+// DesignLookups.cpp - the items that show framework devices, the offpage connectors no
+// media needs any more, and the indexed records of media segments and offpage connectors.
+#include "design/model/cMediaSegment.h"
+#include "design/model/cOffpage.h"
+#include "design/model/cScreenObject.h"
+#include "design/model/cSurrogateAggie.h"
+#include "design/sheet/ForeignRecordIndex.h"
+#include "design/sheet/cDesignSheet.h"
+#include "design/sheet/cSheetWindow.h"
+#include "foundation/Log.h"
+#include "platform/vb/ResumeNext.h"
+#include "platform/vb/VbError.h"
+
+#include <QSet>
+
+namespace kvdesign {
+
+namespace {
+
+// Whether item shows target: its own framework object, or a combined device holding it.
+bool itemShowsRecord(const cScreenObject &item, const std::shared_ptr<kvf::FrameworkRecord> &target) {
+    const vb::Long kind = item.intType();
+    if (kind != sotDevice && kind != sotCollection && kind != sotAggie)
+        return false;
+    const std::shared_ptr<ItemActual> actual = item.objActualPtr();
+    if (!actual)
+        return false;
+    if (actual->frameworkRecord() == target)
+        return true;
+    if (kind == sotAggie)
+        if (const auto *aggie = dynamic_cast<const cSurrogateAggie *>(actual.get());
+            aggie && aggie->KFWDevice())
+            return aggie->KFWDevice()->ObjectInCollection(target);
+    return false;
+}
+
+} // namespace
+
+cScreenObject *cDesignSheet::GetScreenObject(const std::shared_ptr<kvf::FrameworkRecord> &target) {
+    if (!target)
+        return nullptr;
+    const QString back = target->ExtraData();
+    for (const std::shared_ptr<cSheetWindow> &window : SheetWindows) {
+        // The back reference names the item, unless the item was made again since.
+        if (const auto fast = window->ScreenObjects.Find(back);
+            fast && (*fast)->intType() != sotCollection && itemShowsRecord(**fast, target))
+            return fast->get();
+        for (const std::shared_ptr<cScreenObject> &item : window->ScreenObjects) {
+            if (!itemShowsRecord(*item, target))
+                continue;
+            try {
+                target->setExtraData(item->ID);
+            } catch (const vb::VbError &e) {
+                kv::LogMessage(QStringLiteral("OBJECT: unable to set backwards reference -- %1: %2")
+                                   .arg(e.number())
+                                   .arg(e.description()));
+            }
+            return item.get();
+        }
+    }
+    kv::LogMessage(QStringLiteral("GetScreenObject returned object not found"));
+    return nullptr;
+}
+
+void cDesignSheet::clear_offpage_icons() {
+    for (const std::shared_ptr<cSheetWindow> &window : SheetWindows) {
+        QSet<const cScreenObject *> needed;
+        for (cMediaSegment *segment : window->mediaSegments())
+            if (segment->Terminus2())
+                needed.insert(window->itemOfControl(segment->Terminus2()));
+        const QList<std::shared_ptr<cScreenObject>> items = window->ScreenObjects.values();
+        for (auto it = items.crbegin(); it != items.crend(); ++it) {
+            const std::shared_ptr<cScreenObject> &item = *it;
+            if (item->intType() != sotOffpage || needed.contains(item.get()))
+                continue;
+            const auto *offpage = dynamic_cast<const cOffpage *>(item->objActualPtr().get());
+            const kvf::ForeignObjectPtr record = offpage ? offpage->KFWDevice() : nullptr;
+            if (window->booCheckSelected(item.get()))
+                window->intRemoveFromSelectedItems(item.get());
+            window->ScreenObjects.Remove(item->ID);
+            vb::ResumeNext([&] { item->Clear(false, true); });
+            if (record)
+                vb::ResumeNext([&] { record->Delete(); });
+        }
+    }
+}
+
+ForeignRecordIndex &cDesignSheet::childMediaRecords() {
+    if (!m_childMediaIndex)
+        m_childMediaIndex = std::make_unique<ForeignRecordIndex>(KFWKiddies, QStringLiteral("CollectionKey"),
+                                                                 QStringLiteral("MediaID"));
+    return *m_childMediaIndex;
+}
+
+ForeignRecordIndex &cDesignSheet::offpageRecords() {
+    if (!m_offpageIndex)
+        m_offpageIndex = std::make_unique<ForeignRecordIndex>(KFWOffies, QStringLiteral("CollectionKey"),
+                                                              QStringLiteral("AssociatedSheetKey"));
+    return *m_offpageIndex;
+}
+
+} // namespace kvdesign
