@@ -33,3 +33,23 @@ set(KV_TEST_COMPILE_OPTIONS "$<$<NOT:$<CONFIG:Debug>>:-g1;-O0>")
 # No precompiled headers: measured cold on two cores, the shared Qt, standard-library and
 # GoogleTest headers (160-190 MB each) cost more system time to load in every file than
 # they saved in parsing (74 against 72 processor minutes for the whole build).
+
+# Unity builds: the files of each library, test executable and program are compiled a
+# batch at a time, so the Qt, standard-library and GoogleTest headers they share are
+# parsed once a batch instead of once a file. File-local names (anonymous namespaces,
+# static helpers) must therefore be unique within a target; a file that cannot share a
+# unit opts out with the source property SKIP_UNITY_BUILD_INCLUSION and a comment why.
+# For local work, -DKV_UNITY=OFF compiles file by file again, which gives the shortest
+# rebuild after an edit and error messages that name the file as it stands.
+option(KV_UNITY "Compile the files of each target in batches (unity build)" ON)
+set(KV_UNITY_BATCH_SIZE 8 CACHE STRING "Files in one batch of a unity build")
+function(kv_unity_build target)
+  if(KV_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+        UNITY_BUILD_BATCH_SIZE ${KV_UNITY_BATCH_SIZE})
+    # In a batch every file is an included one, and GCC then warns of what it allows
+    # in a file compiled on its own: a test class deriving from a fixture of the
+    # file's anonymous namespace.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
+endfunction()

@@ -14,7 +14,7 @@ QString g_lastTrace;
 QString g_lastMessage;
 LogWriter g_writer;
 
-void write(int level, const QString &line) {
+void writeLogLine(int level, const QString &line) {
     if (g_writer)
         g_writer(level, line);
     else
@@ -24,30 +24,30 @@ void write(int level, const QString &line) {
 // The suite's form: the prefix, and a line identical (without regard to case) to the
 // previous one of its level skipped. The DXF server's older form titles every
 // non-empty line and repeats freely.
-void log(int level, const QString &text, QString &last, const char *prefix, const char *dxfWord) {
+void logInSuiteForm(int level, const QString &text, QString &last, const char *prefix, const char *dxfWord) {
     if (programLogStyle() == LogStyle::TitledEveryLine) {
         if (!text.isEmpty())
-            write(level, applicationTitle() + QLatin1String(dxfWord) + text);
+            writeLogLine(level, applicationTitle() + QLatin1String(dxfWord) + text);
         return;
     }
     if (text.compare(last, Qt::CaseInsensitive) == 0)
         return;
-    write(level, QLatin1String(prefix) + text);
+    writeLogLine(level, QLatin1String(prefix) + text);
     last = text;
 }
 
 } // namespace
 
 void LogTrace(const QString &text) {
-    log(TraceLevel, text, g_lastTrace, "Trace: ", " debugging msg: ");
+    logInSuiteForm(TraceLevel, text, g_lastTrace, "Trace: ", " debugging msg: ");
 }
 
 void LogMessage(const QString &text) {
-    log(MessageLevel, text, g_lastMessage, "Message: ", " critical condition: ");
+    logInSuiteForm(MessageLevel, text, g_lastMessage, "Message: ", " critical condition: ");
 }
 
 void LogUnprefixed(int level, const QString &line) {
-    write(level, line);
+    writeLogLine(level, line);
 }
 
 LogWriter setLogWriter(LogWriter writer) {

@@ -19,13 +19,6 @@ namespace kvimport {
 
 namespace {
 
-// The common dialog's error for a cancelled choice.
-constexpr int kDialogCancelled = 32755;
-
-QString text(int id, const QVariantList &args = {}) {
-    return kv::GetResString(id, args);
-}
-
 // The reason of text 1016 for an error: the runtime's text for its number.
 QString reasonOf(const vb::VbError &e) {
     const QString standard = vb::errorText(e.number());
@@ -36,7 +29,7 @@ QString reasonOf(const vb::VbError &e) {
 
 bool ImportWizard::definitionUsable(const QString &file) {
     auto refuse = [&](const QString &reason) {
-        kv::MsgBox(text(txtDefinitionError, {file, reason}), kv::vbOKOnly, wizardTitle);
+        kv::MsgBox(importText(txtDefinitionError, {file, reason}), kv::vbOKOnly, wizardTitle);
         return false;
     };
     const QFileInfo info(file);
@@ -45,13 +38,13 @@ bool ImportWizard::definitionUsable(const QString &file) {
     if (!info.isFile())
         return refuse(vb::errorText(vb::Err::PathFileAccess));
     if (file.right(4).toUpper() != QLatin1String(".KDI")) {
-        kv::MsgBox(text(txtDefinitionType, {file}), kv::vbOKOnly, wizardTitle);
+        kv::MsgBox(importText(txtDefinitionType, {file}), kv::vbOKOnly, wizardTitle);
         return false;
     }
     // A file of another kind, or one damaged, has no source type the wizard knows.
     const QString type = GetIniValue(kDefinitionSection, QStringLiteral("type"), file);
     if (!definitionType(type))
-        return refuse(text(txtBadSourceType, {type}));
+        return refuse(importText(txtBadSourceType, {type}));
     return true;
 }
 
@@ -80,10 +73,10 @@ void ImportWizard::applyDefinition(const QString &defFileName) {
                      .arg(defFileName)
                      .arg(globalImportType)
                      .arg(importDatabasePath, tableName));
-    bool chooseAnother = kv::MsgBox(text(txtUseDataSource, {importDatabasePath}),
+    bool chooseAnother = kv::MsgBox(importText(txtUseDataSource, {importDatabasePath}),
                                     kv::vbYesNo | kv::vbQuestion, wizardTitle) == kv::vbNo;
     if (!chooseAnother && !QFileInfo::exists(importDatabasePath)) {
-        kv::MsgBox(text(txtSourceMissing, {importDatabasePath}), kv::vbOKOnly, wizardTitle);
+        kv::MsgBox(importText(txtSourceMissing, {importDatabasePath}), kv::vbOKOnly, wizardTitle);
         chooseAnother = true;
     }
     if (chooseAnother) {
@@ -115,7 +108,7 @@ void ImportWizard::restoreAssociations(const QString &defFileName) {
             continue;
         const qsizetype position = view.List2.items.indexOf(field); // exact, from the first
         if (position < 0) {
-            kv::MsgBox(text(txtFieldNotFound, {field}));
+            kv::MsgBox(importText(txtFieldNotFound, {field}));
             continue;
         }
         m_mapping.associate(row, int(position), field);
@@ -131,15 +124,15 @@ void ImportWizard::backToScreenOne() {
 }
 
 void ImportWizard::BrowseForDefFile() {
-    FileDialogSetup dialog{text(txtChooseDefinitionFilter), text(txtDefinitionExtension), QString(),
-                           text(txtChooseDefinitionTitle)};
+    FileDialogSetup dialog{importText(txtChooseDefinitionFilter), importText(txtDefinitionExtension),
+                           QString(), importText(txtChooseDefinitionTitle)};
     if (const std::optional<QString> chosen = m_ui.chooseFile(dialog))
         view.Combo1.text = *chosen;
 }
 
 void ImportWizard::SaveDefinition() {
-    FileDialogSetup dialog{text(txtSaveDefinitionFilter), text(txtDefinitionExtension),
-                           text(txtDefinitionInitialName), text(txtSaveDefinitionTitle)};
+    FileDialogSetup dialog{importText(txtSaveDefinitionFilter), importText(txtDefinitionExtension),
+                           importText(txtDefinitionInitialName), importText(txtSaveDefinitionTitle)};
     dialog.forSaving = true;
     dialog.folder = kv::settings().installFolder;
     const std::optional<QString> chosen = m_ui.chooseFile(dialog);
@@ -164,7 +157,8 @@ void ImportWizard::SaveDefinition() {
                            .arg(path)
                            .arg(e.number())
                            .arg(e.description()));
-        kv::MsgBox(text(txtDefinitionError, {path, reasonOf(e)}), kv::vbOKOnly | kv::vbCritical, wizardTitle);
+        kv::MsgBox(importText(txtDefinitionError, {path, reasonOf(e)}), kv::vbOKOnly | kv::vbCritical,
+                   wizardTitle);
         return;
     }
     addRecentDefinition(path);

@@ -27,13 +27,6 @@ namespace kvimport {
 
 namespace {
 
-// The common dialog's error for a cancelled choice.
-constexpr int kDialogCancelled = 32755;
-
-QString text(int id, const QVariantList &args = {}) {
-    return kv::GetResString(id, args);
-}
-
 QString errorLine(const char *prefix, const vb::VbError &e) {
     return QStringLiteral("%1%2 >%3").arg(QLatin1String(prefix)).arg(e.number()).arg(e.description());
 }
@@ -65,7 +58,8 @@ QString ImportWizard::ReturnDBString() const {
 QString ImportWizard::BrowseForDatabase() {
     if (const SourceType *type = sourceType(globalImportType)) {
         const FileDialogTexts &d = type->dialog;
-        m_dialog = {text(d.filter), text(d.defaultExt), text(d.initialName), text(d.title)};
+        m_dialog = {importText(d.filter), importText(d.defaultExt), importText(d.initialName),
+                    importText(d.title)};
     }
     const std::optional<QString> chosen = m_ui.chooseFile(m_dialog);
     if (!chosen)
@@ -81,9 +75,9 @@ bool ImportWizard::SetupScreenThree(bool show, bool returning) {
         return true;
     }
     if (returning) {
-        view.Label2.caption = text(txtDeviceProperties);
-        view.ImportStatus = text(txtStatusAssociate);
-        view.Label3.caption = text(txtFieldsIn, {tableName});
+        view.Label2.caption = importText(txtDeviceProperties);
+        view.ImportStatus = importText(txtStatusAssociate);
+        view.Label3.caption = importText(txtFieldsIn, {tableName});
         view.Command2.visible = true;
         return true;
     }
@@ -93,16 +87,17 @@ bool ImportWizard::SetupScreenThree(bool show, bool returning) {
     try {
         if (!usingStoredDefinition) {
             m_mapping.ResetAssociations();
-            view.Label3.caption = text(globalImportType == srcText ? txtTextFileColumns : txtDatabaseTables);
+            view.Label3.caption =
+                importText(globalImportType == srcText ? txtTextFileColumns : txtDatabaseTables);
             listShowsTables = true;
-            view.ImportStatus = text(txtStatusSelectDatabase);
+            view.ImportStatus = importText(txtStatusSelectDatabase);
             importDatabasePath = BrowseForDatabase();
             kv::LogTrace(QStringLiteral("IMPORT: importDatabasePath is <%1>").arg(importDatabasePath));
         }
         view.NextButton.enabled = usingStoredDefinition;
         listShowsTables = true;
-        view.Command2.caption = text(txtSaveDefinition);
-        view.Label2.caption = text(txtDeviceProperties);
+        view.Command2.caption = importText(txtSaveDefinition);
+        view.Label2.caption = importText(txtDeviceProperties);
         databaseName = prepareSource();
     } catch (const vb::VbError &e) {
         kv::LogMessage(errorLine("IMPORT: error #", e));
@@ -110,7 +105,7 @@ bool ImportWizard::SetupScreenThree(bool show, bool returning) {
             return false;
         if (e.number() == dao::jetCorrupt)
             kv::MsgBox(e.description());
-        view.ImportStatus = text(txtCancelHit, {e.description()});
+        view.ImportStatus = importText(txtCancelHit, {e.description()});
         kv::LogMessage(errorLine("IMPORT: error #", e));
         goBack();
         return false;
@@ -163,22 +158,22 @@ bool ImportWizard::listSource(const QString &databaseName) {
                 BusyPointer pointer;
                 found = SetListToFields(table);
             }
-            view.Label3.caption = text(txtFieldsIn, {shownName});
+            view.Label3.caption = importText(txtFieldsIn, {shownName});
         } else if (!opensFileItself(globalImportType)) {
             listShowsTables = false;
             table = usingStoredDefinition ? tableName : StripFileExt(kv::FileNameOnly(importDatabasePath));
             found = SetListToFields(table);
-            view.Label3.caption = text(txtFieldsIn, {table});
+            view.Label3.caption = importText(txtFieldsIn, {table});
         } else if (usingStoredDefinition) {
             table = tableName;
             found = SetListToFields(table);
-            view.Label3.caption = text(txtFieldsIn, {table});
+            view.Label3.caption = importText(txtFieldsIn, {table});
         } else {
             SetupTableNames();
             return true;
         }
         if (usingStoredDefinition && !found) {
-            kv::MsgBox(text(txtTableMissing, {databaseName, table}));
+            kv::MsgBox(importText(txtTableMissing, {databaseName, table}));
             goBack();
             return false;
         }
@@ -201,7 +196,7 @@ void ImportWizard::reportSourceError(const vb::VbError &e) {
 
 bool ImportWizard::AnalyzeTextFile(const QString &inputFile, const QString &inputFileName,
                                    const QString &tempfilename) {
-    view.ImportStatus = text(txtStatusAnalyzing);
+    view.ImportStatus = importText(txtStatusAnalyzing);
     {
         BusyPointer pointer;
         m_ui.processEvents();
@@ -218,7 +213,7 @@ bool ImportWizard::AnalyzeTextFile(const QString &inputFile, const QString &inpu
             kv::LogMessage(errorLine("IMPORT: error #", e));
         }
     }
-    kv::MsgBox(text(txtAnalyzeError, {inputFileName}));
+    kv::MsgBox(importText(txtAnalyzeError, {inputFileName}));
     return false;
 }
 
@@ -240,11 +235,11 @@ bool ImportWizard::SetListToFields(const QString &inputTableName) {
     tableName = def.Name;
     tableIndex = index;
     numOfFields = static_cast<int>(def.Fields.size());
-    view.ImportStatus = text(txtStatusAssociate);
+    view.ImportStatus = importText(txtStatusAssociate);
     listShowsTables = false;
     setListItems({});
     if (numOfFields >= kListedFieldLimit)
-        kv::MsgBox(text(txtFieldLimit));
+        kv::MsgBox(importText(txtFieldLimit));
     QStringList names;
     for (int i = 0; i < numOfFields && i < kListedFieldLimit; ++i)
         names.append(def.Fields[i].Name);
@@ -312,7 +307,7 @@ void ImportWizard::List2_Click(int index) {
     const QString name = view.List2.items[index];
     try {
         SetListToFields(name);
-        view.Label3.caption = text(txtFieldsIn, {name});
+        view.Label3.caption = importText(txtFieldsIn, {name});
     } catch (const vb::VbError &e) {
         reportSourceError(e);
     }

@@ -1,7 +1,17 @@
 // ImportTexts.h - the numbers of the wizard's texts in its string table.
 #pragma once
 
+#include "foundation/modResource.h"
+
 namespace kvimport {
+
+// The common dialog's error for a cancelled choice.
+constexpr int kDialogCancelled = 32755;
+
+// A text of the wizard's string table by number, with its placeholders filled.
+inline QString importText(int id, const QVariantList &args = {}) {
+    return kv::GetResString(id, args);
+}
 
 enum ImportText : int {
     txtWizardTitle = 1000, // "Kavolent Draftwell - Import Wizard"

@@ -16,14 +16,6 @@
 
 namespace kvimport {
 
-namespace {
-
-QString text(int id, const QVariantList &args = {}) {
-    return kv::GetResString(id, args);
-}
-
-} // namespace
-
 ImportWizard::ImportWizard(ImportUi &ui)
     : m_ui(ui), m_ownDeviceTypes(std::make_unique<NoDeviceTypes>()), m_deviceTypes(m_ownDeviceTypes.get()) {
     view.OptionButton[0].caption = QStringLiteral("Define a New Import Definition"); // as designed
@@ -36,14 +28,14 @@ void ImportWizard::setDeviceTypes(DeviceTypes *types) {
 }
 
 void ImportWizard::Form_Load() {
-    wizardTitle = text(txtWizardTitle);
+    wizardTitle = importText(txtWizardTitle);
     kvcomm::KVSetAppIdentifier(0);
     kv::LoadAllSettings();
     LoadFormCaptions();
     BusyPointer busy;
     m_mapping.SetGrid1ForProperties();
     m_deviceGrid.SetupInputGrid();
-    originalTextFile = text(txtEmpty);
+    originalTextFile = importText(txtEmpty);
     currentScreen = 1;
     m_deviceTypes->RefreshImportOutline();
     SetupScreenOne(true);
@@ -71,16 +63,16 @@ void ImportWizard::setListItems(const QStringList &items, int selected) {
 void ImportWizard::SetupScreenOne(bool show) {
     try {
         if (show) {
-            view.OptionButton[0].caption = text(txtNewDefinition);
-            view.OptionButton[1].caption = text(txtCurrentDefinition);
-            view.OptionButton[2].caption = text(txtHiddenOption);
-            view.ImportStatus = text(txtStatusScreenOne);
-            view.Command2.caption = text(txtBrowseForDefinition);
+            view.OptionButton[0].caption = importText(txtNewDefinition);
+            view.OptionButton[1].caption = importText(txtCurrentDefinition);
+            view.OptionButton[2].caption = importText(txtHiddenOption);
+            view.ImportStatus = importText(txtStatusScreenOne);
+            view.Command2.caption = importText(txtBrowseForDefinition);
             view.Label2.height = 3000;
             view.Label2.wordWrap = true;
             view.Label2.visible = true;
-            view.Label2.caption =
-                text(txtWelcome) + text(txtWelcome + 1) + text(txtWelcome + 2) + text(txtWelcome + 3);
+            view.Label2.caption = importText(txtWelcome) + importText(txtWelcome + 1) +
+                                  importText(txtWelcome + 2) + importText(txtWelcome + 3);
         } else {
             view.Label2.height = 255;
             view.Label2.wordWrap = false;
@@ -112,15 +104,15 @@ void ImportWizard::SetupScreenTwo(bool show) {
     if (show) {
         QStringList types;
         for (int type = 0; type < kSourceTypeCount; ++type)
-            types.append(text(sourceType(type)->listText));
+            types.append(importText(sourceType(type)->listText));
         setListItems(types);
-        view.Label1.caption = text(txtImportSources);
-        view.ImportStatus = text(txtStatusScreenTwo);
+        view.Label1.caption = importText(txtImportSources);
+        view.ImportStatus = importText(txtStatusScreenTwo);
         List2_Click(0); // every visit starts again at the first entry
         view.Label2.height = 3000;
         view.Label2.wordWrap = true;
         view.Label2.visible = true;
-        view.Label2.caption = text(txtSourcesExplained) + text(txtSourcesExplained + 1);
+        view.Label2.caption = importText(txtSourcesExplained) + importText(txtSourcesExplained + 1);
     } else {
         view.Label2.height = 255;
         view.Label2.wordWrap = false;
@@ -134,11 +126,11 @@ void ImportWizard::SetupScreenFive(bool show) {
     view.Grid2Visible = view.ImportOutlineVisible = show;
     view.Label2.visible = view.Label3.visible = show;
     if (!show) {
-        view.NextButton.caption = text(txtNextPlain);
+        view.NextButton.caption = importText(txtNextPlain);
         view.NextButton.enabled = true;
         return;
     }
-    view.ImportStatus = text(txtStatusImporting);
+    view.ImportStatus = importText(txtStatusImporting);
     m_deviceGrid.clearRows();
     if (!ReadTableIntoGrid()) {
         goBack();
@@ -146,18 +138,18 @@ void ImportWizard::SetupScreenFive(bool show) {
     }
     controls::GridModel &grid = m_deviceGrid.grid();
     if (grid.rows() <= 1) {
-        kv::MsgBox(text(txtTableEmpty), kv::vbOKOnly | kv::vbCritical);
+        kv::MsgBox(importText(txtTableEmpty), kv::vbOKOnly | kv::vbCritical);
         goBack();
         return;
     }
     // Row 1 alone is selected, across the grid as a dragged device type marks a row; the
     // view shows the grid from its first column.
     grid.setSelection(1, 0, 1, grid.columns() - 1);
-    view.ImportStatus = text(txtStatusSetTypes);
-    view.NextButton.caption = text(txtFinishImport);
+    view.ImportStatus = importText(txtStatusSetTypes);
+    view.NextButton.caption = importText(txtFinishImport);
     view.NextButton.enabled = false;
-    view.Label2.caption = text(txtDeviceGrid);
-    view.Label3.caption = text(txtDeviceDatabase);
+    view.Label2.caption = importText(txtDeviceGrid);
+    view.Label3.caption = importText(txtDeviceDatabase);
 }
 
 void ImportWizard::NextButton_Click() {
@@ -171,7 +163,7 @@ void ImportWizard::NextButton_Click() {
             kv::LogTrace(QStringLiteral("IMPORT: Next button tableName = <%1>").arg(name));
             if (importDatabase.OpenRecordset(tableIndex).RecordCount() == 0) {
                 kv::LogMessage(QStringLiteral("IMPORT: a table was selected with no records => try again"));
-                kv::MsgBox(text(txtTableEmpty), kv::vbOKOnly | kv::vbCritical);
+                kv::MsgBox(importText(txtTableEmpty), kv::vbOKOnly | kv::vbCritical);
                 return;
             }
         }
@@ -182,7 +174,8 @@ void ImportWizard::NextButton_Click() {
         if (currentScreen == 3) {
             if (const int missing = m_mapping.missingCoordinateText()) {
                 kv::LogMessage(QStringLiteral(" incorrectly setting x,y coordinates in import..."));
-                kv::MsgBox(text(txtBothCoordinates) + text(missing), kv::vbOKOnly | kv::vbCritical);
+                kv::MsgBox(importText(txtBothCoordinates) + importText(missing),
+                           kv::vbOKOnly | kv::vbCritical);
                 return;
             }
         }
@@ -297,17 +290,17 @@ void ImportWizard::Combo1_Change(const QString &text) {
 }
 
 void ImportWizard::LoadFormCaptions() {
-    view.OptionButton[1].caption = text(1166);
-    view.Cancel.caption = text(1167);
-    view.Command2.caption = text(1168);
-    view.Previous.caption = text(1169);
-    view.OptionButton[2].caption = text(1170);
-    view.Help.caption = text(1171);
-    view.NextButton.caption = text(1172);
-    view.Label3.caption = text(1173);
-    view.Label2.caption = text(1174);
-    view.Label1.caption = text(1175);
-    view.caption = text(1176);
+    view.OptionButton[1].caption = importText(1166);
+    view.Cancel.caption = importText(1167);
+    view.Command2.caption = importText(1168);
+    view.Previous.caption = importText(1169);
+    view.OptionButton[2].caption = importText(1170);
+    view.Help.caption = importText(1171);
+    view.NextButton.caption = importText(1172);
+    view.Label3.caption = importText(1173);
+    view.Label2.caption = importText(1174);
+    view.Label1.caption = importText(1175);
+    view.caption = importText(1176);
     view.Cancel.visible = view.Previous.visible = view.NextButton.visible = view.Help.visible = true;
 }
 

@@ -43,11 +43,6 @@ bool ignoredState(vb::Integer state) {
     return state == ST_Draw || state == ST_Validation;
 }
 
-bool isConnectState(vb::Integer state) {
-    return state == ST_Connect || state == ST_GroupConnect || state == ST_LineDrawMode ||
-           state == ST_ConnectOffpage;
-}
-
 } // namespace
 
 // --- from the controls ---

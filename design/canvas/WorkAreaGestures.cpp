@@ -36,11 +36,6 @@ constexpr vb::Single kShapeMinimumTwips = 90; // a smaller shape is not made
 constexpr vb::Single kScaleMinimumTwips = 50; // a shorter scale bar is placed again
 constexpr int kLineTool = 6;
 
-bool isConnectState(vb::Integer state) {
-    return state == ST_Connect || state == ST_GroupConnect || state == ST_LineDrawMode ||
-           state == ST_ConnectOffpage;
-}
-
 // Squares the corner (x2, y2) about (x1, y1): the shorter side sets both.
 void squareIt(vb::Single x1, vb::Single y1, vb::Single &x2, vb::Single &y2) {
     const vb::Single side = std::min(std::abs(x2 - x1), std::abs(y2 - y1));

@@ -24,6 +24,11 @@ vb::Integer BaseStateOf(vb::Integer tool) {
     }
 }
 
+bool isConnectState(vb::Integer state) {
+    return state == ST_Connect || state == ST_GroupConnect || state == ST_LineDrawMode ||
+           state == ST_ConnectOffpage;
+}
+
 void States::removePendingPort() {
     if (const kvf::PortPtr pending = std::exchange(objPendingPort, nullptr))
         if (!pending->IsConnected())

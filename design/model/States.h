@@ -98,6 +98,10 @@ QString StateName(vb::Integer code);
 // The base state of a tool (ST_Select for ST_META_SELECT ...); 0 for no tool.
 vb::Integer BaseStateOf(vb::Integer tool);
 
+// Whether a state lays a media from a port (one, a group's, a drawn line's or an
+// off-page connection).
+bool isConnectState(vb::Integer state);
+
 class States {
 public:
     virtual ~States();

@@ -9,6 +9,7 @@
 #include "dxf/ErrorReporter.h"
 #include "dxf/render/Picture.h"
 #include "dxf/render/Renderer.h"
+#include "dxf/viewer/ViewerTexts.h"
 
 #include <QImage>
 #include <QPoint>
@@ -19,19 +20,6 @@ namespace kvdxf {
 class Feedback;
 class ScreenPointer;
 class ViewerUi;
-
-// Text numbers of the viewer.
-enum ViewerTextId : int {
-    txtApplicationTitle = 1000,
-    txtOpenTitle = 1021,    // "Open DXF File"
-    txtDxfFilter = 1022,    // "DXF File"
-    txtInitFailed = 1023,   // "Error: Internal data structures could not be initialized. ..."
-    txtOpenFailed = 1024,   // "An error occurred opening the DXF file. DXF file not opened."
-    txtBitmapFilter = 1025, // "Bitmaps (*.bmp)|*.bmp|All files (*.*)|*.*"
-    txtNoLayers = 1046,     // "Cannot edit layers. This drawing contains no layer information."
-    txtTooManyLayers = 1047,
-    txtBitmapTitle = 1053, // "Specify Bitmap File Name"
-};
 
 // The help file of the viewer and its topic.
 inline const QString kViewerHelpFile = QStringLiteral("kvdesign.hlp");

@@ -3,6 +3,7 @@
 
 #include "dxf/Feedback.h"
 #include "dxf/viewer/ViewerIcons.h"
+#include "dxf/viewer/ViewerTexts.h"
 #include "foundation/Fonts.h"
 #include "foundation/FormKit.h"
 #include "foundation/Program.h"
@@ -17,8 +18,6 @@ namespace kvdxf {
 
 namespace {
 
-enum : int { txtOK = 500, txtVersion = 1001, txtAboutCaption = 1003 };
-
 const QString kDisclaimer = QStringLiteral(
     "Warning: This computer program is protected by copyright law and international treaties. "
     "Unauthorized reproduction or distribution of this program, or any portion of it, may result "
@@ -30,7 +29,7 @@ const QString kCredits[] = {
     QStringLiteral("Lines, arcs, texts and solids: counted, drawn and handed over."),
 };
 
-constexpr kv::Caption kCaptions[] = {
+constexpr kv::Caption kAboutCaptions[] = {
     {"frmAbout", txtAboutCaption},
     {"cmdOK", txtOK},
 };
@@ -76,7 +75,7 @@ void frmAbout::Form_Load() {
 }
 
 void frmAbout::SetAboutCaptions() {
-    kv::SetCaptions(*this, kCaptions, [this](int id) { return m_texts.text(id); });
+    kv::SetCaptions(*this, kAboutCaptions, [this](int id) { return m_texts.text(id); });
     const QString title = kv::applicationTitle();
     lblTitle->setText(title + QLatin1Char(' ') + m_texts.text(txtVersion));
     lblDescription->setText(

@@ -20,10 +20,7 @@ namespace kvdxf {
 
 namespace {
 
-enum : int { txtOK = 500, txtCancel = 501, txtHelp = 503 };
-enum : int { txtDrawingSize = 1004, txtLandscape = 1005, txtPortrait = 1006 };
-
-constexpr kv::Caption kCaptions[] = {
+constexpr kv::Caption kChooseSizeCaptions[] = {
     {"frmChooseSize", txtDrawingSize},
     {"lblOrientation0", txtLandscape},
     {"lblOrientation1", txtPortrait},
@@ -99,7 +96,7 @@ void frmChooseSize::Form_Load() {
 }
 
 void frmChooseSize::SetCaptions() {
-    kv::SetCaptions(*this, kCaptions, [this](int id) { return m_texts.text(id); });
+    kv::SetCaptions(*this, kChooseSizeCaptions, [this](int id) { return m_texts.text(id); });
 }
 
 void frmChooseSize::cmd1_Click(int Index) {

@@ -33,7 +33,7 @@ namespace kvdxf {
 namespace {
 
 // Menu captions by control name, from the string table.
-constexpr kv::Caption kCaptions[] = {
+constexpr kv::Caption kMenuCaptions[] = {
     {"mnuFile", 1026},
     {"MnuFileOpen", 1027},
     {"mnuFileSaveAsBitmap", 1028},
@@ -249,7 +249,7 @@ void frmImport::buildToolbar() {
 }
 
 void frmImport::SetCaptions() {
-    kv::SetCaptions(*this, kCaptions, [this](int id) { return m_feedback.text(id); });
+    kv::SetCaptions(*this, kMenuCaptions, [this](int id) { return m_feedback.text(id); });
 }
 
 void frmImport::Form_Load() {

@@ -27,23 +27,9 @@ namespace kvdxf {
 
 namespace {
 
-enum : int { txtOK = 500, txtApply = 502 };
-enum : int {
-    txtEditLayers = 1008,
-    txtOnOff = 1009,
-    txtOn = 1010,
-    txtOff = 1011,
-    txtWhenDrawing = 1012,
-    txtUserLayerColors = 1013,
-    txtUseEntityColors = 1014,
-    txtSetLayerColor = 1015,
-    txtLayerName = 1044,
-    txtColor = 1045,
-};
-
 constexpr int kColumns = 3;
 
-constexpr kv::Caption kCaptions[] = {
+constexpr kv::Caption kLayerCaptions[] = {
     {"frmLayer", txtEditLayers},
     {"Frame2", txtWhenDrawing},
     {"Option1_0", txtUseEntityColors},
@@ -151,7 +137,7 @@ template <typename Procedure> void frmLayer::handle(const char *reportName, Proc
 
 void frmLayer::Form_Load() {
     kv::ApplySystemFont(*this, true, kv::FontSizing::BaseSize);
-    kv::SetCaptions(*this, kCaptions, [this](int id) { return m_feedback.text(id); });
+    kv::SetCaptions(*this, kLayerCaptions, [this](int id) { return m_feedback.text(id); });
     strOn = m_feedback.text(txtOn);
     strOff = m_feedback.text(txtOff);
     cboOnOff->clear();

@@ -9,16 +9,6 @@
 using namespace mergetest;
 using dao::DeviceFileKind;
 
-namespace {
-
-QVariant value(const QString &path, const QString &sql, const QVariantList &args = {}) {
-    dao::Database db = dao::OpenDatabase(path, false, true);
-    dao::Recordset rs = db.OpenRecordset(sql, dao::dbOpenSnapshot, args);
-    return rs.Eof() ? QVariant() : rs.Fields(0).Value();
-}
-
-} // namespace
-
 class EndToEndTest : public MergeTest {
 protected:
     void SetUp() override {
@@ -78,16 +68,18 @@ protected:
 };
 
 TEST_F(EndToEndTest, InstallationUpdateMergesIntoTheSample) {
-    const int devices = value(devicePath, "SELECT count(*) FROM chassisObjects").toInt();
+    const int devices = queryValue(devicePath, "SELECT count(*) FROM chassisObjects").toInt();
     EXPECT_EQ(run("devmerge", {"-INSTUPD:" + mergePath("update 1.kdm")}), 0);
-    EXPECT_EQ(value(devicePath,
-                    "SELECT DeviceName FROM chassisObjects WHERE ManufacturerTag = ? AND PartNumber = ?",
-                    {tag, part}),
+    EXPECT_EQ(queryValue(devicePath,
+                         "SELECT DeviceName FROM chassisObjects WHERE ManufacturerTag = ? AND PartNumber = ?",
+                         {tag, part}),
               "Renamed by merge");
-    EXPECT_EQ(value(devicePath, "SELECT count(*) FROM chassisObjects").toInt(), devices + 1);
-    EXPECT_EQ(value(devicePath, "SELECT ManufacturerName FROM product_family WHERE ManufacturerTag = 'E2E'"),
-              "End To End");
-    EXPECT_EQ(value(devicePath, "SELECT LastUpdated FROM revisionData").toDateTime(), sampleDate.addDays(10));
+    EXPECT_EQ(queryValue(devicePath, "SELECT count(*) FROM chassisObjects").toInt(), devices + 1);
+    EXPECT_EQ(
+        queryValue(devicePath, "SELECT ManufacturerName FROM product_family WHERE ManufacturerTag = 'E2E'"),
+        "End To End");
+    EXPECT_EQ(queryValue(devicePath, "SELECT LastUpdated FROM revisionData").toDateTime(),
+              sampleDate.addDays(10));
     EXPECT_TRUE(QFile::exists(install + "/template.bak"));
     QFile record(ctx->programFolder + "/update.txt");
     ASSERT_TRUE(record.open(QIODevice::ReadOnly));
@@ -102,6 +94,6 @@ TEST_F(EndToEndTest, InstallationUpdateMergesIntoTheSample) {
 TEST_F(EndToEndTest, SilentVariantMergesWithoutStamp) {
     // The silent variant merges without questions, record or stamp.
     EXPECT_EQ(run("KVTMRG", {mergePath("update 1.kdm")}), 0);
-    EXPECT_EQ(value(devicePath, "SELECT LastUpdated FROM revisionData").toDateTime(), sampleDate);
+    EXPECT_EQ(queryValue(devicePath, "SELECT LastUpdated FROM revisionData").toDateTime(), sampleDate);
     EXPECT_FALSE(QFile::exists(ctx->programFolder + "/update.txt"));
 }

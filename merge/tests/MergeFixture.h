@@ -87,6 +87,13 @@ inline QDateTime at(int y, int m, int d, int h = 0, int min = 0) {
 }
 
 // Runs statements on a database file made for the test.
+// The first column of a query's first row in the database at path; Null when it has none.
+inline QVariant queryValue(const QString &path, const QString &sql, const QVariantList &args = {}) {
+    dao::Database db = dao::OpenDatabase(path, false, true);
+    dao::Recordset rs = db.OpenRecordset(sql, dao::dbOpenSnapshot, args);
+    return rs.Eof() ? QVariant() : rs.Fields(0).Value();
+}
+
 inline void exec(dao::Database &db, const QString &sql, const QVariantList &values = {}) {
     db.Execute(sql, values);
 }

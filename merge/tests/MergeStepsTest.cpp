@@ -49,11 +49,6 @@ void device(dao::Database &db, const QString &tag, const QString &pn, const QStr
                "DeviceCategory, Record_Date, DisplayIcon, SystemOID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
                {tag, pn, name, tag + " Inc", name + " device", category, date, icon, QVariant()});
 }
-QVariant value(const QString &path, const QString &sql, const QVariantList &args = {}) {
-    dao::Database db = dao::OpenDatabase(path, false, true);
-    dao::Recordset rs = db.OpenRecordset(sql, dao::dbOpenSnapshot, args);
-    return rs.Eof() ? QVariant() : rs.Fields(0).Value();
-}
 // Every row of the tables a merge writes, as text: equal dumps mean an unchanged database.
 QString dump(const QString &path) {
     dao::Database db = dao::OpenDatabase(path, false, true);
@@ -129,49 +124,57 @@ TEST_F(MergeStepsTest, WholeMergeWithRecordFile) {
     EXPECT_EQ(dump(install + "/template.bak"), before);
 
     // Vendors: updated across case, newer kept, new one added; FamilyID untouched.
-    EXPECT_EQ(value(devicePath, "SELECT ManufacturerName FROM product_family WHERE FamilyID = 1"),
+    EXPECT_EQ(queryValue(devicePath, "SELECT ManufacturerName FROM product_family WHERE FamilyID = 1"),
               "Acme New");
-    EXPECT_EQ(value(devicePath, "SELECT ManufacturerTag FROM product_family WHERE FamilyID = 1"), "acme");
-    EXPECT_EQ(value(devicePath, "SELECT ManufacturerName FROM product_family WHERE ManufacturerTag = 'NEWR'"),
-              "Newer Here");
-    EXPECT_EQ(value(devicePath, "SELECT count(*) FROM product_family"), 3);
+    EXPECT_EQ(queryValue(devicePath, "SELECT ManufacturerTag FROM product_family WHERE FamilyID = 1"),
+              "acme");
+    EXPECT_EQ(
+        queryValue(devicePath, "SELECT ManufacturerName FROM product_family WHERE ManufacturerTag = 'NEWR'"),
+        "Newer Here");
+    EXPECT_EQ(queryValue(devicePath, "SELECT count(*) FROM product_family"), 3);
 
     // Card bus kinds compare exactly: "pci" and "VME" are added.
-    EXPECT_EQ(value(devicePath, "SELECT group_concat(AttributeValue, ',') FROM CardBus"), "PCI,ISA,pci,VME");
+    EXPECT_EQ(queryValue(devicePath, "SELECT group_concat(AttributeValue, ',') FROM CardBus"),
+              "PCI,ISA,pci,VME");
 
     // Cards: changed fields written, newer kept, new added, old and undated not selected.
-    EXPECT_EQ(value(devicePath, "SELECT SpecNotes FROM card_template WHERE PartNumber = 'C-1'"), "new notes");
-    EXPECT_EQ(value(devicePath, "SELECT CardName FROM card_template WHERE PartNumber = 'C-9'"), "Kept Card");
-    EXPECT_EQ(value(devicePath, "SELECT count(*) FROM card_template"), 3);
+    EXPECT_EQ(queryValue(devicePath, "SELECT SpecNotes FROM card_template WHERE PartNumber = 'C-1'"),
+              "new notes");
+    EXPECT_EQ(queryValue(devicePath, "SELECT CardName FROM card_template WHERE PartNumber = 'C-9'"),
+              "Kept Card");
+    EXPECT_EQ(queryValue(devicePath, "SELECT count(*) FROM card_template"), 3);
     EXPECT_EQ(view.cards, "Cards Merged: 3 of 3");
 
     // Devices: updated, kept (later day), quoted keys found, new one added.
-    EXPECT_EQ(value(devicePath, "SELECT DeviceName FROM chassisObjects WHERE PartNumber = 'R-1'"),
+    EXPECT_EQ(queryValue(devicePath, "SELECT DeviceName FROM chassisObjects WHERE PartNumber = 'R-1'"),
               "Router One v2");
-    EXPECT_EQ(value(devicePath, "SELECT DeviceName FROM chassisObjects WHERE PartNumber = 'K-1'"),
+    EXPECT_EQ(queryValue(devicePath, "SELECT DeviceName FROM chassisObjects WHERE PartNumber = 'K-1'"),
               "Kept Device");
-    EXPECT_EQ(
-        value(devicePath, "SELECT DeviceName FROM chassisObjects WHERE ManufacturerTag = ?", {"O'Brien"}),
-        "Quoted v2");
-    EXPECT_EQ(value(devicePath, "SELECT count(*) FROM chassisObjects"), 4);
+    EXPECT_EQ(queryValue(devicePath, "SELECT DeviceName FROM chassisObjects WHERE ManufacturerTag = ?",
+                         {"O'Brien"}),
+              "Quoted v2");
+    EXPECT_EQ(queryValue(devicePath, "SELECT count(*) FROM chassisObjects"), 4);
     EXPECT_EQ(view.chassis, "Chassis Merged: 4 of 4");
 
     // Pictures: "ROUTER.PNG" is the device database's router.png; switch.png copied once,
     // byte for byte, and shared by both devices that use it.
-    EXPECT_EQ(
-        value(devicePath, "SELECT DisplayIcon FROM chassisObjects WHERE ManufacturerTag = ?", {"O'Brien"}),
-        1);
-    EXPECT_EQ(value(devicePath, "SELECT count(*) FROM pictures"), 3);
+    EXPECT_EQ(queryValue(devicePath, "SELECT DisplayIcon FROM chassisObjects WHERE ManufacturerTag = ?",
+                         {"O'Brien"}),
+              1);
+    EXPECT_EQ(queryValue(devicePath, "SELECT count(*) FROM pictures"), 3);
     const QVariant switchId =
-        value(devicePath, "SELECT pictureId FROM pictures WHERE Description = 'switch.png'");
-    EXPECT_EQ(value(devicePath, "SELECT Picture FROM pictures WHERE pictureId = ?", {switchId}).toByteArray(),
-              QByteArray(70000, 's'));
-    EXPECT_EQ(value(devicePath, "SELECT DisplayIcon FROM chassisObjects WHERE PartNumber = 'S-1'"), switchId);
-    EXPECT_EQ(value(devicePath, "SELECT DisplayIcon FROM chassisObjects WHERE PartNumber = 'R-1'"), switchId);
+        queryValue(devicePath, "SELECT pictureId FROM pictures WHERE Description = 'switch.png'");
+    EXPECT_EQ(
+        queryValue(devicePath, "SELECT Picture FROM pictures WHERE pictureId = ?", {switchId}).toByteArray(),
+        QByteArray(70000, 's'));
+    EXPECT_EQ(queryValue(devicePath, "SELECT DisplayIcon FROM chassisObjects WHERE PartNumber = 'S-1'"),
+              switchId);
+    EXPECT_EQ(queryValue(devicePath, "SELECT DisplayIcon FROM chassisObjects WHERE PartNumber = 'R-1'"),
+              switchId);
 
     // The revision stamp.
-    EXPECT_EQ(value(devicePath, "SELECT LastUpdated FROM revisionData").toDateTime(), at(1999, 6, 1));
-    EXPECT_EQ(value(devicePath, "SELECT codeRevison FROM revisionData"), "Version 3.0 -- Build 0");
+    EXPECT_EQ(queryValue(devicePath, "SELECT LastUpdated FROM revisionData").toDateTime(), at(1999, 6, 1));
+    EXPECT_EQ(queryValue(devicePath, "SELECT codeRevison FROM revisionData"), "Version 3.0 -- Build 0");
 
     // The record file: vendors, then cards, then devices; closed at the end.
     EXPECT_FALSE(ctx->record.isOpen());
@@ -194,10 +197,10 @@ TEST_F(MergeStepsTest, SilentModeMergesAnOlderFileWithoutStamp) {
     kvmerge::MergeDeviceDatabase(*ctx, mergePath("old.kdm"));
     EXPECT_TRUE(ctx->state.booMergeCompleted);
     EXPECT_TRUE(prompts.messages.empty());
-    EXPECT_EQ(value(devicePath, "SELECT DeviceName FROM chassisObjects WHERE PartNumber = 'R-1'"),
+    EXPECT_EQ(queryValue(devicePath, "SELECT DeviceName FROM chassisObjects WHERE PartNumber = 'R-1'"),
               "Router Silent");
-    EXPECT_EQ(value(devicePath, "SELECT LastUpdated FROM revisionData").toDateTime(), at(1999, 3, 1));
-    EXPECT_EQ(value(devicePath, "SELECT codeRevison FROM revisionData"), "old");
+    EXPECT_EQ(queryValue(devicePath, "SELECT LastUpdated FROM revisionData").toDateTime(), at(1999, 3, 1));
+    EXPECT_EQ(queryValue(devicePath, "SELECT codeRevison FROM revisionData"), "old");
 }
 
 TEST_F(MergeStepsTest, NothingChangedStillStamps) {
@@ -207,7 +210,7 @@ TEST_F(MergeStepsTest, NothingChangedStillStamps) {
     prompts.answers = {kv::vbNo};
     kvmerge::MergeDeviceDatabase(*ctx, mergePath("quiet.kdm"));
     EXPECT_TRUE(ctx->state.booMergeCompleted);
-    EXPECT_EQ(value(devicePath, "SELECT LastUpdated FROM revisionData").toDateTime(), at(1999, 7, 1));
+    EXPECT_EQ(queryValue(devicePath, "SELECT LastUpdated FROM revisionData").toDateTime(), at(1999, 7, 1));
     EXPECT_EQ(view.chassis, "");
     EXPECT_TRUE(statusLines().contains("Processing new non-cumulative format merge file."));
 }
@@ -224,7 +227,7 @@ TEST_F(MergeStepsTest, RevisionRowWithoutCodeRevison) {
     kvmerge::MergeDeviceDatabase(*ctx, june());
     EXPECT_TRUE(ctx->state.booMergeCompleted);
     EXPECT_TRUE(statusLines().contains("Using Merge version 1.5 with 1.0 version of KDM file."));
-    EXPECT_EQ(value(devicePath, "SELECT LastUpdated FROM revisionData").toDateTime(), at(1999, 6, 1));
+    EXPECT_EQ(queryValue(devicePath, "SELECT LastUpdated FROM revisionData").toDateTime(), at(1999, 6, 1));
 }
 
 TEST_F(MergeStepsTest, EmptyCardBusTableTakesEveryKind) {
@@ -234,7 +237,7 @@ TEST_F(MergeStepsTest, EmptyCardBusTableTakesEveryKind) {
     }
     prompts.answers = {kv::vbNo};
     kvmerge::MergeDeviceDatabase(*ctx, june());
-    EXPECT_EQ(value(devicePath, "SELECT group_concat(AttributeValue, ',') FROM CardBus"), "PCI,pci,VME");
+    EXPECT_EQ(queryValue(devicePath, "SELECT group_concat(AttributeValue, ',') FROM CardBus"), "PCI,pci,VME");
 }
 
 TEST_F(MergeStepsTest, MissingIconUndoesTheWholeMerge) {
@@ -370,6 +373,6 @@ TEST_F(MergeStepsTest, LargePictureIsCopiedWhole) {
     kvmerge::MergeDeviceDatabase(*ctx, june());
     ASSERT_TRUE(ctx->state.booMergeCompleted);
     EXPECT_EQ(
-        value(devicePath, "SELECT Picture FROM pictures WHERE Description = 'switch.png'").toByteArray(),
+        queryValue(devicePath, "SELECT Picture FROM pictures WHERE Description = 'switch.png'").toByteArray(),
         big);
 }

@@ -17,7 +17,7 @@ namespace {
 QMutex g_rulesLock;
 std::shared_ptr<ConnectionRules> g_rules;
 
-const char *textColumn(const QString &member) {
+const char *portTextColumn(const QString &member) {
     const QString folded = detail::foldName(member);
     for (const char *c : detail::portTextColumns())
         if (detail::foldName(QLatin1String(c)) == folded)
@@ -185,11 +185,11 @@ void FrameworkPort::setIsPortMultipersonality(bool value) {
 }
 
 QString FrameworkPort::Text(const QString &member) const {
-    return store().port(m_id).texts.value(detail::foldName(QLatin1String(textColumn(member))));
+    return store().port(m_id).texts.value(detail::foldName(QLatin1String(portTextColumn(member))));
 }
 
 void FrameworkPort::setText(const QString &member, const QString &value) {
-    const char *column = textColumn(member);
+    const char *column = portTextColumn(member);
     store().writePort(m_id, column, value.isEmpty() ? QVariant() : QVariant(value));
     PortRow &r = store().port(m_id);
     if (value.isEmpty())

@@ -14,7 +14,7 @@ using detail::MediaRow;
 
 namespace {
 
-const char *textColumn(const QString &member) {
+const char *mediaTextColumn(const QString &member) {
     QString folded = detail::foldName(member);
     if (folded.startsWith(QLatin1String("circutid"))) // the members' own spelling
         folded.replace(0, 8, QStringLiteral("circuitid"));
@@ -200,11 +200,12 @@ void FrameworkMedia::setUseScaleForLength(bool value) {
 }
 
 QString FrameworkMedia::Text(const QString &member) const {
-    return store().devices().media(ID()).texts.value(detail::foldName(QLatin1String(textColumn(member))));
+    return store().devices().media(ID()).texts.value(
+        detail::foldName(QLatin1String(mediaTextColumn(member))));
 }
 
 void FrameworkMedia::setText(const QString &member, const QString &value) {
-    const char *column = textColumn(member);
+    const char *column = mediaTextColumn(member);
     detail::DeviceStore &s = store().devices();
     s.writeMedia(ID(), column, value.isEmpty() ? QVariant() : QVariant(value));
     if (value.isEmpty())

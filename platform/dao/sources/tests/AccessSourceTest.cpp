@@ -11,8 +11,6 @@ using namespace sourcetest;
 
 namespace {
 
-const QVariant N; // Null
-
 class AccessSourceTest : public SourceTest {};
 
 JetTable devices() {

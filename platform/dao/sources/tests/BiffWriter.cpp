@@ -1,5 +1,6 @@
 #include "platform/dao/sources/tests/BiffWriter.h"
 
+#include "platform/dao/sources/tests/PutLittleEndian.h"
 #include "platform/vb/OleDate.h"
 
 #include <QStringEncoder>
@@ -13,13 +14,6 @@ namespace {
 constexpr quint32 FreeSector = 0xffffffff, EndOfChain = 0xfffffffe, FatSector = 0xfffffffd;
 constexpr int MinimumStream = 4096;           // smaller streams would belong in the mini stream
 constexpr quint16 DateXf = 1, DateTimeXf = 2; // cell formats of dates (formats 164 and 165 below)
-
-void put16(QByteArray &b, int at, quint16 v) {
-    qToLittleEndian(v, b.data() + at);
-}
-void put32(QByteArray &b, int at, quint32 v) {
-    qToLittleEndian(v, b.data() + at);
-}
 
 QByteArray record(quint16 type, const QByteArray &body) {
     QByteArray r(4, '\0');

@@ -9,8 +9,6 @@ using namespace sourcetest;
 
 namespace {
 
-const QVariant N; // Null
-
 class DbfSourceTest : public SourceTest {
 protected:
     SourceDatabase open(const char *connect = "dBASE III;") {

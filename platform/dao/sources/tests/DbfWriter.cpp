@@ -1,17 +1,12 @@
 #include "platform/dao/sources/tests/DbfWriter.h"
 
+#include "platform/dao/sources/tests/PutLittleEndian.h"
+
 #include <QtEndian>
 
 namespace sourcetest {
 
 namespace {
-
-void put16(QByteArray &b, int at, quint16 v) {
-    qToLittleEndian(v, b.data() + at);
-}
-void put32(QByteArray &b, int at, quint32 v) {
-    qToLittleEndian(v, b.data() + at);
-}
 
 QByteArray padded(const QByteArray &value, int length) {
     return value.leftJustified(length, ' ', true);

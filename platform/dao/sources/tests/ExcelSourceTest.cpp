@@ -8,8 +8,6 @@ using namespace sourcetest;
 
 namespace {
 
-const QVariant N; // Null
-
 class ExcelSourceTest : public SourceTest {};
 
 QList<BiffSheet> devicesWorkbook() {

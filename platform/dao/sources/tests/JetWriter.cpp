@@ -1,5 +1,6 @@
 #include "platform/dao/sources/tests/JetWriter.h"
 
+#include "platform/dao/sources/tests/PutLittleEndian.h"
 #include "platform/vb/OleDate.h"
 
 #include <QtEndian>
@@ -17,13 +18,6 @@ constexpr int MapPage = 1;              // the usage maps of all tables
 constexpr int ColumnEntrySize = 25;     // one column's description in a table definition
 constexpr int ColumnsStart = 63;        // the first column entry (the table has no indexes)
 constexpr quint32 MaskKey = 0x6b39dac7; // the key of the header's masked block
-
-void put16(QByteArray &b, int at, quint16 v) {
-    qToLittleEndian(v, b.data() + at);
-}
-void put32(QByteArray &b, int at, quint32 v) {
-    qToLittleEndian(v, b.data() + at);
-}
 
 QByteArray ucs2(const QString &text) {
     QByteArray out(text.size() * 2, '\0');

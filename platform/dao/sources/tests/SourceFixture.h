@@ -15,6 +15,8 @@ namespace sourcetest {
 
 using kvtest::errorOf;
 
+inline const QVariant N; // Null, short for the tables of cases
+
 // Every record of a recordset, each as its values in field order.
 inline QList<QVariantList> allRecords(dao::SourceRecordset rs) {
     QList<QVariantList> records;
