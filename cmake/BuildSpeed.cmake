@@ -2,10 +2,11 @@
 # compiler cache, the linker and how tests are compiled. tools/build-time measures
 # the effect.
 
-# The compiler cache. Paths below the source folder are hashed relative to it and the
-# debug info names the build folder by a relative path, so a clone in another folder
-# (as CI makes) hits what an earlier clone stored. A fresh clone's headers are all
-# newer than ccache trusts for its direct mode; their times are left out of the check.
+# The compiler cache. Paths below the source folder are hashed relative to it, and the
+# debug info and __FILE__ (which GoogleTest's failure messages print) name files by a
+# relative path, so a clone in another folder (as CI makes) hits what an earlier clone
+# stored. A fresh clone's headers are all newer than ccache trusts for its direct mode;
+# their times are left out of the check.
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
   set(KV_CCACHE env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}
@@ -13,7 +14,7 @@ if(CCACHE_PROGRAM)
   set(CMAKE_C_COMPILER_LAUNCHER ${KV_CCACHE})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${KV_CCACHE})
 endif()
-add_compile_options(-fdebug-prefix-map=${PROJECT_SOURCE_DIR}=.)
+add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.)
 
 # lld links the many test executables several times faster than the default linker.
 include(CheckLinkerFlag)
