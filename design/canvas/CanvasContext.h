@@ -14,6 +14,7 @@
 namespace kvdesign {
 
 class SheetContext;
+class cScreenObject;
 class frmChild;
 
 class CanvasContext {
@@ -33,6 +34,9 @@ public:
     // window, and the pointer's offset from the selection rectangle's top-left corner.
     QPointer<frmChild> DragSourceForm;
     vb::Single sngDragOffsetX = 0, sngDragOffsetY = 0;
+
+    // The item that ends the current connection or group connection (objGroupTarget).
+    cScreenObject *objGroupTarget = nullptr;
 
     // The current drawing tool: 0 select, 1 rectangle, 2 square, 3 rounded rectangle,
     // 4 oval, 5 circle, 6 line.

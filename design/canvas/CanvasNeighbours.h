@@ -1,5 +1,5 @@
 // CanvasNeighbours.h - what the mouse and key handling of a drawing form hands on to
-// the operations that live elsewhere: connections, media bends, drag and drop between
+// the operations that live elsewhere: media bends, drag and drop between
 // windows and programs, clipboard commands, collections, offpage sheets, free text,
 // the scale bar, freeform shapes and floor-plan locations. Each does nothing until the
 // program gives its own; tests record them.
@@ -23,12 +23,6 @@ class CanvasNeighbours {
 public:
     virtual ~CanvasNeighbours();
 
-    // The connection gestures of the connection states (100, 106, 116, 133), on the
-    // drawing area and on an item's control; X and Y in twips of the area or the control.
-    virtual void ConnectMouseDown(frmChild &, controls::Control *, int /*Button*/, int /*Shift*/,
-                                  vb::Single /*X*/, vb::Single /*Y*/) {}
-    virtual void ConnectMouseMove(frmChild &, controls::Control *, int, int, vb::Single, vb::Single) {}
-    virtual void ConnectMouseUp(frmChild &, controls::Control *, int, int, vb::Single, vb::Single) {}
     // The bending of a media segment (states 159 and 160) on the drawing area.
     virtual void MediaDragMove(frmChild &, int, int, vb::Single, vb::Single) {}
     virtual void MediaDragUp(frmChild &, int, int, vb::Single, vb::Single) {}

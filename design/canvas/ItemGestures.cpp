@@ -2,6 +2,7 @@
 // gesture from each control, selection with and without Shift, the press that prepares
 // a move, the release menus and the double-clicks (moves: ItemMove.cpp).
 #include "design/canvas/CanvasContext.h"
+#include "design/canvas/ConnectGestures.h"
 #include "design/canvas/SheetGestures.h"
 #include "design/model/ItemActual.h"
 #include "design/model/ItemLabel.h"
@@ -64,7 +65,7 @@ void SheetGestures::imgDevice_MouseMove(int Index, int Button, int Shift, vb::Si
     try {
         const vb::Integer s = state();
         if (s == ST_GroupConnect || s == ST_LineDrawMode || s == ST_ConnectOffpage) {
-            m_canvas.neighbours->ConnectMouseMove(m_form, (*m_form.imgDevice)[Index], Button, Shift, X, Y);
+            m_connect->MouseMove((*m_form.imgDevice)[Index], Button, Shift, X, Y);
             return;
         }
         if (ignoredState(s))
@@ -193,7 +194,7 @@ void SheetGestures::ScreenObject_MouseDown(controls::Control &control, int Butto
                                            vb::Single Y) {
     const vb::Integer s = state();
     if (isConnectState(s)) {
-        m_canvas.neighbours->ConnectMouseDown(m_form, &control, Button, Shift, X, Y);
+        m_connect->MouseDown(&control, Button, Shift, X, Y);
         return;
     }
     if (s == ST_Draw) {

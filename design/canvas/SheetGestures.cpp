@@ -4,6 +4,7 @@
 #include "design/canvas/SheetGestures.h"
 
 #include "design/canvas/CanvasContext.h"
+#include "design/canvas/ConnectGestures.h"
 #include "design/model/ShellServices.h"
 #include "design/model/States.h"
 #include "design/model/cScreenObject.h"
@@ -102,6 +103,7 @@ SheetGestures::SheetGestures(frmChild &form, CanvasContext &canvas)
     : QObject(&form), m_form(form), m_canvas(canvas),
       m_overlay(new controls::OverlayLayer(form.picWorkarea)) {
     setObjectName(QStringLiteral("SheetGestures"));
+    m_connect = std::make_unique<ConnectGestures>(form, canvas, *this);
     using controls::Control;
     using controls::ControlArrayBase;
     controls::PictureBox *area = form.picWorkarea;

@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QRectF>
 #include <QString>
+#include <memory>
 
 class QGraphicsLineItem;
 class QKeyEvent;
@@ -36,6 +37,7 @@ namespace kvdesign {
 
 enum class PopupMenu;
 class CanvasContext;
+class ConnectGestures;
 class ShellServices;
 class States;
 class cScreenObject;
@@ -74,6 +76,9 @@ public:
     void Form_KeyDown(int KeyCode, int Shift);
     void Form_KeyUp(int KeyCode, int Shift);
     void picWorkarea_KeyUp(int KeyCode, int Shift);
+
+    // The connection gestures of the form.
+    ConnectGestures &connections() const { return *m_connect; }
 
     // --- gesture state ---
     vb::Single sngPressX = 0, sngPressY = 0; // press point of a rubber band or media drag
@@ -154,6 +159,7 @@ private:
 
     frmChild &m_form;
     CanvasContext &m_canvas;
+    std::unique_ptr<ConnectGestures> m_connect;
     controls::OverlayLayer *m_overlay;
     controls::RubberBand *m_band = nullptr;   // rubber band and shape outline
     QGraphicsLineItem *m_shapeLine = nullptr; // outline of the line tool

@@ -3,6 +3,7 @@
 // media segment, the drawing area's menus, placing free text, the scale bar and the
 // outline of a new shape, and "select all".
 #include "design/canvas/CanvasContext.h"
+#include "design/canvas/ConnectGestures.h"
 #include "design/canvas/SheetGestures.h"
 #include "design/model/NearestMedia.h"
 #include "design/model/ShellServices.h"
@@ -48,6 +49,7 @@ void squareIt(vb::Single x1, vb::Single y1, vb::Single &x2, vb::Single &y2) {
 void SheetGestures::picWorkarea_MouseDown(int Button, int Shift, vb::Single X, vb::Single Y) {
     KV_TRACE(u"MDICHILD", u"+picWorkarea_MouseDown");
     try {
+        const bool wasCurrent = m_canvas.sheets.currentDrawingForm == &m_form;
         activate();
         if (m_form.UseMapLocations && Button == controls::vbLeftButton)
             shell().ShowStatusMessage(
@@ -75,7 +77,7 @@ void SheetGestures::picWorkarea_MouseDown(int Button, int Shift, vb::Single X, v
             break;
         default:
             if (isConnectState(state()))
-                m_canvas.neighbours->ConnectMouseDown(m_form, nullptr, Button, Shift, X, Y);
+                m_connect->MouseDown(nullptr, Button, Shift, X, Y, wasCurrent);
             break;
         }
     } catch (...) {
@@ -167,7 +169,7 @@ void SheetGestures::picWorkarea_MouseMove(int Button, int Shift, vb::Single X, v
             break;
         default:
             if (state() != ST_Connect && isConnectState(state()))
-                m_canvas.neighbours->ConnectMouseMove(m_form, nullptr, Button, Shift, X, Y);
+                m_connect->MouseMove(nullptr, Button, Shift, X, Y);
             break;
         }
     } catch (...) {
@@ -253,8 +255,6 @@ void SheetGestures::picWorkarea_MouseUp(int Button, int Shift, vb::Single X, vb:
             m_canvas.neighbours->MediaDragUp(m_form, Button, Shift, X, Y);
             break;
         default:
-            if (isConnectState(state()))
-                m_canvas.neighbours->ConnectMouseUp(m_form, nullptr, Button, Shift, X, Y);
             break;
         }
         shell().RefreshMenuState();

@@ -12,6 +12,7 @@ PictureCache::~PictureCache() = default;
 ItemTracker::~ItemTracker() = default;
 ConnectedSegment::~ConnectedSegment() = default;
 ItemParent::~ItemParent() = default;
+ItemConnections::~ItemConnections() = default;
 ItemLabel::~ItemLabel() = default;
 LabelOwner::~LabelOwner() = default;
 LabelServices::~LabelServices() = default;

@@ -4,6 +4,8 @@
 // the media segments that end on the item.
 #pragma once
 
+#include "platform/vb/Conversions.h"
+
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -18,7 +20,10 @@ class Shape;
 } // namespace controls
 namespace kvf {
 class FrameworkDesignSheet;
-}
+class FrameworkMedia;
+class FrameworkPort;
+class FrameworkRecord;
+} // namespace kvf
 
 namespace kvdesign {
 
@@ -46,6 +51,24 @@ public:
     virtual std::shared_ptr<cItemPicture> AddPicture(const QImage &picture, const PictureKey &key) = 0;
     // The framework design sheet behind the cache; nullptr where there is none.
     virtual kvf::FrameworkDesignSheet *KVDesignSheet() = 0;
+};
+
+// What an item asks of its design to connect (the design sheet document fills it).
+class ItemConnections {
+public:
+    virtual ~ItemConnections();
+    // The whole connection of two ports; True when a logical media was made.
+    virtual bool ConnectPorts(const std::shared_ptr<kvf::FrameworkPort> &port1,
+                              const std::shared_ptr<kvf::FrameworkPort> &port2, int mediaType,
+                              int mediaSubtype) = 0;
+    // A new framework media of the design, not yet joined.
+    virtual std::shared_ptr<kvf::FrameworkMedia> CreateFrameworkMedia() = 0;
+    // Joins two ports by a media the caller made (media code: type x 1000 + subtype).
+    virtual bool KFWConnectEm(const std::shared_ptr<kvf::FrameworkMedia> &media,
+                              const std::shared_ptr<kvf::FrameworkPort> &port1,
+                              const std::shared_ptr<kvf::FrameworkPort> &port2, vb::Long lngMed1000) = 0;
+    // The item that shows a framework device or aggregate; nullptr for none.
+    virtual cScreenObject *GetScreenObject(const std::shared_ptr<kvf::FrameworkRecord> &target) = 0;
 };
 
 // The selection tracker of an item (its handles).
@@ -102,6 +125,8 @@ public:
     virtual std::unique_ptr<ItemTracker> NewTracker(cScreenObject &item) = 0;
     // Whether the item is the window's active item (objActiveItem).
     virtual bool isActiveItem(const cScreenObject &item) const = 0;
+    // The design's connection services; nullptr where items are not connected (palettes).
+    virtual ItemConnections *Connections() { return nullptr; }
 };
 
 } // namespace kvdesign

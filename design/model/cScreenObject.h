@@ -134,6 +134,21 @@ public:
     vb::Integer intActivePort() const;
     bool ObjectEdit();
 
+    // --- connecting (ItemConnection.cpp); devices and combined devices only ---
+    // Chooses the start port here (the port-choice dialog may be shown); True with one.
+    bool StartConnection(vb::Integer iMedType, vb::Integer iMedSubType);
+    // Whether this item can end a connection of the media from the port; with Colorize
+    // the item turns green (can) or yellow (cannot). The tool tip says why.
+    bool TestEndConnection(const kvf::PortPtr &objStartPort, vb::Long lngMed1000, bool Colorize = false);
+    // The same for a group connection from objStartDevice, whose first valid start
+    // port is taken without a dialog.
+    bool TestGroupConnection(cScreenObject &objStartDevice, vb::Long lngMed1000, bool Colorize = false);
+    // Ends here a connection that started on objSrc; True when it was made.
+    bool CompleteConnection(cScreenObject &objSrc);
+    // The port of this combined device that corresponds to OtherPort on another; nullptr
+    // (logged) when there is none.
+    kvf::PortPtr CongruentPort(const kvf::PortPtr &OtherPort);
+
     void Refresh_Connected_Lines();
     // Lets go of everything; errors are ignored. Unless fast, the label controls and the
     // item's control are unloaded first; with removeActual the kind-specific object goes.

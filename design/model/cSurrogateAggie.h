@@ -57,6 +57,9 @@ public:
     // Does nothing: the item's own StartConnection is the one that works.
     vb::Integer StartConnection(vb::Integer mediaType, vb::Integer mediaSubtype);
     vb::Integer PortCount(vb::Integer bits) const;
+    // Whether a free port here can end a connection of the media (type x 1000 + subtype)
+    // from objStartPort; with SetError the item's tool tip tells the rules' answer.
+    bool TestEndConn(const kvf::PortPtr &objStartPort, vb::Long lngMed1000, bool SetError = false);
     vb::Integer SlotCount() const;
     QString FirstAddress(vb::Integer which) const;
 

@@ -54,6 +54,9 @@ public:
     vb::Long ActiveMedia() const { return m_activeMedia; }
     void setActiveMedia(vb::Long code) { m_activeMedia = code; }
     vb::Integer PortCount(vb::Integer bits) const;
+    // Whether a free port here can end a connection of the media (type x 1000 + subtype)
+    // from objStartPort; with SetError the item's tool tip tells the rules' answer.
+    bool TestEndConn(const kvf::PortPtr &objStartPort, vb::Long lngMed1000, bool SetError = false);
     vb::Integer SlotCount() const;
     QString FirstAddress(vb::Integer which) const;
 

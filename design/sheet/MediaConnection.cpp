@@ -190,6 +190,17 @@ void cDesignSheet::DeleteMedia(std::shared_ptr<cMetaMedia> &media) {
     media.reset();
 }
 
+bool cDesignSheet::ConnectPorts(const kvf::PortPtr &port1, const kvf::PortPtr &port2, int mediaType,
+                                int mediaSubtype) {
+    return bool(Connect(port1, port2, vb::Integer(mediaType), vb::Integer(mediaSubtype)));
+}
+
+kvf::MediaPtr cDesignSheet::CreateFrameworkMedia() {
+    if (!KFWMedias)
+        vb::raise(vb::Err::ObjectNotSet, QStringLiteral("The design has no media set."));
+    return KFWMedias->Create();
+}
+
 bool cDesignSheet::QueryConnection(cScreenObject &, cScreenObject &, vb::Integer, vb::Integer) {
     return false;
 }

@@ -28,7 +28,9 @@ class cMetaMedia;
 class cScreenObject;
 class cSheetWindow;
 
-class cDesignSheet : public PictureCache, public std::enable_shared_from_this<cDesignSheet> {
+class cDesignSheet : public PictureCache,
+                     public ItemConnections,
+                     public std::enable_shared_from_this<cDesignSheet> {
 public:
     explicit cDesignSheet(SheetContext &context);
     ~cDesignSheet() override;
@@ -130,7 +132,7 @@ public:
     // subtype). Unless both ports are grey, both ends must accept the join; a refusal
     // shows text 4060 (not while a file loads) and leaves the media without ends.
     bool KFWConnectEm(const kvf::MediaPtr &Media, const kvf::PortPtr &Port1, const kvf::PortPtr &Port2,
-                      vb::Long lngMed1000);
+                      vb::Long lngMed1000) override;
     // Logs the disconnection, lets both ports go and destroys the framework media; False
     // (logged) at the first step that fails, with the later steps left undone.
     bool DeleteKFWMedia(const kvf::MediaPtr &Media);
@@ -138,6 +140,11 @@ public:
     // media cannot be taken down, everything stays as it was and media is kept.
     // Otherwise media becomes nullptr.
     void DeleteMedia(std::shared_ptr<cMetaMedia> &media);
+    // What the items ask (ItemConnections): Connect, True with a logical media; a new
+    // framework media of the design.
+    bool ConnectPorts(const kvf::PortPtr &port1, const kvf::PortPtr &port2, int mediaType,
+                      int mediaSubtype) override;
+    kvf::MediaPtr CreateFrameworkMedia() override;
     // Asks nothing: always False.
     bool QueryConnection(cScreenObject &Item1, cScreenObject &Item2, vb::Integer intMedType,
                          vb::Integer intMedTypeExtension);
@@ -145,7 +152,7 @@ public:
     // --- look-ups (DesignLookups.cpp) ---
     // The item that shows a framework device or aggregate (for a device inside a combined
     // device, the combined device's item); nullptr (logged) when no window shows it.
-    cScreenObject *GetScreenObject(const std::shared_ptr<kvf::FrameworkRecord> &target);
+    cScreenObject *GetScreenObject(const std::shared_ptr<kvf::FrameworkRecord> &target) override;
     // Removes every offpage connector that ends no media segment of its window.
     void clear_offpage_icons();
     // The child-media records by (window ID, media ID) and the offpage records by (window

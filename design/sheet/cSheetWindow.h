@@ -217,6 +217,7 @@ public:
     QList<ConnectedSegment *> connectedSegments() override;
     std::unique_ptr<ItemTracker> NewTracker(cScreenObject &item) override;
     bool isActiveItem(const cScreenObject &item) const override { return &item == m_activeItem; }
+    ItemConnections *Connections() override { return m_design; }
 
     // --- MediaWindow ---
     vb::Single workAreaWidth() const override;

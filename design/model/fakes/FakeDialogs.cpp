@@ -1,5 +1,9 @@
 // FakeDialogs.cpp - the object dialogs of the tests.
 #include "design/model/fakes/FakeDialogs.h"
+#include "design/model/cSurrogateAggie.h"
+#include "design/model/cSurrogateDevice.h"
+#include "platform/framework/PortLists.h"
+#include "platform/framework/SheetRecords.h"
 
 #include "design/model/ItemActual.h"
 #include "design/model/cScreenObject.h"
@@ -16,14 +20,38 @@ std::shared_ptr<kvf::FrameworkPort> FakeDialogs::DisplayStart(ItemActual &surrog
                      .arg(mediaType)
                      .arg(mediaSubtype)
                      .arg(neverShow ? QStringLiteral("True") : QStringLiteral("False")));
-    return startPort;
+    if (!acceptFirst)
+        return startPort;
+    if (auto *device = dynamic_cast<cSurrogateDevice *>(&surrogate); device && device->KFWDevice()) {
+        const kvf::FrameworkPortList list = device->KFWDevice()->GetValidStartList(mediaType, mediaSubtype);
+        return list.Count() > 0 ? device->KFWDevice()->AnyPort(list.Item(0).PortNumber) : nullptr;
+    }
+    if (auto *aggie = dynamic_cast<cSurrogateAggie *>(&surrogate); aggie && aggie->KFWDevice()) {
+        const kvf::FrameworkPortList list = aggie->KFWDevice()->GetValidStartList(mediaType, mediaSubtype);
+        return list.Count() > 0 ? aggie->KFWDevice()->Ports(list.Item(0).MemberPortNumber) : nullptr;
+    }
+    return nullptr;
 }
 
 std::shared_ptr<kvf::FrameworkPort> FakeDialogs::DisplayEnd(ItemActual &surrogate,
-                                                            const std::shared_ptr<kvf::FrameworkPort> &,
+                                                            const std::shared_ptr<kvf::FrameworkPort> &source,
                                                             vb::Integer mediaType, vb::Integer mediaSubtype) {
     calls.append(QStringLiteral("DisplayEnd: %1, %2, %3").arg(surrogate.ID).arg(mediaType).arg(mediaSubtype));
-    return endPort;
+    if (!acceptFirst)
+        return endPort;
+    if (!source)
+        return nullptr;
+    if (auto *device = dynamic_cast<cSurrogateDevice *>(&surrogate); device && device->KFWDevice()) {
+        const kvf::FrameworkPortList list =
+            device->KFWDevice()->GetValidEndList(source->Device(), source->PortID(), mediaType, mediaSubtype);
+        return list.Count() > 0 ? device->KFWDevice()->AnyPort(list.Item(0).PortNumber) : nullptr;
+    }
+    if (auto *aggie = dynamic_cast<cSurrogateAggie *>(&surrogate); aggie && aggie->KFWDevice()) {
+        const kvf::FrameworkPortList list =
+            aggie->KFWDevice()->GetValidEndList(source->Device(), source->PortID(), mediaType, mediaSubtype);
+        return list.Count() > 0 ? aggie->KFWDevice()->Ports(list.Item(0).MemberPortNumber) : nullptr;
+    }
+    return nullptr;
 }
 
 void FakeDialogs::UnloadConnOptions() {

@@ -14,6 +14,10 @@ public:
     QStringList calls;
     // Answers.
     std::shared_ptr<kvf::FrameworkPort> startPort, endPort;
+    // With acceptFirst, the port choices answer as the dialog does with "Accept
+    // Defaults" on: the first port the framework lists (nothing when it lists none);
+    // startPort and endPort are then not used.
+    bool acceptFirst = false;
     vb::Long selectedMedia = 0;
     AggOptsAnswer aggOpts;
     int howMany = 0;
