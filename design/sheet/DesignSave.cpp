@@ -69,6 +69,8 @@ void cDesignSheet::beginSave() {
     m_context.states().SetState(ST_SavingFile);
     m_context.shell().ShowStatusMessage(kv::GetResString(2095));
     for (const std::shared_ptr<cSheetWindow> &window : SheetWindows) {
+        // The stacking order goes into the file with the items.
+        window->storeZOrder();
         if (!window->booFirstSaveComplete) {
             window->booFirstSaveComplete = true;
             window->NotifySize();

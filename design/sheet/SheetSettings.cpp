@@ -227,6 +227,16 @@ void cSheetWindow::NotifyPrintSettings() {
 }
 
 void cSheetWindow::RestorePrintSettings() {
+    // A window whose page settings were never stored prints with the program's defaults,
+    // as it did before it was saved.
+    const bool anyStored =
+        std::any_of(std::begin(kPageSettings), std::end(kPageSettings), [this](const PageSetting &s) {
+            return !KFWDevice->GetProperty(QLatin1String(s.property)).isEmpty();
+        });
+    if (!anyStored) {
+        InitPrintSettingsFromDefault();
+        return;
+    }
     const PageFields fields = pageFields();
     int text = 0, flag = 0;
     for (const PageSetting &setting : kPageSettings) {

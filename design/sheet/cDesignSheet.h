@@ -12,10 +12,14 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace kvf {
 class FrameworkProtocolFactory;
+}
+namespace vb {
+class VbError;
 }
 
 namespace kvdesign {
@@ -23,6 +27,7 @@ namespace kvdesign {
 class DesignMedia;
 class ForeignRecordIndex;
 class SheetContext;
+class cScreenObject;
 class cItemPicture;
 class cMetaMedia;
 class cScreenObject;
@@ -106,6 +111,23 @@ public:
     cSheetWindow *Find_Sheet_With_Media(const QString &Title, const QString &PropertyName,
                                         const QString &Value);
 
+    // --- the screen layer of an opened file (DesignPopulate.cpp) ---
+    // Builds the windows and items of the records whose window key is at least Seed (0:
+    // everything); False (text 2983) for a file without collection records.
+    bool Populate(vb::Long Seed);
+    // The window of a collection record; nullptr (logged) for a record without a key.
+    std::shared_ptr<cSheetWindow> ReloadCollectionWindow(const kvf::CollectionRecordPtr &record);
+    // The window's parent, settings and collection item on the parent.
+    std::shared_ptr<cSheetWindow> read_collection(const kvf::CollectionRecordPtr &record,
+                                                  bool Importing = false);
+    // The item of a stored object on the window its "CollectionKey" names (the top sheet
+    // when there is none such); nullptr (logged) when it cannot be made.
+    cScreenObject *read_device(const kvf::DevicePtr &device);
+    cScreenObject *read_aggie(const kvf::AggregatePtr &aggregate);
+    cScreenObject *read_text(const kvf::ForeignObjectPtr &record);
+    void read_shape(const kvf::ForeignObjectPtr &record, const QString &TypeText);
+    cScreenObject *read_freepic(const kvf::ForeignObjectPtr &record);
+
     // --- saving (DesignSave.cpp) ---
     // Each True when the design was written. Save writes under the current name (Save As
     // for a new design, one named with "~" and a read-only file); SaveAs asks for a name;
@@ -181,6 +203,19 @@ private:
     void saved(const QString &fileName);
     // SaveSheetAs with its failures reported (texts 2102, 2100); True when written.
     bool writeUnderName(const QString &name);
+    // The populate steps of one item: its picture by the stored index (the default picture,
+    // stored once, without one), its stored geometry at zoom, its stored labels.
+    void applyItemPicture(cScreenObject &item);
+    void placeRestored(cScreenObject &item, vb::Single zoom);
+    void restoreLabels(cScreenObject &item);
+    // The window of a key; nullptr when there is none.
+    cSheetWindow *windowOfKey(const QString &key) const;
+    // The window an object's "CollectionKey" names, else (logged with misplaced's text)
+    // the top sheet.
+    cSheetWindow *itemWindow(const kvf::FrameworkRecord &record,
+                             const std::function<QString(const vb::VbError &)> &misplaced);
+    // The media of the file, drawn on their windows.
+    void populateMedia(vb::Long Seed, const std::function<void()> &progress);
     // Text 2100 and status 2101: the framework wrote nothing and said nothing.
     void reportNothingSaved();
 

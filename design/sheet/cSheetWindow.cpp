@@ -321,11 +321,6 @@ controls::Label *cSheetWindow::NewLabelControl() {
     return form().NewLabel(true);
 }
 
-void cSheetWindow::Reorder() {
-    // The stored stacking order of items and shapes is not kept by this window yet:
-    // items stay in the order their controls were brought to the front.
-}
-
 QList<ConnectedSegment *> cSheetWindow::connectedSegments() {
     QList<ConnectedSegment *> list;
     for (const std::shared_ptr<SheetSegment> &segment : Medias)

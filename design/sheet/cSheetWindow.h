@@ -213,7 +213,15 @@ public:
     controls::PictureBox *workArea() override;
     controls::Shape *NewMarker(controls::Control &itemControl) override;
     controls::Label *NewLabelControl() override;
+    // The stacking applied to the controls (media, then items in ScreenObjects' order, the
+    // notes mark on top) and each item's place stored as "ZIndex"; Quick leaves the items.
     void Reorder() override;
+    void Reorder(bool Quick);
+    // The order rebuilt from the places read while populating: numbered items first, in
+    // their order, then those without a usable place.
+    void RestoreZOrder();
+    // Each item's place written as "ZIndex" where it changed.
+    void storeZOrder();
     QList<ConnectedSegment *> connectedSegments() override;
     std::unique_ptr<ItemTracker> NewTracker(cScreenObject &item) override;
     bool isActiveItem(const cScreenObject &item) const override { return &item == m_activeItem; }

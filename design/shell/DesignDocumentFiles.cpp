@@ -6,6 +6,10 @@
 
 namespace kvdesign {
 
+bool DesignDocumentFiles::Populate(cDesignSheet &design) {
+    return design.Populate(0);
+}
+
 bool DesignDocumentFiles::Save(cDesignSheet &design) {
     const bool saved = design.Save();
     m_states.ResetToBaseState();

@@ -14,6 +14,7 @@ class DesignDocumentFiles : public DesignFiles, public SaveQuestion {
 public:
     explicit DesignDocumentFiles(States &states) : m_states(states) {}
     // DesignFiles
+    bool Populate(cDesignSheet &design) override;
     bool Save(cDesignSheet &design) override;
     // SaveQuestion
     bool booCheck_Save(cDesignSheet &design) override;

@@ -1,0 +1,89 @@
+// SheetOrder.cpp - the front-to-back order of a window's items: ScreenObjects' order is
+// the stacking (the first item furthest back), each item's framework object keeps its
+// place as "ZIndex", and a populated window rebuilds the order from those places.
+#include "design/model/ItemActual.h"
+#include "design/model/States.h"
+#include "design/model/cMediaSegment.h"
+#include "design/model/cScreenObject.h"
+#include "design/sheet/SheetContext.h"
+#include "design/sheet/cSheetWindow.h"
+#include "design/sheet/frmChild.h"
+#include "foundation/Log.h"
+#include "platform/controls/Image.h"
+#include "platform/controls/PictureBox.h"
+#include "platform/framework/FrameworkRecord.h"
+#include "platform/vb/VbError.h"
+
+#include <map>
+
+namespace kvdesign {
+
+void cSheetWindow::storeZOrder() {
+    vb::Long place = 0;
+    for (const std::shared_ptr<cScreenObject> &item : ScreenObjects) {
+        ++place;
+        ItemActual *actual = item->objActual();
+        const std::shared_ptr<kvf::FrameworkRecord> record = actual ? actual->frameworkRecord() : nullptr;
+        if (!record)
+            continue;
+        const QString text = QString::number(place);
+        // Written only where it changed, so that an unchanged order leaves the sheet unchanged.
+        if (record->GetProperty(QStringLiteral("ZIndex")) != text)
+            record->SetProperty(QStringLiteral("ZIndex"), text);
+    }
+}
+
+void cSheetWindow::Reorder() {
+    Reorder(false);
+}
+
+void cSheetWindow::Reorder(bool Quick) {
+    // Freeform shapes (all behind the media and items) are stacked by their own part.
+    if (Quick || !m_form)
+        return;
+    QWidget *area = m_form;
+    const bool updates = area->updatesEnabled();
+    area->setUpdatesEnabled(false);
+    try {
+        for (cMediaSegment *segment : mediaSegments())
+            segment->ZOrder(0);
+        for (const std::shared_ptr<cScreenObject> &item : ScreenObjects)
+            item->ZOrder(0);
+        storeZOrder();
+        m_form->imgNotes->ZOrder(0);
+    } catch (const vb::VbError &e) {
+        kv::LogMessage(
+            QStringLiteral("error in Reorder routine -- %1: %2").arg(e.number()).arg(e.description()));
+    }
+    area->setUpdatesEnabled(updates);
+}
+
+void cSheetWindow::RestoreZOrder() {
+    std::map<vb::Long, std::shared_ptr<cScreenObject>> numbered;
+    QList<std::shared_ptr<cScreenObject>> unnumbered;
+    for (const std::shared_ptr<cScreenObject> &item : ScreenObjects) {
+        const vb::Long z = item->lngRestoreZIndex;
+        if (z > 0 && numbered.emplace(z, item).second)
+            continue;
+        unnumbered.append(item); // no place, or a place already taken
+    }
+    if (numbered.empty())
+        return;
+    ScreenObjects.Clear();
+    const auto add = [this](const std::shared_ptr<cScreenObject> &item) {
+        try {
+            ScreenObjects.Add(item, item->ID);
+        } catch (const vb::VbError &e) {
+            kv::LogMessage(QStringLiteral("error restoring ZDontCare Order -- %1: %2")
+                               .arg(e.number())
+                               .arg(e.description()));
+        }
+    };
+    for (const auto &[place, item] : numbered)
+        add(item);
+    for (const std::shared_ptr<cScreenObject> &item : unnumbered)
+        add(item);
+    Reorder(false);
+}
+
+} // namespace kvdesign

@@ -1,0 +1,354 @@
+// PopulateTest.cpp - a design saved, closed and opened again: its windows, items, stacking
+// order and window settings come back as they were, and what the file holds is written
+// again unchanged; damaged screen-layer properties are read as the nearest sound thing.
+#include "design/sheet/tests/SheetFixture.h"
+
+#include "design/model/cItemPicture.h"
+#include "design/model/cLabel.h"
+#include "design/model/cPropertyName.h"
+#include "design/model/cSurrogateAggie.h"
+#include "design/model/cSurrogateColl.h"
+#include "design/model/frmExtraResources.h"
+#include "platform/controls/Image.h"
+#include "platform/controls/Label.h"
+
+#include <QFile>
+#include <map>
+#include <sqlite3.h>
+
+using namespace kvsheettest;
+
+namespace {
+
+// The named properties of a sheet file, one "table/id/name=value" line each, in order;
+// back references (ExtraData) name screen items and are left out.
+QStringList storedProperties(const QString &path) {
+    QStringList lines;
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return {QStringLiteral("unreadable")};
+    }
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT lower(ObjectTable), ObjectID, lower(Name), Value FROM namedProperties "
+                       "ORDER BY 1, 2, 3",
+                       -1, &st, nullptr);
+    while (st && sqlite3_step(st) == SQLITE_ROW) {
+        const auto text = [st](int column) {
+            return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, column)));
+        };
+        lines.append(QStringLiteral("%1/%2/%3=%4").arg(text(0), text(1), text(2), text(3)));
+    }
+    sqlite3_finalize(st);
+    sqlite3_prepare_v2(db, "SELECT count(*) FROM pictures", -1, &st, nullptr);
+    if (st && sqlite3_step(st) == SQLITE_ROW)
+        lines.append(QStringLiteral("pictures=%1").arg(sqlite3_column_int(st, 0)));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return lines;
+}
+
+// What a window shows, by the framework record of each item: kind, geometry, picture,
+// place in the stacking, visibility.
+struct ShownItem {
+    vb::Long kind;
+    QRectF geometry;
+    QVariant picture;
+    int place;
+    bool visible;
+    bool operator==(const ShownItem &) const = default;
+};
+using ShownWindow = std::map<QString, ShownItem>; // "table/id" -> item
+
+ShownWindow shownItems(const cSheetWindow &window) {
+    ShownWindow shown;
+    int place = 0;
+    for (const std::shared_ptr<cScreenObject> &item : window.ScreenObjects) {
+        ++place;
+        const auto record = item->objActual()->frameworkRecord();
+        const QString key =
+            record ? QStringLiteral("%1/%2").arg(record->tableName()).arg(record->ID()) : item->ID;
+        shown[key] = {item->intType(), item->Control()->geometry(),
+                      item->ItemPicture() ? item->ItemPicture()->DMIndex : QVariant(), place,
+                      item->Visible()};
+    }
+    return shown;
+}
+
+class PopulateTest : public SheetTest {
+protected:
+    // Real labels and free texts.
+    PopulateTest() { catalogue.install(model); }
+    ~PopulateTest() override {
+        while (sheets.DesignSheets.Count() > 0)
+            sheets.DesignSheets.Item(1)->Unload();
+        design.reset();
+        model.labels = &labels;
+        model.newFreeText = nullptr;
+    }
+    cPropertyName catalogue;
+
+    // A nested window under parent with its collection item at x, y.
+    std::shared_ptr<cSheetWindow> addCollection(cSheetWindow &parent, const QString &title, float x,
+                                                float y) {
+        std::shared_ptr<cSheetWindow> window = design->NewWindow(1);
+        window->setParentWindow(&parent);
+        parent.CollectionWindows.Add(window, window->ID());
+        std::shared_ptr<cScreenObject> item = parent.NewScreenDevice(nullptr, sotCollection);
+        auto *surrogate = static_cast<cSurrogateColl *>(item->objActual());
+        surrogate->setKFWDevice(window->KFWDevice);
+        window->KFWDevice->setExtraData(item->ID);
+        window->KFWDevice->setAssociatedForm(window->DesignForm());
+        window->AssociatedScreenObject = item.get();
+        item->setItemPicture(design->AddPicture(QImage(32, 32, QImage::Format_RGB32), {}));
+        item->Move({x, y, 480.0, 320.0});
+        surrogate->setDeviceIdentifier(title);
+        window->setTitle(title);
+        item->setVisible(true);
+        return window;
+    }
+
+    cScreenObject *addText(cSheetWindow &window, const QString &caption, float x, float y) {
+        std::shared_ptr<cScreenObject> item = window.NewLabel();
+        auto *text = static_cast<cLabel *>(item->objActual());
+        text->setCaption(caption);
+        item->Move({x, y, 1200.0, 300.0});
+        item->setVisible(true);
+        text->Save();
+        return item.get();
+    }
+
+    // Saves the design at path, closes it and opens it again through Populate.
+    void reopen(const QString &path) {
+        if (design->strFileName() != path)
+            ASSERT_TRUE(design->SaveWithName(path));
+        else
+            ASSERT_TRUE(design->Save());
+        design->KVDesignSheet()->Checkpoint();
+        ASSERT_TRUE(design->Unload());
+        openPopulated(path);
+    }
+
+    // Opens the file as a new design, as the shell opens one.
+    void openPopulated(const QString &path) {
+        design = std::make_shared<cDesignSheet>(sheets);
+        design->setID(QString::number(++sheets.designNumber));
+        ASSERT_TRUE(design->init_DesignSheet(path));
+        design->setStrFileName(path);
+        ASSERT_TRUE(design->Populate(0));
+        sheets.DesignSheets.Add(design, design->ID());
+    }
+
+    std::map<QString, ShownWindow> shownWindows() const {
+        std::map<QString, ShownWindow> all;
+        for (const std::shared_ptr<cSheetWindow> &window : design->SheetWindows)
+            all[window->ID()] = shownItems(*window);
+        return all;
+    }
+
+    std::shared_ptr<cDesignSheet> design;
+};
+
+} // namespace
+
+TEST_F(PopulateTest, ADesignComesBackAsItWasSaved) {
+    design = newDesign();
+    std::shared_ptr<cSheetWindow> top = design->TopSheet();
+    cScreenObject *router = addDevice(*top, "CRV-H824", 2000, 2000);
+    addDevice(*top, "CRV-H812", 5000, 2000);
+    cSurrogateAggie *combined = top->CreateAggregate(true);
+    ASSERT_NE(combined, nullptr);
+    combined->objScreenObject->Move({8000.0, 3000.0, 720.0, 480.0});
+    combined->objScreenObject->setItemPicture(design->AddPicture(QImage(24, 24, QImage::Format_RGB32), {}));
+    combined->setPrimaryDevice(
+        std::static_pointer_cast<kvf::FrameworkDevice>(router->objActual()->frameworkRecord()));
+    std::shared_ptr<cSheetWindow> lab = addCollection(*top, QStringLiteral("Lab"), 3000, 6000);
+    std::shared_ptr<cSheetWindow> rack = addCollection(*lab, QStringLiteral("Rack 3"), 1000, 1000);
+    addDevice(*lab, "CRV-H824", 4000, 3000);
+    addDevice(*rack, "CRV-H812", 1500, 1500);
+    addText(*top, QStringLiteral("Floor 2"), 500, 500);
+    addText(*rack, QStringLiteral("Top of rack"), 600, 700);
+    kv::settings().defaultDeviceLabel = QStringLiteral("2:<0>%N<1>[Arial; S=9 CENTER D=2 B=16777215 F=0]~");
+    catalogue.SerializeLabels(*router, kv::settings().defaultDeviceLabel);
+
+    // Every window setting, on a nested window.
+    lab->SheetSize(30000, 21000);
+    lab->shtPrtHeaderLeft = QStringLiteral("Lab plan");
+    lab->shtPrtPageBorder = 2;
+    lab->NotifyPrintSettings();
+    lab->DesignForm()->lblScale->setCaption(QStringLiteral("10 m"));
+    lab->DesignForm()->lblScale->setWidth(2880);
+    lab->intScaleUnits = 0;
+    lab->UsePtToPtforMediaLength = true;
+    lab->setBooScaleLoaded(true);
+    lab->setStrSheetNotes(QStringLiteral("ask facilities"));
+    lab->setBooShowAsWired(true);
+    lab->SaveMapInfo = QStringLiteral("map of floor 2");
+    lab->WriteMapInfo();
+
+    // A stacking order that is not the order of creation: the first device in front.
+    const std::shared_ptr<cScreenObject> front = top->ScreenObjects.Item(router->ID);
+    top->ScreenObjects.Remove(router->ID);
+    top->ScreenObjects.Add(front, router->ID);
+    top->Reorder(false);
+
+    const std::map<QString, ShownWindow> before = shownWindows();
+    const QString first = run.path(QStringLiteral("round.kds"));
+    reopen(first);
+    const QStringList storedFirst = storedProperties(first);
+
+    EXPECT_EQ(design->SheetWindows.Count(), 3);
+    const std::map<QString, ShownWindow> after = shownWindows();
+    for (const auto &[id, items] : before) {
+        SCOPED_TRACE(id.toStdString());
+        ASSERT_TRUE(after.count(id));
+        EXPECT_EQ(after.at(id).size(), items.size());
+        for (const auto &[key, item] : items) {
+            SCOPED_TRACE(key.toStdString());
+            ASSERT_TRUE(after.at(id).count(key));
+            const ShownItem &back = after.at(id).at(key);
+            EXPECT_EQ(back.kind, item.kind);
+            EXPECT_EQ(back.geometry, item.geometry);
+            EXPECT_EQ(back.place, item.place);
+            EXPECT_EQ(back.visible, item.visible);
+            if (item.kind != sotText) {
+                EXPECT_EQ(back.picture.toString().toStdString(), item.picture.toString().toStdString());
+            }
+        }
+    }
+    std::shared_ptr<cSheetWindow> lab2 = design->SheetWindows.Item(lab->ID());
+    std::shared_ptr<cSheetWindow> rack2 = design->SheetWindows.Item(rack->ID());
+    EXPECT_EQ(lab2->ParentWindow(), design->TopSheet().get());
+    EXPECT_EQ(rack2->ParentWindow(), lab2.get());
+    EXPECT_TRUE(lab2->CollectionWindows.Contains(rack->ID()));
+    EXPECT_EQ(rack2->Title(), QStringLiteral("Rack 3"));
+    EXPECT_FLOAT_EQ(lab2->SheetWidth(), 30000);
+    EXPECT_FLOAT_EQ(lab2->SheetHeight(), 21000);
+    EXPECT_EQ(lab2->shtPrtHeaderLeft, QStringLiteral("Lab plan"));
+    EXPECT_EQ(lab2->shtPrtPageBorder, 2);
+    EXPECT_TRUE(lab2->booScaleLoaded());
+    EXPECT_EQ(lab2->DesignForm()->lblScale->Caption(), QStringLiteral("10 m"));
+    EXPECT_TRUE(lab2->UsePtToPtforMediaLength);
+    EXPECT_EQ(lab2->strSheetNotes(), QStringLiteral("ask facilities"));
+    EXPECT_TRUE(lab2->DesignForm()->imgNotes->Visible());
+    EXPECT_TRUE(lab2->booShowAsWired());
+    lab2->ReadMapInfo();
+    EXPECT_EQ(lab2->SaveMapInfo, QStringLiteral("map of floor 2"));
+    // A window whose page settings were never stored keeps the defaults.
+    EXPECT_EQ(design->TopSheet()->shtPrtHeaderFontname, kv::settings().PrintLayoutDefaults.Font);
+    EXPECT_FALSE(design->KVDesignSheet()->DirtySinceCheckpoint());
+
+    // Saved again, the file holds the same properties.
+    const QString second = run.path(QStringLiteral("round2.kds"));
+    reopen(second);
+    EXPECT_EQ(storedProperties(second).join(u'\n').toStdString(), storedFirst.join(u'\n').toStdString());
+    for (const QString &line : log)
+        if (line.contains(QLatin1String("read_")))
+            ADD_FAILURE() << line.toStdString();
+    EXPECT_EQ(shownWindows(), after);
+}
+
+TEST_F(PopulateTest, TheStoredStackingOrderHolds) {
+    design = newDesign();
+    std::shared_ptr<cSheetWindow> top = design->TopSheet();
+    cScreenObject *a = addDevice(*top, "CRV-H824", 1000, 1000);
+    cScreenObject *b = addDevice(*top, "CRV-H812", 2000, 1000);
+    cScreenObject *c = addDevice(*top, "CRV-H812", 3000, 1000);
+    cScreenObject *d = addDevice(*top, "CRV-H824", 4000, 1000);
+    const struct {
+        cScreenObject *item;
+        const char *z;
+    } stored[] = {{a, "3"}, {b, "1"}, {c, "2"}, {d, ""}}; // d has no place
+    const QString path = run.path(QStringLiteral("order.kds"));
+    ASSERT_TRUE(design->SaveWithName(path));
+    QList<qint64> ids;
+    for (const auto &s : stored) {
+        const auto record = s.item->objActual()->frameworkRecord();
+        record->SetProperty(QStringLiteral("ZIndex"), QLatin1String(s.z));
+        ids.append(record->ID());
+    }
+    ASSERT_TRUE(design->KVDesignSheet()->SaveSheet()); // the places as stored, not as shown
+    design->KVDesignSheet()->Checkpoint();
+    design->Unload();
+    openPopulated(path);
+    QList<qint64> order;
+    for (const std::shared_ptr<cScreenObject> &item : design->TopSheet()->ScreenObjects)
+        order.append(item->objActual()->frameworkRecord()->ID());
+    // 1, 2, 3, then the one without a place in front of them.
+    EXPECT_EQ(order, (QList<qint64>{ids[1], ids[2], ids[0], ids[3]}));
+    EXPECT_EQ(design->TopSheet()->ScreenObjects.Item(4)->objActual()->frameworkRecord()->GetProperty(
+                  QStringLiteral("ZIndex")),
+              QStringLiteral("4"));
+}
+
+TEST_F(PopulateTest, DamagedScreenLayersAreReadAsTheNearestSoundThing) {
+    design = newDesign();
+    std::shared_ptr<cSheetWindow> top = design->TopSheet();
+    std::shared_ptr<cSheetWindow> lab = addCollection(*top, QStringLiteral("Lab"), 3000, 6000);
+    cScreenObject *lost = addDevice(*lab, "CRV-H824", 1000, 1000);
+    cScreenObject *plain = addDevice(*top, "CRV-H812", 2000, 1000);
+    cScreenObject *plain2 = addDevice(*top, "CRV-H812", 4000, 1000);
+    const QString path = run.path(QStringLiteral("damaged.kds"));
+    ASSERT_TRUE(design->SaveWithName(path));
+    // A device on a window that does not exist, a window whose parent does not exist,
+    // two devices without a picture, a drawing object of an unknown type.
+    lost->objActual()->frameworkRecord()->SetProperty(QStringLiteral("CollectionKey"), QStringLiteral("77"));
+    lab->KFWDevice->SetProperty(QStringLiteral("CollectionKey"), QStringLiteral("not a window"));
+    for (cScreenObject *item : {plain, plain2})
+        std::static_pointer_cast<kvf::FrameworkDevice>(item->objActual()->frameworkRecord())
+            ->SetMember(QStringLiteral("DisplayIcon"), 0);
+    auto drawing = design->KFWDrawies->Create();
+    drawing->SetProperty(QStringLiteral("Type"), QStringLiteral("6"));
+    drawing->SetProperty(QStringLiteral("CollectionKey"), QStringLiteral("1"));
+    const qint64 lostId = lost->objActual()->frameworkRecord()->ID();
+    ASSERT_TRUE(design->KVDesignSheet()->SaveSheet());
+    design->KVDesignSheet()->Checkpoint();
+    design->Unload();
+
+    openPopulated(path);
+    std::shared_ptr<cSheetWindow> top2 = design->TopSheet();
+    std::shared_ptr<cSheetWindow> lab2 = design->SheetWindows.Item(lab->ID());
+    EXPECT_EQ(lab2->ParentWindow(), top2.get());
+    EXPECT_TRUE(logged(QStringLiteral("unable to find parent collection, resetting to top level")));
+    EXPECT_TRUE(
+        logged(QStringLiteral("device was saved on non-existing sheet <77> creating on top-level sheet")));
+    EXPECT_TRUE(logged(QStringLiteral("restoring an unexpected type of shape object... type <6>")));
+    bool lostShown = false;
+    for (const std::shared_ptr<cScreenObject> &item : top2->ScreenObjects)
+        if (item->objActual()->frameworkRecord()->ID() == lostId && item->intType() == sotDevice)
+            lostShown = true;
+    EXPECT_TRUE(lostShown);
+    // The default picture is stored once, whatever number of items lack one.
+    int defaults = 0;
+    for (const std::shared_ptr<cScreenObject> &item : top2->ScreenObjects)
+        if (item->ItemPicture() &&
+            item->ItemPicture()->Picture().cacheKey() == frmExtraResources::defaultDevicePicture().cacheKey())
+            ++defaults;
+    EXPECT_EQ(defaults, 2);
+    const auto defaultPictures = [&] {
+        int n = 0;
+        for (const std::shared_ptr<cScreenObject> &item : top2->ScreenObjects)
+            if (item->objActual()->DisplayIcon() != 0 &&
+                item->ItemPicture()->Picture().cacheKey() ==
+                    frmExtraResources::defaultDevicePicture().cacheKey())
+                ++n;
+        return n;
+    };
+    EXPECT_EQ(defaultPictures(), 2); // both name the one stored copy
+}
+
+TEST_F(PopulateTest, APaletteIsNoDesign) {
+    const QString path = run.path(QStringLiteral("palette.kdp"));
+    {
+        kvf::SheetPtr palette = framework.NewSheet();
+        ASSERT_TRUE(palette->SaveSheetAs(path));
+        palette->CloseSheet(false);
+    }
+    design = std::make_shared<cDesignSheet>(sheets);
+    ASSERT_TRUE(design->init_DesignSheet(path));
+    answers.then(kv::UserAnswer::click(0));
+    EXPECT_FALSE(design->Populate(0));
+    EXPECT_EQ(answers.last().prompt, kv::GetResString(2983));
+    design->Unload();
+}
