@@ -9,11 +9,14 @@
 #include "design/model/States.h"
 #include "design/model/cItemPicture.h"
 #include "design/model/cLabel.h"
+#include "design/model/cMediaSegment.h"
+#include "design/model/cMetaMedia.h"
 #include "design/model/cScreenObject.h"
 #include "design/model/cSurrogateAggie.h"
 #include "design/model/cSurrogateColl.h"
 #include "design/model/cSurrogateDevice.h"
 #include "design/model/frmExtraResources.h"
+#include "design/sheet/ExtendedMedia.h"
 #include "design/sheet/SheetContext.h"
 #include "design/sheet/cDesignSheet.h"
 #include "design/sheet/cSheetWindow.h"
@@ -41,6 +44,7 @@ const QString kDrawingProperties =
     QStringLiteral("CollectionKey,Left,Top,Width,Height,Type,LineStyle,LineWidth,Caption,LineColor,UseFill,"
                    "FillColor,FontName,"
                    "FontBold,FontSize,FontItalic,FontUnderline,TextAlignment,Outline,X1,X2,Y1,Y2,ZIndex");
+const QString kChildMediaProperties = QStringLiteral("CollectionKey,MediaID,FreeNodeString");
 const QString kFreePictureProperties =
     QStringLiteral("CollectionKey,ScreenLeft,ScreenTop,ScreenWidth,ScreenHeight,DisplayIcon,ZIndex");
 
@@ -401,8 +405,104 @@ cScreenObject *cDesignSheet::read_text(const kvf::ForeignObjectPtr &record) {
     }
 }
 
-void cDesignSheet::populateMedia(vb::Long, const std::function<void()> &) {
-    // The media are drawn once the connection part lands; their records stay in the file.
+void cDesignSheet::populateMedia(vb::Long Seed, const std::function<void()> &progress) {
+    if (!KFWMedias)
+        return;
+    for (kvf::MediaPtr media = KFWMedias->GetFirst(); media; media = KFWMedias->GetNext()) {
+        if (media->NotOnScreen() || leadingNumber(collectionKey(*media)) < Seed)
+            continue;
+        read_media(media);
+        progress();
+    }
+    // Once for all media rather than after each: the same connectors go, in one pass.
+    clear_offpage_icons();
+}
+
+void cDesignSheet::read_media(const kvf::MediaPtr &media) {
+    try {
+        auto meta = std::make_shared<cMetaMedia>(m_context.model);
+        meta->setKfwMedia(media);
+        meta->ID = QString::number(media->ID());
+        MetaMedias.Add(meta, meta->ID);
+        // The back reference of the look-up, written before the opened design is marked
+        // unchanged.
+        if (media->ExtraData() != meta->ID)
+            media->setExtraData(meta->ID);
+        drawMedia(*meta);
+    } catch (const vb::VbError &e) {
+        kv::LogMessage(QStringLiteral("read_media -- %1: %2").arg(e.number()).arg(e.description()));
+    }
+}
+
+void cDesignSheet::drawMedia(cMetaMedia &meta) {
+    const kvf::MediaPtr media = meta.kfwMedia();
+    cScreenObject *end1 = GetScreenObject(media->Device1());
+    cScreenObject *end2 = GetScreenObject(media->Device2());
+    // A media whose end is not shown keeps its record in the file, undrawn.
+    if (!end1 || !end2) {
+        kv::LogMessage(QStringLiteral("media %1 has an end that no window shows").arg(meta.ID));
+        return;
+    }
+    cSheetWindow *common = ExtendedMedia::shtCommonParent(*end1, *end2);
+    if (!common)
+        vb::raise(vb::Err::ObjectNotSet,
+                  QStringLiteral("The ends of media %1 share no window.").arg(meta.ID));
+    common->CreateMediaSegment(*end1, *end2, meta, *end1, *end2);
+}
+
+void cDesignSheet::redraw_media(cMetaMedia &meta) {
+    for (const std::shared_ptr<cMediaSegment> &segment : meta.ChildMedias.values()) {
+        segment->Bye();
+        if (auto *window = dynamic_cast<cSheetWindow *>(segment->SheetWindow());
+            window && window->Medias.Contains(segment->ID()))
+            window->Medias.Remove(segment->ID());
+    }
+    meta.ChildMedias.Clear();
+    try {
+        drawMedia(meta);
+    } catch (const vb::VbError &e) {
+        kv::LogMessage(QStringLiteral("redraw_media -- %1: %2").arg(e.number()).arg(e.description()));
+    }
+    clear_offpage_icons();
+}
+
+void cDesignSheet::read_childmedia(const kvf::ForeignObjectPtr &record) {
+    record->BatchGetProperty(kChildMediaProperties);
+    cSheetWindow *window = windowOfKey(collectionKey(*record));
+    if (!window)
+        return;
+    const QString media = record->GetProperty(QStringLiteral("MediaID"));
+    for (cMediaSegment *segment : window->mediaSegments()) {
+        if (segment->Parent && segment->Parent->ID.compare(media, Qt::CaseInsensitive) == 0) {
+            segment->setNodeString(record->GetProperty(QStringLiteral("FreeNodeString")));
+            segment->Redraw(false);
+        }
+    }
+}
+
+cMetaMedia *cDesignSheet::GetMediaObject(const kvf::MediaPtr &media) {
+    if (!media)
+        return nullptr;
+    const auto metaOf = [](const std::shared_ptr<DesignMedia> &entry) {
+        return dynamic_cast<cMetaMedia *>(entry.get());
+    };
+    if (const auto fast = MetaMedias.Find(media->ExtraData()); fast && (*fast)->kfwMedia() == media)
+        return metaOf(*fast);
+    for (const std::shared_ptr<DesignMedia> &entry : MetaMedias) {
+        cMetaMedia *meta = metaOf(entry);
+        if (!meta || meta->kfwMedia() != media)
+            continue;
+        try {
+            media->setExtraData(meta->ID);
+        } catch (const vb::VbError &e) {
+            kv::LogMessage(QStringLiteral("MEDIA: unable to set backwards reference -- %1: %2")
+                               .arg(e.number())
+                               .arg(e.description()));
+        }
+        return meta;
+    }
+    kv::LogMessage(QStringLiteral("GetMediaObject returned media not found"));
+    return nullptr;
 }
 
 void cDesignSheet::read_shape(const kvf::ForeignObjectPtr &record, const QString &TypeText) {

@@ -18,6 +18,18 @@
 
 namespace kvdesign {
 
+namespace {
+
+vb::Long storedPlace(const cScreenObject &item) {
+    const ItemActual *actual = item.objActual();
+    const std::shared_ptr<kvf::FrameworkRecord> record = actual ? actual->frameworkRecord() : nullptr;
+    bool ok = false;
+    const qlonglong z = record ? record->GetProperty(QStringLiteral("ZIndex")).toLongLong(&ok) : 0;
+    return ok && z > 0 && z <= 2147483647 ? vb::Long(z) : 0;
+}
+
+} // namespace
+
 void cSheetWindow::storeZOrder() {
     vb::Long place = 0;
     for (const std::shared_ptr<cScreenObject> &item : ScreenObjects) {
@@ -62,7 +74,11 @@ void cSheetWindow::RestoreZOrder() {
     std::map<vb::Long, std::shared_ptr<cScreenObject>> numbered;
     QList<std::shared_ptr<cScreenObject>> unnumbered;
     for (const std::shared_ptr<cScreenObject> &item : ScreenObjects) {
-        const vb::Long z = item->lngRestoreZIndex;
+        vb::Long z = item->lngRestoreZIndex;
+        // Offpage connectors come back with their media, not from their records: their
+        // place is read from the record here.
+        if (z <= 0 && item->intType() == sotOffpage)
+            z = storedPlace(*item);
         if (z > 0 && numbered.emplace(z, item).second)
             continue;
         unnumbered.append(item); // no place, or a place already taken

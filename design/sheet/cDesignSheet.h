@@ -127,6 +127,16 @@ public:
     cScreenObject *read_text(const kvf::ForeignObjectPtr &record);
     void read_shape(const kvf::ForeignObjectPtr &record, const QString &TypeText);
     cScreenObject *read_freepic(const kvf::ForeignObjectPtr &record);
+    // The logical media of a stored media and its segments between the items of its ends
+    // (logged and left undrawn when an end is not shown).
+    void read_media(const kvf::MediaPtr &media);
+    // The segments of a logical media drawn anew.
+    void redraw_media(cMetaMedia &meta);
+    // A stored node string put back on the segments of one media in one window.
+    void read_childmedia(const kvf::ForeignObjectPtr &record);
+    // The logical media of a framework media, by its back reference (repaired when stale);
+    // nullptr (logged) when the design has none.
+    cMetaMedia *GetMediaObject(const kvf::MediaPtr &media);
 
     // --- saving (DesignSave.cpp) ---
     // Each True when the design was written. Save writes under the current name (Save As
@@ -214,6 +224,8 @@ private:
     // the top sheet.
     cSheetWindow *itemWindow(const kvf::FrameworkRecord &record,
                              const std::function<QString(const vb::VbError &)> &misplaced);
+    // The segments of a logical media between the items of its ends.
+    void drawMedia(cMetaMedia &meta);
     // The media of the file, drawn on their windows.
     void populateMedia(vb::Long Seed, const std::function<void()> &progress);
     // Text 2100 and status 2101: the framework wrote nothing and said nothing.

@@ -5,10 +5,15 @@
 
 #include "design/model/cItemPicture.h"
 #include "design/model/cLabel.h"
+#include "design/model/cMediaSegment.h"
+#include "design/model/cMetaMedia.h"
+#include "design/model/cOffpage.h"
 #include "design/model/cPropertyName.h"
 #include "design/model/cSurrogateAggie.h"
 #include "design/model/cSurrogateColl.h"
+#include "design/model/cSurrogateDevice.h"
 #include "design/model/frmExtraResources.h"
+#include "platform/common/Media.h"
 #include "platform/controls/Image.h"
 #include "platform/controls/Label.h"
 
@@ -79,7 +84,11 @@ ShownWindow shownItems(const cSheetWindow &window) {
 class PopulateTest : public SheetTest {
 protected:
     // Real labels and free texts.
-    PopulateTest() { catalogue.install(model); }
+    PopulateTest() {
+        catalogue.install(model);
+        model.MediaPalette.setMediaCount(vb::Integer(kvcomm::KVMediaTypeCount()));
+        model.MediaPalette.ResetDefaults();
+    }
     ~PopulateTest() override {
         while (sheets.DesignSheets.Count() > 0)
             sheets.DesignSheets.Item(1)->Unload();
@@ -140,6 +149,42 @@ protected:
         sheets.DesignSheets.Add(design, design->ID());
     }
 
+    static kvf::PortPtr freePortOf(cScreenObject *item) {
+        const kvf::DevicePtr d = static_cast<cSurrogateDevice *>(item->objActual())->KFWDevice();
+        for (int i = 0; i < d->GetCountOfEveryPort(); ++i)
+            if (!d->AnyPort(i)->IsConnected())
+                return d->AnyPort(i);
+        return nullptr;
+    }
+
+    // Each window's media segments: "media: end > end | nodes | labels", sorted; ends
+    // named by their framework record (an offpage connector by the window it leads to).
+    std::map<QString, QStringList> shownMedia() const {
+        std::map<QString, QStringList> all;
+        for (const std::shared_ptr<cSheetWindow> &window : design->SheetWindows) {
+            QStringList lines;
+            const auto name = [](const cScreenObject *item) -> QString {
+                if (!item)
+                    return QStringLiteral("?");
+                if (item->intType() == sotOffpage) {
+                    const auto *offpage = dynamic_cast<const cOffpage *>(item->objActualPtr().get());
+                    return QStringLiteral("offpage->") +
+                           (offpage && offpage->AssociatedSheet ? offpage->AssociatedSheet->ID() : QString());
+                }
+                const auto record = item->objActual()->frameworkRecord();
+                return QStringLiteral("%1/%2").arg(record->tableName()).arg(record->ID());
+            };
+            for (cMediaSegment *segment : window->mediaSegments())
+                lines.append(QStringLiteral("%1: %2 > %3 | %4 | %5")
+                                 .arg(segment->Parent ? segment->Parent->ID : QStringLiteral("?"),
+                                      name(segment->ObjTerminus1()), name(segment->ObjTerminus2()),
+                                      segment->NodeString(), segment->SerialString()));
+            lines.sort();
+            all[window->ID()] = lines;
+        }
+        return all;
+    }
+
     std::map<QString, ShownWindow> shownWindows() const {
         std::map<QString, ShownWindow> all;
         for (const std::shared_ptr<cSheetWindow> &window : design->SheetWindows)
@@ -167,6 +212,17 @@ TEST_F(PopulateTest, ADesignComesBackAsItWasSaved) {
     std::shared_ptr<cSheetWindow> rack = addCollection(*lab, QStringLiteral("Rack 3"), 1000, 1000);
     addDevice(*lab, "CRV-H824", 4000, 3000);
     addDevice(*rack, "CRV-H812", 1500, 1500);
+    cScreenObject *switch2 = addDevice(*top, "CRV-H824", 2000, 5000);
+    cScreenObject *inRack = addDevice(*rack, "CRV-H824", 3000, 3000);
+    // Media on one window with bends and labels, and across two levels of windows.
+    const std::shared_ptr<cMetaMedia> local = design->Connect(freePortOf(router), freePortOf(switch2), 2, 0);
+    ASSERT_TRUE(local);
+    cMediaSegment *bent = local->ChildMedias.Item(QStringLiteral("1")).get();
+    bent->setNodeString(QStringLiteral("2240,3500,4000,3500,"));
+    bent->Redraw(false);
+    catalogue.SerializeLabels(*bent, QStringLiteral("2:<0>[Arial; S=8 CENTER D=0 B=16777215 F=0]~"));
+    ASSERT_TRUE(design->Connect(freePortOf(router), freePortOf(inRack), 2, 0));
+    const qint64 localId = local->kfwMedia()->ID();
     addText(*top, QStringLiteral("Floor 2"), 500, 500);
     addText(*rack, QStringLiteral("Top of rack"), 600, 700);
     kv::settings().defaultDeviceLabel = QStringLiteral("2:<0>%N<1>[Arial; S=9 CENTER D=2 B=16777215 F=0]~");
@@ -194,6 +250,8 @@ TEST_F(PopulateTest, ADesignComesBackAsItWasSaved) {
     top->Reorder(false);
 
     const std::map<QString, ShownWindow> before = shownWindows();
+    const std::map<QString, QStringList> mediaBefore = shownMedia();
+    ASSERT_EQ(mediaBefore.at(rack->ID()).size(), 1);
     const QString first = run.path(QStringLiteral("round.kds"));
     reopen(first);
     const QStringList storedFirst = storedProperties(first);
@@ -217,6 +275,14 @@ TEST_F(PopulateTest, ADesignComesBackAsItWasSaved) {
             }
         }
     }
+    for (const auto &[id, lines] : mediaBefore) {
+        SCOPED_TRACE(id.toStdString());
+        EXPECT_EQ(shownMedia().at(id).join(u'\n').toStdString(), lines.join(u'\n').toStdString());
+    }
+    EXPECT_EQ(design->MetaMedias.Count(), 2);
+    const kvf::MediaPtr localMedia = design->KFWMedias->FindByID(localId);
+    EXPECT_EQ(design->GetMediaObject(localMedia),
+              design->MetaMedias.Item(QString::number(localMedia->ID())).get());
     std::shared_ptr<cSheetWindow> lab2 = design->SheetWindows.Item(lab->ID());
     std::shared_ptr<cSheetWindow> rack2 = design->SheetWindows.Item(rack->ID());
     EXPECT_EQ(lab2->ParentWindow(), design->TopSheet().get());
@@ -247,6 +313,7 @@ TEST_F(PopulateTest, ADesignComesBackAsItWasSaved) {
         if (line.contains(QLatin1String("read_")))
             ADD_FAILURE() << line.toStdString();
     EXPECT_EQ(shownWindows(), after);
+    EXPECT_EQ(shownMedia(), mediaBefore);
 }
 
 TEST_F(PopulateTest, TheStoredStackingOrderHolds) {
