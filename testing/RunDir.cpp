@@ -18,6 +18,30 @@ void restore(const char *name, const QByteArray &old, bool had) {
     else
         qunsetenv(name);
 }
+
+// A test or benchmark started by hand (ctest and tools/bench name the folders in
+// KV_BUILD_DIR and KV_SOURCE_DIR) lies below its build folder, the one that holds
+// CMakeCache.txt, which names the source folder. Nothing is compiled in, so a clone in
+// another folder compiles the same and hits the compiler cache.
+QString buildDirAbove(const QString &program) {
+    for (QDir dir = QFileInfo(program).dir();;) {
+        if (dir.exists(QStringLiteral("CMakeCache.txt")))
+            return dir.absolutePath();
+        if (!dir.cdUp())
+            qFatal("kvtest: no build folder (with CMakeCache.txt) above %s; set KV_BUILD_DIR",
+                   qPrintable(program));
+    }
+}
+QString sourceDirOfBuild(const QString &build) {
+    QFile cache(build + QStringLiteral("/CMakeCache.txt"));
+    if (cache.open(QIODevice::ReadOnly))
+        while (!cache.atEnd()) {
+            const QByteArray line = cache.readLine().trimmed();
+            if (line.startsWith("CMAKE_HOME_DIRECTORY:INTERNAL="))
+                return QString::fromLocal8Bit(line.mid(line.indexOf('=') + 1));
+        }
+    qFatal("kvtest: %s/CMakeCache.txt names no source folder; set KV_SOURCE_DIR", qPrintable(build));
+}
 } // namespace
 
 RunDir::RunDir() {
@@ -73,10 +97,17 @@ void prepareTestProcess() {
 }
 
 QString sourceDir() {
-    return qEnvironmentVariable("KV_SOURCE_DIR", QStringLiteral(KV_SOURCE_DIR_DEFAULT));
+    if (qEnvironmentVariableIsSet("KV_SOURCE_DIR"))
+        return qEnvironmentVariable("KV_SOURCE_DIR");
+    static const QString found = sourceDirOfBuild(buildDir());
+    return found;
 }
 QString buildDir() {
-    return qEnvironmentVariable("KV_BUILD_DIR", QStringLiteral(KV_BUILD_DIR_DEFAULT));
+    if (qEnvironmentVariableIsSet("KV_BUILD_DIR"))
+        return qEnvironmentVariable("KV_BUILD_DIR");
+    static const QString found =
+        buildDirAbove(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath());
+    return found;
 }
 QString sampleDeviceDatabase() {
     return buildDir() + QStringLiteral("/resources/sampledb/template.kdt");

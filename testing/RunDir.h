@@ -34,7 +34,9 @@ private:
 // otherwise.
 void prepareTestProcess();
 
-// The source tree (for fixtures kept beside the tests) and the build tree.
+// The source tree (for fixtures kept beside the tests) and the build tree: KV_SOURCE_DIR
+// and KV_BUILD_DIR when set (ctest and tools/bench set them), else found from the
+// running program, which lies below its build tree.
 QString sourceDir();
 QString buildDir();
 // The sample device database the build makes (target kv_sample_database).

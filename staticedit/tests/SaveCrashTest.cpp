@@ -25,7 +25,7 @@ TEST(SaveCrash, AnEditorKilledInTheMiddleOfASaveLeavesTheTargetWhole) {
     };
 
     QProcess child;
-    child.start(QStringLiteral(KV_STATICEDIT_SAVEHELPER), {target});
+    child.start(kvtest::buildDir() + QStringLiteral("/staticedit/kv_staticedit_savehelper"), {target});
     ASSERT_TRUE(child.waitForStarted());
     ASSERT_TRUE(child.waitForReadyRead(60000)) << child.readAllStandardError().toStdString();
     EXPECT_TRUE(child.readLine().startsWith("saving"));

@@ -1,5 +1,7 @@
 #include "platform/automation/testbus/PrivateBus.h"
 
+#include "testing/RunDir.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -22,10 +24,6 @@
 namespace automation::test {
 
 namespace {
-QString buildDir() {
-    return qEnvironmentVariable("KV_BUILD_DIR", QStringLiteral(KV_BUILD_DIR_DEFAULT));
-}
-
 // Waits until a process that is not this one's child has ended (a zombie of its own
 // parent counts as ended), or the time is up. True when it has ended.
 bool waitForEnd(pid_t pid, int timeoutMs) {
@@ -43,7 +41,7 @@ bool waitForEnd(pid_t pid, int timeoutMs) {
 } // namespace
 
 PrivateBus::PrivateBus() {
-    const QString config = buildDir() + QStringLiteral("/testbus/session.conf");
+    const QString config = kvtest::buildDir() + QStringLiteral("/testbus/session.conf");
     if (!QFileInfo::exists(config)) {
         qFatal("The test bus configuration %s is missing: configure the build first", qPrintable(config));
     }

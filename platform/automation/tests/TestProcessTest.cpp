@@ -30,7 +30,7 @@ TEST(TestProcess, LeavesNoRunTimeFolderAndNoServer) {
     environment.insert(QStringLiteral("TMPDIR"), temp.path());
     QProcess probe;
     probe.setProcessEnvironment(environment);
-    probe.start(QStringLiteral(KV_RUNDIR_PROBE), {});
+    probe.start(kvtest::buildDir() + QStringLiteral("/testbin/kv_automation_rundirprobe"), {});
     ASSERT_TRUE(probe.waitForFinished(60000));
     const QString output = QString::fromLocal8Bit(probe.readAllStandardOutput());
     ASSERT_EQ(probe.exitCode(), 0) << output.toStdString() << probe.readAllStandardError().toStdString();
