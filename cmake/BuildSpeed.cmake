@@ -15,6 +15,13 @@ if(CCACHE_PROGRAM)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${KV_CCACHE})
 endif()
 add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.)
+# Qt's test library hands every test that links it its source and build folders as
+# definitions (for QFINDTESTDATA and QTEST_MAIN, which our GoogleTest tests do not use);
+# they are dropped, since an absolute path compiled in makes a clone elsewhere miss the
+# cache. Tests find their files at run time (testing/RunDir.h).
+get_target_property(KV_QT_TEST_DEFINITIONS Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
+list(FILTER KV_QT_TEST_DEFINITIONS EXCLUDE REGEX "^QT_TESTCASE_")
+set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${KV_QT_TEST_DEFINITIONS}")
 
 # lld links the many test executables several times faster than the default linker.
 include(CheckLinkerFlag)
