@@ -110,7 +110,8 @@ public:
     // ("Accept Defaults" is a setting: kv::settings().booAcceptDefaults.)
     virtual bool menuBarHasFocus() const = 0;
     virtual bool whiteboardMode() const = 0; // off at every start, never stored
-    virtual float hitTolerance() const = 0;  // 5 x the screen's twips per pixel
+    virtual void setWhiteboardMode(bool) {}
+    virtual float hitTolerance() const = 0; // 5 x the screen's twips per pixel
 };
 
 } // namespace kvdesign

@@ -94,7 +94,8 @@ public:
     void Popup(PopupMenu, QWidget *, float, float) override {}
     ScaleChoice ScaleOptions() override { return {}; }
     bool menuBarHasFocus() const override { return false; }
-    bool whiteboardMode() const override { return false; }
+    bool whiteboardMode() const override { return m_whiteboardMode; }
+    void setWhiteboardMode(bool on) override { m_whiteboardMode = on; }
     float hitTolerance() const override;
 
 protected:
@@ -128,6 +129,7 @@ private:
     bool m_immediateReady = false; // booImmediateReady
     int intCloseAttempts = 0;
     int m_statusRepaints = 0;
+    bool m_whiteboardMode = false; // booWhiteboardMode: off at every start, never stored
 };
 
 } // namespace kvdesign

@@ -1,22 +1,31 @@
 // PendingDialogs.h - the object dialogs the program runs with until they are built:
-// every dialog answers as if the user had cancelled it.
+// every dialog answers as if the user had cancelled it, except the port choices of a
+// connection, which go to the connection choice once the program has given it.
 #pragma once
 
+#include "design/dialogs/ConnectionChoice.h"
 #include "design/model/ObjectDialogs.h"
 
 namespace kvdesign {
 
 class PendingDialogs : public ObjectDialogs {
 public:
-    std::shared_ptr<kvf::FrameworkPort> DisplayStart(ItemActual &, vb::Integer, vb::Integer, bool) override {
-        return nullptr;
+    ConnectionChoice *connections = nullptr; // frmConnOptions
+
+    std::shared_ptr<kvf::FrameworkPort> DisplayStart(ItemActual &dvc, vb::Integer type, vb::Integer subtype,
+                                                     bool neverShow) override {
+        return connections ? connections->DisplayStart(dvc, type, subtype, neverShow) : nullptr;
     }
-    std::shared_ptr<kvf::FrameworkPort> DisplayEnd(ItemActual &, const std::shared_ptr<kvf::FrameworkPort> &,
-                                                   vb::Integer, vb::Integer) override {
-        return nullptr;
+    std::shared_ptr<kvf::FrameworkPort> DisplayEnd(ItemActual &target,
+                                                   const std::shared_ptr<kvf::FrameworkPort> &source,
+                                                   vb::Integer type, vb::Integer subtype) override {
+        return connections ? connections->DisplayEnd(target, source, type, subtype) : nullptr;
     }
-    vb::Long SelectedMedia() const override { return 0; }
-    void UnloadConnOptions() override {}
+    vb::Long SelectedMedia() const override { return connections ? connections->SelectedMedia() : 0; }
+    void UnloadConnOptions() override {
+        if (connections)
+            connections->UnloadConnOptions();
+    }
     void AggDevice(bool, const std::shared_ptr<kvf::FrameworkAggregate> &) override {}
     AggOptsAnswer AggOpts(const QList<cScreenObject *> &) override { return {}; }
     int HowMany(controls::Control &) override { return 0; }

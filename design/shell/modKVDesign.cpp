@@ -29,18 +29,22 @@ modKVDesign::modKVDesign()
     // once both exist.
     : MDIForm(*this), states(modelBeingMade()), pictures(framework),
       model(MDIForm, pendingDialogs, pictures, states), sheets(model, framework), canvas(sheets),
-      commands(&m_noCommands), designFiles(&m_designFiles), clients(&m_noClients), helpers(&m_noHelpers),
-      splash(&m_noSplash), Beep([] { QApplication::beep(); }), m_designFiles(model.states) {
+      connectionChoice(model, remedies), commands(&m_noCommands), designFiles(&m_designFiles),
+      clients(&m_noClients), helpers(&m_noHelpers), splash(&m_noSplash), Beep([] { QApplication::beep(); }),
+      m_designFiles(model.states) {
     sheets.mdiArea = MDIForm.mdiArea();
     sheets.saveQuestion = &m_designFiles;
     sheets.Beep = [this] { Beep(); };
     labels.install(model);
     canvas.attach();
+    pendingDialogs.connections = &connectionChoice;
 }
 
 modKVDesign::~modKVDesign() {
     // The designs' windows live in the main window's area and use the contexts. What is
     // still open now closes unasked: the shut-down has asked already.
+    pendingDialogs.connections = nullptr;
+    connectionChoice.UnloadConnOptions();
     SaveQuestion unasked;
     sheets.saveQuestion = &unasked;
     while (sheets.DesignSheets.Count() > 0)

@@ -49,6 +49,8 @@ public:
     SheetContext sheets;
     CanvasContext canvas;
     cPropertyName labels;
+    RemedyChooser remedies; // frmRemedy: none yet, so no adaptor device is offered
+    ConnectionChoice connectionChoice;
 
     // Neighbours of later parts (never nullptr).
     CommandDispatch *commands;

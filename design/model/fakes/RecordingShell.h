@@ -61,6 +61,7 @@ public:
     ScaleChoice ScaleOptions() override;
     bool menuBarHasFocus() const override { return menuBarFocus; }
     bool whiteboardMode() const override { return whiteboard; }
+    void setWhiteboardMode(bool on) override { whiteboard = on; }
     float hitTolerance() const override { return tolerance; }
 };
 
