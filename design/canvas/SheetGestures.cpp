@@ -2,6 +2,7 @@
 // what the work-area, item and key handlers share (the work area: WorkAreaGestures.cpp,
 // items: ItemGestures.cpp and ItemMove.cpp, keys: KeyboardGestures.cpp).
 #include "design/canvas/SheetGestures.h"
+#include "design/canvas/SheetCommands.h"
 
 #include "design/canvas/CanvasContext.h"
 #include "design/canvas/ConnectGestures.h"
@@ -32,7 +33,10 @@ CanvasContext::CanvasContext(SheetContext &sheets_) : sheets(sheets_), neighbour
 }
 
 void CanvasContext::attach() {
-    sheets.formAttachers.push_back([this](frmChild &form) { new SheetGestures(form, *this); });
+    sheets.formAttachers.push_back([this](frmChild &form) {
+        new SheetGestures(form, *this);
+        new SheetCommands(form, *this);
+    });
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "design/sheet/SheetContext.h"
 #include "design/sheet/cDesignSheet.h"
 #include "design/sheet/cSheetWindow.h"
+#include "foundation/AnswerProvider.h"
 #include "foundation/Log.h"
 #include "foundation/MessageBox.h"
 #include "foundation/RecentFiles.h"
@@ -26,6 +27,10 @@ namespace kvdesign {
 SaveAsDialog::~SaveAsDialog() = default;
 
 std::optional<QString> SaveAsDialog::chooseFile(const SaveAsRequest &request, QWidget *owner) {
+    // While questions are answered by a script (tests, scripted sessions) no dialog
+    // opens: the file dialog counts as cancelled.
+    if (kv::answerProvider())
+        return std::nullopt;
     QFileDialog dialog(owner, request.title, request.folder);
     dialog.setObjectName(QStringLiteral("CommonDialog1"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);

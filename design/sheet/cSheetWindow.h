@@ -37,6 +37,7 @@ class cMediaSegment;
 class cMetaMedia;
 class cScreenObject;
 class cSurrogateAggie;
+class cSurrogateColl;
 class cSurrogateDevice;
 class frmChild;
 
@@ -193,6 +194,21 @@ public:
                          const QString &ipAddress);
     cScreenObject *GetDeviceOnSheet(const QString &deviceIdentifier, const QString &macAddress,
                                     const QString &ipAddress);
+
+    // --- removing and copying items (SheetRemoval.cpp) ---
+    // Takes an item off the window (its framework object stays unless the caller deletes
+    // it); with RemoveActual the item lets go of its surrogate too.
+    void RemoveObject(cScreenObject *objWhatever, bool RemoveActual = false);
+    // Delete the framework objects of a device (logged in the work order), a combined
+    // device, a media (on every window), and a collection with every window, item, media
+    // and record inside it and every connector leading into it.
+    void DeleteDevice(cSurrogateDevice &dvc);
+    void DeleteAggie(cSurrogateAggie &agg);
+    void DeleteMedia(cMediaSegment &med);
+    void DeleteCollection(cSurrogateColl &coll);
+    // A copy (or with booMove a move) of an item of any window onto this one, centred at
+    // the point; nullptr for kinds that are not copied so.
+    cScreenObject *CloneScreenObject(cScreenObject &Source, vb::Single sngX, vb::Single sngY, bool booMove);
 
     // --- the selection ---
     // Adds an item (nullptr: only refreshes the bounds) and returns the number selected.

@@ -18,6 +18,7 @@
 #include "platform/controls/Label.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <map>
 #include <sqlite3.h>
 
@@ -418,4 +419,73 @@ TEST_F(PopulateTest, APaletteIsNoDesign) {
     EXPECT_FALSE(design->Populate(0));
     EXPECT_EQ(answers.last().prompt, kv::GetResString(2983));
     design->Unload();
+}
+
+namespace {
+
+// The records of a sheet file's table (named properties "name=value" of each, joined).
+QStringList recordsOf(const QString &path, const char *table) {
+    return storedProperties(path).filter(QRegularExpression(QStringLiteral("^%1/").arg(QLatin1String(table)),
+                                                            QRegularExpression::CaseInsensitiveOption));
+}
+
+} // namespace
+
+TEST_F(PopulateTest, DeletingANestedCollectionLeavesNothingOfItInTheFile) {
+    design = newDesign();
+    std::shared_ptr<cSheetWindow> top = design->TopSheet();
+    cScreenObject *outside = addDevice(*top, "CRV-H824", 2000, 2000);
+    std::shared_ptr<cSheetWindow> lab = addCollection(*top, QStringLiteral("Lab"), 3000, 6000);
+    std::shared_ptr<cSheetWindow> rack = addCollection(*lab, QStringLiteral("Rack"), 1000, 1000);
+    cScreenObject *inLab = addDevice(*lab, "CRV-H824", 4000, 3000);
+    cScreenObject *inRack = addDevice(*rack, "CRV-H812", 1500, 1500);
+    addText(*lab, QStringLiteral("lab note"), 500, 500);
+    addText(*rack, QStringLiteral("rack note"), 500, 500);
+    ASSERT_TRUE(design->Connect(freePortOf(outside), freePortOf(inRack), 2, 0)); // through connectors
+    ASSERT_TRUE(design->Connect(freePortOf(inLab), freePortOf(inRack), 2, 0));
+    const QString path = run.path(QStringLiteral("deleted.kds"));
+    ASSERT_TRUE(design->SaveWithName(path));
+    ASSERT_FALSE(recordsOf(path, "OffpageIcons").isEmpty());
+
+    cScreenObject *labItem = lab->AssociatedScreenObject;
+    top->DeleteCollection(*static_cast<cSurrogateColl *>(labItem->objActual()));
+    top->RemoveObject(labItem, true);
+    EXPECT_EQ(design->SheetWindows.Count(), 1);
+    EXPECT_FALSE(top->CollectionWindows.Contains(lab->ID()));
+    EXPECT_EQ(design->MetaMedias.Count(), 0);
+    for (const std::shared_ptr<cScreenObject> &item : top->ScreenObjects)
+        EXPECT_NE(item->intType(), sotOffpage);
+    EXPECT_EQ(top->ScreenObjects.Count(), 1); // the outside device alone
+    EXPECT_GE(undo.purges, 1);
+
+    ASSERT_TRUE(design->SaveWithName(path));
+    for (const char *table : {"OffpageIcons", "ChildMedias", "DrawingObjects", "mediaObjects", "aggregateObjects"})
+        EXPECT_EQ(recordsOf(path, table).join(u'\n').toStdString(), std::string()) << table;
+    EXPECT_TRUE(recordsOf(path, "collectionObjects/2").isEmpty());
+    EXPECT_TRUE(recordsOf(path, "collectionObjects/3").isEmpty());
+    EXPECT_EQ(design->KFWDevices->Count(), 1);
+}
+
+TEST_F(PopulateTest, ClonesOfTextsAndPictures) {
+    design = newDesign();
+    std::shared_ptr<cSheetWindow> top = design->TopSheet();
+    cScreenObject *text = addText(*top, QStringLiteral("copy me"), 500, 500);
+    auto *source = static_cast<cLabel *>(text->objActual());
+    source->setAlignment(0);
+    source->setForeColor(255);
+    source->Save();
+    cScreenObject *copy = top->CloneScreenObject(*text, 4000, 4000, false);
+    ASSERT_NE(copy, nullptr);
+    auto *cloned = static_cast<cLabel *>(copy->objActual());
+    EXPECT_EQ(cloned->Caption(), QStringLiteral("copy me"));
+    EXPECT_EQ(cloned->Alignment(), 0);
+    EXPECT_EQ(cloned->ForeColor(), 255);
+    EXPECT_NE(cloned->KFWDevice(), source->KFWDevice()); // a record of its own
+    EXPECT_FLOAT_EQ(copy->Left() + copy->Width() / 2, 4000);
+
+    cScreenObject *device = addDevice(*top, "CRV-H824", 2000, 2000);
+    cScreenObject *twin = top->CloneScreenObject(*device, 6000, 2000, false);
+    ASSERT_NE(twin, nullptr);
+    EXPECT_NE(twin->objActual()->frameworkRecord(), device->objActual()->frameworkRecord());
+    EXPECT_TRUE(twin->Visible());
 }

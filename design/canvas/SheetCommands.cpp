@@ -1,0 +1,233 @@
+// SheetCommands.cpp - the command methods of a drawing form and the handle resizing.
+#include "design/canvas/SheetCommands.h"
+
+#include "design/canvas/CanvasContext.h"
+#include "design/canvas/ItemResize.h"
+#include "design/model/ItemActual.h"
+#include "design/model/ItemParent.h"
+#include "design/model/ShellServices.h"
+#include "design/model/States.h"
+#include "design/model/cLabel.h"
+#include "design/model/cOffpage.h"
+#include "design/model/cScreenObject.h"
+#include "design/sheet/SheetContext.h"
+#include "design/sheet/SheetNeighbours.h"
+#include "design/sheet/ToolWindows.h"
+#include "design/sheet/cDesignSheet.h"
+#include "design/sheet/cSheetWindow.h"
+#include "design/sheet/frmChild.h"
+#include "foundation/Log.h"
+#include "foundation/modResource.h"
+#include "platform/controls/ControlArray.h"
+#include "platform/controls/Image.h"
+#include "platform/controls/PictureBox.h"
+#include "platform/controls/ScreenTwips.h"
+#include "platform/controls/Shape.h"
+#include "platform/vb/ResumeNext.h"
+
+namespace kvdesign {
+
+namespace {
+constexpr const char *kCommandsProperty = "kvSheetCommands";
+constexpr int kAltMask = 4;
+} // namespace
+
+SheetCommands::SheetCommands(frmChild &form, CanvasContext &canvas)
+    : QObject(&form), m_form(form), m_canvas(canvas) {
+    form.setProperty(kCommandsProperty, QVariant::fromValue<QObject *>(this));
+    connect(form.picHandle, &controls::ControlArrayBase::MouseDown, this, &SheetCommands::pichandle_MouseDown);
+    connect(form.picHandle, &controls::ControlArrayBase::MouseMove, this, &SheetCommands::pichandle_MouseMove);
+    connect(form.picHandle, &controls::ControlArrayBase::MouseUp, this, &SheetCommands::pichandle_MouseUp);
+}
+
+SheetCommands *SheetCommands::of(const frmChild &form) {
+    return dynamic_cast<SheetCommands *>(form.property(kCommandsProperty).value<QObject *>());
+}
+
+// --- file ---
+
+void SheetCommands::miFileSave_Click() {
+    cSheetWindow *window = m_form.SheetWindow;
+    cDesignSheet *design = window ? window->DesignSheet() : nullptr;
+    if (!design)
+        return;
+    if (design->strFileName().left(10).compare(kv::GetResString(2530).left(10), Qt::CaseInsensitive) == 0) {
+        miFileSaveAs_Click();
+        return;
+    }
+    kv::LogTrace(QStringLiteral("save file ") + design->strFileName());
+    States &states = window->context().states();
+    states.SetState(ST_SavingFile);
+    window->context().shell().ShowStatusMessage(kv::GetResString(2531));
+    design->Save();
+    if (window->context().quickLook->loaded())
+        window->context().quickLook->RefreshDisplay();
+    states.ResetToBaseState();
+}
+
+void SheetCommands::miFileSaveAs_Click() {
+    cSheetWindow *window = m_form.SheetWindow;
+    cDesignSheet *design = window ? window->DesignSheet() : nullptr;
+    if (!design)
+        return;
+    design->SaveAs();
+    if (window->context().quickLook->loaded())
+        window->context().quickLook->RefreshDisplay();
+    window->context().states().ResetToBaseState();
+}
+
+void SheetCommands::miFileClose_Click() {
+    cSheetWindow *window = m_form.SheetWindow;
+    cDesignSheet *design = window ? window->DesignSheet() : nullptr;
+    if (!design)
+        return;
+    States &states = window->context().states();
+    if (states.st_state == ST_Draw)
+        states.SetState(ST_Select); // stores the shapes
+    design->Unload();
+}
+
+// --- the active item ---
+
+void SheetCommands::refreshSelection(bool clearFirst) {
+    cSheetWindow *window = m_form.SheetWindow;
+    window->intAddToSelectedItems(nullptr, clearFirst, false, true, false);
+    if (m_form.Arranger)
+        m_form.Arranger->UpdateSelect();
+}
+
+void SheetCommands::moveActiveItem(int Index, bool always) {
+    cSheetWindow *window = m_form.SheetWindow;
+    cScreenObject *item = window ? window->objActiveItem() : nullptr;
+    if (!item || window->ScreenObjects.Count() <= 1)
+        return;
+    auto &order = window->ScreenObjects;
+    const std::shared_ptr<cScreenObject> keep = order.Item(item->ID);
+    const bool inPlace = Index == 0 ? order.Item(order.Count()) == keep : order.Item(1) == keep;
+    if (inPlace && !always)
+        return;
+    order.Remove(item->ID);
+    if (Index == 0)
+        order.Add(keep, item->ID);
+    else
+        order.AddBefore(keep, 1, item->ID);
+    window->Reorder(false);
+}
+
+void SheetCommands::miTextOrderChoice_Click(int Index) {
+    moveActiveItem(Index, true);
+    if (cScreenObject *item = m_form.SheetWindow ? m_form.SheetWindow->objActiveItem() : nullptr)
+        item->objActual()->Save();
+}
+
+void SheetCommands::miDeviceOrderChoice_Click(int Index) {
+    moveActiveItem(Index, false);
+}
+
+void SheetCommands::miTextSizeChoice_Click(int Index) {
+    cScreenObject *item = m_form.SheetWindow ? m_form.SheetWindow->objActiveItem() : nullptr;
+    if (!item)
+        return;
+    item->Resize(Index == 0 ? 0.75f : 1.25f);
+    item->objActual()->Save();
+    refreshSelection(false);
+}
+
+void SheetCommands::miTextAlignChoice_Click(int Index) {
+    cScreenObject *item = m_form.SheetWindow ? m_form.SheetWindow->objActiveItem() : nullptr;
+    auto *text = item ? dynamic_cast<cLabel *>(item->objActual()) : nullptr;
+    if (!text)
+        return;
+    text->setAlignment(vb::Integer(Index));
+    text->Save();
+}
+
+void SheetCommands::miMarqueeSizeChoice_Click(int Index) {
+    cSheetWindow *window = m_form.SheetWindow;
+    if (!window)
+        return;
+    States &states = window->context().states();
+    states.SetState(ST_Resizing);
+    const vb::Single factor = Index == 0 ? 0.75f : Index == 1 ? 1.3333334f : 0;
+    if (factor != 0)
+        for (cScreenObject *item : window->SelectedItems.values())
+            item->Resize(factor);
+    refreshSelection(false);
+    states.ResetToBaseState();
+}
+
+void SheetCommands::miOffpageGoto_Click(int Index) {
+    cSheetWindow *window = m_form.SheetWindow;
+    if (!window)
+        return;
+    cSheetWindow *target = nullptr;
+    if (Index == 0) {
+        cScreenObject *item = window->objActiveItem();
+        const auto *offpage = item ? dynamic_cast<const cOffpage *>(item->objActual()) : nullptr;
+        target = offpage ? dynamic_cast<cSheetWindow *>(offpage->AssociatedSheet) : nullptr;
+    } else if (Index == 1) {
+        target = window->DesignSheet() ? window->DesignSheet()->TopSheet().get() : nullptr;
+    } else if (Index == 2) {
+        target = window->ParentWindow();
+    }
+    if (target)
+        target->Show();
+}
+
+// --- handle resizing ---
+
+void SheetCommands::pichandle_MouseDown(int, int, int, vb::Single X, vb::Single Y) {
+    cSheetWindow *window = m_form.SheetWindow;
+    cScreenObject *item = window ? window->objActiveItem() : nullptr;
+    const vb::Integer state = window ? window->context().states().st_state : 0;
+    if (!item || state == ST_Connect || state == 106 || state == 116 || state == ST_Draw || state == 153)
+        return;
+    sngResizeGrabX = X;
+    sngResizeGrabY = Y;
+    m_pressed = QRectF(item->Left(), item->Top(), item->Width(), item->Height());
+    m_form.shpSelected->Move(m_pressed.left(), m_pressed.top(), m_pressed.width(), m_pressed.height());
+    m_form.shpSelected->setVisible(true);
+    m_form.shpSelected->ZOrder(0);
+    if (ItemTracker *tracker = item->Tracker())
+        tracker->Hide();
+    booResizingItem = true;
+}
+
+void SheetCommands::pichandle_MouseMove(int Index, int, int Shift, vb::Single X, vb::Single Y) {
+    cSheetWindow *window = m_form.SheetWindow;
+    cScreenObject *item = window ? window->objActiveItem() : nullptr;
+    const vb::Integer state = window ? window->context().states().st_state : 0;
+    if (!booResizingItem || !item || state == ST_Draw || state == 153)
+        return;
+    const bool holdRatio = item->intType() != sotText && (Shift & kAltMask) == 0;
+    item->setVisible(false);
+    window->context().shell().ShowStatusMessage(kv::GetResString(holdRatio ? 2587 : 2588));
+    const QRectF rect = resizedItemRect(Index % 8, m_pressed, X - sngResizeGrabX, Y - sngResizeGrabY, holdRatio);
+    const double floor = 12 * controls::TwipsPerPixelX();
+    if (resizeRectAllowed(rect, floor, QSizeF(m_form.picWorkarea->Width(), m_form.picWorkarea->Height())))
+        m_form.shpSelected->Move(rect.left(), rect.top(), rect.width(), rect.height());
+}
+
+void SheetCommands::pichandle_MouseUp(int, int, int, vb::Single, vb::Single) {
+    cSheetWindow *window = m_form.SheetWindow;
+    cScreenObject *item = window ? window->objActiveItem() : nullptr;
+    const vb::Integer state = window ? window->context().states().st_state : 0;
+    if (!booResizingItem || state == ST_Draw || state == 153)
+        return;
+    booResizingItem = false;
+    if (!item)
+        return;
+    const controls::Shape &rect = *m_form.shpSelected;
+    item->Move({rect.Left(), rect.Top(), rect.Width(), rect.Height()});
+    item->setVisible(true);
+    m_form.shpSelected->setVisible(false);
+    if (item->intType() == sotText)
+        if (auto *label = dynamic_cast<controls::Label *>(item->Control()))
+            label->setAutoSize(true);
+    if (ItemTracker *tracker = item->Tracker())
+        tracker->Show();
+    refreshSelection(false);
+    window->context().shell().ShowStatusMessage(kv::GetResString(2589));
+}
+
+} // namespace kvdesign
