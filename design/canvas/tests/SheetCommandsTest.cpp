@@ -1,0 +1,102 @@
+// SheetCommandsTest.cpp - the command methods of a drawing form: the file commands, the
+// stacking of the active item, and resizing it by its tracker handles.
+#include "design/canvas/SheetCommands.h"
+#include "design/canvas/ItemResize.h"
+#include "design/canvas/tests/GestureFixture.h"
+
+#include "platform/controls/Shape.h"
+
+using namespace kvcanvastest;
+
+TEST(ItemResize, HandlesMoveTheirEdgesAndCornersKeepTheRatio) {
+    const QRectF item(1000, 1000, 600, 400);
+    const struct {
+        int place;
+        double dx, dy;
+        bool hold;
+        QRectF expected;
+    } cases[] = {
+        {5, 300, 150, true, {1000, 1000, 825, 550}}, // the smaller displacement decides
+        {5, 300, 0, true, {1000, 1000, 600, 400}},
+        {5, 300, 150, false, {1000, 1000, 900, 550}}, // Alt: free
+        {1, -300, -150, true, {775, 850, 825, 550}},
+        {3, 300, -150, false, {1000, 850, 900, 550}},
+        {7, -300, 150, false, {700, 1000, 900, 550}},
+        {4, 300, 0, true, {1000, 900, 900, 600}},
+        {4, 300, 0, false, {1000, 1000, 900, 400}},
+        {6, 0, 100, true, {925, 1000, 750, 500}},
+        {2, 0, -100, false, {1000, 900, 600, 500}},
+        {0, -150, 0, true, {850, 950, 750, 500}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message() << "place " << c.place << " by " << c.dx << ", " << c.dy);
+        const QRectF r = resizedItemRect(c.place, item, c.dx, c.dy, c.hold);
+        EXPECT_NEAR(r.left(), c.expected.left(), 1e-6);
+        EXPECT_NEAR(r.top(), c.expected.top(), 1e-6);
+        EXPECT_NEAR(r.width(), c.expected.width(), 1e-6);
+        EXPECT_NEAR(r.height(), c.expected.height(), 1e-6);
+    }
+    const QSizeF area(20000, 20000);
+    EXPECT_TRUE(resizeRectAllowed({0, 0, 180, 180}, 180, area));
+    EXPECT_FALSE(resizeRectAllowed({0, 0, 150, 400}, 180, area)); // narrower than 12 pixels
+    EXPECT_FALSE(resizeRectAllowed({-1, 0, 400, 400}, 180, area));
+    EXPECT_FALSE(resizeRectAllowed({19800, 0, 400, 400}, 180, area));
+}
+
+namespace {
+
+class SheetCommandsTest : public GestureTest {
+protected:
+    SheetCommands &commands() { return *SheetCommands::of(*form); }
+};
+
+} // namespace
+
+TEST_F(SheetCommandsTest, DraggingTheBottomRightHandleResizesTheItemOnRelease) {
+    cScreenObject *item = device(3000, 3000);
+    item->Move({2000.0, 2000.0, 600.0, 400.0});
+    top->setObjActiveItem(item);
+    commands().pichandle_MouseDown(5, 1, 0, 30, 30);
+    EXPECT_TRUE(commands().booResizingItem);
+    commands().pichandle_MouseMove(5, 1, 0, 330, 180);
+    EXPECT_FALSE(item->Visible());
+    EXPECT_TRUE(shell.calls.contains(QStringLiteral("ShowStatusMessage: ") + kv::GetResString(2587)));
+    commands().pichandle_MouseUp(5, 1, 0, 330, 180);
+    EXPECT_EQ(QRectF(item->Left(), item->Top(), item->Width(), item->Height()), QRectF(2000, 2000, 825, 550));
+    EXPECT_TRUE(item->Visible());
+    EXPECT_FALSE(form->shpSelected->Visible());
+    EXPECT_TRUE(shell.calls.contains(QStringLiteral("ShowStatusMessage: ") + kv::GetResString(2589)));
+
+    // With Alt the ratio is free; a drag below twelve pixels keeps the last size allowed.
+    commands().pichandle_MouseDown(5, 1, 0, 0, 0);
+    commands().pichandle_MouseMove(5, 1, 4, 75, 0);
+    commands().pichandle_MouseMove(5, 1, 4, -800, 0); // 25 twips wide: too narrow
+    commands().pichandle_MouseUp(5, 1, 4, -800, 0);
+    EXPECT_EQ(QRectF(item->Left(), item->Top(), item->Width(), item->Height()), QRectF(2000, 2000, 900, 550));
+}
+
+TEST_F(SheetCommandsTest, BringToFrontAndSendToBack) {
+    cScreenObject *a = device(1000, 1000), *b = device(3000, 1000), *c = device(5000, 1000);
+    const auto order = [this] {
+        QStringList ids;
+        for (const std::shared_ptr<cScreenObject> &item : top->ScreenObjects)
+            ids.append(item->ID);
+        return ids;
+    };
+    top->setObjActiveItem(a);
+    commands().miDeviceOrderChoice_Click(0);
+    EXPECT_EQ(order(), (QStringList{b->ID, c->ID, a->ID}));
+    commands().miDeviceOrderChoice_Click(0); // already in front: nothing
+    EXPECT_EQ(order(), (QStringList{b->ID, c->ID, a->ID}));
+    top->setObjActiveItem(c);
+    commands().miDeviceOrderChoice_Click(1);
+    EXPECT_EQ(order(), (QStringList{c->ID, b->ID, a->ID}));
+    EXPECT_EQ(a->objActual()->frameworkRecord()->GetProperty(QStringLiteral("ZIndex")), QStringLiteral("3"));
+}
+
+TEST_F(SheetCommandsTest, SaveOnAnUntitledDesignRunsSaveAs) {
+    EXPECT_TRUE(design->strFileName().startsWith(kv::GetResString(2530)));
+    commands().miFileSave_Click(); // the file dialog answers Cancel while a script answers
+    EXPECT_TRUE(design->strFileName().startsWith(kv::GetResString(2530)));
+    EXPECT_EQ(states.calls.filter(QStringLiteral("SetState: ") + StateName(ST_SavingFile)).size(), 0);
+}
