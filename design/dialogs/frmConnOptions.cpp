@@ -94,7 +94,12 @@ frmConnOptions::frmConnOptions(ModelContext &model, RemedyChooser &remedies, QWi
         Check1[i] = new QCheckBox(kv::GetResString(checkTexts[i]), Frame2);
         Check1[i]->setObjectName(QStringLiteral("Check1_%1").arg(i));
         Check1[i]->setChecked(checkValues[i]);
-        // The ribbon button and its check box mirror each other.
+        // The ribbon button and its check box mirror each other; the button shows its state.
+        const auto mark = [button = SSRibbon1[i]](bool on) {
+            button->setText(on ? QStringLiteral("\u2714") : QString());
+        };
+        mark(checkValues[i]);
+        connect(SSRibbon1[i], &QToolButton::toggled, SSRibbon1[i], mark);
         connect(Check1[i], &QCheckBox::toggled, SSRibbon1[i], &QToolButton::setChecked);
         connect(SSRibbon1[i], &QToolButton::toggled, Check1[i], &QCheckBox::setChecked);
         row->addWidget(SSRibbon1[i]);
