@@ -8,6 +8,7 @@
 #include "platform/controls/Colors.h"
 #include "platform/framework/ConnectionRules.h"
 #include "platform/framework/KFWCollection.h"
+#include "platform/rules/RuleEngine.h"
 
 namespace kvcanvastest {
 namespace {
@@ -259,6 +260,33 @@ TEST_F(ConnectGesturesTest, AGroupWithAMemberWithoutPortsFails) {
     ASSERT_FALSE(answers.asked().isEmpty());
     EXPECT_TRUE(answers.last().prompt.startsWith(QStringLiteral("At least one of the selected devices")));
     EXPECT_EQ(states.st_state, ST_Select);
+}
+
+} // namespace
+} // namespace kvcanvastest
+
+namespace kvcanvastest {
+namespace {
+
+TEST_F(ConnectGesturesTest, DevicesMadeByDatabaseRowAreJoinedAndARefusalShows4060) {
+    kvrule::installConnectionRules();
+    cScreenObject *hub = top->AddNewDeviceByRowID(1, 2000, 6000);     // a 10BASE-T hub
+    cScreenObject *server = top->AddNewDeviceByRowID(39, 5000, 6000); // a server
+    cScreenObject *fddi = top->AddNewDeviceByRowID(28, 8000, 6000);   // an FDDI concentrator
+    ASSERT_TRUE(hub && server && fddi);
+    press(*hub);
+    press(*server);
+    EXPECT_EQ(lastStatus(), QStringLiteral("Connection completed!"));
+    EXPECT_EQ(design->KFWMedias->Count(), 1);
+    // A port the rules refuse, handed over as if picked by the user.
+    dialogs.acceptFirst = false;
+    dialogs.startPort = frameworkOf(hub)->AnyPort(5);
+    dialogs.endPort = frameworkOf(fddi)->AnyPort(0);
+    press(*hub);
+    press(*fddi);
+    ASSERT_FALSE(answers.asked().isEmpty());
+    EXPECT_EQ(answers.last().prompt, QStringLiteral("Unexpected error completing connection."));
+    EXPECT_EQ(design->KFWMedias->Count(), 1);
 }
 
 } // namespace

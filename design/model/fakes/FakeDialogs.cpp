@@ -22,6 +22,7 @@ std::shared_ptr<kvf::FrameworkPort> FakeDialogs::DisplayStart(ItemActual &surrog
                      .arg(neverShow ? QStringLiteral("True") : QStringLiteral("False")));
     if (!acceptFirst)
         return startPort;
+    m_askedMedia = vb::Long(mediaType) * 1000 + mediaSubtype;
     if (auto *device = dynamic_cast<cSurrogateDevice *>(&surrogate); device && device->KFWDevice()) {
         const kvf::FrameworkPortList list = device->KFWDevice()->GetValidStartList(mediaType, mediaSubtype);
         return list.Count() > 0 ? device->KFWDevice()->AnyPort(list.Item(0).PortNumber) : nullptr;

@@ -34,7 +34,8 @@ public:
     std::shared_ptr<kvf::FrameworkPort> DisplayEnd(ItemActual &surrogate,
                                                    const std::shared_ptr<kvf::FrameworkPort> &startPort,
                                                    vb::Integer mediaType, vb::Integer mediaSubtype) override;
-    vb::Long SelectedMedia() const override { return selectedMedia; }
+    // With acceptFirst, the media the last start was asked for.
+    vb::Long SelectedMedia() const override { return acceptFirst ? m_askedMedia : selectedMedia; }
     void UnloadConnOptions() override;
     void AggDevice(bool showUncombine, const std::shared_ptr<kvf::FrameworkAggregate> &aggregate) override;
     AggOptsAnswer AggOpts(const QList<cScreenObject *> &selected) override;
@@ -49,6 +50,9 @@ public:
     void ChooseSize() override;
     bool booValidationLoaded() const override { return validationLoaded; }
     void UnloadErrorDisplay() override;
+
+private:
+    vb::Long m_askedMedia = 0;
 };
 
 } // namespace kvdesign::fakes
