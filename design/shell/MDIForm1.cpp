@@ -16,6 +16,7 @@
 #include "foundation/Program.h"
 #include "foundation/Settings.h"
 #include "foundation/modResource.h"
+#include "platform/bars/Bar.h"
 #include "platform/common/kvcomm.h"
 #include "platform/controls/ScreenTwips.h"
 #include "platform/controls/Timer.h"
@@ -161,6 +162,7 @@ bool MDIForm1::eventFilter(QObject *watched, QEvent *event) {
 
 void MDIForm1::MDIForm_Load() {
     kvcomm::KVSetMDIFormHWnd(this);
+    m_program.menus.InitMenuBar();
     reposition_immediate();
     fill_in_immediate_display(nullptr);
     m_immediateReady = true;
@@ -225,6 +227,42 @@ void MDIForm1::barMenu_Click(const QString &toolName) {
     m_program.commands->DispatchCommand(toolName);
     if (toolName.compare(QLatin1String("miFileExit"), Qt::CaseInsensitive) != 0)
         mbTimer->start(kDebounceMs);
+}
+
+// ---- the menus' state, kept by the command layer
+
+void MDIForm1::RefreshMenuState() {
+    m_program.menus.RefreshMenuState();
+}
+
+void MDIForm1::SetMenusForForm(QWidget *form) {
+    m_program.menus.SetMenusForForm(form);
+}
+
+void MDIForm1::SetMenusForNoSheet() {
+    m_program.menus.SetMenusForNoSheet();
+}
+
+// Keys of a sheet form with its shift bits (1 Shift, 2 Ctrl, 4 Alt), for the accelerators.
+static Qt::KeyboardModifiers modifiersOfShiftBits(int shift) {
+    Qt::KeyboardModifiers modifiers;
+    if (shift & 1)
+        modifiers |= Qt::ShiftModifier;
+    if (shift & 2)
+        modifiers |= Qt::ControlModifier;
+    if (shift & 4)
+        modifiers |= Qt::AltModifier;
+    return modifiers;
+}
+
+void MDIForm1::MenuBarKeyDown(int keyCode, int shift) {
+    if (bars::Bar *bar = m_program.menus.bar())
+        bar->keyDown(keyCode, modifiersOfShiftBits(shift));
+}
+
+void MDIForm1::MenuBarKeyUp(int keyCode, int shift) {
+    if (bars::Bar *bar = m_program.menus.bar())
+        bar->keyUp(keyCode, modifiersOfShiftBits(shift));
 }
 
 // ---- status line

@@ -84,9 +84,11 @@ public:
     void focusOnNext(QWidget *form) override;
     QWidget *nextFocusTarget(QWidget *form) const;
     QImage handlePicture(bool enabled) const override;
-    void RefreshMenuState() override {}
-    void SetMenusForForm(QWidget *) override {}
-    void SetMenusForNoSheet() override {}
+    void RefreshMenuState() override;
+    void MenuBarKeyDown(int keyCode, int shift) override;
+    void MenuBarKeyUp(int keyCode, int shift) override;
+    void SetMenusForForm(QWidget *form) override;
+    void SetMenusForNoSheet() override;
     void ShowRecentFiles() override {}
     void RefreshDrawTools() override {}
     void ShowRemoveJunctionItem(bool) override {}

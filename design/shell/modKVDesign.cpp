@@ -29,7 +29,7 @@ modKVDesign::modKVDesign()
     // once both exist.
     : MDIForm(*this), states(modelBeingMade()), pictures(framework),
       model(MDIForm, pendingDialogs, pictures, states), sheets(model, framework), canvas(sheets),
-      connectionChoice(model, remedies), commands(&m_noCommands), designFiles(&m_designFiles),
+      connectionChoice(model, remedies), menus(*this), commands(&menus), designFiles(&m_designFiles),
       clients(&m_noClients), helpers(&m_noHelpers), splash(&m_noSplash), Beep([] { QApplication::beep(); }),
       m_designFiles(model.states) {
     sheets.mdiArea = MDIForm.mdiArea();

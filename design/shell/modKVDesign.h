@@ -15,6 +15,7 @@
 #include "design/shell/PendingDialogs.h"
 #include "design/shell/ShellParts.h"
 #include "design/shell/VersionCheck.h"
+#include "design/shell/modMenuBar.h"
 #include "platform/framework/KVFramework.h"
 
 #include <QStringList>
@@ -51,6 +52,7 @@ public:
     cPropertyName labels;
     RemedyChooser remedies; // frmRemedy: none yet, so no adaptor device is offered
     ConnectionChoice connectionChoice;
+    modMenuBar menus; // the menus and toolbars, built by the main window's load
 
     // Neighbours of later parts (never nullptr).
     CommandDispatch *commands;
@@ -70,7 +72,6 @@ public:
 private:
     ModelContext &modelBeingMade() { return model; }
 
-    CommandDispatch m_noCommands;
     DesignDocumentFiles m_designFiles;
     AutomationClients m_noClients;
     HelperWindows m_noHelpers;

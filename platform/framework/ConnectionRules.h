@@ -16,6 +16,7 @@
 
 namespace kvf {
 
+class FrameworkDevice;
 class FrameworkPort;
 
 struct RuleVerdict {
@@ -34,6 +35,8 @@ public:
     // The media a port takes: 4 header bytes, then records [n, media type, n subtype
     // codes]; a code of 128 and more means subtype (code - 128) with an adaptor.
     virtual QByteArray compatibilityDescriptor(const FrameworkPort &port) = 0;
+    // Whether the rules can validate the networks of a device (FrameworkDevice.IsAMC).
+    virtual bool canValidate(const FrameworkDevice &) { return false; }
 };
 
 // The installed rules (nullptr: none).

@@ -1,6 +1,7 @@
 // SheetRecords.cpp - the members the kinds of sheet objects add to a record.
 #include "platform/framework/SheetRecords.h"
 
+#include "platform/framework/ConnectionRules.h"
 #include "platform/framework/DeviceStore.h"
 #include "platform/framework/FrameworkError.h"
 #include "platform/framework/SheetSchema.h"
@@ -12,6 +13,11 @@
 #include <QRegularExpression>
 
 namespace kvf {
+
+bool FrameworkDevice::IsAMC() const {
+    const std::shared_ptr<ConnectionRules> rules = connectionRules();
+    return rules && rules->canValidate(*this);
+}
 
 namespace {
 

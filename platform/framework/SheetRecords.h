@@ -51,6 +51,9 @@ public:
     DeviceFieldGroup SysMgmt() const { return DeviceFieldGroup(this, 2); }
     DeviceFieldGroup SheetData() const { return DeviceFieldGroup(this, 3); }
     DeviceFieldGroup UData() const { return DeviceFieldGroup(this, 4); }
+    // Whether the installed connection rules can validate the networks of this device;
+    // False while no rules are installed.
+    bool IsAMC() const;
 
     // Ports (DevicePorts.cpp). All lists count from 0. AnyPort order: the chassis's own
     // ports, then the ports of the cards in slot order (GetAllPortCount of them), then

@@ -103,6 +103,16 @@ kvf::RuleVerdict RuleEngine::judge(const kvf::FrameworkPort &from, const kvf::Fr
     return {message.number == msgValid, message.text(m_book)};
 }
 
+bool RuleEngine::canValidate(const kvf::FrameworkDevice &device) {
+    if (m_book.routes(device.Member(QStringLiteral("DeviceCategory")).toString()))
+        return true;
+    for (int i = 0; i < device.GetCountOfEveryPort(); ++i)
+        if (const kvf::PortPtr port = device.AnyPort(i);
+            port && !m_book.family(port->LogicalProtocol()).isEmpty())
+            return true;
+    return false;
+}
+
 QByteArray RuleEngine::compatibilityDescriptor(const kvf::FrameworkPort &port) {
     const PortFacts facts = factsOf(port);
     std::map<int, std::map<int, int>> codes; // type -> subtype -> code

@@ -58,6 +58,9 @@ public:
     kvf::RuleVerdict judge(const kvf::FrameworkPort &from, const kvf::FrameworkPort *to, int mediaType,
                            int mediaSubtype) override;
     QByteArray compatibilityDescriptor(const kvf::FrameworkPort &port) override;
+    // A device whose category routes or one of whose ports speaks a protocol of a known
+    // family.
+    bool canValidate(const kvf::FrameworkDevice &device) override;
 
 private:
     const RuleBook &m_book;

@@ -1,0 +1,318 @@
+// MenuCommands.cpp - the dispatcher and the File, Edit, View, Modes, Window and
+// Workorder commands: each either acts itself or calls a command method by name on the
+// active sheet form (the main window when no child window is active).
+#include "design/shell/modMenuBar.h"
+
+#include "design/sheet/cDesignSheet.h"
+#include "design/sheet/cSheetWindow.h"
+#include "design/shell/WindowArrangement.h"
+#include "design/shell/modKVDesign.h"
+#include "foundation/Log.h"
+#include "foundation/Settings.h"
+#include "foundation/TraceGuard.h"
+#include "platform/bars/Bar.h"
+#include "platform/framework/KFWLog.h"
+#include "platform/vb/VbError.h"
+
+#include <QApplication>
+#include <QMdiArea>
+
+namespace kvdesign {
+
+namespace {
+bool is(const QString &tool, const char *name) {
+    return tool.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
+// The number n of "<stem>n" (1 to 5); 0 for another name.
+int numbered(const QString &tool, const char *stem) {
+    const QLatin1String prefix(stem);
+    if (tool.size() != prefix.size() + 1 || !tool.startsWith(prefix, Qt::CaseInsensitive))
+        return 0;
+    const int n = tool.back().digitValue();
+    return n >= 1 && n <= 5 ? n : 0;
+}
+
+using Handler = void (modMenuBar::*)(const QString &);
+
+// The commands of the object pop-ups, the utilities, custom tools and help have their
+// own handlers, which come with their own part of the program.
+void noHandlerYet(const QString &tool) {
+    kv::LogMessage(QStringLiteral("no handler for the menu command %1").arg(tool));
+}
+
+struct PrefixRow {
+    const char *prefix;
+    Handler handler; // nullptr: no handler yet
+};
+constexpr PrefixRow kPrefixes[] = {
+    {"miFile", &modMenuBar::DoFileCommand},
+    {"miEdit", &modMenuBar::DoEditCommand},
+    {"miView", &modMenuBar::DoViewCommand},
+    {"miMode", &modMenuBar::DoModeCommand},
+    {"miWorkorder", &modMenuBar::DoWorkorderCommand},
+    {"miUtilities", nullptr},
+    {"miTools", nullptr},
+    {"miWindow", &modMenuBar::DoWindowCommand},
+    {"miHelp", nullptr},
+    {"miDevice", nullptr},
+    {"miMedia", nullptr},
+    {"miCollection", nullptr},
+    {"miText", nullptr},
+    {"miMarquee", nullptr},
+    {"miScreen", nullptr},
+    {"miScale", nullptr},
+    {"miShape", nullptr},
+    {"miOffpage", nullptr},
+    {"miMorph", nullptr},
+    {"miDraw", nullptr},
+};
+} // namespace
+
+void modMenuBar::DispatchCommand(const QString &toolName) {
+    KV_TRACE(u"modMenuBar", u"+DispatchCommand");
+    try {
+        for (const PrefixRow &row : kPrefixes) {
+            if (!toolName.startsWith(QLatin1String(row.prefix), Qt::CaseInsensitive))
+                continue;
+            if (row.handler)
+                (this->*row.handler)(toolName);
+            else
+                noHandlerYet(toolName);
+            break;
+        }
+        if (!is(toolName, "miFileExit"))
+            RefreshMenuState();
+    } catch (const vb::VbError &e) {
+        // A command method the active form lacks, or a command that failed: the click
+        // ends here, without a refresh.
+        kv::LogMessage(QStringLiteral("Error %1 in the menu command %2: %3")
+                           .arg(e.number())
+                           .arg(toolName, e.description()));
+    } catch (...) {
+        kvTrace.handleError();
+    }
+}
+
+void modMenuBar::runCommand(SheetForm *form, const QString &method) {
+    if (!form) {
+        // The main window offers none of the sheet commands.
+        vb::raise(vb::Err::NoSuchMember,
+                  QStringLiteral("Object doesn't support this property or method: %1").arg(method));
+    }
+    form->CallCommand(method);
+}
+
+void modMenuBar::DoFileCommand(const QString &tool) {
+    SheetForm *form = activeForm();
+    MDIForm1 &main = m_program.MDIForm;
+    if (is(tool, "miFileNewDesignSheet")) {
+        main.OpenDesignSheet(QString(), false);
+    } else if (is(tool, "miFileNewCollection")) {
+        runCommand(form, QStringLiteral("miFileNewCollection_Click"));
+    } else if (is(tool, "miFileOpen")) {
+        main.miFileOpen_Click();
+        neighbours->ShowRecentFiles();
+    } else if (is(tool, "miFileClose") || is(tool, "miFileSave") || is(tool, "miFileSaveAs")) {
+        runCommand(form, tool + QStringLiteral("_Click"));
+        neighbours->ShowRecentFiles();
+    } else if (is(tool, "miFileImportCollection")) {
+        runCommand(form, QStringLiteral("miFileImportSheet_Click"));
+        neighbours->ShowRecentFiles();
+    } else if (is(tool, "miFileLoadNewPalette")) {
+        neighbours->LoadPaletteFromMenu(-1);
+    } else if (is(tool, "miFileLoadDevicePalette")) {
+        neighbours->LoadPaletteFromMenu(0);
+    } else if (const int palette = numbered(tool, "miFileLoadDevicePalette")) {
+        neighbours->LoadPaletteFromMenu(palette);
+    } else if (is(tool, "miFilePageSetup") || is(tool, "miFilePrintPreview") || is(tool, "miFilePrint")) {
+        runCommand(form, tool + QStringLiteral("_Click"));
+    } else if (const int recent = numbered(tool, "miFileRecent")) {
+        neighbours->OpenRecentFile(recent);
+    } else if (is(tool, "miFileExit")) {
+        main.close();
+    }
+}
+
+void modMenuBar::DoEditCommand(const QString &tool) {
+    SheetForm *form = activeForm();
+    MDIForm1 &main = m_program.MDIForm;
+    static const char *const plainCommands[] = {"miEditUndo",  "miEditCut",   "miEditCopy",
+                                                "miEditPaste", "miEditClear", "miEditSelectAll"};
+    for (const char *name : plainCommands) {
+        if (is(tool, name)) {
+            runCommand(form, QLatin1String(name) + QStringLiteral("_Click"));
+            return;
+        }
+    }
+    if (is(tool, "miEditClone")) {
+        runCommand(form, QStringLiteral("miDeviceClone_Click"));
+    } else if (is(tool, "miEditCopyAsBitmap") || is(tool, "miEditCopyAsVector")) {
+        runCommand(form, QLatin1String(is(tool, "miEditCopyAsBitmap") ? "miEditCopyAsBitmap"
+                                                                      : "miEditCopyAsVector"));
+    } else if (is(tool, "miEditPictures")) {
+        neighbours->ShowPictureBrowser();
+    } else if (is(tool, "miEditFind")) {
+        neighbours->ShowFindLoaded();
+        main.setFocus();
+    } else if (is(tool, "miEditFindInFiles")) {
+        neighbours->ShowFindInFiles();
+    } else if (is(tool, "miEditCopyEntireTable")) {
+        if (form && !form->isDrawing())
+            runCommand(form, QStringLiteral("miEditCopyEntireTable_Click"));
+    }
+    // miEditCopyImage and the sub-menu openers only open their bands.
+}
+
+void modMenuBar::toggleToolWindow(ToolWindow window, SheetForm *form) {
+    if (neighbours->loaded(window)) {
+        neighbours->unload(window);
+        return;
+    }
+    neighbours->show(window);
+    if (window == ToolWindow::QuickLook && form && form->SheetWindow()) {
+        cSheetWindow *sheet = form->SheetWindow();
+        m_program.sheets.quickLook->setSheetWindow(sheet);
+        if (cScreenObject *item = sheet->objActiveItem())
+            m_program.sheets.quickLook->setActiveDevice(item);
+    }
+}
+
+void modMenuBar::togglePalette(ToolWindow window) {
+    if (!neighbours->loaded(window)) {
+        neighbours->show(window);
+        neighbours->setRolledUp(window, false);
+    } else if (neighbours->rolledUp(window)) {
+        neighbours->setRolledUp(window, false);
+    } else {
+        neighbours->unload(window);
+    }
+}
+
+void modMenuBar::DoViewCommand(const QString &tool) {
+    SheetForm *form = activeForm();
+    MDIForm1 &main = m_program.MDIForm;
+    kv::ProgramSettings &settings = kv::settings();
+    if (is(tool, "miViewQuickLook")) {
+        toggleToolWindow(ToolWindow::QuickLook, form);
+    } else if (is(tool, "miViewSheetNotes")) {
+        toggleToolWindow(ToolWindow::SheetNotes, form);
+    } else if (is(tool, "miViewMediaPalette")) {
+        togglePalette(ToolWindow::MediaPalette);
+    } else if (is(tool, "miViewProtocolPalette")) {
+        togglePalette(ToolWindow::ProtocolPalette);
+    } else if (is(tool, "miViewSheetNavigator")) {
+        toggleToolWindow(ToolWindow::Navigator, form);
+    } else if (is(tool, "miViewDeviceDatabase")) {
+        neighbours->NewDatabaseWindow();
+    } else if (is(tool, "miViewConfigureToolbars")) {
+        booMenuDirty = true;
+        m_bar->Customize();
+    } else if (is(tool, "miViewSortDevices")) {
+        runCommand(form, QStringLiteral("miViewSort_Click"));
+    } else if (is(tool, "miViewZoomIn") || is(tool, "miViewZoomOut")) {
+        runCommand(form, tool + QStringLiteral("_Click"));
+    } else if (is(tool, "miViewResizeSheet")) {
+        if (form && !form->booBackgroundLoaded()) {
+            neighbours->ChooseSheetSize();
+            main.setFocus();
+        } else if (form) {
+            kv::LogMessage(
+                QStringLiteral("You should not have been able to select RESIZE SHEET with a background "
+                               "bitmap loaded! Please fix this ASAP."));
+        }
+    } else if (is(tool, "miViewShowGrid")) {
+        settings.showGrid = !settings.showGrid;
+        for (const std::shared_ptr<cDesignSheet> &design : m_program.sheets.DesignSheets.values())
+            design->UpdateScreenGrid();
+    } else if (is(tool, "miViewSnapToGrid")) {
+        settings.snapGrid = !settings.snapGrid;
+    } else if (is(tool, "miViewOptions")) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        neighbours->ShowPreferences();
+        QApplication::restoreOverrideCursor();
+        if (QWidget *active = main.ActiveForm())
+            active->show();
+        RefreshMenuState();
+        m_program.model.states.ResetToBaseState();
+    } else if (is(tool, "miViewShowAsWired")) {
+        bars::BarTool *wired = m_bar->tool(QStringLiteral("miViewShowAsWired"));
+        wired->setChecked(!wired->checked());
+        runCommand(form, QStringLiteral("miViewShowAsWired_Click"));
+    }
+    // miViewLogicalPictures and miViewGrid do nothing here.
+}
+
+void modMenuBar::DoModeCommand(const QString &tool) {
+    SheetForm *form = activeForm();
+    kv::ProgramSettings &settings = kv::settings();
+    States &states = m_program.model.states;
+    if (is(tool, "miModeSelect")) {
+        states.SetState(ST_META_SELECT);
+    } else if (is(tool, "miModeConnect")) {
+        states.SetState(ST_META_CONNECT);
+    } else if (is(tool, "miModeText")) {
+        states.SetState(ST_META_TEXT);
+    } else if (is(tool, "miModeDraw")) {
+        states.SetState(ST_META_DRAW);
+        neighbours->EnterDrawMode();
+    } else if (is(tool, "miModeAcceptDefaults")) {
+        settings.booAcceptDefaults = !settings.booAcceptDefaults;
+        setBarChecked("miModeAcceptDefaults", settings.booAcceptDefaults);
+    } else if (is(tool, "miModeEvalAlternativeMedia")) {
+        settings.booEvaluateAlternativeMedia = !settings.booEvaluateAlternativeMedia;
+        setBarChecked("miModeEvalAlternativeMedia", settings.booEvaluateAlternativeMedia);
+    } else if (is(tool, "miModeWhiteboard")) {
+        MDIForm1 &main = m_program.MDIForm;
+        main.setWhiteboardMode(!main.whiteboardMode());
+        setBarChecked("miModeWhiteboard", main.whiteboardMode());
+    } else if (is(tool, "miModeSpreadsheet")) {
+        const bool wasDrawing = form && form->isDrawing();
+        runCommand(form, QStringLiteral("miViewSpreadsheet_Click"));
+        setBarChecked("miModeSpreadsheet", wasDrawing);
+    }
+}
+
+void modMenuBar::DoWindowCommand(const QString &tool) {
+    QMdiArea &area = *m_program.MDIForm.mdiArea();
+    if (is(tool, "miWindowCascade"))
+        ArrangeChildWindows(area, Arrangement::Cascade);
+    else if (is(tool, "miWindowTileHorizontally"))
+        ArrangeChildWindows(area, Arrangement::TileHorizontally);
+    else if (is(tool, "miWindowTileVertically"))
+        ArrangeChildWindows(area, Arrangement::TileVertically);
+    else if (is(tool, "miWindowArrangeIcons"))
+        ArrangeChildWindows(area, Arrangement::ArrangeIcons);
+}
+
+void modMenuBar::DoWorkorderCommand(const QString &tool) {
+    SheetForm *form = activeForm();
+    cSheetWindow *sheet = form ? form->SheetWindow() : nullptr;
+    cDesignSheet *design = sheet ? sheet->DesignSheet() : nullptr;
+    if (!design || !design->KFWLog)
+        return;
+    kvf::KFWLog &log = *design->KFWLog;
+    if (is(tool, "miWorkorderStop"))
+        log.StartWorkorder(QString(), QString(), QString());
+    else if (is(tool, "miWorkorderSwitch") || is(tool, "miWorkorderStart"))
+        m_program.designFiles->StartWorkorder(*design);
+    else if (is(tool, "miWorkorderView"))
+        log.ViewWorkorder(0, QString());
+    else if (is(tool, "miWorkorderViewBoM"))
+        log.ViewBillOfMaterials();
+    else
+        return;
+    m_program.MDIForm.ShowWorkorderStatus(log.ActiveWorkorder());
+}
+
+void modMenuBar::StartWorkorderForForm(QWidget *widget) {
+    SheetForm *form = sheetFormOf(widget);
+    cSheetWindow *sheet = form ? form->SheetWindow() : nullptr;
+    cDesignSheet *design = sheet ? sheet->DesignSheet() : nullptr;
+    if (!design)
+        return;
+    m_program.designFiles->StartWorkorder(*design);
+    m_program.MDIForm.ShowWorkorderStatus(design->KFWLog ? design->KFWLog->ActiveWorkorder() : QString());
+}
+
+} // namespace kvdesign

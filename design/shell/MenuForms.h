@@ -1,0 +1,57 @@
+// MenuForms.h - a sheet form as the menus see it: the drawing form frmChild or the
+// spreadsheet form frmGrid, the command methods it offers by name, and what the menu
+// state reads of it. The drawing form is adapted here; the spreadsheet form implements
+// the interface itself.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace kvdesign {
+
+class cSheetWindow;
+class frmChild;
+
+class SheetForm {
+public:
+    virtual ~SheetForm();
+    // "frmChild" or "frmGrid".
+    virtual QString formName() const = 0;
+    bool isDrawing() const { return formName() == QLatin1String("frmChild"); }
+    // nullptr while the form is still loading.
+    virtual cSheetWindow *SheetWindow() const = 0;
+
+    // The command methods, by name without regard to case; a call of one the form lacks
+    // is error 438.
+    virtual bool hasCommand(const QString &name) const = 0;
+    virtual void CallCommand(const QString &name) = 0;
+
+    virtual int SelectionCount() const = 0;
+    // The drawing form's; the spreadsheet form keeps these answers.
+    virtual bool booBackgroundLoaded() const { return false; }
+    virtual bool IsZoomMax() const { return false; }
+    virtual bool IsZoomMin() const { return false; }
+    virtual float sngZoomFactor() const { return 1; }
+};
+
+// The drawing form behind the interface.
+class DrawingFormView : public SheetForm {
+public:
+    explicit DrawingFormView(frmChild &form) : m_form(form) {}
+    QString formName() const override { return QStringLiteral("frmChild"); }
+    cSheetWindow *SheetWindow() const override;
+    bool hasCommand(const QString &name) const override;
+    void CallCommand(const QString &name) override;
+    int SelectionCount() const override;
+    bool booBackgroundLoaded() const override;
+    bool IsZoomMax() const override;
+    bool IsZoomMin() const override;
+    float sngZoomFactor() const override;
+    frmChild &form() const { return m_form; }
+
+private:
+    frmChild &m_form;
+};
+
+} // namespace kvdesign

@@ -1,0 +1,61 @@
+// MenuNeighbours.h - what the menu commands and the menu state reach of windows and
+// stores that later parts of the program build: the five tool windows and their loaded
+// flags, the windows that Edit and View open, the palettes and recent lists, the user
+// toolbars, draw mode, the custom entries, the undo store and the internal clipboard.
+// Each does nothing, and answers "not loaded" or 0, until the program gives its own;
+// tests use a recording fake.
+#pragma once
+
+class QWidget;
+
+namespace kvdesign {
+
+class SheetForm;
+class frmChild;
+
+enum class ToolWindow { QuickLook, SheetNotes, MediaPalette, ProtocolPalette, Navigator };
+
+class MenuNeighbours {
+public:
+    virtual ~MenuNeighbours();
+
+    // booQuickLookLoaded, booSheetNotesLoaded, booMedPalLoaded, booProtPalLoaded,
+    // booNavigatorLoaded.
+    virtual bool loaded(ToolWindow) const { return false; }
+    // booRolledUp of the media and protocol palettes.
+    virtual bool rolledUp(ToolWindow) const { return false; }
+    virtual void setRolledUp(ToolWindow, bool) {}
+    // Loads and shows the window modeless (the quick-look window without owner, the
+    // others owned by the main window; the sheet notes restored and given the focus).
+    virtual void show(ToolWindow) {}
+    virtual void unload(ToolWindow) {}
+    // booValidationShown: the validation results window is up.
+    virtual bool validationShown() const { return false; }
+
+    // frmPicChoice modeless; frmFindLoaded modal; frmFind modeless; a new device database
+    // window kick-started with an empty filter; frmChooseSize modal; frmPreferences modal.
+    virtual void ShowPictureBrowser() {}
+    virtual void ShowFindLoaded() {}
+    virtual void ShowFindInFiles() {}
+    virtual void NewDatabaseWindow() {}
+    virtual void ChooseSheetSize() {}
+    virtual void ShowPreferences() {}
+
+    // Palettes and recent designs: -1 a new palette, 0 one to choose, 1..5 the recent ones.
+    virtual void LoadPaletteFromMenu(int) {}
+    virtual void OpenRecentFile(int) {}
+    virtual void ShowRecentFiles() {}
+    virtual void RestoreUserToolbars() {}
+
+    virtual void EnterDrawMode() {}
+    virtual void LeaveDrawMode() {}
+    virtual void RefreshCustomMenus() {}
+
+    // colDeletedItems.Count, clsClipboard.Count, and whether the drawing form's last
+    // arrangement can be undone.
+    virtual int deletedItemsCount() const { return 0; }
+    virtual int clipboardCount() const { return 0; }
+    virtual bool ArrangeCanUndo(const frmChild &) const { return false; }
+};
+
+} // namespace kvdesign
