@@ -157,6 +157,9 @@ protected:
         sub->show();
         form().mdiArea()->setActiveSubWindow(sub);
         settle();
+        // What the spreadsheet form's activation does.
+        form().SetMenusForForm(grid);
+        form().RefreshMenuState();
         return grid;
     }
 

@@ -210,3 +210,12 @@ TEST_F(RulesOnSheets, RepeaterChainsOnAMeshCountTheFewestHopsAndFollowEdits) {
     sheet->MediaSet().Connect(a->AnyPort(0), b->AnyPort(0), 2, 2);
     EXPECT_EQ(chains.chain(book, a, 1), 2);
 }
+
+TEST_F(RulesOnSheets, DevicesCanBeValidatedOnlyWhileRulesAreInstalled) {
+    const DevicePtr workstation = make("QRT", "QRT-Q1"), router = make("HLX", "HLX-2501");
+    EXPECT_TRUE(workstation->IsAMC());
+    EXPECT_TRUE(router->IsAMC());
+    setConnectionRules(nullptr);
+    EXPECT_FALSE(workstation->IsAMC());
+    EXPECT_FALSE(router->IsAMC());
+}

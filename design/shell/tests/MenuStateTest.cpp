@@ -1,0 +1,164 @@
+// MenuStateTest.cpp - the menu state after activation, refresh and the last window's
+// close: menu sets, check marks, the zoom texts, what each form offers, and workorders.
+#include "design/shell/tests/MenuFixture.h"
+
+#include "design/sheet/cDesignSheet.h"
+#include "platform/framework/KFWLog.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+using namespace kvshelltest;
+
+namespace {
+
+class MenuStateTest : public MenuTest {
+protected:
+    bool shown(const char *bandName) { return band(bandName).visible(); }
+};
+
+TEST_F(MenuStateTest, MenuSetsSwitchOnActivationAndWhenTheLastSheetCloses) {
+    init();
+    EXPECT_TRUE(shown("mnuMain"));
+    frmChild *drawing = openDrawing();
+    EXPECT_EQ(menus().strMenuFormName, QStringLiteral("frmChild"));
+    EXPECT_FALSE(shown("mnuMain"));
+    EXPECT_TRUE(shown("mnuDesign"));
+    EXPECT_FALSE(shown("mnuSpreadsheet"));
+    EXPECT_TRUE(bar().tool(QStringLiteral("miFileSave"))->visible());
+    EXPECT_TRUE(bar().tool(QStringLiteral("miViewZoomIn"))->visible());
+    EXPECT_FALSE(bar().tool(QStringLiteral("miViewSortDevices"))->visible());
+
+    openGrid(drawing);
+    EXPECT_EQ(menus().strMenuFormName, QStringLiteral("frmGrid"));
+    EXPECT_TRUE(shown("mnuSpreadsheet"));
+    EXPECT_FALSE(shown("mnuDesign"));
+    EXPECT_FALSE(bar().tool(QStringLiteral("miViewZoomIn"))->visible());
+    EXPECT_TRUE(bar().tool(QStringLiteral("miViewSortDevices"))->visible());
+    EXPECT_FALSE(bar().tool(QStringLiteral("miFileNewCollection"))->visible());
+    for (QMdiSubWindow *sub : form().mdiArea()->subWindowList())
+        if (sub->widget() != drawing)
+            sub->close();
+    form().mdiArea()->setActiveSubWindow(drawing->subWindow());
+    settle();
+    EXPECT_TRUE(shown("mnuDesign"));
+
+    drawing->SheetWindow->DesignSheet()->CloseDesignSheet(false);
+    settle();
+    EXPECT_EQ(menus().strMenuFormName, QStringLiteral("MDIForm1"));
+    EXPECT_TRUE(shown("mnuMain"));
+    EXPECT_FALSE(shown("mnuDesign"));
+    EXPECT_FALSE(bar().tool(QStringLiteral("miFileSave"))->visible());
+}
+
+TEST_F(MenuStateTest, WithTwoSheetsADeactivationKeepsTheMenuSet) {
+    init();
+    frmChild *first = openDrawing();
+    openDrawing();
+    EXPECT_TRUE(shown("mnuDesign"));
+    menus().SetMenusForNoSheet(); // as a deactivation does
+    EXPECT_TRUE(shown("mnuDesign"));
+    EXPECT_EQ(menus().strMenuFormName, QStringLiteral("frmChild"));
+    form().mdiArea()->setActiveSubWindow(first->subWindow());
+    settle();
+    EXPECT_TRUE(shown("mnuDesign"));
+}
+
+TEST_F(MenuStateTest, CheckMarksFollowTheWindowsTheToolAndTheSettings) {
+    init();
+    kv::settings().showGrid = true;
+    neighbours.loadedWindows.insert(QStringLiteral("Navigator"));
+    menus().RefreshMenuState();
+    EXPECT_TRUE(tool("tbDesign", "miViewSheetNavigator").checked());
+    EXPECT_TRUE(tool("mnuMainView", "miViewSheetNavigator").checked());
+    EXPECT_FALSE(tool("mnuGrid", "miViewShowGrid").checked()); // no sheet: never checked
+
+    openDrawing();
+    program->model.states.SetState(ST_META_TEXT);
+    neighbours.loadedWindows.clear();
+    menus().RefreshMenuState();
+    EXPECT_FALSE(tool("tbDesign", "miViewSheetNavigator").checked());
+    EXPECT_TRUE(tool("mnuGrid", "miViewShowGrid").checked());
+    EXPECT_TRUE(tool("tbDesign", "miModeText").checked());
+    EXPECT_FALSE(tool("tbDesign", "miModeSelect").checked());
+    EXPECT_FALSE(tool("mnuDesignView", "miModeSpreadsheet").checked());
+    EXPECT_GT(neighbours.customRefreshes, 0);
+}
+
+TEST_F(MenuStateTest, TheZoomToolsShowThePercentageAndStopAtTheLimits) {
+    init();
+    frmChild *drawing = openDrawing();
+    click(tool("tbDesign", "miViewZoomIn"));
+    for (const char *b : {"tbDesign", "mnuDesignView"}) {
+        SCOPED_TRACE(b);
+        EXPECT_EQ(tool(b, "miViewZoomIn").tooltip(), QStringLiteral("120% : Zoom In"));
+        EXPECT_EQ(tool(b, "miViewZoomIn").description(), QStringLiteral("120% : Zoom In"));
+        EXPECT_EQ(tool(b, "miViewZoomOut").tooltip(), QStringLiteral("120% : Zoom Out"));
+    }
+    drawing->setSngZoomFactor(2.0f);
+    menus().RefreshMenuState();
+    EXPECT_FALSE(tool("tbDesign", "miViewZoomIn").enabled());
+    EXPECT_FALSE(tool("mnuDesignView", "miViewZoomIn").enabled());
+    EXPECT_TRUE(tool("tbDesign", "miViewZoomOut").enabled());
+    EXPECT_EQ(tool("tbDesign", "miViewZoomIn").tooltip(), QStringLiteral("200% : Zoom In"));
+}
+
+TEST_F(MenuStateTest, OnlyWhatTheActiveFormOffersIsEnabled) {
+    init();
+    frmChild *drawing = openDrawing();
+    neighbours.clipboard = 1;
+    menus().RefreshMenuState();
+    EXPECT_TRUE(bar().tool(QStringLiteral("miEditPaste"))->enabled()); // the internal clipboard
+    EXPECT_TRUE(bar().tool(QStringLiteral("miEditSelectAll"))->enabled());
+    EXPECT_FALSE(bar().tool(QStringLiteral("miEditClone"))->enabled()); // nothing selected
+    EXPECT_FALSE(bar().tool(QStringLiteral("miEditCut"))->enabled());
+
+    FakeGrid *grid = openGrid(drawing);
+    grid->selected = 3;
+    QGuiApplication::clipboard()->setText(QStringLiteral("cell"));
+    menus().RefreshMenuState();
+    // The grid has no clone command, whatever its selection.
+    EXPECT_FALSE(bar().tool(QStringLiteral("miEditClone"))->enabled());
+    EXPECT_TRUE(bar().tool(QStringLiteral("miEditCopy"))->enabled());
+    EXPECT_FALSE(bar().tool(QStringLiteral("miEditCut"))->enabled());
+    EXPECT_FALSE(bar().tool(QStringLiteral("miEditUndo"))->enabled());
+    EXPECT_TRUE(bar().tool(QStringLiteral("miEditClear"))->enabled());
+    EXPECT_TRUE(bar().tool(QStringLiteral("miEditPaste"))->enabled()); // the system clipboard
+    EXPECT_TRUE(tool("tbDesign", "miModeSpreadsheet").checked());
+    QGuiApplication::clipboard()->clear();
+    menus().RefreshMenuState();
+    EXPECT_FALSE(bar().tool(QStringLiteral("miEditPaste"))->enabled());
+}
+
+TEST_F(MenuStateTest, WorkorderEntriesFollowTheRunningWorkorder) {
+    init();
+    frmChild *drawing = openDrawing();
+    kvf::KFWLog &log = *drawing->SheetWindow->DesignSheet()->KFWLog;
+    log.StartWorkorder(QStringLiteral("WO-1"), QString(), QString());
+    menus().RefreshMenuState();
+    EXPECT_FALSE(tool("mnuDesignWorkorder", "miWorkorderStart").enabled());
+    EXPECT_TRUE(tool("mnuDesignWorkorder", "miWorkorderStop").enabled());
+    log.StartWorkorder(QString(), QString(), QString());
+    menus().RefreshMenuState();
+    EXPECT_TRUE(tool("mnuDesignWorkorder", "miWorkorderStart").enabled());
+    EXPECT_FALSE(tool("mnuDesignWorkorder", "miWorkorderSwitch").enabled());
+}
+
+TEST_F(MenuStateTest, TheEditMenuShowsTheGroupsOfTheTool) {
+    init();
+    openDrawing();
+    program->model.states.SetState(ST_META_SELECT);
+    menus().RefreshMenuState();
+    EXPECT_TRUE(tool("mnuDesignEdit", "miScreenBackground").visible());
+    EXPECT_TRUE(tool("mnuDesignEdit", "miScreenAddScale").visible());
+    EXPECT_FALSE(tool("mnuDesignEdit", "miEditDraw").visible());
+    EXPECT_FALSE(tool("mnuDesignEdit", "miEditMarquee").visible());
+    program->model.states.SetState(ST_META_DRAW);
+    menus().RefreshMenuState();
+    EXPECT_TRUE(tool("mnuDesignEdit", "miEditDraw").visible());
+    EXPECT_FALSE(tool("mnuDesignEdit", "miScreenBackground").visible());
+    // The drawing toolbar is hidden while the draw tool is current: draw mode is left.
+    EXPECT_TRUE(neighbours.calls.contains(QStringLiteral("LeaveDrawMode")));
+}
+
+} // namespace
