@@ -20,7 +20,7 @@
 namespace kvdesign {
 
 namespace {
-bool is(const QString &tool, const char *name) {
+bool isTool(const QString &tool, const char *name) {
     return tool.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
 }
 
@@ -81,7 +81,7 @@ void modMenuBar::DispatchCommand(const QString &toolName) {
                 noHandlerYet(toolName);
             break;
         }
-        if (!is(toolName, "miFileExit"))
+        if (!isTool(toolName, "miFileExit"))
             RefreshMenuState();
     } catch (const vb::VbError &e) {
         // A command method the active form lacks, or a command that failed: the click
@@ -106,30 +106,31 @@ void modMenuBar::runCommand(SheetForm *form, const QString &method) {
 void modMenuBar::DoFileCommand(const QString &tool) {
     SheetForm *form = activeForm();
     MDIForm1 &main = m_program.MDIForm;
-    if (is(tool, "miFileNewDesignSheet")) {
+    if (isTool(tool, "miFileNewDesignSheet")) {
         main.OpenDesignSheet(QString(), false);
-    } else if (is(tool, "miFileNewCollection")) {
+    } else if (isTool(tool, "miFileNewCollection")) {
         runCommand(form, QStringLiteral("miFileNewCollection_Click"));
-    } else if (is(tool, "miFileOpen")) {
+    } else if (isTool(tool, "miFileOpen")) {
         main.miFileOpen_Click();
         neighbours->ShowRecentFiles();
-    } else if (is(tool, "miFileClose") || is(tool, "miFileSave") || is(tool, "miFileSaveAs")) {
+    } else if (isTool(tool, "miFileClose") || isTool(tool, "miFileSave") || isTool(tool, "miFileSaveAs")) {
         runCommand(form, tool + QStringLiteral("_Click"));
         neighbours->ShowRecentFiles();
-    } else if (is(tool, "miFileImportCollection")) {
+    } else if (isTool(tool, "miFileImportCollection")) {
         runCommand(form, QStringLiteral("miFileImportSheet_Click"));
         neighbours->ShowRecentFiles();
-    } else if (is(tool, "miFileLoadNewPalette")) {
+    } else if (isTool(tool, "miFileLoadNewPalette")) {
         neighbours->LoadPaletteFromMenu(-1);
-    } else if (is(tool, "miFileLoadDevicePalette")) {
+    } else if (isTool(tool, "miFileLoadDevicePalette")) {
         neighbours->LoadPaletteFromMenu(0);
     } else if (const int palette = numbered(tool, "miFileLoadDevicePalette")) {
         neighbours->LoadPaletteFromMenu(palette);
-    } else if (is(tool, "miFilePageSetup") || is(tool, "miFilePrintPreview") || is(tool, "miFilePrint")) {
+    } else if (isTool(tool, "miFilePageSetup") || isTool(tool, "miFilePrintPreview") ||
+               isTool(tool, "miFilePrint")) {
         runCommand(form, tool + QStringLiteral("_Click"));
     } else if (const int recent = numbered(tool, "miFileRecent")) {
         neighbours->OpenRecentFile(recent);
-    } else if (is(tool, "miFileExit")) {
+    } else if (isTool(tool, "miFileExit")) {
         main.close();
     }
 }
@@ -140,24 +141,24 @@ void modMenuBar::DoEditCommand(const QString &tool) {
     static const char *const plainCommands[] = {"miEditUndo",  "miEditCut",   "miEditCopy",
                                                 "miEditPaste", "miEditClear", "miEditSelectAll"};
     for (const char *name : plainCommands) {
-        if (is(tool, name)) {
+        if (isTool(tool, name)) {
             runCommand(form, QLatin1String(name) + QStringLiteral("_Click"));
             return;
         }
     }
-    if (is(tool, "miEditClone")) {
+    if (isTool(tool, "miEditClone")) {
         runCommand(form, QStringLiteral("miDeviceClone_Click"));
-    } else if (is(tool, "miEditCopyAsBitmap") || is(tool, "miEditCopyAsVector")) {
-        runCommand(form, QLatin1String(is(tool, "miEditCopyAsBitmap") ? "miEditCopyAsBitmap"
-                                                                      : "miEditCopyAsVector"));
-    } else if (is(tool, "miEditPictures")) {
+    } else if (isTool(tool, "miEditCopyAsBitmap") || isTool(tool, "miEditCopyAsVector")) {
+        runCommand(form, QLatin1String(isTool(tool, "miEditCopyAsBitmap") ? "miEditCopyAsBitmap"
+                                                                          : "miEditCopyAsVector"));
+    } else if (isTool(tool, "miEditPictures")) {
         neighbours->ShowPictureBrowser();
-    } else if (is(tool, "miEditFind")) {
+    } else if (isTool(tool, "miEditFind")) {
         neighbours->ShowFindLoaded();
         main.setFocus();
-    } else if (is(tool, "miEditFindInFiles")) {
+    } else if (isTool(tool, "miEditFindInFiles")) {
         neighbours->ShowFindInFiles();
-    } else if (is(tool, "miEditCopyEntireTable")) {
+    } else if (isTool(tool, "miEditCopyEntireTable")) {
         if (form && !form->isDrawing())
             runCommand(form, QStringLiteral("miEditCopyEntireTable_Click"));
     }
@@ -193,26 +194,26 @@ void modMenuBar::DoViewCommand(const QString &tool) {
     SheetForm *form = activeForm();
     MDIForm1 &main = m_program.MDIForm;
     kv::ProgramSettings &settings = kv::settings();
-    if (is(tool, "miViewQuickLook")) {
+    if (isTool(tool, "miViewQuickLook")) {
         toggleToolWindow(ToolWindow::QuickLook, form);
-    } else if (is(tool, "miViewSheetNotes")) {
+    } else if (isTool(tool, "miViewSheetNotes")) {
         toggleToolWindow(ToolWindow::SheetNotes, form);
-    } else if (is(tool, "miViewMediaPalette")) {
+    } else if (isTool(tool, "miViewMediaPalette")) {
         togglePalette(ToolWindow::MediaPalette);
-    } else if (is(tool, "miViewProtocolPalette")) {
+    } else if (isTool(tool, "miViewProtocolPalette")) {
         togglePalette(ToolWindow::ProtocolPalette);
-    } else if (is(tool, "miViewSheetNavigator")) {
+    } else if (isTool(tool, "miViewSheetNavigator")) {
         toggleToolWindow(ToolWindow::Navigator, form);
-    } else if (is(tool, "miViewDeviceDatabase")) {
+    } else if (isTool(tool, "miViewDeviceDatabase")) {
         neighbours->NewDatabaseWindow();
-    } else if (is(tool, "miViewConfigureToolbars")) {
+    } else if (isTool(tool, "miViewConfigureToolbars")) {
         booMenuDirty = true;
         m_bar->Customize();
-    } else if (is(tool, "miViewSortDevices")) {
+    } else if (isTool(tool, "miViewSortDevices")) {
         runCommand(form, QStringLiteral("miViewSort_Click"));
-    } else if (is(tool, "miViewZoomIn") || is(tool, "miViewZoomOut")) {
+    } else if (isTool(tool, "miViewZoomIn") || isTool(tool, "miViewZoomOut")) {
         runCommand(form, tool + QStringLiteral("_Click"));
-    } else if (is(tool, "miViewResizeSheet")) {
+    } else if (isTool(tool, "miViewResizeSheet")) {
         if (form && !form->booBackgroundLoaded()) {
             neighbours->ChooseSheetSize();
             main.setFocus();
@@ -221,13 +222,13 @@ void modMenuBar::DoViewCommand(const QString &tool) {
                 QStringLiteral("You should not have been able to select RESIZE SHEET with a background "
                                "bitmap loaded! Please fix this ASAP."));
         }
-    } else if (is(tool, "miViewShowGrid")) {
+    } else if (isTool(tool, "miViewShowGrid")) {
         settings.showGrid = !settings.showGrid;
         for (const std::shared_ptr<cDesignSheet> &design : m_program.sheets.DesignSheets.values())
             design->UpdateScreenGrid();
-    } else if (is(tool, "miViewSnapToGrid")) {
+    } else if (isTool(tool, "miViewSnapToGrid")) {
         settings.snapGrid = !settings.snapGrid;
-    } else if (is(tool, "miViewOptions")) {
+    } else if (isTool(tool, "miViewOptions")) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         neighbours->ShowPreferences();
         QApplication::restoreOverrideCursor();
@@ -235,7 +236,7 @@ void modMenuBar::DoViewCommand(const QString &tool) {
             active->show();
         RefreshMenuState();
         m_program.model.states.ResetToBaseState();
-    } else if (is(tool, "miViewShowAsWired")) {
+    } else if (isTool(tool, "miViewShowAsWired")) {
         bars::BarTool *wired = m_bar->tool(QStringLiteral("miViewShowAsWired"));
         wired->setChecked(!wired->checked());
         runCommand(form, QStringLiteral("miViewShowAsWired_Click"));
@@ -247,26 +248,26 @@ void modMenuBar::DoModeCommand(const QString &tool) {
     SheetForm *form = activeForm();
     kv::ProgramSettings &settings = kv::settings();
     States &states = m_program.model.states;
-    if (is(tool, "miModeSelect")) {
+    if (isTool(tool, "miModeSelect")) {
         states.SetState(ST_META_SELECT);
-    } else if (is(tool, "miModeConnect")) {
+    } else if (isTool(tool, "miModeConnect")) {
         states.SetState(ST_META_CONNECT);
-    } else if (is(tool, "miModeText")) {
+    } else if (isTool(tool, "miModeText")) {
         states.SetState(ST_META_TEXT);
-    } else if (is(tool, "miModeDraw")) {
+    } else if (isTool(tool, "miModeDraw")) {
         states.SetState(ST_META_DRAW);
         neighbours->EnterDrawMode();
-    } else if (is(tool, "miModeAcceptDefaults")) {
+    } else if (isTool(tool, "miModeAcceptDefaults")) {
         settings.booAcceptDefaults = !settings.booAcceptDefaults;
         setBarChecked("miModeAcceptDefaults", settings.booAcceptDefaults);
-    } else if (is(tool, "miModeEvalAlternativeMedia")) {
+    } else if (isTool(tool, "miModeEvalAlternativeMedia")) {
         settings.booEvaluateAlternativeMedia = !settings.booEvaluateAlternativeMedia;
         setBarChecked("miModeEvalAlternativeMedia", settings.booEvaluateAlternativeMedia);
-    } else if (is(tool, "miModeWhiteboard")) {
+    } else if (isTool(tool, "miModeWhiteboard")) {
         MDIForm1 &main = m_program.MDIForm;
         main.setWhiteboardMode(!main.whiteboardMode());
         setBarChecked("miModeWhiteboard", main.whiteboardMode());
-    } else if (is(tool, "miModeSpreadsheet")) {
+    } else if (isTool(tool, "miModeSpreadsheet")) {
         const bool wasDrawing = form && form->isDrawing();
         runCommand(form, QStringLiteral("miViewSpreadsheet_Click"));
         setBarChecked("miModeSpreadsheet", wasDrawing);
@@ -275,13 +276,13 @@ void modMenuBar::DoModeCommand(const QString &tool) {
 
 void modMenuBar::DoWindowCommand(const QString &tool) {
     QMdiArea &area = *m_program.MDIForm.mdiArea();
-    if (is(tool, "miWindowCascade"))
+    if (isTool(tool, "miWindowCascade"))
         ArrangeChildWindows(area, Arrangement::Cascade);
-    else if (is(tool, "miWindowTileHorizontally"))
+    else if (isTool(tool, "miWindowTileHorizontally"))
         ArrangeChildWindows(area, Arrangement::TileHorizontally);
-    else if (is(tool, "miWindowTileVertically"))
+    else if (isTool(tool, "miWindowTileVertically"))
         ArrangeChildWindows(area, Arrangement::TileVertically);
-    else if (is(tool, "miWindowArrangeIcons"))
+    else if (isTool(tool, "miWindowArrangeIcons"))
         ArrangeChildWindows(area, Arrangement::ArrangeIcons);
 }
 
@@ -292,13 +293,13 @@ void modMenuBar::DoWorkorderCommand(const QString &tool) {
     if (!design || !design->KFWLog)
         return;
     kvf::KFWLog &log = *design->KFWLog;
-    if (is(tool, "miWorkorderStop"))
+    if (isTool(tool, "miWorkorderStop"))
         log.StartWorkorder(QString(), QString(), QString());
-    else if (is(tool, "miWorkorderSwitch") || is(tool, "miWorkorderStart"))
+    else if (isTool(tool, "miWorkorderSwitch") || isTool(tool, "miWorkorderStart"))
         m_program.designFiles->StartWorkorder(*design);
-    else if (is(tool, "miWorkorderView"))
+    else if (isTool(tool, "miWorkorderView"))
         log.ViewWorkorder(0, QString());
-    else if (is(tool, "miWorkorderViewBoM"))
+    else if (isTool(tool, "miWorkorderViewBoM"))
         log.ViewBillOfMaterials();
     else
         return;

@@ -289,7 +289,7 @@ constexpr LayoutCaptionRow kLayoutCaptions[] = {
     {"miFileSaveall", "*", "Sa&ve All"},
 };
 
-QString key(const QString &name) {
+QString foldedName(const QString &name) {
     return name.toCaseFolded();
 }
 
@@ -297,7 +297,7 @@ const QHash<QString, int> &idsByTool() {
     static const QHash<QString, int> ids = [] {
         QHash<QString, int> table;
         for (const ToolTextRow &row : kToolTexts)
-            table.insert(key(QLatin1String(row.tool)), row.id);
+            table.insert(foldedName(QLatin1String(row.tool)), row.id);
         return table;
     }();
     return ids;
@@ -328,18 +328,19 @@ QString StripAccelerator(const QString &text) {
 int toolTextId(const QString &tool, const QString &band) {
     if (!band.isEmpty()) {
         for (const BandTextRow &row : kBandTexts)
-            if (key(QLatin1String(row.tool)) == key(tool) && key(QLatin1String(row.band)) == key(band))
+            if (foldedName(QLatin1String(row.tool)) == foldedName(tool) &&
+                foldedName(QLatin1String(row.band)) == foldedName(band))
                 return row.id;
         if (!layoutCaption(tool, band).isEmpty())
             return 0;
     }
-    return idsByTool().value(key(tool));
+    return idsByTool().value(foldedName(tool));
 }
 
 QString layoutCaption(const QString &tool, const QString &band) {
     for (const LayoutCaptionRow &row : kLayoutCaptions)
-        if (key(QLatin1String(row.tool)) == key(tool) &&
-            (row.band[0] == '*' || key(QLatin1String(row.band)) == key(band)))
+        if (foldedName(QLatin1String(row.tool)) == foldedName(tool) &&
+            (row.band[0] == '*' || foldedName(QLatin1String(row.band)) == foldedName(band)))
             return QString::fromUtf8(row.caption);
     return {};
 }

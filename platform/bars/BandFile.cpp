@@ -19,14 +19,14 @@ constexpr NamedValue kDocks[] = {{"top", int(DockArea::Top)},
                                  {"right", int(DockArea::Right)},
                                  {"bottom", int(DockArea::Bottom)}};
 
-template <size_t N> QString wordOf(const NamedValue (&table)[N], int value) {
+template <size_t N> QString layoutWordOf(const NamedValue (&table)[N], int value) {
     for (const NamedValue &entry : table)
         if (entry.value == value)
             return QLatin1String(entry.word);
     return QLatin1String(table[0].word);
 }
 
-template <size_t N> bool valueOf(const NamedValue (&table)[N], const QString &word, int &value) {
+template <size_t N> bool layoutValueOf(const NamedValue (&table)[N], const QString &word, int &value) {
     for (const NamedValue &entry : table)
         if (word == QLatin1String(entry.word)) {
             value = entry.value;
@@ -35,7 +35,7 @@ template <size_t N> bool valueOf(const NamedValue (&table)[N], const QString &wo
     return false;
 }
 
-QString escaped(const QString &text) {
+QString escapeLayoutText(const QString &text) {
     QString out;
     for (QChar c : text) {
         if (c == u'\\')
@@ -50,7 +50,7 @@ QString escaped(const QString &text) {
     return out;
 }
 
-bool unescaped(const QString &text, QString &out) {
+bool unescapeLayoutText(const QString &text, QString &out) {
     out.clear();
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] != u'\\') {
@@ -72,7 +72,7 @@ bool unescaped(const QString &text, QString &out) {
 }
 
 // A name of a band or tool: not empty, no blanks or control characters.
-bool isName(const QString &name) {
+bool isLayoutName(const QString &name) {
     if (name.isEmpty() || name.size() > 200)
         return false;
     for (QChar c : name)
@@ -84,14 +84,14 @@ bool isName(const QString &name) {
 
 QByteArray writeBandLayout(const BandLayout &layout) {
     QString text = QString::fromLatin1(kFormatLine) + u'\n';
-    text += QLatin1String("name=") + escaped(layout.name) + u'\n';
-    text += QLatin1String("caption=") + escaped(layout.caption) + u'\n';
-    text += QLatin1String("type=") + wordOf(kTypes, int(layout.type)) + u'\n';
+    text += QLatin1String("name=") + escapeLayoutText(layout.name) + u'\n';
+    text += QLatin1String("caption=") + escapeLayoutText(layout.caption) + u'\n';
+    text += QLatin1String("type=") + layoutWordOf(kTypes, int(layout.type)) + u'\n';
     text += QLatin1String("flags=") + QString::number(layout.flags) + u'\n';
     text += QLatin1String("visible=") + (layout.visible ? u'1' : u'0') + u'\n';
-    text += QLatin1String("dock=") + wordOf(kDocks, int(layout.dock)) + u'\n';
+    text += QLatin1String("dock=") + layoutWordOf(kDocks, int(layout.dock)) + u'\n';
     for (const QString &tool : layout.tools)
-        text += QLatin1String("tool=") + escaped(tool) + u'\n';
+        text += QLatin1String("tool=") + escapeLayoutText(tool) + u'\n';
     return text.toUtf8();
 }
 
@@ -123,19 +123,19 @@ bool readBandLayout(const QByteArray &data, BandLayout &layout, QString *error) 
             return fail(lineNumber, QStringLiteral("expected key=value"));
         const QString key = line.left(eq);
         QString value;
-        if (!unescaped(line.mid(eq + 1), value))
+        if (!unescapeLayoutText(line.mid(eq + 1), value))
             return fail(lineNumber, QStringLiteral("a bad escape in the value"));
         int number = 0;
         bool ok = true;
         if (key == QLatin1String("name")) {
-            if (!isName(value))
+            if (!isLayoutName(value))
                 return fail(lineNumber, QStringLiteral("not a band name"));
             read.name = value;
             haveName = true;
         } else if (key == QLatin1String("caption")) {
             read.caption = value;
         } else if (key == QLatin1String("type")) {
-            if (!valueOf(kTypes, value, number))
+            if (!layoutValueOf(kTypes, value, number))
                 return fail(lineNumber, QStringLiteral("unknown band type"));
             read.type = BandType(number);
         } else if (key == QLatin1String("flags")) {
@@ -147,11 +147,11 @@ bool readBandLayout(const QByteArray &data, BandLayout &layout, QString *error) 
                 return fail(lineNumber, QStringLiteral("visible is neither 0 nor 1"));
             read.visible = value == QLatin1String("1");
         } else if (key == QLatin1String("dock")) {
-            if (!valueOf(kDocks, value, number))
+            if (!layoutValueOf(kDocks, value, number))
                 return fail(lineNumber, QStringLiteral("unknown dock place"));
             read.dock = DockArea(number);
         } else if (key == QLatin1String("tool")) {
-            if (!isName(value))
+            if (!isLayoutName(value))
                 return fail(lineNumber, QStringLiteral("not a tool name"));
             if (read.tools.size() >= kMaxBandFileTools)
                 return fail(lineNumber, QStringLiteral("more tools than a band may hold"));
