@@ -38,51 +38,80 @@ PortFacts factsOf(const kvf::FrameworkPort &port) {
 }
 
 int repeaterChain(const RuleBook &book, const kvf::DevicePtr &device, int kind) {
-    const auto repeats = [&](const kvf::DevicePtr &d) {
-        return d && book.isRepeater(d->Member(QStringLiteral("DeviceCategory")).toString());
-    };
-    if (!repeats(device))
-        return 0;
-    // Breadth first: each repeater is entered once, at its fewest hops from device.
-    QSet<qint64> seen{device->ID()};
-    QList<kvf::DevicePtr> level{device};
-    int hops = 0;
-    while (true) {
-        QList<kvf::DevicePtr> next;
-        for (const kvf::DevicePtr &d : level)
-            for (int i = 0; i < d->GetCountOfEveryPort(); ++i) {
-                const kvf::PortPtr port = d->AnyPort(i);
-                for (const kvf::MediaPtr &m : {port->Media(), port->MediaObject2()}) {
-                    if (!m)
-                        continue;
-                    const SegmentLimit *limit = book.segment(m->MediaTypeIndex(), m->MediaSubtypeIndex());
-                    const kvf::DevicePtr other =
-                        limit && limit->kind == kind ? m->GetOtherDevice(d) : nullptr;
-                    if (repeats(other) && !seen.contains(other->ID())) {
-                        seen.insert(other->ID());
-                        next.append(other);
-                    }
-                }
-            }
-        if (next.isEmpty())
-            return 1 + hops;
-        level = std::move(next);
-        ++hops;
+    RepeaterChains chains;
+    return chains.chain(book, device, kind);
+}
+
+void RepeaterChains::keepEdition(const kvf::DevicePtr &device) {
+    const kvf::SheetEdition edition = device->sheetEdition();
+    if (edition == m_edition)
+        return;
+    m_answers.clear();
+    m_repeats.clear();
+    m_links.clear();
+    m_edition = edition;
+}
+
+bool RepeaterChains::repeats(const RuleBook &book, const kvf::DevicePtr &device) {
+    if (!device)
+        return false;
+    const auto it = m_repeats.constFind(device->ID());
+    if (it != m_repeats.constEnd())
+        return *it;
+    const bool answer = book.isRepeater(device->Member(QStringLiteral("DeviceCategory")).toString());
+    m_repeats.insert(device->ID(), answer);
+    return answer;
+}
+
+const QList<kvf::DevicePtr> &RepeaterChains::linkedRepeaters(const RuleBook &book,
+                                                             const kvf::DevicePtr &device, int kind) {
+    const auto key = qMakePair(device->ID(), kind);
+    if (const auto it = m_links.constFind(key); it != m_links.constEnd())
+        return *it;
+    QList<kvf::DevicePtr> links;
+    for (int i = 0; i < device->GetCountOfEveryPort(); ++i) {
+        const kvf::PortPtr port = device->AnyPort(i);
+        for (const kvf::MediaPtr &m : {port->Media(), port->MediaObject2()}) {
+            if (!m)
+                continue;
+            const SegmentLimit *limit = book.segment(m->MediaTypeIndex(), m->MediaSubtypeIndex());
+            const kvf::DevicePtr other = limit && limit->kind == kind ? m->GetOtherDevice(device) : nullptr;
+            if (repeats(book, other))
+                links.append(other);
+        }
     }
+    return *m_links.insert(key, links);
 }
 
 int RepeaterChains::chain(const RuleBook &book, const kvf::DevicePtr &device, int kind) {
     if (!device)
         return 0;
-    const kvf::SheetEdition edition = device->sheetEdition();
-    if (edition != m_edition) {
-        m_answers.clear();
-        m_edition = edition;
-    }
+    keepEdition(device);
     const auto key = qMakePair(device->ID(), kind);
     if (const auto it = m_answers.constFind(key); it != m_answers.constEnd())
         return *it;
-    const int answer = repeaterChain(book, device, kind);
+    int answer = 0;
+    if (repeats(book, device)) {
+        // Breadth first: each repeater is entered once, at its fewest hops from device;
+        // the links of each are read from the sheet once for the whole gesture.
+        QSet<qint64> seen{device->ID()};
+        QList<kvf::DevicePtr> level{device};
+        int hops = 0;
+        while (true) {
+            QList<kvf::DevicePtr> next;
+            for (const kvf::DevicePtr &d : level)
+                for (const kvf::DevicePtr &other : linkedRepeaters(book, d, kind))
+                    if (!seen.contains(other->ID())) {
+                        seen.insert(other->ID());
+                        next.append(other);
+                    }
+            if (next.isEmpty())
+                break;
+            level = std::move(next);
+            ++hops;
+        }
+        answer = 1 + hops;
+    }
     m_answers.insert(key, answer);
     return answer;
 }

@@ -45,11 +45,20 @@ RuleMessage judgeJoin(const RuleBook &book, const JoinFacts &facts);
 // asks the same devices again on every move of the pointer.
 class RepeaterChains {
 public:
+    // repeaterChain of device, worked out once while the sheet is unchanged.
     int chain(const RuleBook &book, const kvf::DevicePtr &device, int kind);
 
 private:
+    void keepEdition(const kvf::DevicePtr &device); // forgets everything after an edit
+    bool repeats(const RuleBook &book, const kvf::DevicePtr &device);
+    // The repeaters joined to device by media of the kind.
+    const QList<kvf::DevicePtr> &linkedRepeaters(const RuleBook &book, const kvf::DevicePtr &device,
+                                                 int kind);
+
     kvf::SheetEdition m_edition;
     QHash<QPair<qint64, int>, int> m_answers; // (device, kind) -> repeaterChain
+    QHash<qint64, bool> m_repeats;            // device -> its category repeats
+    QHash<QPair<qint64, int>, QList<kvf::DevicePtr>> m_links;
 };
 
 class RuleEngine : public kvf::ConnectionRules {
