@@ -121,8 +121,11 @@ cMediaSegment *cSheetWindow::drawSegmentHere(cScreenObject &screenObj1, cScreenO
     segment->setSerialString(record->GetProperty(QStringLiteral("LabelString")));
     const kvf::MediaPtr media = ParentMedia.kfwMedia();
     const vb::Integer type = media ? vb::Integer(media->MediaTypeIndex()) : 0;
-    segment->setLineStyle(model.MediaPalette.intLineStyle(type));
-    segment->setLineColor(model.MediaPalette.lngLineColor(type));
+    // A media type the palette does not know keeps the default look; the segment is drawn.
+    vb::ResumeNext([&] {
+        segment->setLineStyle(model.MediaPalette.intLineStyle(type));
+        segment->setLineColor(model.MediaPalette.lngLineColor(type));
+    });
     segment->NewLine(screenObj1, *end2);
     Medias.Add(segment, segment->ID());
 
