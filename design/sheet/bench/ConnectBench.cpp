@@ -126,15 +126,15 @@ void MediaAcrossThreeNestingLevels(benchmark::State &state) {
         QList<cScreenObject *> ends[4];
         cSheetWindow *windows[4] = {&top, level1, level2, level3};
         for (int w = 0; w < 4; ++w)
-            for (int i = 0; i < (w == 3 ? 50 : 30); ++i)
+            for (int i = 0; i < (w == 3 ? 80 : 30); ++i)
                 ends[w] << sheets.device(*windows[w], "CRV-H824", i);
         int made = 0;
         state.ResumeTiming();
         for (int m = 0; m < kMedia; ++m) {
             // Between the deepest level and each other window in turn: cases A to D.
-            cScreenObject *a = ends[3][m % 50], *b = ends[m % 4][(m / 4 + 7) % 30];
+            cScreenObject *a = ends[3][m % 80], *b = ends[m % 4][(m / 4 + 7) % 30];
             if (a == b)
-                b = ends[3][(m + 1) % 50];
+                b = ends[3][(m + 1) % 80];
             const kvf::PortPtr pa = freePort(a), pb = freePort(b);
             if (pa && pb && design->Connect(pa, pb, 2, 2))
                 ++made;
