@@ -49,8 +49,11 @@ set(KV_TEST_COMPILE_OPTIONS "$<$<NOT:$<CONFIG:Debug>>:-g1;-O0>")
 # unit opts out with the source property SKIP_UNITY_BUILD_INCLUSION and a comment why.
 # For local work, -DKV_UNITY=OFF compiles file by file again, which gives the shortest
 # rebuild after an edit and error messages that name the file as it stands.
+# The batch size, measured cold on two cores: 8 files 28.3 processor minutes, 16 files
+# 24.8, a whole target at once 22.5. Sixteen keeps most of that and bounds a batch's
+# time and memory as the design application's libraries grow.
 option(KV_UNITY "Compile the files of each target in batches (unity build)" ON)
-set(KV_UNITY_BATCH_SIZE 8 CACHE STRING "Files in one batch of a unity build")
+set(KV_UNITY_BATCH_SIZE 16 CACHE STRING "Files in one batch of a unity build")
 function(kv_unity_build target)
   if(KV_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON
