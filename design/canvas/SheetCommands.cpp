@@ -4,7 +4,9 @@
 #include "design/canvas/CanvasContext.h"
 #include "design/canvas/ItemResize.h"
 #include "design/model/ItemActual.h"
+#include "design/model/ItemLabel.h"
 #include "design/model/ItemParent.h"
+#include "design/model/ObjectDialogs.h"
 #include "design/model/ShellServices.h"
 #include "design/model/States.h"
 #include "design/model/cLabel.h"
@@ -20,6 +22,7 @@
 #include "foundation/modResource.h"
 #include "platform/controls/ControlArray.h"
 #include "platform/controls/Image.h"
+#include "platform/controls/Label.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/ScreenTwips.h"
 #include "platform/controls/Shape.h"
@@ -35,8 +38,10 @@ constexpr int kAltMask = 4;
 SheetCommands::SheetCommands(frmChild &form, CanvasContext &canvas)
     : QObject(&form), m_form(form), m_canvas(canvas) {
     form.setProperty(kCommandsProperty, QVariant::fromValue<QObject *>(this));
-    connect(form.picHandle, &controls::ControlArrayBase::MouseDown, this, &SheetCommands::pichandle_MouseDown);
-    connect(form.picHandle, &controls::ControlArrayBase::MouseMove, this, &SheetCommands::pichandle_MouseMove);
+    connect(form.picHandle, &controls::ControlArrayBase::MouseDown, this,
+            &SheetCommands::pichandle_MouseDown);
+    connect(form.picHandle, &controls::ControlArrayBase::MouseMove, this,
+            &SheetCommands::pichandle_MouseMove);
     connect(form.picHandle, &controls::ControlArrayBase::MouseUp, this, &SheetCommands::pichandle_MouseUp);
 }
 
@@ -112,6 +117,93 @@ void SheetCommands::moveActiveItem(int Index, bool always) {
     else
         order.AddBefore(keep, 1, item->ID);
     window->Reorder(false);
+}
+
+void SheetCommands::miTextEdit_Click() {
+    cSheetWindow *window = m_form.SheetWindow;
+    cScreenObject *item = window ? window->objActiveItem() : nullptr;
+    auto *text = item ? dynamic_cast<cLabel *>(item->objActual()) : nullptr;
+    if (!text)
+        return;
+    window->context().model.dialogs.TxtEdit(*item);
+    bool removed = false;
+    if (text->Caption().isEmpty()) {
+        if (const auto record = text->KFWDevice())
+            record->Delete();
+        window->RemoveObject(item, true);
+        removed = true;
+    } else {
+        if (controls::Label *label = text->labelControl()) {
+            label->setAutoSize(false);
+            label->setAutoSize(true); // fits the new text
+        }
+        text->Save();
+    }
+    refreshSelection(removed);
+    window->context().states().ResetToBaseState();
+}
+
+void SheetCommands::miScreenText_Click() {
+    cSheetWindow *window = m_form.SheetWindow;
+    if (!window)
+        return;
+    std::shared_ptr<cScreenObject> text = window->NewLabel();
+    text->setZoomFactor(window->zoomFactor());
+    text->Move({m_form.sngLastX, m_form.sngLastY});
+    window->setObjActiveItem(text.get());
+    miTextEdit_Click();
+}
+
+void SheetCommands::miDeviceLayout_Click() {
+    cSheetWindow *window = m_form.SheetWindow;
+    cScreenObject *item = window ? window->objActiveItem() : nullptr;
+    if (!item)
+        return;
+    kv::LogTrace(QStringLiteral("hey... i just set the mousepointer to 11"));
+    const LayoutAnswer answer = window->context().model.dialogs.Layout(*item);
+    if (answer.booReturn) {
+        if (answer.originalAspect) {
+            item->ResetAspectRatio();
+            refreshSelection(false);
+        }
+        item->FontSizeChangeEnabled = true;
+        if (window->context().model.labels)
+            window->context().model.labels->SerializeLabels(*item, answer.strResults);
+        item->FontSizeChangeEnabled = false;
+    }
+    window->Reorder(false);
+    window->context().states().ResetToBaseState();
+}
+
+void SheetCommands::miDeviceConfigure_Click() {
+    cSheetWindow *window = m_form.SheetWindow;
+    cScreenObject *item = window ? window->objActiveItem() : nullptr;
+    if (!item)
+        return;
+    item->ObjectEdit();
+    vb::ResumeNext([&] {
+        if (window->context().model.labels)
+            window->context().model.labels->SerializeLabels(*item, item->SerialString());
+        window->setObjActiveItem(item);
+    });
+    window->context().states().ResetToBaseState();
+}
+
+void SheetCommands::miDeviceQuickLook_Click() {
+    cSheetWindow *window = m_form.SheetWindow;
+    if (!window)
+        return;
+    QuickLook &look = *window->context().quickLook;
+    look.setSheetWindow(window);
+    look.setActiveDevice(window->objActiveItem());
+}
+
+void SheetCommands::miCollectionQuickLook_Click() {
+    cSheetWindow *window = m_form.SheetWindow;
+    if (!window)
+        return;
+    window->context().quickLook->setSheetWindow(window);
+    window->setObjActiveItem(window->objActiveItem());
 }
 
 void SheetCommands::miTextOrderChoice_Click(int Index) {
@@ -202,7 +294,8 @@ void SheetCommands::pichandle_MouseMove(int Index, int, int Shift, vb::Single X,
     const bool holdRatio = item->intType() != sotText && (Shift & kAltMask) == 0;
     item->setVisible(false);
     window->context().shell().ShowStatusMessage(kv::GetResString(holdRatio ? 2587 : 2588));
-    const QRectF rect = resizedItemRect(Index % 8, m_pressed, X - sngResizeGrabX, Y - sngResizeGrabY, holdRatio);
+    const QRectF rect =
+        resizedItemRect(Index % 8, m_pressed, X - sngResizeGrabX, Y - sngResizeGrabY, holdRatio);
     const double floor = 12 * controls::TwipsPerPixelX();
     if (resizeRectAllowed(rect, floor, QSizeF(m_form.picWorkarea->Width(), m_form.picWorkarea->Height())))
         m_form.shpSelected->Move(rect.left(), rect.top(), rect.width(), rect.height());

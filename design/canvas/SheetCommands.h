@@ -28,6 +28,20 @@ public:
     void miFileClose_Click();
 
     // --- the active item ---
+    // The free-text editor over the active free text: an emptied text is removed with its
+    // record, another fits its new text and saves itself. miScreenText_Click makes a new
+    // free text at the last pointer position first.
+    void miTextEdit_Click();
+    void miScreenText_Click();
+    // The label layout dialog over the active item; on OK its ratio (when asked) and labels.
+    void miDeviceLayout_Click();
+    void miOffpageLayout_Click() { miDeviceLayout_Click(); }
+    void miCollectionLayout_Click() { miDeviceLayout_Click(); }
+    // The active item's own editor, then its labels rebuilt.
+    void miDeviceConfigure_Click();
+    // The quick look over this window and the active item.
+    void miDeviceQuickLook_Click();
+    void miCollectionQuickLook_Click();
     // 0 brings it to the front, 1 sends it to the back (a free text is always moved and
     // saved; another item already in that place is left).
     void miTextOrderChoice_Click(int Index);

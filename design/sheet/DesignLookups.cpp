@@ -40,11 +40,13 @@ cScreenObject *cDesignSheet::GetScreenObject(const std::shared_ptr<kvf::Framewor
     if (!target)
         return nullptr;
     const QString back = target->ExtraData();
-    for (const std::shared_ptr<cSheetWindow> &window : SheetWindows) {
-        // The back reference names the item, unless the item was made again since.
+    // The back reference names the item, unless the item was made again since. Item IDs
+    // repeat across windows, so every window is asked before any is searched item by item.
+    for (const std::shared_ptr<cSheetWindow> &window : SheetWindows)
         if (const auto fast = window->ScreenObjects.Find(back);
             fast && (*fast)->intType() != sotCollection && itemShowsRecord(**fast, target))
             return fast->get();
+    for (const std::shared_ptr<cSheetWindow> &window : SheetWindows) {
         for (const std::shared_ptr<cScreenObject> &item : window->ScreenObjects) {
             if (!itemShowsRecord(*item, target))
                 continue;

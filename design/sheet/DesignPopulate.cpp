@@ -333,6 +333,7 @@ cScreenObject *cDesignSheet::read_device(const kvf::DevicePtr &device) {
         std::shared_ptr<cScreenObject> item = window->NewScreenDevice(nullptr, sotDevice);
         const vb::Single zoom = window->zoomFactor();
         static_cast<cSurrogateDevice *>(item->objActual())->setKFWDevice(device);
+        pointBackAt(*item);
         applyItemPicture(*item);
         item->lngRestoreZIndex = storedZIndex(*device);
         placeRestored(*item, zoom);
@@ -345,6 +346,14 @@ cScreenObject *cDesignSheet::read_device(const kvf::DevicePtr &device) {
         kv::LogMessage(QStringLiteral("read_device -- %1: %2").arg(e.number()).arg(e.description()));
         return nullptr;
     }
+}
+
+void cDesignSheet::pointBackAt(cScreenObject &item) {
+    // The back reference names the new item, so that the look-ups of the media read next
+    // find it at once; written before the opened design is marked unchanged.
+    const std::shared_ptr<kvf::FrameworkRecord> record = item.objActual()->frameworkRecord();
+    if (record && record->ExtraData() != item.ID)
+        record->setExtraData(item.ID);
 }
 
 void cDesignSheet::placeRestored(cScreenObject &item, vb::Single zoom) {
@@ -367,6 +376,7 @@ cScreenObject *cDesignSheet::read_aggie(const kvf::AggregatePtr &aggregate) {
         const vb::Single zoom = window->zoomFactor();
         auto *surrogate = static_cast<cSurrogateAggie *>(item->objActual());
         surrogate->setKFWDevice(aggregate);
+        pointBackAt(*item);
         const double primary = leadingNumber(aggregate->GetProperty(QStringLiteral("PrimaryDevice")));
         if (KFWDevices && primary >= 1)
             surrogate->setPrimaryDevice(KFWDevices->FindByID(qint64(primary)));

@@ -217,6 +217,7 @@ private:
     // stored once, without one), its stored geometry at zoom, its stored labels.
     void applyItemPicture(cScreenObject &item);
     void placeRestored(cScreenObject &item, vb::Single zoom);
+    void pointBackAt(cScreenObject &item);
     void restoreLabels(cScreenObject &item);
     // The window of a key; nullptr when there is none.
     cSheetWindow *windowOfKey(const QString &key) const;

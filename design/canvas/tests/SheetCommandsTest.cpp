@@ -100,3 +100,16 @@ TEST_F(SheetCommandsTest, SaveOnAnUntitledDesignRunsSaveAs) {
     EXPECT_TRUE(design->strFileName().startsWith(kv::GetResString(2530)));
     EXPECT_EQ(states.calls.filter(QStringLiteral("SetState: ") + StateName(ST_SavingFile)).size(), 0);
 }
+
+TEST_F(SheetCommandsTest, TheLayoutDialogsAnswerIsApplied) {
+    cScreenObject *item = device(3000, 3000);
+    top->setObjActiveItem(item);
+    dialogs.layout = {true, false, QStringLiteral("<9>")};
+    labels.serialized.clear();
+    commands().miDeviceLayout_Click();
+    EXPECT_TRUE(dialogs.calls.contains(QStringLiteral("Layout: ") + item->ID));
+    EXPECT_EQ(labels.serialized, QStringList{item->ID + QStringLiteral(": <9>")});
+    dialogs.layout = {false, false, QStringLiteral("<1>")}; // cancelled: nothing applied
+    commands().miDeviceLayout_Click();
+    EXPECT_EQ(labels.serialized.size(), 1);
+}

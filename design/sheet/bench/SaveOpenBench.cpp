@@ -1,0 +1,135 @@
+// SaveOpenBench.cpp - a large design written and opened again: 5,000 items and 10,000
+// media with bends and labels over 20 windows. Opening times the framework's open and
+// the whole screen layer (windows, items, pictures, labels, media segments, stacking);
+// saving times the stacking and sheet sizes stored and the framework's safe write.
+#include "design/model/cMediaSegment.h"
+#include "design/model/cMetaMedia.h"
+#include "design/model/cPropertyName.h"
+#include "design/model/cScreenObject.h"
+#include "design/model/cSurrogateColl.h"
+#include "design/sheet/bench/BenchSheets.h"
+#include "design/sheet/fakes/MediaDrawing.h"
+#include "design/sheet/frmChild.h"
+#include "platform/common/Media.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+using namespace kvdesign;
+
+namespace {
+
+constexpr int kWindows = 20;
+constexpr int kItemsPerWindow = 250; // 5,000 items
+constexpr int kMediaPerWindow = 500; // 10,000 media
+
+struct LargeDesign : bench::BenchSheets {
+    LargeDesign() {
+        catalogue.install(model);
+        model.MediaPalette.setMediaCount(vb::Integer(kvcomm::KVMediaTypeCount()));
+        model.MediaPalette.ResetDefaults();
+        kv::settings().defaultDeviceLabel =
+            QStringLiteral("2:<0>%N<1>[Arial; S=8 CENTER D=0 B=16777215 F=0]~");
+    }
+    ~LargeDesign() { model.newFreeText = nullptr; }
+
+    // Writes the design to path: the top sheet and 19 nested windows, each with its
+    // devices in rows and media between neighbours with two bends each.
+    void write(const QString &path) {
+        std::shared_ptr<cDesignSheet> design = newDesign();
+        QList<cSheetWindow *> windows{design->TopSheet().get()};
+        for (int w = 1; w < kWindows; ++w) {
+            cSheetWindow &parent = *windows[(w - 1) / 4]; // a tree of windows
+            std::shared_ptr<cSheetWindow> window = design->NewWindow(1);
+            window->setParentWindow(&parent);
+            parent.CollectionWindows.Add(window, window->ID());
+            std::shared_ptr<cScreenObject> icon = parent.NewScreenDevice(nullptr, sotCollection);
+            static_cast<cSurrogateColl *>(icon->objActual())->setKFWDevice(window->KFWDevice);
+            window->KFWDevice->setAssociatedForm(window->DesignForm());
+            window->AssociatedScreenObject = icon.get();
+            icon->Center(float(300 + w * 600), 300);
+            icon->setVisible(true);
+            windows.append(window.get());
+        }
+        for (cSheetWindow *window : windows) {
+            const int devices = kItemsPerWindow - int(window->ScreenObjects.Count());
+            addDevices(*window, devices);
+            QList<cScreenObject *> items;
+            for (const std::shared_ptr<cScreenObject> &item : window->ScreenObjects)
+                if (item->intType() == sotDevice)
+                    items.append(item.get());
+            for (int m = 0; m < kMediaPerWindow; ++m) {
+                cScreenObject *a = items[m % (items.size() - 1)], *b = items[m % (items.size() - 1) + 1];
+                const float x = float(a->CenterX() + 100), y = float(a->CenterY() + 250 + (m % 5) * 40);
+                fakes::drawMedia(model, *window, *a, *b, fakes::joinDevices(*design, *a, *b, false),
+                                 QStringLiteral("%1,%2,%3,%4").arg(x).arg(y).arg(x + 300).arg(y));
+            }
+        }
+        design->SaveWithName(path);
+        design->Unload();
+        QApplication::processEvents();
+    }
+
+    std::shared_ptr<cDesignSheet> open(const QString &path) {
+        auto design = std::make_shared<cDesignSheet>(sheets);
+        design->setID(QString::number(++sheets.designNumber));
+        design->init_DesignSheet(path);
+        design->setStrFileName(path);
+        design->Populate(0);
+        sheets.DesignSheets.Add(design, design->ID());
+        return design;
+    }
+
+    cPropertyName catalogue;
+};
+
+LargeDesign &sheets() {
+    static LargeDesign large;
+    return large;
+}
+
+const QString &designFile() {
+    static const QString path = [] {
+        const QString p = sheets().run.path(QStringLiteral("large.kds"));
+        sheets().write(p);
+        return p;
+    }();
+    return path;
+}
+
+void OpenLargeDesign(benchmark::State &state) {
+    const QString path = designFile();
+    int items = 0, media = 0;
+    for (auto _ : state) {
+        std::shared_ptr<cDesignSheet> design = sheets().open(path);
+        state.PauseTiming();
+        items = 0;
+        for (const std::shared_ptr<cSheetWindow> &window : design->SheetWindows)
+            items += int(window->ScreenObjects.Count());
+        media = int(design->MetaMedias.Count());
+        design->Unload();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["items"] = items;
+    state.counters["media"] = media;
+}
+BENCHMARK(OpenLargeDesign)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void SaveLargeDesign(benchmark::State &state) {
+    std::shared_ptr<cDesignSheet> design = sheets().open(designFile());
+    const QString target = sheets().run.path(QStringLiteral("large-saved.kds"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(design->SaveWithName(target));
+    design->Unload();
+}
+BENCHMARK(SaveLargeDesign)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
