@@ -43,6 +43,26 @@ SheetCommands::SheetCommands(frmChild &form, CanvasContext &canvas)
     connect(form.picHandle, &controls::ControlArrayBase::MouseMove, this,
             &SheetCommands::pichandle_MouseMove);
     connect(form.picHandle, &controls::ControlArrayBase::MouseUp, this, &SheetCommands::pichandle_MouseUp);
+    // The commands the command layer reaches by name.
+    const struct {
+        const char *name;
+        void (SheetCommands::*run)();
+    } commands[] = {
+        {"miFileSave_Click", &SheetCommands::miFileSave_Click},
+        {"miFileSaveAs_Click", &SheetCommands::miFileSaveAs_Click},
+        {"miFileClose_Click", &SheetCommands::miFileClose_Click},
+        {"miTextEdit_Click", &SheetCommands::miTextEdit_Click},
+        {"miScreenText_Click", &SheetCommands::miScreenText_Click},
+        {"miDeviceLayout_Click", &SheetCommands::miDeviceLayout_Click},
+        {"miOffpageLayout_Click", &SheetCommands::miOffpageLayout_Click},
+        {"miCollectionLayout_Click", &SheetCommands::miCollectionLayout_Click},
+        {"miDeviceConfigure_Click", &SheetCommands::miDeviceConfigure_Click},
+        {"miDeviceQuickLook_Click", &SheetCommands::miDeviceQuickLook_Click},
+        {"miCollectionQuickLook_Click", &SheetCommands::miCollectionQuickLook_Click},
+        {"miViewOffpage_Click", &SheetCommands::miViewOffpage_Click},
+    };
+    for (const auto &command : commands)
+        form.addCommand(QLatin1String(command.name), [this, run = command.run] { (this->*run)(); });
 }
 
 SheetCommands *SheetCommands::of(const frmChild &form) {

@@ -96,7 +96,10 @@ TEST_F(SheetCommandsTest, BringToFrontAndSendToBack) {
 
 TEST_F(SheetCommandsTest, SaveOnAnUntitledDesignRunsSaveAs) {
     EXPECT_TRUE(design->strFileName().startsWith(kv::GetResString(2530)));
-    commands().miFileSave_Click(); // the file dialog answers Cancel while a script answers
+    for (const char *name :
+         {"miFileSave_Click", "miFileSaveAs_Click", "miFileClose_Click", "miDeviceLayout_Click"})
+        EXPECT_TRUE(form->hasCommand(QLatin1String(name))) << name;
+    form->CallCommand(QStringLiteral("miFileSave_Click")); // the dialog answers Cancel under a script
     EXPECT_TRUE(design->strFileName().startsWith(kv::GetResString(2530)));
     EXPECT_EQ(states.calls.filter(QStringLiteral("SetState: ") + StateName(ST_SavingFile)).size(), 0);
 }
