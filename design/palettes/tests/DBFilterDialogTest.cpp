@@ -3,6 +3,7 @@
 // rules, OK, Cancel, Remove Filter, the close box, and a database it cannot read.
 #include "design/palettes/cDBFilter.h"
 #include "design/palettes/frmDBFilter.h"
+#include "design/palettes/tests/SampleCopy.h"
 #include "foundation/AnswerProvider.h"
 #include "platform/dao/Database.h"
 #include "testing/RunDir.h"
@@ -25,9 +26,7 @@ using kvdesign::frmDBFilter;
 class DBFilterDialog : public ::testing::Test {
 protected:
     DBFilterDialog() : answers(&script) {
-        path = run.path("template.kdt");
-        QFile::copy(kvtest::sampleDeviceDatabase(), path);
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        path = kvpalettestest::copyOfSampleDatabase(run);
         dao::Database db = dao::OpenDatabase(path);
         db.Execute("INSERT INTO ConnectorType (AttributeValue) VALUES (?)", {"RJ-*"});
         db.Execute("INSERT INTO product_family (ManufacturerTag, ManufacturerName) "

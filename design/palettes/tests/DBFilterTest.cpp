@@ -2,6 +2,7 @@
 // WHERE texts it builds, and those texts run on the sample device database against
 // counts taken with bound values.
 #include "design/palettes/cDBFilter.h"
+#include "design/palettes/tests/SampleCopy.h"
 #include "platform/dao/Database.h"
 #include "testing/RunDir.h"
 
@@ -173,9 +174,7 @@ TEST(DBFilter, ParseToControlOnlySelects) {
 class DBFilterOnDatabase : public ::testing::Test {
 protected:
     DBFilterOnDatabase() {
-        path = run.path("template.kdt");
-        QFile::copy(kvtest::sampleDeviceDatabase(), path);
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        path = kvpalettestest::copyOfSampleDatabase(run);
         db = dao::OpenDatabase(path);
     }
     int filteredCount(const cDBFilter &filter) {

@@ -1,6 +1,7 @@
 // DeviceDatabaseQueryTest.cpp - the WHERE text a database window starts with, and the
 // window's rows over a copy of the sample device database, hostile WHERE texts included.
 #include "design/palettes/DeviceDatabaseQuery.h"
+#include "design/palettes/tests/SampleCopy.h"
 #include "platform/dao/Database.h"
 #include "platform/vb/VbError.h"
 #include "testing/RunDir.h"
@@ -37,9 +38,7 @@ TEST(DeviceDatabaseQuery, KickStartWhere) {
 class DeviceDatabaseRows : public ::testing::Test {
 protected:
     DeviceDatabaseRows() {
-        path = run.path("template.kdt");
-        QFile::copy(kvtest::sampleDeviceDatabase(), path);
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        path = kvpalettestest::copyOfSampleDatabase(run);
         db = dao::OpenDatabase(path);
     }
     int deviceCount() {
