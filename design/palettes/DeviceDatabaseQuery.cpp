@@ -35,7 +35,7 @@ dao::Recordset openDeviceDatabaseRows(const dao::Database &db, const QString &wh
 
 dao::Recordset openManufacturerDevices(dao::Database &db, const QString &manufacturerTag) {
     return db.OpenRecordset(QStringLiteral("SELECT DeviceName, DeviceCategory, ChassisID, ManufacturerTag "
-                                           "FROM chassisObjects WHERE ManufacturerTag = ? COLLATE NOCASE "
+                                           "FROM chassisObjects WHERE ManufacturerTag IS ? COLLATE NOCASE "
                                            "ORDER BY DeviceName"),
                             dao::dbOpenSnapshot, {manufacturerTag});
 }
