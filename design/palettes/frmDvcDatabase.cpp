@@ -1,0 +1,136 @@
+#include "design/palettes/frmDvcDatabase.h"
+
+#include "design/palettes/DeviceDatabaseTree.h"
+#include "design/palettes/frmDBFilter.h"
+#include "foundation/TraceGuard.h"
+#include "foundation/modResource.h"
+#include "platform/controls/ControlDrag.h"
+#include "platform/dao/Database.h"
+#include "platform/vb/VbError.h"
+
+#include <QLabel>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace kvdesign {
+
+namespace {
+
+constexpr int dvcTagRole = Qt::UserRole;      // a device node's ChassisID
+constexpr int dvcTagsRole = Qt::UserRole + 1; // a lazy manufacturer node's tags
+
+QTreeWidgetItem *dvcTreeItem(const DeviceTreeNode &node) {
+    auto *item = new QTreeWidgetItem(QStringList{node.text});
+    if (node.chassisId)
+        item->setData(0, dvcTagRole, node.chassisId);
+    if (!node.tags.isEmpty())
+        item->setData(0, dvcTagsRole, node.tags);
+    for (const DeviceTreeNode &child : node.children)
+        item->addChild(dvcTreeItem(child));
+    return item;
+}
+
+} // namespace
+
+frmDvcDatabase::frmDvcDatabase(QString deviceDatabase, DvcDatabaseServices services, int index,
+                               QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), intIndex(index),
+      m_deviceDatabase(std::move(deviceDatabase)), m_services(std::move(services)) {
+    setObjectName(QStringLiteral("frmDvcDatabase"));
+    lblCaption = new QLabel(this);
+    lblCaption->setObjectName(QStringLiteral("lblCaption"));
+    msDvcDbase = new QTreeWidget(this);
+    msDvcDbase->setObjectName(QStringLiteral("msDvcDbase"));
+    msDvcDbase->setHeaderHidden(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(lblCaption);
+    layout->addWidget(msDvcDbase);
+    objDBFilter.setParentForm(this);
+    connect(msDvcDbase, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *node) {
+        kv::RunTraced({u"FRMDVCDATABASE", u"+msDvcDbase_Expand"}, [this, node] { msDvcDbase_Expand(node); });
+    });
+    resize(240, 360);
+}
+
+void frmDvcDatabase::RefreshProductFamily() {
+    kv::RunTraced({u"FRMDVCDATABASE", u"+RefreshProductFamily"}, [this] {
+        msDvcDbase->clear();
+        DeviceTreeFill fill;
+        try {
+            dao::Database db = dao::OpenDatabase(m_deviceDatabase, false, true);
+            fill = isLazyDeviceTree(DBWhere, intSortBy) ? fillManufacturerTree(db)
+                                                        : fillDeviceTree(db, DBWhere, intSortBy);
+        } catch (const vb::VbError &) {
+            fill.status = kv::GetResString(2224); // no database: nothing meets the criteria
+        }
+        for (const DeviceTreeNode &node : fill.roots)
+            msDvcDbase->addTopLevelItem(dvcTreeItem(node));
+        const bool filtered = !DBWhere.isEmpty() || objDBFilter.Filtered();
+        lblCaption->setText(kv::GetResString(filtered ? 2225 : 2227));
+        if (m_services.showStatus)
+            m_services.showStatus(fill.status);
+    });
+}
+
+void frmDvcDatabase::msDvcDbase_Expand(QTreeWidgetItem *node) {
+    if (intSortBy != 0 || node->childCount() != 1 || !node->child(0)->text(0).trimmed().isEmpty())
+        return;
+    fillManufacturer(node);
+}
+
+void frmDvcDatabase::fillManufacturer(QTreeWidgetItem *node) {
+    DeviceTreeNode manufacturer;
+    manufacturer.tags = node->data(0, dvcTagsRole).toStringList();
+    dao::Database db = dao::OpenDatabase(m_deviceDatabase, false, true);
+    const QList<DeviceTreeNode> devices = manufacturerDeviceNodes(db, manufacturer);
+    if (devices.isEmpty())
+        return;
+    QTreeWidgetItem *placeholder = node->child(0);
+    placeholder->setText(0, devices.first().text);
+    placeholder->setData(0, dvcTagRole, devices.first().chassisId);
+    for (qsizetype i = 1; i < devices.size(); ++i)
+        node->addChild(dvcTreeItem(devices.at(i)));
+    msDvcDbase->scrollToItem(node->child(node->childCount() - 1));
+    msDvcDbase->scrollToItem(node);
+}
+
+void frmDvcDatabase::SortBy(int index) {
+    if (index == intSortBy)
+        return;
+    intSortBy = index;
+    RefreshProductFamily();
+}
+
+void frmDvcDatabase::MnuFindFilter_Click() {
+    kv::RunTraced({u"FRMDVCDATABASE", u"+MnuFindFilter_Click"}, [this] {
+        objDBFilter.setClean(true);
+        frmDBFilter dialog(m_deviceDatabase, this);
+        dialog.setFilter(&objDBFilter);
+        if (m_services.runFilterDialog)
+            m_services.runFilterDialog(dialog);
+        else
+            dialog.exec();
+        if (dialog.booReturn() && objDBFilter.Dirty()) {
+            DBWhere = objDBFilter.whereClause();
+            RefreshProductFamily();
+        }
+    });
+}
+
+QMimeData *frmDvcDatabase::startDeviceDrag() {
+    if (m_services.inSelectState && !m_services.inSelectState()) {
+        if (m_services.showStatus)
+            m_services.showStatus(kv::GetResString(2231));
+        return nullptr;
+    }
+    const QTreeWidgetItem *node = msDvcDbase->currentItem();
+    if (!node || node->childCount() > 0 || !node->data(0, dvcTagRole).isValid())
+        return nullptr;
+    if (m_services.showStatus)
+        m_services.showStatus(kv::GetResString(2230));
+    return controls::startControlDrag(
+        {objectName(), msDvcDbase->objectName(), node->data(0, dvcTagRole).toLongLong()});
+}
+
+} // namespace kvdesign

@@ -1,0 +1,68 @@
+// frmDvcDatabase.h - a device database window: the device database as a tree, grouped
+// by manufacturer (opened one manufacturer at a time while unfiltered), by category or
+// by first letter, narrowed by its filter; devices are dragged from it onto a sheet.
+#pragma once
+
+#include "design/palettes/HelperForm.h"
+#include "design/palettes/cDBFilter.h"
+
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class QMimeData;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace kvdesign {
+
+class frmDBFilter;
+
+// What the window needs of the rest of the program.
+struct DvcDatabaseServices {
+    std::function<bool()> inSelectState;
+    std::function<void(const QString &)> showStatus;
+    std::function<void(frmDBFilter &)> runFilterDialog; // shows it modally
+};
+
+class frmDvcDatabase : public QWidget, public HelperForm, public DBWhereOwner {
+public:
+    frmDvcDatabase(QString deviceDatabase, DvcDatabaseServices services, int index,
+                   QWidget *parent = nullptr);
+
+    int intIndex;
+    QString DBWhere;
+    int intSortBy = 0;
+
+    void RefreshProductFamily();
+    void SortBy(int index);
+    void MnuFindFilter_Click();
+    // Get: what the filter's criteria build; let: the clause the tree uses.
+    QString whereClause() const { return objDBFilter.whereClause(); }
+    void setWhereClause(const QString &where) { objDBFilter.setWhereClause(where); }
+    void setDBWhere(const QString &where) override { DBWhere = where; }
+    const cDBFilter &filter() const { return objDBFilter; }
+
+    // The data of a drag of the selected device, or nullptr (with the reason on the
+    // status line outside the select state).
+    QMimeData *startDeviceDrag();
+
+    QWidget *widget() override { return this; }
+    bool booRolledUp() const override { return m_rolledUp; }
+    void setRolledUp(bool rolledUp) override { m_rolledUp = rolledUp; }
+    // The clause in force, so a restored filter is saved again as it was.
+    QString layoutTail() const override { return DBWhere; }
+
+private:
+    void msDvcDbase_Expand(QTreeWidgetItem *node);
+    void fillManufacturer(QTreeWidgetItem *node);
+
+    QString m_deviceDatabase;
+    DvcDatabaseServices m_services;
+    cDBFilter objDBFilter;
+    bool m_rolledUp = false;
+    QLabel *lblCaption;
+    QTreeWidget *msDvcDbase;
+};
+
+} // namespace kvdesign

@@ -1,0 +1,123 @@
+// DvcDatabaseTest.cpp - a device database window over a copy of the sample database:
+// the lazy tree and its manufacturers, groupings, the filter command through the
+// dialog, a restored clause kept for the layout, and drags only in the select state.
+#include "design/palettes/frmDBFilter.h"
+#include "design/palettes/frmDvcDatabase.h"
+#include "design/palettes/tests/SampleCopy.h"
+#include "platform/controls/ControlDrag.h"
+#include "testing/RunDir.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using namespace kvdesign;
+
+class DvcDatabase : public ::testing::Test {
+protected:
+    DvcDatabase() {
+        DvcDatabaseServices services;
+        services.inSelectState = [this] { return selectState; };
+        services.showStatus = [this](const QString &text) { status << text; };
+        services.runFilterDialog = [this](frmDBFilter &dialog) {
+            dialog.show();
+            if (filterScript)
+                filterScript(dialog);
+        };
+        form = std::make_unique<frmDvcDatabase>(kvpalettestest::copyOfSampleDatabase(run), services, 1);
+        tree = form->findChild<QTreeWidget *>("msDvcDbase");
+        caption = form->findChild<QLabel *>("lblCaption");
+    }
+    kvtest::RunDir run;
+    bool selectState = true;
+    QStringList status;
+    std::function<void(frmDBFilter &)> filterScript;
+    std::unique_ptr<frmDvcDatabase> form;
+    QTreeWidget *tree;
+    QLabel *caption;
+};
+
+TEST_F(DvcDatabase, LazyManufacturersOpenOneAtATime) {
+    form->RefreshProductFamily();
+    EXPECT_EQ(caption->text(), "Database");
+    ASSERT_GT(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem *first = tree->topLevelItem(0);
+    ASSERT_EQ(first->childCount(), 1);
+    EXPECT_TRUE(first->child(0)->text(0).isEmpty());
+    first->setExpanded(true);
+    EXPECT_GT(first->childCount(), 1);
+    EXPECT_TRUE(first->child(0)->text(0).contains(" -- ("));
+
+    form->SortBy(1);
+    EXPECT_GT(tree->topLevelItem(0)->childCount(), 0);
+    EXPECT_TRUE(status.last().startsWith("There are "));
+}
+
+TEST_F(DvcDatabase, FilterCommandNarrowsTheTree) {
+    form->RefreshProductFamily();
+    const int manufacturers = tree->topLevelItemCount();
+    filterScript = [](frmDBFilter &dialog) {
+        auto *makers = dialog.findChild<QListWidget *>("List1(1)");
+        makers->setCurrentItem(makers->item(1), QItemSelectionModel::NoUpdate);
+        makers->item(0)->setSelected(false);
+        makers->item(1)->setSelected(true);
+        dialog.findChild<QPushButton *>("Command2(0)")->click();
+    };
+    form->MnuFindFilter_Click();
+    EXPECT_TRUE(form->DBWhere.startsWith("WHERE ([Manufacturer] IN ("));
+    EXPECT_EQ(caption->text(), "Database [Filtered]");
+    EXPECT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_LT(tree->topLevelItemCount(), manufacturers);
+
+    const QString before = form->DBWhere;
+    filterScript = [](frmDBFilter &dialog) { dialog.findChild<QPushButton *>("Command2(1)")->click(); };
+    form->MnuFindFilter_Click();
+    EXPECT_EQ(form->DBWhere, before) << "Cancel leaves the tree as it was";
+}
+
+TEST_F(DvcDatabase, RestoredClauseIsSavedAgain) {
+    form->setWhereClause("WHERE [DeviceCategory] = 'Hub'");
+    form->RefreshProductFamily();
+    EXPECT_EQ(form->layoutTail(), "WHERE [DeviceCategory] = 'Hub'");
+    EXPECT_EQ(form->whereClause(), "") << "the filter's own criteria are still empty";
+    EXPECT_EQ(caption->text(), "Database [Filtered]");
+    ASSERT_GT(tree->topLevelItemCount(), 0);
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j)
+            EXPECT_TRUE(tree->topLevelItem(i)->child(j)->text(0).endsWith("(Hub)"));
+    for (const char *broken : {"WHERE (", "WHERE 1; DELETE FROM chassisObjects"}) {
+        SCOPED_TRACE(broken);
+        form->setWhereClause(broken);
+        form->RefreshProductFamily();
+        EXPECT_EQ(tree->topLevelItemCount(), 0);
+        EXPECT_EQ(status.last(), "No device database records meet your filter criteria.");
+    }
+}
+
+TEST_F(DvcDatabase, DragsOnlyDevicesInTheSelectState) {
+    form->SortBy(2);
+    QTreeWidgetItem *group = tree->topLevelItem(0);
+    tree->setCurrentItem(group);
+    EXPECT_EQ(form->startDeviceDrag(), nullptr) << "a group node starts no drag";
+    tree->setCurrentItem(group->child(0));
+    selectState = false;
+    EXPECT_EQ(form->startDeviceDrag(), nullptr);
+    EXPECT_EQ(status.last(), "Cannot drag from the device database. Switch to Select mode.");
+    selectState = true;
+    std::unique_ptr<QMimeData> data(form->startDeviceDrag());
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(status.last(), "Drag this device to the design sheet.");
+    const auto drag = controls::controlDragOf(data.get());
+    ASSERT_TRUE(drag.has_value());
+    EXPECT_EQ(drag->control, "msDvcDbase");
+    EXPECT_GT(drag->item.toLongLong(), 0);
+    controls::endControlDrag();
+}
+
+} // namespace
