@@ -8,7 +8,10 @@
 #include "platform/dao/Database.h"
 #include "platform/vb/VbError.h"
 
+#include <QApplication>
+#include <QDrag>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -50,7 +53,55 @@ frmDvcDatabase::frmDvcDatabase(QString deviceDatabase, DvcDatabaseServices servi
     connect(msDvcDbase, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *node) {
         kv::RunTraced({u"FRMDVCDATABASE", u"+msDvcDbase_Expand"}, [this, node] { msDvcDbase_Expand(node); });
     });
+    msDvcDbase->viewport()->installEventFilter(this);
     resize(240, 360);
+}
+
+// The tree's own drag stays off: a press selects the node, and moving on with the left
+// button drags the device by hand, as only this window knows when a drag may start.
+bool frmDvcDatabase::eventFilter(QObject *watched, QEvent *event) {
+    if (watched != msDvcDbase->viewport())
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        m_pressed = false;
+        bool accepted = true;
+        if (mouse->button() == Qt::LeftButton)
+            kv::RunTraced({u"FRMDVCDATABASE", u"+msDvcDbase_MouseDown"},
+                          [&] { accepted = msDvcDbase_MouseDown(mouse->position().toPoint()); });
+        if (!accepted)
+            return true; // nothing else happens outside the select state
+    } else if (event->type() == QEvent::MouseMove && m_pressed) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if ((mouse->position().toPoint() - m_pressedAt).manhattanLength() >=
+            QApplication::startDragDistance()) {
+            m_pressed = false;
+            if (QMimeData *data = startDeviceDrag()) {
+                auto *drag = new QDrag(this);
+                drag->setMimeData(data);
+                drag->exec(Qt::CopyAction);
+                controls::endControlDrag();
+            }
+            return true;
+        }
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        m_pressed = false;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool frmDvcDatabase::msDvcDbase_MouseDown(const QPoint &at) {
+    if (m_services.inSelectState && !m_services.inSelectState()) {
+        if (m_services.showStatus)
+            m_services.showStatus(kv::GetResString(2231));
+        return false;
+    }
+    if (QTreeWidgetItem *node = msDvcDbase->itemAt(at)) {
+        msDvcDbase->setCurrentItem(node);
+        m_pressedAt = at;
+        m_pressed = node->childCount() == 0;
+    }
+    return true;
 }
 
 void frmDvcDatabase::RefreshProductFamily() {

@@ -53,7 +53,12 @@ public:
     // The clause in force, so a restored filter is saved again as it was.
     QString layoutTail() const override { return DBWhere; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // False when the press is refused outside the select state.
+    bool msDvcDbase_MouseDown(const QPoint &at);
     void msDvcDbase_Expand(QTreeWidgetItem *node);
     void fillManufacturer(QTreeWidgetItem *node);
 
@@ -63,6 +68,8 @@ private:
     bool m_rolledUp = false;
     QLabel *lblCaption;
     QTreeWidget *msDvcDbase;
+    QPoint m_pressedAt;
+    bool m_pressed = false;
 };
 
 } // namespace kvdesign

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -118,6 +119,24 @@ TEST_F(DvcDatabase, DragsOnlyDevicesInTheSelectState) {
     EXPECT_EQ(drag->control, "msDvcDbase");
     EXPECT_GT(drag->item.toLongLong(), 0);
     controls::endControlDrag();
+}
+
+TEST_F(DvcDatabase, PressSelectsTheNodeUnderTheMouse) {
+    form->show();
+    form->SortBy(2);
+    QTreeWidgetItem *group = tree->topLevelItem(0);
+    group->setExpanded(true);
+    QTreeWidgetItem *device = group->child(0);
+    const QPoint at = tree->visualItemRect(device).center();
+    selectState = false;
+    QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(status.last(), "Cannot drag from the device database. Switch to Select mode.");
+    EXPECT_NE(tree->currentItem(), device) << "nothing else happens";
+    selectState = true;
+    QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(tree->currentItem(), device);
 }
 
 } // namespace
