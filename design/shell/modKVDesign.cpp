@@ -38,12 +38,14 @@ modKVDesign::modKVDesign()
     labels.install(model);
     canvas.attach();
     pendingDialogs.connections = &connectionChoice;
+    framework.setAutoSaveHandler(&autoSave);
 }
 
 modKVDesign::~modKVDesign() {
     // The designs' windows live in the main window's area and use the contexts. What is
     // still open now closes unasked: the shut-down has asked already.
     pendingDialogs.connections = nullptr;
+    framework.setAutoSaveHandler(nullptr);
     connectionChoice.UnloadConnOptions();
     SaveQuestion unasked;
     sheets.saveQuestion = &unasked;

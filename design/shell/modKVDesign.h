@@ -10,6 +10,7 @@
 #include "design/model/ModelContext.h"
 #include "design/model/cPropertyName.h"
 #include "design/sheet/SheetContext.h"
+#include "design/shell/CAutoSave.h"
 #include "design/shell/DesignDocumentFiles.h"
 #include "design/shell/MDIForm1.h"
 #include "design/shell/PendingDialogs.h"
@@ -49,6 +50,7 @@ public:
     ModelContext model;
     SheetContext sheets;
     CanvasContext canvas;
+    CAutoSave autoSave{sheets}; // the framework's one autosave callback
     cPropertyName labels;
     RemedyChooser remedies; // frmRemedy: none yet, so no adaptor device is offered
     ConnectionChoice connectionChoice;

@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QTimer>
 #include <exception>
 
 namespace kvf {
@@ -216,8 +215,13 @@ bool FrameworkDesignSheet::SetAutoSaveInterval(int minutes) {
         return true;
     }
     if (!m_timer) {
-        m_timer = std::make_unique<QTimer>();
-        QObject::connect(m_timer.get(), &QTimer::timeout, [this] { AutoSave(); });
+        m_timer = m_manager ? m_manager->makeAutoSaveTimer() : controls::makeQtTimer();
+        // The timer fires once per start: each tick starts the next.
+        m_timer->onTimeout = [this] {
+            AutoSave();
+            if (m_timer && m_autoSaveMinutes > 0)
+                m_timer->start(m_autoSaveMinutes * 60 * 1000);
+        };
     }
     m_timer->start(minutes * 60 * 1000);
     return true;
@@ -225,6 +229,10 @@ bool FrameworkDesignSheet::SetAutoSaveInterval(int minutes) {
 
 bool FrameworkDesignSheet::AutoSave() {
     if (!isOpen() || m_internal || m_store->changeCount() == m_autoSavedAt)
+        return false;
+    // Writes made while opening or creating a sheet are no work to recover: a sheet
+    // unchanged since its checkpoint gets no recovery file until it has changed.
+    if (!DirtySinceCheckpoint() && m_autoSavePath.isEmpty())
         return false;
     // An autosave runs from a timer, with no caller to take an error: whatever fails, the
     // program's own handler included, is kept for lastAutoSaveError.

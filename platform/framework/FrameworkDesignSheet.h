@@ -12,6 +12,7 @@
 // A device palette (.kdp) is a sheet file without collection records.
 #pragma once
 
+#include "platform/controls/Timer.h"
 #include "platform/framework/KFWCollection.h"
 #include "platform/framework/KFWLog.h"
 
@@ -19,8 +20,6 @@
 #include <QString>
 #include <map>
 #include <memory>
-
-class QTimer;
 
 namespace kvf {
 
@@ -102,7 +101,8 @@ public:
     bool SetAutoSaveInterval(int minutes);
     int autoSaveInterval() const { return m_autoSaveMinutes; }
     // One autosave now, as the timer makes it: nothing when nothing changed since the
-    // last one or the handler refuses; else the recovery file is written. True when a
+    // last one, when a sheet without a recovery file is unchanged since its checkpoint,
+    // or when the handler refuses; else the recovery file is written. True when a
     // file was written. Failures are kept in lastAutoSaveError, never raised.
     bool AutoSave();
     QString autoSaveFileName() const { return m_autoSavePath; }
@@ -137,7 +137,7 @@ private:
     quint64 m_checkpoint = 0;
     quint64 m_autoSavedAt = 0;
     int m_autoSaveMinutes = 0;
-    std::unique_ptr<QTimer> m_timer;
+    std::unique_ptr<controls::Timer> m_timer;
     QString m_autoSavePath;
     QString m_lastAutoSaveError;
     std::unique_ptr<KFWDevices> m_devices;

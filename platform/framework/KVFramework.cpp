@@ -132,6 +132,10 @@ QString KVFramework::deviceDatabasePath() const {
     return path;
 }
 
+std::unique_ptr<controls::Timer> KVFramework::makeAutoSaveTimer() const {
+    return m_timerMaker ? m_timerMaker() : controls::makeQtTimer();
+}
+
 std::shared_ptr<DeviceCatalogue> KVFramework::catalogue() const {
     deviceDatabasePath(); // error 53 when none is configured
     return DeviceCatalogue::current();

@@ -4,6 +4,7 @@
 // database's devices and pictures.
 #pragma once
 
+#include "platform/controls/Timer.h"
 #include "platform/framework/AutoSaveHandler.h"
 #include "platform/framework/DeviceCatalogue.h"
 #include "platform/framework/FrameworkDesignSheet.h"
@@ -11,6 +12,7 @@
 #include <QImage>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -44,6 +46,10 @@ public:
     // nullptr: autosaves run without asking).
     AutoSaveHandler *autoSaveHandler() const { return m_autoSaveHandler; }
     void setAutoSaveHandler(AutoSaveHandler *handler) { m_autoSaveHandler = handler; }
+    // Makes the timer of each sheet's autosave (a QTimer unless set), so that tests fire
+    // autosaves themselves; sheets made afterwards use it.
+    using TimerMaker = std::function<std::unique_ptr<controls::Timer>()>;
+    void setAutoSaveTimerMaker(TimerMaker maker) { m_timerMaker = std::move(maker); }
 
     // The autosave files a crashed session left in the temporary folder, oldest first:
     // RecoverFirst starts the list, RecoverNext goes on; an empty text ends it. Files of
@@ -67,12 +73,14 @@ public:
 private:
     friend class FrameworkDesignSheet;
     std::shared_ptr<DeviceCatalogue> catalogue() const;
+    std::unique_ptr<controls::Timer> makeAutoSaveTimer() const;
     SheetPtr adopt(std::unique_ptr<FrameworkDesignSheet> sheet);
     void forget(const FrameworkDesignSheet *sheet);
 
     std::vector<std::weak_ptr<FrameworkDesignSheet>> m_sheets;
     std::weak_ptr<FrameworkDesignSheet> m_current;
     AutoSaveHandler *m_autoSaveHandler = nullptr;
+    TimerMaker m_timerMaker;
     QStringList m_recoverable;
     qsizetype m_nextRecoverable = 0;
 };

@@ -1,4 +1,5 @@
 #include "FrameworkFixture.h"
+#include "testing/FakeTimer.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -139,9 +140,37 @@ TEST_F(AutoSave, AnUnchangedSheetStaysUnchanged) {
     framework.setAutoSaveHandler(&writer);
     SheetPtr sheet = framework.NewSheet();
     sheet->CollectionSet().Create();
-    sheet->Checkpoint(); // as after opening
+    sheet->Checkpoint();             // as after opening
+    EXPECT_FALSE(sheet->AutoSave()); // the writes of opening are nothing to recover
+    EXPECT_TRUE(sheet->autoSaveFileName().isEmpty());
+
+    sheet->CollectionSet().Create();
     EXPECT_TRUE(sheet->AutoSave());
+    sheet->CollectionSet().Create();
+    sheet->Checkpoint();
+    EXPECT_TRUE(sheet->AutoSave()); // its recovery file follows the sheet
     EXPECT_FALSE(sheet->DirtySinceCheckpoint());
+}
+
+TEST_F(AutoSave, TheTimerTheFrameworkWasGivenAutosavesOnEachTick) {
+    std::vector<kvtest::FakeTimer *> timers;
+    framework.setAutoSaveTimerMaker([&timers] {
+        auto timer = std::make_unique<kvtest::FakeTimer>();
+        timers.push_back(timer.get());
+        return timer;
+    });
+    SheetPtr sheet = framework.NewSheet();
+    ASSERT_TRUE(sheet->SetAutoSaveInterval(2));
+    ASSERT_EQ(timers.size(), 1u);
+    EXPECT_EQ(timers[0]->interval(), 2 * 60 * 1000);
+    sheet->DeviceSet().Create();
+    timers[0]->fire();
+    EXPECT_EQ(handler.asked, 1);
+    EXPECT_FALSE(sheet->autoSaveFileName().isEmpty());
+    EXPECT_TRUE(timers[0]->isActive()); // each tick starts the next
+    ASSERT_TRUE(sheet->SetAutoSaveInterval(0));
+    timers.clear(); // the sheet let go of its timer
+    sheet->CloseSheet(false);
 }
 
 TEST_F(AutoSave, AFailedAutosaveIsKeptNotRaised) {

@@ -1,0 +1,55 @@
+// CAutoSave.cpp - the autosave callback of the design application.
+#include "design/shell/CAutoSave.h"
+
+#include "design/model/ShellServices.h"
+#include "design/model/States.h"
+#include "design/sheet/SheetContext.h"
+#include "design/sheet/cDesignSheet.h"
+#include "design/sheet/cSheetWindow.h"
+#include "foundation/Log.h"
+#include "foundation/modResource.h"
+#include "platform/framework/FrameworkDesignSheet.h"
+
+namespace kvdesign {
+
+namespace {
+
+bool isToolBaseState(vb::Integer state) {
+    return state == ST_Connect || state == ST_Text || state == ST_Select || state == ST_Draw;
+}
+
+} // namespace
+
+bool CAutoSave::CanStartAutoSave(kvf::FrameworkDesignSheet &sheet) {
+    if (m_sheets.shell().GetLocked()) {
+        kv::LogTrace(QStringLiteral("locked: rejecting autosave query"));
+        return false;
+    }
+    States &states = m_sheets.states();
+    if (!isToolBaseState(states.st_state)) {
+        kv::LogTrace(QStringLiteral("rejecting autosave query"));
+        return false;
+    }
+    states.SetState(ST_AutoSave);
+    for (const std::shared_ptr<cDesignSheet> &design : m_sheets.DesignSheets) {
+        if (design->KVDesignSheet() != &sheet)
+            continue;
+        const bool changed = sheet.DirtySinceCheckpoint();
+        for (const std::shared_ptr<cSheetWindow> &window : design->SheetWindows) {
+            window->booFirstSaveComplete = true;
+            window->NotifySize();
+        }
+        if (!changed)
+            sheet.Checkpoint();
+        break;
+    }
+    return true;
+}
+
+bool CAutoSave::EndAutoSave() {
+    m_sheets.states().ResetToBaseState();
+    m_sheets.shell().ShowStatusMessage(kv::GetResString(2430));
+    return true;
+}
+
+} // namespace kvdesign
