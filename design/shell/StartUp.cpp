@@ -3,6 +3,8 @@
 #include "design/model/ModelContext.h"
 #include "design/shell/modKVDesign.h"
 
+#include "platform/automation/Server.h"
+
 #include "design/dialogs/FrameworkWindows.h"
 #include "foundation/AskQuestion.h"
 #include "foundation/ClipboardFormats.h"
@@ -277,6 +279,11 @@ int Main(int argc, char **argv) {
                                              [&] { return program.framework.RecoverNext(); }));
     }
     program.MDIForm.MDIForm_Load();
+    // Other programs reach this one through Design3, whether the bus started it or the
+    // user did; a program the bus started ends once its main window has closed.
+    automation::Server server;
+    if (program.designAutomation.serve(server, automation) && automation)
+        server.quitWhenIdle([&program] { return !program.MDIForm.isVisible(); });
     QApplication::setQuitOnLastWindowClosed(true);
     const int rc = QApplication::exec();
     unregisterFrameworkWindows();

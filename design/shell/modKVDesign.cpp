@@ -30,8 +30,8 @@ modKVDesign::modKVDesign()
     : MDIForm(*this), states(modelBeingMade()), pictures(framework),
       model(MDIForm, pendingDialogs, pictures, states), sheets(model, framework), canvas(sheets),
       connectionChoice(model, remedies), menus(*this), commands(&menus), designFiles(&m_designFiles),
-      clients(&m_noClients), helpers(&m_noHelpers), splash(&m_noSplash), Beep([] { QApplication::beep(); }),
-      m_designFiles(model.states) {
+      clients(&designAutomation), helpers(&m_noHelpers), splash(&m_noSplash),
+      Beep([] { QApplication::beep(); }), m_designFiles(model.states) {
     sheets.mdiArea = MDIForm.mdiArea();
     sheets.saveQuestion = &m_designFiles;
     sheets.Beep = [this] { Beep(); };

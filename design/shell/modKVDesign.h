@@ -11,6 +11,7 @@
 #include "design/model/cPropertyName.h"
 #include "design/sheet/SheetContext.h"
 #include "design/shell/CAutoSave.h"
+#include "design/shell/Design3.h"
 #include "design/shell/DesignDocumentFiles.h"
 #include "design/shell/MDIForm1.h"
 #include "design/shell/PendingDialogs.h"
@@ -50,7 +51,8 @@ public:
     ModelContext model;
     SheetContext sheets;
     CanvasContext canvas;
-    CAutoSave autoSave{sheets}; // the framework's one autosave callback
+    CAutoSave autoSave{sheets};               // the framework's one autosave callback
+    DesignAutomation designAutomation{*this}; // the clients of Design3 and what they hold
     cPropertyName labels;
     RemedyChooser remedies; // frmRemedy: none yet, so no adaptor device is offered
     ConnectionChoice connectionChoice;
@@ -75,7 +77,6 @@ private:
     ModelContext &modelBeingMade() { return model; }
 
     DesignDocumentFiles m_designFiles;
-    AutomationClients m_noClients;
     HelperWindows m_noHelpers;
     Splash m_noSplash;
 };

@@ -1,0 +1,127 @@
+// Design3.cpp - the automation class of the design application.
+#include "design/shell/Design3.h"
+
+#include "design/sheet/cDesignSheet.h"
+#include "design/sheet/cSheetWindow.h"
+#include "design/sheet/frmChild.h"
+#include "design/shell/modKVDesign.h"
+#include "foundation/Log.h"
+#include "foundation/MessageBox.h"
+#include "foundation/modResource.h"
+#include "platform/automation/Server.h"
+
+#include <QTimer>
+
+namespace kvdesign {
+
+namespace {
+
+const QString kDesign3ProgId = QStringLiteral("KVDesign.design3");
+
+std::shared_ptr<cDesignSheet> heldDesign(SheetContext &sheets, const cDesignSheet *design) {
+    for (const std::shared_ptr<cDesignSheet> &open : sheets.DesignSheets)
+        if (open.get() == design)
+            return open;
+    return nullptr;
+}
+
+} // namespace
+
+bool DesignAutomation::serve(automation::Server &server, bool startedByBus) {
+    server.registerClass(kDesign3ProgId, [this] { return std::make_shared<Design3>(*this); });
+    if (!server.start(startedByBus)) {
+        kv::LogMessage(QStringLiteral("unable to serve %1: %2").arg(kDesign3ProgId, server.errorString()));
+        return false;
+    }
+    return true;
+}
+
+Design3::Design3(DesignAutomation &automation)
+    : Dispatch(QStringLiteral("Design3")), m_automation(automation) {
+    kv::LogTrace(QStringLiteral("Design Class Initialized!"));
+    ++m_automation.clientCount;
+    modKVDesign &p = program();
+    method(QStringLiteral("flood"), [&p](vb::Integer percent) { p.MDIForm.ShowProgress(percent); });
+    getProperty(QStringLiteral("ActiveDesignSheet"), [this, &p] {
+        frmChild *form = p.sheets.currentDrawingForm;
+        if (!form || !form->SheetWindow) {
+            kv::LogTrace(QStringLiteral("no active design sheet... "));
+            return automation::DispatchPtr();
+        }
+        return m_automation.objects.design(heldDesign(p.sheets, form->SheetWindow->DesignSheet()));
+    });
+    getProperty(QStringLiteral("ActiveSheetWindow"), [this, &p] {
+        frmChild *form = p.sheets.currentDrawingForm;
+        if (!form || !form->SheetWindow) {
+            kv::LogTrace(QStringLiteral("no active design sheet, hence no active sheet window... "));
+            return automation::DispatchPtr();
+        }
+        cSheetWindow *window = form->SheetWindow;
+        std::shared_ptr<cDesignSheet> design = heldDesign(p.sheets, window->DesignSheet());
+        return m_automation.objects.window(design ? design->SheetWindows.Find(window->ID()).value_or(nullptr)
+                                                  : nullptr);
+    });
+    letProperty(QStringLiteral("Locked"), [&p](bool locked) { p.MDIForm.LockApplication(locked); });
+    getProperty(QStringLiteral("Locked"), [&p] { return p.MDIForm.GetLocked(); });
+    letProperty(QStringLiteral("CallerName"), [&p](const QString &name) {
+        kv::LogTrace(QStringLiteral("automation caller says his name is <") + name + QStringLiteral(">"));
+        p.strCallerName = name;
+    });
+    method(QStringLiteral("WaitIcon"), [&p](bool wait) {
+        p.model.states.booWaitIcon = wait;
+        if (wait)
+            p.model.states.SetState(ST_Working);
+        else
+            p.model.states.ResetToBaseState();
+    });
+    method(QStringLiteral("OpenNewDesign"), [this] { return OpenNewDesign(); });
+    method(QStringLiteral("OpenDesign"), [this](const QString &fileName) { return OpenDesign(fileName); });
+    method(QStringLiteral("ResetState"), [&p] { p.model.states.ResetToBaseState(); });
+}
+
+automation::DispatchPtr Design3::OpenNewDesign() {
+    kv::LogTrace(QStringLiteral("in OpenNewDesign"));
+    return m_automation.objects.design(
+        heldDesign(program().sheets, program().OpenDesignSheet(QString(), true)));
+}
+
+automation::DispatchPtr Design3::OpenDesign(const QString &fileName) {
+    kv::LogTrace(QStringLiteral("in OpenDesign for sheet name <") + fileName + QStringLiteral(">"));
+    SheetContext &sheets = program().sheets;
+    if (cDesignSheet *opened = program().OpenDesignSheet(fileName))
+        return m_automation.objects.design(heldDesign(sheets, opened));
+    // A converted version-2 design carries the old file's name exactly.
+    for (const std::shared_ptr<cDesignSheet> &open : sheets.DesignSheets)
+        if (open->strFileName() == fileName)
+            return m_automation.objects.design(open);
+    return nullptr;
+}
+
+void Design3::Class_Terminate() {
+    kv::LogTrace(QStringLiteral("Design: Class_Terminate"));
+    modKVDesign &p = program();
+    if (!p.MDIForm.isVisible())
+        return;
+    p.MDIForm.LockApplication(false);
+    if (--m_automation.clientCount > 0 || !p.automationStart)
+        return;
+    // Asked once the release has been answered, so the leaving client never waits on it.
+    QTimer::singleShot(0, &p.MDIForm, [&automation = m_automation] { automation.askToEndAfterLastClient(); });
+}
+
+void DesignAutomation::askToEndAfterLastClient() {
+    modKVDesign &p = objects.program();
+    if (clientCount > 0)
+        return; // a new client came meanwhile
+    const QString caller = p.strCallerName.isEmpty() ? kv::GetResString(2262) : p.strCallerName;
+    p.MDIForm.show();
+    if (kv::MsgBox(kv::GetResString(2263, {caller}), kv::vbYesNo | kv::vbQuestion) == kv::vbYes) {
+        kv::LogMessage(QStringLiteral("Automation client exiting, KVDesign will terminate."));
+        p.MDIForm.close();
+        return;
+    }
+    p.MDIForm.ShowStatusMessage(kv::GetResString(2265, {caller}));
+    p.model.states.ResetToBaseState();
+}
+
+} // namespace kvdesign

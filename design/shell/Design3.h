@@ -1,0 +1,51 @@
+// Design3.h - the public class through which other programs drive kvdesign: open a new
+// or existing design, reach the active design and window, lock the user out while they
+// work, show a wait state and progress, and release the program again. Each client's
+// object counts as one attached client for as long as it holds it.
+#pragma once
+
+#include "design/shell/DesignObjects.h"
+#include "design/shell/ShellParts.h"
+#include "platform/automation/Dispatch.h"
+
+#include <memory>
+
+namespace automation {
+class Server;
+}
+
+namespace kvdesign {
+
+class modKVDesign;
+
+// The program's automation side: its clients and the objects they hold.
+class DesignAutomation : public AutomationClients {
+public:
+    explicit DesignAutomation(modKVDesign &program) : objects(program) {}
+    int intClientCount() const override { return clientCount; }
+    // Serves KVDesign.design3; False (logged) when the bus cannot be reached or another
+    // program owns the name.
+    bool serve(automation::Server &server, bool startedByBus);
+    // After the last client of a program the bus started has gone: asks whether the
+    // program shall end, and ends it or tells the user it is free again.
+    void askToEndAfterLastClient();
+
+    AutomationObjects objects;
+    int clientCount = 0;
+};
+
+class Design3 : public automation::Dispatch {
+public:
+    explicit Design3(DesignAutomation &automation);
+    void Class_Terminate() override;
+
+    automation::DispatchPtr OpenNewDesign();
+    automation::DispatchPtr OpenDesign(const QString &fileName);
+
+private:
+    modKVDesign &program() const { return m_automation.objects.program(); }
+
+    DesignAutomation &m_automation;
+};
+
+} // namespace kvdesign

@@ -1,0 +1,159 @@
+// DesignObjects.cpp - the automation wrappers of designs, sheet windows and items.
+#include "design/shell/DesignObjects.h"
+
+#include "design/model/cScreenObject.h"
+#include "design/sheet/cDesignSheet.h"
+#include "design/sheet/cSheetWindow.h"
+#include "design/shell/modKVDesign.h"
+
+namespace kvdesign {
+
+namespace {
+
+// The wrapped object while it lives; error 91 once it is gone.
+template <class T> std::shared_ptr<T> liveTarget(const std::weak_ptr<T> &target) {
+    std::shared_ptr<T> live = target.lock();
+    if (!live)
+        vb::raise(vb::Err::ObjectNotSet);
+    return live;
+}
+
+class WrapperBase : public automation::Dispatch {
+public:
+    using automation::Dispatch::Dispatch;
+    virtual bool targetGone() const = 0;
+};
+
+class ScreenObjectWrapper : public WrapperBase {
+public:
+    ScreenObjectWrapper(AutomationObjects &, const std::shared_ptr<cScreenObject> &item)
+        : WrapperBase(QStringLiteral("cScreenObject")), m_item(item) {
+        getProperty(QStringLiteral("ID"), [this] { return liveTarget(m_item)->ID; });
+    }
+    bool targetGone() const override { return m_item.expired(); }
+
+private:
+    std::weak_ptr<cScreenObject> m_item;
+};
+
+class SheetWindowWrapper : public WrapperBase {
+public:
+    SheetWindowWrapper(AutomationObjects &objects, const std::shared_ptr<cSheetWindow> &window)
+        : WrapperBase(QStringLiteral("cSheetWindow")), m_window(window) {
+        getProperty(QStringLiteral("SheetWidth"), [this] { return liveTarget(m_window)->SheetWidth(); });
+        getProperty(QStringLiteral("SheetHeight"), [this] { return liveTarget(m_window)->SheetHeight(); });
+        getProperty(QStringLiteral("Title"), [this] { return liveTarget(m_window)->Title(); });
+        method(QStringLiteral("AddNewDeviceByRowID"),
+               [this, &objects](vb::Long row, float x, float y, std::optional<float> size) {
+                   const auto window = liveTarget(m_window);
+                   return objects.item(
+                       AutomationObjects::itemOf(*window, window->AddNewDeviceByRowID(row, x, y, size)));
+               });
+        method(QStringLiteral("AddNewDevice"), [this, &objects](const QString &maker, const QString &part,
+                                                                float x, float y, std::optional<float> size) {
+            const auto window = liveTarget(m_window);
+            return objects.item(
+                AutomationObjects::itemOf(*window, window->AddNewDevice(maker, part, x, y, size)));
+        });
+        method(QStringLiteral("IsDeviceOnSheet"),
+               [this](const QString &identifier, const QString &mac, const QString &ip) {
+                   return liveTarget(m_window)->IsDeviceOnSheet(identifier, mac, ip);
+               });
+        method(QStringLiteral("GetDeviceOnSheet"),
+               [this, &objects](const QString &identifier, const QString &mac, const QString &ip) {
+                   const auto window = liveTarget(m_window);
+                   return objects.item(
+                       AutomationObjects::itemOf(*window, window->GetDeviceOnSheet(identifier, mac, ip)));
+               });
+    }
+    bool targetGone() const override { return m_window.expired(); }
+
+private:
+    std::weak_ptr<cSheetWindow> m_window;
+};
+
+// A design's SheetWindows: Item by key or position (also as the default member's
+// argument) and Count.
+class SheetWindowsWrapper : public WrapperBase {
+public:
+    SheetWindowsWrapper(AutomationObjects &objects, const std::shared_ptr<cDesignSheet> &design)
+        : WrapperBase(QStringLiteral("SheetWindows")), m_design(design) {
+        getProperty(QStringLiteral("Count"),
+                    [this] { return vb::Long(liveTarget(m_design)->SheetWindows.Count()); });
+        const auto item = [this, &objects](const QVariant &index) { return objects.window(windowAt(index)); };
+        method(QStringLiteral("Item"), item);
+        getProperty(QStringLiteral("Item"), item);
+    }
+    bool targetGone() const override { return m_design.expired(); }
+
+    std::shared_ptr<cSheetWindow> windowAt(const QVariant &index) const {
+        const auto design = liveTarget(m_design);
+        if (index.typeId() == QMetaType::QString)
+            return design->SheetWindows.Item(index.toString());
+        return design->SheetWindows.Item(vb::CLng(index));
+    }
+
+private:
+    std::weak_ptr<cDesignSheet> m_design;
+};
+
+class DesignSheetWrapper : public WrapperBase {
+public:
+    DesignSheetWrapper(AutomationObjects &objects, const std::shared_ptr<cDesignSheet> &design)
+        : WrapperBase(QStringLiteral("cDesignSheet")), m_design(design) {
+        getProperty(QStringLiteral("SheetWindows"), [this, &objects](const std::optional<QVariant> &index) {
+            const auto design = liveTarget(m_design);
+            if (!index)
+                return objects.sheetWindows(design);
+            SheetWindowsWrapper windows(objects, design);
+            return objects.window(windows.windowAt(*index));
+        });
+        getProperty(QStringLiteral("strFileName"), [this] { return liveTarget(m_design)->strFileName(); });
+        getProperty(QStringLiteral("ID"), [this] { return liveTarget(m_design)->ID(); });
+        method(QStringLiteral("SaveDesignSheet"),
+               [this](const QString &fileName) { return liveTarget(m_design)->SaveDesignSheet(fileName); });
+    }
+    bool targetGone() const override { return m_design.expired(); }
+
+private:
+    std::weak_ptr<cDesignSheet> m_design;
+};
+
+} // namespace
+
+template <class Wrapper, class Target>
+automation::DispatchPtr AutomationObjects::wrapperFor(const std::shared_ptr<Target> &target, int kind) {
+    if (!target)
+        return nullptr;
+    const QPair<const void *, int> key(target.get(), kind);
+    if (const automation::DispatchPtr held = m_wrappers.value(key).lock())
+        if (!static_cast<WrapperBase &>(*held).targetGone())
+            return held;
+    auto wrapper = std::make_shared<Wrapper>(*this, target);
+    m_wrappers.insert(key, wrapper);
+    return wrapper;
+}
+
+automation::DispatchPtr AutomationObjects::design(const std::shared_ptr<cDesignSheet> &design) {
+    return wrapperFor<DesignSheetWrapper>(design, 0);
+}
+
+automation::DispatchPtr AutomationObjects::sheetWindows(const std::shared_ptr<cDesignSheet> &design) {
+    return wrapperFor<SheetWindowsWrapper>(design, 1);
+}
+
+automation::DispatchPtr AutomationObjects::window(const std::shared_ptr<cSheetWindow> &window) {
+    return wrapperFor<SheetWindowWrapper>(window, 2);
+}
+
+automation::DispatchPtr AutomationObjects::item(const std::shared_ptr<cScreenObject> &item) {
+    return wrapperFor<ScreenObjectWrapper>(item, 3);
+}
+
+std::shared_ptr<cScreenObject> AutomationObjects::itemOf(cSheetWindow &window, cScreenObject *item) {
+    if (!item)
+        return nullptr;
+    return window.ScreenObjects.Find(item->ID).value_or(nullptr);
+}
+
+} // namespace kvdesign

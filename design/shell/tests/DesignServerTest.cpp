@@ -1,0 +1,100 @@
+// DesignServerTest.cpp - a client process drives kvdesign, started by D-Bus activation
+// on the test's own bus, as the device import wizard does: it opens a new design, reads
+// the size of its first window, adds devices by device-database row and saves.
+#include "platform/automation/Object.h"
+#include "platform/automation/testbus/PrivateBus.h"
+#include "platform/common/SuiteVersion.h"
+#include "platform/vb/VbError.h"
+#include "testing/RunDir.h"
+#include "testing/VbErrors.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using automation::CreateObject;
+using automation::Object;
+using automation::test::PrivateBus;
+using kvtest::errorOf;
+
+namespace {
+
+const QString kDesign3 = QStringLiteral("KVDesign.design3");
+
+// The installation kvdesign starts from: the common library's configuration with the
+// sample device database and this build's version.
+void configureInstallation() {
+    const QString winDir = QString::fromLocal8Bit(qgetenv("KV_WINDIR"));
+    QFile config(winDir + QStringLiteral("/KVCOMM.INI"));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    const QString version = QStringLiteral("%1.%2.%3")
+                                .arg(kvcomm::kVersionMajor)
+                                .arg(kvcomm::kVersionMinor)
+                                .arg(kvcomm::kVersionRevision);
+    config.write(QStringLiteral("[Installation]\nDevice Database=%1\nLast Revision=%2\nCode Revision=%2.0\n")
+                     .arg(kvtest::sampleDeviceDatabase(), version)
+                     .toUtf8());
+}
+
+class DesignServer : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        configureInstallation();
+        PrivateBus::passEnvironmentToActivatedServers();
+    }
+};
+
+} // namespace
+
+TEST_F(DesignServer, AClientOpensANewDesignAddsDevicesByRowAndSavesIt) {
+    Object design3 = CreateObject(kDesign3);
+    const qint64 pid = PrivateBus::ownerPid(kDesign3);
+    EXPECT_GT(pid, 0);
+    EXPECT_NE(pid, QCoreApplication::applicationPid());
+    design3.let("CallerName", "Import Wizard");
+
+    Object design = design3.call("OpenNewDesign").value<Object>();
+    ASSERT_FALSE(design.isNothing());
+    Object window = design.get("SheetWindows", {1}).value<Object>();
+    ASSERT_FALSE(window.isNothing());
+    EXPECT_GT(window.get("SheetWidth").toDouble(), 0);
+    EXPECT_GT(window.get("SheetHeight").toDouble(), 0);
+    Object windows = design.get("SheetWindows").value<Object>();
+    EXPECT_EQ(windows.get("Count").toInt(), 1);
+    Object again = windows.call("Item", {1}).value<Object>();
+    EXPECT_EQ(again.get("Title").toString(), window.get("Title").toString());
+
+    Object first = window.call("AddNewDeviceByRowID", {1, 1000, 1000}).value<Object>();
+    Object second = window.call("AddNewDeviceByRowID", {2, 3000, 1000}).value<Object>();
+    ASSERT_FALSE(first.isNothing());
+    ASSERT_FALSE(second.isNothing());
+    EXPECT_NE(first.get("ID").toString(), second.get("ID").toString());
+
+    // Locked, the program refuses new devices and the client gets Nothing.
+    design3.let("Locked", true);
+    EXPECT_TRUE(design3.get("Locked").toBool());
+    EXPECT_TRUE(window.call("AddNewDeviceByRowID", {3, 5000, 1000}).value<Object>().isNothing());
+    design3.let("Locked", false);
+    EXPECT_FALSE(design3.get("Locked").toBool());
+    design3.call("WaitIcon", {true});
+    design3.call("WaitIcon", {false});
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Imported.kds"));
+    EXPECT_TRUE(design.call("SaveDesignSheet", {path}).toBool());
+    EXPECT_TRUE(QFileInfo(path).isFile());
+    EXPECT_EQ(design.get("strFileName").toString(), path);
+    EXPECT_EQ(PrivateBus::ownerPid(kDesign3), pid) << "one server served it all";
+}
+
+TEST_F(DesignServer, BadCallsGetErrorsAndTheServerCarriesOn) {
+    Object design3 = CreateObject(kDesign3);
+    Object design = design3.call("OpenNewDesign").value<Object>();
+    Object window = design.get("SheetWindows", {1}).value<Object>();
+    EXPECT_EQ(errorOf([&] { design3.call("Vanish"); }), 438);
+    EXPECT_EQ(errorOf([&] { window.call("AddNewDeviceByRowID", {"a row", 0, 0}); }), 13);
+    EXPECT_EQ(errorOf([&] { design.get("SheetWindows", {99}); }), 9);
+    EXPECT_FALSE(window.get("Title").toString().isEmpty());
+}
