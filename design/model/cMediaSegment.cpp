@@ -190,6 +190,41 @@ std::shared_ptr<cJunction> cMediaSegment::AddJunction(std::shared_ptr<cLineSegme
     return jct;
 }
 
+void cMediaSegment::bendStraightSegment(qsizetype count) {
+    // A drawn or opened media gets all its bends at once: the straight piece keeps its
+    // controls and runs to the first bend, and every bend adds one piece.
+    MediaControlFactory &factory = window().mediaControls();
+    const vb::Single x = vb::Single(
+        kv::AdjustedCenterX(m_terminus1 ? m_terminus1->Left() : 0, m_terminus1 ? m_terminus1->Width() : 0));
+    const vb::Single y = vb::Single(
+        kv::AdjustedCenterY(m_terminus1 ? m_terminus1->Top() : 0, m_terminus1 ? m_terminus1->Height() : 0));
+    controls::Control *second = Terminus2();
+    std::shared_ptr<cLineSegment> piece = LineSegs.Item(1);
+    QList<std::shared_ptr<cJunction>> chain;
+    for (qsizetype i = 0; i < count; ++i) {
+        controls::Image *image = factory.NewJunction();
+        image->setTag(m_id);
+        image->Move(x - image->Width() / 2, y - image->Height() / 2);
+        image->setVisible(true);
+        auto jct = std::make_shared<cJunction>();
+        jct->Control = image;
+        jct->ID = indexKey(image);
+        piece->setTerminus2(image);
+        piece->Redraw();
+        jct->Segment1 = piece;
+        piece = CreateLineSegment(image, second);
+        jct->Segment2 = piece;
+        chain.append(jct);
+    }
+    if (const std::shared_ptr<cJunction> end = endJunction())
+        end->Segment1 = piece;
+    // Kept as bends added one by one are: the one nearest the first end last.
+    for (qsizetype i = chain.size() - 1; i >= 0; --i)
+        Junctions.Add(chain[i], chain[i]->ID);
+    if (Parent)
+        Parent->CalculateLength();
+}
+
 void cMediaSegment::RemoveJunction(std::shared_ptr<cJunction> jct) {
     if (!jct || !jct->Control || jct->ID == kStart || jct->ID == kEnd)
         return;
@@ -346,6 +381,10 @@ void cMediaSegment::ApplyNodeString(const QString &text) {
         return; // the bends stay as they are
     const qsizetype wanted = points->size();
     qsizetype held = Junctions.Count() - 2;
+    if (held == 0 && wanted > 0 && LineSegs.Count() == 1) {
+        bendStraightSegment(wanted);
+        held = wanted;
+    }
     for (; held < wanted && LineSegs.Count() > 0; ++held) {
         const vb::Single x = vb::Single(kv::AdjustedCenterX(m_terminus1 ? m_terminus1->Left() : 0,
                                                             m_terminus1 ? m_terminus1->Width() : 0));

@@ -159,6 +159,9 @@ private:
     QList<std::shared_ptr<cJunction>> chainBends() const;
     QString NodeText(const controls::Control &control) const;
     void ApplyNodeString(const QString &text);
+    // Bends count bends into a straight segment that has none yet, as a chain from the
+    // first end to the second, without making and unloading the pieces in between.
+    void bendStraightSegment(qsizetype count);
     void SaveChildMedia();
     void PlaceLabels();
     void removeHighlightLines();
