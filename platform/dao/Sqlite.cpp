@@ -55,7 +55,9 @@ class WorkWindow {
 public:
     WorkWindow(Connection &conn, qint64 spent) : m_conn(conn), m_start(threadTime()) {
         const qint64 limit = qint64(g_statementTimeLimit) * 1'000'000;
-        m_conn.boundWork(limit > 0 ? std::max<qint64>(limit - spent, 1) : 0);
+        // One look at the clock starts both the window and the bound: each is a system
+        // call, and statements run by the thousand.
+        m_conn.boundWork(limit > 0 ? std::max<qint64>(limit - spent, 1) : 0, m_start);
     }
     ~WorkWindow() { m_conn.boundWork(0); }
     WorkWindow(const WorkWindow &) = delete;
@@ -145,8 +147,8 @@ void Connection::setBusyTimeout(int milliseconds) {
     sqlite3_busy_timeout(handle(), milliseconds);
 }
 
-void Connection::boundWork(qint64 nanoseconds) {
-    m_workDeadline = nanoseconds > 0 ? threadTime() + nanoseconds : 0;
+void Connection::boundWork(qint64 nanoseconds, std::optional<qint64> from) {
+    m_workDeadline = nanoseconds > 0 ? from.value_or(threadTime()) + nanoseconds : 0;
 }
 
 int Connection::stopRunaway(void *connection) {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <optional>
 #include <type_traits>
 
 struct sqlite3;
@@ -54,9 +55,10 @@ public:
     // How long this connection waits for another's lock before error 3050 (0: not at all).
     void setBusyTimeout(int milliseconds);
 
-    // The work a statement may still do, from now: SQLite stops it (error 3360) once the
-    // thread has spent that much processor time in it. 0 lifts the bound.
-    void boundWork(qint64 nanoseconds);
+    // The work a statement may still do, from now (or from `from`, the thread's processor
+    // time just read): SQLite stops it (error 3360) once the thread has spent that much
+    // processor time in it. 0 lifts the bound.
+    void boundWork(qint64 nanoseconds, std::optional<qint64> from = std::nullopt);
 
     // Prepared statements kept for their next use: preparing costs more than running
     // the lookups that the programs make by the thousand. The one unused longest goes first.
