@@ -148,7 +148,8 @@ void Connection::setBusyTimeout(int milliseconds) {
 }
 
 void Connection::boundWork(qint64 nanoseconds, std::optional<qint64> from) {
-    m_workDeadline = nanoseconds > 0 ? from.value_or(threadTime()) + nanoseconds : 0;
+    // Not value_or: its argument, a system call, would be made even when a reading is given.
+    m_workDeadline = nanoseconds > 0 ? (from ? *from : threadTime()) + nanoseconds : 0;
 }
 
 int Connection::stopRunaway(void *connection) {
