@@ -151,10 +151,3 @@ void SetStateWithItsTraceLine(benchmark::State &state) {
 BENCHMARK(SetStateWithItsTraceLine)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char **argv) {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

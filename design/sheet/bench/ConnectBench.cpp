@@ -152,10 +152,3 @@ void MediaAcrossThreeNestingLevels(benchmark::State &state) {
 BENCHMARK(MediaAcrossThreeNestingLevels)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
-
-int main(int argc, char **argv) {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -7,7 +7,6 @@
 #include "design/sheet/bench/BenchSheets.h"
 #include "foundation/RegistrySettings.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 using namespace kvdesign;
@@ -81,10 +80,3 @@ void ReadLabelFields(benchmark::State &state) {
 BENCHMARK(ReadLabelFields)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
-
-int main(int argc, char **argv) {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -147,10 +147,3 @@ void PaletteChangeRestylesOpenDesigns(benchmark::State &state) {
 BENCHMARK(PaletteChangeRestylesOpenDesigns)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 } // namespace
-
-int main(int argc, char **argv) {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -126,10 +126,3 @@ void SaveLargeDesign(benchmark::State &state) {
 BENCHMARK(SaveLargeDesign)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
-int main(int argc, char **argv) {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -50,10 +50,3 @@ void ZoomInAndOut(benchmark::State &state) {
 BENCHMARK(ZoomInAndOut)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
-
-int main(int argc, char **argv) {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
