@@ -110,8 +110,14 @@ public:
         });
         getProperty(QStringLiteral("strFileName"), [this] { return liveTarget(m_design)->strFileName(); });
         getProperty(QStringLiteral("ID"), [this] { return liveTarget(m_design)->ID(); });
-        method(QStringLiteral("SaveDesignSheet"),
-               [this](const QString &fileName) { return liveTarget(m_design)->SaveDesignSheet(fileName); });
+        method(QStringLiteral("SaveDesignSheet"), [this](const QString &fileName) {
+            const auto design = liveTarget(m_design);
+            const bool saved = design->SaveDesignSheet(fileName);
+            // A save leaves the program in the saving state; like the menu's Save, the
+            // caller puts it back, or autosave and the mouse would stay refused.
+            design->context().states().ResetToBaseState();
+            return saved;
+        });
     }
     bool targetGone() const override { return m_design.expired(); }
 

@@ -4,6 +4,7 @@
 // program the bus started.
 #include "design/shell/tests/ShellFixture.h"
 
+#include "design/model/States.h"
 #include "design/shell/Design3.h"
 #include "foundation/modResource.h"
 #include "platform/vb/VbError.h"
@@ -44,6 +45,18 @@ TEST_F(Design3Test, ObjectsAreHandedOutOncePerDesignAndGoStaleWhenItCloses) {
     EXPECT_EQ(kvtest::errorOf([&] { window->invoke(QStringLiteral("SheetWidth"), kindGet, {}); }), 91);
     EXPECT_EQ(kvtest::errorOf([&] { design->invoke(QStringLiteral("strFileName"), kindGet, {}); }), 91);
     EXPECT_FALSE(object(client->invoke(QStringLiteral("ActiveSheetWindow"), kindGet, {})));
+}
+
+TEST_F(Design3Test, ASaveByAClientLeavesTheProgramInItsBaseState) {
+    auto client = newClient();
+    const DispatchPtr design = object(client->invoke(QStringLiteral("OpenNewDesign"), kindCall, {}));
+    ASSERT_TRUE(design);
+    program->model.states.SetState(ST_META_SELECT); // the select tool, as the program starts
+    const int base = program->model.states.st_state;
+    ASSERT_NE(base, ST_SavingFile);
+    const QString path = run.path(QStringLiteral("by-client.kds"));
+    EXPECT_TRUE(design->invoke(QStringLiteral("SaveDesignSheet"), kindCall, {path}).toBool());
+    EXPECT_EQ(program->model.states.st_state, base);
 }
 
 TEST_F(Design3Test, AnyReleaseUnlocksAndOnlyTheLastAsksWhetherToEnd) {
