@@ -75,6 +75,36 @@ QVariant Object::callModal(const QString &member, const QVariantList &args) cons
     return invoke(member, kindCall, args, true);
 }
 
+PendingCall Object::asyncGet(const QString &member, const QVariantList &args) const {
+    const QDBusMessage message = invokeMessage(member, kindGet, args);
+    return PendingCall(*this, member, d->connection.asyncCall(message));
+}
+
+PendingCall Object::asyncLet(const QString &member, const QVariant &value, const QVariantList &args) const {
+    QVariantList all = args;
+    all << value;
+    const QDBusMessage message = invokeMessage(member, kindLet, all);
+    return PendingCall(*this, member, d->connection.asyncCall(message));
+}
+
+QVariant PendingCall::result() const {
+    // The answer is turned into values once: an object in it holds one reference of the
+    // server's, released once.
+    if (!m_answer->taken) {
+        QDBusPendingCall call = m_answer->call;
+        call.waitForFinished();
+        m_answer->taken = true;
+        try {
+            m_answer->value = m_target.answer(call.reply());
+        } catch (const vb::VbError &e) {
+            m_answer->error = e;
+        }
+    }
+    if (m_answer->error)
+        throw *m_answer->error;
+    return m_answer->value;
+}
+
 namespace {
 
 std::optional<WireObject> objectToWire(const QVariant &value) {
@@ -100,7 +130,7 @@ QDBusMessage waitWithEventLoop(const QDBusConnection &connection, const QDBusMes
 
 } // namespace
 
-QVariant Object::invoke(const QString &member, int kind, const QVariantList &args, bool modal) const {
+QDBusMessage Object::invokeMessage(const QString &member, int kind, const QVariantList &args) const {
     if (!d)
         vb::raise(vb::Err::ObjectNotSet);
     registerWireTypes();
@@ -115,8 +145,15 @@ QVariant Object::invoke(const QString &member, int kind, const QVariantList &arg
     // Objects are addressed by the unique name of their process: a server that has gone
     // must not be started again by a call on one of its old objects.
     message.setAutoStartService(false);
-    const QDBusMessage reply =
-        modal ? waitWithEventLoop(d->connection, message) : d->connection.call(message);
+    return message;
+}
+
+QVariant Object::invoke(const QString &member, int kind, const QVariantList &args, bool modal) const {
+    const QDBusMessage message = invokeMessage(member, kind, args);
+    return answer(modal ? waitWithEventLoop(d->connection, message) : d->connection.call(message));
+}
+
+QVariant Object::answer(const QDBusMessage &reply) const {
     if (reply.type() != QDBusMessage::ReplyMessage)
         throw errorFromReply(reply, d->source, false);
 

@@ -24,7 +24,19 @@ template <typename T> T &at(QList<T> &list, vb::Long index) {
 
 Device::Device() : Dispatch(QStringLiteral("Device")) {
     getProperty("SerialNumber", [this] { return serialNumber; });
-    letProperty("SerialNumber", [this](const QString &v) { serialNumber = v; });
+    letProperty("SerialNumber", [this](const QString &v) {
+        serialNumber = v;
+        writes << QStringLiteral("SerialNumber");
+    });
+    // A value the device refuses, as a framework device refuses a price below zero.
+    getProperty("Price", [this] { return price; });
+    letProperty("Price", [this](double v) {
+        if (v < 0)
+            vb::raise(vb::Err::InvalidPropertyValue);
+        price = v;
+        writes << QStringLiteral("Price");
+    });
+    getProperty("Writes", [this] { return writes.join(','); });
     getProperty("UData", [this](vb::Integer i) {
         if (i < 0 || i > 9)
             vb::raise(vb::Err::Subscript);
@@ -34,6 +46,7 @@ Device::Device() : Dispatch(QStringLiteral("Device")) {
         if (i < 0 || i > 9)
             vb::raise(vb::Err::Subscript);
         userData[i] = v;
+        writes << QStringLiteral("UData(%1)").arg(i);
     });
 }
 

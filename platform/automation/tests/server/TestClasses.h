@@ -27,7 +27,9 @@ class Device : public Dispatch {
 public:
     Device();
     QString serialNumber;
+    double price = 0;
     QStringList userData = QStringList(10, QString());
+    QStringList writes; // the members let, in the order the lets arrived
 };
 
 class Item : public Dispatch {
