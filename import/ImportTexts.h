@@ -51,6 +51,15 @@ enum ImportText : int {
     txtDeviceDatabase = 1111,
     txtNextPlain = 1112, // "&Next>"
     txtTypeMark = 1113,  // "*"
+    txtNoDesign = 1118,
+    txtNoSheetWindow = 1119,
+    txtEmptyCoordinate = 1120, // the coordinate messages are composed: 1120 or 1121,
+    txtNotNumeric = 1121,      // then 1122 or 1124, then 1123, each around the one before
+    txtAsXCoordinate = 1122,
+    txtCorrectCoordinate = 1123,
+    txtAsYCoordinate = 1124,
+    txtRowNotCreated = 1125,
+    // 1126 to 1129 refuse a date or price, named in DeviceProperties.
     txtSaveDefinitionFilter = 1130,
     txtDefinitionExtension = 1131,
     txtDefinitionInitialName = 1132,

@@ -1,6 +1,7 @@
 #include "import/ValueText.h"
 
 #include "platform/vb/Conversions.h"
+#include "platform/vb/VbError.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -70,19 +71,29 @@ QString valueText(const QVariant &value) {
     }
 }
 
-bool isNumberText(const QString &text) {
+std::optional<double> numberFromText(const QString &text) {
     const QString trimmed = text.trimmed();
     bool ok = false;
     const double number = QLocale().toDouble(trimmed, &ok);
     if (ok && std::isfinite(number))
-        return true;
-    return vb::IsNumeric(trimmed);
+        return number;
+    if (!vb::IsNumeric(trimmed))
+        return std::nullopt;
+    try {
+        return vb::CDbl(trimmed);
+    } catch (const vb::VbError &) {
+        return vb::Val(trimmed); // a form the runtime accepts as numeric but does not convert
+    }
 }
 
-bool isDateText(const QString &text) {
+bool isNumberText(const QString &text) {
+    return numberFromText(text).has_value();
+}
+
+std::optional<QDateTime> dateFromText(const QString &text) {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
-        return false;
+        return std::nullopt;
     const QLocale locale;
     // A column's dates come in one format: the one that read the last date is tried first.
     static thread_local std::optional<DateFormats> known;
@@ -91,21 +102,30 @@ bool isDateText(const QString &text) {
         known.emplace(locale);
         lastMatch = 0;
     }
-    auto parses = [&](qsizetype i) {
+    auto parse = [&](qsizetype i) {
         const auto &[format, hasTime] = known->formats[i];
-        return hasTime ? locale.toDateTime(trimmed, format).isValid()
-                       : locale.toDate(trimmed, format).isValid();
+        return hasTime ? locale.toDateTime(trimmed, format)
+                       : QDateTime(locale.toDate(trimmed, format), QTime(0, 0));
     };
-    if (parses(lastMatch))
-        return true;
+    if (const QDateTime when = parse(lastMatch); when.isValid())
+        return when;
     for (qsizetype i = 0; i < known->formats.size(); ++i) {
-        if (i != lastMatch && parses(i)) {
+        if (i == lastMatch)
+            continue;
+        if (const QDateTime when = parse(i); when.isValid()) {
             lastMatch = i;
-            return true;
+            return when;
         }
     }
-    return QDate::fromString(trimmed, Qt::ISODate).isValid() ||
-           QDateTime::fromString(trimmed, Qt::ISODate).isValid();
+    if (const QDate day = QDate::fromString(trimmed, Qt::ISODate); day.isValid())
+        return QDateTime(day, QTime(0, 0));
+    if (const QDateTime when = QDateTime::fromString(trimmed, Qt::ISODate); when.isValid())
+        return when;
+    return std::nullopt;
+}
+
+bool isDateText(const QString &text) {
+    return dateFromText(text).has_value();
 }
 
 } // namespace kvimport

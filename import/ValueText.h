@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 namespace kvimport {
 
@@ -17,5 +18,10 @@ QString dateText(const QDateTime &when);
 
 bool isNumberText(const QString &text);
 bool isDateText(const QString &text);
+
+// The number or date a cell's text holds, read as the two tests above read it; nothing
+// for a text that is not one.
+std::optional<double> numberFromText(const QString &text);
+std::optional<QDateTime> dateFromText(const QString &text);
 
 } // namespace kvimport
