@@ -273,4 +273,16 @@ void writeDeviceProperty(const SurrogateProperty &property, kvf::FrameworkDevice
     setStoredMember(device, property.group, QLatin1String(property.member), letValue(property, value));
 }
 
+QVariant storedLetValue(std::optional<PropertyGroup> group, const QString &member, const QVariant &value) {
+    for (const SurrogateProperty &p : kProperties) {
+        if (p.group == G::Composed || (group && p.group != *group) ||
+            member.compare(QLatin1String(p.member), Qt::CaseInsensitive) != 0)
+            continue;
+        if (p.type == T::Text || p.type == T::NumberText)
+            break;
+        return letValue(p, value);
+    }
+    return value;
+}
+
 } // namespace kvdesign

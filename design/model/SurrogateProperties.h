@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <optional>
 #include <span>
 
 namespace kvf {
@@ -76,5 +77,11 @@ void writeDeviceProperty(const SurrogateProperty &property, kvf::FrameworkDevice
                          const QVariant &value);
 // The value converted as a let converts it, without writing it.
 QVariant letValue(const SurrogateProperty &property, const QVariant &value);
+// The value a write of a framework device's own member takes: converted as a let of the
+// surrogate property stored there converts it when that is a date, a number or a
+// Boolean (error 13 for what does not convert), so that no text lands in such a field;
+// any other member's value as given. group: the member's field group, or nullopt for a
+// member reached on the device itself (Device, then every group, as the device finds it).
+QVariant storedLetValue(std::optional<PropertyGroup> group, const QString &member, const QVariant &value);
 
 } // namespace kvdesign

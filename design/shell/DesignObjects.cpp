@@ -1,45 +1,19 @@
 // DesignObjects.cpp - the automation wrappers of designs, sheet windows and items.
 #include "design/shell/DesignObjects.h"
 
-#include "design/model/cScreenObject.h"
 #include "design/sheet/cDesignSheet.h"
 #include "design/sheet/cSheetWindow.h"
+#include "design/shell/ObjectWrapper.h"
 #include "design/shell/modKVDesign.h"
 
 namespace kvdesign {
 
 namespace {
 
-// The wrapped object while it lives; error 91 once it is gone.
-template <class T> std::shared_ptr<T> liveTarget(const std::weak_ptr<T> &target) {
-    std::shared_ptr<T> live = target.lock();
-    if (!live)
-        vb::raise(vb::Err::ObjectNotSet);
-    return live;
-}
-
-class WrapperBase : public automation::Dispatch {
-public:
-    using automation::Dispatch::Dispatch;
-    virtual bool targetGone() const = 0;
-};
-
-class ScreenObjectWrapper : public WrapperBase {
-public:
-    ScreenObjectWrapper(AutomationObjects &, const std::shared_ptr<cScreenObject> &item)
-        : WrapperBase(QStringLiteral("cScreenObject")), m_item(item) {
-        getProperty(QStringLiteral("ID"), [this] { return liveTarget(m_item)->ID; });
-    }
-    bool targetGone() const override { return m_item.expired(); }
-
-private:
-    std::weak_ptr<cScreenObject> m_item;
-};
-
-class SheetWindowWrapper : public WrapperBase {
+class SheetWindowWrapper : public ObjectWrapper {
 public:
     SheetWindowWrapper(AutomationObjects &objects, const std::shared_ptr<cSheetWindow> &window)
-        : WrapperBase(QStringLiteral("cSheetWindow")), m_window(window) {
+        : ObjectWrapper(QStringLiteral("cSheetWindow")), m_window(window) {
         getProperty(QStringLiteral("SheetWidth"), [this] { return liveTarget(m_window)->SheetWidth(); });
         getProperty(QStringLiteral("SheetHeight"), [this] { return liveTarget(m_window)->SheetHeight(); });
         getProperty(QStringLiteral("Title"), [this] { return liveTarget(m_window)->Title(); });
@@ -74,10 +48,10 @@ private:
 
 // A design's SheetWindows: Item by key or position (also as the default member's
 // argument) and Count.
-class SheetWindowsWrapper : public WrapperBase {
+class SheetWindowsWrapper : public ObjectWrapper {
 public:
     SheetWindowsWrapper(AutomationObjects &objects, const std::shared_ptr<cDesignSheet> &design)
-        : WrapperBase(QStringLiteral("SheetWindows")), m_design(design) {
+        : ObjectWrapper(QStringLiteral("SheetWindows")), m_design(design) {
         getProperty(QStringLiteral("Count"),
                     [this] { return vb::Long(liveTarget(m_design)->SheetWindows.Count()); });
         const auto item = [this, &objects](const QVariant &index) { return objects.window(windowAt(index)); };
@@ -97,10 +71,10 @@ private:
     std::weak_ptr<cDesignSheet> m_design;
 };
 
-class DesignSheetWrapper : public WrapperBase {
+class DesignSheetWrapper : public ObjectWrapper {
 public:
     DesignSheetWrapper(AutomationObjects &objects, const std::shared_ptr<cDesignSheet> &design)
-        : WrapperBase(QStringLiteral("cDesignSheet")), m_design(design) {
+        : ObjectWrapper(QStringLiteral("cDesignSheet")), m_design(design) {
         getProperty(QStringLiteral("SheetWindows"), [this, &objects](const std::optional<QVariant> &index) {
             const auto design = liveTarget(m_design);
             if (!index)
@@ -127,39 +101,37 @@ private:
 
 } // namespace
 
-template <class Wrapper, class Target>
-automation::DispatchPtr AutomationObjects::wrapperFor(const std::shared_ptr<Target> &target, int kind) {
+automation::DispatchPtr AutomationObjects::wrapperFor(const void *target, Kind kind,
+                                                      const std::function<automation::DispatchPtr()> &make,
+                                                      int part) {
     if (!target)
         return nullptr;
-    const QPair<const void *, int> key(target.get(), kind);
+    const Key key{target, kind, part};
     if (const automation::DispatchPtr held = m_wrappers.value(key).lock())
-        if (!static_cast<WrapperBase &>(*held).targetGone())
+        if (!static_cast<ObjectWrapper &>(*held).targetGone())
             return held;
-    auto wrapper = std::make_shared<Wrapper>(*this, target);
+    automation::DispatchPtr wrapper = make();
+    if (m_wrappers.size() >= m_pruneAt) { // forget the wrappers no client holds any more
+        m_wrappers.removeIf([](const auto &entry) { return entry.value().expired(); });
+        m_pruneAt = 2 * m_wrappers.size() + 64;
+    }
     m_wrappers.insert(key, wrapper);
     return wrapper;
 }
 
 automation::DispatchPtr AutomationObjects::design(const std::shared_ptr<cDesignSheet> &design) {
-    return wrapperFor<DesignSheetWrapper>(design, 0);
+    return wrapperFor(design.get(), Kind::Design,
+                      [&] { return std::make_shared<DesignSheetWrapper>(*this, design); });
 }
 
 automation::DispatchPtr AutomationObjects::sheetWindows(const std::shared_ptr<cDesignSheet> &design) {
-    return wrapperFor<SheetWindowsWrapper>(design, 1);
+    return wrapperFor(design.get(), Kind::SheetWindows,
+                      [&] { return std::make_shared<SheetWindowsWrapper>(*this, design); });
 }
 
 automation::DispatchPtr AutomationObjects::window(const std::shared_ptr<cSheetWindow> &window) {
-    return wrapperFor<SheetWindowWrapper>(window, 2);
-}
-
-automation::DispatchPtr AutomationObjects::item(const std::shared_ptr<cScreenObject> &item) {
-    return wrapperFor<ScreenObjectWrapper>(item, 3);
-}
-
-std::shared_ptr<cScreenObject> AutomationObjects::itemOf(cSheetWindow &window, cScreenObject *item) {
-    if (!item)
-        return nullptr;
-    return window.ScreenObjects.Find(item->ID).value_or(nullptr);
+    return wrapperFor(window.get(), Kind::Window,
+                      [&] { return std::make_shared<SheetWindowWrapper>(*this, window); });
 }
 
 } // namespace kvdesign

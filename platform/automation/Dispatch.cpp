@@ -27,7 +27,17 @@ const Dispatch::Member &Dispatch::find(const QString &name) const {
 }
 
 QVariant Dispatch::invoke(const QString &member, int kind, const QVariantList &args) {
-    const Member &m = find(member);
+    const auto found = m_members.constFind(member.toLower());
+    if (found == m_members.constEnd() && m_otherMembers) {
+        if (kind != kindCall && kind != kindGet && kind != kindLet)
+            vb::raise(vb::Err::InvalidCall);
+        if (kind == kindLet && args.isEmpty())
+            vb::raise(vb::Err::WrongArgumentCount);
+        return m_otherMembers(member, kind, args);
+    }
+    if (found == m_members.constEnd())
+        noSuchMember(member);
+    const Member &m = *found;
     // As with COM's late binding, reading a member may run a method of that name and
     // calling one may read a property: a client writes `x = obj.Name` for both.
     switch (kind) {

@@ -89,6 +89,11 @@ protected:
     template <typename F> void modalMethod(const QString &name, F f) {
         entry(name).modal = makeModalInvoker(std::move(f));
     }
+    // The members a data object takes from its data (a record's fields): a name missing
+    // from the table goes to handler with the kind and the raw arguments (for a let the
+    // value last). The handler raises 438 for a name its data does not know either.
+    using NamedMembers = std::function<QVariant(const QString &name, int kind, const QVariantList &args)>;
+    void otherMembers(NamedMembers handler) { m_otherMembers = std::move(handler); }
 
 private:
     struct Member {
@@ -238,6 +243,7 @@ private:
 
     QString m_className;
     QHash<QString, Member> m_members; // keyed by the lower-case name
+    NamedMembers m_otherMembers;
 };
 
 } // namespace automation

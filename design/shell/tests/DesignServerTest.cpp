@@ -4,11 +4,16 @@
 #include "platform/automation/Object.h"
 #include "platform/automation/testbus/PrivateBus.h"
 #include "platform/common/SuiteVersion.h"
+#include "platform/framework/FrameworkDesignSheet.h"
+#include "platform/framework/KFWCollection.h"
+#include "platform/framework/KVFramework.h"
+#include "platform/framework/SheetRecords.h"
 #include "platform/vb/VbError.h"
 #include "testing/RunDir.h"
 #include "testing/VbErrors.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -97,4 +102,107 @@ TEST_F(DesignServer, BadCallsGetErrorsAndTheServerCarriesOn) {
     EXPECT_EQ(errorOf([&] { window.call("AddNewDeviceByRowID", {"a row", 0, 0}); }), 13);
     EXPECT_EQ(errorOf([&] { design.get("SheetWindows", {99}); }), 9);
     EXPECT_FALSE(window.get("Title").toString().isEmpty());
+}
+
+namespace {
+
+// What the device import wizard writes into each new device: on the device itself, in its
+// AssetDynamic group and in its user fields, as the wizard's grid gives them.
+struct WrittenValue {
+    const char *group; // "" the device, else the field group
+    const char *member;
+    QVariant value;
+};
+
+QList<WrittenValue> importedValues(int row) {
+    const QString n = QString::number(row);
+    const auto text = [&n](const char *prefix) { return QVariant(QLatin1String(prefix) + n); };
+    QList<WrittenValue> values = {
+        {"AssetDynamic", "SerialNumber", text("SN-")},
+        {"", "deviceIdentifier", text("Router ")},
+        {"AssetDynamic", "WallJack", text("B2-")},
+        {"AssetDynamic", "DatePurchased", QDateTime(QDate(1998, 6, row), QTime(0, 0))},
+        {"AssetDynamic", "Price", 12.5 + row},
+        {"AssetDynamic", "PlacePurchased", text("Vendor ")},
+        {"AssetDynamic", "Applications", text("Routing ")},
+        {"AssetDynamic", "OperatingSystem", text("IOS ")},
+        {"AssetDynamic", "InternalReqNum", text("REQ-")},
+        {"AssetDynamic", "PurchaseOrderNum", text("PO-")},
+        {"AssetDynamic", "Firmware", text("v")},
+        {"", "BelongsTo", text("Networks ")},
+        {"AssetDynamic", "InstallationDate", QDateTime(QDate(1999, 1, row), QTime(0, 0))},
+        {"AssetDynamic", "AssetTag", text("AT-")},
+        {"AssetDynamic", "CostCenter", text("CC-")},
+        {"AssetDynamic", "WarrantyStartDate", QDateTime(QDate(1999, 2, row), QTime(0, 0))},
+        {"AssetDynamic", "WarrantyDuration", 24 + row},
+        {"AssetDynamic", "Processor", text("MIPS ")},
+        {"AssetDynamic", "ProcessorClock", text("10")},
+        {"AssetDynamic", "RAMInstalled", text("6")},
+        {"AssetDynamic", "DiskType", text("Flash ")},
+        {"AssetDynamic", "DiskSize", text("20")},
+    };
+    for (int field = 0; field < 10; ++field)
+        values.append({"UData", nullptr, QStringLiteral("user %1 of %2").arg(field).arg(row)});
+    return values;
+}
+
+// A stored value as the framework reads it back from the file, compared with what was written.
+void expectStored(const QVariant &stored, const QVariant &written) {
+    if (written.typeId() == QMetaType::QDateTime)
+        EXPECT_EQ(QDateTime::fromString(stored.toString(), Qt::ISODateWithMs), written.toDateTime());
+    else if (written.typeId() == QMetaType::Double)
+        EXPECT_DOUBLE_EQ(stored.toDouble(), written.toDouble());
+    else
+        EXPECT_EQ(stored.toString(), written.toString());
+}
+
+} // namespace
+
+TEST_F(DesignServer, DeviceDataWrittenThroughTheWalkIsInTheSavedFile) {
+    Object design3 = CreateObject(kDesign3);
+    Object design = design3.call("OpenNewDesign").value<Object>();
+    Object window = design.get("SheetWindows", {1}).value<Object>();
+    const int devices = 3;
+    for (int row = 1; row <= devices; ++row) {
+        Object item = window.call("AddNewDeviceByRowID", {row, 1000 * row, 1000}).value<Object>();
+        ASSERT_FALSE(item.isNothing());
+        Object device = item.get("objActual").value<Object>().get("KFWDevice").value<Object>();
+        ASSERT_FALSE(device.isNothing());
+        int field = 0;
+        for (const WrittenValue &v : importedValues(row)) {
+            if (!v.member)
+                device.let("UData", v.value, {field++});
+            else if (*v.group)
+                device.get(QLatin1String(v.group)).value<Object>().let(QLatin1String(v.member), v.value);
+            else
+                device.let(QLatin1String(v.member), v.value);
+        }
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Imported.kds"));
+    ASSERT_TRUE(design.call("SaveDesignSheet", {path}).toBool());
+
+    kvf::KVFramework framework;
+    kvf::SheetPtr saved = framework.OpenSheetFile(path);
+    QHash<QString, kvf::DevicePtr> byIdentifier;
+    for (kvf::DevicePtr d = saved->DeviceSet().GetFirst(); d; d = saved->DeviceSet().GetNext())
+        byIdentifier.insert(d->deviceIdentifier(), d);
+    for (int row = 1; row <= devices; ++row) {
+        const kvf::DevicePtr d = byIdentifier.value(QStringLiteral("Router %1").arg(row));
+        ASSERT_TRUE(d) << "device " << row;
+        int field = 0;
+        for (const WrittenValue &v : importedValues(row)) {
+            SCOPED_TRACE(QStringLiteral("%1 %2")
+                             .arg(row)
+                             .arg(QLatin1String(v.member ? v.member : "UData"))
+                             .toStdString());
+            if (!v.member)
+                expectStored(d->UData().value(field++), v.value);
+            else if (*v.group)
+                expectStored(d->AssetDynamic().value(QLatin1String(v.member)), v.value);
+            else
+                expectStored(d->Member(QLatin1String(v.member)), v.value);
+        }
+    }
+    saved->CloseSheet(false);
 }

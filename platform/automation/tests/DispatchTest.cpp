@@ -114,3 +114,36 @@ TEST(Dispatch, BadCallsRaiseClearErrors) {
     errorOf([&] { s.invoke("Colour", kindGet, {}); }, &text);
     EXPECT_TRUE(text.contains("Sample.Colour")) << text.toStdString();
 }
+
+namespace {
+
+// A record whose fields are its members, named by its data.
+class Record : public Dispatch {
+public:
+    Record() : Dispatch(QStringLiteral("Record")) {
+        getProperty("Count", [this] { return vb::Long(fields.size()); });
+        otherMembers([this](const QString &name, int kind, const QVariantList &args) -> QVariant {
+            const QString key = name.toLower();
+            if (key != QLatin1String("serial") && key != QLatin1String("price"))
+                vb::raise(vb::Err::NoSuchMember);
+            if (kind == automation::kindLet)
+                fields.insert(key, args.last());
+            return fields.value(key);
+        });
+    }
+    QVariantMap fields;
+};
+
+} // namespace
+
+TEST(Dispatch, ADataObjectTakesTheNamesItsDataKnows) {
+    Record r;
+    r.invoke("Serial", kindLet, {"SN-1"});
+    r.invoke("PRICE", kindLet, {12.5});
+    EXPECT_EQ(r.invoke("serial", kindGet, {}).toString(), "SN-1");
+    EXPECT_DOUBLE_EQ(r.invoke("Price", kindCall, {}).toDouble(), 12.5);
+    EXPECT_EQ(r.invoke("count", kindGet, {}).toInt(), 2) << "the table's members come first";
+    EXPECT_EQ(errorOf([&] { r.invoke("Colour", kindGet, {}); }), 438);
+    EXPECT_EQ(errorOf([&] { r.invoke("Serial", kindLet, {}); }), 450);
+    EXPECT_EQ(errorOf([&] { r.invoke("Serial", 3, {}); }), 5);
+}
