@@ -2,7 +2,9 @@
 // what the work-area, item and key handlers share (the work area: WorkAreaGestures.cpp,
 // items: ItemGestures.cpp and ItemMove.cpp, keys: KeyboardGestures.cpp).
 #include "design/canvas/SheetGestures.h"
+#include "design/canvas/ArrangeCommands.h"
 #include "design/canvas/SheetCommands.h"
+#include "design/canvas/cArrange.h"
 
 #include "design/canvas/CanvasContext.h"
 #include "design/canvas/ConnectGestures.h"
@@ -33,9 +35,11 @@ CanvasContext::CanvasContext(SheetContext &sheets_) : sheets(sheets_), neighbour
 }
 
 void CanvasContext::attach() {
+    sheets.newArranger = [](frmChild &form) -> std::unique_ptr<Arranger> { return initArranger(form); };
     sheets.formAttachers.push_back([this](frmChild &form) {
         new SheetGestures(form, *this);
         new SheetCommands(form, *this);
+        new ArrangeCommands(form);
     });
 }
 

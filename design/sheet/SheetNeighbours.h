@@ -25,6 +25,11 @@ public:
     virtual void Show(bool) {}
     // Reads the window's selection afresh.
     virtual void UpdateSelect() {}
+    // The selected items were dragged together so that their box starts at left, top.
+    virtual void UpdatePosition(float /*left*/, float /*top*/) {}
+    // Whether the last arrangement can be undone, and undoing it.
+    virtual bool CanUndo() const { return false; }
+    virtual void Undo() {}
 };
 
 // DeletedItems, the program's one undo store.

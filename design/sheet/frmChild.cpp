@@ -317,8 +317,12 @@ void frmChild::addCommand(const QString &name, std::function<void()> handler) {
     m_commands.insert(name.toCaseFolded(), std::move(handler));
 }
 
+void frmChild::addIndexedCommand(const QString &name, std::function<void(int)> handler) {
+    m_indexedCommands.insert(name.toCaseFolded(), std::move(handler));
+}
+
 bool frmChild::hasCommand(const QString &name) const {
-    return m_commands.contains(name.toCaseFolded());
+    return m_commands.contains(name.toCaseFolded()) || m_indexedCommands.contains(name.toCaseFolded());
 }
 
 void frmChild::CallCommand(const QString &name) {
@@ -327,6 +331,14 @@ void frmChild::CallCommand(const QString &name) {
         vb::raise(vb::Err::NoSuchMember,
                   QStringLiteral("Object doesn't support this property or method: %1").arg(name));
     (*it)();
+}
+
+void frmChild::CallCommand(const QString &name, int Index) {
+    const auto it = m_indexedCommands.constFind(name.toCaseFolded());
+    if (it == m_indexedCommands.constEnd())
+        vb::raise(vb::Err::NoSuchMember,
+                  QStringLiteral("Object doesn't support this property or method: %1").arg(name));
+    (*it)(Index);
 }
 
 // --- window-update lock ---

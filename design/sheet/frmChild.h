@@ -132,9 +132,12 @@ public:
     void miViewZoomIn_Click();
     void miViewZoomOut_Click();
     void addCommand(const QString &name, std::function<void()> handler);
+    // A command method of a tool group, called with the tool's index.
+    void addIndexedCommand(const QString &name, std::function<void(int)> handler);
     bool hasCommand(const QString &name) const;
     // Runs a command method by name (without regard to case); error 438 for none.
     void CallCommand(const QString &name);
+    void CallCommand(const QString &name, int Index);
 
     // --- lifecycle events ---
     void Form_Load();
@@ -184,6 +187,7 @@ private:
     bool m_unloaded = false; // Form_Unload ran
     bool m_active = false;
     QHash<QString, std::function<void()>> m_commands; // by folded name
+    QHash<QString, std::function<void(int)>> m_indexedCommands;
     QElapsedTimer m_lastViewPortFocus;
     // Running indexes of the factories.
     int m_imageIndex = 0, m_labelIndex = 0, m_handleIndex = 0, m_highlightIndex = 0, m_lineIndex = 0,

@@ -55,7 +55,8 @@ public:
     // arrangement can be undone.
     virtual int deletedItemsCount() const { return 0; }
     virtual int clipboardCount() const { return 0; }
-    virtual bool ArrangeCanUndo(const frmChild &) const { return false; }
+    // The form's arranger answers unless the program gives another answer.
+    virtual bool ArrangeCanUndo(const frmChild &form) const;
 };
 
 } // namespace kvdesign

@@ -2,6 +2,7 @@
 // of WIN.INI, the texts and start values, the pictures, and the no-sheet state.
 #include "design/shell/modMenuBar.h"
 
+#include "design/sheet/SheetNeighbours.h"
 #include "design/sheet/frmChild.h"
 #include "design/shell/MenuLayout.h"
 #include "design/shell/MenuTexts.h"
@@ -44,6 +45,10 @@ QIcon toolPicture(const QString &tool) {
 } // namespace
 
 MenuNeighbours::~MenuNeighbours() = default;
+
+bool MenuNeighbours::ArrangeCanUndo(const frmChild &form) const {
+    return form.Arranger && form.Arranger->CanUndo();
+}
 SheetForm::~SheetForm() = default;
 
 modMenuBar::modMenuBar(modKVDesign &program) : neighbours(&m_noNeighbours), m_program(program) {}

@@ -98,6 +98,16 @@ int main(int argc, char **argv) {
                             (status.isEmpty() ? QString() : status.last()));
     });
     title->start(100);
+    // "--arrange N": after a second every item is selected and laid out by arrangement N,
+    // so that the handles around the arranged selection can be looked at.
+    const int arrangeAt = QApplication::arguments().indexOf(QStringLiteral("--arrange"));
+    if (arrangeAt > 0 && arrangeAt + 1 < QApplication::arguments().size()) {
+        const int layout = QApplication::arguments().at(arrangeAt + 1).toInt();
+        QTimer::singleShot(1000, form, [form, layout] {
+            form->CallCommand(QStringLiteral("miEditSelectAll_Click"));
+            form->CallCommand(QStringLiteral("miMarqueeArrange_Click"), layout);
+        });
+    }
     const int result = app.exec();
     design->Unload();
     return result;
