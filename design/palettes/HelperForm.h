@@ -34,6 +34,11 @@ public:
     virtual QWidget *DockLeftPosition() = 0;
     virtual void releaseDockPosition(QWidget *holder) = 0;
     virtual void ShowStatusMessage(const QString &text) = 0;
+    // F6 in a helper window: the next helper window of the cycle after form, else the
+    // active sheet window.
+    virtual void focusOnNext(QWidget * /*form*/) {}
+    // A closed device database window gives the focus back to the main window.
+    virtual void focusMainWindow() {}
 };
 
 } // namespace kvdesign

@@ -25,6 +25,7 @@ public:
     QPointer<QWidget> picParent; // the holder it is docked into; kept after unDock
 
     HelperForm &Form() const { return m_form; }
+    HelperHost &host() const { return m_host; }
     bool booNoMove() const { return m_noMove; }
     void setNoMove(bool pinned);
 

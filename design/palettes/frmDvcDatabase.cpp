@@ -1,6 +1,7 @@
 #include "design/palettes/frmDvcDatabase.h"
 
 #include "design/palettes/DeviceDatabaseTree.h"
+#include "design/palettes/cHelperWindow.h"
 #include "design/palettes/frmDBFilter.h"
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
@@ -9,9 +10,12 @@
 #include "platform/vb/VbError.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDrag>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -54,12 +58,85 @@ frmDvcDatabase::frmDvcDatabase(QString deviceDatabase, DvcDatabaseServices servi
         kv::RunTraced({u"FRMDVCDATABASE", u"+msDvcDbase_Expand"}, [this, node] { msDvcDbase_Expand(node); });
     });
     msDvcDbase->viewport()->installEventFilter(this);
+    msDvcDbase->installEventFilter(this);
     resize(240, 360);
+}
+
+frmDvcDatabase::~frmDvcDatabase() {
+    unregisterHelper();
+}
+
+void frmDvcDatabase::registerHelper(colHelperWindows &helpers) {
+    if (const QScreen *screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.left() + area.width() - frameGeometry().width(), y());
+    }
+    m_helper = &helpers.newHelper(*this, intIndex);
+    m_helpers = &helpers;
+    m_helper->UniquePosition();
+}
+
+void frmDvcDatabase::unregisterHelper() {
+    if (m_helpers && m_helper)
+        m_helpers->removeHelper(*m_helper);
+    m_helper = nullptr;
+    m_helpers = nullptr;
+}
+
+// Its query unload: unrolled, out of the helper windows and its collection; the main
+// window takes the focus.
+void frmDvcDatabase::closeEvent(QCloseEvent *event) {
+    kv::RunTraced({u"FRMDVCDATABASE", u"+Form_QueryUnload"}, [this] {
+        if (m_rolledUp)
+            setRolledUp(false);
+        HelperHost *host = m_helper ? &m_helper->host() : nullptr;
+        unregisterHelper();
+        if (const auto unload = std::exchange(onUnload, {}))
+            unload();
+        if (host)
+            host->focusMainWindow();
+    });
+    event->accept();
+}
+
+void frmDvcDatabase::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::ActivationChange && m_helper) {
+        if (isActiveWindow())
+            m_helper->Activate();
+        else
+            m_helper->Deactivate();
+    }
+    QWidget::changeEvent(event);
+}
+
+bool frmDvcDatabase::msDvcDbase_KeyDown(int key) {
+    QTreeWidgetItem *node = msDvcDbase->currentItem();
+    switch (key) {
+    case Qt::Key_F6:
+        if (m_helper)
+            m_helper->host().focusOnNext(this);
+        return true;
+    case Qt::Key_Equal: // expanding fills a manufacturer as a click does
+    case Qt::Key_Minus:
+        if (node && node->childCount() > 0)
+            node->setExpanded(key == Qt::Key_Equal);
+        return true;
+    default:
+        return false;
+    }
 }
 
 // The tree's own drag stays off: a press selects the node, and moving on with the left
 // button drags the device by hand, as only this window knows when a drag may start.
 bool frmDvcDatabase::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == msDvcDbase && event->type() == QEvent::KeyPress) {
+        bool handled = false;
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        kv::RunTraced({u"FRMDVCDATABASE", u"+msDvcDbase_KeyDown"},
+                      [&] { handled = msDvcDbase_KeyDown(key); });
+        if (handled)
+            return true;
+    }
     if (watched != msDvcDbase->viewport())
         return QWidget::eventFilter(watched, event);
     if (event->type() == QEvent::MouseButtonPress) {

@@ -16,6 +16,8 @@ class QTreeWidgetItem;
 
 namespace kvdesign {
 
+class cHelperWindow;
+class colHelperWindows;
 class frmDBFilter;
 
 // What the window needs of the rest of the program.
@@ -29,6 +31,15 @@ class frmDvcDatabase : public QWidget, public HelperForm, public DBWhereOwner {
 public:
     frmDvcDatabase(QString deviceDatabase, DvcDatabaseServices services, int index,
                    QWidget *parent = nullptr);
+    ~frmDvcDatabase() override;
+
+    // The rest of its load: at the right edge of the screen, registered with the main
+    // window's helper windows under its number, and stepped aside from a window at the
+    // same place.
+    void registerHelper(colHelperWindows &helpers);
+    cHelperWindow *ObjHelper() const { return m_helper; }
+    // Its cDatabaseWindow lets go of it when it closes.
+    std::function<void()> onUnload;
 
     int intIndex;
     QString DBWhere;
@@ -55,10 +66,15 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     // False when the press is refused outside the select state.
     bool msDvcDbase_MouseDown(const QPoint &at);
+    // True when the key went no further.
+    bool msDvcDbase_KeyDown(int key);
+    void unregisterHelper();
     void msDvcDbase_Expand(QTreeWidgetItem *node);
     void fillManufacturer(QTreeWidgetItem *node);
 
@@ -66,6 +82,8 @@ private:
     DvcDatabaseServices m_services;
     cDBFilter objDBFilter;
     bool m_rolledUp = false;
+    colHelperWindows *m_helpers = nullptr;
+    cHelperWindow *m_helper = nullptr;
     QLabel *lblCaption;
     QTreeWidget *msDvcDbase;
     QPoint m_pressedAt;

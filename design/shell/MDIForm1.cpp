@@ -5,6 +5,7 @@
 #include "design/model/ItemActual.h"
 #include "design/model/SheetParts.h"
 #include "design/model/cScreenObject.h"
+#include "design/palettes/DockArea.h"
 #include "design/sheet/DesignFileNames.h"
 #include "design/sheet/cDesignSheet.h"
 #include "design/sheet/cSheetWindow.h"
@@ -33,8 +34,10 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMoveEvent>
 #include <QProgressBar>
 #include <QScreen>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -43,6 +46,7 @@ namespace kvdesign {
 namespace {
 constexpr int kDebounceMs = 150;
 constexpr QSize kMinimumSize(500, 400);
+constexpr int kDockWidth = 240; // the dock area's width when it first opens, pixels
 } // namespace
 
 MDIForm1::MDIForm1(modKVDesign &program)
@@ -53,7 +57,8 @@ MDIForm1::MDIForm1(modKVDesign &program)
     auto *layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(m_area, 1);
+    buildDockArea(m_area);
+    layout->addWidget(m_dockEdge, 1);
     setCentralWidget(central);
     buildImmediateStrip();
     layout->addWidget(m_immediate);
@@ -62,7 +67,30 @@ MDIForm1::MDIForm1(modKVDesign &program)
     setMinimumSize(kMinimumSize);
 }
 
-MDIForm1::~MDIForm1() = default;
+MDIForm1::~MDIForm1() {
+    // The helper windows this window owns go while the registry they leave is still here.
+    for (QWidget *form : m_helpers.loadedForms()) {
+        for (const QWidget *owner = form->parentWidget(); owner; owner = owner->parentWidget()) {
+            if (owner == this) {
+                delete form;
+                break;
+            }
+        }
+    }
+}
+
+void MDIForm1::buildDockArea(QWidget *client) {
+    m_dockEdge = new QSplitter(Qt::Horizontal);
+    m_dockEdge->setObjectName(QStringLiteral("splDockEdge"));
+    m_dockEdge->setChildrenCollapsible(false);
+    SSSplitter1 = new QSplitter;
+    SSSplitter1->setObjectName(QStringLiteral("SSSplitter1"));
+    m_dockEdge->addWidget(SSSplitter1);
+    m_dockEdge->addWidget(client);
+    m_dockEdge->setStretchFactor(1, 1);
+    m_dock = new DockArea(SSSplitter1);
+    m_dock->onHolderResized = [this](QWidget *holder) { m_helpers.holderResized(holder); };
+}
 
 void MDIForm1::setDebounceTimer(std::unique_ptr<controls::Timer> timer) {
     mbTimer = std::move(timer);
@@ -334,6 +362,54 @@ void MDIForm1::StatusBar1_PanelClick(int panel) {
         m_program.designFiles->StartWorkorder(*design);
         ShowWorkorderStatus(design->KFWLog ? design->KFWLog->ActiveWorkorder() : QString());
     }
+}
+
+// ---- helper windows
+
+cHelperWindow &MDIForm1::newHelper(HelperForm &form, std::optional<int> index) {
+    return m_helpers.newHelper(form, index);
+}
+
+void MDIForm1::removeHelper(const cHelperWindow &helper) {
+    m_helpers.removeHelper(helper);
+}
+
+QWidget *MDIForm1::DockLeftPosition() {
+    const bool opening = SSSplitter1->isHidden();
+    QWidget *holder = m_dock->NewSplit();
+    if (holder && opening)
+        m_dockEdge->setSizes({kDockWidth, std::max(1, m_dockEdge->width() - kDockWidth)});
+    return holder;
+}
+
+void MDIForm1::releaseDockPosition(QWidget *holder) {
+    m_dock->RemoveSplit(holder);
+}
+
+void MDIForm1::focusMainWindow() {
+    if (!m_immediateReady)
+        return;
+    activateWindow();
+    if (QWidget *form = ActiveForm())
+        form->setFocus(Qt::OtherFocusReason);
+    else
+        m_immediate->setFocus(Qt::OtherFocusReason);
+}
+
+// The unpinned helper windows move with the main window, kept on its screen.
+void MDIForm1::moveEvent(QMoveEvent *event) {
+    QMainWindow::moveEvent(event);
+    if (isMinimized())
+        return;
+    const QPoint now = pos();
+    if (m_lastFramePos && now != *m_lastFramePos && !m_helpers.items().isEmpty()) {
+        const QScreen *where = screen();
+        const QRect area = where ? where->availableGeometry() : QRect();
+        const QPoint delta = now - *m_lastFramePos;
+        if (area.isValid())
+            m_helpers.moveAll(delta.x(), delta.y(), area);
+    }
+    m_lastFramePos = now;
 }
 
 // ---- F6

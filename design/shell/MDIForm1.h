@@ -6,14 +6,19 @@
 #pragma once
 
 #include "design/model/ShellServices.h"
+#include "design/palettes/HelperForm.h"
+#include "design/palettes/cHelperWindow.h"
 
 #include <QMainWindow>
 #include <memory>
+#include <optional>
 
 class QKeyEvent;
+class QMoveEvent;
 class QLabel;
 class QMdiArea;
 class QProgressBar;
+class QSplitter;
 
 namespace kvf {
 class FrameworkDevice;
@@ -25,9 +30,10 @@ class Timer;
 
 namespace kvdesign {
 
+class DockArea;
 class modKVDesign;
 
-class MDIForm1 : public QMainWindow, public ShellServices {
+class MDIForm1 : public QMainWindow, public ShellServices, public HelperHost {
     Q_OBJECT
 public:
     explicit MDIForm1(modKVDesign &program);
@@ -57,6 +63,19 @@ public:
     int statusRepaints() const { return m_statusRepaints; }
 
     QMdiArea *mdiArea() const { return m_area; }
+
+    // The helper windows (palettes, device database windows, navigator...): registered in
+    // load order, docked into the left dock area, following the main window's moves.
+    // A second registration under one ID raises the duplicate-key error to the caller.
+    cHelperWindow &newHelper(HelperForm &form, std::optional<int> index = std::nullopt);
+    // An unregistered window is ignored.
+    void removeHelper(const cHelperWindow &helper);
+    colHelperWindows &helperWindows() { return m_helpers; }
+    // HelperHost: DockLeftPosition get (a holder, or nullptr when two are docked) and let.
+    QWidget *DockLeftPosition() override;
+    void releaseDockPosition(QWidget *holder) override;
+    void focusMainWindow() override;
+    QSplitter *dockSplitter() const { return SSSplitter1; }
     QWidget *picImmediate() const { return m_immediate; }
 
     // ShellServices
@@ -103,6 +122,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -114,9 +134,15 @@ private:
     void RestoreMainWindowPosition();
     void MDIForm_Unload();
     void repaintStatusBar();
+    void buildDockArea(QWidget *client);
 
     modKVDesign &m_program;
     QMdiArea *m_area;
+    QSplitter *m_dockEdge = nullptr; // the dock area beside the sheet windows
+    QSplitter *SSSplitter1 = nullptr;
+    DockArea *m_dock = nullptr;
+    colHelperWindows m_helpers{*this};
+    std::optional<QPoint> m_lastFramePos; // sngLastLeft, sngLastTop: none before the first move
     QWidget *m_immediate = nullptr;
     QProgressBar *ProgressBar1 = nullptr;
     QLabel *lblSource[2] = {};

@@ -1,6 +1,8 @@
 // modKVDesign.cpp - the program object and the one road by which designs open.
 #include "design/shell/modKVDesign.h"
 
+#include "design/palettes/frmDBFilter.h"
+#include "design/palettes/frmDvcDatabase.h"
 #include "design/sheet/cDesignSheet.h"
 #include "design/sheet/cSheetWindow.h"
 #include "foundation/Log.h"
@@ -29,8 +31,9 @@ modKVDesign::modKVDesign()
     // once both exist.
     : MDIForm(*this), states(modelBeingMade()), pictures(framework),
       model(MDIForm, pendingDialogs, pictures, states), sheets(model, framework), canvas(sheets),
-      connectionChoice(model, remedies), menus(*this), commands(&menus), designFiles(&m_designFiles),
-      clients(&designAutomation), helpers(&m_noHelpers), splash(&m_noSplash),
+      connectionChoice(model, remedies), menus(*this),
+      databaseWindows([this](int number) { return makeDatabaseForm(number); }), commands(&menus),
+      designFiles(&m_designFiles), clients(&designAutomation), helpers(&m_helperWindows), splash(&m_noSplash),
       Beep([] { QApplication::beep(); }), m_designFiles(model.states) {
     sheets.mdiArea = MDIForm.mdiArea();
     sheets.saveQuestion = &m_designFiles;
@@ -39,6 +42,7 @@ modKVDesign::modKVDesign()
     canvas.attach();
     pendingDialogs.connections = &connectionChoice;
     framework.setAutoSaveHandler(&autoSave);
+    menus.neighbours = &m_menuNeighbours;
 }
 
 modKVDesign::~modKVDesign() {
@@ -58,6 +62,29 @@ void modKVDesign::InitMediaPalette() {
     model.MediaPalette.setMediaCount(model.Media.GetMediaCount(-1));
     model.MediaPalette.Restore();
     model.MediaPalette.setRegistered(true);
+}
+
+cDatabaseWindow &modKVDesign::NewDatabaseWindow() {
+    MDIForm.ShowStatusMessage(kv::GetResString(2993));
+    return databaseWindows.NewDatabaseWindow();
+}
+
+// The form of a new device database window: shown over the main window, registered as
+// one of its helper windows, dragging only in the select state.
+frmDvcDatabase *modKVDesign::makeDatabaseForm(int number) {
+    DvcDatabaseServices services;
+    services.inSelectState = [this] { return model.states.st_state == ST_Select; };
+    services.showStatus = [this](const QString &text) { MDIForm.ShowStatusMessage(text); };
+    services.runFilterDialog = [this](frmDBFilter &dialog) {
+        dialog.exec();
+        model.states.ResetToBaseState();
+    };
+    auto *form =
+        new frmDvcDatabase(kv::settings().strDeviceDatabasePath, std::move(services), number, &MDIForm);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->registerHelper(MDIForm.helperWindows());
+    form->show();
+    return form;
 }
 
 namespace {

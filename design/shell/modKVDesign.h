@@ -9,10 +9,12 @@
 #include "design/model/KVXMDPub.h"
 #include "design/model/ModelContext.h"
 #include "design/model/cPropertyName.h"
+#include "design/palettes/cDatabaseWindow.h"
 #include "design/sheet/SheetContext.h"
 #include "design/shell/CAutoSave.h"
 #include "design/shell/Design3.h"
 #include "design/shell/DesignDocumentFiles.h"
+#include "design/shell/DesignHelperWindows.h"
 #include "design/shell/MDIForm1.h"
 #include "design/shell/PendingDialogs.h"
 #include "design/shell/ShellParts.h"
@@ -42,6 +44,9 @@ public:
     // InitMediaPalette: the default media palette knows every media type and its settings.
     void InitMediaPalette();
 
+    // A new device database window, shown and registered; every caller kick-starts it.
+    cDatabaseWindow &NewDatabaseWindow();
+
     kvf::KVFramework framework;
     MDIForm1 MDIForm;    // before the contexts: it is their shell
     CanvasStates states; // the interaction state machine, over the model below
@@ -56,7 +61,8 @@ public:
     cPropertyName labels;
     RemedyChooser remedies; // frmRemedy: none yet, so no adaptor device is offered
     ConnectionChoice connectionChoice;
-    modMenuBar menus; // the menus and toolbars, built by the main window's load
+    modMenuBar menus;                   // the menus and toolbars, built by the main window's load
+    colDatabaseWindows databaseWindows; // the open device database windows, by "Database<n>"
 
     // Neighbours of later parts (never nullptr).
     CommandDispatch *commands;
@@ -75,9 +81,11 @@ public:
 
 private:
     ModelContext &modelBeingMade() { return model; }
+    frmDvcDatabase *makeDatabaseForm(int number);
 
     DesignDocumentFiles m_designFiles;
-    HelperWindows m_noHelpers;
+    DesignHelperWindows m_helperWindows{*this};
+    DesignMenuNeighbours m_menuNeighbours{*this};
     Splash m_noSplash;
 };
 

@@ -1,0 +1,63 @@
+#include "design/shell/DesignHelperWindows.h"
+
+#include "design/palettes/cDatabaseWindow.h"
+#include "design/palettes/frmDvcDatabase.h"
+#include "design/shell/modKVDesign.h"
+#include "foundation/Log.h"
+
+namespace kvdesign {
+
+DesignHelperWindows::DesignHelperWindows(modKVDesign &program) : m_program(program) {
+    kinds.add(QStringLiteral("frmDvcDatabase"), [this](const HelperLayout &parsed, const QString &layout) {
+        restoreDatabaseWindow(parsed, layout);
+    });
+}
+
+void DesignHelperWindows::OpenFirstRunWindows() {
+    m_layoutShown = true;
+    if (isFirstHelperLayoutRun())
+        m_program.NewDatabaseWindow().KickStart(QString());
+}
+
+void DesignHelperWindows::RestoreHelperWindows() {
+    m_layoutShown = true;
+    restoreHelperLayouts(readHelperLayouts(), kinds);
+}
+
+// A saved filter comes back as the clause in force, so the next save writes it again.
+void DesignHelperWindows::restoreDatabaseWindow(const HelperLayout &parsed, const QString &layout) {
+    cDatabaseWindow &window = m_program.NewDatabaseWindow();
+    window.KickStart(parsed.filter);
+    frmDvcDatabase *form = window.frmDBWindow();
+    if (!form)
+        return;
+    form->setRolledUp(parsed.rolledUp);
+    if (cHelperWindow *helper = form->ObjHelper())
+        helper->setSerialString(layout);
+}
+
+void DesignHelperWindows::SaveHelperWindows() {
+    if (!m_layoutShown)
+        return;
+    const QStringList layouts = m_program.MDIForm.helperWindows().serialStrings();
+    kv::LogTrace(QStringLiteral("Saving information for %1 helper windows:").arg(layouts.size()));
+    saveHelperLayouts(layouts);
+}
+
+void DesignHelperWindows::CloseForShutdown() {
+    for (cHelperWindow *helper : m_program.MDIForm.helperWindows().items())
+        helper->unDock();
+    for (cDatabaseWindow *window : m_program.databaseWindows.items())
+        if (frmDvcDatabase *form = window->frmDBWindow())
+            form->close();
+}
+
+QList<QWidget *> DesignHelperWindows::loadedForms() const {
+    return m_program.MDIForm.helperWindows().loadedForms();
+}
+
+void DesignMenuNeighbours::NewDatabaseWindow() {
+    m_program.NewDatabaseWindow().KickStart(QString());
+}
+
+} // namespace kvdesign

@@ -1,0 +1,50 @@
+// DesignHelperWindows.h - the helper windows as the start-up, the shut-down and the
+// menus reach them: the first run's device database window, the layout of the last run
+// brought back window by window through the kind each line names, the layout saved at
+// the end, and the device database windows the View menu opens.
+#pragma once
+
+#include "design/palettes/HelperRestore.h"
+#include "design/shell/MenuNeighbours.h"
+#include "design/shell/ShellParts.h"
+
+namespace kvdesign {
+
+class modKVDesign;
+
+class DesignHelperWindows : public HelperWindows {
+public:
+    explicit DesignHelperWindows(modKVDesign &program);
+
+    // A first run (no layout ever saved) opens one device database window.
+    void OpenFirstRunWindows() override;
+    // RestoreHelperWindows: each saved line to its kind; kinds not in `kinds` are skipped.
+    void RestoreHelperWindows() override;
+    // SaveHelperWindows, only in a run whose helper windows were put up: a run that never
+    // showed them leaves the saved layout, and with it the first run, as they were.
+    void SaveHelperWindows() override;
+    void CloseForShutdown() override;
+    QList<QWidget *> loadedForms() const override;
+
+    // How each kind of helper window comes back from its saved line. A new kind adds
+    // itself here (see the constructor).
+    HelperKinds kinds;
+
+private:
+    void restoreDatabaseWindow(const HelperLayout &parsed, const QString &layout);
+
+    modKVDesign &m_program;
+    bool m_layoutShown = false;
+};
+
+// The menu commands' neighbours that exist so far: View > Device Database.
+class DesignMenuNeighbours : public MenuNeighbours {
+public:
+    explicit DesignMenuNeighbours(modKVDesign &program) : m_program(program) {}
+    void NewDatabaseWindow() override;
+
+private:
+    modKVDesign &m_program;
+};
+
+} // namespace kvdesign
