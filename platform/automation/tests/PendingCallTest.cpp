@@ -3,6 +3,7 @@
 #include "platform/automation/Object.h"
 #include "platform/automation/testbus/PrivateBus.h"
 #include "platform/automation/tests/Helpers.h"
+#include "platform/vb/Conversions.h"
 
 #include <QList>
 #include <QSize>
