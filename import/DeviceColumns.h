@@ -7,6 +7,7 @@ namespace kvimport {
 
 constexpr int kDeviceColumns = 59;
 constexpr int kMarkColumn = 0; // "*" on a row that has a device type
+constexpr int kXColumn = 1, kYColumn = 2;
 
 enum class ColumnKind { Mark, Position, Catalogue, Property, Blank };
 // When a device type's record writes the column: always, or only while no source field

@@ -375,6 +375,17 @@ void Import::closeEvent(QCloseEvent *event) {
     }
     m_wizard.Form_Unload();
     event->accept();
+    // The window may be hidden when it unloads (after Finish Import), when closing it
+    // does not end the program by itself.
+    if (m_programEnd)
+        m_programEnd();
+}
+
+void Import::showWindow() {
+    showState();
+    show();
+    raise();
+    activateWindow();
 }
 
 bool Import::typeAhead(int key, Qt::KeyboardModifiers modifiers, const QString &text) {

@@ -13,6 +13,7 @@
 #include <QPoint>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -34,6 +35,8 @@ public:
     ~Import() override;
 
     ImportWizard &wizard() { return m_wizard; }
+    // What ends the program once the window has unloaded (the application's quit).
+    void setProgramEnd(std::function<void()> end) { m_programEnd = std::move(end); }
     DeviceFinder &finder() { return *m_finder; }
     // Paints the logic's view onto the controls.
     void showState();
@@ -48,6 +51,8 @@ private:
     std::optional<QString> chooseFile(const FileDialogSetup &dialog) override;
     void showHelp(const QString &helpFile, int context) override;
     void unloadWindow() override { close(); }
+    void hideWindow() override { hide(); }
+    void showWindow() override;
 
     void buildControls();
     // Widens the buttons whose captions need it.
@@ -68,6 +73,7 @@ private:
     std::unique_ptr<DeviceFinder> m_finder;
     QStringList m_shownListItems, m_shownComboItems;
     int m_shownScreen = 0;
+    std::function<void()> m_programEnd;
     bool m_painting = false;
     bool m_dragArmed = false;
     QPoint m_pressedAt;

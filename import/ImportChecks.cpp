@@ -13,8 +13,6 @@ namespace kvimport {
 
 namespace {
 
-constexpr int kXColumn = 1, kYColumn = 2;
-
 // The cell's number when a single-precision value can carry it.
 std::optional<float> singleOf(const QString &text) {
     const std::optional<double> number = numberFromText(text);

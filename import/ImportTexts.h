@@ -73,6 +73,7 @@ enum ImportText : int {
     txtAnalyzeError = 1164,
     txtInvalidValue = 1165,
     txtBadSourceType = 1177, // the reason of 1016 for a definition without a known source type
+    txtImportBroken = 1178,  // the design application failed during Finish Import
 };
 
 // The window's help contexts are this plus the screen number.

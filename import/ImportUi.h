@@ -1,5 +1,5 @@
 // ImportUi.h - what the wizard's logic needs from its window beyond painting the
-// WizardView: the runtime's DoEvents, the file dialogs, help, and closing the window.
+// WizardView: the runtime's DoEvents, the file dialogs, help, hiding and closing the window.
 // The window fills it with widgets; tests record it.
 #pragma once
 
@@ -28,6 +28,9 @@ public:
     virtual void showHelp(const QString &helpFile, int context) = 0;
     // Unloads the window; the program ends.
     virtual void unloadWindow() = 0;
+    // The window off the screen while the devices are created, and back.
+    virtual void hideWindow() = 0;
+    virtual void showWindow() = 0;
 };
 
 } // namespace kvimport

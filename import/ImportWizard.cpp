@@ -145,9 +145,15 @@ void ImportWizard::SetupScreenFive(bool show) {
     // Row 1 alone is selected, across the grid as a dragged device type marks a row; the
     // view shows the grid from its first column.
     grid.setSelection(1, 0, 1, grid.columns() - 1);
+    showDeviceGridScreen(false);
+}
+
+void ImportWizard::showDeviceGridScreen(bool finishEnabled) {
+    view.Grid2Visible = view.ImportOutlineVisible = true;
+    view.Label2.visible = view.Label3.visible = true;
     view.ImportStatus = importText(txtStatusSetTypes);
     view.NextButton.caption = importText(txtFinishImport);
-    view.NextButton.enabled = false;
+    view.NextButton.enabled = finishEnabled;
     view.Label2.caption = importText(txtDeviceGrid);
     view.Label3.caption = importText(txtDeviceDatabase);
 }
@@ -194,7 +200,8 @@ void ImportWizard::NextButton_Click() {
             SetupScreenFive(true);
             break;
         default:
-            break; // 5: the devices are created
+            FinishUp();
+            break;
         }
         setHelpContext();
     } catch (const vb::VbError &e) {

@@ -12,10 +12,14 @@
 #include "import/WorkFolder.h"
 #include "platform/dao/sources/SourceDatabase.h"
 
+#include <QList>
 #include <QString>
 #include <array>
 #include <memory>
 
+namespace automation {
+class Object;
+}
 namespace vb {
 class VbError;
 }
@@ -23,6 +27,10 @@ class VbError;
 namespace kvimport {
 
 class DeviceTypes;
+struct LargestCoordinates;
+
+// The design application's class that Finish Import creates.
+inline const QString kDesignClass = QStringLiteral("KVDesign.design3");
 
 // The help file of the wizard's screens.
 inline const QString kImportHelpFile = QStringLiteral("KVDESIGN.HLP");
@@ -64,6 +72,7 @@ public:
     int numOfFields = 0;
     qsizetype numOfRowsInFile = 0;
     bool listShowsTables = false;
+    QString designClass = kDesignClass; // tests name a stand-in
 
     PropertyMapping &mapping() { return m_mapping; }
     DeviceGrid &deviceGrid() { return m_deviceGrid; }
@@ -115,6 +124,14 @@ public:
     // again when the source cannot be used.
     void ReadStoredDefinition(const QString &defFileName);
 
+    // Finish Import: every marked row is checked, then becomes a device on a new design of
+    // the design application, and the program ends. A refused row leads back to screen 4
+    // with nothing created; when the design application cannot be reached or refuses a
+    // call, the wizard shows why and is on screen 4 again with its data.
+    void FinishUp();
+    // Copies a device-grid row into a framework device: the 32 properties in their order.
+    void SetDeviceValues(int row, const automation::Object &device);
+
     // The property grid.
     void Grid1_DragOver(int y, const RowTops &top);
     void Grid1_DragDrop();
@@ -145,6 +162,11 @@ private:
     void setHelpContext();
     // Hides the current screen on the way to another.
     void hideScreen();
+    // The controls and captions of screen 4 over the device grid as it stands.
+    void showDeviceGridScreen(bool finishEnabled);
+    // The devices of the marked rows on a new design; vb::VbError when the design
+    // application fails.
+    void createDevices(const QList<int> &rows, const LargestCoordinates &largest);
     // Back, also when the wizard itself goes back after a failure.
     void goBack();
     void setListItems(const QStringList &items, int selected = -1);

@@ -9,6 +9,7 @@ int main(int argc, char **argv) {
     kv::StartProgram(kv::ProgramId::Import);
     kv::setApplicationTitle(QStringLiteral("Import"));
     kvimport::Import form;
+    form.setProgramEnd([] { QCoreApplication::quit(); });
     form.show();
     return QApplication::exec();
 }

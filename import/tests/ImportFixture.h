@@ -24,6 +24,8 @@ public:
     QList<FileDialogSetup> dialogs;
     QList<QPair<QString, int>> help;
     bool unloaded = false;
+    bool hidden = false;
+    int hiddenTimes = 0;
     int eventRuns = 0;
     std::function<void()> onEvents;
 
@@ -31,6 +33,8 @@ public:
     std::optional<QString> chooseFile(const FileDialogSetup &dialog) override;
     void showHelp(const QString &helpFile, int context) override { help.append({helpFile, context}); }
     void unloadWindow() override { unloaded = true; }
+    void hideWindow() override { hidden = true, ++hiddenTimes; }
+    void showWindow() override { hidden = false; }
 };
 
 // A run-time folder with an installation: the common library's configuration naming a
