@@ -4,6 +4,7 @@
 #include "foundation/Program.h"
 #include "foundation/Settings.h"
 #include "import/SourceTypes.h"
+#include "platform/common/SuiteVersion.h"
 #include "platform/dao/sources/tests/BiffWriter.h"
 #include "platform/dao/sources/tests/DbfWriter.h"
 #include "platform/dao/sources/tests/JetWriter.h"
@@ -56,6 +57,18 @@ Installation::~Installation() {
     kv::resetSettings();
     QLocale::setDefault(QLocale::system());
     kv::setProgram(kv::ProgramId::Design);
+}
+
+void Installation::useSampleDeviceDatabase() {
+    const QString version = QStringLiteral("%1.%2.%3")
+                                .arg(kvcomm::kVersionMajor)
+                                .arg(kvcomm::kVersionMinor)
+                                .arg(kvcomm::kVersionRevision);
+    kvtest::writeFile(
+        dir.winDir() + QStringLiteral("/KVCOMM.INI"),
+        QStringLiteral("[Installation]\nDevice Database=%1\nLast Revision=%2\nCode Revision=%2.0\n")
+            .arg(kvtest::sampleDeviceDatabase(), version)
+            .toUtf8());
 }
 
 QString Installation::data(const QString &relative) const {

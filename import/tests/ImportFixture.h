@@ -54,6 +54,10 @@ public:
     // The files below the install folder.
     QStringList installFiles() const;
 
+    // The common library's configuration names the sample device database and this build's
+    // version, so that kvdesign, started by the bus in these folders, starts with it too.
+    void useSampleDeviceDatabase();
+
     kvtest::RunDir dir;
     QString install; // ends with "/"
     kv::ScriptedAnswers answers;

@@ -8,6 +8,7 @@
 #include "import/Import.h"
 #include "import/SourceTypes.h"
 #include "import/tests/ImportFixture.h"
+#include "import/tests/ImportWindowDriver.h"
 #include "platform/controls/Grid.h"
 #include "platform/controls/Outline.h"
 #include "platform/controls/Timer.h"
@@ -30,7 +31,7 @@
 namespace kvimport::test {
 namespace {
 
-class ImportWindowTest : public ::testing::Test {
+class ImportWindowTest : public ::testing::Test, protected ImportWindowDriver {
 protected:
     void SetUp() override {
         installation = std::make_unique<Installation>();
@@ -43,38 +44,7 @@ protected:
         installation.reset();
     }
 
-    template <typename T> T *control(const char *name) {
-        T *found = form->findChild<T *>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-    void click(const char *name) { QTest::mouseClick(control<QAbstractButton>(name), Qt::LeftButton); }
     QString status() { return control<QLabel>("ImportStatus")->text(); }
-    // Answers the file dialog "ImportDialog" with a file once it is open.
-    void answerFileDialog(const QString &path) {
-        QTimer::singleShot(0, [path] {
-            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            EXPECT_EQ(dialog->objectName(), "ImportDialog");
-            dialog->selectFile(path);
-            static_cast<QDialog *>(dialog)->accept(); // as the dialog's Open button does
-        });
-    }
-    void chooseInList(const QString &entry) {
-        auto *list = control<QListWidget>("List2");
-        const auto found = list->findItems(entry, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << entry.toStdString();
-        list->setCurrentItem(found.first());
-    }
-    // The field dragged from List2 and dropped on a property row, at the row's real place.
-    void dragField(const QString &field, int row) {
-        chooseInList(field);
-        auto *grid = control<controls::Grid>("Grid1");
-        const QPoint at(grid->width() / 2, grid->rowTop(row) + grid->gridRowHeight(row) / 2);
-        emit grid->dragOver(control<QListWidget>("List2"), at, controls::DragEnter);
-        emit grid->dragOver(control<QListWidget>("List2"), at, controls::DragOver);
-        emit grid->dropped(control<QListWidget>("List2"), at);
-    }
     QStringList deviceColumn(int column) {
         auto *grid = control<controls::Grid>("Grid2");
         QStringList texts;
@@ -99,15 +69,7 @@ protected:
         form->show();
     }
     // On to screen 3 with the lines of a text source.
-    void toScreenThree(const QStringList &lines) {
-        const QString path = installation->data("d.txt");
-        kvtest::writeFile(path, csvLines(lines));
-        click("NextButton");
-        control<QListWidget>("List2")->setCurrentRow(srcText);
-        answerFileDialog(path);
-        click("NextButton");
-        ASSERT_EQ(form->wizard().currentScreen, 3);
-    }
+    void toScreenThree(const QStringList &lines) { toTextScreenThree(installation->data("d.txt"), lines); }
     // On to screen 4 with the lines of a text source, the first column as Serial Number.
     void toScreenFour(const QStringList &lines = {"a", "b", "c"}) {
         toScreenThree(lines);
@@ -121,7 +83,6 @@ protected:
     }
 
     std::unique_ptr<Installation> installation;
-    std::unique_ptr<Import> form;
 };
 
 TEST_F(ImportWindowTest, EveryControlIsThereByName) {

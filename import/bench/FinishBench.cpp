@@ -1,0 +1,85 @@
+// FinishBench.cpp - Finish Import of 1,000 devices with all 32 properties mapped, through
+// a running kvdesign on a private bus: the new design, the places, the walk to each
+// framework device and its writes. kvdesign's start is outside the measured time.
+#include "import/DeviceColumns.h"
+#include "import/DeviceProperties.h"
+#include "import/ImportTexts.h"
+#include "import/ImportWizard.h"
+#include "import/tests/ImportFixture.h"
+#include "platform/automation/Object.h"
+#include "platform/automation/testbus/PrivateBus.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace kvimport;
+using namespace kvimport::test;
+
+constexpr int kDevices = 1000;
+
+// A window that is never shown.
+class HiddenUi : public ImportUi {
+public:
+    void processEvents() override { QCoreApplication::processEvents(); }
+    std::optional<QString> chooseFile(const FileDialogSetup &) override { return std::nullopt; }
+    void showHelp(const QString &, int) override {}
+    void unloadWindow() override { ++unloads; }
+    void hideWindow() override {}
+    void showWindow() override {}
+    int unloads = 0;
+};
+
+// The device grid on screen 4: every row marked with one of the sample device database's
+// first three device types and a value in each of the 32 property columns.
+void fillGrid(ImportWizard &wizard) {
+    controls::GridModel &grid = wizard.deviceGrid().grid();
+    wizard.deviceGrid().SetupInputGrid();
+    grid.setRows(kDevices + 1);
+    for (int row = 1; row <= kDevices; ++row) {
+        grid.setText(row, kMarkColumn, importText(txtTypeMark));
+        grid.setRowKey(row, 1 + row % 3);
+        for (const DeviceProperty &p : writtenProperties()) {
+            QString value = QStringLiteral("row %1 value %2").arg(row).arg(p.column);
+            if (p.kind == PropertyValueKind::Date)
+                value = QStringLiteral("%1/%2/1999").arg(1 + row % 12).arg(1 + row % 28);
+            else if (p.kind != PropertyValueKind::Text)
+                value = QStringLiteral("%1.5").arg(row);
+            grid.setText(row, p.column, value);
+        }
+    }
+}
+
+void FinishImport1000Devices(benchmark::State &state) {
+    Installation installation;
+    installation.useSampleDeviceDatabase();
+    automation::test::PrivateBus::passEnvironmentToActivatedServers();
+    // kvdesign started and kept running by a client of its own.
+    const automation::Object design3 = automation::CreateObject(kDesignClass);
+    HiddenUi ui;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ImportWizard wizard(ui);
+        fillGrid(wizard);
+        wizard.currentScreen = 5;
+        state.ResumeTiming();
+        wizard.FinishUp();
+    }
+    if (ui.unloads != int(state.iterations()) || !installation.prompts().isEmpty())
+        state.SkipWithError(installation.prompts().join('\n').toStdString().c_str());
+    state.SetItemsProcessed(state.iterations() * kDevices);
+}
+BENCHMARK(FinishImport1000Devices)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+} // namespace
+
+int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    automation::test::PrivateBus bus;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

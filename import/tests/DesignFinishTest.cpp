@@ -1,0 +1,210 @@
+// DesignFinishTest.cpp - Finish Import across processes: kvdesign, started offscreen by
+// the test's own bus as the automation server, receives the devices of the wizard's
+// window, driven through screens 1 to 4 by its controls' names on text sources with and
+// without coordinates; and kvdesign ending in the middle of an import.
+#include "foundation/ScreenMetrics.h"
+#include "import/DeviceTypes.h"
+#include "import/SourceTypes.h"
+#include "import/tests/ImportFixture.h"
+#include "import/tests/ImportWindowDriver.h"
+#include "platform/automation/Object.h"
+#include "platform/automation/testbus/PrivateBus.h"
+#include "platform/framework/FrameworkDesignSheet.h"
+#include "platform/framework/KFWCollection.h"
+#include "platform/framework/KVFramework.h"
+#include "platform/framework/SheetRecords.h"
+#include "testing/TestFiles.h"
+
+#include <QDateTime>
+#include <QTemporaryDir>
+#include <csignal>
+
+namespace kvimport::test {
+namespace {
+
+using automation::Object;
+using automation::test::PrivateBus;
+
+const QString kDesign3 = QStringLiteral("KVDesign.design3");
+
+class DesignFinishTest : public ::testing::Test, protected ImportWindowDriver {
+protected:
+    // One installation for every test: kvdesign, once started, keeps the folders it was
+    // started with. Both programs read the sample device database.
+    static void SetUpTestSuite() {
+        installation = new Installation;
+        installation->useSampleDeviceDatabase();
+        PrivateBus::passEnvironmentToActivatedServers();
+    }
+    static void TearDownTestSuite() {
+        delete installation;
+        installation = nullptr;
+    }
+    void SetUp() override {
+        // The test's own client keeps kvdesign serving after the wizard has let it go.
+        design3 = automation::CreateObject(kDesign3);
+        kv::setTwipsPerPixel(15, 15);
+        form = std::make_unique<Import>();
+        form->setProgramEnd([this] { ended = true; });
+        form->show();
+    }
+    void TearDown() override {
+        form.reset();
+        design3.release();
+    }
+
+    // Screens 1 to 4 on a text source with these lines, column n mapped to property row
+    // rows[n - 1], and the device types of the sample device database's rows 1, 2, 3, ...
+    void toScreenFour(const QStringList &lines, const QList<int> &rows) {
+        toTextScreenThree(installation->data(QStringLiteral("finish/devices.txt")), lines);
+        if (HasFatalFailure())
+            return;
+        // The drag and drop of each field, as its logic receives it: rows far down the
+        // property grid are out of the offscreen window's sight.
+        ImportWizard &wizard = form->wizard();
+        for (int n = 1; n <= rows.size(); ++n) {
+            chooseInList(QStringLiteral("Column_%1").arg(n));
+            ASSERT_TRUE(wizard.list2_MouseDown(1));
+            wizard.Grid1_DragOver(rowMiddle(rows[n - 1]), rowTop);
+            wizard.Grid1_DragDrop();
+        }
+        form->showState();
+        click("NextButton");
+        ASSERT_EQ(form->wizard().currentScreen, 4);
+        for (int row = 1; row <= lines.size(); ++row)
+            ASSERT_TRUE(form->wizard().deviceTypes().ReadDeviceDefinition(row, row));
+        form->wizard().view.NextButton.enabled = true; // as a dropped device type enables it
+        form->showState();
+    }
+    // The new design's device of that identifier: its item, surrogate's device and asset.
+    struct Placed {
+        Object item, device, asset;
+    };
+    Placed deviceOnSheet(const Object &window, const QString &identifier) {
+        Placed p;
+        p.item = automation::toObject(window.call("GetDeviceOnSheet", {identifier, "", ""}));
+        EXPECT_FALSE(p.item.isNothing()) << identifier.toStdString();
+        if (p.item.isNothing())
+            return p;
+        p.device = automation::toObject(automation::toObject(p.item.get("objActual")).get("KFWDevice"));
+        p.asset = automation::toObject(p.device.get("AssetDynamic"));
+        return p;
+    }
+    static inline Installation *installation = nullptr;
+    Object design3;
+    bool ended = false;
+};
+
+TEST_F(DesignFinishTest, DevicesAtTheirScaledCoordinatesWithTheirPropertiesAlsoAfterSaving) {
+    // X, Y, Device Identifier, Serial Number, Date Purchased, Purchase Price, Owned By,
+    // Warranty Duration, User Field 1, User Field 10.
+    toScreenFour({"10,30,dev-1,SN-1,2/15/1999,12.50,Ops,24,rack 1,a",
+                  "20,15,dev-2,SN-2,3/1/2000,99,Lab,36,rack 2,b",
+                  "40,60,dev-3,SN-3,4/2/2001,0.5,Ops,12,rack 3,c"},
+                 {1, 2, 4, 3, 6, 7, 14, 19, 25, 34});
+    const QString workFolder = form->wizard().workFolder().path();
+    click("NextButton"); // Finish Import
+    EXPECT_TRUE(ended) << installation->prompts().join('\n').toStdString();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(QFileInfo::exists(workFolder)) << "no working files left";
+
+    const Object design = automation::toObject(design3.get("ActiveDesignSheet"));
+    ASSERT_FALSE(design.isNothing());
+    const Object window = automation::toObject(design.get("SheetWindows", {1}));
+    const double width = window.get("SheetWidth").toDouble(), height = window.get("SheetHeight").toDouble();
+    const struct {
+        const char *identifier;
+        double x, y;
+        const char *serial, *owner, *field1;
+        QDateTime bought;
+        double price, warranty;
+    } expected[] = {
+        {"dev-1", 10 / 40.0, 30 / 60.0, "SN-1", "Ops", "rack 1", QDateTime(QDate(1999, 2, 15), QTime(0, 0)),
+         12.5, 24},
+        {"dev-2", 20 / 40.0, 15 / 60.0, "SN-2", "Lab", "rack 2", QDateTime(QDate(2000, 3, 1), QTime(0, 0)),
+         99, 36},
+    };
+    for (const auto &e : expected) {
+        SCOPED_TRACE(e.identifier);
+        const Placed p = deviceOnSheet(window, QString::fromLatin1(e.identifier));
+        ASSERT_FALSE(p.item.isNothing());
+        EXPECT_NEAR(p.item.get("CenterX").toDouble(), e.x * width, 15);
+        EXPECT_NEAR(p.item.get("CenterY").toDouble(), e.y * height, 15);
+        EXPECT_EQ(p.asset.get("SerialNumber").toString(), e.serial);
+        EXPECT_EQ(p.device.get("BelongsTo").toString(), e.owner);
+        EXPECT_EQ(p.device.get("UData", {0}).toString(), e.field1);
+        EXPECT_EQ(p.asset.get("DatePurchased").toDateTime(), e.bought);
+        EXPECT_DOUBLE_EQ(p.asset.get("Price").toDouble(), e.price);
+        EXPECT_DOUBLE_EQ(p.asset.get("WarrantyDuration").toDouble(), e.warranty);
+    }
+    // The largest X and Y land on the sheet's edges, as far as the item fits.
+    const Placed last = deviceOnSheet(window, QStringLiteral("dev-3"));
+    EXPECT_GT(last.item.get("CenterX").toDouble(), width * 0.75);
+    EXPECT_GT(last.item.get("CenterY").toDouble(), height * 0.75);
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Imported.kds"));
+    ASSERT_TRUE(design.call("SaveDesignSheet", {path}).toBool());
+    kvf::KVFramework framework;
+    kvf::SheetPtr saved = framework.OpenSheetFile(path);
+    int devices = 0;
+    for (kvf::DevicePtr d = saved->DeviceSet().GetFirst(); d; d = saved->DeviceSet().GetNext()) {
+        ++devices;
+        const QString identifier = d->deviceIdentifier();
+        SCOPED_TRACE(identifier.toStdString());
+        const int n = identifier.mid(4).toInt();
+        EXPECT_EQ(d->AssetDynamic().value("SerialNumber").toString(), QStringLiteral("SN-%1").arg(n));
+        EXPECT_EQ(d->UData().value(0).toString(), QStringLiteral("rack %1").arg(n));
+        EXPECT_EQ(d->UData().value(9).toString(), QString(QChar('a' + n - 1)));
+    }
+    EXPECT_EQ(devices, 3);
+    saved->CloseSheet(false);
+}
+
+TEST_F(DesignFinishTest, WithoutCoordinatesTheDevicesGoInRowsOf510By610) {
+    toScreenFour({"dev-1", "dev-2", "dev-3"}, {4});
+    click("NextButton");
+    EXPECT_TRUE(ended);
+    const Object design = automation::toObject(design3.get("ActiveDesignSheet"));
+    const Object window = automation::toObject(design.get("SheetWindows", {1}));
+    const int perRow = std::max(1, window.get("SheetWidth").toInt() / 510);
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        const Placed p = deviceOnSheet(window, QStringLiteral("dev-%1").arg(n));
+        ASSERT_FALSE(p.item.isNothing());
+        const int row = n / perRow, column = n - row * perRow;
+        // An item is kept inside the sheet, so the first column's centre moves right.
+        EXPECT_NEAR(p.item.get("CenterX").toDouble(),
+                    std::max(510.0 * column, p.item.get("Width").toDouble() / 2), 15);
+    }
+}
+
+TEST_F(DesignFinishTest, KvdesignEndingInTheMiddleLeavesTheWizardOnScreenFourWithItsData) {
+    toScreenFour({"dev-1", "dev-2", "dev-3"}, {4});
+    const qint64 pid = PrivateBus::ownerPid(kDesign3);
+    ASSERT_GT(pid, 0);
+    // Window events run before each row: at the second row kvdesign is killed.
+    int rowsStarted = 0;
+    QTimer killer;
+    QObject::connect(&killer, &QTimer::timeout, [&] {
+        if (form->wizard().currentScreen == 5 && ++rowsStarted == 2)
+            ::kill(pid_t(pid), SIGKILL);
+    });
+    killer.start(0);
+    click("NextButton");
+    killer.stop();
+    EXPECT_FALSE(ended);
+    EXPECT_EQ(form->wizard().currentScreen, 4);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(control<QAbstractButton>("NextButton")->isEnabled());
+    EXPECT_TRUE(
+        installation->prompts().last().startsWith("The devices could not all be created in the design "
+                                                  "application"))
+        << installation->prompts().last().toStdString();
+    EXPECT_EQ(form->wizard().deviceGrid().grid().text(3, 0), "*") << "the device types are kept";
+    design3 = Object(); // its server has gone
+    EXPECT_TRUE(automation::test::waitUntilNameGone(kDesign3));
+}
+
+} // namespace
+} // namespace kvimport::test
