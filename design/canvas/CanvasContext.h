@@ -1,11 +1,12 @@
 // CanvasContext.h - what the mouse and key handling of every drawing form shares for the
 // life of the program: the sheets' context, the neighbours it hands operations to, the
-// drag state the drop handlers read, the current drawing tool, and the clock of the Tab
-// throttle. The program makes one and attaches it, so that every drawing form made from
-// then on gets its handlers.
+// drag state the drop handlers read, the remembered answers of the drops' picture
+// questions, the current drawing tool, and the clock of the Tab throttle. The program makes one and attaches
+// it, so that every drawing form made from then on gets its handlers.
 #pragma once
 
 #include "design/canvas/CanvasNeighbours.h"
+#include "design/canvas/DropNeighbours.h"
 #include "platform/vb/Conversions.h"
 
 #include <QPointer>
@@ -29,11 +30,22 @@ public:
 
     SheetContext &sheets;
     CanvasNeighbours *neighbours; // never nullptr
+    // What the drops hand on and read (never nullptr).
+    DeviceReplacer *replacer;
+    ProtocolBinding *protocols;
+    DragSources *dragSources;
 
     // The drag state the drop handlers read: the form whose selection is dragged off its
     // window, and the pointer's offset from the selection rectangle's top-left corner.
     QPointer<frmChild> DragSourceForm;
     vb::Single sngDragOffsetX = 0, sngDragOffsetY = 0;
+
+    // The remembered answers of two questions, kept until the program ends: 0 ask, 6
+    // always Yes, 7 always No. intNewFreePictureAnswer: 2575, a new free picture from a
+    // dropped picture; intUpdatePictureAnswer: 2308, a dropped picture on an item (the
+    // device palettes ask it too).
+    vb::Integer intNewFreePictureAnswer = 0;
+    vb::Integer intUpdatePictureAnswer = 0;
 
     // The item that ends the current connection or group connection (objGroupTarget).
     cScreenObject *objGroupTarget = nullptr;
@@ -47,6 +59,9 @@ public:
 
 private:
     CanvasNeighbours m_none;
+    DeviceReplacer m_noReplacer;
+    ProtocolBinding m_noProtocols;
+    DragSources m_noDragSources;
 };
 
 } // namespace kvdesign

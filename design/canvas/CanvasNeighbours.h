@@ -29,8 +29,6 @@ public:
 
     // Drags the selection off the window to another window or program.
     virtual void StartOLEDrag(frmChild &) {}
-    // Moves the selection of the form into another sheet window (its drop method).
-    virtual void MoveSelectionTo(frmChild & /*source*/, cSheetWindow & /*target*/) {}
 
     // Commands of the sheet form that other parts give.
     virtual void Paste(frmChild &) {}

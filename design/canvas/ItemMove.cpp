@@ -3,6 +3,7 @@
 // while they move, scrolling near the window's edge, dragging off the window, and a drop
 // on a collection or offpage icon or, for a nexus, on another device.
 #include "design/canvas/CanvasContext.h"
+#include "design/canvas/SheetDrops.h"
 #include "design/canvas/SheetGestures.h"
 #include "design/model/ItemActual.h"
 #include "design/model/ShellServices.h"
@@ -383,7 +384,9 @@ bool SheetGestures::dropOnTarget() {
             kv::LogMessage((collection ? QStringLiteral("ok, then move them to collection sheet ")
                                        : QStringLiteral("ok, then move them to offpage sheet ")) +
                            targetWindow->Title());
-            m_canvas.neighbours->MoveSelectionTo(m_form, *targetWindow);
+            if (SheetDrops *drops =
+                    targetWindow->DesignForm() ? SheetDrops::of(*targetWindow->DesignForm()) : nullptr)
+                drops->DropItems(w);
         }
         w.setObjActiveItem(nullptr);
         states().ResetToBaseState();

@@ -4,6 +4,7 @@
 #include "design/canvas/SheetGestures.h"
 #include "design/canvas/ArrangeCommands.h"
 #include "design/canvas/SheetCommands.h"
+#include "design/canvas/SheetDrops.h"
 #include "design/canvas/cArrange.h"
 
 #include "design/canvas/CanvasContext.h"
@@ -28,7 +29,9 @@ namespace kvdesign {
 
 CanvasNeighbours::~CanvasNeighbours() = default;
 
-CanvasContext::CanvasContext(SheetContext &sheets_) : sheets(sheets_), neighbours(&m_none) {
+CanvasContext::CanvasContext(SheetContext &sheets_)
+    : sheets(sheets_), neighbours(&m_none), replacer(&m_noReplacer), protocols(&m_noProtocols),
+      dragSources(&m_noDragSources) {
     auto started = std::make_shared<QElapsedTimer>();
     started->start();
     clock = [started] { return started->elapsed(); };
@@ -40,6 +43,7 @@ void CanvasContext::attach() {
         new SheetGestures(form, *this);
         new SheetCommands(form, *this);
         new ArrangeCommands(form);
+        new SheetDrops(form, *this);
     });
 }
 

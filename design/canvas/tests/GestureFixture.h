@@ -15,9 +15,6 @@ class RecordingCanvasNeighbours : public CanvasNeighbours {
 public:
     QStringList calls;
     void StartOLEDrag(frmChild &) override { calls.append(QStringLiteral("StartOLEDrag")); }
-    void MoveSelectionTo(frmChild &, cSheetWindow &target) override {
-        calls.append(QStringLiteral("MoveSelectionTo: ") + target.ID());
-    }
     void Paste(frmChild &) override { calls.append(QStringLiteral("Paste")); }
     void Copy(frmChild &) override { calls.append(QStringLiteral("Copy")); }
     void Cut(frmChild &) override { calls.append(QStringLiteral("Cut")); }

@@ -236,17 +236,18 @@ TEST_F(ItemGestureTest, ItemsDroppedOnAnOffpageIconGoToItsSheetWhenTheUserAgrees
         top->setObjActiveItem(nullptr);
         top->intAddToSelectedItems(a, false);
         top->intAddToSelectedItems(b, false);
-        neighbours.calls.clear();
+        const QString aId = a->ID;
         answers.then(kv::UserAnswer::click(answer));
         dragItem(*a, {a->CenterX(), a->CenterY()}, {5240, 1740});
         EXPECT_EQ(answers.last().prompt,
                   QStringLiteral("Do you want to move selected items to the associated sheet?"));
         EXPECT_FALSE(icon->Marked());
-        EXPECT_EQ(neighbours.calls, answer == 0
-                                        ? QStringList{QStringLiteral("MoveSelectionTo: ") + second->ID()}
-                                        : QStringList{});
+        EXPECT_EQ(second->ScreenObjects.Count(), answer == 0 ? 2 : 0);
+        EXPECT_EQ(top->ScreenObjects.Contains(aId), answer != 0);
         EXPECT_EQ(top->SelectedItems.Count(), answer == 0 ? 0 : 2);
-        EXPECT_TRUE(a->Visible());
+        if (answer != 0) {
+            EXPECT_TRUE(a->Visible());
+        }
         EXPECT_EQ(gestures->outlineMarkerCount(), 0);
         EXPECT_EQ(states.st_state, ST_Select);
     }

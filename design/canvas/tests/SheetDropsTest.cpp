@@ -1,0 +1,521 @@
+// SheetDropsTest.cpp - drags of the program's own windows dropped on a drawing form: a
+// device from the device database tree through the view, the sources that are only
+// handed on, drops on items, the picture questions, and items moved between windows.
+#include "design/canvas/SheetDrops.h"
+#include "design/canvas/tests/GestureFixture.h"
+#include "design/model/ItemActual.h"
+#include "design/model/cItemPicture.h"
+#include "design/model/cPropertyName.h"
+#include "design/model/cSurrogateDevice.h"
+#include "platform/controls/ControlDrag.h"
+#include "platform/controls/TwipsView.h"
+#include "platform/controls/ViewPort.h"
+#include "platform/framework/SheetRecords.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+
+namespace {
+
+using namespace kvcanvastest;
+using controls::ControlDrag;
+
+class RecordingDropNeighbours : public DeviceReplacer, public ProtocolBinding, public DragSources {
+public:
+    QStringList calls;
+    cScreenObject *palette = nullptr;
+    QImage picture;
+
+    void dvc_morph_choice(frmChild &, const DroppedDevice &d, cScreenObject &target, vb::Single x,
+                          vb::Single y) override {
+        calls.append(QStringLiteral("dvc_morph_choice: %1 row %2 palette %3 on %4 at %5, %6")
+                         .arg(d.source.control)
+                         .arg(d.rowId)
+                         .arg(d.paletteDevice ? d.paletteDevice->ID : QString())
+                         .arg(target.ID)
+                         .arg(x)
+                         .arg(y));
+    }
+    void agg_morph_choice(frmChild &, const DroppedDevice &d, cScreenObject &target, vb::Single,
+                          vb::Single) override {
+        calls.append(QStringLiteral("agg_morph_choice: %1 on %2").arg(d.source.control, target.ID));
+    }
+    bool BindProtocolToDevice(const std::shared_ptr<kvf::FrameworkRecord> &device, vb::Integer id,
+                              bool fromDrop) override {
+        calls.append(QStringLiteral("BindProtocolToDevice: %1 %2 %3")
+                         .arg(device ? device->ID() : 0)
+                         .arg(id)
+                         .arg(fromDrop ? "true" : "false"));
+        return true;
+    }
+    bool BindProtocolToSelection(const QList<cScreenObject *> &items, vb::Integer id,
+                                 bool fromDrop) override {
+        QStringList ids;
+        for (cScreenObject *item : items)
+            ids.append(item->ID);
+        calls.append(QStringLiteral("BindProtocolToSelection: %1 %2 %3")
+                         .arg(ids.join(u','))
+                         .arg(id)
+                         .arg(fromDrop ? "true" : "false"));
+        return true;
+    }
+    cScreenObject *paletteDevice(const ControlDrag &) override { return palette; }
+    vb::Integer protocolSelection(const ControlDrag &) override { return 42; }
+    void protocolDropped(const ControlDrag &) override { calls.append(QStringLiteral("objDropped")); }
+    QImage droppedPicture(const ControlDrag &) override { return picture; }
+};
+
+// A free picture as its own part of the program will make one: an image of the form.
+class FakeFreePicture : public ItemActual {
+public:
+    explicit FakeFreePicture(controls::Image *image) : m_image(image) {}
+    sotType kind() const override { return sotPicture; }
+    QString className() const override { return QStringLiteral("FakeFreePicture"); }
+    controls::Control *Control() const override { return m_image; }
+    void Save() override {}
+    void setBooInitComplete(bool) override {}
+    void setZoomFactor(vb::Single) override {}
+
+private:
+    controls::Image *m_image;
+};
+
+const ControlDrag treeDrag(qlonglong row) {
+    return {QStringLiteral("frmDvcDatabase"), QStringLiteral("msDvcDbase"), row};
+}
+const ControlDrag protocolDrag{QStringLiteral("frmProtPal"), QStringLiteral("cTVWProtocols"), {}};
+const ControlDrag pictureDrag{QStringLiteral("frmPicChoice"), QStringLiteral("imgPicture"), {}};
+const ControlDrag paletteDrag{QStringLiteral("frmPalette"), QStringLiteral("imgDevice"), {}};
+const ControlDrag unknownDrag{QStringLiteral("frmSomething"), QStringLiteral("lstOther"), 1};
+
+class SheetDropsTest : public GestureTest {
+protected:
+    void SetUp() override {
+        canvas.replacer = &drops;
+        canvas.protocols = &drops;
+        canvas.dragSources = &drops;
+        GestureTest::SetUp();
+        sheetDrops = SheetDrops::of(*form);
+        ASSERT_NE(sheetDrops, nullptr);
+        drops.picture = QImage(40, 20, QImage::Format_RGB32);
+        drops.picture.fill(Qt::red);
+        shell.calls.clear();
+        states.calls.clear();
+    }
+    void TearDown() override {
+        controls::endControlDrag();
+        GestureTest::TearDown();
+    }
+
+    QStringList statusTexts() const {
+        QStringList texts;
+        for (const QString &call : shell.callsTo(QStringLiteral("ShowStatusMessage: ")))
+            texts.append(call.mid(19));
+        return texts;
+    }
+
+    // A drop on the view at a pixel; the point it stands for on the drawing area.
+    QPointF dropAtPixel(QMimeData *data, QPoint pixel, frmChild *on = nullptr) {
+        frmChild &target = on ? *on : *form;
+        controls::TwipsView *view = target.vsViewPort1->view();
+        // As a drag arrives: it enters (the view becomes the drop target when it takes
+        // the data), then drops.
+        QDragEnterEvent enter(pixel, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view->viewport(), &enter);
+        QDropEvent drop(QPointF(pixel), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view->viewport(), &drop);
+        return target.picWorkarea->mapFromScene(view->toTwips(pixel));
+    }
+    QPoint pixelOf(QPointF areaTwips) const {
+        return form->vsViewPort1->view()->toPixels(form->picWorkarea->mapToScene(areaTwips));
+    }
+
+    RecordingDropNeighbours drops;
+    SheetDrops *sheetDrops = nullptr;
+};
+
+TEST_F(SheetDropsTest, ADeviceDraggedFromTheDatabaseTreeLandsCentredAtTheDropPoint) {
+    const struct {
+        const char *name;
+        bool snap;
+        QPointF at;
+    } cases[] = {{"free", false, {3337, 2222}}, {"snapped to the grid", true, {7411, 5123}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        kv::settings().snapGrid = c.snap;
+        shell.calls.clear();
+        labels.serialized.clear();
+        const qsizetype before = top->ScreenObjects.Count();
+        const QPointF at = dropAtPixel(controls::startControlDrag(treeDrag(1)), pixelOf(c.at));
+        ASSERT_EQ(top->ScreenObjects.Count(), before + 1) << log.join(u'\n').toStdString();
+        cScreenObject *item = top->ScreenObjects.Item(before + 1).get();
+        if (c.snap) {
+            const double grid = kv::settings().gridSize * 15.0;
+            EXPECT_EQ(std::fmod(item->CenterX(), grid), 0);
+            EXPECT_EQ(std::fmod(item->CenterY(), grid), 0);
+            EXPECT_LE(std::abs(item->CenterX() - at.x()), grid / 2);
+        } else {
+            EXPECT_NEAR(item->CenterX(), at.x(), 1);
+            EXPECT_NEAR(item->CenterY(), at.y(), 1);
+        }
+        EXPECT_TRUE(item->Visible());
+        ASSERT_NE(item->ItemPicture(), nullptr);
+        EXPECT_FALSE(item->ItemPicture()->Picture().isNull());
+        EXPECT_EQ(labels.serialized, QStringList{item->ID + QStringLiteral(": <9>")});
+        EXPECT_TRUE(labels.refreshed.contains(item->ID));
+        EXPECT_EQ(top->objActiveItem(), item);
+        EXPECT_TRUE(top->booCheckSelected(item));
+        EXPECT_EQ(statusTexts(),
+                  (QStringList{QStringLiteral("Creating new device from the device database."),
+                               QStringLiteral("New device created from the device database.")}));
+        EXPECT_EQ(states.st_state, ST_Select);
+        EXPECT_TRUE(calls.contains(QStringLiteral("Arranger.UpdateSelect")));
+    }
+}
+
+TEST_F(SheetDropsTest, ADroppedDeviceIsThereAsItWasAfterSaveAndReopen) {
+    cPropertyName catalogue; // real labels, stored with the device
+    catalogue.install(model);
+    const QPointF at = dropAtPixel(controls::startControlDrag(treeDrag(1)), pixelOf({4000, 3000}));
+    ASSERT_EQ(top->ScreenObjects.Count(), 1);
+    cScreenObject *dropped = top->ScreenObjects.Item(1).get();
+    const QRectF geometry = dropped->Control()->geometry();
+    const QString labelString = dropped->SerialString();
+    const QString identifier = dropped->objActual()->Member(QStringLiteral("deviceIdentifier")).toString();
+    EXPECT_FALSE(labelString.isEmpty());
+    const QString path = run.path(QStringLiteral("dropped.kds"));
+    ASSERT_TRUE(design->SaveWithName(path));
+    ASSERT_TRUE(design->Unload());
+    settle();
+    design = std::make_shared<cDesignSheet>(sheets);
+    design->setID(QString::number(++sheets.designNumber));
+    ASSERT_TRUE(design->init_DesignSheet(path));
+    design->setStrFileName(path);
+    ASSERT_TRUE(design->Populate(0));
+    sheets.DesignSheets.Add(design, design->ID());
+    top = design->TopSheet();
+    ASSERT_EQ(top->ScreenObjects.Count(), 1);
+    cScreenObject *reopened = top->ScreenObjects.Item(1).get();
+    EXPECT_EQ(reopened->Control()->geometry(), geometry);
+    EXPECT_NEAR(reopened->CenterX(), at.x(), 1);
+    EXPECT_EQ(reopened->SerialString(), labelString);
+    EXPECT_EQ(reopened->objActual()->Member(QStringLiteral("deviceIdentifier")).toString(), identifier);
+    ASSERT_NE(reopened->ItemPicture(), nullptr);
+    EXPECT_FALSE(reopened->ItemPicture()->Picture().isNull());
+    while (sheets.DesignSheets.Count() > 0)
+        sheets.DesignSheets.Item(1)->Unload();
+    model.labels = &labels;
+    model.newFreeText = nullptr;
+}
+
+TEST_F(SheetDropsTest, DropsThatAreNotThisProgramsDragsAreRefused) {
+    const auto dropped = [&](QMimeData *data) {
+        const qsizetype before = top->ScreenObjects.Count();
+        dropAtPixel(data, pixelOf({3000, 3000}));
+        delete data;
+        return top->ScreenObjects.Count() != before;
+    };
+    QMimeData *stale = controls::startControlDrag(treeDrag(1));
+    controls::endControlDrag();
+    EXPECT_FALSE(dropped(stale)) << "a drag that has ended";
+    auto *forged = new QMimeData;
+    forged->setData(controls::controlDragMimeType, "frmDvcDatabase\nmsDvcDbase\n1234");
+    controls::startControlDrag(treeDrag(1)); // another drag is in progress
+    EXPECT_FALSE(dropped(forged)) << "a guessed token";
+    auto *text = new QMimeData;
+    text->setText(QStringLiteral("1"));
+    EXPECT_FALSE(dropped(text)) << "plain text";
+}
+
+TEST_F(SheetDropsTest, ARowTheDatabaseCannotMakeLeavesTheSheetAsItWas) {
+    for (const ControlDrag &drag :
+         {treeDrag(999999), treeDrag(-3),
+          ControlDrag{QStringLiteral("frmDvcDatabase"), QStringLiteral("msDvcDbase"), QStringLiteral("x")}}) {
+        SCOPED_TRACE(drag.item.toString().toStdString());
+        shell.calls.clear();
+        sheetDrops->picWorkarea_DragDrop(drag, 3000, 3000);
+        EXPECT_EQ(top->ScreenObjects.Count(), 0);
+        EXPECT_EQ(statusTexts(),
+                  QStringList{QStringLiteral("Creating new device from the device database.")});
+        EXPECT_EQ(states.st_state, ST_Select);
+    }
+}
+
+TEST_F(SheetDropsTest, NothingIsMadeWhileDrawingOrValidating) {
+    for (vb::Integer state : {vb::Integer(ST_Draw), vb::Integer(ST_Validation)}) {
+        SCOPED_TRACE(state);
+        states.st_state = state;
+        shell.calls.clear();
+        sheetDrops->picWorkarea_DragDrop(treeDrag(1), 3000, 3000);
+        EXPECT_EQ(top->ScreenObjects.Count(), 0);
+        EXPECT_TRUE(statusTexts().isEmpty());
+        EXPECT_EQ(shell.callsTo(QStringLiteral("RefreshMenuState")).size(), 1);
+    }
+}
+
+TEST_F(SheetDropsTest, OtherSourcesOnTheEmptyArea) {
+    cScreenObject *paletteItem = device(9000, 9000);
+    drops.palette = paletteItem;
+    const struct {
+        const char *name;
+        ControlDrag drag;
+        QStringList status;
+        QStringList calls;
+        int newItems;
+    } cases[] = {
+        {"the protocol palette", protocolDrag, {}, {"objDropped"}, 0},
+        {"an unknown control", unknownDrag, {}, {}, 0},
+        {"a palette device", paletteDrag, {"New device created from device palette."}, {}, 1},
+        {"the suggestion list",
+         {QStringLiteral("frmSuggest"), QStringLiteral("lstResults"), 1},
+         {"Creating new device.", "New device created from the device suggestion wizard."},
+         {},
+         1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        shell.calls.clear();
+        drops.calls.clear();
+        const qsizetype before = top->ScreenObjects.Count();
+        sheetDrops->picWorkarea_DragDrop(c.drag, 4000, 5000);
+        EXPECT_EQ(statusTexts(), c.status);
+        EXPECT_EQ(drops.calls, c.calls);
+        ASSERT_EQ(top->ScreenObjects.Count(), before + c.newItems);
+        if (c.newItems) {
+            cScreenObject *item = top->ScreenObjects.Item(top->ScreenObjects.Count()).get();
+            EXPECT_EQ(item->CenterX(), 4000);
+            EXPECT_EQ(item->CenterY(), 5000);
+            EXPECT_EQ(top->objActiveItem(), item);
+        }
+        EXPECT_EQ(beeps, 0);
+    }
+}
+
+TEST_F(SheetDropsTest, ADroppedPictureMakesAFreePictureWhenTheUserAgreesAndTheAnswerIsKept) {
+    model.newFreePicture = [this](cScreenObject &, controls::PictureBox &) {
+        return std::make_shared<FakeFreePicture>(form->NewImage());
+    };
+    const struct {
+        const char *name;
+        kv::UserAnswer answer;
+        bool made;
+        vb::Integer remembered;
+    } cases[] = {
+        {"No", kv::UserAnswer::click(1), false, 0},
+        {"Yes", kv::UserAnswer::click(0), true, 0},
+        {"No, never ask again", kv::UserAnswer::click(1, true), false, 7},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        answers.then(c.answer);
+        const qsizetype before = top->ScreenObjects.Count();
+        sheetDrops->picWorkarea_DragDrop(pictureDrag, 3000, 3000);
+        EXPECT_EQ(answers.last().prompt.toStdString(), "Do you want to add a freeform picture on this sheet?")
+            << log.join(u'\n').toStdString();
+        EXPECT_EQ(top->ScreenObjects.Count(), before + (c.made ? 1 : 0));
+        EXPECT_EQ(canvas.intNewFreePictureAnswer, c.remembered);
+    }
+    cScreenObject *picture = top->ScreenObjects.Item(1).get();
+    EXPECT_EQ(picture->intType(), sotPicture);
+    EXPECT_EQ(picture->CenterX(), 3000);
+    EXPECT_EQ(picture->ItemPicture()->Picture().size(), drops.picture.size());
+    // Remembered No: no question, no picture.
+    const qsizetype asked = answers.asked().size();
+    sheetDrops->picWorkarea_DragDrop(pictureDrag, 3000, 3000);
+    EXPECT_EQ(answers.asked().size(), asked);
+    EXPECT_EQ(top->ScreenObjects.Count(), 1);
+    model.newFreePicture = nullptr;
+}
+
+TEST_F(SheetDropsTest, DropsOnADevice) {
+    cScreenObject *target = device(3000, 3000);
+    cScreenObject *paletteDevice = device(9000, 9000);
+    const int index = target->Control()->Index();
+    const vb::Single left = target->Left(), top_ = target->Top();
+    const struct {
+        const char *name;
+        ControlDrag drag;
+        QStringList calls;
+        int beeps;
+        int newItems;
+    } cases[] = {
+        {"the database tree",
+         treeDrag(7),
+         {QStringLiteral("dvc_morph_choice: msDvcDbase row 7 palette  on %1 at %2, %3")
+              .arg(target->ID)
+              .arg(left + 10)
+              .arg(top_ + 20)},
+         0,
+         0},
+        {"the suggestion list",
+         {QStringLiteral("frmSuggest"), QStringLiteral("lstResults"), 9},
+         {QStringLiteral("dvc_morph_choice: lstResults row 9 palette  on %1 at %2, %3")
+              .arg(target->ID)
+              .arg(left + 10)
+              .arg(top_ + 20)},
+         0,
+         0},
+        {"a palette device",
+         paletteDrag,
+         {QStringLiteral("dvc_morph_choice: imgDevice row 0 palette %1 on %2 at %3, %4")
+              .arg(paletteDevice->ID, target->ID)
+              .arg(left + 10)
+              .arg(top_ + 20)},
+         0,
+         0},
+        {"an unknown control: a beep and a drop at the point", unknownDrag, {}, 1, 0},
+    };
+    drops.palette = paletteDevice;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        drops.calls.clear();
+        beeps = 0;
+        const qsizetype before = top->ScreenObjects.Count();
+        sheetDrops->imgDevice_DragDrop(index, c.drag, 10, 20);
+        EXPECT_EQ(drops.calls, c.calls);
+        EXPECT_EQ(beeps, c.beeps);
+        EXPECT_EQ(top->ScreenObjects.Count(), before + c.newItems);
+    }
+}
+
+TEST_F(SheetDropsTest, ACombinedDeviceFromAPaletteDroppedOnADeviceIsANewItemThere) {
+    cScreenObject *target = device(3000, 3000);
+    const std::shared_ptr<cScreenObject> combined = top->NewScreenDevice(nullptr, sotAggie);
+    drops.palette = combined.get();
+    sheetDrops->imgDevice_DragDrop(target->Control()->Index(), paletteDrag, 10, 20);
+    // Not a replacement: the palette's device is dropped at the point as a new item.
+    EXPECT_TRUE(drops.calls.isEmpty());
+    EXPECT_TRUE(logged(QStringLiteral("dragged from some foreign land")));
+    EXPECT_EQ(states.st_state, ST_Select);
+}
+
+TEST_F(SheetDropsTest, AProtocolDroppedOnADeviceBindsItOrTheSelectionItBelongsTo) {
+    cScreenObject *a = device(3000, 3000);
+    cScreenObject *b = device(6000, 3000);
+    cScreenObject *c = device(9000, 3000);
+    const auto recordId = [](cScreenObject *item) { return item->objActual()->frameworkRecord()->ID(); };
+    // a and b selected: a drop on b binds both.
+    top->intAddToSelectedItems(a, true);
+    top->intAddToSelectedItems(b, false);
+    sheetDrops->imgDevice_DragDrop(b->Control()->Index(), protocolDrag, 5, 5);
+    EXPECT_EQ(drops.calls,
+              QStringList{QStringLiteral("BindProtocolToSelection: %1,%2 42 false").arg(a->ID, b->ID)});
+    // A drop on c, outside the selection: c alone, made the only selected item.
+    drops.calls.clear();
+    labels.refreshed.clear();
+    sheetDrops->imgDevice_DragDrop(c->Control()->Index(), protocolDrag, 5, 5);
+    EXPECT_EQ(drops.calls,
+              (QStringList{QStringLiteral("objDropped"),
+                           QStringLiteral("BindProtocolToDevice: %1 42 false").arg(recordId(c))}));
+    EXPECT_EQ(selectedIds(), QStringList{c->ID});
+    EXPECT_EQ(top->objActiveItem(), c);
+    EXPECT_EQ(labels.refreshed, QStringList{c->ID});
+}
+
+TEST_F(SheetDropsTest, APictureOnOneOfThreeNamesakesAsksThisOneOrAll) {
+    std::shared_ptr<cSheetWindow> second = design->NewWindow(0);
+    cScreenObject *a = device(3000, 3000);
+    cScreenObject *b = device(6000, 3000);
+    cScreenObject *elsewhere = addDevice(*second, "CRV-H824", 3000, 3000);
+    ASSERT_NE(elsewhere, nullptr);
+    const std::shared_ptr<cItemPicture> original = a->ItemPicture();
+    const struct {
+        const char *name;
+        int button; // 0 This One, 1 All, 2 Cancel
+        QList<cScreenObject *> changed;
+    } cases[] = {
+        {"Cancel", 2, {}},
+        {"This One", 0, {a}},
+        {"All", 1, {a, b, elsewhere}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (cScreenObject *item : {a, b, elsewhere})
+            item->setItemPicture(original);
+        drops.picture = QImage(40 + c.button, 20, QImage::Format_RGB32); // a picture of its own each time
+        drops.picture.fill(Qt::blue);
+        answers.then(kv::UserAnswer::click(c.button));
+        shell.calls.clear();
+        sheetDrops->imgDevice_DragDrop(a->Control()->Index(), pictureDrag, 5, 5);
+        EXPECT_EQ(answers.last().buttons, (QStringList{"This One", "All", "Cancel"}));
+        EXPECT_TRUE(answers.last().prompt.startsWith(
+                        QStringLiteral("Do you want to update this picture, or all of the 3 ")) ||
+                    answers.last().prompt.contains(QStringLiteral("CRV")));
+        for (cScreenObject *item : {a, b, elsewhere})
+            EXPECT_EQ(item->ItemPicture()->Picture().size() == drops.picture.size(), c.changed.contains(item))
+                << item->ID.toStdString();
+        EXPECT_EQ(statusTexts().contains(QStringLiteral("Picture has been updated.")), !c.changed.isEmpty());
+        EXPECT_EQ(states.st_state, ST_Select);
+    }
+}
+
+TEST_F(SheetDropsTest, APictureOnAnItemWithoutNamesakesAsksOnceAndKeepsATickedAnswer) {
+    cScreenObject *item = device(3000, 3000);
+    const std::shared_ptr<cItemPicture> original = item->ItemPicture();
+    const int index = item->Control()->Index();
+    answers.then(kv::UserAnswer::click(1, true)); // No, and never ask again
+    sheetDrops->imgDevice_DragDrop(index, pictureDrag, 5, 5);
+    EXPECT_EQ(answers.last().prompt, QStringLiteral("Do you want to update this picture?"));
+    EXPECT_EQ(canvas.intUpdatePictureAnswer, 7);
+    EXPECT_EQ(item->ItemPicture(), original);
+    const qsizetype asked = answers.asked().size();
+    sheetDrops->imgDevice_DragDrop(index, pictureDrag, 5, 5);
+    EXPECT_EQ(answers.asked().size(), asked);
+    EXPECT_EQ(item->ItemPicture(), original);
+    // A remembered Yes changes it without asking.
+    canvas.intUpdatePictureAnswer = 6;
+    sheetDrops->imgDevice_DragDrop(index, pictureDrag, 5, 5);
+    EXPECT_EQ(answers.asked().size(), asked);
+    EXPECT_EQ(item->ItemPicture()->Picture().size(), drops.picture.size());
+    EXPECT_EQ(top->objActiveItem(), item);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SheetDropsTest, ItemsMovedToAWindowAtTwiceTheZoomDoubleTheirPlaceAndSize) {
+    std::shared_ptr<cSheetWindow> second = design->NewWindow(0);
+    second->DesignForm()->setSngZoomFactor(2);
+    cScreenObject *a = device(2000, 2000);
+    cScreenObject *b = device(5000, 3000);
+    cScreenObject *stays = device(8000, 3000);
+    const QRectF aBefore = a->Control()->geometry(), bBefore = b->Control()->geometry();
+    const auto recordOf = [](cScreenObject &item) { return item.objActual()->frameworkRecord(); };
+    const auto aRecord = recordOf(*a), bRecord = recordOf(*b);
+    const QString aId = a->ID, bId = b->ID;
+    top->intAddToSelectedItems(a, true);
+    top->intAddToSelectedItems(b, false);
+    shell.calls.clear();
+    SheetDrops::of(*second->DesignForm())->DropItems(*top);
+    ASSERT_EQ(second->ScreenObjects.Count(), 2);
+    EXPECT_EQ(second->SelectedItems.Count(), 2);
+    const struct {
+        const char *name;
+        QRectF before;
+        std::shared_ptr<kvf::FrameworkRecord> record;
+        QString oldId;
+    } moved[] = {{"a", aBefore, aRecord, aId}, {"b", bBefore, bRecord, bId}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(moved[i].name);
+        cScreenObject *item = second->ScreenObjects.Item(i + 1).get();
+        const QRectF expected(moved[i].before.topLeft() * 2, moved[i].before.size() * 2);
+        EXPECT_NEAR(item->Control()->geometry().left(), expected.left(), 1);
+        EXPECT_NEAR(item->Control()->geometry().top(), expected.top(), 1);
+        EXPECT_NEAR(item->Control()->geometry().width(), expected.width(), 1);
+        EXPECT_NEAR(item->Control()->geometry().height(), expected.height(), 1);
+        EXPECT_TRUE(item->Visible());
+        // The same framework device, now shown here only.
+        EXPECT_EQ(recordOf(*item), moved[i].record);
+        EXPECT_EQ(design->GetScreenObject(moved[i].record), item);
+        EXPECT_FALSE(top->ScreenObjects.Contains(moved[i].oldId));
+    }
+    EXPECT_EQ(top->ScreenObjects.Count(), 1);
+    EXPECT_EQ(top->ScreenObjects.Item(1).get(), stays);
+    EXPECT_EQ(top->SelectedItems.Count(), 0);
+    EXPECT_EQ(statusTexts(), (QStringList{"Moving selected items.", "Selected items moved."}));
+    EXPECT_EQ(shell.callsTo(QStringLiteral("ShowProgress")),
+              (QStringList{"ShowProgress: 66", "ShowProgress: 100", "ShowProgress: 0"}));
+}
+
+} // namespace
