@@ -95,6 +95,8 @@ protected:
         canvas.protocols = &drops;
         canvas.dragSources = &drops;
         GestureTest::SetUp();
+        // The drops' calls of the arranger, recorded.
+        form->Arranger = std::make_unique<fakes::RecordingArranger>(calls);
         sheetDrops = SheetDrops::of(*form);
         ASSERT_NE(sheetDrops, nullptr);
         drops.picture = QImage(40, 20, QImage::Format_RGB32);
@@ -375,6 +377,44 @@ TEST_F(SheetDropsTest, DropsOnADevice) {
         EXPECT_EQ(drops.calls, c.calls);
         EXPECT_EQ(beeps, c.beeps);
         EXPECT_EQ(top->ScreenObjects.Count(), before + c.newItems);
+    }
+}
+
+TEST_F(SheetDropsTest, WhatAnItemCannotTakeBeepsAndLandsOnTheAreaAtThePoint) {
+    const auto iconOf = [&](vb::Long kind) {
+        std::shared_ptr<cScreenObject> icon = top->NewScreenDevice(nullptr, kind);
+        icon->setItemPicture(design->AddPicture(QImage(32, 32, QImage::Format_RGB32), {}));
+        icon->Move({5000.0, 1500.0, 480.0, 480.0});
+        icon->setVisible(true);
+        return icon.get();
+    };
+    cScreenObject *collection = iconOf(sotCollection);
+    cScreenObject *offpage = iconOf(sotOffpage);
+    const struct {
+        const char *name;
+        cScreenObject *target;
+        ControlDrag drag;
+    } cases[] = {
+        {"a database device on a collection", collection, treeDrag(1)},
+        {"a database device on an offpage connector", offpage, treeDrag(1)},
+        {"an unknown control on a device", device(9000, 6000), unknownDrag},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        beeps = 0;
+        const qsizetype before = top->ScreenObjects.Count();
+        const QPointF at(c.target->Left() + 100, c.target->Top() + 50);
+        sheetDrops->imgDevice_DragDrop(c.target->Control()->Index(), c.drag, 100, 50);
+        EXPECT_EQ(beeps, 1);
+        EXPECT_TRUE(drops.calls.isEmpty());
+        if (c.drag.control == QLatin1String("msDvcDbase")) {
+            ASSERT_EQ(top->ScreenObjects.Count(), before + 1);
+            cScreenObject *made = top->ScreenObjects.Item(before + 1).get();
+            EXPECT_EQ(made->CenterX(), at.x());
+            EXPECT_EQ(made->CenterY(), at.y());
+            top->RemoveObject(made, true);
+        }
+        EXPECT_EQ(states.st_state, ST_Select);
     }
 }
 
