@@ -1,0 +1,77 @@
+// modProtocols.h - the network protocols of the current design sheet as the program uses
+// them: their number and names for the protocol palette and the export, a port's binding,
+// and binding a protocol - from the palette, or a dropped network with its address
+// range - to a device or to the devices of a set of items, telling the user the outcome.
+#pragma once
+
+#include "platform/framework/FrameworkProtocols.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace kvf {
+class FrameworkDesignSheet;
+class FrameworkRecord;
+} // namespace kvf
+
+namespace kvdesign {
+
+class cScreenObject;
+
+// The network definition of the last network dropped on a sheet (the fields of its
+// transfer record that a binding reads).
+struct DroppedNetwork {
+    int xferNetProtID = 1;
+    QString xfNetLoBound;
+    QString xfNetHiBound;
+    QString xfNetAddrConstraint;
+};
+
+// What binding needs of the rest of the program.
+struct ProtocolServices {
+    // The framework's current design sheet (KVFramework::CurrentSheet); nullptr for none.
+    std::function<std::shared_ptr<kvf::FrameworkDesignSheet>()> currentSheet;
+    std::function<void(const QString &)> showStatus; // the status line
+    std::function<void(const QString &)> messageBox; // OK only
+    std::function<void(cScreenObject &)> refreshLabels;
+};
+
+class modProtocols {
+public:
+    explicit modProtocols(ProtocolServices services);
+
+    // Looked up afresh on every call: nullptr without a current sheet.
+    kvf::FrameworkProtocolFactory *ProtocolFactoryObj() const;
+    // TopLevelCount of the factory, 0 without one; ids 1 to this less 1 are listed.
+    int TopLevelProtocolEnts() const;
+    // "" for an unknown id. Without a factory the error goes to the caller.
+    QString ProtocolName(int id, bool booShort) const;
+    // Error 3803 for an unknown id.
+    kvf::BindingPtr PortBinding(const kvf::PortPtr &port, int id) const;
+
+    // Keeps the network of a drop for the bindings that follow (nullptr: a new one with
+    // protocol 1 and empty bounds).
+    void KeepDroppedNetwork(const DroppedNetwork *network);
+    const DroppedNetwork &objDroppedNetwork() const { return m_droppedNetwork; }
+
+    // Bind the palette's protocol selectionId, or with fromDrop the dropped network, and
+    // report the result; True when its code is 0 or more. Errors end in a message box
+    // and False.
+    bool BindProtocolToDevice(const std::shared_ptr<kvf::FrameworkRecord> &device, int selectionId,
+                              bool fromDrop);
+    bool BindProtocolToSelection(const QList<cScreenObject *> &items, int selectionId, bool fromDrop);
+    // Tells the user what a binding's result code means; deviceTarget: a device or a
+    // combined device, not a collection record.
+    bool ReportBindingResult(qint32 code, const kvf::FrameworkProtocol &protocol, bool deviceTarget);
+
+private:
+    kvf::FrameworkProtocolFactory &factory() const; // error 91 without one
+    void reportBindError(int contextText);
+
+    ProtocolServices m_services;
+    DroppedNetwork m_droppedNetwork;
+};
+
+} // namespace kvdesign
