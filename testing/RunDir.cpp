@@ -112,5 +112,8 @@ QString buildDir() {
 QString sampleDeviceDatabase() {
     return buildDir() + QStringLiteral("/resources/sampledb/template.kdt");
 }
+QString exportTemplate() {
+    return buildDir() + QStringLiteral("/resources/exportdb/export.mdb");
+}
 
 } // namespace kvtest

@@ -41,5 +41,8 @@ QString sourceDir();
 QString buildDir();
 // The sample device database the build makes (target kv_sample_database).
 QString sampleDeviceDatabase();
+// The empty export database the build makes (target kv_export_template), which the
+// install folder holds as export.mdb.
+QString exportTemplate();
 
 } // namespace kvtest
