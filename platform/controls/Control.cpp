@@ -7,6 +7,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
+#include <QPointer>
 #include <cmath>
 
 namespace controls {
@@ -125,9 +126,12 @@ void Control::mouseMoveEvent(QGraphicsSceneMouseEvent *event) {
 }
 
 void Control::mouseReleaseEvent(QGraphicsSceneMouseEvent *event) {
+    // A release may unload the control (an item dropped into another window leaves this
+    // one): no click follows then.
+    const QPointer<Control> alive(this);
     emit MouseUp(buttonsOf(event->button()), shiftOf(event->modifiers()), float(event->pos().x()),
                  float(event->pos().y()));
-    if (event->button() == Qt::LeftButton && boundingRect().contains(event->pos()))
+    if (alive && event->button() == Qt::LeftButton && boundingRect().contains(event->pos()))
         emit Click();
 }
 

@@ -6,6 +6,7 @@
 #include "design/model/ItemActual.h"
 #include "design/model/cItemPicture.h"
 #include "design/model/cPropertyName.h"
+#include "design/model/cSurrogateColl.h"
 #include "design/model/cSurrogateDevice.h"
 #include "platform/controls/ControlDrag.h"
 #include "platform/controls/TwipsView.h"
@@ -556,6 +557,128 @@ TEST_F(SheetDropsTest, ItemsMovedToAWindowAtTwiceTheZoomDoubleTheirPlaceAndSize)
     EXPECT_EQ(statusTexts(), (QStringList{"Moving selected items.", "Selected items moved."}));
     EXPECT_EQ(shell.callsTo(QStringLiteral("ShowProgress")),
               (QStringList{"ShowProgress: 66", "ShowProgress: 100", "ShowProgress: 0"}));
+}
+
+} // namespace
+
+namespace {
+
+// A collection item on the top sheet with its own window, as the sheets nest them.
+std::shared_ptr<cSheetWindow> addCollection(cDesignSheet &design, cSheetWindow &parent, float x, float y) {
+    std::shared_ptr<cSheetWindow> window = design.NewWindow(1);
+    window->setParentWindow(&parent);
+    parent.CollectionWindows.Add(window, window->ID());
+    std::shared_ptr<cScreenObject> item = parent.NewScreenDevice(nullptr, sotCollection);
+    auto *surrogate = static_cast<cSurrogateColl *>(item->objActual());
+    surrogate->setKFWDevice(window->KFWDevice);
+    window->KFWDevice->setExtraData(item->ID);
+    window->KFWDevice->setAssociatedForm(window->DesignForm());
+    window->AssociatedScreenObject = item.get();
+    item->setItemPicture(design.AddPicture(QImage(32, 32, QImage::Format_RGB32), {}));
+    item->Move({x, y, 480.0, 320.0});
+    item->setVisible(true);
+    return window;
+}
+
+TEST_F(SheetDropsTest, ADeviceMovedIntoACollectionKeepsItsMediaDrawnFromWhereItIsNow) {
+    std::shared_ptr<cSheetWindow> inside = addCollection(*design, *top, 6000, 6000);
+    cScreenObject *moving = device(2000, 2000);
+    cScreenObject *stays = device(8000, 2000);
+    cMediaSegment *segment = connect(*moving, *stays);
+    ASSERT_NE(segment, nullptr);
+    auto *meta = dynamic_cast<cMetaMedia *>(segment->MetaMedia());
+    ASSERT_NE(meta, nullptr);
+    const auto movingRecord = moving->objActual()->frameworkRecord();
+    top->intAddToSelectedItems(moving, true);
+    SheetDrops::of(*inside->DesignForm())->DropItems(*top);
+    // The device, and the offpage connector its media leaves the window by.
+    cScreenObject *arrived = nullptr;
+    for (const std::shared_ptr<cScreenObject> &item : inside->ScreenObjects)
+        if (item->intType() == sotDevice)
+            arrived = item.get();
+    ASSERT_NE(arrived, nullptr);
+    EXPECT_EQ(arrived->objActual()->frameworkRecord(), movingRecord);
+    for (const std::shared_ptr<cScreenObject> &item : top->ScreenObjects)
+        EXPECT_TRUE(item->intType() != sotDevice || item->objActual()->frameworkRecord() != movingRecord);
+    // Every segment of the media now ends at items that are shown: on the top sheet at the
+    // collection item and the device that stayed, inside at the device that arrived.
+    ASSERT_GE(meta->ChildMedias.Count(), 1);
+    QSet<cScreenObject *> ends;
+    for (const std::shared_ptr<cMediaSegment> &piece : meta->ChildMedias) {
+        for (cScreenObject *end : {piece->ObjTerminus1(), piece->ObjTerminus2()}) {
+            ASSERT_NE(end, nullptr);
+            ends.insert(end);
+        }
+    }
+    EXPECT_TRUE(ends.contains(arrived));
+    EXPECT_TRUE(ends.contains(stays));
+    EXPECT_TRUE(ends.contains(inside->AssociatedScreenObject));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SheetDropsTest, DropsOnACombinedDeviceAndOnACollection) {
+    const std::shared_ptr<cScreenObject> combined = top->NewScreenDevice(nullptr, sotAggie);
+    combined->setItemPicture(design->AddPicture(QImage(32, 32, QImage::Format_RGB32), {}));
+    combined->Move({2000.0, 2000.0, 480.0, 480.0});
+    combined->setVisible(true);
+    std::shared_ptr<cSheetWindow> inside = addCollection(*design, *top, 6000, 6000);
+    cScreenObject *member = addDevice(*inside, "CRV-H824", 1000, 1000);
+    cScreenObject *collection = inside->AssociatedScreenObject;
+    cScreenObject *paletteDevice = device(9000, 2000);
+    drops.palette = paletteDevice;
+    cScreenObject *selected = device(9000, 5000);
+    const struct {
+        const char *name;
+        cScreenObject *target;
+        ControlDrag drag;
+        QStringList calls;
+        int beeps;
+    } cases[] = {
+        {"the database tree on the combined device",
+         combined.get(),
+         treeDrag(3),
+         {QStringLiteral("agg_morph_choice: msDvcDbase on ") + combined->ID},
+         0},
+        {"a palette device on the combined device",
+         combined.get(),
+         paletteDrag,
+         {QStringLiteral("agg_morph_choice: imgDevice on ") + combined->ID},
+         0},
+        {"a protocol on the combined device", combined.get(), protocolDrag,
+         QStringList{QStringLiteral("objDropped"), QStringLiteral("BindProtocolToDevice: 0 42 false")}, 0},
+        {"the suggestion list on the combined device",
+         combined.get(),
+         {QStringLiteral("frmSuggest"), QStringLiteral("lstResults"), 1},
+         {},
+         1},
+        {"a protocol on the collection",
+         collection,
+         protocolDrag,
+         {QStringLiteral("objDropped"),
+          QStringLiteral("BindProtocolToSelection: %1 42 false").arg(member->ID)},
+         0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        top->setObjActiveItem(selected);
+        drops.calls.clear();
+        labels.refreshed.clear();
+        beeps = 0;
+        sheetDrops->imgDevice_DragDrop(c.target->Control()->Index(), c.drag, 10, 10);
+        EXPECT_EQ(drops.calls, c.calls);
+        EXPECT_EQ(beeps, c.beeps);
+        // Unless the drop went on to the area, the selection stays as it was; a combined
+        // device's labels follow a binding.
+        if (c.beeps == 0) {
+            EXPECT_EQ(selectedIds().value(0), selected->ID);
+        }
+        if (c.drag.control == QLatin1String("cTVWProtocols") && c.target == combined.get()) {
+            EXPECT_EQ(labels.refreshed, QStringList{combined->ID});
+        }
+    }
 }
 
 } // namespace
