@@ -14,9 +14,9 @@ inline QString helperProgram() {
 
 class HelperProcess {
 public:
-    // Starts the helper with args and reads its first answer line.
-    explicit HelperProcess(const QStringList &args) {
-        m_process.start(helperProgram(), args);
+    // Starts the helper (or `program`, a link to it) with args and reads its first answer line.
+    explicit HelperProcess(const QStringList &args, const QString &program = helperProgram()) {
+        m_process.start(program, args);
         m_started = m_process.waitForStarted() && m_process.waitForReadyRead(10000);
         m_answer = m_process.readLine().trimmed();
     }

@@ -2,7 +2,8 @@
 #include "platform/win/tests/HelperProcess.h"
 #include "testing/RunDir.h"
 
-#include <QFileInfo>
+#include <QCoreApplication>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace win;
@@ -12,7 +13,8 @@ namespace {
 // A second process that takes a program's lock and keeps it until told to stop.
 class LockHolder : public HelperProcess {
 public:
-    explicit LockHolder(const QString &program) : HelperProcess({QStringLiteral("--hold"), program}) {}
+    explicit LockHolder(const QString &program, const QString &helper = helperProgram())
+        : HelperProcess({QStringLiteral("--hold"), program}, helper) {}
 };
 
 } // namespace
@@ -58,9 +60,14 @@ TEST(Instances, OwnLockCountsAndBlocksOthers) {
 
 TEST(Instances, ProcessByName) {
     kvtest::RunDir run;
-    const QString name = QFileInfo(helperProgram()).fileName();
+    // The helper runs under a name of this test's own: other tests, and other test runs on
+    // the machine, start it under its usual name and may still be ending.
+    const QString name = QStringLiteral("kv-instances-probe-%1").arg(QCoreApplication::applicationPid());
+    const QString helper = run.path(name);
+    ASSERT_TRUE(QFile::link(helperProgram(), helper));
+    EXPECT_FALSE(isProcessRunning(name));
     EXPECT_FALSE(isProcessRunning("no-such-process-name"));
-    LockHolder other("smithy-test");
+    LockHolder other("smithy-test", helper);
     ASSERT_EQ(other.answer(), "locked");
     // Longer than the 15 characters of a command name, in another case, with ".exe".
     EXPECT_TRUE(isProcessRunning(name));
