@@ -1,0 +1,194 @@
+// ExportRows.cpp - the chassisObjects row of a device and the mediaObjects row of a
+// medium, each column guarded as the reports need it: a device whose asset columns fail
+// is left out (and logged), one whose location, system or screen columns fail keeps
+// the rest of its row.
+#include "design/model/cScreenObject.h"
+#include "design/model/modMedia.h"
+#include "design/output/ReportExport.h"
+#include "design/sheet/cDesignSheet.h"
+#include "foundation/Log.h"
+#include "foundation/TraceGuard.h"
+#include "platform/controls/ScreenTwips.h"
+#include "platform/vb/VbError.h"
+
+namespace kvdesign {
+
+namespace {
+
+// "MapLocation UserLocation" of a device's sheet data.
+QString exportLocationOf(const kvf::FrameworkDevice &device) {
+    const kvf::DeviceFieldGroup sheetData = device.SheetData();
+    return sheetData.value(QStringLiteral("MapLocation")).toString() + u' ' +
+           sheetData.value(QStringLiteral("UserLocation")).toString();
+}
+
+// A price as the reports take it: above 0, else 0 (an empty or unreadable price too).
+double exportPrice(const QVariant &price) {
+    bool ok = false;
+    const double value = price.toDouble(&ok);
+    return ok && value > 0 ? value : 0.0;
+}
+
+QString exportErrorText(const vb::VbError &e) {
+    return QString::number(e.number()) + QStringLiteral(": ") + e.description();
+}
+
+void logDeviceLeftOut(const kvf::FrameworkDevice &d, const vb::VbError &e) {
+    kv::LogMessage(QStringLiteral("Reports: device %1 <%2> left out of the export: error %3")
+                       .arg(d.ID())
+                       .arg(d.deviceIdentifier(), exportErrorText(e)));
+}
+
+} // namespace
+
+void ReportExport::writeExportDevice(ExportTable &t, const kvf::DevicePtr &tempDevice,
+                                     vb::Integer IDofSheet) {
+    KV_TRACE(u"REPORTFO", u"+writeExportDevice");
+    if (!tempDevice)
+        vb::raise(vb::Err::ObjectNotSet);
+    const kvf::FrameworkDevice &d = *tempDevice;
+    const kvf::DeviceFieldGroup assetStatic = d.AssetStatic();
+    const kvf::DeviceFieldGroup assetDynamic = d.AssetDynamic();
+    const auto dynamic = [&](const char *member) { return assetDynamic.value(QLatin1String(member)); };
+
+    // A failure up to the price ends the whole export.
+    t.AddNew();
+    t.set(QStringLiteral("partNumber"), d.partNumber());
+    t.set(QStringLiteral("deviceIdentifier"), d.deviceIdentifier());
+    t.set(QStringLiteral("DeviceName"), d.DeviceName());
+    t.set(QStringLiteral("DeviceDescriptor"), d.Member(QStringLiteral("Description")));
+    t.set(QStringLiteral("Manufacturer"), d.Manufacturer());
+    for (const char *member : {"Height", "Width", "Depth", "Weight"})
+        t.set(QLatin1String(member), assetStatic.value(QLatin1String(member)));
+    t.set(QStringLiteral("OperatingSystem"), dynamic("OperatingSystem"));
+    t.set(QStringLiteral("DeviceCategory"), d.Member(QStringLiteral("DeviceCategory")));
+    t.set(QStringLiteral("Applications"), dynamic("Applications"));
+    t.set(QStringLiteral("SerialNumber"), dynamic("SerialNumber"));
+    t.set(QStringLiteral("VendorForPurchase"), dynamic("PlacePurchased"));
+    t.set(QStringLiteral("PurchasePrice"), exportPrice(dynamic("Price")));
+
+    try {
+        QString location = exportLocationOf(d);
+        if (const int size = t.size(QStringLiteral("Location")))
+            location.truncate(size);
+        t.set(QStringLiteral("Location"), location);
+    } catch (const vb::VbError &e) {
+        kv::TraceUnwind(kvTraceSite);
+        QString was;
+        try {
+            was = d.SheetData().value(QStringLiteral("MapLocation")).toString() + u' ' +
+                  dynamic("WallJack").toString();
+        } catch (const vb::VbError &) {
+        }
+        kv::LogTrace(QStringLiteral("location was <") + was + u'>');
+        kv::LogMessage(QStringLiteral("error writing location field to chassisObjectTable! ") +
+                       e.description());
+    }
+
+    try {
+        t.set(QStringLiteral("Processor"), dynamic("Processor"));
+        t.set(QStringLiteral("ProcessorClock"), dynamic("ProcessorClock"));
+        t.set(QStringLiteral("RAMInstalled"), dynamic("RAMInstalled"));
+        t.set(QStringLiteral("RAMax"), assetStatic.value(QStringLiteral("RAMax")));
+        t.set(QStringLiteral("DiskType"), dynamic("DiskType"));
+        t.set(QStringLiteral("DiskSize"), dynamic("DiskSize"));
+        const kvf::DeviceFieldGroup userFields = d.UData();
+        for (int i = 0; i < 10; ++i)
+            t.set(QStringLiteral("UserField%1").arg(i + 1), userFields.value(i));
+        for (const char *member :
+             {"Firmware", "InternalReqNum", "PurchaseOrderNum", "InstallationDate", "AssetTag", "CostCenter",
+              "WarrantyStartDate", "WarrantyDuration", "DatePurchased"})
+            t.set(QLatin1String(member), dynamic(member));
+    } catch (const vb::VbError &e) {
+        // The device is left out, but never without a word: a report that misses a
+        // device can be explained from the log.
+        kv::TraceUnwind(kvTraceSite);
+        t.CancelUpdate();
+        logDeviceLeftOut(d, e);
+        return;
+    }
+
+    const kvf::DeviceFieldGroup sysMgmt = d.SysMgmt();
+    int snmpError = 0;
+    for (const char *member :
+         {"SystemOID", "SystemDescription", "SystemLocation", "SystemContact", "SystemServices"}) {
+        try {
+            t.set(QLatin1String(member), sysMgmt.value(QLatin1String(member)));
+        } catch (const vb::VbError &e) {
+            kv::TraceUnwind(kvTraceSite);
+            snmpError = e.number();
+        }
+    }
+    if (snmpError)
+        kv::LogMessage(QStringLiteral("error %1 writing SNMP values to report file.").arg(snmpError));
+
+    // The screen columns come from the design being exported, which need not be the
+    // design of the active sheet form.
+    const auto screenColumn = [&](const char *column, const std::function<QVariant()> &value) {
+        try {
+            t.set(QLatin1String(column), value());
+        } catch (const vb::VbError &e) {
+            kv::TraceUnwind(kvTraceSite);
+            kv::LogMessage(
+                QStringLiteral("Unable to export version 2.0.2 screen coordinate information. Error ") +
+                exportErrorText(e));
+        }
+    };
+    cScreenObject *item = nullptr;
+    const auto screenItem = [&]() -> cScreenObject & {
+        if (!item && m_design)
+            item = m_design->GetScreenObject(tempDevice);
+        if (!item)
+            vb::raise(vb::Err::ObjectNotSet,
+                      QStringLiteral("The device is not shown on any window of the design."));
+        return *item;
+    };
+    screenColumn("DeviceUniqueID", [&] { return QVariant(QString::number(d.ID())); });
+    screenColumn("ScreenXCoord",
+                 [&] { return QVariant(vb::IntDiv(screenItem().CenterX(), controls::TwipsPerPixelX())); });
+    screenColumn("ScreenYCoord",
+                 [&] { return QVariant(vb::IntDiv(screenItem().CenterY(), controls::TwipsPerPixelY())); });
+    screenColumn("ScreenIndex", [&] { return QVariant(IDofSheet); });
+
+    try {
+        WriteSlotObjects(tempDevice);
+        WriteEmbeddedPorts(tempDevice);
+        t.set(QStringLiteral("MapLocation"), d.SheetData().value(QStringLiteral("MapLocation")));
+        t.Update();
+    } catch (const vb::VbError &e) {
+        // The rows already written for its slots and ports stay.
+        kv::TraceUnwind(kvTraceSite);
+        t.CancelUpdate();
+        logDeviceLeftOut(d, e);
+    }
+}
+
+void ReportExport::writeExportMedia(ExportTable &t, const kvf::MediaPtr &tempMedia) {
+    KV_TRACE(u"REPORTFO", u"-writeExportMedia");
+    if (!tempMedia)
+        vb::raise(vb::Err::ObjectNotSet);
+    const kvf::FrameworkMedia &m = *tempMedia;
+    const kvf::DevicePtr device1 = m.Device1(), device2 = m.Device2();
+    if (!device1 || !device2)
+        vb::raise(vb::Err::ObjectNotSet, QStringLiteral("Media %1 lacks a device at one end.").arg(m.ID()));
+    t.AddNew();
+    t.set(QStringLiteral("mediaType"), modMedia::GetMediaName(vb::CInt(m.MediaTypeIndex()), -1));
+    t.set(QStringLiteral("mediaTypeExtension"), m.MediaTypeString());
+    t.set(QStringLiteral("MediaSpeed"), m.MediaSpeed());
+    t.set(QStringLiteral("mediaLength"), m.MediaLength());
+    t.set(QStringLiteral("MediaUnits"), m.MediaUnits());
+    t.set(QStringLiteral("CircuitIDInternal"), m.CircutIDInternal());
+    t.set(QStringLiteral("CircuitIDExternal"), m.CircutIDExternal());
+    t.set(QStringLiteral("Device1Name"), device1->deviceIdentifier());
+    t.set(QStringLiteral("Device2Name"), device2->deviceIdentifier());
+    t.set(QStringLiteral("Device1Type"), device1->DeviceName());
+    t.set(QStringLiteral("Device2Type"), device2->DeviceName());
+    t.set(QStringLiteral("Device1Location"), exportLocationOf(*device1));
+    t.set(QStringLiteral("Device2Location"), exportLocationOf(*device2));
+    t.set(QStringLiteral("MediaUniqueID"), m.ID());
+    t.set(QStringLiteral("Device1UniqueID"), device1->ID());
+    t.set(QStringLiteral("Device2UniqueID"), device2->ID());
+    t.Update();
+}
+
+} // namespace kvdesign
