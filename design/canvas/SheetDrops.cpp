@@ -151,14 +151,16 @@ States &SheetDrops::states() const {
     return m_canvas.sheets.states();
 }
 
-// Only the drags of this program's own controls, while they last, are taken: any other
-// data, and data of an ended or another drag, are refused at the door.
+// Only the drags of this program's own controls, while they last, are taken, and only
+// over the drawing area: any other data, data of an ended or another drag, and the grey
+// ground around the sheet are refused.
 bool SheetDrops::eventFilter(QObject *watched, QEvent *event) {
     switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto *drag = static_cast<QDragMoveEvent *>(event);
-        if (controls::controlDragOf(drag->mimeData()))
+        const bool ours = controls::controlDragOf(drag->mimeData()).has_value();
+        if (ours && (event->type() == QEvent::DragEnter || overDrawingArea(drag->position())))
             drag->acceptProposedAction();
         else
             drag->ignore();
@@ -166,7 +168,8 @@ bool SheetDrops::eventFilter(QObject *watched, QEvent *event) {
     }
     case QEvent::Drop: {
         auto *drop = static_cast<QDropEvent *>(event);
-        if (const std::optional<controls::ControlDrag> drag = controls::controlDragOf(drop->mimeData())) {
+        const std::optional<controls::ControlDrag> drag = controls::controlDragOf(drop->mimeData());
+        if (drag && overDrawingArea(drop->position())) {
             drop->acceptProposedAction();
             dropEvent(*drop, *drag);
         } else {
@@ -177,6 +180,11 @@ bool SheetDrops::eventFilter(QObject *watched, QEvent *event) {
     default:
         return QObject::eventFilter(watched, event);
     }
+}
+
+bool SheetDrops::overDrawingArea(const QPointF &pixel) const {
+    const QPointF scenePoint = m_form.vsViewPort1->view()->toTwips(pixel.toPoint());
+    return m_form.picWorkarea->boundingRect().contains(m_form.picWorkarea->mapFromScene(scenePoint));
 }
 
 void SheetDrops::dropEvent(QDropEvent &event, const controls::ControlDrag &drag) {

@@ -50,6 +50,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Whether a point of the view (pixels) lies on the drawing area.
+    bool overDrawingArea(const QPointF &pixel) const;
     // A drop of the view: on the item picture under the point, else on the drawing area.
     void dropEvent(QDropEvent &event, const controls::ControlDrag &drag);
     // The parts of picWorkarea_DragDrop, by source.

@@ -129,6 +129,11 @@ protected:
         QCoreApplication::sendEvent(view->viewport(), &drop);
         return target.picWorkarea->mapFromScene(view->toTwips(pixel));
     }
+    // A drag of a control of the program dropped at a pixel.
+    QPointF dropDrag(const ControlDrag &drag, QPoint pixel) {
+        const std::unique_ptr<QMimeData> data(controls::startControlDrag(drag));
+        return dropAtPixel(data.get(), pixel);
+    }
     QPoint pixelOf(QPointF areaTwips) const {
         return form->vsViewPort1->view()->toPixels(form->picWorkarea->mapToScene(areaTwips));
     }
@@ -149,7 +154,7 @@ TEST_F(SheetDropsTest, ADeviceDraggedFromTheDatabaseTreeLandsCentredAtTheDropPoi
         shell.calls.clear();
         labels.serialized.clear();
         const qsizetype before = top->ScreenObjects.Count();
-        const QPointF at = dropAtPixel(controls::startControlDrag(treeDrag(1)), pixelOf(c.at));
+        const QPointF at = dropDrag(treeDrag(1), pixelOf(c.at));
         ASSERT_EQ(top->ScreenObjects.Count(), before + 1) << log.join(u'\n').toStdString();
         cScreenObject *item = top->ScreenObjects.Item(before + 1).get();
         if (c.snap) {
@@ -179,7 +184,7 @@ TEST_F(SheetDropsTest, ADeviceDraggedFromTheDatabaseTreeLandsCentredAtTheDropPoi
 TEST_F(SheetDropsTest, ADroppedDeviceIsThereAsItWasAfterSaveAndReopen) {
     cPropertyName catalogue; // real labels, stored with the device
     catalogue.install(model);
-    const QPointF at = dropAtPixel(controls::startControlDrag(treeDrag(1)), pixelOf({4000, 3000}));
+    const QPointF at = dropDrag(treeDrag(1), pixelOf({4000, 3000}));
     ASSERT_EQ(top->ScreenObjects.Count(), 1);
     cScreenObject *dropped = top->ScreenObjects.Item(1).get();
     const QRectF geometry = dropped->Control()->geometry();
@@ -223,11 +228,15 @@ TEST_F(SheetDropsTest, DropsThatAreNotThisProgramsDragsAreRefused) {
     EXPECT_FALSE(dropped(stale)) << "a drag that has ended";
     auto *forged = new QMimeData;
     forged->setData(controls::controlDragMimeType, "frmDvcDatabase\nmsDvcDbase\n1234");
-    controls::startControlDrag(treeDrag(1)); // another drag is in progress
+    delete controls::startControlDrag(treeDrag(1)); // another drag is in progress
     EXPECT_FALSE(dropped(forged)) << "a guessed token";
     auto *text = new QMimeData;
     text->setText(QStringLiteral("1"));
     EXPECT_FALSE(dropped(text)) << "plain text";
+    // The grey ground around the sheet is no place for a device.
+    const qsizetype before = top->ScreenObjects.Count();
+    dropDrag(treeDrag(1), pixelOf({-300, -300}));
+    EXPECT_EQ(top->ScreenObjects.Count(), before) << "beside the sheet";
 }
 
 TEST_F(SheetDropsTest, ARowTheDatabaseCannotMakeLeavesTheSheetAsItWas) {
