@@ -691,3 +691,28 @@ TEST_F(SheetDropsTest, DropsOnACombinedDeviceAndOnACollection) {
 }
 
 } // namespace
+
+namespace {
+
+class FloorPlan : public RecordingCanvasNeighbours {
+public:
+    QString LocationAt(frmChild &, vb::Single x, vb::Single y) override {
+        return QStringLiteral("Room %1/%2").arg(x).arg(y);
+    }
+};
+
+TEST_F(SheetDropsTest, ADroppedDeviceTakesTheFloorPlanLocationOfItsCentre) {
+    FloorPlan plan;
+    canvas.neighbours = &plan;
+    for (bool mapped : {false, true}) {
+        SCOPED_TRACE(mapped);
+        form->UseMapLocations = mapped;
+        sheetDrops->picWorkarea_DragDrop(treeDrag(1), 3000, 2000);
+        cScreenObject *item = top->ScreenObjects.Item(top->ScreenObjects.Count()).get();
+        EXPECT_EQ(item->objActual()->Member(QStringLiteral("MapLocation")).toString(),
+                  mapped ? QStringLiteral("Room 3000/2000") : QString());
+    }
+    canvas.neighbours = &neighbours;
+}
+
+} // namespace
