@@ -249,6 +249,17 @@ void ReportExport::WriteEmbeddedPorts(const kvf::DevicePtr &tempDevice) {
 // ---- network groups -------------------------------------------------------------------
 
 qint64 ReportExport::networkGroupID(int protocolID, const QString &groupName) {
+    // Most ports share a few groups: a name met before in this export is not looked up
+    // again (the rows found for it cannot change, as only this export writes them).
+    const auto known = m_groupIDs.constFind({protocolID, groupName});
+    if (known != m_groupIDs.constEnd())
+        return *known;
+    const qint64 id = findOrAddNetworkGroup(protocolID, groupName);
+    m_groupIDs.insert({protocolID, groupName}, id);
+    return id;
+}
+
+qint64 ReportExport::findOrAddNetworkGroup(int protocolID, const QString &groupName) {
     // Bound values: a group name holding quotes is found again like any other.
     dao::Statement find(m_db.connection(),
                         QStringLiteral("SELECT ID FROM networkGroups WHERE majorProtocolID = ?1 "

@@ -151,6 +151,7 @@ bool ReportExport::ExportReportData(cDesignSheet *varDesignSheet) {
         m_db.BeginTrans();
         inTransaction = true;
         m_windowsDone.clear();
+        m_groupIDs.clear();
         if (window && ExportSheetObjects(scope, *window, chassisObjects, mediaObjects))
             for (cMetaMedia *media : m_mediaList)
                 writeExportMedia(mediaObjects, media->kfwMedia());

@@ -124,6 +124,7 @@ private:
     qint64 writeSlotRow(const kvf::DevicePtr &device, const kvf::SlotPtr &slot, qint64 parentSlotID);
     // The networkGroups row of a protocol and group name, found or added.
     qint64 networkGroupID(int protocolID, const QString &groupName);
+    qint64 findOrAddNetworkGroup(int protocolID, const QString &groupName);
     void reportFailure(int textNumber, const QVariantList &args);
 
     cDesignSheet *m_design = nullptr; // the design being exported
@@ -132,6 +133,8 @@ private:
     vb::Collection<cMetaMedia *> m_mediaList;
     // The windows exported so far in this export, so that none is written twice.
     QSet<const cSheetWindow *> m_windowsDone;
+    // The group rows met so far in this export, by protocol and name as written.
+    QHash<QPair<int, QString>, qint64> m_groupIDs;
     dao::Database m_db;
     ExportTable m_slotTable, m_portTable, m_networkGroups;
 };
