@@ -32,6 +32,7 @@
 #include <QGraphicsScene>
 #include <QMimeData>
 #include <QSet>
+#include <utility>
 
 namespace kvdesign {
 
@@ -622,6 +623,9 @@ void SheetDrops::UpdateDevicePicture(int Index, const QImage &picture) {
 
 void SheetDrops::DropItems(cSheetWindow &shtFrom) {
     KV_TRACE(u"MDICHILD", u"+DropItems");
+    // The items of shtFrom that have a new item here: they leave shtFrom, also after an
+    // error, so that no device is ever shown twice.
+    QList<cScreenObject *> moved;
     try {
         cSheetWindow &w = *window();
         shell().ShowStatusMessage(kv::GetResString(2207));
@@ -629,7 +633,6 @@ void SheetDrops::DropItems(cSheetWindow &shtFrom) {
         const qsizetype n = sources.size() + 1;
         w.intAddToSelectedItems(nullptr, true, false, true);
         const double ratio = double(w.zoomFactor()) / double(shtFrom.zoomFactor());
-        QList<cScreenObject *> moved;
         for (cScreenObject *source : sources) {
             kv::LogTrace(QStringLiteral("moving an sob with type %1 and ID %2")
                              .arg(source->intType())
@@ -643,19 +646,21 @@ void SheetDrops::DropItems(cSheetWindow &shtFrom) {
             case sotText:
             case sotAggie:
                 item = w.CloneScreenObject(*source, source->Left(), source->Top(), true);
-                if (item) {
-                    item->setZoomFactor(w.zoomFactor());
-                    item->Move(place);
-                }
+                if (!item)
+                    break;
+                moved.append(source);
+                item->setZoomFactor(w.zoomFactor());
+                item->Move(place);
                 break;
             case sotPicture: {
                 const std::shared_ptr<cScreenObject> picture = w.NewPicture();
+                item = picture.get();
+                moved.append(source);
                 givePicture(*picture, source->ItemPicture() ? source->ItemPicture()->Picture() : QImage());
                 picture->setZoomFactor(w.zoomFactor());
                 picture->Move(place);
                 picture->setVisible(true);
                 vb::ResumeNext([&] { picture->objActual()->Save(); });
-                item = picture.get();
                 break;
             }
             default:
@@ -663,18 +668,17 @@ void SheetDrops::DropItems(cSheetWindow &shtFrom) {
                 source->Refresh_Connected_Lines();
                 break;
             }
-            if (item) {
-                moved.append(source);
+            if (item)
                 w.intAddToSelectedItems(item, false, false, true);
-            }
             shell().ShowProgress(int((w.SelectedItems.Count() + 1) * 100 / n));
         }
-        takeMovedItemsOff(shtFrom, moved);
+        takeMovedItemsOff(shtFrom, std::exchange(moved, {}));
         updateArranger();
         shell().ShowStatusMessage(kv::GetResString(2209));
         shell().ShowProgress(0);
     } catch (...) {
         kvTrace.handleError();
+        vb::ResumeNext([&] { takeMovedItemsOff(shtFrom, moved); });
         shell().ShowProgress(0);
     }
 }

@@ -716,3 +716,34 @@ TEST_F(SheetDropsTest, ADroppedDeviceTakesTheFloorPlanLocationOfItsCentre) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SheetDropsTest, AMoveThatFailsHalfWayLeavesNoDeviceShownTwice) {
+    std::shared_ptr<cSheetWindow> second = design->NewWindow(0);
+    model.newFreePicture = [this](cScreenObject &, controls::PictureBox &) {
+        return std::make_shared<FakeFreePicture>(form->NewImage());
+    };
+    cScreenObject *moving = device(2000, 2000);
+    const auto record = moving->objActual()->frameworkRecord();
+    const std::shared_ptr<cScreenObject> picture = top->NewPicture();
+    picture->Move({5000.0, 2000.0, 600.0, 300.0});
+    // The picture cannot be made on the other window: the move fails after the device.
+    model.newFreePicture = nullptr;
+    top->intAddToSelectedItems(moving, true);
+    top->intAddToSelectedItems(picture.get(), false);
+    SheetDrops::of(*second->DesignForm())->DropItems(*top);
+    EXPECT_TRUE(answers.last().prompt.startsWith(QStringLiteral("KV999")))
+        << answers.last().prompt.toStdString();
+    int shown = 0;
+    for (const std::shared_ptr<cSheetWindow> &window : design->SheetWindows)
+        for (const std::shared_ptr<cScreenObject> &item : window->ScreenObjects)
+            if (item->intType() == sotDevice && item->objActual()->frameworkRecord() == record)
+                ++shown;
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(second->ScreenObjects.Count(), 1);
+    EXPECT_TRUE(top->ScreenObjects.Contains(picture->ID));
+    EXPECT_EQ(shell.callsTo(QStringLiteral("ShowProgress")).last(), QStringLiteral("ShowProgress: 0"));
+}
+
+} // namespace
