@@ -38,8 +38,11 @@ int ExportTable::index(const QString &column) {
 }
 
 void ExportTable::set(const QString &column, const QVariant &value) {
-    const bool emptyText = value.typeId() == QMetaType::QString && value.toString().isEmpty();
-    m_rs.Fields(index(column)).setValue(emptyText ? QVariant() : value);
+    const bool empty = !value.isValid() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
+    // A new row's columns start as Null: most optional port columns need no writing.
+    if (empty && m_rs.EditMode() == dao::dbEditAdd)
+        return;
+    m_rs.Fields(index(column)).setValue(empty ? QVariant() : value);
 }
 
 QVariant ExportTable::value(const QString &column) {
