@@ -4,7 +4,6 @@
 #include "design/model/cScreenObject.h"
 #include "design/palettes/HelperLayout.h"
 #include "design/sheet/cSheetWindow.h"
-#include "foundation/FormPosition.h"
 #include "foundation/Log.h"
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
@@ -423,6 +422,30 @@ bool frmQuickLook::eventFilter(QObject *watched, QEvent *event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// --- unload
+
+// Unrolled, out of the helper windows, its place kept; the focus goes on to the next
+// helper window.
+void frmQuickLook::closeEvent(QCloseEvent *event) {
+    kv::RunTraced({u"FRMQUICKLOOK", u"+Form_Unload"}, [this] {
+        if (m_rolledUp)
+            setRolledUp(false);
+        m_activeDevice = nullptr;
+        m_sheetWindow = nullptr;
+        m_selectedComponent = nullptr;
+        m_delay->stop();
+        m_resizeDelay->stop();
+        m_entry.unloaded(*this, onUnload, m_services.focusOnNext);
+    });
+    event->accept();
+}
+
+void frmQuickLook::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::ActivationChange)
+        m_entry.activationChanged(*this);
+    QWidget::changeEvent(event);
 }
 
 } // namespace kvdesign

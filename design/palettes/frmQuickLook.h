@@ -4,6 +4,7 @@
 // redraws once the left mouse button is up, one redraw per burst of changes.
 #pragma once
 
+#include "design/palettes/HelperEntry.h"
 #include "design/palettes/HelperForm.h"
 #include "design/palettes/QuickLookContent.h"
 #include "design/sheet/ToolWindows.h"
@@ -61,6 +62,12 @@ public:
     // Shows a device database row at once; ActiveDevice keeps its value.
     void setDatabaseIndex(qint64 rowId);
 
+    // Its entry in the main window's helper windows (ObjHelper), and what the program
+    // does when it unloads.
+    void registerHelper(colHelperWindows &helpers) { m_entry.add(helpers, *this); }
+    cHelperWindow *ObjHelper() const { return m_entry.helper(); }
+    std::function<void()> onUnload;
+
     // --- HelperForm
     QWidget *widget() override { return this; }
     bool booRolledUp() const override { return m_rolledUp; }
@@ -77,6 +84,8 @@ public:
     void ResizeDelay_Timer();
 
 protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -110,6 +119,7 @@ private:
     QLabel *Label2[quickLookRowCount];
     QTreeWidget *tvwPortsList;
     QTreeWidget *tvwComponents;
+    HelperEntry m_entry;
 };
 
 } // namespace kvdesign

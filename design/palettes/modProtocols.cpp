@@ -99,8 +99,8 @@ void modProtocols::reportBindError(int contextText) {
         m_services.messageBox(text);
 }
 
-bool modProtocols::BindProtocolToDevice(const std::shared_ptr<kvf::FrameworkRecord> &device, int selectionId,
-                                        bool fromDrop) {
+bool modProtocols::BindProtocolToDevice(const std::shared_ptr<kvf::FrameworkRecord> &device,
+                                        vb::Integer selectionId, bool fromDrop) {
     try {
         const int id = fromDrop ? m_droppedNetwork.xferNetProtID : selectionId;
         const kvf::ProtocolPtr protocol = factory().Protocol(id);
@@ -120,7 +120,7 @@ bool modProtocols::BindProtocolToDevice(const std::shared_ptr<kvf::FrameworkReco
     }
 }
 
-bool modProtocols::BindProtocolToSelection(const QList<cScreenObject *> &items, int selectionId,
+bool modProtocols::BindProtocolToSelection(const QList<cScreenObject *> &items, vb::Integer selectionId,
                                            bool fromDrop) {
     try {
         const std::shared_ptr<kvf::FrameworkDesignSheet> sheet =

@@ -4,6 +4,7 @@
 // range - to a device or to the devices of a set of items, telling the user the outcome.
 #pragma once
 
+#include "design/canvas/DropNeighbours.h"
 #include "platform/framework/FrameworkProtocols.h"
 
 #include <QList>
@@ -38,7 +39,7 @@ struct ProtocolServices {
     std::function<void(cScreenObject &)> refreshLabels;
 };
 
-class modProtocols {
+class modProtocols : public ProtocolBinding {
 public:
     explicit modProtocols(ProtocolServices services);
 
@@ -59,9 +60,10 @@ public:
     // Bind the palette's protocol selectionId, or with fromDrop the dropped network, and
     // report the result; True when its code is 0 or more. Errors end in a message box
     // and False.
-    bool BindProtocolToDevice(const std::shared_ptr<kvf::FrameworkRecord> &device, int selectionId,
-                              bool fromDrop);
-    bool BindProtocolToSelection(const QList<cScreenObject *> &items, int selectionId, bool fromDrop);
+    bool BindProtocolToDevice(const std::shared_ptr<kvf::FrameworkRecord> &device, vb::Integer selectionId,
+                              bool fromDrop) override;
+    bool BindProtocolToSelection(const QList<cScreenObject *> &items, vb::Integer selectionId,
+                                 bool fromDrop) override;
     // Tells the user what a binding's result code means; deviceTarget: a device or a
     // combined device, not a collection record.
     bool ReportBindingResult(qint32 code, const kvf::FrameworkProtocol &protocol, bool deviceTarget);

@@ -11,6 +11,7 @@ DesignHelperWindows::DesignHelperWindows(modKVDesign &program) : m_program(progr
     kinds.add(QStringLiteral("frmDvcDatabase"), [this](const HelperLayout &parsed, const QString &layout) {
         restoreDatabaseWindow(parsed, layout);
     });
+    program.toolWindows.addRestoreKinds(kinds);
 }
 
 void DesignHelperWindows::OpenFirstRunWindows() {
@@ -47,6 +48,7 @@ void DesignHelperWindows::SaveHelperWindows() {
 void DesignHelperWindows::CloseForShutdown() {
     for (cHelperWindow *helper : m_program.MDIForm.helperWindows().items())
         helper->unDock();
+    m_program.toolWindows.closeAll();
     for (cDatabaseWindow *window : m_program.databaseWindows.items())
         if (frmDvcDatabase *form = window->frmDBWindow())
             form->close();
@@ -54,6 +56,26 @@ void DesignHelperWindows::CloseForShutdown() {
 
 QList<QWidget *> DesignHelperWindows::loadedForms() const {
     return m_program.MDIForm.helperWindows().loadedForms();
+}
+
+bool DesignMenuNeighbours::loaded(ToolWindow window) const {
+    return m_program.toolWindows.loaded(window);
+}
+
+bool DesignMenuNeighbours::rolledUp(ToolWindow window) const {
+    return m_program.toolWindows.rolledUp(window);
+}
+
+void DesignMenuNeighbours::setRolledUp(ToolWindow window, bool rolledUp) {
+    m_program.toolWindows.setRolledUp(window, rolledUp);
+}
+
+void DesignMenuNeighbours::show(ToolWindow window) {
+    m_program.toolWindows.show(window);
+}
+
+void DesignMenuNeighbours::unload(ToolWindow window) {
+    m_program.toolWindows.unload(window);
 }
 
 void DesignMenuNeighbours::NewDatabaseWindow() {

@@ -37,10 +37,17 @@ private:
     bool m_layoutShown = false;
 };
 
-// The menu commands' neighbours that exist so far: View > Device Database.
+// The menu commands' neighbours that exist so far: View > Device Database and the tool
+// windows of DesignToolWindows.
 class DesignMenuNeighbours : public MenuNeighbours {
 public:
     explicit DesignMenuNeighbours(modKVDesign &program) : m_program(program) {}
+    // The navigator, quick look and protocol palette (DesignToolWindows).
+    bool loaded(ToolWindow window) const override;
+    bool rolledUp(ToolWindow window) const override;
+    void setRolledUp(ToolWindow window, bool rolledUp) override;
+    void show(ToolWindow window) override;
+    void unload(ToolWindow window) override;
     void NewDatabaseWindow() override;
 
 private:

@@ -43,6 +43,8 @@ modKVDesign::modKVDesign()
     pendingDialogs.connections = &connectionChoice;
     framework.setAutoSaveHandler(&autoSave);
     menus.neighbours = &m_menuNeighbours;
+    canvas.protocols = &toolWindows.protocols;
+    canvas.dragSources = &toolWindows.dragSource;
 }
 
 modKVDesign::~modKVDesign() {

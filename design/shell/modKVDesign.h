@@ -15,6 +15,7 @@
 #include "design/shell/Design3.h"
 #include "design/shell/DesignDocumentFiles.h"
 #include "design/shell/DesignHelperWindows.h"
+#include "design/shell/DesignToolWindows.h"
 #include "design/shell/MDIForm1.h"
 #include "design/shell/PendingDialogs.h"
 #include "design/shell/ShellParts.h"
@@ -61,8 +62,9 @@ public:
     cPropertyName labels;
     RemedyChooser remedies; // frmRemedy: none yet, so no adaptor device is offered
     ConnectionChoice connectionChoice;
-    modMenuBar menus;                   // the menus and toolbars, built by the main window's load
-    colDatabaseWindows databaseWindows; // the open device database windows, by "Database<n>"
+    modMenuBar menus;                     // the menus and toolbars, built by the main window's load
+    colDatabaseWindows databaseWindows;   // the open device database windows, by "Database<n>"
+    DesignToolWindows toolWindows{*this}; // the navigator, quick look and protocol palette
 
     // Neighbours of later parts (never nullptr).
     CommandDispatch *commands;

@@ -1,0 +1,67 @@
+// DesignToolWindows.h - the navigator, the quick-look window and the protocol palette in
+// the running program: each loaded on demand, owned by the main window, registered as a
+// helper window, handed to the sheets while it is loaded, and brought back from a saved
+// layout line. Also the program's one modProtocols.
+#pragma once
+
+#include "design/canvas/DropNeighbours.h"
+#include "design/palettes/frmNavigator.h"
+#include "design/palettes/frmProtPal.h"
+#include "design/palettes/frmQuickLook.h"
+#include "design/palettes/modProtocols.h"
+#include "design/shell/MenuNeighbours.h"
+
+#include <QPointer>
+
+namespace kvdesign {
+
+class HelperKinds;
+class HelperLayout;
+class modKVDesign;
+
+class DesignToolWindows {
+public:
+    explicit DesignToolWindows(modKVDesign &program);
+    ~DesignToolWindows();
+    DesignToolWindows(const DesignToolWindows &) = delete;
+    DesignToolWindows &operator=(const DesignToolWindows &) = delete;
+
+    bool handles(ToolWindow window) const;
+    bool loaded(ToolWindow window) const;
+    bool rolledUp(ToolWindow window) const;
+    void setRolledUp(ToolWindow window, bool rolledUp);
+    void show(ToolWindow window);
+    void unload(ToolWindow window);
+    // The kinds of saved layout lines these windows come back from.
+    void addRestoreKinds(HelperKinds &kinds);
+    void closeAll();
+
+    modProtocols protocols;
+    // What a drop reads of a drag from the protocol palette.
+    class ProtocolDragSource : public DragSources {
+    public:
+        explicit ProtocolDragSource(DesignToolWindows &windows) : m_windows(windows) {}
+        vb::Integer protocolSelection(const controls::ControlDrag &) override;
+        void protocolDropped(const controls::ControlDrag &) override;
+
+    private:
+        DesignToolWindows &m_windows;
+    } dragSource{*this};
+    frmQuickLook *quickLook() const { return m_quickLook; }
+    frmNavigator *navigator() const { return m_navigator; }
+    frmProtPal *protocolPalette() const { return m_protPal; }
+
+private:
+    QWidget *form(ToolWindow window) const;
+    void showQuickLook();
+    void showNavigator();
+    void showProtocolPalette();
+    void restore(ToolWindow window, const HelperLayout &parsed, const QString &layout);
+
+    modKVDesign &m_program;
+    QPointer<frmQuickLook> m_quickLook;
+    QPointer<frmNavigator> m_navigator;
+    QPointer<frmProtPal> m_protPal;
+};
+
+} // namespace kvdesign

@@ -1,0 +1,60 @@
+// ToolWindowsTest.cpp - the navigator, quick look and protocol palette in the running
+// shell: opened and closed by the View menu, handed to the sheets while loaded, and
+// brought back by the next start from the layout the shut-down saved.
+#include "design/shell/tests/ShellFixture.h"
+
+#include "design/palettes/cHelperWindow.h"
+#include "design/palettes/frmNavigator.h"
+#include "design/palettes/frmProtPal.h"
+#include "design/palettes/frmQuickLook.h"
+
+using namespace kvshelltest;
+
+namespace {
+
+class ToolWindowsTest : public ShellTest {
+protected:
+    void SetUp() override { kv::settings().startupWorkorders = false; }
+    void restart() {
+        ASSERT_TRUE(form().close());
+        program.reset();
+        program = std::make_unique<modKVDesign>();
+        program->designFiles = &files;
+        form().MDIForm_Load();
+    }
+    DesignToolWindows &tools() { return program->toolWindows; }
+};
+
+TEST_F(ToolWindowsTest, TheViewMenuOpensAndClosesThemAndTheSheetsReachThemWhileLoaded) {
+    form().MDIForm_Load();
+    program->menus.DispatchCommand(QStringLiteral("miViewQuickLook"));
+    ASSERT_TRUE(tools().loaded(ToolWindow::QuickLook));
+    EXPECT_EQ(program->sheets.quickLook, tools().quickLook());
+    EXPECT_EQ(tools().quickLook()->ObjHelper()->ID, "frmQuickLook");
+    program->menus.DispatchCommand(QStringLiteral("miViewSheetNavigator"));
+    EXPECT_EQ(program->sheets.navigator, tools().navigator());
+    program->menus.DispatchCommand(QStringLiteral("miViewProtocolPalette"));
+    EXPECT_TRUE(tools().loaded(ToolWindow::ProtocolPalette));
+    EXPECT_EQ(program->canvas.protocols, &tools().protocols);
+
+    program->menus.DispatchCommand(QStringLiteral("miViewQuickLook"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(tools().loaded(ToolWindow::QuickLook));
+    EXPECT_FALSE(program->sheets.quickLook->loaded()) << "the sheets call into nothing once it is gone";
+}
+
+TEST_F(ToolWindowsTest, ALayoutSavedInOneRunBringsThemBackInTheNext) {
+    form().MDIForm_Load();
+    tools().show(ToolWindow::QuickLook);
+    tools().show(ToolWindow::Navigator);
+    tools().show(ToolWindow::ProtocolPalette);
+    tools().setRolledUp(ToolWindow::Navigator, true);
+    restart();
+    EXPECT_TRUE(tools().loaded(ToolWindow::QuickLook));
+    EXPECT_TRUE(tools().loaded(ToolWindow::Navigator));
+    EXPECT_TRUE(tools().loaded(ToolWindow::ProtocolPalette));
+    EXPECT_TRUE(tools().rolledUp(ToolWindow::Navigator));
+    EXPECT_FALSE(tools().rolledUp(ToolWindow::QuickLook));
+}
+
+} // namespace
