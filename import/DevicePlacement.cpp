@@ -2,6 +2,7 @@
 
 #include "platform/vb/Conversions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 

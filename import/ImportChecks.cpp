@@ -6,8 +6,10 @@
 #include "import/ValueText.h"
 #include "platform/controls/GridModel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace kvimport {
 
