@@ -11,7 +11,10 @@ namespace kvimport {
 float CoordinateScale::scaled(float value, float size, float largest) {
     if (!(largest > 0))
         return value;
-    return value * size / largest;
+    // A coordinate far below a small largest one could leave the single-precision range;
+    // it stays at the range's end, so that only finite numbers go to the sheet.
+    const float limit = std::numeric_limits<float>::max();
+    return float(std::clamp(double(value) * size / largest, -double(limit), double(limit)));
 }
 
 void SetLayoutCoordinates(float &x, float &y, int deviceNumber, int /*devicesToLayout*/, float sheetWidth) {

@@ -9,6 +9,7 @@
 
 #include <QLocale>
 #include <cmath>
+#include <limits>
 
 namespace kvimport::test {
 namespace {
@@ -101,6 +102,8 @@ TEST_F(FinishChecksTest, MappedCoordinatesAreScaledToTheSheet) {
     EXPECT_FLOAT_EQ(flat.x(0), 0);
     EXPECT_FLOAT_EQ(flat.y(-5), -5);
     EXPECT_FLOAT_EQ(flat.y(-20), -20);
+    const CoordinateScale tiny(12000, 9000, 1e-30f, 1);
+    EXPECT_FLOAT_EQ(tiny.x(-3e38f), -std::numeric_limits<float>::max()) << "finite, not minus infinity";
     const CoordinateScale oneAxis(12000, 9000, 40, 0);
     EXPECT_FLOAT_EQ(oneAxis.x(20), 6000);
     EXPECT_FLOAT_EQ(oneAxis.y(0), 0);
