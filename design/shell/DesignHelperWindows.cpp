@@ -54,8 +54,18 @@ void DesignHelperWindows::CloseForShutdown() {
             form->close();
 }
 
+// The sheet notes window is in the F6 cycle without being a helper window of the list.
 QList<QWidget *> DesignHelperWindows::loadedForms() const {
-    return m_program.MDIForm.helperWindows().loadedForms();
+    QList<QWidget *> forms = m_program.MDIForm.helperWindows().loadedForms();
+    if (QWidget *notes = m_program.toolWindows.sheetNotes())
+        forms.prepend(notes);
+    return forms;
+}
+
+// A click on the status bar's media panel.
+void DesignHelperWindows::ShowMediaPalette() {
+    m_program.toolWindows.show(ToolWindow::MediaPalette);
+    m_program.toolWindows.setRolledUp(ToolWindow::MediaPalette, false);
 }
 
 bool DesignMenuNeighbours::loaded(ToolWindow window) const {

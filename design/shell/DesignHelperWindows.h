@@ -25,6 +25,7 @@ public:
     void SaveHelperWindows() override;
     void CloseForShutdown() override;
     QList<QWidget *> loadedForms() const override;
+    void ShowMediaPalette() override;
 
     // How each kind of helper window comes back from its saved line. A new kind adds
     // itself here (see the constructor).

@@ -5,6 +5,7 @@
 #include "design/palettes/frmNavigator.h"
 #include "design/palettes/frmProtPal.h"
 #include "design/palettes/frmQuickLook.h"
+#include "design/sheet/frmChild.h"
 #include "design/shell/modKVDesign.h"
 #include "foundation/FormPosition.h"
 #include "foundation/MessageBox.h"
@@ -39,8 +40,9 @@ void DesignToolWindows::ProtocolDragSource::protocolDropped(const controls::Cont
 }
 
 bool DesignToolWindows::handles(ToolWindow window) const {
-    return window == ToolWindow::QuickLook || window == ToolWindow::Navigator ||
-           window == ToolWindow::ProtocolPalette;
+    return form(window) != nullptr || window == ToolWindow::QuickLook || window == ToolWindow::Navigator ||
+           window == ToolWindow::ProtocolPalette || window == ToolWindow::MediaPalette ||
+           window == ToolWindow::SheetNotes;
 }
 
 QWidget *DesignToolWindows::form(ToolWindow window) const {
@@ -51,6 +53,10 @@ QWidget *DesignToolWindows::form(ToolWindow window) const {
         return m_navigator;
     case ToolWindow::ProtocolPalette:
         return m_protPal;
+    case ToolWindow::MediaPalette:
+        return m_medPal;
+    case ToolWindow::SheetNotes:
+        return m_sheetNotes;
     default:
         return nullptr;
     }
@@ -81,6 +87,12 @@ void DesignToolWindows::show(ToolWindow window) {
     case ToolWindow::ProtocolPalette:
         showProtocolPalette();
         break;
+    case ToolWindow::MediaPalette:
+        showMediaPalette();
+        break;
+    case ToolWindow::SheetNotes:
+        showSheetNotes();
+        break;
     default:
         break;
     }
@@ -92,7 +104,8 @@ void DesignToolWindows::unload(ToolWindow window) {
 }
 
 void DesignToolWindows::closeAll() {
-    for (ToolWindow window : {ToolWindow::QuickLook, ToolWindow::Navigator, ToolWindow::ProtocolPalette})
+    for (ToolWindow window : {ToolWindow::QuickLook, ToolWindow::Navigator, ToolWindow::ProtocolPalette,
+                              ToolWindow::MediaPalette, ToolWindow::SheetNotes})
         if (QWidget *shown = form(window)) {
             shown->close();
             delete shown;
@@ -167,12 +180,65 @@ void DesignToolWindows::showProtocolPalette() {
     form->Form_Load();
 }
 
+void DesignToolWindows::showMediaPalette() {
+    if (m_medPal) {
+        m_medPal->show();
+        return;
+    }
+    MDIForm1 &main = m_program.MDIForm;
+    MedPalServices services;
+    services.showStatus = [&main](const QString &text) { main.ShowStatusMessage(text); };
+    services.focusMainWindow = [&main] { main.focusMainWindow(); };
+    services.focusOnNext = [&main](QWidget *form) { main.focusOnNext(form); };
+    auto *form = new frmMedPal(m_program.model, palMenu, std::move(services), &main);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->registerHelper(main.helperWindows());
+    if (!kv::RestoreFormPosition(*form, true)) {
+        const QRect outer = main.frameGeometry();
+        const int right =
+            main.screen() ? std::min(main.screen()->geometry().width(), outer.right()) : outer.right();
+        form->move(right - (form->width() + 12), std::max(0, outer.top() + 24));
+    }
+    m_medPal = form;
+    form->show();
+    main.focusMainWindow();
+}
+
+// Not a helper window of the list: it comes back by the View menu, not by the layout.
+void DesignToolWindows::showSheetNotes() {
+    if (!m_sheetNotes) {
+        MDIForm1 &main = m_program.MDIForm;
+        SheetNotesServices services;
+        services.activeSheetWindow = [this]() -> cSheetWindow * {
+            frmChild *form = m_program.sheets.currentDrawingForm;
+            return form ? form->SheetWindow : nullptr;
+        };
+        services.activeFormCaption = [this] {
+            frmChild *form = m_program.sheets.currentDrawingForm;
+            return form ? form->windowTitle() : QString();
+        };
+        services.focusMainWindow = [&main] { main.focusMainWindow(); };
+        services.focusOnNext = [&main](QWidget *form) { main.focusOnNext(form); };
+        auto *form = new frmSheetNotes(std::move(services), &main);
+        form->setWindowFlag(Qt::Window);
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        SheetNotesWindow *none = m_program.sheets.sheetNotes;
+        form->onUnload = [this, none] { m_program.sheets.sheetNotes = none; };
+        m_sheetNotes = form;
+        m_program.sheets.sheetNotes = form;
+        form->show();
+        form->Form_Load();
+    }
+    m_sheetNotes->ShowOverMainWindow();
+}
+
 void DesignToolWindows::restore(ToolWindow window, const HelperLayout &parsed, const QString &layout) {
     show(window);
     setRolledUp(window, parsed.rolledUp);
-    cHelperWindow *entry = window == ToolWindow::QuickLook   ? m_quickLook->ObjHelper()
-                           : window == ToolWindow::Navigator ? m_navigator->ObjHelper()
-                                                             : m_protPal->ObjHelper();
+    cHelperWindow *entry = window == ToolWindow::QuickLook      ? m_quickLook->ObjHelper()
+                           : window == ToolWindow::Navigator    ? m_navigator->ObjHelper()
+                           : window == ToolWindow::MediaPalette ? m_medPal->ObjHelper()
+                                                                : m_protPal->ObjHelper();
     if (entry)
         entry->setSerialString(layout);
 }
@@ -180,7 +246,8 @@ void DesignToolWindows::restore(ToolWindow window, const HelperLayout &parsed, c
 void DesignToolWindows::addRestoreKinds(HelperKinds &kinds) {
     const std::pair<const char *, ToolWindow> windows[] = {{"frmQuickLook", ToolWindow::QuickLook},
                                                            {"frmNavigator", ToolWindow::Navigator},
-                                                           {"frmProtPal", ToolWindow::ProtocolPalette}};
+                                                           {"frmProtPal", ToolWindow::ProtocolPalette},
+                                                           {"frmMedPal", ToolWindow::MediaPalette}};
     for (const auto &[name, window] : windows)
         kinds.add(QLatin1String(name), [this, window](const HelperLayout &parsed, const QString &layout) {
             restore(window, parsed, layout);

@@ -96,7 +96,7 @@ TEST_F(HelperWindowsTest, ARunThatNeverShowedItsHelperWindowsKeepsTheFirstRun) {
 TEST_F(HelperWindowsTest, ASavedFilterComesBackInForceAndIsSavedAgain) {
     const QString where = QStringLiteral("WHERE ([Manufacturer] IN ('Cisco'))");
     saveLayout(
-        {QStringLiteral("Type:frmMedPal,Docked:False,Moveable:True,Position:0,0,3000,3000,RolledUp:False"),
+        {QStringLiteral("Type:frmSuggestWizard,Docked:False,Moveable:True,Position:0,0,3000,3000,RolledUp:False"),
          QStringLiteral("Type:frmDvcDatabase,Docked:False,Moveable:False,Position:1500,1800,3600,5400,"
                         "Filter:") +
              where,

@@ -1,5 +1,5 @@
-// ToolWindowsTest.cpp - the navigator, quick look and protocol palette in the running
-// shell: opened and closed by the View menu, handed to the sheets while loaded, and
+// ToolWindowsTest.cpp - the navigator, quick look, the palettes and the sheet notes in the
+// running shell: opened and closed by the View menu, handed to the sheets while loaded, and
 // brought back by the next start from the layout the shut-down saved.
 #include "design/shell/tests/ShellFixture.h"
 
@@ -41,6 +41,12 @@ TEST_F(ToolWindowsTest, TheViewMenuOpensAndClosesThemAndTheSheetsReachThemWhileL
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(tools().loaded(ToolWindow::QuickLook));
     EXPECT_FALSE(program->sheets.quickLook->loaded()) << "the sheets call into nothing once it is gone";
+
+    // The sheet notes are first in the F6 cycle without being a helper window of the list.
+    program->menus.DispatchCommand(QStringLiteral("miViewSheetNotes"));
+    ASSERT_TRUE(tools().loaded(ToolWindow::SheetNotes));
+    EXPECT_EQ(program->sheets.sheetNotes, tools().sheetNotes());
+    EXPECT_EQ(program->helpers->loadedForms().first(), tools().sheetNotes());
 }
 
 TEST_F(ToolWindowsTest, ALayoutSavedInOneRunBringsThemBackInTheNext) {
@@ -48,8 +54,10 @@ TEST_F(ToolWindowsTest, ALayoutSavedInOneRunBringsThemBackInTheNext) {
     tools().show(ToolWindow::QuickLook);
     tools().show(ToolWindow::Navigator);
     tools().show(ToolWindow::ProtocolPalette);
+    tools().show(ToolWindow::MediaPalette);
     tools().setRolledUp(ToolWindow::Navigator, true);
     restart();
+    EXPECT_TRUE(tools().loaded(ToolWindow::MediaPalette));
     EXPECT_TRUE(tools().loaded(ToolWindow::QuickLook));
     EXPECT_TRUE(tools().loaded(ToolWindow::Navigator));
     EXPECT_TRUE(tools().loaded(ToolWindow::ProtocolPalette));
