@@ -5,6 +5,7 @@
 #include "foundation/MessageBox.h"
 #include "import/DeviceColumns.h"
 #include "import/ImportTexts.h"
+#include "import/SourceTypes.h"
 #include "import/tests/ImportFixture.h"
 #include "platform/automation/Object.h"
 #include "platform/automation/testbus/PrivateBus.h"
