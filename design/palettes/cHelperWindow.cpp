@@ -84,6 +84,8 @@ void cHelperWindow::UniquePosition() {
             std::abs(there.y() - here.y()) < helperNearPixels)
             form->move(here + QPoint(helperStepPixels, helperStepPixels));
     }
+    // A window at the screen's edge would step off it, its close image out of reach.
+    form->move(helperOnScreen(form, QRect(form->pos(), form->frameSize())).topLeft());
 }
 
 void cHelperWindow::Dock() {

@@ -1,21 +1,28 @@
 #include "design/palettes/frmDvcDatabase.h"
 
 #include "design/palettes/DeviceDatabaseTree.h"
+#include "design/palettes/HelperCaption.h"
 #include "design/palettes/cHelperWindow.h"
 #include "design/palettes/frmDBFilter.h"
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
 #include "platform/controls/ControlDrag.h"
+#include "platform/controls/ScreenTwips.h"
 #include "platform/dao/Database.h"
 #include "platform/vb/VbError.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDrag>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
 #include <QScreen>
+#include <QSizeGrip>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -44,15 +51,41 @@ frmDvcDatabase::frmDvcDatabase(QString deviceDatabase, DvcDatabaseServices servi
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), intIndex(index),
       m_deviceDatabase(std::move(deviceDatabase)), m_services(std::move(services)) {
     setObjectName(QStringLiteral("frmDvcDatabase"));
-    lblCaption = new QLabel(this);
-    lblCaption->setObjectName(QStringLiteral("lblCaption"));
+    Shape1 = new HelperCaption(this);
+    Shape1->onClose = [this] { close(); };
+    Shape1->onPushpin = [this] {
+        if (m_helper)
+            m_helper->setNoMove(!m_helper->booNoMove());
+    };
+    Shape1->onRollup = [this] { setRolledUp(!m_rolledUp); };
+    cmdDockedName = new QPushButton(this);
+    cmdDockedName->setObjectName(QStringLiteral("cmdDockedName"));
+    cmdDockedName->hide();
+    connect(cmdDockedName, &QPushButton::clicked, this, [this] { MnuFindFilter_Click(); });
+    auto *menuBar = new QHBoxLayout;
+    menuBar->setContentsMargins(0, 0, 0, 0);
+    menuBar->setSpacing(2);
+    for (int i = 0; i < 2; ++i) {
+        Label1[i] = new QLabel(kv::GetResString(i == 0 ? 2234 : 2233), this);
+        Label1[i]->setObjectName(QStringLiteral("Label1(%1)").arg(i));
+        Label1[i]->installEventFilter(this);
+        menuBar->addWidget(Label1[i]);
+    }
+    menuBar->addStretch(1);
     msDvcDbase = new QTreeWidget(this);
     msDvcDbase->setObjectName(QStringLiteral("msDvcDbase"));
     msDvcDbase->setHeaderHidden(true);
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->addWidget(lblCaption);
-    layout->addWidget(msDvcDbase);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setSpacing(2);
+    layout->addWidget(Shape1);
+    layout->addWidget(cmdDockedName);
+    layout->addLayout(menuBar);
+    layout->addWidget(msDvcDbase, 1);
+    m_grip = new QSizeGrip(this);
+    m_grip->setObjectName(QStringLiteral("sizeGrip"));
+    setCaption(kv::GetResString(2235));
+    buildMenus();
     objDBFilter.setParentForm(this);
     connect(msDvcDbase, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *node) {
         kv::RunTraced({u"FRMDVCDATABASE", u"+msDvcDbase_Expand"}, [this, node] { msDvcDbase_Expand(node); });
@@ -81,6 +114,91 @@ void frmDvcDatabase::unregisterHelper() {
         m_helpers->removeHelper(*m_helper);
     m_helper = nullptr;
     m_helpers = nullptr;
+}
+
+void frmDvcDatabase::setCaption(const QString &caption) {
+    Shape1->setText(caption);
+    cmdDockedName->setText(caption);
+}
+
+void frmDvcDatabase::showPinned(bool pinned) {
+    Shape1->setPinned(pinned);
+}
+
+void frmDvcDatabase::showCaptionActive(bool active) {
+    Shape1->setActive(active);
+}
+
+void frmDvcDatabase::showDockedName(bool docked) {
+    Shape1->setVisible(!docked);
+    cmdDockedName->setVisible(docked);
+}
+
+void frmDvcDatabase::setRolledUp(bool rolledUp) {
+    if (rolledUp == m_rolledUp)
+        return;
+    m_rolledUp = rolledUp;
+    for (QWidget *below : {static_cast<QWidget *>(Label1[0]), static_cast<QWidget *>(Label1[1]),
+                           static_cast<QWidget *>(msDvcDbase), static_cast<QWidget *>(m_grip)})
+        below->setVisible(!rolledUp);
+    const int ty = controls::TwipsPerPixelY();
+    if (rolledUp) {
+        m_unrolledHeight = height();
+        const int strip = Shape1->height() + 2;
+        setMaximumHeight(strip);
+        resize(width(), strip);
+    } else {
+        setMaximumHeight(QWIDGETSIZE_MAX);
+        // A height too small to be a window's (480 twips) gives way to a tree of 2400 twips.
+        const int height = m_unrolledHeight > 480 / ty
+                               ? m_unrolledHeight
+                               : std::max(msDvcDbase->height(), 2400 / ty) + msDvcDbase->y();
+        resize(width(), height);
+    }
+    Shape1->setRolledUp(rolledUp);
+}
+
+void frmDvcDatabase::buildMenus() {
+    mnuDBFile = new QMenu(this);
+    mnuDBFile->setObjectName(QStringLiteral("mnuDBFile"));
+    mnuDBFile->addAction(QStringLiteral("&New Database Window"), this, [this] {
+        if (m_services.newDatabaseWindow)
+            m_services.newDatabaseWindow();
+    });
+    mnuDBFile->addAction(QStringLiteral("&Close"), this, [this] { close(); });
+    mnuView = new QMenu(this);
+    mnuView->setObjectName(QStringLiteral("mnuView"));
+    QMenu *sortBy = mnuView->addMenu(QStringLiteral("&Sort By"));
+    sortBy->setObjectName(QStringLiteral("mnuViewSortBy"));
+    auto *choices = new QActionGroup(sortBy);
+    const char *const names[] = {"Manufacturer", "Device Category", "Device Name"};
+    for (int i = 0; i < 3; ++i) {
+        QAction *choice = sortBy->addAction(QLatin1String(names[i]), this, [this, i] { SortBy(i); });
+        choice->setObjectName(QStringLiteral("mnuViewSortByChoice(%1)").arg(i));
+        choice->setCheckable(true);
+        choices->addAction(choice);
+    }
+    mnuView->addAction(QStringLiteral("&Filter..."), this, [this] { MnuFindFilter_Click(); });
+    connect(mnuView, &QMenu::aboutToShow, this,
+            [this, sortBy] { sortBy->actions().at(intSortBy)->setChecked(true); });
+}
+
+void frmDvcDatabase::Label1_MouseDown(int index) {
+    QMenu *menu = index == 0 ? mnuDBFile : mnuView;
+    menu->popup(Label1[index]->mapToGlobal(Label1[index]->rect().bottomLeft()));
+}
+
+void frmDvcDatabase::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::Dark));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void frmDvcDatabase::resizeEvent(QResizeEvent *event) {
+    m_grip->resize(m_grip->sizeHint());
+    m_grip->move(width() - m_grip->width() - 1, height() - m_grip->height() - 1);
+    m_grip->raise();
+    QWidget::resizeEvent(event);
 }
 
 // Its query unload: unrolled, out of the helper windows and its collection; the main
@@ -136,6 +254,12 @@ bool frmDvcDatabase::eventFilter(QObject *watched, QEvent *event) {
                       [&] { handled = msDvcDbase_KeyDown(key); });
         if (handled)
             return true;
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (watched == Label1[i] && event->type() == QEvent::MouseButtonPress) {
+            kv::RunTraced({u"FRMDVCDATABASE", u"+Label1_MouseDown"}, [this, i] { Label1_MouseDown(i); });
+            return true;
+        }
     }
     if (watched != msDvcDbase->viewport())
         return QWidget::eventFilter(watched, event);
@@ -195,7 +319,7 @@ void frmDvcDatabase::RefreshProductFamily() {
         for (const DeviceTreeNode &node : fill.roots)
             msDvcDbase->addTopLevelItem(dvcTreeItem(node));
         const bool filtered = !DBWhere.isEmpty() || objDBFilter.Filtered();
-        lblCaption->setText(kv::GetResString(filtered ? 2225 : 2227));
+        setCaption(kv::GetResString(filtered ? 2225 : 2227));
         if (m_services.showStatus)
             m_services.showStatus(fill.status);
     });

@@ -10,12 +10,16 @@
 #include <functional>
 
 class QLabel;
+class QMenu;
 class QMimeData;
+class QPushButton;
+class QSizeGrip;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace kvdesign {
 
+class HelperCaption;
 class cHelperWindow;
 class colHelperWindows;
 class frmDBFilter;
@@ -25,6 +29,7 @@ struct DvcDatabaseServices {
     std::function<bool()> inSelectState;
     std::function<void(const QString &)> showStatus;
     std::function<void(frmDBFilter &)> runFilterDialog; // shows it modally
+    std::function<void()> newDatabaseWindow;            // File > New Database Window
 };
 
 class frmDvcDatabase : public QWidget, public HelperForm, public DBWhereOwner {
@@ -60,7 +65,12 @@ public:
 
     QWidget *widget() override { return this; }
     bool booRolledUp() const override { return m_rolledUp; }
-    void setRolledUp(bool rolledUp) override { m_rolledUp = rolledUp; }
+    // Rolled up, only the caption strip shows and the window cannot be made taller.
+    void setRolledUp(bool rolledUp) override;
+    void showPinned(bool pinned) override;
+    void showCaptionActive(bool active) override;
+    // Docked, the caption strip gives way to cmdDockedName, which opens the filter.
+    void showDockedName(bool docked) override;
     // The clause in force, so a restored filter is saved again as it was.
     QString layoutTail() const override { return DBWhere; }
 
@@ -68,6 +78,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     // False when the press is refused outside the select state.
@@ -75,6 +87,10 @@ private:
     // True when the key went no further.
     bool msDvcDbase_KeyDown(int key);
     void unregisterHelper();
+    void buildMenus();
+    void setCaption(const QString &caption);
+    // The File (0) and View (1) labels pop up their menus.
+    void Label1_MouseDown(int index);
     void msDvcDbase_Expand(QTreeWidgetItem *node);
     void fillManufacturer(QTreeWidgetItem *node);
 
@@ -82,10 +98,16 @@ private:
     DvcDatabaseServices m_services;
     cDBFilter objDBFilter;
     bool m_rolledUp = false;
+    int m_unrolledHeight = 0; // sngUnrolledHeight, pixels
     colHelperWindows *m_helpers = nullptr;
     cHelperWindow *m_helper = nullptr;
-    QLabel *lblCaption;
+    HelperCaption *Shape1;
+    QPushButton *cmdDockedName;
+    QLabel *Label1[2];
+    QMenu *mnuDBFile;
+    QMenu *mnuView;
     QTreeWidget *msDvcDbase;
+    QSizeGrip *m_grip;
     QPoint m_pressedAt;
     bool m_pressed = false;
 };

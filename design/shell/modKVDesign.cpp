@@ -81,6 +81,7 @@ frmDvcDatabase *modKVDesign::makeDatabaseForm(int number) {
         dialog.exec();
         model.states.ResetToBaseState();
     };
+    services.newDatabaseWindow = [this] { NewDatabaseWindow().KickStart(QString()); };
     auto *form =
         new frmDvcDatabase(kv::settings().strDeviceDatabasePath, std::move(services), number, &MDIForm);
     form->setAttribute(Qt::WA_DeleteOnClose);

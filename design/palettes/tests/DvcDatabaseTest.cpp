@@ -1,12 +1,17 @@
 // DvcDatabaseTest.cpp - a device database window over a copy of the sample database:
 // the lazy tree and its manufacturers, groupings, the filter command through the
-// dialog, a restored clause kept for the layout, and drags only in the select state.
+// dialog, a restored clause kept for the layout, drags only in the select state, and
+// its caption strip.
+#include "design/palettes/HelperCaption.h"
+#include "design/palettes/cHelperWindow.h"
 #include "design/palettes/frmDBFilter.h"
 #include "design/palettes/frmDvcDatabase.h"
 #include "design/palettes/tests/SampleCopy.h"
 #include "platform/controls/ControlDrag.h"
+#include "platform/controls/ScreenTwips.h"
 #include "testing/RunDir.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
@@ -137,6 +142,88 @@ TEST_F(DvcDatabase, PressSelectsTheNodeUnderTheMouse) {
     QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, at);
     EXPECT_EQ(tree->currentItem(), device);
+}
+
+// The caption strip: pushpin, roll-up and close by their images, the caption colours,
+// and the menu labels.
+class DvcDatabaseChrome : public DvcDatabase, public HelperHost {
+protected:
+    DvcDatabaseChrome() : helpers(*this) {
+        controls::setTwipsPerPixel(15, 15);
+        form->registerHelper(helpers);
+        form->onUnload = [this] { ++unloaded; };
+        form->show();
+    }
+    QWidget *DockLeftPosition() override { return nullptr; }
+    void releaseDockPosition(QWidget *) override {}
+    void ShowStatusMessage(const QString &text) override { status << text; }
+    void focusMainWindow() override { ++mainFocused; }
+    void click(const char *image) {
+        QLabel *label = form->findChild<QLabel *>(QLatin1String(image));
+        ASSERT_NE(label, nullptr) << image;
+        QTest::mouseClick(label, Qt::LeftButton);
+    }
+    colHelperWindows helpers;
+    int unloaded = 0;
+    int mainFocused = 0;
+};
+
+TEST_F(DvcDatabaseChrome, PushpinRollUpAndClose) {
+    ASSERT_NE(form->ObjHelper(), nullptr);
+    EXPECT_FALSE(form->ObjHelper()->booNoMove());
+    click("imgPushpin");
+    EXPECT_TRUE(form->ObjHelper()->booNoMove());
+
+    form->resize(240, 400);
+    click("imgRollup");
+    EXPECT_TRUE(form->booRolledUp());
+    const int strip = form->findChild<QWidget *>("Shape1")->height();
+    EXPECT_LE(form->height(), strip + 2);
+    EXPECT_EQ(form->maximumHeight(), form->height()) << "it cannot be dragged taller";
+    EXPECT_FALSE(tree->isVisible());
+    click("imgRollup");
+    EXPECT_FALSE(form->booRolledUp());
+    EXPECT_EQ(form->height(), 400);
+    EXPECT_TRUE(tree->isVisible());
+
+    click("imgRollup");
+    click("imgClose");
+    EXPECT_EQ(unloaded, 1);
+    EXPECT_EQ(mainFocused, 1);
+    EXPECT_TRUE(helpers.items().isEmpty());
+    EXPECT_FALSE(form->booRolledUp()) << "it closes unrolled, so its height is saved open";
+}
+
+TEST_F(DvcDatabaseChrome, CaptionColoursAndDockedName) {
+    auto *strip = form->findChild<HelperCaption *>("Shape1");
+    form->ObjHelper()->Activate();
+    EXPECT_TRUE(strip->isActive());
+    form->ObjHelper()->Deactivate();
+    EXPECT_FALSE(strip->isActive());
+    EXPECT_EQ(caption->text(), "Device Database");
+
+    form->RefreshProductFamily();
+    auto *dockedName = form->findChild<QPushButton *>("cmdDockedName");
+    EXPECT_EQ(dockedName->text(), "Database");
+    form->showDockedName(true);
+    EXPECT_TRUE(dockedName->isVisible());
+    EXPECT_FALSE(strip->isVisible());
+    int filterOpened = 0;
+    filterScript = [&](frmDBFilter &dialog) {
+        ++filterOpened;
+        dialog.findChild<QPushButton *>("Command2(1)")->click();
+    };
+    dockedName->click();
+    EXPECT_EQ(filterOpened, 1);
+}
+
+TEST_F(DvcDatabaseChrome, TheViewMenuGroupsTheTree) {
+    form->RefreshProductFamily();
+    form->findChild<QAction *>("mnuViewSortByChoice(1)")->trigger();
+    EXPECT_EQ(form->intSortBy, 1);
+    EXPECT_GT(tree->topLevelItem(0)->childCount(), 0);
+    form->findChild<QAction *>("mnuViewSortByChoice(0)")->trigger();
+    EXPECT_EQ(form->intSortBy, 0);
 }
 
 } // namespace

@@ -186,6 +186,12 @@ TEST_F(HelperWindows, UniquePosition) {
     c.form.move(100, 100);
     helper(2).UniquePosition();
     EXPECT_EQ(c.form.pos(), QPoint(125, 125));
+    // At the screen's right edge the step stays on the screen.
+    const QRect screen = c.form.screen()->availableGeometry();
+    a.form.move(screen.right() + 1 - a.form.width(), 100);
+    c.form.move(a.form.pos());
+    helper(2).UniquePosition();
+    EXPECT_EQ(c.form.pos(), QPoint(a.form.x(), 125));
 }
 
 TEST_F(HelperWindows, LayoutStringsOnLiveWindows) {
