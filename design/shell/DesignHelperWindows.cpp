@@ -1,9 +1,11 @@
 #include "design/shell/DesignHelperWindows.h"
 
+#include "design/dialogs/frmPicChoice.h"
 #include "design/palettes/cDatabaseWindow.h"
 #include "design/palettes/frmDvcDatabase.h"
 #include "design/shell/modKVDesign.h"
 #include "foundation/Log.h"
+#include "foundation/Settings.h"
 
 namespace kvdesign {
 
@@ -86,6 +88,18 @@ void DesignMenuNeighbours::show(ToolWindow window) {
 
 void DesignMenuNeighbours::unload(ToolWindow window) {
     m_program.toolWindows.unload(window);
+}
+
+// Edit > Pictures: one browser at a time, modeless over the main window.
+void DesignMenuNeighbours::ShowPictureBrowser() {
+    if (!m_pictureBrowser) {
+        const kv::ProgramSettings &settings = kv::settings();
+        m_pictureBrowser =
+            new frmPicChoice(settings.strDeviceDatabasePath, settings.iconFolder, &m_program.MDIForm);
+        m_pictureBrowser->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_pictureBrowser->show();
+    m_pictureBrowser->activateWindow();
 }
 
 void DesignMenuNeighbours::NewDatabaseWindow() {

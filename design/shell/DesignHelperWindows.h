@@ -8,8 +8,11 @@
 #include "design/shell/MenuNeighbours.h"
 #include "design/shell/ShellParts.h"
 
+#include <QPointer>
+
 namespace kvdesign {
 
+class frmPicChoice;
 class modKVDesign;
 
 class DesignHelperWindows : public HelperWindows {
@@ -49,10 +52,12 @@ public:
     void setRolledUp(ToolWindow window, bool rolledUp) override;
     void show(ToolWindow window) override;
     void unload(ToolWindow window) override;
+    void ShowPictureBrowser() override;
     void NewDatabaseWindow() override;
 
 private:
     modKVDesign &m_program;
+    QPointer<frmPicChoice> m_pictureBrowser;
 };
 
 } // namespace kvdesign

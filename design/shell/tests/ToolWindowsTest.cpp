@@ -47,6 +47,9 @@ TEST_F(ToolWindowsTest, TheViewMenuOpensAndClosesThemAndTheSheetsReachThemWhileL
     ASSERT_TRUE(tools().loaded(ToolWindow::SheetNotes));
     EXPECT_EQ(program->sheets.sheetNotes, tools().sheetNotes());
     EXPECT_EQ(program->helpers->loadedForms().first(), tools().sheetNotes());
+
+    program->menus.DispatchCommand(QStringLiteral("miEditPictures"));
+    EXPECT_NE(form().findChild<QWidget *>(QStringLiteral("frmPicChoice")), nullptr);
 }
 
 TEST_F(ToolWindowsTest, ALayoutSavedInOneRunBringsThemBackInTheNext) {

@@ -1,0 +1,256 @@
+#include "design/dialogs/frmPicChoice.h"
+
+#include "foundation/Log.h"
+#include "foundation/TraceGuard.h"
+#include "foundation/modResource.h"
+#include "platform/controls/ControlDrag.h"
+#include "platform/dao/Database.h"
+#include "platform/vb/VbError.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDrag>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace kvdesign {
+
+namespace {
+
+constexpr int picChoiceCell = 32; // pixels: 480 twips
+
+QLabel *picChoiceImage(QWidget *parent, const QString &name, QObject *filter) {
+    auto *image = new QLabel(parent);
+    image->setObjectName(name);
+    image->setFixedSize(picChoiceCell, picChoiceCell);
+    image->setScaledContents(true);
+    image->setFrameShape(QFrame::Box);
+    image->installEventFilter(filter);
+    return image;
+}
+
+void picChoiceShow(QLabel *image, const QImage &picture) {
+    image->setPixmap(picture.isNull() ? QPixmap() : QPixmap::fromImage(picture));
+    image->setEnabled(!picture.isNull());
+}
+
+} // namespace
+
+frmPicChoice::frmPicChoice(const QString &deviceDatabase, const QString &iconFolder, QWidget *parent)
+    : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("frmPicChoice"));
+    setWindowTitle(kv::LoadResText(3085));
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+
+    auto *database = new QWidget;
+    auto *grid = new QGridLayout(database);
+    for (int i = 0; i < databasePageSize; ++i) {
+        Image1 << picChoiceImage(database, QStringLiteral("Image1_%1").arg(i), this);
+        grid->addWidget(Image1.last(), i / 9, i % 9);
+    }
+    Command2 = new QPushButton(kv::LoadResText(3083), database);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    grid->addWidget(Command2, 3, 0, 1, 9);
+    connect(Command2, &QPushButton::clicked, this, [this] {
+        kv::RunTraced({u"FRMPICCHOICE", u"+Command2_Click"}, [this] { populate_images(); });
+    });
+
+    auto *disk = new QWidget;
+    auto *diskLayout = new QGridLayout(disk);
+    Drive1 = new QComboBox(disk);
+    Drive1->setObjectName(QStringLiteral("Drive1"));
+    Drive1->addItems(m_folders.drives());
+    Dir1 = new QListWidget(disk);
+    Dir1->setObjectName(QStringLiteral("Dir1"));
+    File2 = new QListWidget(disk);
+    File2->setObjectName(QStringLiteral("File2"));
+    File2->hide();
+    File2->viewport()->installEventFilter(this);
+    Option1[0] = new QRadioButton(kv::LoadResText(3080), disk);
+    Option1[1] = new QRadioButton(kv::LoadResText(3079), disk);
+    Option1[0]->setObjectName(QStringLiteral("Option1_0"));
+    Option1[1]->setObjectName(QStringLiteral("Option1_1"));
+    Option1[0]->setChecked(true);
+    Picture3 = new QWidget(disk);
+    Picture3->setObjectName(QStringLiteral("Picture3"));
+    auto *cells = new QGridLayout(Picture3);
+    for (int i = 0; i < diskPageSize; ++i) {
+        imgDisk << picChoiceImage(Picture3, QStringLiteral("imgDisk_%1").arg(i), this);
+        imgDisk.last()->setFixedSize(48, 48);
+        cells->addWidget(imgDisk.last(), i / 5, i % 5);
+    }
+    Command3 = new QPushButton(kv::LoadResText(3082), disk);
+    Command3->setObjectName(QStringLiteral("Command3"));
+    Command3->setEnabled(false);
+    Label1 = new QLabel(disk);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->hide();
+    diskLayout->addWidget(Drive1, 0, 0);
+    diskLayout->addWidget(Dir1, 1, 0, 3, 1);
+    diskLayout->addWidget(Option1[0], 0, 1);
+    diskLayout->addWidget(Option1[1], 0, 2);
+    diskLayout->addWidget(Label1, 1, 1, 1, 2);
+    diskLayout->addWidget(Picture3, 2, 1, 1, 2);
+    diskLayout->addWidget(File2, 2, 1, 1, 2);
+    diskLayout->addWidget(Command3, 3, 1, 1, 2);
+    connect(Drive1, &QComboBox::textActivated, this, [this](const QString &drive) {
+        kv::RunTraced({u"FRMPICCHOICE", u"+Drive1_Change"}, [&] {
+            if (m_folders.changeDrive(drive))
+                Dir1_Change(m_folders.folder());
+        });
+    });
+    connect(Dir1, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
+        kv::RunTraced({u"FRMPICCHOICE", u"+Dir1_Change"},
+                      [&] { Dir1_Change(m_folders.folder() + QLatin1Char('/') + item->text()); });
+    });
+    connect(Command3, &QPushButton::clicked, this, [this] {
+        kv::RunTraced({u"FRMPICCHOICE", u"+Command3_Click"},
+                      [this] { intNextDiskPicture = populate_disk_images(intNextDiskPicture); });
+    });
+    for (int i : {0, 1})
+        connect(Option1[i], &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
+
+    auto *clipboard = new QGroupBox(kv::LoadResText(3081));
+    clipboard->setObjectName(QStringLiteral("Frame1"));
+    auto *clipLayout = new QHBoxLayout(clipboard);
+    for (int i = 0; i < 4; ++i) {
+        ClipboardImage << picChoiceImage(clipboard, QStringLiteral("ClipboardImage_%1").arg(i), this);
+        ClipboardImage.last()->setFixedSize(64, 64);
+        clipLayout->addWidget(ClipboardImage.last());
+    }
+    SSTab1->addTab(database, kv::LoadResText(4033));
+    SSTab1->addTab(disk, kv::LoadResText(4034));
+    SSTab1->addTab(clipboard, kv::LoadResText(4035));
+
+    auto *done = new QPushButton(kv::LoadResText(3078), this);
+    done->setObjectName(QStringLiteral("Command1_0"));
+    done->setDefault(true);
+    connect(done, &QPushButton::clicked, this, &QWidget::close);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(SSTab1);
+    layout->addWidget(done, 0, Qt::AlignRight);
+
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { NewClipboardData(); });
+    NewClipboardData();
+    Dir1_Change(iconFolder);
+    try {
+        m_db = std::make_unique<dao::Database>(dao::OpenDatabase(deviceDatabase, false, true));
+        m_databasePictures = std::make_unique<DatabasePictures>(*m_db);
+    } catch (const vb::VbError &e) {
+        kv::LogMessage(QStringLiteral("picture browser: no device database pictures: ") + e.description());
+    }
+    populate_images();
+}
+
+frmPicChoice::~frmPicChoice() = default;
+
+void frmPicChoice::populate_images() {
+    const QList<qint64> page = m_databasePictures ? m_databasePictures->nextPage() : QList<qint64>{};
+    for (int i = 0; i < databasePageSize; ++i) {
+        const qint64 id = i < page.size() ? page[i] : 0;
+        picChoiceShow(Image1[i], id ? m_databasePictures->picture(id) : QImage());
+        Image1[i]->setProperty("pictureId", id);
+    }
+}
+
+int frmPicChoice::populate_disk_images(int start) {
+    const DiskPage page = diskPage(m_folders.files(), start);
+    Command3->setEnabled(page.more);
+    for (int i = 0; i < diskPageSize; ++i) {
+        const QString file = page.cells[i];
+        const QImage picture =
+            file.isEmpty() ? QImage() : loadBrowserPicture(kv::withTrailingSlash(m_folders.folder()) + file);
+        picChoiceShow(imgDisk[i], picture);
+        imgDisk[i]->setProperty("fileName", picture.isNull() ? QString() : file);
+    }
+    return page.next;
+}
+
+void frmPicChoice::Dir1_Change(const QString &folder) {
+    if (!m_folders.openFolder(folder))
+        return;
+    m_visibleFiles.openFolder(m_folders.folder());
+    Dir1->clear();
+    Dir1->addItems(m_folders.subfolders());
+    Drive1->setCurrentText(m_folders.drive());
+    File2->clear();
+    File2->addItems(m_visibleFiles.files());
+    if (Option1[0]->isChecked())
+        intNextDiskPicture = populate_disk_images(0);
+}
+
+void frmPicChoice::Option1_Click(int index) {
+    const bool pictures = index == 0;
+    Picture3->setVisible(pictures);
+    Command3->setVisible(pictures);
+    File2->setVisible(!pictures);
+    if (pictures)
+        intNextDiskPicture = populate_disk_images(0);
+}
+
+void frmPicChoice::NewClipboardData() {
+    kv::LogTrace(QStringLiteral("just got new clipboard data!"));
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    // A format that is absent leaves its image as it was.
+    if (data && data->hasImage()) {
+        const QImage picture = qvariant_cast<QImage>(data->imageData());
+        if (!picture.isNull())
+            ClipboardImage[0]->setPixmap(QPixmap::fromImage(picture));
+    }
+    ClipboardImage[0]->setEnabled(true);
+}
+
+void frmPicChoice::startPictureDrag(QLabel *image) {
+    if (!image->isEnabled() || image->pixmap().isNull())
+        return;
+    auto *drag = new QDrag(this);
+    drag->setMimeData(
+        controls::startControlDrag({objectName(), image->objectName(), image->pixmap().toImage()}));
+    drag->setPixmap(image->pixmap().scaled(32, 32));
+    drag->exec(Qt::CopyAction);
+    controls::endControlDrag();
+    Label1->hide();
+}
+
+void frmPicChoice::startFileDrag() {
+    const QListWidgetItem *item = File2->currentItem();
+    if (!item)
+        return;
+    auto *drag = new QDrag(this);
+    drag->setMimeData(controls::startControlDrag(
+        {objectName(), File2->objectName(), kv::withTrailingSlash(m_visibleFiles.folder()) + item->text()}));
+    drag->exec(Qt::CopyAction);
+    controls::endControlDrag();
+}
+
+bool frmPicChoice::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() != QEvent::MouseButtonPress ||
+        static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
+        return QWidget::eventFilter(watched, event);
+    if (watched == File2->viewport()) {
+        File2->setCurrentItem(File2->itemAt(static_cast<QMouseEvent *>(event)->position().toPoint()));
+        kv::RunTraced({u"FRMPICCHOICE", u"+File2_MouseDown"}, [this] { startFileDrag(); });
+        return true;
+    }
+    auto *image = qobject_cast<QLabel *>(watched);
+    if (!image || !(Image1.contains(image) || imgDisk.contains(image) || ClipboardImage.contains(image)))
+        return QWidget::eventFilter(watched, event);
+    if (imgDisk.contains(image)) {
+        Label1->setText(image->property("fileName").toString());
+        Label1->setVisible(!Label1->text().isEmpty());
+    }
+    kv::RunTraced({u"FRMPICCHOICE", u"+Image_MouseDown"}, [&] { startPictureDrag(image); });
+    return true;
+}
+
+} // namespace kvdesign

@@ -1,0 +1,66 @@
+// frmPicChoice.h - the picture browser: pictures of the device database, of a folder on
+// disk and of the clipboard, dragged from here onto devices and collections.
+#pragma once
+
+#include "design/dialogs/PictureBrowserPages.h"
+#include "foundation/FolderChooser.h"
+
+#include <QWidget>
+#include <memory>
+
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace dao {
+class Database;
+}
+
+namespace kvdesign {
+
+class frmPicChoice : public QWidget {
+public:
+    // deviceDatabase: the file of the "pictures" table; iconFolder: the first folder shown.
+    frmPicChoice(const QString &deviceDatabase, const QString &iconFolder, QWidget *parent = nullptr);
+    ~frmPicChoice() override;
+
+    int intNextDiskPicture = 0;
+
+    void populate_images();
+    // Fills the 15 disk cells from start; returns where the next page starts.
+    int populate_disk_images(int start);
+    void Dir1_Change(const QString &folder);
+    void Option1_Click(int index);
+    void NewClipboardData();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void startPictureDrag(QLabel *image);
+    void startFileDrag();
+
+    std::unique_ptr<dao::Database> m_db;
+    std::unique_ptr<DatabasePictures> m_databasePictures;
+    kv::FolderChooser m_folders{pictureFilePatterns(), true};
+    kv::FolderChooser m_visibleFiles{pictureFilePatterns(), false};
+
+    QTabWidget *SSTab1;
+    QList<QLabel *> Image1;
+    QPushButton *Command2;
+    QComboBox *Drive1;
+    QListWidget *Dir1;
+    QListWidget *File2;
+    QRadioButton *Option1[2];
+    QWidget *Picture3;
+    QList<QLabel *> imgDisk;
+    QPushButton *Command3;
+    QLabel *Label1;
+    QList<QLabel *> ClipboardImage;
+};
+
+} // namespace kvdesign
