@@ -25,6 +25,16 @@ void noArguments(int kind, const QVariantList &args) {
         vb::raise(vb::Err::WrongArgumentCount);
 }
 
+// A device property of an item's kind-specific object, read or written by name.
+QVariant actualMember(ItemActual &actual, const QString &name, int kind, const QVariantList &args) {
+    noArguments(kind, args);
+    if (kind == kindLet) {
+        actual.SetMember(name, args.last());
+        return {};
+    }
+    return actual.Member(name);
+}
+
 // The field groups by the index AutomationObjects::fieldGroup takes.
 kvf::DeviceFieldGroup groupOf(const kvf::FrameworkDevice &device, int group) {
     switch (group) {
@@ -166,13 +176,7 @@ public:
             raiseLacks(QStringLiteral("UData"));
         });
         otherMembers([this](const QString &name, int kind, const QVariantList &args) {
-            noArguments(kind, args);
-            const auto actual = liveTarget(m_actual);
-            if (kind == kindLet) {
-                actual->SetMember(name, args.last());
-                return QVariant();
-            }
-            return actual->Member(name);
+            return actualMember(*liveTarget(m_actual), name, kind, args);
         });
     }
     bool targetGone() const override { return m_actual.expired(); }
@@ -214,6 +218,15 @@ public:
         for (const auto &[name, read] : geometry)
             getProperty(QLatin1String(name), [this, read] { return (liveTarget(m_item).get()->*read)(); });
         method(QStringLiteral("Center"), [this](float x, float y) { liveTarget(m_item)->Center(x, y); });
+        // The device properties of its kind-specific object, so that a client that only
+        // writes them needs no round trip for objActual.
+        otherMembers([this](const QString &name, int kind, const QVariantList &args) {
+            const std::shared_ptr<ItemActual> actual = liveTarget(m_item)->objActualPtr();
+            if (!actual)
+                vb::raise(vb::Err::NoSuchMember,
+                          QStringLiteral("cScreenObject has no member <%1>.").arg(name));
+            return actualMember(*actual, name, kind, args);
+        });
     }
     bool targetGone() const override { return m_item.expired(); }
 

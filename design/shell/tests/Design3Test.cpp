@@ -113,6 +113,8 @@ TEST_F(Design3Test, AClientWalksFromAnItemToItsFrameworkDeviceAndWritesIt) {
     device->invoke(QStringLiteral("UData"), kindLet, {3, "fourth field"});
     EXPECT_EQ(actual->invoke(QStringLiteral("deviceIdentifier"), kindGet, {}).toString(), "Core router");
     EXPECT_EQ(actual->invoke(QStringLiteral("SerialNumber"), kindGet, {}).toString(), "SN-4711");
+    EXPECT_EQ(item->invoke(QStringLiteral("SerialNumber"), kindGet, {}).toString(), "SN-4711")
+        << "an item offers its surrogate's properties";
     EXPECT_DOUBLE_EQ(actual->invoke(QStringLiteral("Price"), kindGet, {}).toDouble(), 12.5);
     EXPECT_EQ(actual->invoke(QStringLiteral("UData"), kindGet, {4}).toString(), "fourth field")
         << "the surrogate counts the user fields from 1";
@@ -137,6 +139,7 @@ TEST_F(Design3Test, AClientWalksFromAnItemToItsFrameworkDeviceAndWritesIt) {
         {"a device lacks the member", device, "Colour", kindGet, {}, 438},
         {"a field group lacks the member", asset, "deviceIdentifier", kindLet, {"x"}, 438},
         {"a surrogate lacks the member", actual, "Colour", kindGet, {}, 438},
+        {"an item lacks the member", item, "Colour", kindLet, {1}, 438},
         {"a device is not a combined device", actual, "PrimaryDevice", kindGet, {}, 438},
         {"a user field past the tenth", device, "UData", kindGet, {10}, 438},
         {"a surrogate's user field past the tenth", actual, "UData", kindGet, {11}, 9},

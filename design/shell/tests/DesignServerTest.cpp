@@ -1,9 +1,9 @@
 // DesignServerTest.cpp - a client process drives kvdesign, started by D-Bus activation
 // on the test's own bus, as the device import wizard does: it opens a new design, reads
 // the size of its first window, adds devices by device-database row and saves.
+#include "design/shell/tests/DesignInstallation.h"
 #include "platform/automation/Object.h"
 #include "platform/automation/testbus/PrivateBus.h"
-#include "platform/common/SuiteVersion.h"
 #include "platform/framework/FrameworkDesignSheet.h"
 #include "platform/framework/KFWCollection.h"
 #include "platform/framework/KVFramework.h"
@@ -28,25 +28,10 @@ namespace {
 
 const QString kDesign3 = QStringLiteral("KVDesign.design3");
 
-// The installation kvdesign starts from: the common library's configuration with the
-// sample device database and this build's version.
-void configureInstallation() {
-    const QString winDir = QString::fromLocal8Bit(qgetenv("KV_WINDIR"));
-    QFile config(winDir + QStringLiteral("/KVCOMM.INI"));
-    ASSERT_TRUE(config.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    const QString version = QStringLiteral("%1.%2.%3")
-                                .arg(kvcomm::kVersionMajor)
-                                .arg(kvcomm::kVersionMinor)
-                                .arg(kvcomm::kVersionRevision);
-    config.write(QStringLiteral("[Installation]\nDevice Database=%1\nLast Revision=%2\nCode Revision=%2.0\n")
-                     .arg(kvtest::sampleDeviceDatabase(), version)
-                     .toUtf8());
-}
-
 class DesignServer : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        configureInstallation();
+        ASSERT_TRUE(kvshelltest::configureDesignInstallation());
         PrivateBus::passEnvironmentToActivatedServers();
     }
 };
