@@ -1,6 +1,8 @@
 // AnswerProvider.cpp - the installed answer provider and the scripted one.
 #include "foundation/AnswerProvider.h"
 
+#include "foundation/Log.h"
+
 namespace kv {
 
 namespace {
@@ -62,6 +64,11 @@ UserAnswer ScriptedAnswers::answer(const Question &question) {
     UserAnswer next = std::move(m_queue.front());
     m_queue.pop_front();
     return next;
+}
+
+UserAnswer LoggedAnswers::answer(const Question &question) {
+    LogMessage(QStringLiteral("message box: ") + question.prompt);
+    return UserAnswer::escape();
 }
 
 } // namespace kv

@@ -78,4 +78,16 @@ private:
     QList<Question> m_asked;
 };
 
+// For a server that no user may be watching (a test hook): every question is written
+// to the log ("message box: " and the prompt) and answered as Esc answers it, so the
+// program never waits on a dialog. Installed for its own lifetime.
+class LoggedAnswers : public AnswerProvider {
+public:
+    LoggedAnswers() : m_installed(this) {}
+    UserAnswer answer(const Question &question) override;
+
+private:
+    ScopedAnswerProvider m_installed;
+};
+
 } // namespace kv

@@ -18,6 +18,11 @@ namespace kvdesign {
 
 class modKVDesign;
 
+// The test hook of kvdesign as a server, off unless the environment variable
+// KVDESIGN_TEST_ANSWERS is set: message boxes go to the log and are answered as Esc
+// answers them (No where a box has Yes and No), so a test's server never waits on one.
+inline constexpr char kTestAnswersVariable[] = "KVDESIGN_TEST_ANSWERS";
+
 // The program's automation side: its clients and the objects they hold.
 class DesignAutomation : public AutomationClients {
 public:

@@ -6,6 +6,7 @@
 #include "platform/automation/Server.h"
 
 #include "design/dialogs/FrameworkWindows.h"
+#include "foundation/AnswerProvider.h"
 #include "foundation/AskQuestion.h"
 #include "foundation/ClipboardFormats.h"
 #include "foundation/Log.h"
@@ -32,6 +33,7 @@
 #include <QSysInfo>
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <unistd.h>
 
 namespace kvdesign {
@@ -236,6 +238,10 @@ int Main(int argc, char **argv) {
     kv::setProgramVersion(kvcomm::kVersionMajor, kvcomm::kVersionMinor, kvcomm::kVersionRevision);
     SetApplicationTitle();
     kv::LogMessage(QStringLiteral("application starting at ") + QDateTime::currentDateTime().toString());
+
+    std::optional<kv::LoggedAnswers> testAnswers;
+    if (qEnvironmentVariableIsSet(kTestAnswersVariable))
+        testAnswers.emplace();
 
     QStringList arguments = QCoreApplication::arguments().mid(1);
     const bool automation = automation::isAutomationStart(arguments);

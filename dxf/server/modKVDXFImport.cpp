@@ -24,19 +24,6 @@ namespace kvdxf {
 
 using modKVDXFImport::kTestLeaveVariable;
 
-// The test hook's message boxes: written to the log and answered as Esc answers them.
-class ImportServer::LoggedAnswers : public kv::AnswerProvider {
-public:
-    LoggedAnswers() : m_installed(this) {}
-    kv::UserAnswer answer(const kv::Question &question) override {
-        kv::LogMessage(QStringLiteral("message box: ") + question.prompt);
-        return kv::UserAnswer::escape();
-    }
-
-private:
-    kv::ScopedAnswerProvider m_installed;
-};
-
 namespace {
 
 QString testLeave() {
@@ -86,7 +73,7 @@ frmImport *ImportServer::loadViewer(const QString &dxfFile) {
     if (m_viewer)
         return m_viewer.data();
     if (qEnvironmentVariableIsSet(kTestLeaveVariable) && !m_loggedAnswers)
-        m_loggedAnswers = std::make_unique<LoggedAnswers>();
+        m_loggedAnswers = std::make_unique<kv::LoggedAnswers>();
     ViewerStart start;
     start.byAutomation = m_byAutomation;
     start.dxfFile = dxfFile;

@@ -13,6 +13,10 @@
 #include <memory>
 #include <optional>
 
+namespace kv {
+class LoggedAnswers;
+}
+
 namespace kvdxf {
 
 class DXF;
@@ -54,7 +58,6 @@ public:
     std::function<void()> onUnloaded;
 
 private:
-    class LoggedAnswers;
     void answerCaller();
 
     bool m_byAutomation;
@@ -62,7 +65,7 @@ private:
     QMetaObject::Connection m_viewerGone;
     const DXF *m_caller = nullptr;
     std::optional<automation::DeferredReply> m_reply;
-    std::unique_ptr<LoggedAnswers> m_loggedAnswers;
+    std::unique_ptr<kv::LoggedAnswers> m_loggedAnswers; // the test hook's
 };
 
 namespace modKVDXFImport {

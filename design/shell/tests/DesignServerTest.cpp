@@ -4,6 +4,7 @@
 #include "design/shell/tests/DesignInstallation.h"
 #include "platform/automation/Object.h"
 #include "platform/automation/testbus/PrivateBus.h"
+#include "platform/common/Log.h"
 #include "platform/framework/FrameworkDesignSheet.h"
 #include "platform/framework/KFWCollection.h"
 #include "platform/framework/KVFramework.h"
@@ -33,6 +34,8 @@ protected:
     static void SetUpTestSuite() {
         ASSERT_TRUE(kvshelltest::configureDesignInstallation());
         PrivateBus::passEnvironmentToActivatedServers();
+        PrivateBus::setActivationEnvironment(
+            {{QStringLiteral("KVDESIGN_TEST_ANSWERS"), QStringLiteral("1")}});
     }
 };
 
@@ -190,4 +193,40 @@ TEST_F(DesignServer, DeviceDataWrittenThroughTheWalkIsInTheSavedFile) {
         }
     }
     saved->CloseSheet(false);
+}
+
+namespace {
+
+// The lines of the server's message boxes in the suite's log.
+QStringList loggedMessageBoxes() {
+    QFile log(kvcomm::KVLogFilePath());
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    QStringList boxes;
+    for (const QString &line : QString::fromUtf8(log.readAll()).split(QLatin1Char('\n')))
+        if (line.contains(QLatin1String("message box: ")))
+            boxes.append(line);
+    return boxes;
+}
+
+} // namespace
+
+TEST_F(DesignServer, AServerStartedByTheBusAnswersItsOwnMessageBoxesAndCarriesOn) {
+    Object design3 = CreateObject(kDesign3);
+    Object window = design3.call("OpenNewDesign").value<Object>().get("SheetWindows", {1}).value<Object>();
+    const qsizetype before = loggedMessageBoxes().size();
+
+    EXPECT_TRUE(window.call("AddNewDeviceByRowID", {987654, 1000, 1000}).value<Object>().isNothing());
+    QStringList boxes = loggedMessageBoxes().mid(before);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].contains(QLatin1String("Error creating device from Database using row <987654>")))
+        << boxes[0].toStdString();
+
+    QTemporaryDir folder;
+    EXPECT_TRUE(design3.call("OpenDesign", {folder.filePath(QStringLiteral("missing.kds"))})
+                    .value<Object>()
+                    .isNothing());
+    EXPECT_TRUE(design3.call("OpenDesign", {folder.path()}).value<Object>().isNothing());
+    EXPECT_FALSE(window.call("AddNewDeviceByRowID", {1, 1000, 1000}).value<Object>().isNothing())
+        << "the server carries on";
 }

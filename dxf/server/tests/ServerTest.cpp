@@ -27,23 +27,12 @@ namespace {
 
 const QString kDXF = QStringLiteral("KVDXFImport.DXF");
 
-// Sets variables of servers that the bus starts from now on.
-void setActivationEnvironment(const QMap<QString, QString> &values) {
-    qDBusRegisterMetaType<QMap<QString, QString>>();
-    QDBusMessage update = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("UpdateActivationEnvironment"));
-    update << QVariant::fromValue(values);
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(update);
-    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << qPrintable(reply.errorMessage());
-}
-
 class DxfServer : public ::testing::Test {
 protected:
     // How the server's test hook leaves the viewer ("return", "cancel", "close", "stay").
     // `temporaryFolder` replaces the servers' TMPDIR when given.
     void leaveViewerBy(const QString &how, const QString &temporaryFolder = {}) {
-        setActivationEnvironment(
+        PrivateBus::setActivationEnvironment(
             {{QStringLiteral("KVDXF_TEST_LEAVE"), how},
              {QStringLiteral("TMPDIR"),
               temporaryFolder.isEmpty() ? qEnvironmentVariable("TMPDIR") : temporaryFolder}});

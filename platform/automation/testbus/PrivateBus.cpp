@@ -85,16 +85,20 @@ PrivateBus::~PrivateBus() {
 }
 
 void PrivateBus::passEnvironmentToActivatedServers() {
-    qDBusRegisterMetaType<QMap<QString, QString>>();
     QMap<QString, QString> environment;
     for (const char *name : {"KV_WINDIR", "KV_RUNDIR", "KV_LANG", "TMPDIR", "XDG_DATA_HOME",
                              "QT_QPA_PLATFORM", "KV_AUTOMATION_IDLE_MS"})
         if (qEnvironmentVariableIsSet(name))
             environment.insert(QString::fromLatin1(name), qEnvironmentVariable(name));
+    setActivationEnvironment(environment);
+}
+
+void PrivateBus::setActivationEnvironment(const QMap<QString, QString> &values) {
+    qDBusRegisterMetaType<QMap<QString, QString>>();
     QDBusMessage update = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("UpdateActivationEnvironment"));
-    update << QVariant::fromValue(environment);
+    update << QVariant::fromValue(values);
     const QDBusMessage reply = QDBusConnection::sessionBus().call(update);
     if (reply.type() != QDBusMessage::ReplyMessage)
         qFatal("The test bus refused the activation environment: %s", qPrintable(reply.errorMessage()));

@@ -3,6 +3,7 @@
 // here and no test ever reaches a user's bus or leaves a server running.
 #pragma once
 
+#include <QMap>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,8 @@ public:
     // activated server runs in the test's private folders. A variable once passed stays
     // passed: set it to an empty value to take it back.
     static void passEnvironmentToActivatedServers();
+    // Sets variables of the servers the bus starts from now on (a test hook's, say).
+    static void setActivationEnvironment(const QMap<QString, QString> &values);
 
     // The process id of the process that owns a bus name (0 when none does).
     static qint64 ownerPid(const QString &busName);
