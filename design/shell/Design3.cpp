@@ -61,6 +61,16 @@ Design3::Design3(DesignAutomation &automation)
         return m_automation.objects.window(design ? design->SheetWindows.Find(window->ID()).value_or(nullptr)
                                                   : nullptr);
     });
+    getProperty(QStringLiteral("FrameWork"), [this] { return m_automation.objects.framework(); });
+    getProperty(QStringLiteral("ProtocolFactory"), [this, &p]() -> automation::DispatchPtr {
+        try {
+            return m_automation.objects.protocolFactory(p.framework.CurrentSheet());
+        } catch (const vb::VbError &e) {
+            kv::LogTrace(QStringLiteral("no protocol factory: ") + e.description());
+            return nullptr;
+        }
+    });
+    getProperty(QStringLiteral("DesignSheets"), [this] { return m_automation.objects.designSheets(); });
     letProperty(QStringLiteral("Locked"), [&p](bool locked) { p.MDIForm.LockApplication(locked); });
     getProperty(QStringLiteral("Locked"), [&p] { return p.MDIForm.GetLocked(); });
     letProperty(QStringLiteral("CallerName"), [&p](const QString &name) {

@@ -1,6 +1,8 @@
 // DesignObjects.cpp - the automation wrappers of designs, sheet windows and items.
 #include "design/shell/DesignObjects.h"
 
+#include "design/shell/AutomationServices.h"
+
 #include "design/sheet/cDesignSheet.h"
 #include "design/sheet/cSheetWindow.h"
 #include "design/shell/ObjectWrapper.h"
@@ -9,6 +11,13 @@
 namespace kvdesign {
 
 namespace {
+
+// An item of a collection by its key (a text) or its position from 1; error 9 for neither.
+template <class T> T itemByKeyOrPosition(const vb::Collection<T> &collection, const QVariant &index) {
+    if (index.typeId() == QMetaType::QString)
+        return collection.Item(index.toString());
+    return collection.Item(vb::CLng(index));
+}
 
 class SheetWindowWrapper : public ObjectWrapper {
 public:
@@ -28,6 +37,15 @@ public:
             const auto window = liveTarget(m_window);
             return objects.item(
                 AutomationObjects::itemOf(*window, window->AddNewDevice(maker, part, x, y, size)));
+        });
+        method(QStringLiteral("AddNewCollection"),
+               [this, &objects](const QString &labelTop, float x, float y) {
+                   const auto window = liveTarget(m_window);
+                   return objects.item(AutomationObjects::itemOf(
+                       *window, objects.services().AddNewCollection(*window, labelTop, x, y)));
+               });
+        method(QStringLiteral("BmpToFile"), [this, &objects](std::optional<bool> showMediaHandles) {
+            return objects.services().BmpToFile(*liveTarget(m_window), showMediaHandles.value_or(false));
         });
         method(QStringLiteral("IsDeviceOnSheet"),
                [this](const QString &identifier, const QString &mac, const QString &ip) {
@@ -61,10 +79,7 @@ public:
     bool targetGone() const override { return m_design.expired(); }
 
     std::shared_ptr<cSheetWindow> windowAt(const QVariant &index) const {
-        const auto design = liveTarget(m_design);
-        if (index.typeId() == QMetaType::QString)
-            return design->SheetWindows.Item(index.toString());
-        return design->SheetWindows.Item(vb::CLng(index));
+        return itemByKeyOrPosition(liveTarget(m_design)->SheetWindows, index);
     }
 
 private:
@@ -84,6 +99,11 @@ public:
         });
         getProperty(QStringLiteral("strFileName"), [this] { return liveTarget(m_design)->strFileName(); });
         getProperty(QStringLiteral("ID"), [this] { return liveTarget(m_design)->ID(); });
+        getProperty(QStringLiteral("TopSheet"),
+                    [this, &objects] { return objects.window(liveTarget(m_design)->TopSheet()); });
+        method(QStringLiteral("CreateReportExport"), [this, &objects](const QString &fileName) {
+            return objects.services().CreateReportExport(*liveTarget(m_design), fileName);
+        });
         method(QStringLiteral("SaveDesignSheet"), [this](const QString &fileName) {
             const auto design = liveTarget(m_design);
             const bool saved = design->SaveDesignSheet(fileName);
@@ -99,7 +119,41 @@ private:
     std::weak_ptr<cDesignSheet> m_design;
 };
 
+// The open designs in the order they were opened: Item by key (the design's ID) or
+// position, also as the default member's argument, and Count.
+class DesignSheetsWrapper : public ObjectWrapper {
+public:
+    DesignSheetsWrapper(AutomationObjects &objects, SheetContext &sheets)
+        : ObjectWrapper(QStringLiteral("DesignSheets")) {
+        getProperty(QStringLiteral("Count"), [&sheets] { return vb::Long(sheets.DesignSheets.Count()); });
+        const auto item = [&objects, &sheets](const QVariant &index) {
+            return objects.design(itemByKeyOrPosition(sheets.DesignSheets, index));
+        };
+        method(QStringLiteral("Item"), item);
+        getProperty(QStringLiteral("Item"), item);
+    }
+    bool targetGone() const override { return false; }
+};
+
+// The defaults of the members other parts carry out.
+AutomationServices &defaultServices() {
+    static AutomationServices services;
+    return services;
+}
+
 } // namespace
+
+AutomationObjects::AutomationObjects(modKVDesign &program)
+    : m_program(program), m_services(&defaultServices()) {}
+
+void AutomationObjects::setServices(AutomationServices *services) {
+    m_services = services ? services : &defaultServices();
+}
+
+automation::DispatchPtr AutomationObjects::designSheets() {
+    return wrapperFor(&m_program.sheets, Kind::DesignSheets,
+                      [&] { return std::make_shared<DesignSheetsWrapper>(*this, m_program.sheets); });
+}
 
 automation::DispatchPtr AutomationObjects::wrapperFor(const void *target, Kind kind,
                                                       const std::function<automation::DispatchPtr()> &make,

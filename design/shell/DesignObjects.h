@@ -14,24 +14,33 @@
 #include <memory>
 
 namespace kvf {
+class FrameworkDesignSheet;
 class FrameworkDevice;
-}
+class FrameworkProtocol;
+} // namespace kvf
 
 namespace kvdesign {
 
 class cDesignSheet;
 class cSheetWindow;
 class cScreenObject;
+class AutomationServices;
 class ItemActual;
 class modKVDesign;
 
 class AutomationObjects {
 public:
-    explicit AutomationObjects(modKVDesign &program) : m_program(program) {}
+    explicit AutomationObjects(modKVDesign &program);
     modKVDesign &program() const { return m_program; }
+    // The members other parts of the program carry out (the defaults until one is set;
+    // not owned).
+    AutomationServices &services() const { return *m_services; }
+    void setServices(AutomationServices *services);
 
     // nullptr (Nothing) for nullptr.
     automation::DispatchPtr design(const std::shared_ptr<cDesignSheet> &design);
+    // The open designs (Design3.DesignSheets).
+    automation::DispatchPtr designSheets();
     automation::DispatchPtr sheetWindows(const std::shared_ptr<cDesignSheet> &design);
     automation::DispatchPtr window(const std::shared_ptr<cSheetWindow> &window);
     automation::DispatchPtr item(const std::shared_ptr<cScreenObject> &item);
@@ -43,15 +52,34 @@ public:
                                    const std::shared_ptr<kvf::FrameworkDevice> &device);
     automation::DispatchPtr fieldGroup(const std::shared_ptr<ItemActual> &owner,
                                        const std::shared_ptr<kvf::FrameworkDevice> &device, int group);
+    // The framework object, the protocol factory of a sheet (Nothing for a closed one)
+    // and one of its protocols.
+    automation::DispatchPtr framework();
+    automation::DispatchPtr protocolFactory(const std::shared_ptr<kvf::FrameworkDesignSheet> &sheet);
+    automation::DispatchPtr protocol(const std::shared_ptr<kvf::FrameworkDesignSheet> &sheet,
+                                     const std::shared_ptr<kvf::FrameworkProtocol> &protocol);
     // The shared pointer of a window's item.
     static std::shared_ptr<cScreenObject> itemOf(cSheetWindow &window, cScreenObject *item);
 
 private:
-    enum class Kind { Design, SheetWindows, Window, Item, Actual, Device, FieldGroup };
+    enum class Kind {
+        Design,
+        DesignSheets,
+        SheetWindows,
+        Window,
+        Item,
+        Actual,
+        Device,
+        FieldGroup,
+        Framework,
+        ProtocolFactory,
+        Protocol
+    };
     automation::DispatchPtr wrapperFor(const void *target, Kind kind,
                                        const std::function<automation::DispatchPtr()> &make, int part = 0);
 
     modKVDesign &m_program;
+    AutomationServices *m_services;
     // By the wrapped object's address, kind and part; a wrapper whose object went is replaced.
     struct Key {
         const void *target;

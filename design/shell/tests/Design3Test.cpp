@@ -5,6 +5,7 @@
 #include "design/shell/tests/ShellFixture.h"
 
 #include "design/model/States.h"
+#include "design/shell/AutomationServices.h"
 #include "design/shell/Design3.h"
 #include "foundation/modResource.h"
 #include "platform/vb/VbError.h"
@@ -161,4 +162,83 @@ TEST_F(Design3Test, AClientWalksFromAnItemToItsFrameworkDeviceAndWritesIt) {
         SCOPED_TRACE(target->className().toStdString());
         EXPECT_EQ(kvtest::errorOf([&] { target->invoke(QLatin1String(member), kindGet, {}); }), 91);
     }
+}
+
+namespace {
+
+// Records what the wrappers hand to the other parts of the program.
+class RecordingServices : public AutomationServices {
+public:
+    cScreenObject *AddNewCollection(cSheetWindow &, const QString &labelTop, float x, float y) override {
+        calls.append(QStringLiteral("AddNewCollection %1 %2 %3").arg(labelTop).arg(x).arg(y));
+        return nullptr;
+    }
+    QString BmpToFile(cSheetWindow &, bool showMediaHandles) override {
+        calls.append(QStringLiteral("BmpToFile %1").arg(showMediaHandles));
+        return QStringLiteral("/tmp/~KV1.tmp");
+    }
+    bool CreateReportExport(cDesignSheet &, const QString &fileName) override {
+        calls.append(QStringLiteral("CreateReportExport ") + fileName);
+        return true;
+    }
+    QStringList calls;
+};
+
+} // namespace
+
+TEST_F(Design3Test, TheOpenDesignsTheFrameworkAndItsProtocolsAreReachable) {
+    auto client = newClient();
+    const DispatchPtr first = object(client->invoke(QStringLiteral("OpenNewDesign"), kindCall, {}));
+    const DispatchPtr second = object(client->invoke(QStringLiteral("OpenNewDesign"), kindCall, {}));
+    const DispatchPtr designs = object(client->invoke(QStringLiteral("DesignSheets"), kindGet, {}));
+    ASSERT_TRUE(designs);
+    EXPECT_EQ(designs->invoke(QStringLiteral("Count"), kindGet, {}).toInt(), 2);
+    EXPECT_EQ(object(designs->invoke(QStringLiteral("Item"), kindCall, {1})), first);
+    EXPECT_EQ(object(designs->invoke(QStringLiteral("Item"), kindGet, {2})), second);
+    const QString key = second->invoke(QStringLiteral("ID"), kindGet, {}).toString();
+    EXPECT_EQ(object(designs->invoke(QStringLiteral("Item"), kindGet, {key})), second);
+    EXPECT_EQ(kvtest::errorOf([&] { designs->invoke(QStringLiteral("Item"), kindGet, {3}); }), 9);
+    EXPECT_EQ(object(first->invoke(QStringLiteral("TopSheet"), kindGet, {})),
+              object(first->invoke(QStringLiteral("SheetWindows"), kindGet, {"1"})));
+
+    EXPECT_TRUE(object(client->invoke(QStringLiteral("FrameWork"), kindGet, {})));
+    const DispatchPtr protocols = object(client->invoke(QStringLiteral("ProtocolFactory"), kindGet, {}));
+    ASSERT_TRUE(protocols);
+    const int top = protocols->invoke(QStringLiteral("TopLevelCount"), kindGet, {}).toInt();
+    EXPECT_GT(top, 1);
+    QStringList names;
+    for (DispatchPtr p = object(protocols->invoke(QStringLiteral("FirstEntity"), kindCall, {})); p;
+         p = object(protocols->invoke(QStringLiteral("NextEntity"), kindCall, {})))
+        names.append(p->invoke(QStringLiteral("Name"), kindGet, {}).toString());
+    EXPECT_EQ(names.size(), top - 1);
+    const DispatchPtr one = object(protocols->invoke(QStringLiteral("Protocol"), kindCall, {1}));
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->invoke(QStringLiteral("Name"), kindGet, {}).toString(), names.value(0));
+    EXPECT_FALSE(object(protocols->invoke(QStringLiteral("Protocol"), kindCall, {99})));
+
+    while (program->sheets.DesignSheets.Count() > 0)
+        program->sheets.DesignSheets.Item(1)->CloseDesignSheet(false);
+    EXPECT_EQ(designs->invoke(QStringLiteral("Count"), kindGet, {}).toInt(), 0);
+    EXPECT_EQ(kvtest::errorOf([&] { protocols->invoke(QStringLiteral("TopLevelCount"), kindGet, {}); }), 91);
+    EXPECT_EQ(kvtest::errorOf([&] { one->invoke(QStringLiteral("Name"), kindGet, {}); }), 91);
+}
+
+TEST_F(Design3Test, MembersThatOtherPartsCarryOutAreHandedToThem) {
+    auto client = newClient();
+    const DispatchPtr design = object(client->invoke(QStringLiteral("OpenNewDesign"), kindCall, {}));
+    const DispatchPtr window = object(design->invoke(QStringLiteral("SheetWindows"), kindGet, {1}));
+    // Until a part takes them: Nothing, "" and False, each logged.
+    EXPECT_FALSE(object(window->invoke(QStringLiteral("AddNewCollection"), kindCall, {"Floor 2", 100, 200})));
+    EXPECT_EQ(window->invoke(QStringLiteral("BmpToFile"), kindCall, {}).toString(), QString());
+    EXPECT_FALSE(design->invoke(QStringLiteral("CreateReportExport"), kindCall, {"report.mdb"}).toBool());
+    EXPECT_TRUE(logged(QStringLiteral("Failure of CreateReportExport to file <report.mdb>.")));
+
+    RecordingServices services;
+    program->designAutomation.objects.setServices(&services);
+    EXPECT_FALSE(object(window->invoke(QStringLiteral("AddNewCollection"), kindCall, {"Floor 2", 100, 200})));
+    EXPECT_EQ(window->invoke(QStringLiteral("BmpToFile"), kindCall, {true}).toString(), "/tmp/~KV1.tmp");
+    EXPECT_TRUE(design->invoke(QStringLiteral("CreateReportExport"), kindCall, {"report.mdb"}).toBool());
+    EXPECT_EQ(services.calls, QStringList({"AddNewCollection Floor 2 100 200", "BmpToFile 1",
+                                           "CreateReportExport report.mdb"}));
+    program->designAutomation.objects.setServices(nullptr);
 }

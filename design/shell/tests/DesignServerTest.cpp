@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
 
 using automation::CreateObject;
@@ -229,4 +230,16 @@ TEST_F(DesignServer, AServerStartedByTheBusAnswersItsOwnMessageBoxesAndCarriesOn
     EXPECT_TRUE(design3.call("OpenDesign", {folder.path()}).value<Object>().isNothing());
     EXPECT_FALSE(window.call("AddNewDeviceByRowID", {1, 1000, 1000}).value<Object>().isNothing())
         << "the server carries on";
+}
+
+// Last here: it ends the server the tests before it shared.
+TEST_F(DesignServer, ObjectsOfAServerThatHasGoneGiveError462) {
+    Object design3 = CreateObject(kDesign3);
+    Object design = design3.call("OpenNewDesign").value<Object>();
+    const qint64 pid = PrivateBus::ownerPid(kDesign3);
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid_t(pid), SIGKILL), 0);
+    ASSERT_TRUE(automation::test::waitUntilNameGone(kDesign3));
+    EXPECT_EQ(errorOf([&] { design.get("strFileName"); }), 462);
+    EXPECT_EQ(errorOf([&] { design3.let("Locked", false); }), 462);
 }
