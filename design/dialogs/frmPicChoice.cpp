@@ -1,5 +1,6 @@
 #include "design/dialogs/frmPicChoice.h"
 
+#include "foundation/FormPosition.h"
 #include "foundation/Log.h"
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
@@ -19,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -140,6 +142,10 @@ frmPicChoice::frmPicChoice(const QString &deviceDatabase, const QString &iconFol
     layout->addWidget(SSTab1);
     layout->addWidget(done, 0, Qt::AlignRight);
 
+    adjustSize();
+    if (!kv::RestoreFormPosition(*this, true))
+        if (const QScreen *screen = this->screen())
+            move(screen->geometry().center() - rect().center());
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { NewClipboardData(); });
     NewClipboardData();
     Dir1_Change(iconFolder);
@@ -208,6 +214,11 @@ void frmPicChoice::NewClipboardData() {
             ClipboardImage[0]->setPixmap(QPixmap::fromImage(picture));
     }
     ClipboardImage[0]->setEnabled(true);
+}
+
+void frmPicChoice::closeEvent(QCloseEvent *event) {
+    kv::SaveFormPosition(*this);
+    QWidget::closeEvent(event);
 }
 
 void frmPicChoice::startPictureDrag(QLabel *image) {

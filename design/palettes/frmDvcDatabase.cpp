@@ -301,6 +301,8 @@ bool frmDvcDatabase::msDvcDbase_MouseDown(const QPoint &at) {
         msDvcDbase->setCurrentItem(node);
         m_pressedAt = at;
         m_pressed = node->childCount() == 0;
+        if (m_pressed && node->data(0, dvcTagRole).isValid() && m_services.showInQuickLook)
+            m_services.showInQuickLook(node->data(0, dvcTagRole).toLongLong());
     }
     return true;
 }

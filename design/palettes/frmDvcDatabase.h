@@ -30,6 +30,7 @@ struct DvcDatabaseServices {
     std::function<void(const QString &)> showStatus;
     std::function<void(frmDBFilter &)> runFilterDialog; // shows it modally
     std::function<void()> newDatabaseWindow;            // File > New Database Window
+    std::function<void(qint64)> showInQuickLook;        // a pressed device's row id
 };
 
 class frmDvcDatabase : public QWidget, public HelperForm, public DBWhereOwner {

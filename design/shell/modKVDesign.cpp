@@ -76,6 +76,10 @@ cDatabaseWindow &modKVDesign::NewDatabaseWindow() {
 frmDvcDatabase *modKVDesign::makeDatabaseForm(int number) {
     DvcDatabaseServices services;
     services.inSelectState = [this] { return model.states.st_state == ST_Select; };
+    services.showInQuickLook = [this](qint64 rowId) {
+        if (frmQuickLook *quickLook = toolWindows.quickLook())
+            quickLook->setDatabaseIndex(rowId);
+    };
     services.showStatus = [this](const QString &text) { MDIForm.ShowStatusMessage(text); };
     services.runFilterDialog = [this](frmDBFilter &dialog) {
         dialog.exec();

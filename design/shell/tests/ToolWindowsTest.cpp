@@ -3,10 +3,17 @@
 // brought back by the next start from the layout the shut-down saved.
 #include "design/shell/tests/ShellFixture.h"
 
+#include "design/palettes/cDatabaseWindow.h"
 #include "design/palettes/cHelperWindow.h"
+#include "design/palettes/frmDvcDatabase.h"
 #include "design/palettes/frmNavigator.h"
 #include "design/palettes/frmProtPal.h"
 #include "design/palettes/frmQuickLook.h"
+
+#include <QLabel>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
 
 using namespace kvshelltest;
 
@@ -66,6 +73,23 @@ TEST_F(ToolWindowsTest, ALayoutSavedInOneRunBringsThemBackInTheNext) {
     EXPECT_TRUE(tools().loaded(ToolWindow::ProtocolPalette));
     EXPECT_TRUE(tools().rolledUp(ToolWindow::Navigator));
     EXPECT_FALSE(tools().rolledUp(ToolWindow::QuickLook));
+}
+
+TEST_F(ToolWindowsTest, APressOnADeviceOfTheDatabaseWindowShowsItsRowInQuickLook) {
+    form().MDIForm_Load();
+    tools().show(ToolWindow::QuickLook);
+    frmDvcDatabase *db = program->databaseWindows.items().first()->frmDBWindow();
+    auto *tree = db->findChild<QTreeWidget *>(QStringLiteral("msDvcDbase"));
+    QTreeWidgetItem *maker = tree->topLevelItem(0);
+    ASSERT_NE(maker, nullptr);
+    maker->setExpanded(true);
+    ASSERT_GT(maker->childCount(), 0);
+    tree->scrollToItem(maker->child(0));
+    QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(maker->child(0)).center());
+    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(maker->child(0)).center());
+    frmQuickLook *quickLook = tools().quickLook();
+    EXPECT_FALSE(quickLook->findChild<QLabel *>(QStringLiteral("Label2_4"))->text().isEmpty());
+    EXPECT_FALSE(quickLook->findChild<QTabWidget *>(QStringLiteral("SSTab1"))->isTabEnabled(1));
 }
 
 } // namespace
