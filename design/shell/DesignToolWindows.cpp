@@ -1,5 +1,6 @@
 #include "design/shell/DesignToolWindows.h"
 
+#include "design/dialogs/PictureBrowserPages.h"
 #include "design/palettes/HelperRestore.h"
 #include "design/palettes/cHelperWindow.h"
 #include "design/palettes/frmNavigator.h"
@@ -29,14 +30,24 @@ DesignToolWindows::~DesignToolWindows() {
     closeAll();
 }
 
-vb::Integer DesignToolWindows::ProtocolDragSource::protocolSelection(const controls::ControlDrag &) {
+vb::Integer DesignToolWindows::ToolDragSources::protocolSelection(const controls::ControlDrag &) {
     frmProtPal *palette = m_windows.protocolPalette();
     return palette ? vb::Integer(palette->ActiveSelectionID()) : vb::Integer(0);
 }
 
-void DesignToolWindows::ProtocolDragSource::protocolDropped(const controls::ControlDrag &) {
+void DesignToolWindows::ToolDragSources::protocolDropped(const controls::ControlDrag &) {
     if (frmProtPal *palette = m_windows.protocolPalette())
         palette->setObjDropped(true);
+}
+
+// A picture of the browser travels as itself; a file of its file list by its path,
+// decoded here by content.
+QImage DesignToolWindows::ToolDragSources::droppedPicture(const controls::ControlDrag &drag) {
+    if (drag.window.compare(QLatin1String("frmPicChoice"), Qt::CaseInsensitive) != 0)
+        return {};
+    if (drag.item.canConvert<QImage>() && drag.item.typeId() == QMetaType::QImage)
+        return drag.item.value<QImage>();
+    return loadBrowserPicture(drag.item.toString());
 }
 
 bool DesignToolWindows::handles(ToolWindow window) const {

@@ -39,16 +39,17 @@ public:
     void closeAll();
 
     modProtocols protocols;
-    // What a drop reads of a drag from the protocol palette.
-    class ProtocolDragSource : public DragSources {
+    // What a drop reads of a drag from the protocol palette or the picture browser.
+    class ToolDragSources : public DragSources {
     public:
-        explicit ProtocolDragSource(DesignToolWindows &windows) : m_windows(windows) {}
+        explicit ToolDragSources(DesignToolWindows &windows) : m_windows(windows) {}
         vb::Integer protocolSelection(const controls::ControlDrag &) override;
         void protocolDropped(const controls::ControlDrag &) override;
+        QImage droppedPicture(const controls::ControlDrag &drag) override;
 
     private:
         DesignToolWindows &m_windows;
-    } dragSource{*this};
+    } dragSources{*this};
     frmQuickLook *quickLook() const { return m_quickLook; }
     frmNavigator *navigator() const { return m_navigator; }
     frmProtPal *protocolPalette() const { return m_protPal; }

@@ -44,7 +44,7 @@ modKVDesign::modKVDesign()
     framework.setAutoSaveHandler(&autoSave);
     menus.neighbours = &m_menuNeighbours;
     canvas.protocols = &toolWindows.protocols;
-    canvas.dragSources = &toolWindows.dragSource;
+    canvas.dragSources = &toolWindows.dragSources;
 }
 
 modKVDesign::~modKVDesign() {

@@ -92,4 +92,28 @@ TEST_F(ToolWindowsTest, APressOnADeviceOfTheDatabaseWindowShowsItsRowInQuickLook
     EXPECT_FALSE(quickLook->findChild<QTabWidget *>(QStringLiteral("SSTab1"))->isTabEnabled(1));
 }
 
+TEST_F(ToolWindowsTest, ADropReadsThePictureOrTheFileDraggedFromThePictureBrowser) {
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    const QString file = run.path(QStringLiteral("green.gif")); // misnamed: read by content
+    ASSERT_TRUE(picture.save(file, "PNG"));
+    DragSources &sources = *program->canvas.dragSources;
+    struct Case {
+        const char *name;
+        controls::ControlDrag drag;
+        bool found;
+    } cases[] = {
+        {"a picture", {QStringLiteral("frmPicChoice"), QStringLiteral("imgDisk_0"), picture}, true},
+        {"a file of the list", {QStringLiteral("frmPicChoice"), QStringLiteral("File2"), file}, true},
+        {"a file that is no picture",
+         {QStringLiteral("frmPicChoice"), QStringLiteral("File2"), run.root()},
+         false},
+        {"another window", {QStringLiteral("frmPalette"), QStringLiteral("imgDevice"), picture}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(!sources.droppedPicture(c.drag).isNull(), c.found);
+    }
+}
+
 } // namespace
