@@ -62,7 +62,8 @@ QDBusVariant ObjectAdaptor::Invoke(const QString &member, int kind, const QVaria
             vb::raise(vb::Err::Automation,
                       QStringLiteral("Automation error: the caller holds no reference to this object"));
         const auto it = m_server->m_exports.constFind(m_path);
-        const DispatchPtr object = it->object; // kept alive while the member runs
+        const Server::MemberRun run(*m_server, it->object);
+        const DispatchPtr &object = run.object();
         const QString progId = it->progId;
         const QVariantList values = m_server->argumentsFromWire(client, args);
 
@@ -102,6 +103,30 @@ QDBusVariant ObjectAdaptor::Invoke(const QString &member, int kind, const QVaria
 
 void ObjectAdaptor::Release() {
     m_server->release(message().service(), m_path);
+}
+
+// --- a member running ---
+
+Server::MemberRun::MemberRun(Server &server, DispatchPtr object)
+    : m_server(server), m_object(std::move(object)) {
+    ++m_server.m_running[m_object.get()];
+}
+
+Server::MemberRun::~MemberRun() {
+    const Dispatch *key = m_object.get();
+    if (--m_server.m_running[key] > 0)
+        return;
+    m_server.m_running.remove(key);
+    const auto ended = m_server.m_endAfterRun.find(key);
+    if (ended == m_server.m_endAfterRun.end())
+        return;
+    DispatchPtr object = std::move(ended->object);
+    ended->adaptor->deleteLater();
+    m_server.m_endAfterRun.erase(ended);
+    m_object.reset();
+    m_server.terminate(std::move(object));
+    if (m_server.m_exports.isEmpty())
+        m_server.checkIdle();
 }
 
 // --- the server ---
@@ -223,6 +248,11 @@ QString Server::referenceFor(const QString &client, const DispatchPtr &object, c
         }
         m_paths.insert(object.get(), path);
         m_exports.insert(path, e);
+        if (const auto ended = m_endAfterRun.find(object.get()); ended != m_endAfterRun.end()) {
+            // Handed out again before its member returned: it lives on, its old adaptor goes.
+            ended->adaptor->deleteLater();
+            m_endAfterRun.erase(ended);
+        }
     }
     ++m_exports[path].references[client];
     watch(client);
@@ -269,18 +299,25 @@ void Server::unexport(const QString &path) {
     Export e = m_exports.take(path);
     m_paths.remove(e.object.get());
     m_connection.unregisterObject(path);
-    e.adaptor->deleteLater(); // it may be the adaptor whose Release is running
-    if (e.object.use_count() == 1) {
-        try {
-            e.object->Class_Terminate();
-        } catch (...) {
-            // The client has gone or let go; nobody is left to tell.
-        }
+    if (m_running.contains(e.object.get())) {
+        m_endAfterRun.insert(e.object.get(), std::move(e));
+    } else {
+        e.adaptor->deleteLater(); // it may be the adaptor whose Release is running
+        terminate(std::move(e.object));
     }
-    e.object.reset();
     if (m_exports.isEmpty()) {
         emit lastObjectReleased();
         checkIdle();
+    }
+}
+
+void Server::terminate(DispatchPtr object) {
+    if (object.use_count() != 1)
+        return; // another holder keeps it
+    try {
+        object->Class_Terminate();
+    } catch (...) {
+        // The client has gone or let go; nobody is left to tell.
     }
 }
 

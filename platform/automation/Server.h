@@ -76,11 +76,29 @@ private:
         ObjectAdaptor *adaptor = nullptr;
     };
 
+    // Holds an object while one of its members runs. A member may run a nested event
+    // loop (a file read that keeps the program answering), in which its last client can
+    // let go or leave: the object and its adaptor then end once its last running member
+    // has returned.
+    class MemberRun {
+    public:
+        MemberRun(Server &server, DispatchPtr object);
+        ~MemberRun();
+        MemberRun(const MemberRun &) = delete;
+        MemberRun &operator=(const MemberRun &) = delete;
+        const DispatchPtr &object() const { return m_object; }
+
+    private:
+        Server &m_server;
+        DispatchPtr m_object;
+    };
+
     QString createFor(const QString &client, const QString &progId);
     QString referenceFor(const QString &client, const DispatchPtr &object, const QString &progId);
     void release(const QString &client, const QString &path);
     void clientLeft(const QString &client);
     void unexport(const QString &path);
+    void terminate(DispatchPtr object);
     bool holds(const QString &client, const QString &path) const;
     void watch(const QString &client);
 
@@ -92,6 +110,8 @@ private:
     QHash<QString, QString> m_progIds; // lower-case progId -> as registered
     QHash<QString, Export> m_exports;  // object path -> export
     QHash<const Dispatch *, QString> m_paths;
+    QHash<const Dispatch *, int> m_running;        // object -> its members running now
+    QHash<const Dispatch *, Export> m_endAfterRun; // let go of while a member ran
     FactoryAdaptor *m_factory = nullptr;
     QDBusServiceWatcher *m_clients = nullptr;
     quint64 m_nextId = 1;
