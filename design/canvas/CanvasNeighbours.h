@@ -47,6 +47,11 @@ public:
     // Creates a shape of the tool from corner to corner and makes it the current shape.
     virtual void Create_Shape(frmChild &, int /*tool*/, vb::Single, vb::Single, vb::Single, vb::Single) {}
 
+    // The media disconnection command on the window's active media, and the deletion of
+    // the current freeform shape.
+    virtual void DisconnectMedia(frmChild &) {}
+    virtual void DeleteCurrentShape(frmChild &) {}
+
     // The location on the window's floor plan of a point ("" for none).
     virtual QString LocationAt(frmChild &, vb::Single, vb::Single) { return {}; }
 };

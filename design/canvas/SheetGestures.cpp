@@ -2,7 +2,9 @@
 // what the work-area, item and key handlers share (the work area: WorkAreaGestures.cpp,
 // items: ItemGestures.cpp and ItemMove.cpp, keys: KeyboardGestures.cpp).
 #include "design/canvas/SheetGestures.h"
+
 #include "design/canvas/ArrangeCommands.h"
+#include "design/canvas/DeleteCommands.h"
 #include "design/canvas/SheetCommands.h"
 #include "design/canvas/SheetDrops.h"
 #include "design/canvas/cArrange.h"
@@ -44,6 +46,7 @@ void CanvasContext::attach() {
         new SheetCommands(form, *this);
         new ArrangeCommands(form);
         new SheetDrops(form, *this);
+        new DeleteCommands(form, *this);
     });
 }
 

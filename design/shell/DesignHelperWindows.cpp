@@ -106,4 +106,8 @@ void DesignMenuNeighbours::NewDatabaseWindow() {
     m_program.NewDatabaseWindow().KickStart(QString());
 }
 
+int DesignMenuNeighbours::deletedItemsCount() const {
+    return m_program.deletedItems.Count();
+}
+
 } // namespace kvdesign

@@ -54,6 +54,7 @@ public:
     void unload(ToolWindow window) override;
     void ShowPictureBrowser() override;
     void NewDatabaseWindow() override;
+    int deletedItemsCount() const override;
 
 private:
     modKVDesign &m_program;

@@ -37,6 +37,7 @@ modKVDesign::modKVDesign()
       Beep([] { QApplication::beep(); }), m_designFiles(model.states) {
     sheets.mdiArea = MDIForm.mdiArea();
     sheets.saveQuestion = &m_designFiles;
+    sheets.undoStore = &deletedItems;
     sheets.Beep = [this] { Beep(); };
     labels.install(model);
     canvas.attach();

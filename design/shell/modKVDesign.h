@@ -6,6 +6,7 @@
 
 #include "design/canvas/CanvasContext.h"
 #include "design/canvas/CanvasStates.h"
+#include "design/canvas/DeletedItems.h"
 #include "design/model/KVXMDPub.h"
 #include "design/model/ModelContext.h"
 #include "design/model/cPropertyName.h"
@@ -53,6 +54,7 @@ public:
     CanvasStates states; // the interaction state machine, over the model below
 
     PendingDialogs pendingDialogs;
+    DeletedItems deletedItems; // the undo store, outliving the designs it restores into
     DevicePictureSource pictures;
     ModelContext model;
     SheetContext sheets;
