@@ -113,6 +113,11 @@ void HelperCaption::setRolledUp(bool rolledUp) {
     imgRollup->setPixmap(helperButtonPicture(rolledUp ? HelperPicture::RolledUp : HelperPicture::Unrolled));
 }
 
+QSize HelperCaption::sizeHint() const {
+    const int images = imgPushpin->width() + imgRollup->width() + imgClose->width();
+    return {images + 3 * captionMargin + lblCaption->sizeHint().width() + 4, height()};
+}
+
 void HelperCaption::paintEvent(QPaintEvent *) {
     QPainter p(this);
     p.fillRect(rect(), palette().color(QPalette::Active, m_active ? QPalette::Highlight : QPalette::Mid));

@@ -28,6 +28,8 @@ public:
     bool isActive() const { return m_active; }
     void setPinned(bool pinned);
     void setRolledUp(bool rolledUp);
+    // Wide enough for the whole caption between the images.
+    QSize sizeHint() const override;
 
     std::function<void()> onClose;
     std::function<void()> onPushpin;

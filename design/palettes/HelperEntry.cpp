@@ -1,5 +1,6 @@
 #include "design/palettes/HelperEntry.h"
 
+#include "design/palettes/HelperCaption.h"
 #include "design/palettes/cHelperWindow.h"
 #include "foundation/FormPosition.h"
 
@@ -19,6 +20,17 @@ void HelperEntry::remove() {
         m_helpers->removeHelper(*m_helper);
     m_helper = nullptr;
     m_helpers = nullptr;
+}
+
+HelperCaption *HelperEntry::addCaption(QWidget &form, HelperForm &helperForm) {
+    auto *strip = new HelperCaption(&form);
+    strip->onClose = [&form] { form.close(); };
+    strip->onPushpin = [this] {
+        if (m_helper)
+            m_helper->setNoMove(!m_helper->booNoMove());
+    };
+    strip->onRollup = [&helperForm] { helperForm.setRolledUp(!helperForm.booRolledUp()); };
+    return strip;
 }
 
 void HelperEntry::activationChanged(const QWidget &form) {

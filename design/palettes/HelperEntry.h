@@ -9,6 +9,7 @@ class QWidget;
 
 namespace kvdesign {
 
+class HelperCaption;
 class HelperForm;
 class cHelperWindow;
 class colHelperWindows;
@@ -24,6 +25,9 @@ public:
     void add(colHelperWindows &helpers, HelperForm &form);
     void remove();
     cHelperWindow *helper() const { return m_helper; }
+    // A caption strip on form: its close image closes the window, its pushpin pins or
+    // frees it, its roll-up image rolls it up or down.
+    HelperCaption *addCaption(QWidget &form, HelperForm &helperForm);
 
     // Activation and deactivation go on to the entry.
     void activationChanged(const QWidget &form);

@@ -2,6 +2,7 @@
 
 #include "design/model/LineStyle.h"
 #include "design/model/ModelContext.h"
+#include "design/palettes/HelperCaption.h"
 #include "foundation/Log.h"
 #include "foundation/Settings.h"
 #include "foundation/TraceGuard.h"
@@ -101,8 +102,8 @@ frmMedPal::frmMedPal(ModelContext &model, frmPalMenu &menus, MedPalServices serv
     setObjectName(QStringLiteral("frmMedPal"));
     if (!m_services.popupMenu)
         m_services.popupMenu = [](QMenu &menu, const QPoint &at) { menu.exec(at); };
-    lblCaption = new QLabel(kv::LoadResText(2961), this);
-    lblCaption->setObjectName(QStringLiteral("lblCaption"));
+    Shape1 = m_entry.addCaption(*this, *this);
+    Shape1->setText(kv::LoadResText(2961));
     Picture1 = new QWidget(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     booSilentSelect = true;
@@ -265,18 +266,27 @@ void frmMedPal::mnuMediaSubType_Click(QAction *item) {
 // --- size
 
 int frmMedPal::captionHeight() const {
-    return lblCaption->sizeHint().height() + 4;
+    return Shape1->height() + 4;
+}
+
+void frmMedPal::showPinned(bool pinned) {
+    Shape1->setPinned(pinned);
+}
+
+void frmMedPal::showCaptionActive(bool active) {
+    Shape1->setActive(active);
 }
 
 void frmMedPal::setRolledUp(bool rolledUp) {
     m_rolledUp = rolledUp;
+    Shape1->setRolledUp(rolledUp);
     Picture1->setVisible(!rolledUp);
     setFixedHeight(rolledUp ? captionHeight() : captionHeight() + Picture1->height() + 1);
     Form_Resize();
 }
 
 void frmMedPal::Form_Resize() {
-    lblCaption->setGeometry(2, 2, std::max(0, width() - 4), captionHeight() - 4);
+    Shape1->setGeometry(2, 2, std::max(0, width() - 4), captionHeight() - 4);
 }
 
 // --- mouse and keys

@@ -69,6 +69,8 @@ public:
     QWidget *widget() override { return this; }
     bool booRolledUp() const override { return m_rolledUp; }
     void setRolledUp(bool rolledUp) override;
+    void showPinned(bool pinned) override;
+    void showCaptionActive(bool active) override;
     void Form_Resize() override;
 
 protected:
@@ -89,7 +91,7 @@ private:
     MedPalServices m_services;
     bool m_rolledUp = false;
 
-    QLabel *lblCaption;
+    HelperCaption *Shape1; // the caption strip
     QWidget *Picture1;
     QVector<QFrame *> cmdMedName; // buttons 1 to n at 0 to n - 1
     QVector<QLabel *> lblMedName;

@@ -1,5 +1,6 @@
 #include "design/palettes/frmNavigator.h"
 
+#include "design/palettes/HelperCaption.h"
 #include "design/sheet/SheetContext.h"
 #include "design/sheet/cDesignSheet.h"
 #include "design/sheet/cSheetWindow.h"
@@ -27,8 +28,8 @@ const char *const navigatorTreeTag = "navigatorTreeTag";
 frmNavigator::frmNavigator(SheetContext &sheets, NavigatorServices services, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), m_sheets(sheets), m_services(std::move(services)) {
     setObjectName(QStringLiteral("frmNavigator"));
-    lblCaption = new QLabel(kv::LoadResText(2965), this);
-    lblCaption->setObjectName(QStringLiteral("lblCaption"));
+    Shape1 = m_entry.addCaption(*this, *this);
+    Shape1->setText(kv::LoadResText(2965));
     m_tabStrip = new QTabBar(this);
     m_tabStrip->setObjectName(QStringLiteral("TabStrip1"));
     m_tabStrip->setExpanding(false);
@@ -269,11 +270,11 @@ void frmNavigator::placeTree(QTreeWidget *tree) {
 }
 
 void frmNavigator::Form_Resize() {
-    lblCaption->setGeometry(2, 2, std::max(0, width() - 4), lblCaption->sizeHint().height());
+    Shape1->setGeometry(2, 2, std::max(0, width() - 4), Shape1->height());
     if (m_rolledUp)
         return;
     const int left = 2;
-    m_tabStrip->setGeometry(left, lblCaption->geometry().bottom() + 2, std::max(0, width() - 2 * left),
+    m_tabStrip->setGeometry(left, Shape1->geometry().bottom() + 2, std::max(0, width() - 2 * left),
                             m_tabStrip->sizeHint().height());
     for (int index = 1; index <= treeCount; ++index)
         if (QTreeWidget *tree = m_trees[size_t(index)])
@@ -285,16 +286,25 @@ void frmNavigator::resizeEvent(QResizeEvent *event) {
     Form_Resize();
 }
 
+void frmNavigator::showPinned(bool pinned) {
+    Shape1->setPinned(pinned);
+}
+
+void frmNavigator::showCaptionActive(bool active) {
+    Shape1->setActive(active);
+}
+
 void frmNavigator::setRolledUp(bool rolledUp) {
     if (rolledUp == m_rolledUp)
         return;
     m_rolledUp = rolledUp;
+    Shape1->setRolledUp(rolledUp);
     if (rolledUp) {
         m_unrolledHeight = height();
         m_tabStrip->hide();
         if (m_front)
             m_front->hide();
-        setFixedHeight(lblCaption->geometry().bottom() + 2);
+        setFixedHeight(Shape1->geometry().bottom() + 2);
         return;
     }
     setMinimumHeight(0);

@@ -82,6 +82,8 @@ public:
     QWidget *widget() override { return this; }
     bool booRolledUp() const override { return m_rolledUp; }
     void setRolledUp(bool rolledUp) override;
+    void showPinned(bool pinned) override;
+    void showCaptionActive(bool active) override;
     void Form_Resize() override;
 
 protected:
@@ -111,7 +113,7 @@ private:
     std::array<QTreeWidget *, treeCount + 1> m_trees{}; // 0: the hidden template
     QTreeWidget *m_front = nullptr;
 
-    QLabel *lblCaption;
+    HelperCaption *Shape1; // the caption strip
     QTabBar *m_tabStrip;
     HelperEntry m_entry;
 };

@@ -1,5 +1,6 @@
 #include "design/palettes/frmProtPal.h"
 
+#include "design/palettes/HelperCaption.h"
 #include "design/palettes/modProtocols.h"
 #include "foundation/Log.h"
 #include "foundation/TraceGuard.h"
@@ -55,8 +56,8 @@ frmProtPal::frmProtPal(modProtocols &protocols, ProtPalServices services, QWidge
     m_changeMessages->onTimeout = [this] {
         kv::RunTraced({u"FRMPROTPAL", u"+tmrChangeMessages_Timer"}, [this] { tmrChangeMessages_Timer(); });
     };
-    lblCaption = new QLabel(kv::LoadResText(3185), this);
-    lblCaption->setObjectName(QStringLiteral("lblCaption"));
+    Shape1 = m_entry.addCaption(*this, *this);
+    Shape1->setText(kv::LoadResText(3185));
     cTVWProtocols = new QTreeWidget(this);
     cTVWProtocols->setObjectName(QStringLiteral("cTVWProtocols"));
     cTVWProtocols->setHeaderHidden(true);
@@ -112,7 +113,7 @@ bool frmProtPal::Populate_Tree() {
         node->setIcon(0, icon);
         node->setData(0, protPalIdRole, id);
     }
-    const int treeWidth = std::max(widest + 3 * cTVWProtocols->indentation(), lblCaption->sizeHint().width());
+    const int treeWidth = std::max(widest + 3 * cTVWProtocols->indentation(), Shape1->sizeHint().width());
     m_treeHeight =
         cTVWProtocols->topLevelItemCount() * (metrics.boundingRect(QLatin1Char('A')).height() + 4 + 4);
     cTVWProtocols->setFixedSize(treeWidth + cTVWProtocols->iconSize().width() + 8, m_treeHeight + 4);
@@ -190,7 +191,7 @@ void frmProtPal::setObjDropped(bool dropped) {
 // --- size and roll-up
 
 int frmProtPal::captionHeight() const {
-    return lblCaption->sizeHint().height() + 4;
+    return Shape1->height() + 4;
 }
 
 void frmProtPal::fitHeight() {
@@ -199,10 +200,19 @@ void frmProtPal::fitHeight() {
     setFixedHeight(height);
 }
 
+void frmProtPal::showPinned(bool pinned) {
+    Shape1->setPinned(pinned);
+}
+
+void frmProtPal::showCaptionActive(bool active) {
+    Shape1->setActive(active);
+}
+
 void frmProtPal::setRolledUp(bool rolledUp) {
     if (!rolledUp && m_rolledUp)
         kv::LogTrace(QStringLiteral("before rollup false the height was %1").arg(height()));
     m_rolledUp = rolledUp;
+    Shape1->setRolledUp(rolledUp);
     cTVWProtocols->setVisible(!rolledUp);
     fitHeight();
     if (!rolledUp)
@@ -211,7 +221,7 @@ void frmProtPal::setRolledUp(bool rolledUp) {
 }
 
 void frmProtPal::Form_Resize() {
-    lblCaption->setGeometry(2, 2, std::max(0, width() - 4), captionHeight() - 4);
+    Shape1->setGeometry(2, 2, std::max(0, width() - 4), captionHeight() - 4);
     if (!m_rolledUp)
         cTVWProtocols->move(0, captionHeight());
 }

@@ -68,6 +68,8 @@ public:
     QWidget *widget() override { return this; }
     bool booRolledUp() const override { return m_rolledUp; }
     void setRolledUp(bool rolledUp) override;
+    void showPinned(bool pinned) override;
+    void showCaptionActive(bool active) override;
     void Form_Resize() override;
 
 protected:
@@ -93,7 +95,7 @@ private:
     bool m_rolledUp = false;
     int m_treeHeight = 0;
 
-    QLabel *lblCaption;
+    HelperCaption *Shape1; // the caption strip
     QTreeWidget *cTVWProtocols;
     HelperEntry m_entry;
 };

@@ -2,6 +2,7 @@
 
 #include "design/model/ItemActual.h"
 #include "design/model/cScreenObject.h"
+#include "design/palettes/HelperCaption.h"
 #include "design/palettes/HelperLayout.h"
 #include "design/sheet/cSheetWindow.h"
 #include "foundation/Log.h"
@@ -86,8 +87,7 @@ frmQuickLook::frmQuickLook(QuickLookServices services, QWidget *parent)
         kv::RunTraced({u"FRMQUICKLOOK", u"+ResizeDelay_Timer"}, [this] { ResizeDelay_Timer(); });
     };
 
-    lblCaption = new QLabel(this);
-    lblCaption->setObjectName(QStringLiteral("lblCaption"));
+    Shape1 = m_entry.addCaption(*this, *this);
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
@@ -154,7 +154,7 @@ frmQuickLook::frmQuickLook(QuickLookServices services, QWidget *parent)
     });
 
     strCaption = kv::LoadResText(3789);
-    lblCaption->setText(strCaption);
+    Shape1->setText(strCaption);
     resize(quickLookPixelsX(4200), quickLookPixelsY(5200));
 }
 
@@ -207,7 +207,7 @@ void frmQuickLook::setDatabaseIndex(qint64 rowId) {
     SSTab1->setCurrentIndex(0);
     setTabsEnabled(false, false);
     const kvf::DatabaseDeviceRecord row = m_services.databaseDevice(rowId);
-    lblCaption->setText(strCaption);
+    Shape1->setText(strCaption);
     showFeatures(quickLookFeatures(row));
 }
 
@@ -233,7 +233,7 @@ void frmQuickLook::refresh() {
         }
     } componentsLast{this};
     if (!m_activeDevice) {
-        lblCaption->setText(strCaption);
+        Shape1->setText(strCaption);
         showFeatures({});
         tvwPortsList->clear();
         return;
@@ -243,7 +243,7 @@ void frmQuickLook::refresh() {
         return;
     const auto kind = actual->kind();
     if (kind == sotDevice || kind == sotAggie) {
-        lblCaption->setText(kv::GetResString(
+        Shape1->setText(kv::GetResString(
             2504, {strCaption, actual->Member(QStringLiteral("deviceIdentifier")).toString()}));
         QStringList values;
         struct ShowValues {
@@ -263,9 +263,9 @@ void frmQuickLook::refresh() {
     }
     if (kind == sotCollection) {
         const cSheetWindow *sub = collectionSheetWindow(*m_activeDevice);
-        lblCaption->setText(kv::GetResString(2504, {strCaption, sub ? sub->Title() : QString()}));
+        Shape1->setText(kv::GetResString(2504, {strCaption, sub ? sub->Title() : QString()}));
     } else {
-        lblCaption->setText(strCaption);
+        Shape1->setText(strCaption);
     }
     showFeatures({});
     tvwPortsList->clear();
@@ -345,7 +345,7 @@ void frmQuickLook::arrange_details() {
     if (m_rolledUp)
         return;
     const int left = 2;
-    const int top = lblCaption->geometry().bottom() + 2;
+    const int top = Shape1->geometry().bottom() + 2;
     SSTab1->setGeometry(left, top, std::max(0, width() - 2 * left), std::max(0, height() - top));
     layoutRows();
 }
@@ -361,7 +361,7 @@ void frmQuickLook::ResizeDelay_Timer() {
 }
 
 void frmQuickLook::Form_Resize() {
-    lblCaption->setGeometry(2, 2, std::max(0, width() - 4), lblCaption->sizeHint().height());
+    Shape1->setGeometry(2, 2, std::max(0, width() - 4), Shape1->height());
     if (!m_rolledUp)
         arrange_details();
 }
@@ -371,14 +371,23 @@ void frmQuickLook::resizeEvent(QResizeEvent *event) {
     kv::RunTraced({u"FRMQUICKLOOK", u"+Form_Resize"}, [this] { Form_Resize(); });
 }
 
+void frmQuickLook::showPinned(bool pinned) {
+    Shape1->setPinned(pinned);
+}
+
+void frmQuickLook::showCaptionActive(bool active) {
+    Shape1->setActive(active);
+}
+
 void frmQuickLook::setRolledUp(bool rolledUp) {
     if (rolledUp == m_rolledUp)
         return;
     m_rolledUp = rolledUp;
+    Shape1->setRolledUp(rolledUp);
     if (rolledUp) {
         m_unrolledHeight = height();
         SSTab1->hide();
-        setFixedHeight(lblCaption->geometry().bottom() + 2);
+        setFixedHeight(Shape1->geometry().bottom() + 2);
     } else {
         setMinimumHeight(0);
         setMaximumHeight(QWIDGETSIZE_MAX);

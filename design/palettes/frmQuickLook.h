@@ -72,6 +72,8 @@ public:
     QWidget *widget() override { return this; }
     bool booRolledUp() const override { return m_rolledUp; }
     void setRolledUp(bool rolledUp) override;
+    void showPinned(bool pinned) override;
+    void showCaptionActive(bool active) override;
     void Form_Resize() override;
 
     // Places the window as its load does when no place was saved.
@@ -111,7 +113,7 @@ private:
     bool m_rolledUp = false;
     int m_unrolledHeight = 0; // pixels
 
-    QLabel *lblCaption;
+    HelperCaption *Shape1; // the caption strip
     QTabWidget *SSTab1;
     QScrollArea *Background;
     QWidget *DeviceDisplay;

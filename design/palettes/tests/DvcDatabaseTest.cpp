@@ -6,6 +6,7 @@
 #include "design/palettes/cHelperWindow.h"
 #include "design/palettes/frmDBFilter.h"
 #include "design/palettes/frmDvcDatabase.h"
+#include "design/palettes/tests/CaptionClicks.h"
 #include "design/palettes/tests/SampleCopy.h"
 #include "platform/controls/ControlDrag.h"
 #include "platform/controls/ScreenTwips.h"
@@ -158,11 +159,7 @@ protected:
     void releaseDockPosition(QWidget *) override {}
     void ShowStatusMessage(const QString &text) override { status << text; }
     void focusMainWindow() override { ++mainFocused; }
-    void click(const char *image) {
-        QLabel *label = form->findChild<QLabel *>(QLatin1String(image));
-        ASSERT_NE(label, nullptr) << image;
-        QTest::mouseClick(label, Qt::LeftButton);
-    }
+    void click(const char *image) { clickCaptionImage(*form, image); }
     colHelperWindows helpers;
     int unloaded = 0;
     int mainFocused = 0;

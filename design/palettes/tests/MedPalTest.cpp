@@ -1,5 +1,6 @@
 // The media palette: its buttons, keys and subtype menu, and the samples of line styles.
 #include "design/palettes/frmMedPal.h"
+#include "design/palettes/tests/CaptionClicks.h"
 #include "design/sheet/tests/SheetFixture.h"
 #include "platform/common/Media.h"
 
@@ -99,6 +100,9 @@ TEST_F(MedPalTest, ArrowsChooseSilentlyAndWrapAndEnterOffersTheSubtypes) {
         palette->cmdMedName_Click(plain);
         EXPECT_EQ(menus, 0);
     }
+
+    expectCaptionRollsUpAndDown(*palette, *palette);
+    expectCaptionCloses(*palette, palette->onUnload);
 }
 
 TEST(MediaSample, LineStyleCodesDrawAsTheyShould) {

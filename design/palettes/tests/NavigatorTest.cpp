@@ -1,6 +1,7 @@
 // The sheet navigator: a tab and a tree for each open design, and the clicks that bring
 // a sheet window forward.
 #include "design/palettes/frmNavigator.h"
+#include "design/palettes/tests/CaptionClicks.h"
 #include "design/sheet/tests/SheetFixture.h"
 
 #include <QTabBar>
@@ -107,6 +108,10 @@ TEST_F(NavigatorTest, TreesFollowResizesAfterALowTreeCloses) {
         EXPECT_EQ(treeOf(*design)->width(), 420 - nav->TabStrip1()->x());
         EXPECT_EQ(treeOf(*design)->geometry().bottom(), 499);
     }
+
+    expectCaptionRollsUpAndDown(*nav, *nav);
+    EXPECT_FALSE(treeOf(*third)->isHidden()) << "the front tree shows again when unrolled";
+    expectCaptionCloses(*nav, nav->onUnload);
 }
 
 TEST_F(NavigatorTest, AHundredTreesAtMostAndOpeningListsEveryDesign) {

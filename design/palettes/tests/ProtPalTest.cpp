@@ -2,6 +2,7 @@
 // protocol with its alternating status messages.
 #include "design/palettes/frmProtPal.h"
 #include "design/palettes/modProtocols.h"
+#include "design/palettes/tests/CaptionClicks.h"
 #include "design/sheet/tests/SheetFixture.h"
 #include "platform/controls/ControlDrag.h"
 #include "testing/FakeTimer.h"
@@ -80,6 +81,10 @@ TEST_F(ProtPalTest, WaitsHiddenForASheetWithProtocolsThenShowsThemAll) {
     EXPECT_FALSE(palette->booRolledUp());
     EXPECT_EQ(lines(), expectedLines()) << "ids 1 and up, never 0";
     EXPECT_EQ(list().topLevelItem(0)->data(0, Qt::UserRole).toInt(), 1);
+
+    expectCaptionRollsUpAndDown(*palette, *palette);
+    EXPECT_FALSE(list().isHidden());
+    expectCaptionCloses(*palette, palette->onUnload);
 }
 
 TEST_F(ProtPalTest, APressStartsADragOnlyInTheSelectStateOnALine) {

@@ -4,6 +4,7 @@
 #include "design/model/cSurrogateDevice.h"
 #include "design/palettes/QuickLookContent.h"
 #include "design/palettes/frmQuickLook.h"
+#include "design/palettes/tests/CaptionClicks.h"
 #include "design/sheet/tests/SheetFixture.h"
 #include "testing/FakeTimer.h"
 
@@ -87,6 +88,11 @@ TEST_F(QuickLookTest, OnlyAChangeOfSubjectOrWindowStartsTheRefresh) {
     look->setSheetWindow(nullptr);
     EXPECT_EQ(starts, 5) << "setting no window always refreshes";
     EXPECT_FALSE(tabs().isTabEnabled(2));
+
+    look->resize(300, 400);
+    expectCaptionRollsUpAndDown(*look, *look);
+    EXPECT_FALSE(tabs().isHidden());
+    expectCaptionCloses(*look, look->onUnload);
 }
 
 TEST_F(QuickLookTest, ABurstOfChangesWhileTheButtonIsDownDrawsOnceAfterwards) {
