@@ -15,6 +15,7 @@
 namespace kvdesign {
 
 class SheetContext;
+class cClipboard;
 class cScreenObject;
 class frmChild;
 
@@ -34,6 +35,8 @@ public:
     DeviceReplacer *replacer;
     ProtocolBinding *protocols;
     DragSources *dragSources;
+    // The program's internal clipboard (nullptr: Copy and Paste do nothing).
+    cClipboard *clipboard = nullptr;
 
     // The drag state the drop handlers read: the form whose selection is dragged off its
     // window, and the pointer's offset from the selection rectangle's top-left corner.

@@ -4,6 +4,7 @@
 #include "design/canvas/SheetGestures.h"
 
 #include "design/canvas/ArrangeCommands.h"
+#include "design/canvas/ClipboardCommands.h"
 #include "design/canvas/DeleteCommands.h"
 #include "design/canvas/SheetCommands.h"
 #include "design/canvas/SheetDrops.h"
@@ -47,6 +48,7 @@ void CanvasContext::attach() {
         new ArrangeCommands(form);
         new SheetDrops(form, *this);
         new DeleteCommands(form, *this);
+        new ClipboardCommands(form, *this);
     });
 }
 

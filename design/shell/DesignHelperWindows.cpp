@@ -110,4 +110,8 @@ int DesignMenuNeighbours::deletedItemsCount() const {
     return m_program.deletedItems.Count();
 }
 
+int DesignMenuNeighbours::clipboardCount() const {
+    return m_program.clipboard.Count();
+}
+
 } // namespace kvdesign

@@ -55,6 +55,7 @@ public:
     void ShowPictureBrowser() override;
     void NewDatabaseWindow() override;
     int deletedItemsCount() const override;
+    int clipboardCount() const override;
 
 private:
     modKVDesign &m_program;

@@ -7,6 +7,7 @@
 #include "design/canvas/CanvasContext.h"
 #include "design/canvas/CanvasStates.h"
 #include "design/canvas/DeletedItems.h"
+#include "design/canvas/cClipboard.h"
 #include "design/model/KVXMDPub.h"
 #include "design/model/ModelContext.h"
 #include "design/model/cPropertyName.h"
@@ -59,6 +60,7 @@ public:
     ModelContext model;
     SheetContext sheets;
     CanvasContext canvas;
+    cClipboard clipboard{framework};          // the internal clipboard, with its private sheet
     CAutoSave autoSave{sheets};               // the framework's one autosave callback
     DesignAutomation designAutomation{*this}; // the clients of Design3 and what they hold
     cPropertyName labels;

@@ -1,8 +1,9 @@
 // DeleteBench.cpp - deleting a device that 200 media end at (each media recorded and
-// taken off every window), and Undo of a deletion of 1,000 records (750 devices and the
-// 250 media between them) in its two passes.
+// taken off every window), Undo of a deletion of 1,000 records (750 devices and the 250
+// media between them) in its two passes, and a paste of 500 copied devices.
 #include "design/canvas/CanvasContext.h"
 #include "design/canvas/DeletedItems.h"
+#include "design/canvas/cClipboard.h"
 #include "design/model/ItemActual.h"
 #include "design/model/cScreenObject.h"
 #include "design/sheet/bench/BenchSheets.h"
@@ -25,6 +26,7 @@ struct DeleteSheet : BenchSheets {
         model.MediaPalette.setMediaCount(vb::Integer(kvcomm::KVMediaTypeCount()));
         model.MediaPalette.ResetDefaults();
         sheets.undoStore = &store;
+        canvas.clipboard = &clipboard;
         canvas.attach();
         design = newDesign();
         window = design->TopSheet();
@@ -46,6 +48,7 @@ struct DeleteSheet : BenchSheets {
     }
 
     DeletedItems store;
+    cClipboard clipboard{framework};
     CanvasContext canvas{sheets};
     std::shared_ptr<cDesignSheet> design;
     std::shared_ptr<cSheetWindow> window;
@@ -89,5 +92,20 @@ void UndoOf1000Records(benchmark::State &state) {
     state.counters["media"] = double(s.window->Medias.Count());
 }
 BENCHMARK(UndoOf1000Records)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void Paste500Items(benchmark::State &state) {
+    DeleteSheet s(500);
+    s.form->CallCommand(QStringLiteral("miEditSelectAll_Click"));
+    s.form->CallCommand(QStringLiteral("miEditCopy_Click"));
+    for (auto _ : state) {
+        s.form->sngLastX = 600;
+        s.form->sngLastY = 600;
+        s.form->CallCommand(QStringLiteral("Paste"));
+        QApplication::processEvents();
+    }
+    state.counters["clip items"] = double(s.clipboard.Count());
+    state.counters["items"] = double(s.window->ScreenObjects.Count());
+}
+BENCHMARK(Paste500Items)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -1,0 +1,41 @@
+// ClipboardCommands.h - Copy, Cut and Paste of a drawing form through the program's
+// internal clipboard.
+#pragma once
+
+#include "platform/vb/Conversions.h"
+
+#include <QObject>
+
+namespace kvdesign {
+
+class CanvasContext;
+class cClipboard;
+struct cClipItem;
+class cScreenObject;
+class frmChild;
+
+class ClipboardCommands : public QObject {
+public:
+    ClipboardCommands(frmChild &form, CanvasContext &canvas);
+
+    // The commands of a form (nullptr for a form without).
+    static ClipboardCommands *of(const frmChild &form);
+
+    void miEditCopy_Click();
+    void miEditCut_Click();
+    // Pastes at the centre of the visible part of the drawing area.
+    void miEditPaste_Click();
+    // Pastes at the last pointer point; a group that would pass the sheet's right or
+    // bottom edge is shifted back, at most to 0.
+    void Paste();
+
+private:
+    // The new item of one clip item at (x, y), or nullptr for a kind that is not pasted.
+    cScreenObject *pasteItem(const cClipItem &clip, vb::Single x, vb::Single y, vb::Single zoom);
+    cScreenObject *pasteDevice(const cClipItem &clip);
+
+    frmChild &m_form;
+    CanvasContext &m_canvas;
+};
+
+} // namespace kvdesign
