@@ -164,6 +164,7 @@ void CanvasStates::SetState(vb::Integer code) {
     }
     st_state = code;
     kv::LogTrace(QStringLiteral("STATE: ") + StateName(code));
+    stateChanged();
 }
 
 void CanvasStates::ResetToBaseState() {

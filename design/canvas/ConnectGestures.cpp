@@ -17,7 +17,11 @@
 #include "foundation/Log.h"
 #include "foundation/modResource.h"
 #include "platform/controls/Control.h"
+#include "platform/controls/Overlay.h"
 #include "platform/framework/SheetRecords.h"
+
+#include <QGraphicsLineItem>
+#include <QPen>
 
 namespace kvdesign {
 
@@ -45,6 +49,12 @@ ConnectGestures::ConnectGestures(frmChild &form, CanvasContext &canvas, SheetGes
     form.addCommand(QStringLiteral("miDeviceConnectOffpage_Click"),
                     [this] { miDeviceConnectOffpage_Click(); });
     form.addCommand(QStringLiteral("miMarqueeGroupConnect_Click"), [this] { miMarqueeGroupConnect_Click(); });
+    // However the connection ends (completed, cancelled, another tool, offpage), the
+    // rubber line goes with it.
+    states().whenStateChanges(&gestures, [this] {
+        if (m_rubberLine && states().st_state != ST_LineDrawMode)
+            m_rubberLine->hide();
+    });
 }
 
 cSheetWindow *ConnectGestures::window() const {
@@ -114,6 +124,15 @@ void ConnectGestures::startConnection(bool offpage) {
     states().SetState(ST_LineDrawMode);
 }
 
+void ConnectGestures::followPointer() {
+    if (!m_rubberLine) {
+        m_rubberLine = new QGraphicsLineItem(&m_gestures.overlay());
+        m_rubberLine->setPen(QPen(Qt::black, 0, Qt::DotLine));
+    }
+    m_rubberLine->setLine(m_gestures.sngPressX, m_gestures.sngPressY, sngLastX, sngLastY);
+    m_rubberLine->show();
+}
+
 // --- the mouse ---
 
 void ConnectGestures::MouseDown(controls::Control *control, int, int, vb::Single, vb::Single,
@@ -145,11 +164,12 @@ void ConnectGestures::MouseDown(controls::Control *control, int, int, vb::Single
     }
 }
 
-void ConnectGestures::MouseMove(controls::Control *control, int, int, vb::Single X, vb::Single Y) {
+void ConnectGestures::MouseMove(controls::Control *control, int Button, int Shift, vb::Single X,
+                                vb::Single Y) {
     switch (states().st_state) {
     case ST_LineDrawMode:
     case ST_ConnectOffpage:
-        seekTarget(control, X, Y);
+        seekTarget(control, Button, Shift, X, Y);
         return;
     case ST_GroupConnect:
         seekGroupTarget(control, X, Y);
@@ -159,7 +179,8 @@ void ConnectGestures::MouseMove(controls::Control *control, int, int, vb::Single
     }
 }
 
-void ConnectGestures::seekTarget(controls::Control *control, vb::Single X, vb::Single Y) {
+void ConnectGestures::seekTarget(controls::Control *control, int Button, int Shift, vb::Single X,
+                                 vb::Single Y) {
     cScreenObject *from = start();
     if (!from)
         return;
@@ -173,23 +194,23 @@ void ConnectGestures::seekTarget(controls::Control *control, vb::Single X, vb::S
         status(2598);
         return;
     }
-    if (!control) {
-        if (startsHere) {
-            sngLastX = X;
-            sngLastY = Y;
-        }
+    const vb::Single areaX = control ? X + vb::Single(control->Left()) : X;
+    const vb::Single areaY = control ? Y + vb::Single(control->Top()) : Y;
+    if (startsHere && !offpage) {
+        sngLastX = areaX;
+        sngLastY = areaY;
+        followPointer();
+    }
+    if (!control)
         return;
-    }
-    if (startsHere) {
-        sngLastX = X + vb::Single(control->Left());
-        sngLastY = Y + vb::Single(control->Top());
-    }
     cScreenObject *item = window()->itemOfControl(control);
     // A candidate is tested once: its tool tip says it was until the marks are cleared.
-    if (!item || item == from || !connectsItems(*item) || !control->ToolTipText().isEmpty())
-        return;
-    const bool r = item->TestEndConnection(from->objActivePort, from->ActiveMedia, true);
-    kv::LogTrace(QStringLiteral("this one returned ") + trueOrFalse(r));
+    if (item && item != from && connectsItems(*item) && control->ToolTipText().isEmpty()) {
+        const bool r = item->TestEndConnection(from->objActivePort, from->ActiveMedia, true);
+        kv::LogTrace(QStringLiteral("this one returned ") + trueOrFalse(r));
+    }
+    if (offpage)
+        m_gestures.picWorkarea_MouseMove(Button, Shift, areaX, areaY);
 }
 
 bool ConnectGestures::openWindowOf(cScreenObject &item) {

@@ -1,6 +1,7 @@
 // ConnectGestures.h - the connection gestures of one drawing form: the commands that
 // start a connection, an offpage connection or a group connection, the connect tool's
-// press on a device, the hover test that colours candidate targets green or yellow,
+// press on a device, the line from the start device to the pointer while its target is
+// sought, the hover test that colours candidate targets green or yellow,
 // the press that completes the connection on a target (or opens the window of a
 // collection or offpage icon on the way), and cancelling on the empty drawing area.
 //
@@ -8,6 +9,8 @@
 #pragma once
 
 #include "platform/vb/Conversions.h"
+
+class QGraphicsLineItem;
 
 namespace controls {
 class Control;
@@ -45,10 +48,15 @@ public:
     bool booGroupTargetOK = false;
     // "Don't show this message again." was ticked in this window's group failure message.
     bool booNoGroupFailMessage = false;
+    // The line from the start item's centre to the pointer while a connection on this
+    // window seeks its target; nullptr until the first one.
+    const QGraphicsLineItem *rubberLine() const { return m_rubberLine; }
 
 private:
     void startConnection(bool offpage);
-    void seekTarget(controls::Control *control, vb::Single X, vb::Single Y);
+    void seekTarget(controls::Control *control, int Button, int Shift, vb::Single X, vb::Single Y);
+    // Draws the rubber line to sngLastX, sngLastY.
+    void followPointer();
     void seekGroupTarget(controls::Control *control, vb::Single X, vb::Single Y);
     void complete(cScreenObject &item);
     void completeGroup(cScreenObject &item);
@@ -68,6 +76,7 @@ private:
     frmChild &m_form;
     CanvasContext &m_canvas;
     SheetGestures &m_gestures;
+    QGraphicsLineItem *m_rubberLine = nullptr; // owned by the overlay
 };
 
 } // namespace kvdesign

@@ -79,6 +79,8 @@ public:
 
     // The connection gestures of the form.
     ConnectGestures &connections() const { return *m_connect; }
+    // The layer above the controls that carries rubber bands and drag lines.
+    controls::OverlayLayer &overlay() const { return *m_overlay; }
 
     // --- gesture state ---
     vb::Single sngPressX = 0, sngPressY = 0; // press point of a rubber band or media drag

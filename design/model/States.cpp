@@ -35,6 +35,18 @@ void States::removePendingPort() {
             pending->Device()->RemovePort(pending->PortIndex());
 }
 
+void States::whenStateChanges(QObject *owner, std::function<void()> run) {
+    m_watches.push_back({owner, std::move(run)});
+}
+
+void States::stateChanged() {
+    std::erase_if(m_watches, [](const StateWatch &watch) { return watch.owner.isNull(); });
+    const std::vector<StateWatch> watches = m_watches; // a watch may add another
+    for (const StateWatch &watch : watches)
+        if (watch.owner)
+            watch.run();
+}
+
 QString StateName(vb::Integer code) {
     // From ST_Connect (100) on; nullptr for the codes that have no name.
     static const char *const kStates[] = {

@@ -8,7 +8,10 @@
 #include "platform/framework/DeviceParts.h"
 #include "platform/vb/Conversions.h"
 
+#include <QPointer>
 #include <QString>
+#include <functional>
+#include <vector>
 
 namespace kvdesign {
 
@@ -115,6 +118,10 @@ public:
     // Drops objPendingPort; its device removes it again unless it was connected.
     void removePendingPort();
 
+    // Runs run after every change of the state while owner lives, so that what a state
+    // shows on a window can take itself down when the state ends.
+    void whenStateChanges(QObject *owner, std::function<void()> run);
+
     // Read directly by every window. A few operations set st_state directly for the
     // length of one call, with no mode word or pointer change (StateOverride).
     vb::Integer st_state = 0; // 0 until the main window selects the first tool
@@ -126,6 +133,17 @@ public:
     // The item the current connection, offpage or group connection starts from; its
     // ActiveMedia picks the pointer of the connection states.
     cScreenObject *objConnectionStart = nullptr;
+
+protected:
+    // Called by SetState and ResetToBaseState once st_state holds the new code.
+    void stateChanged();
+
+private:
+    struct StateWatch {
+        QPointer<QObject> owner;
+        std::function<void()> run;
+    };
+    std::vector<StateWatch> m_watches;
 };
 
 // Sets st_state directly for its lifetime and puts the previous code back.

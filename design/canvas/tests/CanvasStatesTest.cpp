@@ -8,6 +8,7 @@
 #include "platform/framework/SheetRecords.h"
 
 #include <QWidget>
+#include <memory>
 
 namespace {
 
@@ -245,6 +246,19 @@ TEST_F(CanvasStatesTest, AResetWithNoToolYetLeavesTheState) {
     states.SetState(ST_LoadingFile);
     states.ResetToBaseState();
     EXPECT_EQ(states.st_state, ST_LoadingFile);
+}
+
+TEST_F(CanvasStatesTest, WatchersSeeEveryNewStateWhileTheirOwnerLives) {
+    QList<vb::Integer> seen;
+    auto owner = std::make_unique<QObject>();
+    states.whenStateChanges(owner.get(), [&] { seen.append(states.st_state); });
+    states.SetState(ST_META_CONNECT);
+    states.SetState(ST_LineDrawMode);
+    states.ResetToBaseState();
+    EXPECT_EQ(seen, (QList<vb::Integer>{ST_Connect, ST_LineDrawMode, ST_Connect}));
+    owner.reset();
+    states.SetState(ST_Select);
+    EXPECT_EQ(seen.size(), 3);
 }
 
 TEST_F(CanvasStatesTest, LeavingTheDrawStateStoresTheShapesOnce) {

@@ -10,6 +10,8 @@
 #include "platform/framework/KFWCollection.h"
 #include "platform/rules/RuleEngine.h"
 
+#include <QGraphicsLineItem>
+
 namespace kvcanvastest {
 namespace {
 
@@ -168,6 +170,88 @@ TEST_F(ConnectGesturesTest, CancelledAtEachStep) {
         EXPECT_EQ(states.st_state, k.state);
         EXPECT_EQ(design->KFWMedias->Count(), 0);
     }
+}
+
+TEST_F(ConnectGesturesTest, ARubberLineRunsFromTheStartDeviceToThePointerUntilTheConnectionEnds) {
+    ConnectGestures &connect = gestures->connections();
+    const QPointF centre(a->CenterX(), a->CenterY());
+    const auto lineTo = [&](QPointF end) {
+        const QGraphicsLineItem *line = connect.rubberLine();
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(line->isVisible());
+        EXPECT_EQ(line->line(), QLineF(centre, end));
+    };
+    struct Case {
+        const char *name;
+        std::function<void()> end;
+    } cases[] = {
+        {"completed on a device", [&] { press(*b); }},
+        {"cancelled on the empty drawing area",
+         [&] { gestures->picWorkarea_MouseDown(controls::vbLeftButton, 0, 8000, 8000); }},
+        {"another tool chosen", [&] { states.SetState(ST_META_SELECT); }},
+        {"turned into an offpage connection", [&] { press(*collection()->AssociatedScreenObject); }},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        states.SetState(ST_META_CONNECT);
+        press(*a);
+        ASSERT_EQ(states.st_state, ST_LineDrawMode);
+        gestures->picWorkarea_MouseMove(0, 0, 6000, 5000);
+        lineTo({6000, 5000});
+        hover(*c); // over a picture: the point is the picture's plus the pointer's
+        lineTo({c->Left() + 30, c->Top() + 30});
+        EXPECT_EQ(connect.sngLastX, c->Left() + 30);
+        k.end();
+        EXPECT_NE(states.st_state, ST_LineDrawMode);
+        EXPECT_FALSE(connect.rubberLine()->isVisible());
+        // The next connection starts without the old line.
+        gestures->picWorkarea_MouseMove(0, 0, 7000, 7000);
+        EXPECT_FALSE(connect.rubberLine()->isVisible());
+    }
+}
+
+namespace {
+
+// Where the drawing area was asked for the floor-plan location of the pointer.
+class LocationsAskedWhileConnecting : public RecordingCanvasNeighbours {
+public:
+    QString LocationAt(frmChild &, vb::Single x, vb::Single y) override {
+        asked.append(QPointF(x, y));
+        return QStringLiteral("Room %1/%2").arg(x).arg(y);
+    }
+    QList<QPointF> asked;
+};
+
+} // namespace
+
+TEST_F(ConnectGesturesTest, OffpageMovesOverItemsGoOnToTheDrawingAreaWithoutARubberLine) {
+    LocationsAskedWhileConnecting plan;
+    canvas.neighbours = &plan;
+    cSheetWindow *inner = collection();
+    cScreenObject *d = addDevice(*inner, "CRV-H824", 3000, 2000);
+    ASSERT_NE(d, nullptr);
+    inner->DesignForm()->UseMapLocations = true;
+    form->UseMapLocations = true;
+    top->setObjActiveItem(a);
+    form->CallCommand(QStringLiteral("miDeviceConnectOffpage_Click"));
+    ASSERT_EQ(states.st_state, ST_ConnectOffpage);
+
+    hover(*d); // tested, then handed on translated into the drawing area
+    EXPECT_EQ(logCount(QStringLiteral("this one returned True")), 1);
+    EXPECT_EQ(plan.asked, QList<QPointF>{QPointF(d->Left() + 30, d->Top() + 30)});
+    hover(*b); // in the start device's own window too
+    EXPECT_EQ(plan.asked.size(), 2);
+    EXPECT_EQ(plan.asked.last(), QPointF(b->Left() + 30, b->Top() + 30));
+    EXPECT_EQ(gestures->connections().rubberLine(), nullptr) << "no line is drawn across windows";
+    EXPECT_EQ(states.st_state, ST_ConnectOffpage);
+
+    // A plain connection hands no item move on.
+    states.SetState(ST_META_CONNECT);
+    plan.asked.clear();
+    press(*a);
+    hover(*b);
+    EXPECT_TRUE(plan.asked.isEmpty());
+    canvas.neighbours = &neighbours;
 }
 
 TEST_F(ConnectGesturesTest, ThroughACollectionIconAndOffpageIntoItsWindow) {

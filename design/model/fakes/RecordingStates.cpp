@@ -11,6 +11,7 @@ void RecordingStates::SetState(vb::Integer code) {
     } else {
         st_state = code;
     }
+    stateChanged();
 }
 
 void RecordingStates::ResetToBaseState() {
@@ -19,6 +20,7 @@ void RecordingStates::ResetToBaseState() {
         st_state = ST_Working;
     else if (const vb::Integer base = BaseStateOf(st_meta))
         st_state = base;
+    stateChanged();
 }
 
 } // namespace kvdesign::fakes
