@@ -1,6 +1,7 @@
 // ArrangeCommands.cpp - the arrange commands and the handle drags of a drawing form.
 #include "design/canvas/ArrangeCommands.h"
 
+#include "design/canvas/FrozenForm.h"
 #include "design/canvas/cArrange.h"
 #include "design/model/ShellServices.h"
 #include "design/model/States.h"
@@ -20,22 +21,6 @@ namespace kvdesign {
 namespace {
 
 constexpr const char *kArrangeCommandsProperty = "kvArrangeCommands";
-
-// The drawing area's repaints held back until the work is done, then one repaint.
-class FrozenForm {
-public:
-    explicit FrozenForm(frmChild &form) : m_form(form), m_took(form.lockUpdates()) {}
-    ~FrozenForm() {
-        if (m_took)
-            m_form.unlockUpdates();
-    }
-    FrozenForm(const FrozenForm &) = delete;
-    FrozenForm &operator=(const FrozenForm &) = delete;
-
-private:
-    frmChild &m_form;
-    bool m_took;
-};
 
 } // namespace
 

@@ -5,7 +5,10 @@
 
 #include "design/canvas/ArrangeCommands.h"
 #include "design/canvas/ClipboardCommands.h"
+#include "design/canvas/CollectionCommands.h"
 #include "design/canvas/DeleteCommands.h"
+#include "design/canvas/DeviceMorphCommands.h"
+#include "design/canvas/PortCommands.h"
 #include "design/canvas/SheetCommands.h"
 #include "design/canvas/SheetDrops.h"
 #include "design/canvas/cArrange.h"
@@ -49,6 +52,9 @@ void CanvasContext::attach() {
         new SheetDrops(form, *this);
         new DeleteCommands(form, *this);
         new ClipboardCommands(form, *this);
+        new CollectionCommands(form, *this);
+        new DeviceMorphCommands(form, *this);
+        new PortCommands(form);
     });
 }
 

@@ -49,10 +49,11 @@ struct CollapseAnswer {
 struct MultiSelectEntry {
     QString text;
     qint64 deviceId = 0;
+    bool selected = false; // selected when the dialog opens
 };
 struct MultiSelectAnswer {
     QList<qint64> chosen;
-    bool preserveDynamicProperties = false; // Check1
+    bool preserveDynamicProperties = true; // Check1
 };
 
 // frmLayout after it closed.
@@ -92,11 +93,12 @@ public:
     virtual AggOptsAnswer AggOpts(const QList<cScreenObject *> &selected) = 0;
     // frmClone: the number of copies (at most 10), 0 when cancelled.
     virtual int HowMany(controls::Control &control) = 0;
-    // frmCollapse, and its collection pictures imgIcon(0..11).
-    virtual CollapseAnswer Collapse() = 0;
+    // frmCollapse with its caption, and its collection pictures imgIcon(0..11).
+    virtual CollapseAnswer Collapse(const QString &caption) = 0;
     virtual QImage CollapseIcon(int index) const = 0;
-    // frmMultiSelect "Select Devices for Conversion".
-    virtual MultiSelectAnswer MultiSelect(const QList<MultiSelectEntry> &devices) = 0;
+    // frmMultiSelect "Select Devices for Conversion": the caption of its label, the
+    // devices offered (some selected), "Preserve existing dynamic properties" ticked.
+    virtual MultiSelectAnswer MultiSelect(const QString &caption, const QList<MultiSelectEntry> &devices) = 0;
     // frmLayout for a device, combined device, collection or offpage connector.
     virtual LayoutAnswer Layout(cScreenObject &item) = 0;
     // frmMediaLayout for a media segment.

@@ -19,10 +19,17 @@ struct SharedPicture {
 };
 
 const SharedPicture kPictures[] = {
-    {"imgCollection", 5, ":/kvdesign/pictures/imgCollection5.svg", QSize(48, 32)},
     {"imgDragCursor", 1, ":/kvdesign/pictures/imgDragCursor1.svg", QSize(32, 32)},
     {"imgNotes", 0, ":/kvdesign/pictures/imgNotes0.svg", QSize(16, 16)},
 };
+
+// imgCollection 0 to 5 and imgIcon 0 to 11: every one 48 x 32 pixels, its file named by
+// its image and index.
+constexpr struct {
+    const char *name;
+    int count;
+} kPictureRows[] = {{"imgCollection", 6}, {"imgIcon", 12}};
+constexpr QSize kRowPictureSize(48, 32);
 
 QImage draw(const SharedPicture &p) {
     QSvgRenderer renderer{QString::fromLatin1(p.resource)};
@@ -46,12 +53,29 @@ QImage frmExtraResources::picture(const QString &name, int index) {
             it = drawn.insert(key, draw(p));
         return *it;
     }
+    for (const auto &row : kPictureRows) {
+        if (index < 0 || index >= row.count ||
+            name.compare(QLatin1String(row.name), Qt::CaseInsensitive) != 0)
+            continue;
+        const QString key = QLatin1String(row.name) + QString::number(index);
+        auto it = drawn.find(key);
+        if (it == drawn.end()) {
+            const QByteArray resource =
+                (QStringLiteral(":/kvdesign/pictures/") + key + QStringLiteral(".svg")).toLatin1();
+            it = drawn.insert(key, draw({row.name, index, resource.constData(), kRowPictureSize}));
+        }
+        return *it;
+    }
     vb::raise(vb::Err::ControlArrayElementMissing,
               QStringLiteral("Control array element '%1' doesn't exist").arg(index));
 }
 
 QImage frmExtraResources::imgCollection(int index) {
     return picture(QStringLiteral("imgCollection"), index);
+}
+
+QImage frmExtraResources::imgIcon(int index) {
+    return picture(QStringLiteral("imgIcon"), index);
 }
 
 QImage frmExtraResources::imgDragCursor(int index) {

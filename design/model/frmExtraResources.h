@@ -1,9 +1,9 @@
 // frmExtraResources.h - pictures that several windows of the design application share,
 // reached by the name and index of the image they were kept in: the collection
-// pictures (imgCollection; 5 is the generic device picture that items show when they
-// have no picture of their own), the drag pointers (imgDragCursor) and the sheet-notes
-// mark (imgNotes). The pictures are
-// drawn for this project and built into the program.
+// pictures (imgCollection 0 to 4; 5 is the generic device picture that items show when
+// they have no picture of their own), the twelve pictures a new collection may choose
+// from (imgIcon 0 to 11, shared with the collapse dialog), the drag pointers (imgDragCursor) and the
+// sheet-notes mark (imgNotes). The pictures are drawn for this project and built into the program.
 #pragma once
 
 #include <QImage>
@@ -14,6 +14,7 @@ namespace kvdesign {
 class frmExtraResources {
 public:
     static QImage imgCollection(int index);
+    static QImage imgIcon(int index);
     static QImage imgDragCursor(int index);
     // A picture by image name (without regard to case) and index; error 340 for one the
     // program does not have.

@@ -103,17 +103,21 @@ bool cDesignSheet::Populate(vb::Long Seed) {
     };
 
     // Every window exists before any item is read.
+    // A window that exists already (an imported collection's own, made before its content
+    // is read) is not made a second time.
     QList<kvf::CollectionRecordPtr> records;
     for (kvf::CollectionRecordPtr r = KFWCollies->GetFirst(); r; r = KFWCollies->GetNext())
         records.append(r);
+    QList<kvf::CollectionRecordPtr> reloaded;
     for (const kvf::CollectionRecordPtr &record : records) {
         record->BatchGetProperty(kCollectionProperties);
-        if (seeded(*record, "SheetKey"))
+        if (seeded(*record, "SheetKey") &&
+            !SheetWindows.Contains(record->GetProperty(QStringLiteral("SheetKey")))) {
             ReloadCollectionWindow(record);
+            reloaded.append(record);
+        }
     }
-    for (const kvf::CollectionRecordPtr &record : records) {
-        if (!seeded(*record, "SheetKey"))
-            continue;
+    for (const kvf::CollectionRecordPtr &record : reloaded) {
         read_collection(record);
         progress();
     }
@@ -460,7 +464,7 @@ void cDesignSheet::drawMedia(cMetaMedia &meta) {
     common->CreateMediaSegment(*end1, *end2, meta, *end1, *end2);
 }
 
-void cDesignSheet::redraw_media(cMetaMedia &meta) {
+void cDesignSheet::redraw_media(cMetaMedia &meta, bool clearOffpages) {
     for (const std::shared_ptr<cMediaSegment> &segment : meta.ChildMedias.values()) {
         segment->Bye();
         if (auto *window = dynamic_cast<cSheetWindow *>(segment->SheetWindow());
@@ -473,7 +477,8 @@ void cDesignSheet::redraw_media(cMetaMedia &meta) {
     } catch (const vb::VbError &e) {
         kv::LogMessage(QStringLiteral("redraw_media -- %1: %2").arg(e.number()).arg(e.description()));
     }
-    clear_offpage_icons();
+    if (clearOffpages)
+        clear_offpage_icons();
 }
 
 void cDesignSheet::read_childmedia(const kvf::ForeignObjectPtr &record) {

@@ -33,7 +33,9 @@ std::optional<QString> SaveAsDialog::chooseFile(const SaveAsRequest &request, QW
         return std::nullopt;
     QFileDialog dialog(owner, request.title, request.folder);
     dialog.setObjectName(QStringLiteral("CommonDialog1"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setAcceptMode(request.mustExist ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    if (request.mustExist)
+        dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(request.nameFilters);
     dialog.setDefaultSuffix(request.defaultSuffix);
     if (!request.fileName.isEmpty())

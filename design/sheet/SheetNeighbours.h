@@ -59,6 +59,7 @@ struct SaveAsRequest {
     QString fileName; // the name part, empty for a new design
     QStringList nameFilters;
     QString defaultSuffix;
+    bool mustExist = false; // an existing file is opened instead of one saved
 };
 class SaveAsDialog {
 public:

@@ -130,8 +130,9 @@ public:
     // The logical media of a stored media and its segments between the items of its ends
     // (logged and left undrawn when an end is not shown).
     void read_media(const kvf::MediaPtr &media);
-    // The segments of a logical media drawn anew.
-    void redraw_media(cMetaMedia &meta);
+    // The segments of a logical media drawn anew; then, unless the caller does it once for
+    // several, every offpage connector left without a segment goes.
+    void redraw_media(cMetaMedia &meta, bool clearOffpages = true);
     // A stored node string put back on the segments of one media in one window.
     void read_childmedia(const kvf::ForeignObjectPtr &record);
     // The logical media of a framework media, by its back reference (repaired when stale);

@@ -17,7 +17,10 @@
 #include "platform/vb/Collection.h"
 #include "platform/vb/Conversions.h"
 
+#include <QMultiHash>
+#include <QPointF>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -36,8 +39,10 @@ class SheetContext;
 class cMediaSegment;
 class cMetaMedia;
 class cScreenObject;
+class cMetaMedia;
 class cSurrogateAggie;
 class cSurrogateColl;
+struct AggOptsAnswer;
 class cSurrogateDevice;
 class frmChild;
 
@@ -210,6 +215,27 @@ public:
     // the point; nullptr for kinds that are not copied so.
     cScreenObject *CloneScreenObject(cScreenObject &Source, vb::Single sngX, vb::Single sngY, bool booMove);
 
+    // --- collections and combined devices (SheetCollections.cpp, SheetCombine.cpp) ---
+    // A new collection under this window with its item here; in the normal interaction
+    // state the selected items move into it. Failures show text 2208; nullptr when no
+    // window could be made.
+    // With at, the item is centred there instead (before the media are drawn to it).
+    cSheetWindow *newCollectionWindow(const QString &strName, const QString &strType, const QString &strNotes,
+                                      vb::Integer intIconIndex, std::optional<QPointF> at = {});
+    // The automation entry point: an empty collection (it takes the selection) centred at
+    // X, Y; nullptr (logged) while locked or on failure.
+    cScreenObject *AddNewCollection(const QString &strCollName, vb::Single X, vb::Single Y);
+    // Asks for a design sheet file and imports it as a collection of this window.
+    bool Import();
+    // The window and item of an imported collection record.
+    cSheetWindow *importCollectionWindow(const QString &strName, const kvf::CollectionRecordPtr &myKFWCollie);
+    // Writes this collection window to a design sheet file the user chooses; an existing
+    // file is replaced only by a complete export.
+    bool Export();
+    // The selected devices and combined devices made one combined device, after the
+    // combine dialog was accepted with answer.
+    void CreateAggieFromSelected(const AggOptsAnswer &answer);
+
     // --- the selection ---
     // Adds an item (nullptr: only refreshes the bounds) and returns the number selected.
     vb::Integer intAddToSelectedItems(cScreenObject *objItem, bool booClearFirst,
@@ -314,6 +340,24 @@ private:
     // Case A of CreateMediaSegment: both items lie on this window.
     cMediaSegment *drawSegmentHere(cScreenObject &screenObj1, cScreenObject &screenObj2,
                                    cMetaMedia &ParentMedia, cScreenObject &realSob2);
+    // The collapse: the selected items moved into w (media to redraw noted, or all).
+    void moveSelectionInto(cSheetWindow &w, const QList<cScreenObject *> &selected, QPointF box,
+                           QSet<cMetaMedia *> &noted, bool &allMedia);
+    cScreenObject *moveCollectionItem(cScreenObject &source, cSheetWindow &into, vb::Single left,
+                                      vb::Single top);
+    // The logical media by the framework devices at their ends, and those with an end at
+    // a device or combined device item.
+    QMultiHash<qint64, cMetaMedia *> mediaByEndDevice() const;
+    void noteMediaOf(cScreenObject &item, const QMultiHash<qint64, cMetaMedia *> &ends,
+                     QSet<cMetaMedia *> &noted) const;
+    void redrawNotedMedia(const QSet<cMetaMedia *> &media, bool all);
+    // The last pointer position, stepped 32 pixels down and right past every item whose
+    // centre lies within 16 pixels of it.
+    QPointF freeCollectionPoint(const cScreenObject &newItem) const;
+    // A device taken into a combined device with its media; another combined device's
+    // members and media moved into one.
+    void absorbDevice(cSurrogateAggie &into, cScreenObject &device);
+    void mergeAggregate(cSurrogateAggie &into, cSurrogateAggie &other);
     // Keeps the bounds and moves shpSelected to them.
     void setSelectionBounds(vb::Single left, vb::Single top, vb::Single right, vb::Single bottom);
     // The bounds of the selected items, starting from an empty box at the drawing

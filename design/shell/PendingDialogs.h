@@ -5,6 +5,7 @@
 
 #include "design/dialogs/ConnectionChoice.h"
 #include "design/model/ObjectDialogs.h"
+#include "design/model/frmExtraResources.h"
 
 namespace kvdesign {
 
@@ -29,9 +30,9 @@ public:
     void AggDevice(bool, const std::shared_ptr<kvf::FrameworkAggregate> &) override {}
     AggOptsAnswer AggOpts(const QList<cScreenObject *> &) override { return {}; }
     int HowMany(controls::Control &) override { return 0; }
-    CollapseAnswer Collapse() override { return {}; }
-    QImage CollapseIcon(int) const override { return {}; }
-    MultiSelectAnswer MultiSelect(const QList<MultiSelectEntry> &) override { return {}; }
+    CollapseAnswer Collapse(const QString &) override { return {}; }
+    QImage CollapseIcon(int index) const override { return frmExtraResources::imgIcon(index); }
+    MultiSelectAnswer MultiSelect(const QString &, const QList<MultiSelectEntry> &) override { return {}; }
     LayoutAnswer Layout(cScreenObject &) override { return {}; }
     MediaLayoutAnswer MediaLayout(cMediaSegment &) override { return {}; }
     void TxtEdit(cScreenObject &) override {}

@@ -56,6 +56,7 @@ int main(int argc, char **argv) {
     kvf::setDeviceDatabasePath(kvtest::sampleDeviceDatabase());
     kv::settings().strDeviceDatabasePath = kvtest::sampleDeviceDatabase();
     kv::settings().defaultDeviceLabel = QStringLiteral("6:<1>[Arial; S=8 CENTER D=2 B=16777215 F=0]~");
+    kv::settings().defaultCollectionLabel = kv::settings().defaultDeviceLabel;
 
     QMainWindow main;
     auto *area = new QMdiArea;
@@ -106,6 +107,14 @@ int main(int argc, char **argv) {
         QTimer::singleShot(1000, form, [form, layout] {
             form->CallCommand(QStringLiteral("miEditSelectAll_Click"));
             form->CallCommand(QStringLiteral("miMarqueeArrange_Click"), layout);
+        });
+    }
+    // "--collapse": after a second the two upper devices become a collection.
+    if (QApplication::arguments().contains(QStringLiteral("--collapse"))) {
+        QTimer::singleShot(1000, form, [top, items] {
+            top->intAddToSelectedItems(items[0], true);
+            top->intAddToSelectedItems(items[1], false);
+            top->AddNewCollection(QStringLiteral("Upper pair"), 4500, 2500);
         });
     }
     const int result = app.exec();

@@ -78,8 +78,8 @@ int FakeDialogs::HowMany(controls::Control &control) {
     return howMany;
 }
 
-CollapseAnswer FakeDialogs::Collapse() {
-    calls.append(QStringLiteral("Collapse"));
+CollapseAnswer FakeDialogs::Collapse(const QString &caption) {
+    calls.append(QStringLiteral("Collapse: ") + caption);
     return collapse;
 }
 
@@ -89,8 +89,10 @@ QImage FakeDialogs::CollapseIcon(int index) const {
     return icon;
 }
 
-MultiSelectAnswer FakeDialogs::MultiSelect(const QList<MultiSelectEntry> &devices) {
+MultiSelectAnswer FakeDialogs::MultiSelect(const QString &caption, const QList<MultiSelectEntry> &devices) {
     calls.append(QStringLiteral("MultiSelect: %1 devices").arg(devices.size()));
+    multiSelectCaption = caption;
+    multiSelectShown = devices;
     return multiSelect;
 }
 

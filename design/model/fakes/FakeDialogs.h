@@ -40,9 +40,12 @@ public:
     void AggDevice(bool showUncombine, const std::shared_ptr<kvf::FrameworkAggregate> &aggregate) override;
     AggOptsAnswer AggOpts(const QList<cScreenObject *> &selected) override;
     int HowMany(controls::Control &control) override;
-    CollapseAnswer Collapse() override;
+    CollapseAnswer Collapse(const QString &caption) override;
     QImage CollapseIcon(int index) const override;
-    MultiSelectAnswer MultiSelect(const QList<MultiSelectEntry> &devices) override;
+    MultiSelectAnswer MultiSelect(const QString &caption, const QList<MultiSelectEntry> &devices) override;
+    // What the conversion dialog was shown last.
+    QString multiSelectCaption;
+    QList<MultiSelectEntry> multiSelectShown;
     LayoutAnswer Layout(cScreenObject &item) override;
     MediaLayoutAnswer MediaLayout(cMediaSegment &segment) override;
     void TxtEdit(cScreenObject &item) override;

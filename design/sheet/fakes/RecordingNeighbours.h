@@ -8,6 +8,7 @@
 #include "design/sheet/ToolWindows.h"
 
 #include <QStringList>
+#include <deque>
 
 namespace kvdesign::fakes {
 
@@ -108,6 +109,21 @@ class RecordingVer2Reader : public Ver2SheetReader {
 public:
     void ReadVer2Sheet(const QString &fileName) override { files.append(fileName); }
     QStringList files;
+};
+
+// The file dialog, answered from a queue (nothing: Cancel); it keeps what it showed.
+class ScriptedSaveAs : public SaveAsDialog {
+public:
+    std::optional<QString> chooseFile(const SaveAsRequest &request, QWidget *) override {
+        shown.append(request);
+        if (answers.empty())
+            return std::nullopt;
+        const std::optional<QString> answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    std::deque<std::optional<QString>> answers;
+    QList<SaveAsRequest> shown;
 };
 
 } // namespace kvdesign::fakes

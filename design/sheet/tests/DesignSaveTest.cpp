@@ -14,20 +14,7 @@ using namespace kvsheettest;
 
 namespace {
 
-// The Save As dialog, answered from a queue (nothing: Cancel); it keeps what it showed.
-class ScriptedSaveAs : public SaveAsDialog {
-public:
-    std::optional<QString> chooseFile(const SaveAsRequest &request, QWidget *) override {
-        shown.append(request);
-        if (answers.empty())
-            return std::nullopt;
-        const std::optional<QString> answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    std::deque<std::optional<QString>> answers;
-    QList<SaveAsRequest> shown;
-};
+using fakes::ScriptedSaveAs;
 
 QByteArray bytesOf(const QString &path) {
     QFile f(path);
