@@ -64,7 +64,41 @@ void showLogged(const QString &text) {
     kv::MsgBox(text);
 }
 
+// What a drop hands over, as the conversion commands read it.
+MorphDefinition definitionOf(const DroppedDevice &dropped) {
+    MorphDefinition definition;
+    definition.rowId = dropped.rowId;
+    if (dropped.source.control == QLatin1String("msDvcDbase")) {
+        definition.from = MorphDefinition::From::DatabaseTree;
+    } else if (dropped.source.control == QLatin1String("lstResults")) {
+        definition.from = MorphDefinition::From::SuggestionList;
+    } else if (dropped.paletteDevice) {
+        definition.from = MorphDefinition::From::Palette;
+        definition.paletteDevice = dropped.paletteDevice;
+    }
+    return definition;
+}
+
+class FormDeviceReplacer : public DeviceReplacer {
+public:
+    void dvc_morph_choice(frmChild &form, const DroppedDevice &dropped, cScreenObject &target, vb::Single X,
+                          vb::Single Y) override {
+        if (DeviceMorphCommands *commands = DeviceMorphCommands::of(form))
+            commands->dvc_morph_choice(definitionOf(dropped), target, X, Y);
+    }
+    void agg_morph_choice(frmChild &form, const DroppedDevice &dropped, cScreenObject &target, vb::Single X,
+                          vb::Single Y) override {
+        if (DeviceMorphCommands *commands = DeviceMorphCommands::of(form))
+            commands->agg_morph_choice(definitionOf(dropped), target, X, Y);
+    }
+};
+
 } // namespace
+
+DeviceReplacer &formDeviceReplacer() {
+    static FormDeviceReplacer replacer;
+    return replacer;
+}
 
 DeviceMorphCommands::DeviceMorphCommands(frmChild &form, CanvasContext &canvas)
     : QObject(&form), m_form(form), m_canvas(canvas) {

@@ -4,6 +4,7 @@
 // a device dropped on a combined device replaces one of its members or joins it.
 #pragma once
 
+#include "design/canvas/DropNeighbours.h"
 #include "design/model/ObjectDialogs.h"
 #include "platform/vb/Conversions.h"
 
@@ -33,6 +34,10 @@ struct MorphDefinition {
     vb::Long rowId = 0;
     cScreenObject *paletteDevice = nullptr;
 };
+
+// The replacer the drops of every drawing form hand a device dropped on a device or a
+// combined device to: the form's own commands below.
+DeviceReplacer &formDeviceReplacer();
 
 class DeviceMorphCommands : public QObject {
 public:

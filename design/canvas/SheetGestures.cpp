@@ -36,7 +36,7 @@ namespace kvdesign {
 CanvasNeighbours::~CanvasNeighbours() = default;
 
 CanvasContext::CanvasContext(SheetContext &sheets_)
-    : sheets(sheets_), neighbours(&m_none), replacer(&m_noReplacer), protocols(&m_noProtocols),
+    : sheets(sheets_), neighbours(&m_none), replacer(&formDeviceReplacer()), protocols(&m_noProtocols),
       dragSources(&m_noDragSources) {
     auto started = std::make_shared<QElapsedTimer>();
     started->start();
