@@ -318,7 +318,7 @@ void DeviceMorphCommands::dvc_morph_choice(const MorphDefinition &source, cScree
             }
             if (replacement)
                 replacement->setZoomFactor(m_form.sngZoomFactor());
-            context.shell().ShowProgress(int(vb::CLng(double(i + 1) * 100 / double(entries.size()))));
+            context.shell().ShowProgress(int(vb::CLng(double(i + 1) * 100 / chosen)));
         }
     } catch (...) {
         kvTrace.handleError();

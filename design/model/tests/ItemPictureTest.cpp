@@ -40,7 +40,7 @@ TEST_F(ModelTest, SharedPicturesByNameAndIndex) {
         for (int x = 0; x < device.width(); ++x)
             opaque += device.pixelColor(x, y).alpha() == 255;
     EXPECT_GT(opaque, 48 * 32 / 2); // drawn, not blank
-    EXPECT_EQ(errorOf([] { frmExtraResources::imgCollection(0); }), vb::Err::ControlArrayElementMissing);
+    EXPECT_EQ(errorOf([] { frmExtraResources::imgCollection(6); }), vb::Err::ControlArrayElementMissing);
     EXPECT_EQ(errorOf([] { frmExtraResources::imgDragCursor(4); }), vb::Err::ControlArrayElementMissing);
     EXPECT_EQ(frmExtraResources::picture(QStringLiteral("imgNotes"), 0).size(), QSize(16, 16));
     EXPECT_EQ(errorOf([] { frmExtraResources::picture(QStringLiteral("imgNotes"), 1); }),
