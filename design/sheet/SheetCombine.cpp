@@ -46,8 +46,11 @@ void cSheetWindow::absorbDevice(cSurrogateAggie &into, cScreenObject &device) {
         const QString segmentId = segment->ID();
         const std::shared_ptr<SheetSegment> keep = Medias.Find(segmentId).value_or(nullptr);
         if (cMetaMedia *meta = segment->Parent) {
-            if (const kvf::MediaPtr media = meta->kfwMedia())
+            if (const kvf::MediaPtr media = meta->kfwMedia()) {
                 aggregate->AddObject(media);
+                // Drawn on no sheet from now on, also when the design is opened again.
+                media->setNotOnScreen(true);
+            }
             if (m_design && m_design->MetaMedias.Contains(meta->ID))
                 m_design->MetaMedias.Remove(meta->ID);
         }

@@ -392,3 +392,47 @@ TEST(CollectionPictures, TheTwelveAndTheFiveAreThere) {
         EXPECT_FALSE(frmExtraResources::imgCollection(i).isNull()) << i;
     EXPECT_THROW(frmExtraResources::imgIcon(12), vb::VbError);
 }
+
+TEST_F(CollectionsTest, CombinedAndImportedItemsSaveAndReopenAsTheyWere) {
+    cScreenObject *a = device(1500, 1500), *b = device(3000, 1500), *c = device(3000, 4000);
+    connect(*a, *b);
+    connect(*b, *c);
+    select({a, b});
+    dialogs.aggOpts = {true, QStringLiteral("Combo"), {{QStringLiteral("a"), 1}}, 0};
+    commands().miMarqueeCreateCollection_Click(1);
+    select({c});
+    cScreenObject *pair = top->AddNewCollection(QStringLiteral("Lonely"), 6000, 4000);
+    top->setObjActiveItem(pair);
+    const QString exported = kv::settings().sheetFolder + QStringLiteral("/lonely.kds");
+    files.answers.push_back(exported);
+    commands().miCollectionExportAsSheet_Click();
+    files.answers.push_back(exported);
+    form->sngLastX = 8000;
+    form->sngLastY = 1500;
+    commands().miFileImportSheet_Click();
+    const QString file = kv::settings().sheetFolder + QStringLiteral("/combined.kds");
+    ASSERT_TRUE(design->SaveWithName(file));
+
+    auto reopened = std::make_shared<cDesignSheet>(sheets);
+    reopened->setID(QString::number(++sheets.designNumber));
+    ASSERT_TRUE(reopened->init_DesignSheet(file));
+    sheets.DesignSheets.Add(reopened, reopened->ID());
+    ASSERT_TRUE(reopened->Populate(0));
+    const std::shared_ptr<cSheetWindow> again = reopened->TopSheet();
+    EXPECT_EQ(countOfKind(*again, sotAggie), 1);
+    EXPECT_EQ(countOfKind(*again, sotCollection), 2);
+    for (const std::shared_ptr<cScreenObject> &item : again->ScreenObjects) {
+        if (item->intType() == sotAggie) {
+            auto *aggie = dynamic_cast<cSurrogateAggie *>(item->objActual());
+            EXPECT_EQ(aggie->KFWDevice()->Objects(1).ObjectCount(), 2);
+            EXPECT_EQ(aggie->KFWDevice()->Objects(4).ObjectCount(), 1);
+            EXPECT_EQ(vb::CStr(aggie->Member(QStringLiteral("deviceIdentifier"))), QStringLiteral("Combo"));
+        } else if (item->intType() == sotCollection) {
+            cSheetWindow *w = windowOf(item.get());
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(countOfKind(*w, sotDevice), 1);
+        }
+    }
+    // The media from the combined device to c, which now lies in the collections.
+    EXPECT_EQ(reopened->MetaMedias.Count(), design->MetaMedias.Count());
+}
