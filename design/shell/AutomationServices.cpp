@@ -1,6 +1,8 @@
-// AutomationServices.cpp - the defaults of the members other parts carry out.
+// AutomationServices.cpp - the defaults: a new collection item from the sheet window itself,
+// the other members logged as not available.
 #include "design/shell/AutomationServices.h"
 
+#include "design/sheet/cSheetWindow.h"
 #include "foundation/Log.h"
 
 namespace kvdesign {
@@ -11,9 +13,9 @@ void notAvailable(const char *member) {
 }
 } // namespace
 
-cScreenObject *AutomationServices::AddNewCollection(cSheetWindow &, const QString &, float, float) {
-    notAvailable("AddNewCollection");
-    return nullptr;
+cScreenObject *AutomationServices::AddNewCollection(cSheetWindow &window, const QString &labelTop, float x,
+                                                    float y) {
+    return window.AddNewCollection(labelTop, x, y); // refuses, logged, while the program is locked
 }
 
 QString AutomationServices::BmpToFile(cSheetWindow &, bool) {

@@ -1,7 +1,8 @@
 // AutomationServices.h - what automation clients reach through a design or a sheet window
 // that other parts of the program carry out: making a collection item, writing the sheet
-// as a bitmap file and exporting the design for the reports. Until a part installs its
-// own, the defaults log that the member is not available and give Nothing, "" or False.
+// as a bitmap file and exporting the design for the reports. A new collection item is the
+// sheet window's own; until a part installs its own bitmap and report export, the defaults
+// log that the member is not available and give "" or False.
 #pragma once
 
 #include <QString>

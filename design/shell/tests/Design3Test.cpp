@@ -5,6 +5,9 @@
 #include "design/shell/tests/ShellFixture.h"
 
 #include "design/model/States.h"
+#include "design/model/cScreenObject.h"
+#include "design/sheet/cDesignSheet.h"
+#include "design/sheet/cSheetWindow.h"
 #include "design/shell/AutomationServices.h"
 #include "design/shell/Design3.h"
 #include "foundation/modResource.h"
@@ -227,8 +230,7 @@ TEST_F(Design3Test, MembersThatOtherPartsCarryOutAreHandedToThem) {
     auto client = newClient();
     const DispatchPtr design = object(client->invoke(QStringLiteral("OpenNewDesign"), kindCall, {}));
     const DispatchPtr window = object(design->invoke(QStringLiteral("SheetWindows"), kindGet, {1}));
-    // Until a part takes them: Nothing, "" and False, each logged.
-    EXPECT_FALSE(object(window->invoke(QStringLiteral("AddNewCollection"), kindCall, {"Floor 2", 100, 200})));
+    // Until a part takes them: "" and False, each logged.
     EXPECT_EQ(window->invoke(QStringLiteral("BmpToFile"), kindCall, {}).toString(), QString());
     EXPECT_FALSE(design->invoke(QStringLiteral("CreateReportExport"), kindCall, {"report.mdb"}).toBool());
     EXPECT_TRUE(logged(QStringLiteral("Failure of CreateReportExport to file <report.mdb>.")));
@@ -241,4 +243,38 @@ TEST_F(Design3Test, MembersThatOtherPartsCarryOutAreHandedToThem) {
     EXPECT_EQ(services.calls, QStringList({"AddNewCollection Floor 2 100 200", "BmpToFile 1",
                                            "CreateReportExport report.mdb"}));
     program->designAutomation.objects.setServices(nullptr);
+}
+
+TEST_F(Design3Test, AClientsNewCollectionTakesTheSelectionUnlessLocked) {
+    auto client = newClient();
+    const DispatchPtr design = object(client->invoke(QStringLiteral("OpenNewDesign"), kindCall, {}));
+    const DispatchPtr window = object(design->invoke(QStringLiteral("SheetWindows"), kindGet, {1}));
+    ASSERT_TRUE(window);
+    const std::shared_ptr<cSheetWindow> top = program->sheets.DesignSheets.Item(1)->TopSheet();
+    for (const int x : {1500, 3000})
+        ASSERT_TRUE(object(window->invoke(QStringLiteral("AddNewDeviceByRowID"), kindCall, {1, x, 1500})));
+    ASSERT_EQ(top->ScreenObjects.Count(), 2);
+    top->intAddToSelectedItems(nullptr, true);
+    for (const std::shared_ptr<cScreenObject> &device : top->ScreenObjects)
+        top->intAddToSelectedItems(device.get(), false, true);
+
+    client->invoke(QStringLiteral("Locked"), kindLet, {true});
+    EXPECT_FALSE(
+        object(window->invoke(QStringLiteral("AddNewCollection"), kindCall, {"Floor 2", 5000, 4000})));
+    EXPECT_TRUE(logged(QStringLiteral("Application has been locked by OLE Automation.")));
+    EXPECT_EQ(top->CollectionWindows.Count(), 0);
+    EXPECT_EQ(top->ScreenObjects.Count(), 2);
+
+    client->invoke(QStringLiteral("Locked"), kindLet, {false});
+    const DispatchPtr item =
+        object(window->invoke(QStringLiteral("AddNewCollection"), kindCall, {"Floor 2", 5000, 4000}));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->className(), "cScreenObject");
+    EXPECT_EQ(item->invoke(QStringLiteral("intType"), kindGet, {}).toInt(), 2);
+    EXPECT_EQ(item->invoke(QStringLiteral("CenterX"), kindGet, {}).toDouble(), 5000);
+    EXPECT_EQ(item->invoke(QStringLiteral("CenterY"), kindGet, {}).toDouble(), 4000);
+    ASSERT_EQ(top->ScreenObjects.Count(), 1) << "the selected devices went into the collection";
+    ASSERT_EQ(top->CollectionWindows.Count(), 1);
+    EXPECT_EQ(top->CollectionWindows.Item(1)->AssociatedScreenObject, top->ScreenObjects.Item(1).get());
+    EXPECT_EQ(top->CollectionWindows.Item(1)->ScreenObjects.Count(), 2);
 }
