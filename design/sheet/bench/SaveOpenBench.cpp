@@ -2,6 +2,8 @@
 // media with bends and labels over 20 windows. Opening times the framework's open and
 // the whole screen layer (windows, items, pictures, labels, media segments, stacking);
 // saving times the stacking and sheet sizes stored and the framework's safe write.
+// Opening and closing again and again shows what an open design holds in memory and what
+// a closed one leaves behind.
 #include "design/model/cMediaSegment.h"
 #include "design/model/cMetaMedia.h"
 #include "design/model/cPropertyName.h"
@@ -11,9 +13,11 @@
 #include "design/sheet/fakes/MediaDrawing.h"
 #include "design/sheet/frmChild.h"
 #include "platform/common/Media.h"
+#include "testing/ProcessMemory.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
+#include <map>
 
 using namespace kvdesign;
 
@@ -33,12 +37,12 @@ struct LargeDesign : bench::BenchSheets {
     }
     ~LargeDesign() { model.newFreeText = nullptr; }
 
-    // Writes the design to path: the top sheet and 19 nested windows, each with its
-    // devices in rows and media between neighbours with two bends each.
-    void write(const QString &path) {
+    // Writes a design of windowCount windows to path: the top sheet and nested windows,
+    // each with its devices in rows and media between neighbours with two bends each.
+    void write(const QString &path, int windowCount) {
         std::shared_ptr<cDesignSheet> design = newDesign();
         QList<cSheetWindow *> windows{design->TopSheet().get()};
-        for (int w = 1; w < kWindows; ++w) {
+        for (int w = 1; w < windowCount; ++w) {
             cSheetWindow &parent = *windows[(w - 1) / 4]; // a tree of windows
             std::shared_ptr<cSheetWindow> window = design->NewWindow(1);
             window->setParentWindow(&parent);
@@ -83,18 +87,25 @@ struct LargeDesign : bench::BenchSheets {
     cPropertyName catalogue;
 };
 
+// Shared by the benchmarks, so that the large design is written once; its windows go
+// while the application still runs.
 LargeDesign &sheets() {
-    static LargeDesign large;
-    return large;
+    static LargeDesign *large = [] {
+        qAddPostRoutine([] { delete large; });
+        return new LargeDesign;
+    }();
+    return *large;
 }
 
-const QString &designFile() {
-    static const QString path = [] {
-        const QString p = sheets().run.path(QStringLiteral("large.kds"));
-        sheets().write(p);
-        return p;
-    }();
-    return path;
+// The file of a design of windowCount windows, written at the first call.
+const QString &designFile(int windowCount = kWindows) {
+    static std::map<int, QString> paths;
+    auto [it, added] = paths.try_emplace(windowCount);
+    if (added) {
+        it->second = sheets().run.path(QStringLiteral("design-%1.kds").arg(windowCount));
+        sheets().write(it->second, windowCount);
+    }
+    return it->second;
 }
 
 void OpenLargeDesign(benchmark::State &state) {
@@ -108,6 +119,7 @@ void OpenLargeDesign(benchmark::State &state) {
             items += int(window->ScreenObjects.Count());
         media = int(design->MetaMedias.Count());
         design->Unload();
+        design.reset();
         QApplication::processEvents();
         state.ResumeTiming();
     }
@@ -115,6 +127,44 @@ void OpenLargeDesign(benchmark::State &state) {
     state.counters["media"] = media;
 }
 BENCHMARK(OpenLargeDesign)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Opens and closes the design of range(0) windows once per iteration and reads the
+// resident set after each open and each close (deferred deletes done, freed heap
+// returned): MB_open is what an open design holds, MB_left_first what the first close
+// left of it and MB_growth what each further cycle added. MB_heap_open,
+// MB_heap_left_first and MB_heap_growth are the same of the heap in use, so that something kept is told from
+// a fragmented heap (the resident set grows, the heap in use does not).
+void OpenCloseDesign(benchmark::State &state) {
+    const QString path = designFile(int(state.range(0)));
+    const double before = kvtest::residentMegabytesAfterRelease(), heapBefore = kvtest::heapMegabytesInUse();
+    double opened = 0, heapOpened = 0;
+    QList<double> closed, heap;
+    for (auto _ : state) {
+        std::shared_ptr<cDesignSheet> design = sheets().open(path);
+        state.PauseTiming();
+        opened = std::max(opened, kvtest::residentMegabytesAfterRelease() - before);
+        heapOpened = std::max(heapOpened, kvtest::heapMegabytesInUse() - heapBefore);
+        state.ResumeTiming();
+        design->Unload();
+        design.reset();
+        QApplication::processEvents();
+        state.PauseTiming();
+        closed.append(kvtest::residentMegabytesAfterRelease() - before);
+        heap.append(kvtest::heapMegabytesInUse() - heapBefore);
+        state.ResumeTiming();
+    }
+    state.counters["MB_open"] = opened;
+    state.counters["MB_left_first"] = closed.first();
+    state.counters["MB_left_last"] = closed.last();
+    const auto perCycle = [](const QList<double> &figures) {
+        return figures.size() > 1 ? (figures.last() - figures.first()) / double(figures.size() - 1) : 0;
+    };
+    state.counters["MB_growth"] = perCycle(closed);
+    state.counters["MB_heap_open"] = heapOpened;
+    state.counters["MB_heap_left_first"] = heap.first();
+    state.counters["MB_heap_growth"] = perCycle(heap);
+}
+BENCHMARK(OpenCloseDesign)->Arg(kWindows)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 void SaveLargeDesign(benchmark::State &state) {
     std::shared_ptr<cDesignSheet> design = sheets().open(designFile());
