@@ -68,6 +68,16 @@ struct BenchSheets {
         return design;
     }
 
+    // Forgets the calls the fakes recorded: over many opens the real shell, states and
+    // labels keep none of them.
+    void forgetRecordedCalls() {
+        shell.calls.clear();
+        states.calls.clear();
+        dialogs.calls.clear();
+        labels.refreshed.clear();
+        labels.serialized.clear();
+    }
+
     // count devices of five kinds from the sample database on window, in rows of 100.
     static void addDevices(cSheetWindow &window, int count) {
         static const char *const kParts[] = {"CRV-H812", "CRV-H824", "CRV-S1600", "CRV-R200", "CRV-B2"};

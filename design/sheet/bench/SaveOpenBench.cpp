@@ -121,6 +121,7 @@ void OpenLargeDesign(benchmark::State &state) {
         design->Unload();
         design.reset();
         QApplication::processEvents();
+        sheets().forgetRecordedCalls();
         state.ResumeTiming();
     }
     state.counters["items"] = items;
@@ -149,6 +150,7 @@ void OpenCloseDesign(benchmark::State &state) {
         design.reset();
         QApplication::processEvents();
         state.PauseTiming();
+        sheets().forgetRecordedCalls();
         closed.append(kvtest::residentMegabytesAfterRelease() - before);
         heap.append(kvtest::heapMegabytesInUse() - heapBefore);
         state.ResumeTiming();
