@@ -2,6 +2,10 @@
 // optional unique key compared without regard to case; reached by key or by a
 // position counted from 1. A duplicate key is error 457, a missing key or position
 // error 5 (key) or 9 (position).
+//
+// Most collections of a design hold a handful of elements (the bends and lines of one
+// media): they find a key by looking through their elements, and only a collection that
+// grows beyond kIndexedFrom elements builds hash indexes, which cost kilobytes each.
 #pragma once
 
 #include "platform/vb/VbError.h"
@@ -40,13 +44,12 @@ public:
     }
     T &Item(const QString &key) { return m_items[indexOfKey(key)].value; }
 
-    bool Contains(const QString &key) const { return m_keys.contains(fold(key)); }
+    bool Contains(const QString &key) const { return findKey(key).has_value(); }
     // The value under a key, or nothing; never raises.
     std::optional<T> Find(const QString &key) const {
-        const auto it = m_keys.constFind(fold(key));
-        if (it == m_keys.constEnd())
-            return std::nullopt;
-        return m_items[positionOf(*it)].value;
+        if (const std::optional<size_t> index = findKey(key))
+            return m_items[*index].value;
+        return std::nullopt;
     }
     // The key an element was added under ("" for none).
     QString KeyAt(qsizetype position) const {
@@ -64,7 +67,11 @@ public:
         m_keys.clear();
         m_positions.clear();
         m_positionsDirty = false;
+        m_indexed = false;
     }
+
+    // The number of elements from which keys and positions are found through hash indexes.
+    static constexpr size_t kIndexedFrom = 16;
 
     // Iteration over the values in order.
     class const_iterator {
@@ -95,6 +102,7 @@ public:
 private:
     struct Entry {
         QString key;
+        QString folded; // shares key's text when folding changes nothing
         quint64 serial;
         T value;
     };
@@ -106,8 +114,8 @@ private:
             raise(Err::Subscript);
     }
 
-    // Keys map to a serial number so that positions may shift without rehashing the
-    // keys; the serial-to-position index is rebuilt only after an insert or removal in
+    // Indexed, keys map to a serial number so that positions may shift without rehashing
+    // the keys; the serial-to-position index is rebuilt only after an insert or removal in
     // the middle, so lookups by key stay constant-time while items are appended.
     size_t positionOf(quint64 serial) const {
         if (m_positionsDirty) {
@@ -122,38 +130,73 @@ private:
         return *it;
     }
 
-    size_t indexOfKey(const QString &key) const {
-        const auto it = m_keys.constFind(fold(key));
+    // The position of the element under key, or nothing.
+    std::optional<size_t> findKey(const QString &key) const {
+        return key.isEmpty() ? std::nullopt : findFolded(fold(key));
+    }
+    std::optional<size_t> findFolded(const QString &folded) const {
+        if (!m_indexed) {
+            for (size_t i = 0; i < m_items.size(); ++i)
+                if (m_items[i].folded == folded)
+                    return i;
+            return std::nullopt;
+        }
+        const auto it = m_keys.constFind(folded);
         if (it == m_keys.constEnd())
-            raise(Err::InvalidCall);
+            return std::nullopt;
         return positionOf(*it);
     }
 
-    void insertAt(size_t index, const T &item, const QString &key) {
-        if (!key.isEmpty()) {
-            if (m_keys.contains(fold(key)))
-                raise(Err::DuplicateKey);
-            m_keys.insert(fold(key), m_nextSerial);
+    size_t indexOfKey(const QString &key) const {
+        const std::optional<size_t> index = findKey(key);
+        if (!index)
+            raise(Err::InvalidCall);
+        return *index;
+    }
+
+    // Builds the hash indexes once the collection has grown past a handful of elements.
+    void buildIndex() {
+        for (size_t i = 0; i < m_items.size(); ++i) {
+            if (!m_items[i].folded.isEmpty())
+                m_keys.insert(m_items[i].folded, m_items[i].serial);
+            m_positions.insert(m_items[i].serial, i);
         }
-        if (index == m_items.size() && !m_positionsDirty)
-            m_positions.insert(m_nextSerial, index);
-        else
-            m_positionsDirty = true;
+        m_positionsDirty = false;
+        m_indexed = true;
+    }
+
+    void insertAt(size_t index, const T &item, const QString &key) {
+        const QString folded = fold(key);
+        if (!folded.isEmpty() && findFolded(folded))
+            raise(Err::DuplicateKey);
+        if (m_indexed) {
+            if (!folded.isEmpty())
+                m_keys.insert(folded, m_nextSerial);
+            if (index == m_items.size() && !m_positionsDirty)
+                m_positions.insert(m_nextSerial, index);
+            else
+                m_positionsDirty = true;
+        }
         m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(index),
-                       Entry{key, m_nextSerial++, item});
+                       Entry{key, folded, m_nextSerial++, item});
+        if (!m_indexed && m_items.size() > kIndexedFrom)
+            buildIndex();
     }
 
     void eraseAt(size_t index) {
-        if (!m_items[index].key.isEmpty())
-            m_keys.remove(fold(m_items[index].key));
+        if (m_indexed) {
+            if (!m_items[index].folded.isEmpty())
+                m_keys.remove(m_items[index].folded);
+            m_positionsDirty = true;
+        }
         m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(index));
-        m_positionsDirty = true;
     }
 
     std::vector<Entry> m_items;
     QHash<QString, quint64> m_keys;
     mutable QHash<quint64, size_t> m_positions;
     mutable bool m_positionsDirty = false;
+    bool m_indexed = false;
     quint64 m_nextSerial = 1;
 };
 

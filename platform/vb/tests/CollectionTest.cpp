@@ -43,3 +43,42 @@ TEST(Collection, PositionsShiftAfterInsertAndRemove) {
     EXPECT_EQ(c.Item("kb"), "b again");
     EXPECT_EQ(c.KeyAt(2), "kb");
 }
+
+// A small collection looks through its elements, a larger one through its hash indexes:
+// keys and positions behave the same on both sides of the change and across it.
+TEST(Collection, KeysAndPositionsHoldAtEverySize) {
+    constexpr qsizetype kIndexed = qsizetype(Collection<int>::kIndexedFrom);
+    for (const qsizetype count : {qsizetype(1), kIndexed - 1, kIndexed, kIndexed + 1, 3 * kIndexed}) {
+        SCOPED_TRACE(count);
+        Collection<int> c;
+        for (int i = 1; i <= count; ++i)
+            c.Add(i, i % 3 == 0 ? QString() : QStringLiteral("Key%1").arg(i));
+        EXPECT_EQ(c.Item(QStringLiteral("KEY1")), 1);
+        EXPECT_EQ(c.Find(QStringLiteral("key%1").arg(count)).has_value(), count % 3 != 0);
+        EXPECT_FALSE(c.Contains(QString()));
+        EXPECT_THROW(c.Add(0, QStringLiteral("kEy1")), VbError);
+        EXPECT_EQ(c.Count(), count);
+
+        // An element put in front shifts every position; keys still find their values.
+        c.AddBefore(100, 1, QStringLiteral("Front"));
+        EXPECT_EQ(c.Item(1), 100);
+        EXPECT_EQ(c.Item(QStringLiteral("key1")), 1);
+        EXPECT_EQ(c.KeyAt(2), QStringLiteral("Key1"));
+        c.Remove(QStringLiteral("FRONT"));
+        EXPECT_FALSE(c.Contains(QStringLiteral("front")));
+        EXPECT_EQ(c.Item(1), 1);
+        if (count > 1) {
+            c.Remove(QStringLiteral("key2"));
+            EXPECT_EQ(c.Item(2), 3);
+            c.Add(2, QStringLiteral("Key2")); // a removed key may be used again
+            EXPECT_EQ(c.Item(QStringLiteral("key2")), 2);
+            EXPECT_EQ(c.Item(c.Count()), 2);
+        }
+
+        c.Clear();
+        EXPECT_EQ(c.Count(), 0);
+        EXPECT_FALSE(c.Contains(QStringLiteral("key1")));
+        c.Add(7, QStringLiteral("key1"));
+        EXPECT_EQ(c.Item(QStringLiteral("KEY1")), 7);
+    }
+}
