@@ -19,7 +19,11 @@ DXF::DXF(ImportServer &server) : Dispatch(QStringLiteral("DXF")), m_server(serve
     letProperty("strDXFFileName", [this](const QString &name) { strDXFFileName(name); });
 }
 
-DXF::~DXF() = default;
+DXF::~DXF() {
+    // An object can end without Class_Terminate (its process ending while a caller held
+    // it): the viewer it showed must not pass to a later object at the same address.
+    m_server.callerGone(this);
+}
 
 void DXF::ShowDialog(automation::DeferredReply reply) {
     if (m_dxfFileName.isEmpty()) {

@@ -47,6 +47,11 @@ public:
     // The object whose ShowDialog showed the loaded viewer last; nullptr when no viewer is
     // loaded or the user opened it. Only that object may hand its drawing over or unload it.
     const DXF *viewerCaller() const { return m_caller; }
+    // `caller` has ended: the loaded viewer is nobody's from now on.
+    void callerGone(const DXF *caller) {
+        if (m_caller == caller)
+            m_caller = nullptr;
+    }
     // True when the user started the program and its viewer is on the screen.
     bool viewerInUseStandalone() const;
 

@@ -289,6 +289,16 @@ TEST_F(DxfClass, OnlyTheCallerThatShowedTheViewerGetsItsPictureOrUnloadsIt) {
     EXPECT_FALSE(server.anyWindowLoaded());
 }
 
+TEST_F(DxfClass, AnObjectThatEndsWithoutClassTerminateLeavesTheViewerToNobody) {
+    Answer answer;
+    frmImport *viewer = show(*dxf, drawing, answer);
+    item(viewer, "mnuFileExit0")->trigger();
+    dxf.reset();
+    EXPECT_EQ(server.viewerCaller(), nullptr);
+    auto later = std::make_shared<DXF>(server);
+    EXPECT_EQ(later->strBmpFileName(), QString()) << "the drawing was another caller's";
+}
+
 TEST_F(DxfClass, AnUnwritableTemporaryFolderIsAnErrorOfTheBitmapRead) {
     Answer answer;
     frmImport *viewer = show(*dxf, drawing, answer);
