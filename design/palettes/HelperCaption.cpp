@@ -1,4 +1,5 @@
 #include "design/palettes/HelperCaption.h"
+#include "design/palettes/HelperForm.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -191,6 +192,16 @@ bool HelperCaption::followMove(QMouseEvent *event) {
         return false;
     window()->move(event->globalPosition().toPoint() - m_grab);
     return true;
+}
+
+void HelperForm::showPinned(bool pinned) {
+    if (HelperCaption *strip = captionStrip())
+        strip->setPinned(pinned);
+}
+
+void HelperForm::showCaptionActive(bool active) {
+    if (HelperCaption *strip = captionStrip())
+        strip->setActive(active);
 }
 
 } // namespace kvdesign

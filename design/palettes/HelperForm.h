@@ -8,6 +8,8 @@ class QWidget;
 
 namespace kvdesign {
 
+class HelperCaption;
+
 class HelperForm {
 public:
     virtual ~HelperForm() = default;
@@ -18,9 +20,11 @@ public:
     // What follows the common fields of its layout string: a palette's file, a database
     // window's WHERE text.
     virtual QString layoutTail() const { return {}; }
+    // Its caption strip, when it draws one; nullptr otherwise.
+    virtual HelperCaption *captionStrip() const { return nullptr; }
     // Its pushpin shows pinned or free; its caption strip the active or inactive colours.
-    virtual void showPinned(bool) {}
-    virtual void showCaptionActive(bool) {}
+    virtual void showPinned(bool pinned);
+    virtual void showCaptionActive(bool active);
     // The button that shows the caption while the window is docked.
     virtual void showDockedName(bool) {}
     virtual int dockedNameTop() const { return 0; }

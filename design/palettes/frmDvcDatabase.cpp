@@ -121,14 +121,6 @@ void frmDvcDatabase::setCaption(const QString &caption) {
     cmdDockedName->setText(caption);
 }
 
-void frmDvcDatabase::showPinned(bool pinned) {
-    Shape1->setPinned(pinned);
-}
-
-void frmDvcDatabase::showCaptionActive(bool active) {
-    Shape1->setActive(active);
-}
-
 void frmDvcDatabase::showDockedName(bool docked) {
     Shape1->setVisible(!docked);
     cmdDockedName->setVisible(docked);

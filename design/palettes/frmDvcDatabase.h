@@ -68,8 +68,7 @@ public:
     bool booRolledUp() const override { return m_rolledUp; }
     // Rolled up, only the caption strip shows and the window cannot be made taller.
     void setRolledUp(bool rolledUp) override;
-    void showPinned(bool pinned) override;
-    void showCaptionActive(bool active) override;
+    HelperCaption *captionStrip() const override { return Shape1; }
     // Docked, the caption strip gives way to cmdDockedName, which opens the filter.
     void showDockedName(bool docked) override;
     // The clause in force, so a restored filter is saved again as it was.

@@ -269,14 +269,6 @@ int frmMedPal::captionHeight() const {
     return Shape1->height() + 4;
 }
 
-void frmMedPal::showPinned(bool pinned) {
-    Shape1->setPinned(pinned);
-}
-
-void frmMedPal::showCaptionActive(bool active) {
-    Shape1->setActive(active);
-}
-
 void frmMedPal::setRolledUp(bool rolledUp) {
     m_rolledUp = rolledUp;
     Shape1->setRolledUp(rolledUp);

@@ -69,8 +69,7 @@ public:
     QWidget *widget() override { return this; }
     bool booRolledUp() const override { return m_rolledUp; }
     void setRolledUp(bool rolledUp) override;
-    void showPinned(bool pinned) override;
-    void showCaptionActive(bool active) override;
+    HelperCaption *captionStrip() const override { return Shape1; }
     void Form_Resize() override;
 
 protected:

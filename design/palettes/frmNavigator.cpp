@@ -286,14 +286,6 @@ void frmNavigator::resizeEvent(QResizeEvent *event) {
     Form_Resize();
 }
 
-void frmNavigator::showPinned(bool pinned) {
-    Shape1->setPinned(pinned);
-}
-
-void frmNavigator::showCaptionActive(bool active) {
-    Shape1->setActive(active);
-}
-
 void frmNavigator::setRolledUp(bool rolledUp) {
     if (rolledUp == m_rolledUp)
         return;

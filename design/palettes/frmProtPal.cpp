@@ -200,14 +200,6 @@ void frmProtPal::fitHeight() {
     setFixedHeight(height);
 }
 
-void frmProtPal::showPinned(bool pinned) {
-    Shape1->setPinned(pinned);
-}
-
-void frmProtPal::showCaptionActive(bool active) {
-    Shape1->setActive(active);
-}
-
 void frmProtPal::setRolledUp(bool rolledUp) {
     if (!rolledUp && m_rolledUp)
         kv::LogTrace(QStringLiteral("before rollup false the height was %1").arg(height()));

@@ -371,14 +371,6 @@ void frmQuickLook::resizeEvent(QResizeEvent *event) {
     kv::RunTraced({u"FRMQUICKLOOK", u"+Form_Resize"}, [this] { Form_Resize(); });
 }
 
-void frmQuickLook::showPinned(bool pinned) {
-    Shape1->setPinned(pinned);
-}
-
-void frmQuickLook::showCaptionActive(bool active) {
-    Shape1->setActive(active);
-}
-
 void frmQuickLook::setRolledUp(bool rolledUp) {
     if (rolledUp == m_rolledUp)
         return;

@@ -72,8 +72,7 @@ public:
     QWidget *widget() override { return this; }
     bool booRolledUp() const override { return m_rolledUp; }
     void setRolledUp(bool rolledUp) override;
-    void showPinned(bool pinned) override;
-    void showCaptionActive(bool active) override;
+    HelperCaption *captionStrip() const override { return Shape1; }
     void Form_Resize() override;
 
     // Places the window as its load does when no place was saved.
