@@ -1,11 +1,12 @@
 // CanvasContext.h - what the mouse and key handling of every drawing form shares for the
 // life of the program: the sheets' context, the neighbours it hands operations to, the
 // drag state the drop handlers read, the remembered answers of the drops' picture
-// questions, the current drawing tool, and the clock of the Tab throttle. The program makes one and attaches
-// it, so that every drawing form made from then on gets its handlers.
+// questions, the drawing tool and style, and the clock of the Tab throttle. The program makes one and
+// attaches it, so that every drawing form made from then on gets its handlers.
 #pragma once
 
 #include "design/canvas/CanvasNeighbours.h"
+#include "design/canvas/DrawingValues.h"
 #include "design/canvas/DropNeighbours.h"
 #include "platform/vb/Conversions.h"
 
@@ -53,9 +54,8 @@ public:
     // The item that ends the current connection or group connection (objGroupTarget).
     cScreenObject *objGroupTarget = nullptr;
 
-    // The current drawing tool: 0 select, 1 rectangle, 2 square, 3 rounded rectangle,
-    // 4 oval, 5 circle, 6 line.
-    vb::Integer intDrawTool = 0;
+    // The drawing tool and style of new freeform shapes, and the current shape.
+    DrawingValues drawing;
 
     // Milliseconds of a steady clock, for the Tab throttle; tests give their own.
     std::function<qint64()> clock;

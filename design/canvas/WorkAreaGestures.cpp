@@ -65,7 +65,7 @@ void SheetGestures::picWorkarea_MouseDown(int Button, int Shift, vb::Single X, v
             scaleRelease(Button, Shift, X, Y);
             break;
         case ST_Draw:
-            if (m_canvas.intDrawTool != 0) {
+            if (m_canvas.drawing.intDrawTool != 0) {
                 booDrawingShape = true;
                 m_shapeX1 = m_shapeX2 = X;
                 m_shapeY1 = m_shapeY2 = Y;
@@ -395,7 +395,7 @@ bool SheetGestures::scaleRelease(int Button, int Shift, vb::Single X, vb::Single
 // --- the outline of a new shape ---
 
 void SheetGestures::showShapeOutline() {
-    const bool line = m_canvas.intDrawTool == kLineTool;
+    const bool line = m_canvas.drawing.intDrawTool == kLineTool;
     if (line) {
         if (!m_shapeLine) {
             m_shapeLine = new QGraphicsLineItem(m_overlay);
@@ -429,8 +429,8 @@ void SheetGestures::shapeMove(vb::Single X, vb::Single Y) {
         return;
     m_shapeX2 = X;
     m_shapeY2 = Y;
-    const int tool = m_canvas.intDrawTool;
-    if (tool == 2 || tool == 5)
+    const int tool = m_canvas.drawing.intDrawTool;
+    if (toolSquaresCorner(tool))
         squareIt(m_shapeX1, m_shapeY1, m_shapeX2, m_shapeY2);
     showShapeOutline();
 }
@@ -444,8 +444,8 @@ void SheetGestures::shapeRelease(vb::Single X, vb::Single Y) {
         return;
     m_shapeX2 = std::clamp(X, vb::Single(0), vb::Single(m_form.picWorkarea->ScaleWidth()));
     m_shapeY2 = std::clamp(Y, vb::Single(0), vb::Single(m_form.picWorkarea->ScaleHeight()));
-    const int tool = m_canvas.intDrawTool;
-    if (tool == 2 || tool == 5)
+    const int tool = m_canvas.drawing.intDrawTool;
+    if (toolSquaresCorner(tool))
         squareIt(m_shapeX1, m_shapeY1, m_shapeX2, m_shapeY2);
     m_canvas.neighbours->Create_Shape(m_form, tool, m_shapeX1, m_shapeY1, m_shapeX2, m_shapeY2);
     shell().RefreshDrawTools();

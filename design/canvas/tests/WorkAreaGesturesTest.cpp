@@ -168,7 +168,7 @@ TEST_F(WorkAreaTest, ShapesDrawnWithin90TwipsAreNotMade) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.tool);
         neighbours.calls.clear();
-        canvas.intDrawTool = c.tool;
+        canvas.drawing.intDrawTool = c.tool;
         dragOnArea({1000, 1000}, c.to);
         EXPECT_EQ(neighbours.calls, c.made ? QStringList{QLatin1String(c.made)} : QStringList{});
         EXPECT_EQ(gestures->rubberBand(), nullptr);
