@@ -2,12 +2,14 @@
 // life of the program: the model's context, the design manager, the program-wide
 // collection of open designs, the current drawing form, the MDI area that holds the
 // drawing forms, and the neighbours they call (tool windows, arranger, undo store, save
-// question, version-2 reader), each a do-nothing default until the program sets its own.
+// question, version-2 reader, the maker of spreadsheet forms), each a do-nothing default
+// until the program sets its own.
 // The program makes one; tests make one over fakes.
 #pragma once
 
 #include "design/model/ModelContext.h"
 #include "design/sheet/SheetNeighbours.h"
+#include "design/sheet/SpreadsheetForms.h"
 #include "design/sheet/ToolWindows.h"
 #include "platform/vb/Collection.h"
 #include "platform/vb/Conversions.h"
@@ -62,6 +64,7 @@ public:
     SaveAsDialog *saveAsDialog;
     SheetBackgrounds *backgrounds;
     Ver2SheetReader *ver2Reader;
+    SpreadsheetForms *spreadsheetForms;
     // The arranger of a new drawing form.
     std::function<std::unique_ptr<Arranger>(frmChild &)> newArranger;
     // Run for every new drawing form once its controls exist: the canvas attaches its
@@ -85,6 +88,7 @@ private:
     SaveAsDialog m_fileDialog;
     SheetBackgrounds m_noBackgrounds;
     Ver2SheetReader m_noVer2Reader;
+    SpreadsheetForms m_noSpreadsheetForms;
 };
 
 } // namespace kvdesign

@@ -9,7 +9,9 @@
 #include "design/model/ShellServices.h"
 #include "design/model/cOffpage.h"
 #include "design/model/cScreenObject.h"
+#include "design/sheet/FormWindows.h"
 #include "design/sheet/SheetContext.h"
+#include "design/sheet/SpreadsheetForms.h"
 #include "design/sheet/cTracker.h"
 #include "design/sheet/frmChild.h"
 #include "foundation/Log.h"
@@ -33,24 +35,6 @@ bool isTopSheetID(const QString &id) {
     return id.compare(QLatin1String("1"), Qt::CaseInsensitive) == 0;
 }
 
-// Window states as the forms know them: 0 normal, 1 minimised, 2 maximised.
-int windowStateOf(const QWidget *w) {
-    if (!w)
-        return 0;
-    if (w->isMinimized())
-        return 1;
-    return w->isMaximized() ? 2 : 0;
-}
-
-void showInState(QWidget *w, int state) {
-    if (state == 1)
-        w->showMinimized();
-    else if (state == 2)
-        w->showMaximized();
-    else
-        w->showNormal();
-}
-
 // The window of the main window's active form: its MDI window in an MDI area.
 QWidget *activeFormWindow(const SheetContext &context) {
     if (context.mdiArea)
@@ -68,6 +52,8 @@ cSheetWindow::~cSheetWindow() {
     --g_liveWindows;
     if (m_form) // a window dropped without UnloadSheet still takes its form along
         m_form->SheetWindow = nullptr;
+    if (SpreadsheetView *grid = SpreadsheetForm())
+        grid->setSheetWindow(nullptr);
 }
 
 int cSheetWindow::liveCount() {
@@ -84,7 +70,7 @@ frmChild &cSheetWindow::form() const {
 
 void cSheetWindow::InitForm(const QString &strKey, int NewWindowState) {
     int activeState = 0;
-    vb::ResumeNext([&] { activeState = windowStateOf(activeFormWindow(m_context)); });
+    vb::ResumeNext([&] { activeState = formWindowState(activeFormWindow(m_context)); });
     vb::ResumeNext([&] {
         const kv::ProgramSettings &s = kv::settings();
         FudgePercentforMediaLength = vb::CInt(s.distanceFudgePercent);
@@ -106,10 +92,10 @@ void cSheetWindow::InitForm(const QString &strKey, int NewWindowState) {
         kv::settings().startSheetSize = size; // an automatic choice is remembered
     });
     vb::ResumeNext([&] {
-        showInState(m_form->formWindow(), formState);
+        showFormInState(m_form->formWindow(), formState);
         if (QWidget *active = activeFormWindow(m_context))
-            if (windowStateOf(active) != activeState)
-                showInState(active, activeState);
+            if (formWindowState(active) != activeState)
+                showFormInState(active, activeState);
     });
     vb::ResumeNext([&] {
         m_form->Arranger->setSheetWindow(this);
@@ -229,22 +215,23 @@ frmChild *cSheetWindow::DesignForm() const {
     return m_form;
 }
 
+SpreadsheetView *cSheetWindow::SpreadsheetForm() const {
+    return m_gridForm ? m_grid : nullptr;
+}
+
 QWidget *cSheetWindow::ActiveForm() const {
+    if (m_activeState == asSpreadSheet && SpreadsheetForm())
+        return m_gridForm;
     return m_form;
 }
 
-void cSheetWindow::Show() {
-    frmChild &f = form();
-    QWidget *w = f.formWindow();
-    if (w->isMinimized())
-        w->showNormal();
-    f.setFocus();
-    w->show();
-    if (QMdiSubWindow *sub = f.subWindow(); sub && m_context.mdiArea)
-        m_context.mdiArea->setActiveSubWindow(sub);
-}
-
 void cSheetWindow::UnloadSheet() {
+    if (SpreadsheetView *grid = SpreadsheetForm()) {
+        grid->setSheetWindow(nullptr);
+        grid->unloadFromCode();
+    }
+    m_grid = nullptr;
+    m_gridForm = nullptr;
     if (m_form) {
         m_form->SheetWindow = nullptr;
         m_form->unloadFromCode();

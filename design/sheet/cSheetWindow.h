@@ -45,6 +45,7 @@ class cSurrogateColl;
 struct AggOptsAnswer;
 class cSurrogateDevice;
 class frmChild;
+class SpreadsheetView;
 
 // The view a sheet window shows.
 enum asActiveState : vb::Integer { asDesignSheet = 0, asSpreadSheet = 1 };
@@ -119,10 +120,21 @@ public:
     cScreenObject *ver2Xref(vb::Integer index) const;
     void setVer2Xref(vb::Integer index, cScreenObject *item);
     frmChild *DesignForm() const;
+    // The spreadsheet form, made on the first switch to that view; nullptr before and
+    // once it is gone.
+    SpreadsheetView *SpreadsheetForm() const;
     int ActiveState() const override { return m_activeState; }
+    // The form of the active view.
     QWidget *ActiveForm() const;
-    // Shows the drawing form: restored when minimised, visible, focused.
+    // Shows the form of the active view: restored when minimised, visible, focused.
     void Show();
+    // The form of the active view in the normal state at the main window's top left
+    // corner, filling its inner size, shown and focused.
+    void ShowForm();
+    // Toggles the active view. The other form takes this one's place, size, state and
+    // caption; the selection is cleared. While printing only ActiveState changes and
+    // nothing is shown; a minimised view does not switch (text 2203).
+    void SwitchState();
     // Unloads the drawing form and lets go of everything the window holds.
     void UnloadSheet();
 
@@ -310,6 +322,10 @@ private:
     // The scale record and media-length options to the record, or an empty scale.
     void NotifyScale();
     frmChild &form() const; // error 91 without one
+    // The halves of SwitchState.
+    void switchToSpreadsheet(bool printing);
+    void switchToDrawing(bool printing);
+    void clearSelectionForSwitch();
     std::shared_ptr<cScreenObject> newItem(vb::Long kind, controls::Control *control);
     cScreenObject *FindSheetDevices(const QString &deviceIdentifier, const QString &macAddress,
                                     const QString &ipAddress);
@@ -369,6 +385,9 @@ private:
     cDesignSheet *m_design = nullptr;
     cSheetWindow *m_parent = nullptr;
     QPointer<frmChild> m_form;
+    // The spreadsheet form and, to see it go, its widget.
+    SpreadsheetView *m_grid = nullptr;
+    QPointer<QWidget> m_gridForm;
     asActiveState m_activeState = asDesignSheet;
     QString m_title;
     std::shared_ptr<SheetSegment> m_activeMedia;
