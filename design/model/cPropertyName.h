@@ -40,6 +40,8 @@ public:
     // of single labels are ignored.
     void SerializeLabels(cScreenObject &item, const QString &labelString) override;
     void SerializeLabels(LabelledSegment &segment, const QString &labelString) override;
+    // The same for any other holder of labels (the label layout dialogs' previews).
+    void applyLabelList(LabelOwner &owner, const QString &labelString);
     // SerializeLabels with the owner's own list: the shown texts follow its properties.
     void RefreshLabels(cScreenObject &item) override;
     void RefreshLabels(LabelledSegment &segment);
@@ -94,7 +96,6 @@ public:
     std::shared_ptr<ItemActual> NewFreeText(cScreenObject &item, controls::PictureBox &workArea);
 
 private:
-    void applyLabelList(LabelOwner &owner, const QString &labelString);
     static void prefetchFields(cScreenObject &item);
 };
 

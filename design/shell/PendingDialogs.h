@@ -1,9 +1,11 @@
 // PendingDialogs.h - the object dialogs the program runs with until they are built:
 // every dialog answers as if the user had cancelled it, except the port choices of a
-// connection, which go to the connection choice once the program has given it.
+// connection and the label and free text dialogs, which go to theirs once the program
+// has given them.
 #pragma once
 
 #include "design/dialogs/ConnectionChoice.h"
+#include "design/dialogs/LabelDialogs.h"
 #include "design/model/ObjectDialogs.h"
 #include "design/model/frmExtraResources.h"
 
@@ -12,6 +14,7 @@ namespace kvdesign {
 class PendingDialogs : public ObjectDialogs {
 public:
     ConnectionChoice *connections = nullptr; // frmConnOptions
+    LabelDialogs *labels = nullptr;          // frmLayout, frmMediaLayout, frmTxtEdit
 
     std::shared_ptr<kvf::FrameworkPort> DisplayStart(ItemActual &dvc, vb::Integer type, vb::Integer subtype,
                                                      bool neverShow) override {
@@ -33,9 +36,16 @@ public:
     CollapseAnswer Collapse(const QString &) override { return {}; }
     QImage CollapseIcon(int index) const override { return frmExtraResources::imgIcon(index); }
     MultiSelectAnswer MultiSelect(const QString &, const QList<MultiSelectEntry> &) override { return {}; }
-    LayoutAnswer Layout(cScreenObject &) override { return {}; }
-    MediaLayoutAnswer MediaLayout(cMediaSegment &) override { return {}; }
-    void TxtEdit(cScreenObject &) override {}
+    LayoutAnswer Layout(cScreenObject &item) override {
+        return labels ? labels->Layout(item) : LayoutAnswer{};
+    }
+    MediaLayoutAnswer MediaLayout(cMediaSegment &segment) override {
+        return labels ? labels->MediaLayout(segment) : MediaLayoutAnswer{};
+    }
+    void TxtEdit(cScreenObject &item) override {
+        if (labels)
+            labels->TxtEdit(item);
+    }
     void DrawStyles() override {}
     void ChooseSize() override {}
     bool booValidationLoaded() const override { return false; }

@@ -43,6 +43,7 @@ modKVDesign::modKVDesign()
     labels.install(model);
     canvas.attach();
     pendingDialogs.connections = &connectionChoice;
+    pendingDialogs.labels = &labelDialogs;
     framework.setAutoSaveHandler(&autoSave);
     menus.neighbours = &m_menuNeighbours;
     canvas.protocols = &toolWindows.protocols;
@@ -53,6 +54,8 @@ modKVDesign::~modKVDesign() {
     // The designs' windows live in the main window's area and use the contexts. What is
     // still open now closes unasked: the shut-down has asked already.
     pendingDialogs.connections = nullptr;
+    pendingDialogs.labels = nullptr;
+    labelDialogs.unload();
     framework.setAutoSaveHandler(nullptr);
     connectionChoice.UnloadConnOptions();
     SaveQuestion unasked;

@@ -1,0 +1,534 @@
+// The label layout dialogs driven by their controls' names over a real sheet window with
+// the property-name catalogue: copies of an item's labels, new and unspecified labels,
+// snapping and combining, the contents panel, the item fields, Apply Default and Make
+// Default, the media dialog's zoomed sizes, and labels that survive saving the design.
+#include "design/dialogs/ColorSwatches.h"
+#include "design/dialogs/LabelDialogs.h"
+#include "design/dialogs/frmDefaultLayoutOptions.h"
+#include "design/dialogs/frmLayout.h"
+#include "design/dialogs/frmMediaLayout.h"
+#include "design/model/cLabel.h"
+#include "design/model/cPropertyName.h"
+#include "design/sheet/tests/MediaFixture.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <map>
+
+namespace kvsheettest {
+namespace {
+
+using kv::UserAnswer;
+
+const QString kTwoLabels = QStringLiteral("2:<0>[Arial; S=8 CENTER D=0 B=16777215 F=0]~"
+                                          "6:<54>[Arial; S=8 CENTER D=0 B=16777215 F=0]~");
+const QString kOneLabel = QStringLiteral("2:<0>[Arial; S=8 CENTER D=0 B=16777215 F=0]~");
+
+class LabelLayout : public MediaTest {
+protected:
+    void SetUp() override {
+        catalogue.install(model);
+        MediaTest::SetUp();
+        kv::settings().defaultDeviceLabel = kOneLabel;
+        dialogs = std::make_unique<LabelDialogs>(catalogue, sheets);
+        dialogs->setModalRunner([this](QDialog &dialog) {
+            dialog.show();
+            const auto script = scripts.find(dialog.objectName());
+            if (script != scripts.end())
+                script->second(dialog);
+        });
+    }
+    void TearDown() override {
+        dialogs.reset();
+        model.labels = &labels;
+        model.newFreeText = nullptr;
+    }
+
+    frmLayout &layout() { return dialogs->layoutForm(); }
+    LabelLayoutBody &body() { return *layout().body(); }
+    template <class T> static T *find(QWidget &form, const QString &name) {
+        T *found = form.findChild<T *>(name);
+        EXPECT_TRUE(found) << "no control " << name.toStdString();
+        return found;
+    }
+    static void click(QWidget &form, const QString &name) {
+        if (auto *button = find<QAbstractButton>(form, name))
+            button->click();
+    }
+    static QStringList captions(LabelPreview &preview) {
+        QStringList list;
+        for (cLabel *label : preview.labels())
+            list.append(label->Caption());
+        return list;
+    }
+    static cLabel &labelOf(LabelOwner &owner, int index = 1) {
+        return static_cast<cLabel &>(*owner.Labels.Item(index));
+    }
+
+    cPropertyName catalogue;
+    std::unique_ptr<LabelDialogs> dialogs;
+    std::map<QString, std::function<void(QDialog &)>> scripts;
+    int beepsHere = 0;
+};
+
+TEST_F(LabelLayout, CopiesTheItemsLabelsAndAnEmptyPreviewGivesTheEmptyList) {
+    cScreenObject *item = device(3000, 3000);
+    catalogue.SerializeLabels(*item, kTwoLabels);
+    scripts[QStringLiteral("frmLayout")] = [&](QDialog &dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Device Layout"));
+        LabelPreview &preview = body().preview;
+        ASSERT_EQ(preview.Labels.Count(), 2);
+        EXPECT_EQ(captions(preview), (QStringList{QStringLiteral("[Device Identifier]"),
+                                                  QStringLiteral("[Product Short Name]")}));
+        EXPECT_FALSE(find<QPushButton>(dialog, QStringLiteral("Command1(1)"))->isEnabled())
+            << "no active label";
+        EXPECT_EQ(find<QLineEdit>(dialog, QStringLiteral("txtIdent"))->text(),
+                  item->objActual()->Member(QStringLiteral("deviceIdentifier")).toString());
+        for (cLabel *label : preview.labels()) {
+            body().ActiveLabel(label);
+            click(dialog, QStringLiteral("Command1(1)"));
+        }
+        click(dialog, QStringLiteral("Command2(0)"));
+    };
+    const LayoutAnswer answer = dialogs->Layout(*item);
+    EXPECT_TRUE(answer.booReturn);
+    EXPECT_EQ(answer.strResults, QString());
+    EXPECT_FALSE(layout().isVisible());
+    EXPECT_EQ(layout().preview().Labels.Count(), 0);
+}
+
+TEST_F(LabelLayout, UnspecifiedLabelsGoAtOkAndARealLabelReadingNewLabelStays) {
+    cScreenObject *item = device(3000, 3000);
+    catalogue.SerializeLabels(*item,
+                              QStringLiteral("2:New Label here<55>[Arial; S=8 CENTER D=0 B=16777215 F=0]~"));
+    answers.then(UserAnswer::click(1)).then(UserAnswer::click(0)); // Cancel, then OK
+    scripts[QStringLiteral("frmLayout")] = [&](QDialog &dialog) {
+        click(dialog, QStringLiteral("Command1(0)"));
+        click(dialog, QStringLiteral("Command1(0)"));
+        EXPECT_EQ(body().preview.Labels.Count(), 3);
+        click(dialog, QStringLiteral("Command2(0)"));
+        EXPECT_TRUE(dialog.isVisible()) << "Cancel at the question keeps the dialog open";
+        EXPECT_EQ(body().preview.Labels.Count(), 3);
+        click(dialog, QStringLiteral("Command2(0)"));
+    };
+    const LayoutAnswer answer = dialogs->Layout(*item);
+    ASSERT_EQ(answers.asked().size(), 2);
+    EXPECT_EQ(answers.last().prompt, kv::LoadResText(2405));
+    EXPECT_TRUE(answer.booReturn);
+    EXPECT_EQ(answer.strResults,
+              QStringLiteral("2:New Label here<55>[Arial; S=8 CENTER D=0 B=16777215 F=0]~"));
+}
+
+TEST_F(LabelLayout, TheEighthLabelDisablesNewLabelAndANewOpeningStartsAfresh) {
+    cScreenObject *item = device(3000, 3000);
+    catalogue.SerializeLabels(*item, kTwoLabels);
+    scripts[QStringLiteral("frmLayout")] = [&](QDialog &dialog) {
+        auto *newLabel = find<QPushButton>(dialog, QStringLiteral("Command1(0)"));
+        for (int i = 0; i < 6; ++i)
+            newLabel->click();
+        EXPECT_FALSE(newLabel->isEnabled());
+        QList<vb::Integer> places;
+        for (cLabel *label : body().preview.labels())
+            places.append(label->Position());
+        EXPECT_EQ(places, (QList<vb::Integer>{2, 6, 1, 3, 4, 5, 7, 8}));
+        click(dialog, QStringLiteral("Command1(1)")); // the last one made is active
+        EXPECT_TRUE(newLabel->isEnabled());
+        newLabel->click();
+        EXPECT_FALSE(newLabel->isEnabled());
+        click(dialog, QStringLiteral("Command2(1)"));
+    };
+    EXPECT_FALSE(dialogs->Layout(*item).booReturn);
+    EXPECT_EQ(catalogue.SerializeLabels(*item), kTwoLabels) << "Cancel changes nothing";
+    scripts[QStringLiteral("frmLayout")] = [&](QDialog &dialog) {
+        EXPECT_EQ(body().preview.Labels.Count(), 2);
+        EXPECT_TRUE(find<QPushButton>(dialog, QStringLiteral("Command1(0)"))->isEnabled());
+        click(dialog, QStringLiteral("Command2(1)"));
+    };
+    dialogs->Layout(*item);
+}
+
+TEST_F(LabelLayout, DroppedLabelsSnapToTheNearestPlaceAndMayCombine) {
+    cScreenObject *item = device(3000, 3000);
+    catalogue.SerializeLabels(*item, kTwoLabels);
+    answers.then(UserAnswer::click(1)).then(UserAnswer::click(0)); // No, then Yes
+    scripts[QStringLiteral("frmLayout")] = [&](QDialog &dialog) {
+        LabelPreview &preview = body().preview;
+        cLabel *above = preview.labels()[0];
+        cLabel *below = preview.labels()[1];
+        const QRectF picture = preview.imgActiveDvc->geometry();
+        // Beside the right edge, its centre exactly on the edge.
+        const QPointF grab(above->Width() / 2, above->Height() / 2);
+        body().Picture1_DragDrop(*above, QPointF(picture.right(), picture.center().y()), grab);
+        EXPECT_EQ(above->Position(), 4);
+        EXPECT_DOUBLE_EQ(above->Left(), picture.right());
+        EXPECT_EQ(body().activeLabel(), above);
+        EXPECT_TRUE(answers.asked().isEmpty());
+
+        // Onto the place of the other: No puts it back, Yes joins it to the other's lines.
+        body().Picture1_DragDrop(*above, QPointF(picture.center().x(), picture.bottom() + 300), grab);
+        EXPECT_EQ(answers.last().prompt, kv::LoadResText(2429));
+        EXPECT_EQ(above->Position(), 4);
+        EXPECT_EQ(preview.Labels.Count(), 2);
+        body().Picture1_DragDrop(*above, QPointF(picture.center().x(), picture.bottom() + 300), grab);
+        ASSERT_EQ(preview.Labels.Count(), 1);
+        EXPECT_EQ(preview.labels()[0], below);
+        EXPECT_EQ(below->ContentString(), QStringLiteral("<54>%N<0>"));
+        EXPECT_EQ(body().activeLabel(), below);
+        click(dialog, QStringLiteral("Command2(0)"));
+    };
+    const LayoutAnswer answer = dialogs->Layout(*item);
+    EXPECT_EQ(answer.strResults, QStringLiteral("6:<54>%N<0>[Arial; S=8 CENTER D=0 B=16777215 F=0]~"));
+}
+
+TEST_F(LabelLayout, TheDisplacementBoxMovesEveryLabelWithinTwentyPixels) {
+    cScreenObject *item = device(3000, 3000);
+    catalogue.SerializeLabels(*item, kTwoLabels);
+    scripts[QStringLiteral("frmLayout")] = [&](QDialog &dialog) {
+        auto *box = find<QLineEdit>(dialog, QStringLiteral("txtDisplacement"));
+        const QRectF picture = body().preview.imgActiveDvc->geometry();
+        box->setText(QStringLiteral("25"));
+        body().txtDisplacement_LostFocus();
+        EXPECT_EQ(beepsHere, 1);
+        EXPECT_EQ(answers.last().prompt, kv::LoadResText(2432));
+        EXPECT_EQ(box->text(), QStringLiteral("20"));
+        for (cLabel *label : body().preview.labels())
+            EXPECT_EQ(label->Displacement(), 20);
+        cLabel *above = body().preview.labels()[0];
+        EXPECT_DOUBLE_EQ(above->Top() + above->Height() + 20 * 15, picture.top());
+        box->setText(QStringLiteral(" 07"));
+        body().txtDisplacement_LostFocus();
+        EXPECT_EQ(box->text(), QStringLiteral("7"));
+        click(dialog, QStringLiteral("UpDown1(0)"));
+        EXPECT_EQ(box->text(), QStringLiteral("8"));
+        box->setText(QStringLiteral("abc"));
+        body().txtDisplacement_LostFocus();
+        EXPECT_EQ(box->text(), QStringLiteral("0"));
+        box->setText(QStringLiteral("-25"));
+        body().txtDisplacement_LostFocus();
+        EXPECT_EQ(box->text(), QStringLiteral("-20"));
+        click(dialog, QStringLiteral("Command2(0)"));
+    };
+    body().Beep = [this] { ++beepsHere; };
+    const LayoutAnswer answer = dialogs->Layout(*item);
+    EXPECT_TRUE(answer.strResults.contains(QStringLiteral("D=-20")));
+    EXPECT_EQ(layout().body()->txtDisplacement->text(), QStringLiteral("-20")) << "kept between uses";
+}
+
+TEST_F(LabelLayout, TheContentsPanelBuildsTheLabelsLines) {
+    cScreenObject *item = device(3000, 3000);
+    catalogue.SerializeLabels(*item, QString());
+    answers.then(UserAnswer::enter(QStringLiteral("a<b"))).then(UserAnswer::click(0));
+    scripts[QStringLiteral("frmLayout")] = [&](QDialog &dialog) {
+        click(dialog, QStringLiteral("Command1(0)"));
+        click(dialog, QStringLiteral("Command1(2)"));
+        auto *available = find<QListWidget>(dialog, QStringLiteral("lstAvailable"));
+        auto *selected = find<QListWidget>(dialog, QStringLiteral("lstSelected"));
+        ASSERT_TRUE(find<QWidget>(dialog, QStringLiteral("picContents"))->isVisible());
+        EXPECT_EQ(selected->count(), 0);
+        EXPECT_FALSE(find<QPushButton>(dialog, QStringLiteral("Command4(0)"))->isEnabled());
+        EXPECT_EQ(available->item(0)->data(Qt::UserRole).toInt(), 55);
+        EXPECT_FALSE(body().btnEnabled(0));
+        // Free text holding a reserved character is refused; two fields go in list order.
+        available->item(0)->setSelected(true);
+        body().addSelected();
+        EXPECT_EQ(selected->count(), 0);
+        EXPECT_EQ(answers.last().prompt, kv::LoadResText(4190));
+        const auto select = [&](int field) {
+            for (int i = 0; i < available->count(); ++i)
+                if (available->item(i)->data(Qt::UserRole).toInt() == field)
+                    available->item(i)->setSelected(true);
+        };
+        select(5);
+        select(0);
+        EXPECT_TRUE(body().btnEnabled(0));
+        body().addSelected();
+        ASSERT_EQ(selected->count(), 2);
+        EXPECT_EQ(selected->item(0)->text(), QStringLiteral("[Device Identifier]"));
+        EXPECT_TRUE(find<QPushButton>(dialog, QStringLiteral("Command4(0)"))->isEnabled());
+        // The second line gets "IP" before it, spaced automatically.
+        selected->setCurrentRow(1);
+        EXPECT_FALSE(body().btnEnabled(2)) << "the last line cannot move down";
+        EXPECT_TRUE(body().btnEnabled(3));
+        click(dialog, QStringLiteral("cmdAdvanced(0)"));
+        ASSERT_TRUE(find<QWidget>(dialog, QStringLiteral("picAdvanced"))->isVisible());
+        EXPECT_EQ(find<QLabel>(dialog, QStringLiteral("lblPropName"))->text(),
+                  QStringLiteral("[First IP Address]"));
+        find<QLineEdit>(dialog, QStringLiteral("txtAdvanced(0)"))->setText(QStringLiteral("IP"));
+        find<QCheckBox>(dialog, QStringLiteral("chkAddSpaces"))->setChecked(true);
+        click(dialog, QStringLiteral("cmdAdvanced(1)"));
+        EXPECT_EQ(selected->item(1)->text(), QStringLiteral("IP [First IP Address]"));
+        click(dialog, QStringLiteral("Command4(0)"));
+        EXPECT_TRUE(find<QWidget>(dialog, QStringLiteral("picMain"))->isVisible());
+        EXPECT_EQ(body().activeLabel()->ContentString(), QStringLiteral("<0>%NIP <5>"));
+        EXPECT_EQ(body().activeLabel()->Caption(),
+                  QStringLiteral("[Device Identifier]\r\nIP [First IP Address]"));
+        // Moving the first line up does nothing: its arrow is off.
+        click(dialog, QStringLiteral("Command1(2)"));
+        selected->setCurrentRow(0);
+        EXPECT_FALSE(body().btnEnabled(3));
+        body().moveSelected(2);
+        EXPECT_EQ(selected->item(1)->text(), QStringLiteral("[Device Identifier]"));
+        selected->selectAll();
+        body().removeSelected();
+        EXPECT_FALSE(find<QPushButton>(dialog, QStringLiteral("Command4(0)"))->isEnabled());
+        click(dialog, QStringLiteral("Command4(1)"));
+        EXPECT_EQ(body().activeLabel()->ContentString(), QStringLiteral("<0>%NIP <5>")) << "Cancel keeps it";
+        click(dialog, QStringLiteral("Command2(0)"));
+    };
+    const LayoutAnswer answer = dialogs->Layout(*item);
+    EXPECT_EQ(answer.strResults, QStringLiteral("1:<0>%NIP <5>[Arial; S=8 CENTER D=0 B=16777215 F=0]~"));
+}
+
+TEST_F(LabelLayout, FreeTextGoesInThroughTheInputBox) {
+    std::shared_ptr<cScreenObject> offpage = top->NewScreenDevice(nullptr, sotOffpage);
+    answers.then(UserAnswer::enter(QStringLiteral("Offpage")));
+    scripts[QStringLiteral("frmLayout")] = [&](QDialog &dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Offpage Connector Layout"));
+        click(dialog, QStringLiteral("Command1(0)"));
+        click(dialog, QStringLiteral("Command1(2)"));
+        auto *available = find<QListWidget>(dialog, QStringLiteral("lstAvailable"));
+        ASSERT_EQ(available->count(), 2);
+        EXPECT_EQ(available->item(1)->text(), QStringLiteral("Sheet Identifier"));
+        available->item(0)->setSelected(true);
+        body().addSelected();
+        click(dialog, QStringLiteral("Command4(0)"));
+        EXPECT_EQ(body().activeLabel()->ContentString(), QStringLiteral("Offpage<55>"));
+        click(dialog, QStringLiteral("Command2(0)"));
+    };
+    const LayoutAnswer answer = dialogs->Layout(*offpage);
+    EXPECT_TRUE(answer.strResults.startsWith(QStringLiteral("1:Offpage<55>[")));
+}
+
+TEST_F(LabelLayout, TheOffpagePictureSizeClimbsToTheNextStep) {
+    std::shared_ptr<cScreenObject> offpage = top->NewScreenDevice(nullptr, sotOffpage);
+    struct Case {
+        int stored, shown;
+    } cases[] = {{52, 55}, {200, 100}, {0, 50}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored);
+        kv::settings().offpageConnectorSize = c.stored;
+        scripts[QStringLiteral("frmLayout")] = [&](QDialog &dialog) {
+            EXPECT_FALSE(find<QWidget>(dialog, QStringLiteral("framIdent"))->isVisible());
+            EXPECT_TRUE(find<QWidget>(dialog, QStringLiteral("FramPicSize"))->isVisible());
+            EXPECT_EQ(find<QSlider>(dialog, QStringLiteral("Slider1"))->value(), c.shown);
+            EXPECT_EQ(find<QLabel>(dialog, QStringLiteral("lblPicSize"))->text(),
+                      QString::number(c.shown) + u'%');
+            click(dialog, QStringLiteral("Command2(0)"));
+        };
+        dialogs->Layout(*offpage);
+        EXPECT_EQ(kv::settings().offpageConnectorSize, c.shown);
+    }
+    // A value the slider is moved to off its steps climbs too.
+    layout().setActiveDevice(offpage.get());
+    layout().Slider1->setValue(81);
+    EXPECT_EQ(layout().Slider1->value(), 85);
+    EXPECT_EQ(layout().lblPicSize->text(), QStringLiteral("85%"));
+}
+
+TEST_F(LabelLayout, ACollectionsIdentifierAndTypeAreWrittenAtOk) {
+    cScreenObject *item = top->AddNewCollection(QStringLiteral("Rack"), 3000, 3000);
+    ASSERT_NE(item, nullptr);
+    scripts[QStringLiteral("frmLayout")] = [&](QDialog &dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Collection Layout"));
+        EXPECT_TRUE(find<QLineEdit>(dialog, QStringLiteral("txtType"))->isEnabled());
+        find<QLineEdit>(dialog, QStringLiteral("txtIdent"))->setText(QStringLiteral("Rack 7"));
+        find<QLineEdit>(dialog, QStringLiteral("txtType"))->setText(QStringLiteral("Cabinet"));
+        click(dialog, QStringLiteral("Command2(0)"));
+    };
+    dialogs->Layout(*item);
+    EXPECT_EQ(item->objActual()->Member(QStringLiteral("deviceIdentifier")).toString(),
+              QStringLiteral("Rack 7"));
+    EXPECT_EQ(item->objActual()->Member(QStringLiteral("DeviceCategory")).toString(),
+              QStringLiteral("Cabinet"));
+}
+
+TEST_F(LabelLayout, ApplyDefaultFillsThePreviewFromTheKindsList) {
+    form->setSngZoomFactor(2);
+    cScreenObject *item = device(3000, 3000);
+    catalogue.SerializeLabels(*item, kOneLabel);
+    kv::settings().defaultDeviceLabel = kTwoLabels;
+    scripts[QStringLiteral("frmLayout")] = [&](QDialog &dialog) {
+        ASSERT_EQ(body().preview.Labels.Count(), 1);
+        EXPECT_EQ(body().preview.labels()[0]->FontSize(), 16) << "shown as on the sheet";
+        click(dialog, QStringLiteral("Command3(0)"));
+        ASSERT_EQ(body().preview.Labels.Count(), 2);
+        for (cLabel *label : body().preview.labels())
+            EXPECT_EQ(label->FontSize(), 16);
+        click(dialog, QStringLiteral("Command2(1)"));
+    };
+    dialogs->Layout(*item);
+    EXPECT_EQ(catalogue.SerializeLabels(*item), kOneLabel) << "Cancel leaves the item alone";
+    scripts[QStringLiteral("frmLayout")] = [&](QDialog &dialog) {
+        click(dialog, QStringLiteral("Command3(0)"));
+        click(dialog, QStringLiteral("Command2(0)"));
+    };
+    EXPECT_EQ(dialogs->Layout(*item).strResults, kTwoLabels) << "written unzoomed";
+    form->setSngZoomFactor(1);
+}
+
+TEST_F(LabelLayout, MakeDefaultReachesNewAndExistingItemsAtOnce) {
+    cScreenObject *item = device(3000, 3000);
+    cScreenObject *other = device(6000, 3000);
+    auto second = newDesign();
+    cScreenObject *elsewhere = addDevice(*second->TopSheet(), "CRV-H812", 2000, 2000);
+    std::shared_ptr<cScreenObject> offpage = top->NewScreenDevice(nullptr, sotOffpage);
+    QStringList shownBoxes;
+    scripts[QStringLiteral("frmDefaultLayoutOptions")] = [&](QDialog &options) {
+        auto *first = find<QCheckBox>(options, QStringLiteral("chkApplyTo(0)"));
+        auto *all = find<QCheckBox>(options, QStringLiteral("chkApplyTo(1)"));
+        shownBoxes << first->text() << all->text();
+        EXPECT_TRUE(first->isChecked()) << "a fresh question each time";
+        first->click();
+        all->click();
+        click(options, QStringLiteral("Command2(0)"));
+    };
+    scripts[QStringLiteral("frmLayout")] = [&](QDialog &dialog) {
+        click(dialog, QStringLiteral("Command1(0)"));
+        body().activeLabel()->setContentString(QStringLiteral("<3>"));
+        click(dialog, QStringLiteral("Command3(1)"));
+        click(dialog, QStringLiteral("Command2(1)"));
+    };
+    dialogs->Layout(*item);
+    EXPECT_EQ(shownBoxes, (QStringList{QStringLiteral("Apply to new devices"),
+                                       QStringLiteral("Apply to all existing devices")}));
+    const QString list = QStringLiteral("2:<0>[Arial; S=8 CENTER D=0 B=16777215 F=0]~"
+                                        "1:<3>[Arial; S=8 CENTER D=0 B=16777215 F=0]~");
+    for (cScreenObject *each : {item, other, elsewhere}) {
+        SCOPED_TRACE(each->ID.toStdString());
+        EXPECT_EQ(catalogue.SerializeLabels(*each), list) << "kept after Cancel";
+    }
+    EXPECT_EQ(offpage->Labels.Count(), 0) << "other kinds keep theirs";
+    EXPECT_EQ(kv::settings().defaultDeviceLabel, kOneLabel) << "only the second box was checked";
+}
+
+TEST_F(LabelLayout, TheCloseBoxAsksWhetherToApply) {
+    cScreenObject *item = device(3000, 3000);
+    catalogue.SerializeLabels(*item, kTwoLabels);
+    answers.then(UserAnswer::click(1)); // No
+    scripts[QStringLiteral("frmLayout")] = [&](QDialog &dialog) {
+        click(dialog, QStringLiteral("Command1(0)"));
+        dialog.close();
+        EXPECT_FALSE(dialog.isVisible());
+    };
+    const LayoutAnswer answer = dialogs->Layout(*item);
+    EXPECT_EQ(answers.last().prompt, kv::LoadResText(2007));
+    EXPECT_FALSE(answer.booReturn);
+    EXPECT_TRUE(layout().findChild<QWidget *>(QStringLiteral("picMain"))) << "hidden, not unloaded";
+}
+
+TEST_F(LabelLayout, ZoomedCopiesWriteTheirUnzoomedSize) {
+    form->setSngZoomFactor(2);
+    cScreenObject *item = device(3000, 3000);
+    catalogue.SerializeLabels(*item, kOneLabel);
+    scripts[QStringLiteral("frmLayout")] = [&](QDialog &dialog) {
+        EXPECT_EQ(body().preview.labels()[0]->FontSize(), 16);
+        click(dialog, QStringLiteral("Command1(0)"));
+        body().activeLabel()->setContentString(QStringLiteral("<1>"));
+        body().activeLabel()->setFontSize(16);
+        click(dialog, QStringLiteral("Command2(0)"));
+    };
+    const LayoutAnswer answer = dialogs->Layout(*item);
+    EXPECT_EQ(answer.strResults, QStringLiteral("2:<0>[Arial; S=8 CENTER D=0 B=16777215 F=0]~"
+                                                "1:<1>[Arial; S=16 CENTER D=0 B=16777215 F=0]~"));
+    form->setSngZoomFactor(1);
+}
+
+TEST_F(LabelLayout, LabelsChangedThroughTheDialogSurviveSavingTheDesign) {
+    cScreenObject *item = device(3000, 3000);
+    catalogue.SerializeLabels(*item, kOneLabel);
+    const QString id = item->ID;
+    scripts[QStringLiteral("frmLayout")] = [&](QDialog &dialog) {
+        body().ActiveLabel(body().preview.labels()[0]);
+        find<QCheckBox>(dialog, QStringLiteral("chkLabel(0)"))->click();
+        find<QCheckBox>(dialog, QStringLiteral("chkLabel(1)"))->click();
+        body().Frame2_0->onPress(12);
+        click(dialog, QStringLiteral("rbnAlignment(0)"));
+        click(dialog, QStringLiteral("Command2(0)"));
+    };
+    const LayoutAnswer answer = dialogs->Layout(*item);
+    const QString expected = QStringLiteral("2:<0>[Arial; S=8 BORDER OPAQUE LEFT D=0 B=16777215 F=255]~");
+    ASSERT_EQ(answer.strResults, expected);
+    item->FontSizeChangeEnabled = true;
+    catalogue.SerializeLabels(*item, answer.strResults);
+    item->FontSizeChangeEnabled = false;
+
+    const QString path = run.path(QStringLiteral("labels.kds"));
+    ASSERT_TRUE(design->SaveWithName(path));
+    design->KVDesignSheet()->Checkpoint();
+    ASSERT_TRUE(design->Unload());
+    auto reopened = std::make_shared<cDesignSheet>(sheets);
+    reopened->setID(QString::number(++sheets.designNumber));
+    ASSERT_TRUE(reopened->init_DesignSheet(path));
+    ASSERT_TRUE(reopened->Populate(0));
+    sheets.DesignSheets.Add(reopened, reopened->ID());
+    cScreenObject *back = reopened->TopSheet()->ScreenObjects.Item(id).get();
+    EXPECT_EQ(catalogue.SerializeLabels(*back), expected);
+    EXPECT_EQ(labelOf(*back).BorderStyle(), 1);
+}
+
+// --- the media dialog ---
+
+TEST_F(LabelLayout, AMediaLabelShowsTheZoomedSizeAndWritesTheUnzoomedOne) {
+    cMediaSegment *segment = connect(*device(2000, 2000), *device(6000, 4000));
+    segment->setZoomFactor(1.5);
+    answers.then(UserAnswer::enter(QStringLiteral("Backbone")));
+    scripts[QStringLiteral("frmMediaLayout")] = [&](QDialog &dialog) {
+        frmMediaLayout &media = dialogs->mediaLayoutForm();
+        auto *show = find<QCheckBox>(dialog, QStringLiteral("chkShowMedLabel"));
+        EXPECT_FALSE(show->isChecked());
+        EXPECT_EQ(media.preview().Labels.Count(), 0);
+        EXPECT_FALSE(dialog.findChild<QWidget *>(QStringLiteral("Command1(0)")));
+        show->click();
+        ASSERT_EQ(media.preview().Labels.Count(), 1);
+        cLabel *label = media.preview().labels()[0];
+        EXPECT_EQ(label->Caption(), QStringLiteral("New Label"));
+        EXPECT_EQ(label->Position(), 0);
+        EXPECT_EQ(label->FontSize(), 12);
+        click(dialog, QStringLiteral("Command1(2)"));
+        auto *available = find<QListWidget>(dialog, QStringLiteral("lstAvailable"));
+        EXPECT_EQ(available->count(), 10);
+        available->item(0)->setSelected(true);
+        media.body()->addSelected();
+        click(dialog, QStringLiteral("Command4(0)"));
+        EXPECT_EQ(media.preview().Labels.Count(), 1) << "no label doubled";
+        click(dialog, QStringLiteral("Command2(0)"));
+    };
+    const MediaLayoutAnswer answer = dialogs->MediaLayout(*segment);
+    EXPECT_TRUE(answer.booReturn);
+    EXPECT_EQ(answer.strResults, QStringLiteral("0:Backbone<55>[Arial; S=8 CENTER D=0 B=16777215 F=0]~"));
+
+    // Applied, the segment shows 12 again; the next opening copies it and nothing more.
+    segment->FontSizeChangeEnabled = true;
+    catalogue.SerializeLabels(*segment, answer.strResults);
+    segment->FontSizeChangeEnabled = false;
+    EXPECT_EQ(labelOf(*segment).FontSize(), 12);
+    scripts[QStringLiteral("frmMediaLayout")] = [&](QDialog &dialog) {
+        EXPECT_TRUE(find<QCheckBox>(dialog, QStringLiteral("chkShowMedLabel"))->isChecked());
+        EXPECT_EQ(captions(dialogs->mediaLayoutForm().preview()), QStringList{QStringLiteral("Backbone")});
+        find<QCheckBox>(dialog, QStringLiteral("chkShowMedLabel"))->click();
+        EXPECT_EQ(dialogs->mediaLayoutForm().preview().Labels.Count(), 0);
+        click(dialog, QStringLiteral("Command2(0)"));
+    };
+    EXPECT_EQ(dialogs->MediaLayout(*segment).strResults, QString()) << "unchecked: the label goes";
+}
+
+TEST_F(LabelLayout, AMediaLabelWithoutContentsIsAskedAbout) {
+    cMediaSegment *segment = connect(*device(2000, 2000), *device(6000, 4000));
+    answers.then(UserAnswer::click(0));
+    scripts[QStringLiteral("frmMediaLayout")] = [&](QDialog &dialog) {
+        find<QCheckBox>(dialog, QStringLiteral("chkShowMedLabel"))->click();
+        click(dialog, QStringLiteral("Command2(0)"));
+    };
+    const MediaLayoutAnswer answer = dialogs->MediaLayout(*segment);
+    EXPECT_EQ(answers.last().prompt, kv::LoadResText(2405));
+    EXPECT_TRUE(answer.booReturn);
+    EXPECT_EQ(answer.strResults, QString());
+}
+
+} // namespace
+} // namespace kvsheettest
