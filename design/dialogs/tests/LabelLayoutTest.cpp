@@ -10,6 +10,8 @@
 #include "design/model/cLabel.h"
 #include "design/model/cPropertyName.h"
 #include "design/sheet/tests/MediaFixture.h"
+#include "foundation/StringTable.h"
+#include "platform/controls/TwipsView.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -284,6 +286,68 @@ TEST_F(LabelLayout, TheContentsPanelBuildsTheLabelsLines) {
     EXPECT_EQ(answer.strResults, QStringLiteral("1:<0>%NIP <5>[Arial; S=8 CENTER D=0 B=16777215 F=0]~"));
 }
 
+TEST_F(LabelLayout, ArrowsActOnReleaseInsideAndListsDragBetweenThemselves) {
+    cScreenObject *item = device(3000, 3000);
+    catalogue.SerializeLabels(*item, kOneLabel);
+    answers.then(UserAnswer::enter(QStringLiteral("Rack")));
+    scripts[QStringLiteral("frmLayout")] = [&](QDialog &dialog) {
+        body().ActiveLabel(body().preview.labels()[0]);
+        click(dialog, QStringLiteral("Command1(2)"));
+        auto *available = find<QListWidget>(dialog, QStringLiteral("lstAvailable"));
+        auto *selected = find<QListWidget>(dialog, QStringLiteral("lstSelected"));
+        auto *add = find<QLabel>(dialog, QStringLiteral("imgMove(0)"));
+        // Free text with two fields in one step: the text first, then all in list order.
+        for (int row : {0, 1, 2})
+            available->item(row)->setSelected(true);
+        const QPoint inside(16, 16);
+        QTest::mousePress(add, Qt::LeftButton, {}, inside);
+        const QImage held = add->pixmap().toImage();
+        QTest::mouseMove(add, QPoint(60, 60));
+        EXPECT_NE(add->pixmap().toImage(), held) << "raised again outside the arrow";
+        QTest::mouseMove(add, inside);
+        EXPECT_EQ(add->pixmap().toImage(), held);
+        QTest::mouseRelease(add, Qt::LeftButton, {}, inside);
+        ASSERT_EQ(selected->count(), 4);
+        EXPECT_EQ(selected->item(1)->text(), QStringLiteral("Rack"));
+        EXPECT_EQ(selected->item(2)->text(), QStringLiteral("[Device Identifier]"));
+        EXPECT_EQ(selected->item(3)->text(), QStringLiteral("[Alternate Identifier]"));
+        EXPECT_FALSE(body().btnEnabled(0));
+        // Released outside, an arrow does nothing.
+        available->item(3)->setSelected(true);
+        QTest::mousePress(add, Qt::LeftButton, {}, inside);
+        QTest::mouseRelease(add, Qt::LeftButton, {}, QPoint(60, 60));
+        EXPECT_EQ(selected->count(), 4);
+
+        // A drag from the available fields dropped on the selected lines adds them.
+        const QPoint from = available->visualItemRect(available->item(3)).center();
+        QWidget *source = available->viewport();
+        const QPoint onSelected =
+            source->mapFromGlobal(selected->viewport()->mapToGlobal(selected->viewport()->rect().center()));
+        QTest::mousePress(source, Qt::LeftButton, {}, from);
+        available->item(3)->setSelected(true);
+        QTest::mouseMove(source, from + QPoint(0, 12));
+        QTest::mouseMove(source, onSelected);
+        QTest::mouseRelease(source, Qt::LeftButton, {}, onSelected);
+        ASSERT_EQ(selected->count(), 5);
+        EXPECT_EQ(selected->item(4)->text(), QStringLiteral("[Device Category]"));
+        // Selected lines dragged out of their list go.
+        selected->clearSelection();
+        selected->item(1)->setSelected(true);
+        QWidget *lines = selected->viewport();
+        const QPoint line = selected->visualItemRect(selected->item(1)).center();
+        QTest::mousePress(lines, Qt::LeftButton, {}, line);
+        selected->item(1)->setSelected(true);
+        QTest::mouseMove(lines, line + QPoint(12, 0));
+        QTest::mouseMove(lines, QPoint(-40, line.y()));
+        QTest::mouseRelease(lines, Qt::LeftButton, {}, QPoint(-40, line.y()));
+        EXPECT_EQ(selected->count(), 4);
+        EXPECT_EQ(selected->item(1)->text(), QStringLiteral("[Device Identifier]"));
+        click(dialog, QStringLiteral("Command4(1)"));
+        click(dialog, QStringLiteral("Command2(1)"));
+    };
+    dialogs->Layout(*item);
+}
+
 TEST_F(LabelLayout, FreeTextGoesInThroughTheInputBox) {
     std::shared_ptr<cScreenObject> offpage = top->NewScreenDevice(nullptr, sotOffpage);
     answers.then(UserAnswer::enter(QStringLiteral("Offpage")));
@@ -471,6 +535,107 @@ TEST_F(LabelLayout, LabelsChangedThroughTheDialogSurviveSavingTheDesign) {
     EXPECT_EQ(labelOf(*back).BorderStyle(), 1);
 }
 
+TEST_F(LabelLayout, ALabelIsDraggedWithTheMouseAndSnapsOnlyAfterThreePixels) {
+    cScreenObject *item = device(3000, 3000);
+    catalogue.SerializeLabels(*item, kOneLabel);
+    scripts[QStringLiteral("frmLayout")] = [&](QDialog &) {
+        controls::TwipsView &view = *body().previewView;
+        cLabel *label = body().preview.labels()[0];
+        const QRectF picture = body().preview.imgActiveDvc->geometry();
+        const QPoint start = view.toPixels(label->Control()->geometry().center());
+        QWidget *surface = view.viewport();
+        // A wobble of two pixels is no drag: the label stays where it is.
+        QTest::mousePress(surface, Qt::LeftButton, {}, start);
+        QTest::mouseMove(surface, start + QPoint(2, 2));
+        QTest::mouseRelease(surface, Qt::LeftButton, {}, start + QPoint(2, 2));
+        EXPECT_EQ(label->Position(), 2);
+        EXPECT_EQ(body().activeLabel(), label);
+        // Dragged down to the right of the picture, it snaps to place 4.
+        const QPoint target = view.toPixels(QPointF(picture.right() + 400, picture.center().y()));
+        QTest::mousePress(surface, Qt::LeftButton, {}, start);
+        for (int step = 1; step <= 4; ++step)
+            QTest::mouseMove(surface, start + (target - start) * step / 4);
+        QTest::mouseRelease(surface, Qt::LeftButton, {}, target);
+        EXPECT_EQ(label->Position(), 4);
+        EXPECT_FALSE(body().preview.shpDrag->isVisible());
+        // A press on the empty preview lets the label go.
+        QTest::mouseClick(surface, Qt::LeftButton, {}, view.toPixels(QPointF(200, 200)));
+        EXPECT_EQ(body().activeLabel(), nullptr);
+        click(layout(), QStringLiteral("Command2(0)"));
+    };
+    EXPECT_TRUE(dialogs->Layout(*item).strResults.startsWith(QStringLiteral("4:<0>")));
+}
+
+TEST_F(LabelLayout, OddFontsColoursAndDefaultListsDoNoHarm) {
+    cScreenObject *item = device(3000, 3000);
+    catalogue.SerializeLabels(*item,
+                              QStringLiteral("2:<0>[No Such Font; S=8 CENTER D=0 B=16777215 F=1193046]~"));
+    // A stored default list that breaks off: the first label reads nothing from it and
+    // keeps what it says; the second is a label that says nothing.
+    kv::settings().defaultDeviceLabel = QStringLiteral("2:abc~<9>~");
+    answers.then(UserAnswer::click(0));
+    scripts[QStringLiteral("frmLayout")] = [&](QDialog &dialog) {
+        cLabel *label = body().preview.labels()[0];
+        body().ActiveLabel(label);
+        EXPECT_EQ(find<QLabel>(dialog, QStringLiteral("lblFont(0)"))->text(), QStringLiteral("No Such Font"));
+        EXPECT_EQ(body().Frame2_0->markedIndex(), 0) << "a colour of none of the swatches leaves the marker";
+        click(dialog, QStringLiteral("Command3(0)"));
+        EXPECT_EQ(body().preview.Labels.Count(), 2);
+        click(dialog, QStringLiteral("Command2(0)"));
+    };
+    const LayoutAnswer answer = dialogs->Layout(*item);
+    EXPECT_EQ(answers.last().prompt, kv::LoadResText(2405));
+    EXPECT_EQ(answer.strResults, QStringLiteral("2:<0>[No Such Font; S=8 CENTER D=0 B=16777215 F=1193046]~"))
+        << "the label keeps its own font and colour";
+}
+
+TEST_F(LabelLayout, TheCloseBoxOnEveryPanelEndsOnTheMainPanelNextTime) {
+    cScreenObject *item = device(3000, 3000);
+    catalogue.SerializeLabels(*item, kOneLabel);
+    for (const char *panel : {"picContents", "picAdvanced"}) {
+        SCOPED_TRACE(panel);
+        answers.then(UserAnswer::click(1)); // No
+        scripts[QStringLiteral("frmLayout")] = [&](QDialog &dialog) {
+            EXPECT_TRUE(find<QWidget>(dialog, QStringLiteral("picMain"))->isVisible());
+            body().ActiveLabel(body().preview.labels()[0]);
+            body().openContents();
+            if (QLatin1String(panel) == QLatin1String("picAdvanced")) {
+                body().lstSelected->setCurrentRow(0);
+                body().openLinePanel();
+            }
+            EXPECT_TRUE(find<QWidget>(dialog, QLatin1String(panel))->isVisible());
+            dialog.close();
+        };
+        EXPECT_FALSE(dialogs->Layout(*item).booReturn);
+        EXPECT_EQ(answers.last().prompt, kv::LoadResText(2007));
+    }
+    scripts[QStringLiteral("frmLayout")] = [&](QDialog &dialog) {
+        EXPECT_TRUE(find<QWidget>(dialog, QStringLiteral("picMain"))->isVisible());
+        click(dialog, QStringLiteral("Command2(1)"));
+    };
+    dialogs->Layout(*item);
+}
+
+TEST_F(LabelLayout, LabelsThatSayNothingAreFoundInEitherLanguage) {
+    cScreenObject *item = device(3000, 3000);
+    catalogue.SerializeLabels(*item, kOneLabel);
+    for (const char *lang : {"en", "ja"}) {
+        SCOPED_TRACE(lang);
+        qputenv("KV_LANG", lang);
+        kv::StringTable::reset();
+        answers.then(UserAnswer::click(0));
+        scripts[QStringLiteral("frmLayout")] = [&](QDialog &dialog) {
+            click(dialog, QStringLiteral("Command1(0)"));
+            EXPECT_EQ(body().activeLabel()->Caption(), kv::LoadResText(2439));
+            click(dialog, QStringLiteral("Command2(0)"));
+        };
+        EXPECT_EQ(dialogs->Layout(*item).strResults, kOneLabel);
+        EXPECT_EQ(answers.last().prompt, kv::LoadResText(2405));
+    }
+    qputenv("KV_LANG", "en");
+    kv::StringTable::reset();
+}
+
 // --- the media dialog ---
 
 TEST_F(LabelLayout, AMediaLabelShowsTheZoomedSizeAndWritesTheUnzoomedOne) {
@@ -522,6 +687,7 @@ TEST_F(LabelLayout, AMediaLabelWithoutContentsIsAskedAbout) {
     answers.then(UserAnswer::click(0));
     scripts[QStringLiteral("frmMediaLayout")] = [&](QDialog &dialog) {
         find<QCheckBox>(dialog, QStringLiteral("chkShowMedLabel"))->click();
+        EXPECT_EQ(dialogs->mediaLayoutForm().preview().labels()[0]->FontSize(), 8);
         click(dialog, QStringLiteral("Command2(0)"));
     };
     const MediaLayoutAnswer answer = dialogs->MediaLayout(*segment);
