@@ -2,6 +2,8 @@
 // lock, place, and the shut-down questions.
 #include "design/shell/MDIForm1.h"
 
+#include "foundation/TraceGuard.h"
+
 #include "design/model/ItemActual.h"
 #include "design/model/SheetParts.h"
 #include "design/model/cScreenObject.h"
@@ -257,10 +259,31 @@ void MDIForm1::barMenu_Click(const QString &toolName) {
         mbTimer->start(kDebounceMs);
 }
 
+void MDIForm1::barMenu_ComboSelChange(const QString &toolName) {
+    kv::RunTraced({u"MDIForm1", u"+barMenu_ComboSelChange"},
+                  [&] { m_program.menus.MorphComboChoice(toolName); });
+}
+
 // ---- the menus' state, kept by the command layer
 
 void MDIForm1::RefreshMenuState() {
     m_program.menus.RefreshMenuState();
+}
+
+void MDIForm1::ShowRecentFiles() {
+    m_program.menus.ShowRecentFiles();
+}
+
+void MDIForm1::ShowRemoveJunctionItem(bool visible) {
+    m_program.menus.ShowRemoveJunctionItem(visible);
+}
+
+void MDIForm1::AddMorphChoice(const QString &text) {
+    m_program.menus.AddMorphChoice(text);
+}
+
+void MDIForm1::Popup(PopupMenu menu, QWidget *form, float x, float y) {
+    m_program.menus.Popup(menu, form, x, y);
 }
 
 void MDIForm1::SetMenusForForm(QWidget *form) {
@@ -680,7 +703,8 @@ bool MDIForm1::MDIForm_QueryUnload() {
     kv::SaveFormPosition(*this);
     kv::SaveAllSettings();
     m_program.helpers->CloseForShutdown();
-    m_program.helpers->SaveUserToolbars();
+    if (m_program.menus.booMenuDirty)
+        m_program.menus.SaveUserToolbars();
     return true;
 }
 

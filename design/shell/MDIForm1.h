@@ -44,6 +44,8 @@ public:
 
     // A menu or toolbar click (barMenu_Click), by the tool's name.
     void barMenu_Click(const QString &toolName);
+    // The selection of a combo tool changed (the replacement parts of a combined device).
+    void barMenu_ComboSelChange(const QString &toolName);
     // The menu-click debounce; tests give a fake.
     void setDebounceTimer(std::unique_ptr<controls::Timer> timer);
     controls::Timer &debounceTimer() const { return *mbTimer; }
@@ -108,11 +110,11 @@ public:
     void MenuBarKeyUp(int keyCode, int shift) override;
     void SetMenusForForm(QWidget *form) override;
     void SetMenusForNoSheet() override;
-    void ShowRecentFiles() override {}
+    void ShowRecentFiles() override;
     void RefreshDrawTools() override {}
-    void ShowRemoveJunctionItem(bool) override {}
-    void AddMorphChoice(const QString &) override {}
-    void Popup(PopupMenu, QWidget *, float, float) override {}
+    void ShowRemoveJunctionItem(bool visible) override;
+    void AddMorphChoice(const QString &text) override;
+    void Popup(PopupMenu menu, QWidget *form, float x, float y) override;
     ScaleChoice ScaleOptions() override { return {}; }
     bool menuBarHasFocus() const override { return false; }
     bool whiteboardMode() const override { return m_whiteboardMode; }

@@ -5,6 +5,7 @@
 
 #include "design/sheet/cDesignSheet.h"
 #include "design/sheet/cSheetWindow.h"
+#include "design/shell/ToolNames.h"
 #include "design/shell/WindowArrangement.h"
 #include "design/shell/modKVDesign.h"
 #include "foundation/Log.h"
@@ -20,23 +21,9 @@
 namespace kvdesign {
 
 namespace {
-bool isTool(const QString &tool, const char *name) {
-    return tool.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
-}
-
-// The number n of "<stem>n" (1 to 5); 0 for another name.
-int numbered(const QString &tool, const char *stem) {
-    const QLatin1String prefix(stem);
-    if (tool.size() != prefix.size() + 1 || !tool.startsWith(prefix, Qt::CaseInsensitive))
-        return 0;
-    const int n = tool.back().digitValue();
-    return n >= 1 && n <= 5 ? n : 0;
-}
-
 using Handler = void (modMenuBar::*)(const QString &);
 
-// The commands of the object pop-ups, the utilities, custom tools and help have their
-// own handlers, which come with their own part of the program.
+// The drawing toolbar's commands come with draw mode.
 void noHandlerYet(const QString &tool) {
     kv::LogMessage(QStringLiteral("no handler for the menu command %1").arg(tool));
 }
@@ -46,26 +33,16 @@ struct PrefixRow {
     Handler handler; // nullptr: no handler yet
 };
 constexpr PrefixRow kPrefixes[] = {
-    {"miFile", &modMenuBar::DoFileCommand},
-    {"miEdit", &modMenuBar::DoEditCommand},
-    {"miView", &modMenuBar::DoViewCommand},
-    {"miMode", &modMenuBar::DoModeCommand},
-    {"miWorkorder", &modMenuBar::DoWorkorderCommand},
-    {"miUtilities", nullptr},
-    {"miTools", nullptr},
-    {"miWindow", &modMenuBar::DoWindowCommand},
-    {"miHelp", nullptr},
-    {"miDevice", nullptr},
-    {"miMedia", nullptr},
-    {"miCollection", nullptr},
-    {"miText", nullptr},
-    {"miMarquee", nullptr},
-    {"miScreen", nullptr},
-    {"miScale", nullptr},
-    {"miShape", nullptr},
-    {"miOffpage", nullptr},
-    {"miMorph", nullptr},
-    {"miDraw", nullptr},
+    {"miFile", &modMenuBar::DoFileCommand},           {"miEdit", &modMenuBar::DoEditCommand},
+    {"miView", &modMenuBar::DoViewCommand},           {"miMode", &modMenuBar::DoModeCommand},
+    {"miWorkorder", &modMenuBar::DoWorkorderCommand}, {"miUtilities", &modMenuBar::DoUtilitiesCommand},
+    {"miTools", &modMenuBar::DoToolsCommand},         {"miWindow", &modMenuBar::DoWindowCommand},
+    {"miHelp", &modMenuBar::DoHelpCommand},           {"miDevice", &modMenuBar::DoDeviceCommand},
+    {"miMedia", &modMenuBar::DoMediaCommand},         {"miCollection", &modMenuBar::DoCollectionCommand},
+    {"miText", &modMenuBar::DoTextCommand},           {"miMarquee", &modMenuBar::DoMarqueeCommand},
+    {"miScreen", &modMenuBar::DoScreenCommand},       {"miScale", &modMenuBar::DoScaleCommand},
+    {"miShape", &modMenuBar::DoShapeCommand},         {"miOffpage", &modMenuBar::DoOffpageCommand},
+    {"miMorph", &modMenuBar::DoMorphCommand},         {"miDraw", nullptr},
 };
 } // namespace
 
@@ -112,24 +89,24 @@ void modMenuBar::DoFileCommand(const QString &tool) {
         runCommand(form, QStringLiteral("miFileNewCollection_Click"));
     } else if (isTool(tool, "miFileOpen")) {
         main.miFileOpen_Click();
-        neighbours->ShowRecentFiles();
+        ShowRecentFiles();
     } else if (isTool(tool, "miFileClose") || isTool(tool, "miFileSave") || isTool(tool, "miFileSaveAs")) {
         runCommand(form, tool + QStringLiteral("_Click"));
-        neighbours->ShowRecentFiles();
+        ShowRecentFiles();
     } else if (isTool(tool, "miFileImportCollection")) {
         runCommand(form, QStringLiteral("miFileImportSheet_Click"));
-        neighbours->ShowRecentFiles();
+        ShowRecentFiles();
     } else if (isTool(tool, "miFileLoadNewPalette")) {
-        neighbours->LoadPaletteFromMenu(-1);
+        LoadPaletteFromMenu(-1);
     } else if (isTool(tool, "miFileLoadDevicePalette")) {
-        neighbours->LoadPaletteFromMenu(0);
-    } else if (const int palette = numbered(tool, "miFileLoadDevicePalette")) {
-        neighbours->LoadPaletteFromMenu(palette);
+        LoadPaletteFromMenu(0);
+    } else if (const int palette = numberedTool(tool, "miFileLoadDevicePalette")) {
+        LoadPaletteFromMenu(palette);
     } else if (isTool(tool, "miFilePageSetup") || isTool(tool, "miFilePrintPreview") ||
                isTool(tool, "miFilePrint")) {
         runCommand(form, tool + QStringLiteral("_Click"));
-    } else if (const int recent = numbered(tool, "miFileRecent")) {
-        neighbours->OpenRecentFile(recent);
+    } else if (const int recent = numberedTool(tool, "miFileRecent")) {
+        OpenRecentFile(recent);
     } else if (isTool(tool, "miFileExit")) {
         main.close();
     }

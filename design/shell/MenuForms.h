@@ -26,6 +26,9 @@ public:
     // is error 438.
     virtual bool hasCommand(const QString &name) const = 0;
     virtual void CallCommand(const QString &name) = 0;
+    // A command method of a tool group, with the tool's index; error 438 unless the form
+    // offers it.
+    virtual void CallCommand(const QString &name, int Index);
 
     virtual int SelectionCount() const = 0;
     // The drawing form's; the spreadsheet form keeps these answers.
@@ -43,6 +46,7 @@ public:
     cSheetWindow *SheetWindow() const override;
     bool hasCommand(const QString &name) const override;
     void CallCommand(const QString &name) override;
+    void CallCommand(const QString &name, int Index) override;
     int SelectionCount() const override;
     bool booBackgroundLoaded() const override;
     bool IsZoomMax() const override;

@@ -1,7 +1,8 @@
 // MenuNeighbours.h - what the menu commands and the menu state reach of windows and
 // stores that later parts of the program build: the five tool windows and their loaded
-// flags, the windows that Edit and View open, the palettes and recent lists, the user
-// toolbars, draw mode, the custom entries, the undo store and the internal clipboard.
+// flags, the windows that Edit and View open, the palette loader, the reports window,
+// the About box, connection validation, draw mode, the undo store and the internal
+// clipboard.
 // Each does nothing, and answers "not loaded" or 0, until the program gives its own;
 // tests use a recording fake.
 #pragma once
@@ -41,15 +42,22 @@ public:
     virtual void ChooseSheetSize() {}
     virtual void ShowPreferences() {}
 
-    // Palettes and recent designs: -1 a new palette, 0 one to choose, 1..5 the recent ones.
-    virtual void LoadPaletteFromMenu(int) {}
-    virtual void OpenRecentFile(int) {}
-    virtual void ShowRecentFiles() {}
-    virtual void RestoreUserToolbars() {}
+    // modKVDesign.LoadDevicePalette with no file, the default docking and not rolled up:
+    // mode -1 a new empty palette, 1 the file dialog, 3..7 recent palette 1..5.
+    virtual void LoadDevicePalette(int /*mode*/) {}
+
+    // The reports window ReportForm, modal over owner; its Utilities entry stays hidden
+    // while the program has none.
+    virtual bool hasReportForm() const { return false; }
+    virtual void ShowReportForm(QWidget * /*owner*/) {}
+    // The About box, modal over owner.
+    virtual void ShowAbout(QWidget * /*owner*/) {}
+    // Validation.ValidateConnections on the form's sheet, by kind: 1 Ethernet, 2 Token
+    // Ring, 3 FDDI / CDDI, 4 Layer 3.
+    virtual void ValidateConnections(SheetForm & /*form*/, int /*kind*/) {}
 
     virtual void EnterDrawMode() {}
     virtual void LeaveDrawMode() {}
-    virtual void RefreshCustomMenus() {}
 
     // colDeletedItems.Count, clsClipboard.Count, and whether the drawing form's last
     // arrangement can be undone.

@@ -68,7 +68,7 @@ void modMenuBar::RefreshMenuState() {
     if (!neighbours->validationShown())
         RefreshDeviceValidateItems(form);
     RefreshWorkorderItems(form);
-    neighbours->RefreshCustomMenus();
+    RefreshCustomMenus();
 }
 
 void modMenuBar::RefreshModeChecks(SheetForm *form) {
@@ -291,10 +291,12 @@ void modMenuBar::SetMenusForForm(QWidget *widget) {
     const bool drawing = form->isDrawing();
     setBarVisible("miFileNewCollection", drawing);
     setBarVisible("miFileImportCollection", drawing);
-    setBarVisible("miUtilitiesReports", true);
+    setBarVisible("miUtilitiesReports", neighbours->hasReportForm());
     setBarVisible("miUtilitiesPlanlensExport", booPlanlensInstalled);
     setBarEnabled("miUtilitiesSubnetter", !strSubnetterProgram.isEmpty());
-    setBarEnabled("miUtilitiesPortReconciliation", true);
+    // The spreadsheet form reconciles no ports.
+    setBarEnabled("miUtilitiesPortReconciliation",
+                  form->hasCommand(QStringLiteral("miToolsBatchReconcile_Click")));
     setBarEnabled("miUtilitiesDeviceImport", true);
     setBarEnabled("miUtilitiesEmulink", booEmulinkInstalled);
     for (const char *tool : kArrangeTools)

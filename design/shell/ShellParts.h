@@ -40,8 +40,7 @@ public:
     virtual int intClientCount() const { return 0; }
 };
 
-// The helper windows, palettes and user toolbars, as far as start-up and shut-down touch
-// them.
+// The helper windows and palettes, as far as start-up and shut-down touch them.
 class HelperWindows {
 public:
     virtual ~HelperWindows();
@@ -53,7 +52,6 @@ public:
     virtual void SaveHelperWindows() {}
     // Undocks the helpers and closes the media palette and device database windows.
     virtual void CloseForShutdown() {}
-    virtual void SaveUserToolbars() {}
     // The helper windows that are loaded, in the order they were loaded.
     virtual QList<QWidget *> loadedForms() const { return {}; }
     // The media palette, shown modeless and unrolled (the current-media panel's click).

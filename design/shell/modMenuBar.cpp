@@ -12,6 +12,7 @@
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
 #include "platform/bars/Bar.h"
+#include "platform/vb/VbError.h"
 
 #include <QFile>
 #include <QHash>
@@ -50,6 +51,11 @@ bool MenuNeighbours::ArrangeCanUndo(const frmChild &form) const {
     return form.Arranger && form.Arranger->CanUndo();
 }
 SheetForm::~SheetForm() = default;
+
+void SheetForm::CallCommand(const QString &name, int) {
+    vb::raise(vb::Err::NoSuchMember,
+              QStringLiteral("Object doesn't support this property or method: %1").arg(name));
+}
 
 modMenuBar::modMenuBar(modKVDesign &program) : neighbours(&m_noNeighbours), m_program(program) {}
 
@@ -92,11 +98,14 @@ void modMenuBar::InitMenuBar() {
 
     SetAllToolTexts(*m_bar);
     setStartValues();
+    ShowRecentFiles();
+    ShowRecentPalettes();
     QObject::connect(m_bar, &bars::Bar::Click, &main, &MDIForm1::barMenu_Click);
+    QObject::connect(m_bar, &bars::Bar::ComboSelChange, &main, &MDIForm1::barMenu_ComboSelChange);
     m_bar->PreCustomizeMenu = [this] { return !booCustomizeToolbars; };
 
     if (booCustomizeToolbars)
-        neighbours->RestoreUserToolbars();
+        RestoreUserToolbars();
     SetMenusForNoSheet();
     RefreshMenuState();
 }
@@ -235,6 +244,9 @@ bool DrawingFormView::hasCommand(const QString &name) const {
 }
 void DrawingFormView::CallCommand(const QString &name) {
     m_form.CallCommand(name);
+}
+void DrawingFormView::CallCommand(const QString &name, int Index) {
+    m_form.CallCommand(name, Index);
 }
 int DrawingFormView::SelectionCount() const {
     return m_form.SelectionCount();

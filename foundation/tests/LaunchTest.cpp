@@ -3,6 +3,7 @@
 
 #include "foundation/Launch.h"
 #include "testing/RunDir.h"
+#include "testing/WaitForFile.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -10,20 +11,6 @@
 #include <QTimer>
 
 namespace {
-
-// Waits (without sleeping) until a started program has put its file in place.
-bool waitForFile(const QString &path) {
-    QFileSystemWatcher watcher({QFileInfo(path).absolutePath()});
-    QEventLoop loop;
-    QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, &loop, [&] {
-        if (QFileInfo::exists(path))
-            loop.quit();
-    });
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    if (!QFileInfo::exists(path))
-        loop.exec();
-    return QFileInfo::exists(path);
-}
 
 // A program that writes its arguments, one a line, to the file named by its first.
 QString writeArgumentRecorder(const kvtest::RunDir &dir) {
@@ -47,7 +34,7 @@ TEST(LaunchProgram, ParametersReachTheProgramAsArguments) {
     const QStringList parameters{"plan one.kds", "; touch " + marker, "$(touch " + marker + ")", "`id`", "*"};
     kvtest::LogCatcher log;
     EXPECT_GT(kv::LaunchProgram(program, dir.root(), nullptr, QStringList{out} + parameters), 32);
-    ASSERT_TRUE(waitForFile(out));
+    ASSERT_TRUE(kvtest::waitForFile(out));
     QFile written(out);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(written.readAll()), parameters.join('\n') + '\n');

@@ -3,6 +3,7 @@
 #include "design/shell/MenuLayout.h"
 #include "design/shell/MenuTexts.h"
 #include "design/shell/tests/MenuFixture.h"
+#include "foundation/RegistrySettings.h"
 #include "foundation/StringTable.h"
 #include "foundation/modResource.h"
 #include "platform/win/Profile.h"
@@ -142,13 +143,16 @@ TEST_F(MenuBarTest, TheCustomiseEntryAndDemosFollowShowDemos) {
                                 QStringLiteral("demo.hlp"));
         program = std::make_unique<modKVDesign>();
         program->menus.neighbours = &neighbours;
-        neighbours.calls.clear();
+        // A listed toolbar without its file is pruned by the restore, which runs only
+        // when customising is on.
+        kv::SaveSettingValue(QStringLiteral("Toolbars"), QStringLiteral("Bands"), QStringLiteral("tbBand1"));
         menus().InitMenuBar();
         EXPECT_EQ(menus().booCustomizeToolbars, c.customize);
         EXPECT_EQ(bar().tool(QStringLiteral("miViewConfigureToolbars"))->visible(), c.customize);
         EXPECT_EQ(tool("mnuDesignView", "miViewConfigureToolbars").visible(), c.customize);
         EXPECT_EQ(tool("mnuHelp", "miHelpFeatureDemos").visible(), c.customize);
-        EXPECT_EQ(neighbours.calls.contains(QStringLiteral("RestoreUserToolbars")), c.customize);
+        EXPECT_EQ(kv::ReadSetting(QStringLiteral("Toolbars"), QStringLiteral("Bands"), QString()),
+                  c.customize ? QString() : QStringLiteral("tbBand1"));
         EXPECT_EQ(band("tbDesign").flags() & 0x70, c.customize ? 0x70 : 0);
         // The bar's own customise menu is cancelled unless customising is on.
         EXPECT_EQ(bar().PreCustomizeMenu(), !c.customize);

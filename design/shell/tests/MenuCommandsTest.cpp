@@ -7,6 +7,7 @@
 #include "platform/framework/KFWLog.h"
 
 #include <QSet>
+#include <QWhatsThis>
 
 using namespace kvshelltest;
 
@@ -29,18 +30,18 @@ const QHash<QString, QStringList> &expectedOnDrawing() {
         };
         const auto nothing = [&t](const char *tool) { t[QLatin1String(tool)] = {}; };
         method("miFileNewCollection", "miFileNewCollection_Click");
-        call("miFileOpen", "ShowRecentFiles");
-        method("miFileClose", "miFileClose_Click", "ShowRecentFiles");
-        method("miFileSave", "miFileSave_Click", "ShowRecentFiles");
-        method("miFileSaveAs", "miFileSaveAs_Click", "ShowRecentFiles");
-        method("miFileImportCollection", "miFileImportSheet_Click", "ShowRecentFiles");
-        call("miFileLoadNewPalette", "LoadPaletteFromMenu -1");
-        call("miFileLoadDevicePalette", "LoadPaletteFromMenu 0");
+        nothing("miFileOpen");
+        method("miFileClose", "miFileClose_Click");
+        method("miFileSave", "miFileSave_Click");
+        method("miFileSaveAs", "miFileSaveAs_Click");
+        method("miFileImportCollection", "miFileImportSheet_Click");
+        call("miFileLoadNewPalette", "LoadDevicePalette -1");
+        call("miFileLoadDevicePalette", "LoadDevicePalette 1");
         for (int n = 1; n <= 5; ++n) {
             call(qPrintable(QStringLiteral("miFileLoadDevicePalette%1").arg(n)),
-                 qPrintable(QStringLiteral("LoadPaletteFromMenu %1").arg(n)));
-            call(qPrintable(QStringLiteral("miFileRecent%1").arg(n)),
-                 qPrintable(QStringLiteral("OpenRecentFile %1").arg(n)));
+                 qPrintable(QStringLiteral("LoadDevicePalette %1").arg(n + 2)));
+            // No recent designs in this test.
+            nothing(qPrintable(QStringLiteral("miFileRecent%1").arg(n)));
         }
         method("miFilePageSetup", "miFilePageSetup_Click");
         method("miFilePrintPreview", "miFilePrintPreview_Click");
@@ -96,15 +97,23 @@ const QHash<QString, QStringList> &expectedOnDrawing() {
                                   "miWorkorderViewBoM"})
             nothing(quiet);
         call("miModeDraw", "EnterDrawMode");
+        // Programs with empty paths fail to start; help opens its own window.
+        call("miUtilitiesReports", "ShowReportForm");
+        method("miUtilitiesPortReconciliation", "miToolsBatchReconcile_Click");
+        call("miHelpAbout", "ShowAbout");
         return t;
     }();
     return table;
 }
 
 bool laterPart(const QString &tool) {
-    for (const char *prefix :
-         {"miUtilities", "miTools", "miHelp", "miDevice", "miMedia", "miCollection", "miText", "miMarquee",
-          "miScreen", "miScale", "miShape", "miOffpage", "miMorph", "miDraw"})
+    return tool.startsWith(QLatin1String("miDraw"), Qt::CaseInsensitive);
+}
+
+// The object commands of the Edit sub-menus have their own test (ObjectCommandsTest).
+bool objectCommand(const QString &tool) {
+    for (const char *prefix : {"miDevice", "miMedia", "miCollection", "miText", "miMarquee", "miScreen", "miScale",
+                               "miShape", "miOffpage", "miMorph"})
         if (tool.startsWith(QLatin1String(prefix), Qt::CaseInsensitive))
             return true;
     return false;
@@ -162,7 +171,7 @@ TEST_F(MenuCommandsTest, EveryToolOfTheDrawingMenusAndToolbarReachesItsCommand) 
         for (bars::Tool *t : toolsUnder(bandName)) {
             const QString name = t->name();
             if (t->isCombo() || name == QLatin1String("miFileExit") ||
-                name == QLatin1String("miFileNewDesignSheet"))
+                name == QLatin1String("miFileNewDesignSheet") || objectCommand(name))
                 continue;
             SCOPED_TRACE(QStringLiteral("%1 in %2").arg(name, t->band().name()).toStdString());
             form().mdiArea()->setActiveSubWindow(drawing->subWindow());
@@ -171,6 +180,8 @@ TEST_F(MenuCommandsTest, EveryToolOfTheDrawingMenusAndToolbarReachesItsCommand) 
             drawingCalls.clear();
             log.clear();
             clickOrCall(*t);
+            if (QWhatsThis::inWhatsThisMode())
+                QWhatsThis::leaveWhatsThisMode();
             // No workorder views are installed in this test.
             const bool noViews = name.startsWith(QLatin1String("miWorkorderView"));
             EXPECT_EQ(logged(QStringLiteral("Error 438")), noViews) << log.join(u'\n').toStdString();
@@ -206,9 +217,11 @@ TEST_F(MenuCommandsTest, EveryToolOfTheSpreadsheetMenusReachesTheGrid) {
                                                  {"miEditCopyEntireTable", "miEditCopyEntireTable_Click"},
                                                  {"miViewSortDevices", "miViewSort_Click"},
                                                  {"miModeSpreadsheet", "miViewSpreadsheet_Click"}};
-    // What the grid lacks is logged and ends the click; no workorder views are installed.
+    // What the grid lacks is logged and ends the click (Port Management is disabled there,
+    // but answers by name); no workorder views are installed.
     const QSet<QString> missing = {QStringLiteral("miEditCut"), QStringLiteral("miWorkorderView"),
-                                   QStringLiteral("miWorkorderViewBoM")};
+                                   QStringLiteral("miWorkorderViewBoM"),
+                                   QStringLiteral("miUtilitiesPortReconciliation")};
     for (bars::Tool *t : toolsUnder("mnuSpreadsheet")) {
         const QString name = t->name();
         if (name == QLatin1String("miFileExit") || name == QLatin1String("miFileNewDesignSheet") ||
@@ -229,16 +242,16 @@ TEST_F(MenuCommandsTest, EveryToolOfTheSpreadsheetMenusReachesTheGrid) {
 TEST_F(MenuCommandsTest, AMissingCommandMethodIsLoggedAndEndsTheClick) {
     init();
     frmChild *drawing = openDrawing();
-    neighbours.customRefreshes = 0;
+    neighbours.refreshes = 0;
     menus().DispatchCommand(QStringLiteral("miFilePrint"));
-    EXPECT_EQ(neighbours.customRefreshes, 1); // the refresh after the command
+    EXPECT_EQ(neighbours.refreshes, 1); // the refresh after the command
     drawing->addCommand(QStringLiteral("miFilePrint_Click"), [] {
         vb::raise(vb::Err::NoSuchMember, QStringLiteral("Object doesn't support this property or method"));
     });
-    neighbours.customRefreshes = 0;
+    neighbours.refreshes = 0;
     menus().DispatchCommand(QStringLiteral("MIFILEPRINT"));
     EXPECT_TRUE(logged(QStringLiteral("Error 438 in the menu command MIFILEPRINT")));
-    EXPECT_EQ(neighbours.customRefreshes, 0); // no refresh after a failed command
+    EXPECT_EQ(neighbours.refreshes, 0); // no refresh after a failed command
 }
 
 TEST_F(MenuCommandsTest, WithoutAChildTheMainWindowAnswersOrNothingHappens) {
@@ -355,10 +368,10 @@ TEST_F(MenuCommandsTest, WindowArrangementsPlaceTheChildren) {
 
 TEST_F(MenuCommandsTest, ExitClosesTheMainWindowWithoutARefresh) {
     init();
-    neighbours.customRefreshes = 0;
+    neighbours.refreshes = 0;
     menus().DispatchCommand(QStringLiteral("miFileExit"));
     EXPECT_FALSE(form().isVisible());
-    EXPECT_EQ(neighbours.customRefreshes, 0);
+    EXPECT_EQ(neighbours.refreshes, 0);
 }
 
 } // namespace

@@ -39,29 +39,37 @@ public:
         calls.append(QStringLiteral("Unload ") + nameOf(w));
         loadedWindows.remove(nameOf(w));
     }
-    bool validationShown() const override { return validation; }
+    // Asked once by every menu refresh.
+    bool validationShown() const override {
+        ++refreshes;
+        return validation;
+    }
     void ShowPictureBrowser() override { calls.append(QStringLiteral("ShowPictureBrowser")); }
     void ShowFindLoaded() override { calls.append(QStringLiteral("ShowFindLoaded")); }
     void ShowFindInFiles() override { calls.append(QStringLiteral("ShowFindInFiles")); }
     void NewDatabaseWindow() override { calls.append(QStringLiteral("NewDatabaseWindow")); }
     void ChooseSheetSize() override { calls.append(QStringLiteral("ChooseSheetSize")); }
     void ShowPreferences() override { calls.append(QStringLiteral("ShowPreferences")); }
-    void LoadPaletteFromMenu(int n) override {
-        calls.append(QStringLiteral("LoadPaletteFromMenu %1").arg(n));
+    void LoadDevicePalette(int mode) override {
+        calls.append(QStringLiteral("LoadDevicePalette %1").arg(mode));
     }
-    void OpenRecentFile(int n) override { calls.append(QStringLiteral("OpenRecentFile %1").arg(n)); }
-    void ShowRecentFiles() override { calls.append(QStringLiteral("ShowRecentFiles")); }
-    void RestoreUserToolbars() override { calls.append(QStringLiteral("RestoreUserToolbars")); }
+    bool hasReportForm() const override { return reports; }
+    void ShowReportForm(QWidget *) override { calls.append(QStringLiteral("ShowReportForm")); }
+    void ShowAbout(QWidget *) override { calls.append(QStringLiteral("ShowAbout")); }
+    void ValidateConnections(SheetForm &, int kind) override {
+        calls.append(QStringLiteral("ValidateConnections %1").arg(kind));
+    }
     void EnterDrawMode() override { calls.append(QStringLiteral("EnterDrawMode")); }
     void LeaveDrawMode() override { calls.append(QStringLiteral("LeaveDrawMode")); }
-    void RefreshCustomMenus() override { ++customRefreshes; }
     int deletedItemsCount() const override { return deleted; }
     int clipboardCount() const override { return clipboard; }
 
     QStringList calls;
     QSet<QString> loadedWindows, rolledUpWindows;
     bool validation = false;
-    int deleted = 0, clipboard = 0, customRefreshes = 0;
+    bool reports = false;
+    int deleted = 0, clipboard = 0;
+    mutable int refreshes = 0;
 };
 
 // frmGrid as the menus see it, recording the command methods called on it.
@@ -105,7 +113,8 @@ inline const QStringList &drawingFormMethods() {
             "miFilePageSetup_Click miFilePrintPreview_Click miFilePrint_Click miEditCut_Click "
             "miEditCopy_Click "
             "miEditPaste_Click miEditClear_Click miEditSelectAll_Click miEditUndo_Click miEditCopyAsBitmap "
-            "miEditCopyAsVector miViewShowAsWired_Click miViewSpreadsheet_Click miDeviceClone_Click")
+            "miEditCopyAsVector miViewShowAsWired_Click miViewSpreadsheet_Click miDeviceClone_Click "
+            "miToolsBatchReconcile_Click")
             .split(u' ');
     return methods;
 }

@@ -82,7 +82,7 @@ TEST_F(MenuStateTest, CheckMarksFollowTheWindowsTheToolAndTheSettings) {
     EXPECT_TRUE(tool("tbDesign", "miModeText").checked());
     EXPECT_FALSE(tool("tbDesign", "miModeSelect").checked());
     EXPECT_FALSE(tool("mnuDesignView", "miModeSpreadsheet").checked());
-    EXPECT_GT(neighbours.customRefreshes, 0);
+    EXPECT_GT(neighbours.refreshes, 0);
 }
 
 TEST_F(MenuStateTest, TheZoomToolsShowThePercentageAndStopAtTheLimits) {

@@ -1,5 +1,5 @@
 #include "platform/win/Launch.h"
-#include "WaitForFile.h"
+#include "testing/WaitForFile.h"
 #include "platform/win/tests/HelperProcess.h"
 #include "testing/RunDir.h"
 #include "testing/TestFiles.h"

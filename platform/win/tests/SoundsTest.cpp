@@ -1,5 +1,5 @@
 #include "platform/win/Sounds.h"
-#include "WaitForFile.h"
+#include "testing/WaitForFile.h"
 #include "platform/win/RegistryTree.h"
 #include "platform/win/tests/HelperProcess.h"
 #include "testing/RunDir.h"

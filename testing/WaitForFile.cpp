@@ -1,5 +1,5 @@
 // WaitForFile.cpp - a file-system watch on the folder and an event loop with a deadline.
-#include "WaitForFile.h"
+#include "testing/WaitForFile.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
