@@ -396,9 +396,13 @@ void LabelLayoutBody::labelMouseUp(int Index, float X, float Y) {
     if (!label)
         return;
     const QPointF drop(label->Left() + X, label->Top() + Y);
-    // Only a drop inside the preview moves the label.
-    if (drop.x() >= 0 && drop.y() >= 0 && drop.x() < LabelPreview::kWidth && drop.y() < LabelPreview::kHeight)
-        Picture1_DragDrop(*label, drop, m_grab);
+    // Only a drop inside the preview moves the label; the media dialog's label point takes
+    // no drops.
+    if (drop.x() < 0 || drop.y() < 0 || drop.x() >= LabelPreview::kWidth || drop.y() >= LabelPreview::kHeight)
+        return;
+    if (preview.imgDummy && preview.imgDummy->geometry().contains(drop))
+        return;
+    Picture1_DragDrop(*label, drop, m_grab);
 }
 
 void LabelLayoutBody::Picture1_DragDrop(cLabel &label, QPointF dropPoint, QPointF grab) {

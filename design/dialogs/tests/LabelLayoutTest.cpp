@@ -654,6 +654,21 @@ TEST_F(LabelLayout, AMediaLabelShowsTheZoomedSizeAndWritesTheUnzoomedOne) {
         EXPECT_EQ(label->Caption(), QStringLiteral("New Label"));
         EXPECT_EQ(label->Position(), 0);
         EXPECT_EQ(label->FontSize(), 12);
+        // Dropped on the label point it stays; dropped below it, it snaps there.
+        controls::TwipsView &view = *media.body()->previewView;
+        const QRectF point = media.preview().imgDummy->geometry();
+        const auto drag = [&](QPointF to) {
+            const QPoint start = view.toPixels(label->Control()->geometry().center());
+            const QPoint end = view.toPixels(to);
+            QTest::mousePress(view.viewport(), Qt::LeftButton, {}, start);
+            QTest::mouseMove(view.viewport(), start + (end - start) / 2);
+            QTest::mouseMove(view.viewport(), end);
+            QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, end);
+        };
+        drag(QPointF(point.center().x(), point.bottom() + 400));
+        EXPECT_EQ(label->Position(), 6);
+        drag(point.center());
+        EXPECT_EQ(label->Position(), 6);
         click(dialog, QStringLiteral("Command1(2)"));
         auto *available = find<QListWidget>(dialog, QStringLiteral("lstAvailable"));
         EXPECT_EQ(available->count(), 10);
@@ -665,7 +680,7 @@ TEST_F(LabelLayout, AMediaLabelShowsTheZoomedSizeAndWritesTheUnzoomedOne) {
     };
     const MediaLayoutAnswer answer = dialogs->MediaLayout(*segment);
     EXPECT_TRUE(answer.booReturn);
-    EXPECT_EQ(answer.strResults, QStringLiteral("0:Backbone<55>[Arial; S=8 CENTER D=0 B=16777215 F=0]~"));
+    EXPECT_EQ(answer.strResults, QStringLiteral("6:Backbone<55>[Arial; S=8 CENTER D=0 B=16777215 F=0]~"));
 
     // Applied, the segment shows 12 again; the next opening copies it and nothing more.
     segment->FontSizeChangeEnabled = true;

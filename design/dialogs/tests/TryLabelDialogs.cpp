@@ -1,6 +1,6 @@
 // TryLabelDialogs.cpp - opens one of the label dialogs over a small design, to look at it
 // in a real X window (tools' try-window), not a test:
-//   kv_try_label_dialogs layout|contents|line|collection|offpage|media|options|text
+//   kv_try_label_dialogs layout|active|contents|line|collection|offpage|media|options|text
 // The label panels open on the item's first label; the program ends when the dialog closes.
 #include "design/dialogs/LabelDialogs.h"
 #include "design/dialogs/frmDefaultLayoutOptions.h"
@@ -78,6 +78,8 @@ int main(int argc, char **argv) {
     frmLayout &layout = dialogs.layoutForm();
     // The panels open once the dialog is up, as the user would reach them.
     const auto later = [&](std::function<void()> step) { QTimer::singleShot(400, &layout, std::move(step)); };
+    if (which == QLatin1String("active"))
+        later([&] { layout.body()->ActiveLabel(layout.body()->preview.labels().value(1)); });
     if (which == QLatin1String("contents") || which == QLatin1String("line"))
         later([&] {
             LabelLayoutBody &body = *layout.body();
