@@ -1,5 +1,5 @@
 // CanvasNeighbours.h - what the mouse and key handling of a drawing form hands on to
-// the operations that live elsewhere: media bends, drag and drop between
+// the operations that live elsewhere: drag and drop between
 // windows and programs, clipboard commands, collections, offpage sheets, free text,
 // the scale bar, freeform shapes and floor-plan locations. Each does nothing until the
 // program gives its own; tests record them.
@@ -23,10 +23,6 @@ class CanvasNeighbours {
 public:
     virtual ~CanvasNeighbours();
 
-    // The bending of a media segment (states 159 and 160) on the drawing area.
-    virtual void MediaDragMove(frmChild &, int, int, vb::Single, vb::Single) {}
-    virtual void MediaDragUp(frmChild &, int, int, vb::Single, vb::Single) {}
-
     // Drags the selection off the window to another window or program.
     virtual void StartOLEDrag(frmChild &) {}
 
@@ -47,9 +43,7 @@ public:
     // Creates a shape of the tool from corner to corner and makes it the current shape.
     virtual void Create_Shape(frmChild &, int /*tool*/, vb::Single, vb::Single, vb::Single, vb::Single) {}
 
-    // The media disconnection command on the window's active media, and the deletion of
-    // the current freeform shape.
-    virtual void DisconnectMedia(frmChild &) {}
+    // The deletion of the current freeform shape.
     virtual void DeleteCurrentShape(frmChild &) {}
 
     // The location on the window's floor plan of a point ("" for none).

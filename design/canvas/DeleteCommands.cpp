@@ -3,6 +3,7 @@
 
 #include "design/canvas/CanvasContext.h"
 #include "design/canvas/DeletedItems.h"
+#include "design/canvas/MediaCommands.h"
 #include "design/model/ItemActual.h"
 #include "design/model/ShellServices.h"
 #include "design/model/States.h"
@@ -163,7 +164,8 @@ void DeleteCommands::miEditDelete_Click() {
         context.quickLook->setActiveDevice(nullptr);
     }
     if (window->ActiveMedia()) {
-        m_canvas.neighbours->DisconnectMedia(m_form);
+        if (MediaCommands *media = MediaCommands::of(m_form))
+            media->miMediaDisconnect_Click();
         return;
     }
     const int n = int(window->SelectedItems.Count());

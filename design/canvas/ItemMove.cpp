@@ -96,8 +96,12 @@ void SheetGestures::prepareDragOutline(cScreenObject &item, int) {
     }
     m_form.sngLastX = vb::Single(kv::AdjustedCenterX(item.Left(), item.Width()));
     m_form.sngLastY = vb::Single(kv::AdjustedCenterY(item.Top(), item.Height()));
+    pointDragLinesAt(m_form.sngLastX, m_form.sngLastY);
+}
+
+void SheetGestures::pointDragLinesAt(double X, double Y) {
     for (int i = 0; i < m_dragLines.size(); ++i) {
-        m_dragLines[i]->setLine(DragPoints[i].x(), DragPoints[i].y(), m_form.sngLastX, m_form.sngLastY);
+        m_dragLines[i]->setLine(DragPoints[i].x(), DragPoints[i].y(), X, Y);
         m_dragLines[i]->show();
     }
 }
@@ -113,13 +117,17 @@ void SheetGestures::AddToDragPoints(vb::Integer X, vb::Integer Y) {
     m_dragLines.append(line);
 }
 
-void SheetGestures::removeDragOutline() {
+void SheetGestures::unloadDragLines() {
     if (QGraphicsScene *scene = m_form.picWorkarea->scene();
         scene && scene->mouseGrabberItem() == m_form.picWorkarea)
         m_form.picWorkarea->ungrabMouse();
     qDeleteAll(m_dragLines);
     m_dragLines.clear();
     DragPoints.clear();
+}
+
+void SheetGestures::removeDragOutline() {
+    unloadDragLines();
     for (const QPointer<controls::Shape> &marker : std::as_const(m_markers))
         if (marker)
             vb::ResumeNext([&] { controls::UnloadControl(marker); });

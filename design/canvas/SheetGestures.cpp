@@ -8,6 +8,8 @@
 #include "design/canvas/CollectionCommands.h"
 #include "design/canvas/DeleteCommands.h"
 #include "design/canvas/DeviceMorphCommands.h"
+#include "design/canvas/MediaCommands.h"
+#include "design/canvas/MediaGestures.h"
 #include "design/canvas/PortCommands.h"
 #include "design/canvas/SheetCommands.h"
 #include "design/canvas/SheetDrops.h"
@@ -55,6 +57,8 @@ void CanvasContext::attach() {
         new CollectionCommands(form, *this);
         new DeviceMorphCommands(form, *this);
         new PortCommands(form);
+        new MediaGestures(form, *this);
+        new MediaCommands(form, *this);
     });
 }
 

@@ -91,6 +91,12 @@ public:
     vb::Integer intNextDevice = 0, intNextMedia = 0; // reached last with Tab, Shift+Tab
     // The drag lines, the outline markers of a move, and the rubber band now shown.
     QList<QGraphicsLineItem *> dragLines() const;
+    // A drag line from a fixed point, hidden until pointed (media that share a bend share
+    // its line); every drag line from its point to (X, Y), shown; all of them unloaded,
+    // and the mouse that the drawing area held for the drag let go.
+    void AddToDragPoints(vb::Integer X, vb::Integer Y);
+    void pointDragLinesAt(double X, double Y);
+    void unloadDragLines();
     int outlineMarkerCount() const { return int(m_markers.size()); }
     const controls::RubberBand *rubberBand() const;
 
@@ -104,7 +110,6 @@ private:
     void ScreenObject_MouseMove(controls::Control &control, int Button, int Shift, vb::Single X,
                                 vb::Single Y);
     void ScreenObject_MouseUp(controls::Control &control, int Button, int Shift, vb::Single X, vb::Single Y);
-    void AddToDragPoints(vb::Integer X, vb::Integer Y);
     void NextDevice();
     void NextMedia();
 

@@ -4,6 +4,7 @@
 // outline of a new shape, and "select all".
 #include "design/canvas/CanvasContext.h"
 #include "design/canvas/ConnectGestures.h"
+#include "design/canvas/MediaGestures.h"
 #include "design/canvas/SheetGestures.h"
 #include "design/model/NearestMedia.h"
 #include "design/model/ShellServices.h"
@@ -165,7 +166,12 @@ void SheetGestures::picWorkarea_MouseMove(int Button, int Shift, vb::Single X, v
             break;
         case ST_MediaDrag:
         case ST_MediaDragStart:
-            m_canvas.neighbours->MediaDragMove(m_form, Button, Shift, X, Y);
+            if (MediaGestures *media = MediaGestures::of(m_form))
+                media->MediaDragMove(Button, Shift, X, Y);
+            break;
+        case ST_DragNode:
+            if (MediaGestures *media = MediaGestures::of(m_form))
+                media->dragNodeMove(Button, Shift, X, Y);
             break;
         default:
             if (state() != ST_Connect && isConnectState(state()))
@@ -252,7 +258,12 @@ void SheetGestures::picWorkarea_MouseUp(int Button, int Shift, vb::Single X, vb:
             return;
         case ST_MediaDrag:
         case ST_MediaDragStart:
-            m_canvas.neighbours->MediaDragUp(m_form, Button, Shift, X, Y);
+            if (MediaGestures *media = MediaGestures::of(m_form))
+                media->MediaDragUp(Button, Shift, X, Y);
+            break;
+        case ST_DragNode:
+            if (MediaGestures *media = MediaGestures::of(m_form))
+                media->dragNodeUp(Button, Shift, X, Y);
             break;
         default:
             break;

@@ -20,7 +20,6 @@ using namespace kvcanvastest;
 
 class RecordingDeleteNeighbours : public RecordingCanvasNeighbours {
 public:
-    void DisconnectMedia(frmChild &) override { calls.append(QStringLiteral("DisconnectMedia")); }
     void DeleteCurrentShape(frmChild &) override { calls.append(QStringLiteral("DeleteCurrentShape")); }
 };
 
@@ -252,7 +251,7 @@ TEST_F(DeleteCommandsTest, UndoUndoesTheArrangementFirstAndTheDeletionAfter) {
     EXPECT_EQ(top->ScreenObjects.Count(), 3);
 }
 
-TEST_F(DeleteCommandsTest, DeleteHandsOnTheActiveMediaAndTheCurrentShapeAndIsRefusedInValidation) {
+TEST_F(DeleteCommandsTest, DeleteDisconnectsTheActiveMediaHandsOnTheCurrentShapeAndIsRefusedInValidation) {
     cScreenObject *a = device(1000, 1000), *b = device(4000, 1000);
     join(a, b);
     select({a});
@@ -268,7 +267,7 @@ TEST_F(DeleteCommandsTest, DeleteHandsOnTheActiveMediaAndTheCurrentShapeAndIsRef
              states.st_state = ST_Select;
              top->setActiveMedia(top->Medias.Item(1));
          },
-         {"DisconnectMedia"}},
+         {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -279,7 +278,10 @@ TEST_F(DeleteCommandsTest, DeleteHandsOnTheActiveMediaAndTheCurrentShapeAndIsRef
         EXPECT_EQ(top->ScreenObjects.Count(), 2);
     }
     EXPECT_TRUE(logged(QStringLiteral("cannot delete while validation is loaded")));
-    top->setActiveMedia(nullptr);
+    // The active media went as its disconnection does, into the undo store.
+    EXPECT_EQ(top->Medias.Count(), 0);
+    EXPECT_EQ(top->ActiveMedia(), nullptr);
+    EXPECT_EQ(storedTypes(), QStringList{"Media"});
     states.st_state = ST_Select;
 }
 

@@ -31,6 +31,19 @@ public:
     }
 };
 
+// A floor plan of one wiring domain: with the wired view on, a media that does not
+// override it may not be reshaped.
+class OneDomain : public WiringRoutes {
+public:
+    int domainCount() const override { return 1; }
+    vb::Integer ReportWireDomainNumber(vb::Single, vb::Single) const override { return 1; }
+    int locationCount() const override { return 0; }
+    vb::Integer ReportLocationNumber(vb::Single, vb::Single) const override { return 0; }
+    QString TiePath(vb::Integer, vb::Integer) const override { return {}; }
+    vb::Integer OffpagePartner(vb::Integer) override { return 0; }
+    controls::Control *WireImage(vb::Integer) const override { return nullptr; }
+};
+
 class GestureTest : public kvsheettest::MediaTest {
 protected:
     void SetUp() override {
