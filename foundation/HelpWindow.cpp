@@ -74,6 +74,9 @@ void HelpWindow::display(const QString &helpFile, int context, const QUrl &topic
 }
 
 void HelpWindow::bringUp() {
+    // The list beside the topic needs room of its own.
+    if (fraFinder->isVisibleTo(this) && width() < 720)
+        resize(720, height());
     if (!isVisible()) {
         if (QWidget *owner = parentWidget())
             CenterOver(this, owner->window());
