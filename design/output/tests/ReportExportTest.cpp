@@ -37,40 +37,12 @@ protected:
     // Every procedure of the export leaves the trace stack as it found it, failures included.
     void TearDown() override { EXPECT_EQ(kv::procStackState().depth(), 0); }
 
-    static DevicePtr deviceOf(cScreenObject *item) {
-        return static_cast<cSurrogateDevice *>(item->objActual())->KFWDevice();
-    }
-    // The n-th chassis port (from 0) of a device item.
-    static PortPtr chassisPort(cScreenObject *item, int n) { return deviceOf(item)->Ports(n); }
     static PortPtr freePortOf(cScreenObject *item) {
         const DevicePtr d = deviceOf(item);
         for (int i = 0; i < d->GetCountOfEveryPort(); ++i)
             if (d->AnyPort(i)->EmbeddedPort() && d->AnyPort(i)->hasFreeEnd())
                 return d->AnyPort(i);
         return nullptr;
-    }
-    cScreenObject *deviceOn(cSheetWindow &window, const char *part, const QString &identifier, float x,
-                            float y) {
-        cScreenObject *item = addDevice(window, part, x, y);
-        EXPECT_NE(item, nullptr);
-        deviceOf(item)->SetMember(QStringLiteral("deviceIdentifier"), identifier);
-        return item;
-    }
-    std::shared_ptr<cSheetWindow> addCollection(cSheetWindow &parent, const QString &title, float x,
-                                                float y) {
-        std::shared_ptr<cSheetWindow> window = design->NewWindow(0);
-        window->setParentWindow(&parent);
-        parent.CollectionWindows.Add(window, window->ID());
-        std::shared_ptr<cScreenObject> item = parent.NewScreenDevice(nullptr, sotCollection);
-        auto *surrogate = static_cast<cSurrogateColl *>(item->objActual());
-        surrogate->setKFWDevice(window->KFWDevice);
-        window->KFWDevice->setExtraData(item->ID);
-        window->KFWDevice->setAssociatedForm(window->DesignForm());
-        window->AssociatedScreenObject = item.get();
-        item->Center(x, y);
-        window->setTitle(title);
-        item->setVisible(true);
-        return window;
     }
     std::shared_ptr<cMetaMedia> connectPorts(const PortPtr &a, const PortPtr &b) {
         std::shared_ptr<cMetaMedia> meta = design->Connect(a, b, 2, 0);
@@ -101,8 +73,8 @@ protected:
         innerMedia = design->CreateFrameworkMedia();
         innerMedia->JoinPorts(member1->Ports(0), member2->Ports(0), 2, 0);
         aggie->AddObject(innerMedia);
-        c1 = addCollection(*top, QStringLiteral("Lab"), 1000, 6000);
-        c2 = addCollection(*c1, QStringLiteral("Rack"), 1000, 1000);
+        c1 = addCollectionWindow(*top, QStringLiteral("Lab"), 1000, 6000);
+        c2 = addCollectionWindow(*c1, QStringLiteral("Rack"), 1000, 1000);
         inC1 = deviceOn(*c1, "CRV-H812", QStringLiteral("in lab"), 4000, 2000);
         inC2 = deviceOn(*c2, "CRV-H812", QStringLiteral("in rack"), 4000, 2000);
 

@@ -5,6 +5,8 @@
 
 #include "design/model/cMediaSegment.h"
 #include "design/model/cMetaMedia.h"
+#include "design/model/cSurrogateColl.h"
+#include "design/model/cSurrogateDevice.h"
 #include "design/sheet/fakes/MediaDrawing.h"
 #include "design/sheet/tests/SheetFixture.h"
 #include "platform/common/Media.h"
@@ -28,6 +30,37 @@ protected:
         EXPECT_NE(item, nullptr);
         item->Center(x, y);
         return item;
+    }
+
+    static kvf::DevicePtr deviceOf(cScreenObject *item) {
+        return static_cast<cSurrogateDevice *>(item->objActual())->KFWDevice();
+    }
+    // The n-th chassis port (from 0) of a device item.
+    static kvf::PortPtr chassisPort(cScreenObject *item, int n) { return deviceOf(item)->Ports(n); }
+    // A device of the sample database with its identifier, on window.
+    cScreenObject *deviceOn(cSheetWindow &window, const char *part, const QString &identifier, float x,
+                            float y) {
+        cScreenObject *item = addDevice(window, part, x, y);
+        EXPECT_NE(item, nullptr);
+        deviceOf(item)->SetMember(QStringLiteral("deviceIdentifier"), identifier);
+        return item;
+    }
+    // A collection window below parent, with its item centred at (x, y).
+    std::shared_ptr<cSheetWindow> addCollectionWindow(cSheetWindow &parent, const QString &title, float x,
+                                                      float y) {
+        std::shared_ptr<cSheetWindow> window = design->NewWindow(0);
+        window->setParentWindow(&parent);
+        parent.CollectionWindows.Add(window, window->ID());
+        std::shared_ptr<cScreenObject> item = parent.NewScreenDevice(nullptr, sotCollection);
+        auto *surrogate = static_cast<cSurrogateColl *>(item->objActual());
+        surrogate->setKFWDevice(window->KFWDevice);
+        window->KFWDevice->setExtraData(item->ID);
+        window->KFWDevice->setAssociatedForm(window->DesignForm());
+        window->AssociatedScreenObject = item.get();
+        item->Center(x, y);
+        window->setTitle(title);
+        item->setVisible(true);
+        return window;
     }
 
     // A media between a and b, on ordinary ports when realized, drawn with the bends of nodes.

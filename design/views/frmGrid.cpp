@@ -1,0 +1,355 @@
+// frmGrid.cpp - the spreadsheet form: its controls, layout, tabs and loading notice.
+#include "design/views/frmGrid.h"
+
+#include "design/model/ModelContext.h"
+#include "design/model/ShellServices.h"
+#include "design/model/States.h"
+#include "design/views/SpreadsheetColumns.h"
+#include "foundation/Fonts.h"
+#include "foundation/TraceGuard.h"
+#include "foundation/modResource.h"
+#include "platform/controls/Grid.h"
+#include "platform/controls/ScreenTwips.h"
+#include "platform/controls/Timer.h"
+#include "platform/vb/VbError.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <cmath>
+
+namespace kvdesign {
+
+namespace {
+
+constexpr int kPortLoadDelayMs = 100;
+constexpr int kAutosizeText = 3697;
+constexpr int kRefreshText = 3698;
+constexpr int kUnsortText = 2954;
+constexpr int kDblClickText = 3691;
+constexpr int kLoadingText = 4057;
+constexpr int kTabTexts[3] = {3624, 3625, 3626};
+
+int pixelsX(double twips) {
+    return int(std::lround(twips / controls::TwipsPerPixelX()));
+}
+int pixelsY(double twips) {
+    return int(std::lround(twips / controls::TwipsPerPixelY()));
+}
+double twipsX(int pixels) {
+    return double(pixels) * controls::TwipsPerPixelX();
+}
+
+} // namespace
+
+frmGrid::frmGrid(ModelContext &model, GridFormServices services, QWidget *parent)
+    : QWidget(parent), m_model(model), m_services(std::move(services)) {
+    setObjectName(QStringLiteral("frmGrid"));
+    if (!m_services.newTimer)
+        m_services.newTimer = controls::makeQtTimer;
+    if (!m_services.letEventsRun)
+        m_services.letEventsRun = [] { QCoreApplication::processEvents(); };
+
+    TabStrip1 = new QTabBar(this);
+    TabStrip1->setObjectName(QStringLiteral("TabStrip1"));
+    TabStrip1->setDrawBase(true);
+    for (int g = 0; g < 3; ++g) {
+        Grid1[size_t(g)] = new controls::Grid(this);
+        Grid1[size_t(g)]->setObjectName(QStringLiteral("Grid1_%1").arg(g));
+    }
+    picInputArea = new QWidget(this);
+    picInputArea->setObjectName(QStringLiteral("picInputArea"));
+    lblRowCol = new QLabel(picInputArea);
+    lblRowCol->setObjectName(QStringLiteral("lblRowCol"));
+    for (int g = 0; g < 3; ++g) {
+        txtInput[size_t(g)] = new QLineEdit(picInputArea);
+        txtInput[size_t(g)]->setObjectName(QStringLiteral("txtInput_%1").arg(g));
+    }
+    txtDblClick = new QLineEdit(picInputArea);
+    txtDblClick->setObjectName(QStringLiteral("txtDblClick"));
+    txtDblClick->setReadOnly(true);
+    txtDblClick->hide();
+    imgLocked = new QLabel(picInputArea);
+    imgLocked->setObjectName(QStringLiteral("imgLocked"));
+    imgLocked->setScaledContents(true);
+    Command1 = new QPushButton(picInputArea);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    cmdRefresh = new QPushButton(picInputArea);
+    cmdRefresh->setObjectName(QStringLiteral("cmdRefresh"));
+    chkAutosize = new QCheckBox(picInputArea);
+    chkAutosize->setObjectName(QStringLiteral("chkAutosize"));
+    chkAutosize->setChecked(true);
+    Loading = new QLineEdit(this);
+    Loading->setObjectName(QStringLiteral("Loading"));
+    Loading->setReadOnly(true);
+    Loading->setAlignment(Qt::AlignCenter);
+    Loading->hide();
+    Timer1 = m_services.newTimer();
+
+    m_fill = std::make_unique<SpreadsheetFill>(std::array<controls::GridModel *, 3>{&Grid1[0]->gridModel(),
+                                                                                    &Grid1[1]->gridModel(),
+                                                                                    &Grid1[2]->gridModel()},
+                                               m_model.states, static_cast<SpreadsheetUi &>(*this));
+
+    Timer1->onTimeout = [this] { kv::RunTraced({u"FRMGRID", u"+Timer1_Timer"}, [this] { Timer1_Timer(); }); };
+    connect(TabStrip1, &QTabBar::currentChanged, this, [this] {
+        kv::RunTraced({u"FRMGRID", u"+TabStrip1_Click"}, [this] { TabStrip1_Click(); });
+    });
+    connect(cmdRefresh, &QPushButton::clicked, this, [this] {
+        kv::RunTraced({u"FRMGRID", u"+cmdRefresh_Click"}, [this] { cmdRefresh_Click(); });
+    });
+    for (int g = 0; g < 3; ++g)
+        connect(Grid1[size_t(g)], &controls::Grid::enterCell, this, [this, g] {
+            if (g == intCurGrid())
+                enterCell(g);
+        });
+
+    kv::RunTraced({u"FRMGRID", u"+Form_Load"}, [this] { Form_Load(); });
+}
+
+frmGrid::~frmGrid() {
+    m_fill->setSheetWindow(nullptr);
+    if (Timer1)
+        Timer1->stop();
+}
+
+void frmGrid::Form_Load() {
+    kv::ApplyDialogFont(*this, true);
+    initfrmGridCaptions_();
+    for (int g = 0; g < 3; ++g)
+        TabStrip1->addTab(kv::GetResString(kTabTexts[g]) + QString(8, u' '));
+    imgLocked->setPixmap(m_services.lockPicture);
+    imgLocked->hide();
+    set_intl_sizes();
+    m_fill->booPortsLoading = false;
+    m_fill->booPortsForeground = false;
+    m_fill->booStopPortLoad = false;
+    Loading->hide();
+    selectFirstTab();
+}
+
+void frmGrid::initfrmGridCaptions_() {
+    chkAutosize->setText(kv::GetResString(kAutosizeText));
+    cmdRefresh->setText(kv::GetResString(kRefreshText));
+    Command1->setText(kv::GetResString(kUnsortText));
+}
+
+void frmGrid::set_intl_sizes() {
+    // Measured in twips with the input strip's font, as the strip was designed.
+    const QFontMetrics fm(picInputArea->font());
+    const double h = twipsX(fm.height()) + 60;
+    auto textWidth = [&](const QString &text) { return twipsX(fm.horizontalAdvance(text)); };
+    const double rowColWidth = std::max(twipsX(lblRowCol->width()), textWidth(QStringLiteral("R200 C500")));
+    lblRowCol->setGeometry(0, pixelsY(60), pixelsX(rowColWidth), pixelsY(h));
+    const double inputLeft = rowColWidth;
+    const double inputWidth = twipsX(txtInput[0]->width());
+    for (QLineEdit *box : txtInput)
+        box->setGeometry(pixelsX(inputLeft), pixelsY(60), pixelsX(inputWidth), pixelsY(h));
+    txtDblClick->setGeometry(txtInput[0]->geometry());
+    txtDblClick->setText(kv::GetResString(kDblClickText));
+    const double lockLeft = inputLeft + inputWidth;
+    imgLocked->setGeometry(pixelsX(lockLeft), pixelsY(60), pixelsX(h), pixelsY(h));
+    const double unsortLeft = lockLeft + h;
+    const double unsortWidth = 1.5 * textWidth(Command1->text() + QString(9, u' '));
+    Command1->setGeometry(pixelsX(unsortLeft), pixelsY(60), pixelsX(unsortWidth), pixelsY(1.2 * h));
+    const double refreshLeft = unsortLeft + unsortWidth;
+    const double refreshWidth = 1.5 * textWidth(cmdRefresh->text() + QString(9, u' '));
+    cmdRefresh->setGeometry(pixelsX(refreshLeft), pixelsY(60), pixelsX(refreshWidth), pixelsY(1.2 * h));
+    const double autosizeLeft = refreshLeft + refreshWidth + 60;
+    chkAutosize->setGeometry(pixelsX(autosizeLeft), pixelsY(60),
+                             pixelsX(textWidth(chkAutosize->text() + QString(10, u' '))), pixelsY(1.2 * h));
+    picInputArea->resize(picInputArea->width(), pixelsY(1.2 * h + 60));
+}
+
+void frmGrid::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    kv::RunTraced({u"FRMGRID", u"+Form_Resize"}, [this] { Form_Resize(); });
+}
+
+void frmGrid::Form_Resize() {
+    // The grids take the tab strip's client area below the input strip.
+    const int tabHeight = TabStrip1->sizeHint().height();
+    TabStrip1->setGeometry(0, 0, width(), tabHeight);
+    const QRect client(0, tabHeight, width(), std::max(0, height() - tabHeight));
+    picInputArea->setGeometry(client.left(), client.top(), client.width(), picInputArea->height());
+    const int gridTop = picInputArea->geometry().bottom() + 1;
+    for (controls::Grid *g : Grid1)
+        g->setGeometry(client.left(), gridTop, client.width(), std::max(0, client.bottom() + 1 - gridTop));
+    update();
+}
+
+int frmGrid::intCurGrid() const {
+    for (int g = 0; g < 3; ++g)
+        if (!Grid1[size_t(g)]->isHidden())
+            return g;
+    return -1;
+}
+
+void frmGrid::selectFirstTab() {
+    {
+        const QSignalBlocker quiet(TabStrip1);
+        TabStrip1->setCurrentIndex(0);
+    }
+    TabStrip1_Click();
+}
+
+void frmGrid::TabStrip1_Click() {
+    const int shown = TabStrip1->currentIndex();
+    for (int g = 0; g < 3; ++g) {
+        const bool visible = g == shown;
+        Grid1[size_t(g)]->setVisible(visible);
+        txtInput[size_t(g)]->setVisible(visible);
+        if (visible)
+            Grid1[size_t(g)]->raise();
+        else
+            Grid1[size_t(g)]->lower();
+    }
+    if (shown != PortGrid) {
+        hideLoadingNotice();
+        if (m_model.states.st_state != ST_Printing) // a print keeps its state while it fills the view
+            m_model.states.SetState(ST_Select);
+    } else if (!m_fill->booPortsLoaded) {
+        showLoadingNotice();
+        m_fill->PopulatePorts(false);
+    }
+    if (shown >= 0)
+        enterCell(shown);
+}
+
+void frmGrid::enterCell(int g) {
+    const controls::Grid &grid = *Grid1[size_t(g)];
+    const int row = grid.row(), column = grid.column();
+    lblRowCol->setText(row >= 1 && column >= 1 ? QStringLiteral("R%1 C%2").arg(row).arg(column) : QString());
+    bool locked = row < 1 || column < 1;
+    if (!locked && g != PortGrid) {
+        const std::vector<int> &kinds = g == DeviceGrid ? m_fill->lngDvcColKind : m_fill->lngMedColKind;
+        const qint64 field = grid.gridModel().columnKey(column);
+        locked = field < 0 || field >= qint64(kinds.size()) || kinds[size_t(field)] == ColumnReadOnly;
+    }
+    imgLocked->setVisible(locked && grid.rows() > 0);
+}
+
+void frmGrid::Timer1_Timer() {
+    Timer1->stop();
+    m_fill->Timer1_Timer();
+}
+
+void frmGrid::cmdRefresh_Click() {
+    populateDetails();
+}
+
+void frmGrid::populateDetails() {
+    m_fill->populateDetails();
+}
+
+bool frmGrid::RemoveMediaRow(const SheetSegment &segment) {
+    return m_fill->RemoveMediaRow(segment);
+}
+
+void frmGrid::Unload() {
+    Timer1->stop();
+    m_fill->setSheetWindow(nullptr);
+    m_fill->stopPortLoad();
+    hide();
+    // A port load on the call stack returns first; deleting the form under it would
+    // leave the load running on a form that is gone.
+    if (m_fill->portLoadRunning())
+        m_unloadPending = true;
+    else
+        deleteLater();
+}
+
+void frmGrid::closeEvent(QCloseEvent *event) {
+    m_fill->stopPortLoad();
+    QWidget::closeEvent(event);
+}
+
+bool frmGrid::hasCommand(const QString &) const {
+    return false;
+}
+
+void frmGrid::CallCommand(const QString &name) {
+    vb::raise(vb::Err::NoSuchMember, name);
+}
+
+int frmGrid::SelectionCount() const {
+    const int g = intCurGrid();
+    if (g < 0 || Grid1[size_t(g)]->rows() <= 1 || Grid1[size_t(g)]->row() < 1)
+        return 0;
+    const controls::GridModel &m = Grid1[size_t(g)]->gridModel();
+    return m.selectionBottom() - m.selectionTop() + 1;
+}
+
+// --- SpreadsheetUi
+
+void frmGrid::letEventsRun() {
+    m_services.letEventsRun();
+}
+
+void frmGrid::portLoadEnded() {
+    if (m_unloadPending && !m_fill->portLoadRunning()) {
+        m_unloadPending = false;
+        deleteLater();
+    }
+}
+
+void frmGrid::startPortTimer() {
+    Timer1->start(kPortLoadDelayMs);
+}
+
+void frmGrid::enableMainWindow() {
+    m_model.shell.setEnabled(true);
+}
+
+void frmGrid::showLoadingNotice() {
+    controls::Grid &ports = *Grid1[PortGrid];
+    ports.setRepaintPaused(false);
+    ports.show();
+    ports.raise();
+    m_services.letEventsRun();
+    ports.setRepaintPaused(true);
+    Loading->setText(kv::GetResString(kLoadingText));
+    int tabsWidth = 0;
+    for (int t = 0; t < TabStrip1->count(); ++t)
+        tabsWidth += TabStrip1->tabRect(t).width();
+    Loading->setGeometry(tabsWidth + pixelsX(120), TabStrip1->y() + pixelsY(30), 3 * Command1->width(),
+                         Loading->sizeHint().height());
+    Loading->show();
+    Loading->raise();
+}
+
+void frmGrid::hideLoadingNotice() {
+    Loading->hide();
+}
+
+void frmGrid::blinkLoadingNotice() {
+    m_blink = !m_blink;
+    const QString text = kv::GetResString(kLoadingText);
+    Loading->setText(m_blink ? text : text + QStringLiteral(" <==="));
+}
+
+void frmGrid::setPortGridBusy(bool busy) {
+    Grid1[PortGrid]->setEnabled(!busy);
+    Grid1[PortGrid]->setRepaintPaused(busy);
+}
+
+void frmGrid::enableInputBox(int grid) {
+    txtInput[size_t(grid)]->setEnabled(true);
+}
+
+void frmGrid::fitColumns(int grid) {
+    controls::Grid &g = *Grid1[size_t(grid)];
+    if (g.columns() == 0)
+        return;
+    g.autoSize(0, g.columns() - 1);
+    controls::GridModel &m = g.gridModel();
+    for (int c = 0; c < m.columns(); ++c)
+        m.setColumnWidth(c, int(std::lround(m.columnWidth(c) * 1.05)));
+}
+
+} // namespace kvdesign

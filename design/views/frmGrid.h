@@ -1,0 +1,117 @@
+// frmGrid.h - the spreadsheet view of a sheet window: its devices, media and ports as
+// three grids on a tab strip, with the input strip above them. One per sheet window,
+// made on the first switch to the spreadsheet view and kept for the next. The filling
+// lives in SpreadsheetFill; the form shows it.
+#pragma once
+
+#include "design/shell/MenuForms.h"
+#include "design/views/SpreadsheetFill.h"
+
+#include <QPixmap>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabBar;
+
+namespace controls {
+class Grid;
+class Timer;
+} // namespace controls
+
+namespace kvdesign {
+
+class ModelContext;
+
+// What the form needs of the rest of the program; each has a working default.
+struct GridFormServices {
+    std::function<std::unique_ptr<controls::Timer>()> newTimer; // controls::makeQtTimer
+    std::function<void()> letEventsRun;                         // QCoreApplication::processEvents
+    QPixmap lockPicture;                                        // the main window's
+};
+
+class frmGrid : public QWidget, public SheetForm, private SpreadsheetUi {
+public:
+    explicit frmGrid(ModelContext &model, GridFormServices services = {}, QWidget *parent = nullptr);
+    ~frmGrid() override;
+
+    // --- SheetForm
+    QString formName() const override { return QStringLiteral("frmGrid"); }
+    cSheetWindow *SheetWindow() const override { return m_fill->SheetWindow(); }
+    bool hasCommand(const QString &name) const override;
+    void CallCommand(const QString &name) override;
+    int SelectionCount() const override;
+
+    // Set by the sheet window before populateDetails; nullptr before the form goes.
+    void setSheetWindow(cSheetWindow *window) { m_fill->setSheetWindow(window); }
+
+    void populateDetails();
+    void PopulateDevices() { m_fill->PopulateDevices(); }
+    void PopulateMedias() { m_fill->PopulateMedias(); }
+    void PopulatePorts(bool background) { m_fill->PopulatePorts(background); }
+    // Called by name by the design's media deletion.
+    bool RemoveMediaRow(const SheetSegment &segment);
+    int intCurGrid() const override;
+    // Lets go of the form: a port load stops first, and the form is deleted once the
+    // load has returned.
+    void Unload();
+
+    // The fill and its port-load state, for the commands and the tests.
+    SpreadsheetFill &fill() { return *m_fill; }
+    controls::Timer &timer() const { return *Timer1; }
+
+    // Controls, by their names.
+    QTabBar *TabStrip1;
+    std::array<controls::Grid *, 3> Grid1;
+    QWidget *picInputArea;
+    QLabel *lblRowCol;
+    std::array<QLineEdit *, 3> txtInput;
+    QLineEdit *txtDblClick;
+    QLabel *imgLocked;
+    QPushButton *Command1;
+    QPushButton *cmdRefresh;
+    QCheckBox *chkAutosize;
+    QLineEdit *Loading;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void Form_Load();
+    void initfrmGridCaptions_();
+    void set_intl_sizes();
+    void Form_Resize();
+    void TabStrip1_Click();
+    void Timer1_Timer();
+    void cmdRefresh_Click();
+    // The cell address and the lock of grid g's current cell.
+    void enterCell(int g);
+
+    // --- SpreadsheetUi
+    void letEventsRun() override;
+    void startPortTimer() override;
+    void enableMainWindow() override;
+    void selectFirstTab() override;
+    void showLoadingNotice() override;
+    void hideLoadingNotice() override;
+    void blinkLoadingNotice() override;
+    void setPortGridBusy(bool busy) override;
+    void enableInputBox(int grid) override;
+    void fitColumns(int grid) override;
+    void portLoadEnded() override;
+
+    ModelContext &m_model;
+    GridFormServices m_services;
+    std::unique_ptr<controls::Timer> Timer1;
+    std::unique_ptr<SpreadsheetFill> m_fill; // over the grids, made after them
+    bool m_blink = false;
+    bool m_unloadPending = false;
+};
+
+} // namespace kvdesign
