@@ -8,6 +8,7 @@
 #include "design/model/cScreenObject.h"
 #include "design/sheet/ExtendedMedia.h"
 #include "design/sheet/SheetContext.h"
+#include "design/sheet/SpreadsheetForms.h"
 #include "design/sheet/cDesignSheet.h"
 #include "design/sheet/cSheetWindow.h"
 #include "foundation/Log.h"
@@ -182,8 +183,14 @@ void cDesignSheet::DeleteMedia(std::shared_ptr<cMetaMedia> &media) {
         MetaMedias.Remove(media->ID);
     for (const std::shared_ptr<cMediaSegment> &segment : media->ChildMedias.values()) {
         if (auto *window = dynamic_cast<cSheetWindow *>(segment->SheetWindow());
-            window && window->Medias.Contains(segment->ID()))
+            window && window->Medias.Contains(segment->ID())) {
+            // The spreadsheet's row goes while the segment still has its place in Medias;
+            // a row it cannot find it logs itself.
+            if (SpreadsheetView *grid = window->SpreadsheetForm();
+                grid && window->ActiveState() == asSpreadSheet)
+                grid->RemoveMediaRow(*segment);
             window->Medias.Remove(segment->ID());
+        }
         segment->Bye();
     }
     media->ChildMedias.Clear();

@@ -15,7 +15,7 @@ class frmChild;
 
 class SheetForm {
 public:
-    virtual ~SheetForm();
+    virtual ~SheetForm() = default;
     // "frmChild" or "frmGrid".
     virtual QString formName() const = 0;
     bool isDrawing() const { return formName() == QLatin1String("frmChild"); }

@@ -38,6 +38,7 @@ modKVDesign::modKVDesign()
     sheets.mdiArea = MDIForm.mdiArea();
     sheets.saveQuestion = &m_designFiles;
     sheets.undoStore = &deletedItems;
+    sheets.spreadsheetForms = &gridForms;
     canvas.clipboard = &clipboard;
     sheets.Beep = [this] { Beep(); };
     labels.install(model);

@@ -23,6 +23,7 @@
 #include "design/shell/ShellParts.h"
 #include "design/shell/VersionCheck.h"
 #include "design/shell/modMenuBar.h"
+#include "design/views/GridForms.h"
 #include "platform/framework/KVFramework.h"
 
 #include <QStringList>
@@ -70,6 +71,7 @@ public:
     modMenuBar menus;                     // the menus and toolbars, built by the main window's load
     colDatabaseWindows databaseWindows;   // the open device database windows, by "Database<n>"
     DesignToolWindows toolWindows{*this}; // the navigator, quick look and protocol palette
+    GridForms gridForms;                  // the maker of the sheet windows' spreadsheet forms
 
     // Neighbours of later parts (never nullptr).
     CommandDispatch *commands;

@@ -50,7 +50,6 @@ MenuNeighbours::~MenuNeighbours() = default;
 bool MenuNeighbours::ArrangeCanUndo(const frmChild &form) const {
     return form.Arranger && form.Arranger->CanUndo();
 }
-SheetForm::~SheetForm() = default;
 
 void SheetForm::CallCommand(const QString &name, int) {
     vb::raise(vb::Err::NoSuchMember,

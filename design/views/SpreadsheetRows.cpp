@@ -204,6 +204,10 @@ QStringList fixedPortHeader() {
 }
 
 QStringList deviceRowCells(const cScreenObject &item, int rowNumber, const RowTexts &texts) {
+    // A combined device names its primary device on first asking; every cell of the row
+    // then reads the same device.
+    if (auto *combined = dynamic_cast<cSurrogateAggie *>(item.objActual()))
+        combined->PrimaryDevice();
     QStringList cells;
     cells.reserve(kDeviceColumnCount);
     for (const DeviceColumn &column : deviceColumns())

@@ -1,9 +1,13 @@
 // frmGrid.cpp - the spreadsheet form: its controls, layout, tabs and loading notice.
 #include "design/views/frmGrid.h"
 
-#include "design/model/ModelContext.h"
 #include "design/model/ShellServices.h"
 #include "design/model/States.h"
+#include "design/sheet/FormWindows.h"
+#include "design/sheet/SheetContext.h"
+#include "design/sheet/ToolWindows.h"
+#include "design/sheet/cDesignSheet.h"
+#include "design/sheet/cSheetWindow.h"
 #include "design/views/SpreadsheetColumns.h"
 #include "foundation/Fonts.h"
 #include "foundation/TraceGuard.h"
@@ -11,6 +15,7 @@
 #include "platform/controls/Grid.h"
 #include "platform/controls/ScreenTwips.h"
 #include "platform/controls/Timer.h"
+#include "platform/framework/KFWLog.h"
 #include "platform/vb/VbError.h"
 
 #include <QCheckBox>
@@ -47,8 +52,8 @@ double twipsX(int pixels) {
 
 } // namespace
 
-frmGrid::frmGrid(ModelContext &model, GridFormServices services, QWidget *parent)
-    : QWidget(parent), m_model(model), m_services(std::move(services)) {
+frmGrid::frmGrid(SheetContext &context, GridFormServices services, QWidget *parent)
+    : QWidget(parent), m_context(context), m_services(std::move(services)) {
     setObjectName(QStringLiteral("frmGrid"));
     if (!m_services.newTimer)
         m_services.newTimer = controls::makeQtTimer;
@@ -94,7 +99,7 @@ frmGrid::frmGrid(ModelContext &model, GridFormServices services, QWidget *parent
     m_fill = std::make_unique<SpreadsheetFill>(std::array<controls::GridModel *, 3>{&Grid1[0]->gridModel(),
                                                                                     &Grid1[1]->gridModel(),
                                                                                     &Grid1[2]->gridModel()},
-                                               m_model.states, static_cast<SpreadsheetUi &>(*this));
+                                               m_context.model.states, static_cast<SpreadsheetUi &>(*this));
 
     Timer1->onTimeout = [this] { kv::RunTraced({u"FRMGRID", u"+Timer1_Timer"}, [this] { Timer1_Timer(); }); };
     connect(TabStrip1, &QTabBar::currentChanged, this, [this] {
@@ -211,8 +216,8 @@ void frmGrid::TabStrip1_Click() {
     }
     if (shown != PortGrid) {
         hideLoadingNotice();
-        if (m_model.states.st_state != ST_Printing) // a print keeps its state while it fills the view
-            m_model.states.SetState(ST_Select);
+        if (m_context.model.states.st_state != ST_Printing) // a print keeps its state while it fills the view
+            m_context.model.states.SetState(ST_Select);
     } else if (!m_fill->booPortsLoaded) {
         showLoadingNotice();
         m_fill->PopulatePorts(false);
@@ -247,21 +252,44 @@ void frmGrid::populateDetails() {
     m_fill->populateDetails();
 }
 
-bool frmGrid::RemoveMediaRow(const SheetSegment &segment) {
+bool frmGrid::RemoveMediaRow(SheetSegment &segment) {
     return m_fill->RemoveMediaRow(segment);
 }
 
-void frmGrid::Unload() {
+void frmGrid::Form_Activate() {
+    KV_TRACE(u"FRMGRID", u"-Form_Activate");
+    cSheetWindow *window = SheetWindow();
+    if (!window)
+        return;
+    ShellServices &shell = m_context.model.shell;
+    shell.SetMenusForForm(this);
+    window->Activate();
+    Able_NotesWindow(true);
+    cDesignSheet *design = window->DesignSheet();
+    shell.ShowWorkorderStatus(design && design->KFWLog ? design->KFWLog->ActiveWorkorder() : QString());
+    hideLoadingNotice();
+}
+
+void frmGrid::Able_NotesWindow(bool enabled) {
+    SheetNotesWindow &notes = *m_context.sheetNotes;
+    if (!notes.loaded())
+        return;
+    notes.setCaption(enabled ? kv::GetResString(2474, {windowTitle()}) : kv::GetResString(2475));
+    notes.setNotes(enabled && SheetWindow() ? SheetWindow()->strSheetNotes() : QString(), enabled);
+}
+
+void frmGrid::unloadFromCode() {
     Timer1->stop();
     m_fill->setSheetWindow(nullptr);
     m_fill->stopPortLoad();
-    hide();
+    m_windowToDelete = windowOfForm(this);
+    m_windowToDelete->hide();
     // A port load on the call stack returns first; deleting the form under it would
     // leave the load running on a form that is gone.
     if (m_fill->portLoadRunning())
         m_unloadPending = true;
     else
-        deleteLater();
+        m_windowToDelete->deleteLater();
 }
 
 void frmGrid::closeEvent(QCloseEvent *event) {
@@ -269,12 +297,26 @@ void frmGrid::closeEvent(QCloseEvent *event) {
     QWidget::closeEvent(event);
 }
 
-bool frmGrid::hasCommand(const QString &) const {
-    return false;
+namespace {
+// The command methods of this form that the menus call by name.
+const QLatin1String kViewSpreadsheet("miViewSpreadsheet_Click");
+} // namespace
+
+bool frmGrid::hasCommand(const QString &name) const {
+    return name.compare(kViewSpreadsheet, Qt::CaseInsensitive) == 0;
 }
 
 void frmGrid::CallCommand(const QString &name) {
-    vb::raise(vb::Err::NoSuchMember, name);
+    if (!hasCommand(name))
+        vb::raise(vb::Err::NoSuchMember, name);
+    miViewSpreadsheet_Click();
+}
+
+// Back to the drawing of the same window.
+void frmGrid::miViewSpreadsheet_Click() {
+    KV_TRACE(u"FRMGRID", u"-miViewSpreadsheet_Click");
+    if (cSheetWindow *window = SheetWindow())
+        window->SwitchState();
 }
 
 int frmGrid::SelectionCount() const {
@@ -294,7 +336,7 @@ void frmGrid::letEventsRun() {
 void frmGrid::portLoadEnded() {
     if (m_unloadPending && !m_fill->portLoadRunning()) {
         m_unloadPending = false;
-        deleteLater();
+        m_windowToDelete->deleteLater();
     }
 }
 
@@ -303,7 +345,7 @@ void frmGrid::startPortTimer() {
 }
 
 void frmGrid::enableMainWindow() {
-    m_model.shell.setEnabled(true);
+    m_context.model.shell.setEnabled(true);
 }
 
 void frmGrid::showLoadingNotice() {

@@ -4,10 +4,12 @@
 // lives in SpreadsheetFill; the form shows it.
 #pragma once
 
+#include "design/sheet/SpreadsheetForms.h"
 #include "design/shell/MenuForms.h"
 #include "design/views/SpreadsheetFill.h"
 
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -26,7 +28,7 @@ class Timer;
 
 namespace kvdesign {
 
-class ModelContext;
+class SheetContext;
 
 // What the form needs of the rest of the program; each has a working default.
 struct GridFormServices {
@@ -35,31 +37,35 @@ struct GridFormServices {
     QPixmap lockPicture;                                        // the main window's
 };
 
-class frmGrid : public QWidget, public SheetForm, private SpreadsheetUi {
+class frmGrid : public QWidget, public SheetForm, public SpreadsheetView, private SpreadsheetUi {
 public:
-    explicit frmGrid(ModelContext &model, GridFormServices services = {}, QWidget *parent = nullptr);
+    explicit frmGrid(SheetContext &context, GridFormServices services = {}, QWidget *parent = nullptr);
     ~frmGrid() override;
 
-    // --- SheetForm
+    // --- SheetForm and SpreadsheetView
     QString formName() const override { return QStringLiteral("frmGrid"); }
     cSheetWindow *SheetWindow() const override { return m_fill->SheetWindow(); }
     bool hasCommand(const QString &name) const override;
     void CallCommand(const QString &name) override;
     int SelectionCount() const override;
+    QWidget *form() override { return this; }
+    // Set by the sheet window before populateDetails; nullptr before the form goes,
+    // which stops a port load.
+    void setSheetWindow(cSheetWindow *window) override { m_fill->setSheetWindow(window); }
+    void selectFirstTab() override;
+    void Form_Activate() override;
+    void populateDetails() override;
+    // Called by the design's media deletion.
+    bool RemoveMediaRow(SheetSegment &segment) override;
+    // Lets go of the form and its MDI window: a port load stops first, and the form is
+    // deleted once the load has returned.
+    void unloadFromCode() override;
 
-    // Set by the sheet window before populateDetails; nullptr before the form goes.
-    void setSheetWindow(cSheetWindow *window) { m_fill->setSheetWindow(window); }
-
-    void populateDetails();
     void PopulateDevices() { m_fill->PopulateDevices(); }
     void PopulateMedias() { m_fill->PopulateMedias(); }
     void PopulatePorts(bool background) { m_fill->PopulatePorts(background); }
-    // Called by name by the design's media deletion.
-    bool RemoveMediaRow(const SheetSegment &segment);
     int intCurGrid() const override;
-    // Lets go of the form: a port load stops first, and the form is deleted once the
-    // load has returned.
-    void Unload();
+    void miViewSpreadsheet_Click();
 
     // The fill and its port-load state, for the commands and the tests.
     SpreadsheetFill &fill() { return *m_fill; }
@@ -92,12 +98,12 @@ private:
     void cmdRefresh_Click();
     // The cell address and the lock of grid g's current cell.
     void enterCell(int g);
+    void Able_NotesWindow(bool enabled);
 
     // --- SpreadsheetUi
     void letEventsRun() override;
     void startPortTimer() override;
     void enableMainWindow() override;
-    void selectFirstTab() override;
     void showLoadingNotice() override;
     void hideLoadingNotice() override;
     void blinkLoadingNotice() override;
@@ -106,12 +112,13 @@ private:
     void fitColumns(int grid) override;
     void portLoadEnded() override;
 
-    ModelContext &m_model;
+    SheetContext &m_context;
     GridFormServices m_services;
     std::unique_ptr<controls::Timer> Timer1;
     std::unique_ptr<SpreadsheetFill> m_fill; // over the grids, made after them
     bool m_blink = false;
     bool m_unloadPending = false;
+    QPointer<QWidget> m_windowToDelete; // the form's MDI window, or the form
 };
 
 } // namespace kvdesign

@@ -54,7 +54,7 @@ struct SpreadsheetSheets : bench::BenchSheets {
             };
             return std::make_unique<Idle>();
         };
-        form = std::make_unique<frmGrid>(model, services);
+        form = std::make_unique<frmGrid>(sheets, services);
         form->resize(1000, 700);
         form->show();
         form->setSheetWindow(&top);

@@ -162,7 +162,7 @@ TEST_F(PortLoadTest, AFormUnloadedDuringALoadGoesOnlyAfterTheLoadReturned) {
     showSpreadsheet(*top);
     bool aliveAfterUnload = false;
     whenLoading(6, [&] {
-        grid->Unload();
+        grid->unloadFromCode();
         settle();
         aliveAfterUnload = !grid.isNull();
     });

@@ -62,7 +62,7 @@ protected:
             if (duringEvents)
                 duringEvents();
         };
-        grid = new frmGrid(model, std::move(services));
+        grid = new frmGrid(sheets, std::move(services));
         grid->setAttribute(Qt::WA_DontShowOnScreen);
         grid->resize(900, 600);
         grid->show();
