@@ -4,6 +4,8 @@
 // the interface itself.
 #pragma once
 
+#include "platform/vb/VbError.h"
+
 #include <QString>
 
 class QWidget;
@@ -37,6 +39,13 @@ public:
     virtual bool IsZoomMin() const { return false; }
     virtual float sngZoomFactor() const { return 1; }
 };
+
+// Inline, so that a form implementing the interface needs this header alone: the
+// spreadsheet form's library is linked by the shell, not the other way round.
+inline void SheetForm::CallCommand(const QString &name, int) {
+    vb::raise(vb::Err::NoSuchMember,
+              QStringLiteral("Object doesn't support this property or method: %1").arg(name));
+}
 
 // The drawing form behind the interface.
 class DrawingFormView : public SheetForm {

@@ -51,11 +51,6 @@ bool MenuNeighbours::ArrangeCanUndo(const frmChild &form) const {
     return form.Arranger && form.Arranger->CanUndo();
 }
 
-void SheetForm::CallCommand(const QString &name, int) {
-    vb::raise(vb::Err::NoSuchMember,
-              QStringLiteral("Object doesn't support this property or method: %1").arg(name));
-}
-
 modMenuBar::modMenuBar(modKVDesign &program) : neighbours(&m_noNeighbours), m_program(program) {}
 
 modMenuBar::~modMenuBar() = default;

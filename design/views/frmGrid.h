@@ -46,6 +46,7 @@ public:
     QString formName() const override { return QStringLiteral("frmGrid"); }
     cSheetWindow *SheetWindow() const override { return m_fill->SheetWindow(); }
     bool hasCommand(const QString &name) const override;
+    using SheetForm::CallCommand; // it has no tool-group commands
     void CallCommand(const QString &name) override;
     int SelectionCount() const override;
     QWidget *form() override { return this; }
