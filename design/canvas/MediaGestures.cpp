@@ -253,9 +253,9 @@ void MediaGestures::imgJunction_MouseMove(int Index, int Button, int, vb::Single
 
 void MediaGestures::startJunctionDrag(controls::Image &handle) {
     setState(ST_DragNode);
-    handle.setVisible(false);
+    unloadDragLines(); // lets go of the mouse that a drag held: before the handle takes it
     takeMouse();
-    unloadDragLines();
+    handle.setVisible(false);
     cMediaSegment *segment = activeSegment();
     const std::shared_ptr<cJunction> junction = segment ? segment->ActiveJunction : nullptr;
     if (junction) {

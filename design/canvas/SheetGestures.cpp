@@ -151,29 +151,16 @@ SheetGestures::SheetGestures(frmChild &form, CanvasContext &canvas)
     connect(form.lblLocked, &ControlArrayBase::MouseUp, this, &SheetGestures::lblLocked_MouseUp);
     connect(form.lblLocked, &ControlArrayBase::DblClick, this, &SheetGestures::lblLocked_DblClick);
 
-    // Media lines take no mouse of their own: their events are the drawing area's.
+    // Media lines take no mouse of their own: their events are the drawing area's. A line
+    // keeps its ends in the drawing area's twips, so its points need no translation.
     for (controls::ControlArrayBase *lines :
          {static_cast<ControlArrayBase *>(form.Line1), static_cast<ControlArrayBase *>(form.Line2)}) {
-        auto translated = [this, lines](int index, float &x, float &y) {
-            const Control *line = lines->element(index);
-            x += float(line->Left());
-            y += float(line->Top());
-        };
         connect(lines, &ControlArrayBase::MouseDown, this,
-                [this, translated](int i, int b, int s, float x, float y) {
-                    translated(i, x, y);
-                    picWorkarea_MouseDown(b, s, x, y);
-                });
+                [this](int, int b, int s, float x, float y) { picWorkarea_MouseDown(b, s, x, y); });
         connect(lines, &ControlArrayBase::MouseMove, this,
-                [this, translated](int i, int b, int s, float x, float y) {
-                    translated(i, x, y);
-                    picWorkarea_MouseMove(b, s, x, y);
-                });
+                [this](int, int b, int s, float x, float y) { picWorkarea_MouseMove(b, s, x, y); });
         connect(lines, &ControlArrayBase::MouseUp, this,
-                [this, translated](int i, int b, int s, float x, float y) {
-                    translated(i, x, y);
-                    picWorkarea_MouseUp(b, s, x, y);
-                });
+                [this](int, int b, int s, float x, float y) { picWorkarea_MouseUp(b, s, x, y); });
         connect(lines, &ControlArrayBase::DblClick, this, [this](int) { picWorkarea_DblClick(); });
     }
 

@@ -7,6 +7,7 @@
 #include "foundation/Settings.h"
 
 #include <QGraphicsLineItem>
+#include <QGraphicsScene>
 
 namespace {
 
@@ -48,6 +49,8 @@ protected:
         media->imgJunction_MouseMove(index, controls::vbLeftButton, 0, float(first.x() - handle->Left()),
                                      float(first.y() - handle->Top()));
         ASSERT_EQ(states.st_state, ST_DragNode);
+        // The hidden handle has handed the mouse to the drawing area for the rest of the drag.
+        EXPECT_EQ(form->picWorkarea->scene()->mouseGrabberItem(), form->picWorkarea);
         gestures->picWorkarea_MouseMove(controls::vbLeftButton, 0, float(to.x()), float(to.y()));
         gestures->picWorkarea_MouseUp(controls::vbLeftButton, 0, float(to.x()), float(to.y()));
     }
@@ -95,6 +98,18 @@ TEST_F(MediaGesturesTest, DraggingASegmentAwayFromItsLineBendsIt) {
         top->setActiveMedia(nullptr);
         top->DeleteMedia(*segment);
     }
+}
+
+TEST_F(MediaGesturesTest, APressOnTheLineItselfFindsItsSegment) {
+    cMediaSegment *segment = connect(*left, *right);
+    controls::Line *line = segment->LineSegs.Item(1)->firstLine();
+    ASSERT_NE(line, nullptr);
+    // The press as the line control reports it: in its own coordinates.
+    const QPointF onLine = line->mapFromItem(form->picWorkarea, QPointF(5000, line->Y1()));
+    emit form->Line1->MouseDown(line->Index(), controls::vbLeftButton, 0, float(onLine.x()),
+                                float(onLine.y()));
+    EXPECT_EQ(top->ActiveMedia(), segment);
+    EXPECT_EQ(states.st_state, ST_MediaDragStart);
 }
 
 TEST_F(MediaGesturesTest, TheDragShowsLinesFromTheSegmentEndsToTheHandle) {
