@@ -60,6 +60,7 @@ SheetCommands::SheetCommands(frmChild &form, CanvasContext &canvas)
         {"miDeviceQuickLook_Click", &SheetCommands::miDeviceQuickLook_Click},
         {"miCollectionQuickLook_Click", &SheetCommands::miCollectionQuickLook_Click},
         {"miViewOffpage_Click", &SheetCommands::miViewOffpage_Click},
+        {"miViewSpreadsheet_Click", &SheetCommands::miViewSpreadsheet_Click},
     };
     for (const auto &command : commands)
         form.addCommand(QLatin1String(command.name), [this, run = command.run] { (this->*run)(); });
@@ -70,6 +71,11 @@ SheetCommands *SheetCommands::of(const frmChild &form) {
 }
 
 // --- file ---
+
+void SheetCommands::miViewSpreadsheet_Click() {
+    if (cSheetWindow *window = m_form.SheetWindow)
+        window->SwitchState();
+}
 
 void SheetCommands::miFileSave_Click() {
     cSheetWindow *window = m_form.SheetWindow;

@@ -57,6 +57,8 @@ public:
     // 0 the window the active connector leads to, 1 the top sheet, 2 the parent window.
     void miOffpageGoto_Click(int Index);
     void miViewOffpage_Click() {}
+    // The window's other view: its spreadsheet.
+    void miViewSpreadsheet_Click();
 
     // --- the tracker handles (Index: the handle's control number; X, Y in the handle) ---
     void pichandle_MouseDown(int Index, int Button, int Shift, vb::Single X, vb::Single Y);

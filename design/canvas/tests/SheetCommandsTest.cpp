@@ -3,6 +3,7 @@
 #include "design/canvas/SheetCommands.h"
 #include "design/canvas/ItemResize.h"
 #include "design/canvas/tests/GestureFixture.h"
+#include "design/sheet/fakes/RecordingSpreadsheet.h"
 
 #include "platform/controls/Shape.h"
 
@@ -115,4 +116,17 @@ TEST_F(SheetCommandsTest, TheLayoutDialogsAnswerIsApplied) {
     dialogs.layout = {false, false, QStringLiteral("<1>")}; // cancelled: nothing applied
     commands().miDeviceLayout_Click();
     EXPECT_EQ(labels.serialized.size(), 1);
+}
+
+TEST_F(SheetCommandsTest, TheSpreadsheetCommandSwitchesTheWindowToItsOtherView) {
+    QStringList gridCalls;
+    fakes::RecordingSpreadsheetForms grids{gridCalls, &area};
+    sheets.spreadsheetForms = &grids;
+    form->CallCommand(QStringLiteral("miViewSpreadsheet_Click"));
+    EXPECT_EQ(top->ActiveState(), asSpreadSheet);
+    EXPECT_TRUE(gridCalls.contains(QStringLiteral("populateDetails")));
+    // The forms record into this test: they go before it ends.
+    while (sheets.DesignSheets.Count() > 0)
+        sheets.DesignSheets.Item(1)->Unload();
+    settle();
 }
