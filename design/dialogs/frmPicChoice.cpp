@@ -1,6 +1,7 @@
 #include "design/dialogs/frmPicChoice.h"
 
 #include "foundation/FormPosition.h"
+#include "foundation/Help.h"
 #include "foundation/Log.h"
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
@@ -14,6 +15,7 @@
 #include <QDrag>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
@@ -138,9 +140,18 @@ frmPicChoice::frmPicChoice(const QString &deviceDatabase, const QString &iconFol
     done->setObjectName(QStringLiteral("Command1_0"));
     done->setDefault(true);
     connect(done, &QPushButton::clicked, this, &QWidget::close);
+    auto *help = new QPushButton(kv::LoadResText(3077), this);
+    help->setObjectName(QStringLiteral("Command1_1"));
+    connect(help, &QPushButton::clicked, this, [this] {
+        kv::RunTraced({u"FRMPICCHOICE", u"+Command1_Click"}, [this] { kv::ShowHelp(700, this); });
+    });
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(done);
+    buttons->addWidget(help);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(SSTab1);
-    layout->addWidget(done, 0, Qt::AlignRight);
+    layout->addLayout(buttons);
 
     adjustSize();
     if (!kv::RestoreFormPosition(*this, true))

@@ -11,29 +11,21 @@ namespace kvdesign {
 
 namespace {
 
-struct SharedPicture {
-    const char *name;
-    int index;
-    const char *resource;
-    QSize size; // pixels
-};
-
-const SharedPicture kPictures[] = {
-    {"imgDragCursor", 1, ":/kvdesign/pictures/imgDragCursor1.svg", QSize(32, 32)},
-    {"imgNotes", 0, ":/kvdesign/pictures/imgNotes0.svg", QSize(16, 16)},
-};
-
-// imgCollection 0 to 5 and imgIcon 0 to 11: every one 48 x 32 pixels, its file named by
-// its image and index.
+// Every picture is drawn from the file named by its image and index: imgCollection 0 to 5
+// and imgIcon 0 to 11 at 48 x 32 pixels, the drag pointers imgDragCursor 0 to 4 at 32 x
+// 32, and the sheet-notes mark imgNotes 0 at 16 x 16.
 constexpr struct {
     const char *name;
     int count;
-} kPictureRows[] = {{"imgCollection", 6}, {"imgIcon", 12}};
-constexpr QSize kRowPictureSize(48, 32);
+    QSize size; // pixels
+} kPictureRows[] = {{"imgCollection", 6, QSize(48, 32)},
+                    {"imgIcon", 12, QSize(48, 32)},
+                    {"imgDragCursor", 5, QSize(32, 32)},
+                    {"imgNotes", 1, QSize(16, 16)}};
 
-QImage draw(const SharedPicture &p) {
-    QSvgRenderer renderer{QString::fromLatin1(p.resource)};
-    QImage image(p.size, QImage::Format_ARGB32_Premultiplied);
+QImage draw(const QString &resource, QSize size) {
+    QSvgRenderer renderer{resource};
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     renderer.render(&painter);
@@ -44,26 +36,15 @@ QImage draw(const SharedPicture &p) {
 
 QImage frmExtraResources::picture(const QString &name, int index) {
     static QHash<QString, QImage> drawn;
-    for (const SharedPicture &p : kPictures) {
-        if (p.index != index || name.compare(QLatin1String(p.name), Qt::CaseInsensitive) != 0)
-            continue;
-        const QString key = QLatin1String(p.name) + QString::number(index);
-        auto it = drawn.find(key);
-        if (it == drawn.end())
-            it = drawn.insert(key, draw(p));
-        return *it;
-    }
     for (const auto &row : kPictureRows) {
         if (index < 0 || index >= row.count ||
             name.compare(QLatin1String(row.name), Qt::CaseInsensitive) != 0)
             continue;
         const QString key = QLatin1String(row.name) + QString::number(index);
         auto it = drawn.find(key);
-        if (it == drawn.end()) {
-            const QByteArray resource =
-                (QStringLiteral(":/kvdesign/pictures/") + key + QStringLiteral(".svg")).toLatin1();
-            it = drawn.insert(key, draw({row.name, index, resource.constData(), kRowPictureSize}));
-        }
+        if (it == drawn.end())
+            it = drawn.insert(
+                key, draw(QStringLiteral(":/kvdesign/pictures/") + key + QStringLiteral(".svg"), row.size));
         return *it;
     }
     vb::raise(vb::Err::ControlArrayElementMissing,

@@ -2,6 +2,8 @@
 // disk pages of 15, and pictures that cannot be read.
 #include "design/dialogs/PictureBrowserPages.h"
 #include "design/dialogs/frmPicChoice.h"
+#include "foundation/Help.h"
+#include "foundation/HelpWindow.h"
 #include "platform/dao/Database.h"
 #include "testing/RunDir.h"
 
@@ -126,6 +128,15 @@ TEST(PictureBrowser, TheWindowPagesAFolderAndTheDatabaseAndDisablesWhatItCannotR
     EXPECT_EQ(cell("Image1", 0)->property("pictureId").toLongLong(), 28);
     EXPECT_EQ(cell("Image1", 3)->property("pictureId").toLongLong(), 1);
     EXPECT_TRUE(cell("Image1", 3)->isEnabled());
+}
+
+TEST(PictureBrowser, HelpOpensTheBrowsersTopic) {
+    kvtest::RunDir run;
+    frmPicChoice browser(pictureDatabase(run, 1), pictureFolder(run, 1));
+    browser.findChild<QPushButton *>(QStringLiteral("Command1_1"))->click();
+    ASSERT_NE(kv::helpWindow(), nullptr);
+    EXPECT_EQ(kv::helpWindow()->helpFile(), kv::kDesignHelpFile);
+    EXPECT_EQ(kv::helpWindow()->context(), 11700);
 }
 
 } // namespace

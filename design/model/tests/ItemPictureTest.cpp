@@ -8,6 +8,7 @@
 #include "platform/framework/FrameworkDesignSheet.h"
 #include "testing/TestFiles.h"
 
+#include <QList>
 #include <QtEndian>
 
 namespace kvdesigntest {
@@ -34,14 +35,22 @@ TEST_F(ModelTest, SharedPicturesByNameAndIndex) {
     EXPECT_EQ(device.size(), QSize(48, 32));
     EXPECT_EQ(frmExtraResources::picture(QStringLiteral("IMGCOLLECTION"), 5), device);
     EXPECT_EQ(frmExtraResources::defaultDevicePicture(), device);
-    EXPECT_EQ(frmExtraResources::imgDragCursor(1).size(), QSize(32, 32));
+    // The five drag pointers: each drawn, none the same as another.
+    QList<QImage> pointers;
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const QImage pointer = frmExtraResources::imgDragCursor(i);
+        EXPECT_EQ(pointer.size(), QSize(32, 32));
+        EXPECT_FALSE(pointers.contains(pointer));
+        pointers.append(pointer);
+    }
     int opaque = 0;
     for (int y = 0; y < device.height(); ++y)
         for (int x = 0; x < device.width(); ++x)
             opaque += device.pixelColor(x, y).alpha() == 255;
     EXPECT_GT(opaque, 48 * 32 / 2); // drawn, not blank
     EXPECT_EQ(errorOf([] { frmExtraResources::imgCollection(6); }), vb::Err::ControlArrayElementMissing);
-    EXPECT_EQ(errorOf([] { frmExtraResources::imgDragCursor(4); }), vb::Err::ControlArrayElementMissing);
+    EXPECT_EQ(errorOf([] { frmExtraResources::imgDragCursor(5); }), vb::Err::ControlArrayElementMissing);
     EXPECT_EQ(frmExtraResources::picture(QStringLiteral("imgNotes"), 0).size(), QSize(16, 16));
     EXPECT_EQ(errorOf([] { frmExtraResources::picture(QStringLiteral("imgNotes"), 1); }),
               vb::Err::ControlArrayElementMissing);

@@ -6,6 +6,8 @@
 #include "design/palettes/frmQuickLook.h"
 #include "design/palettes/tests/CaptionClicks.h"
 #include "design/sheet/tests/SheetFixture.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Sqlite.h"
 #include "testing/FakeTimer.h"
 
 #include <QLabel>
@@ -195,6 +197,73 @@ TEST_F(QuickLookTest, PortsTreeShowsGroupsSlotsCardsAndBothFarEndsOfATConnector)
     EXPECT_EQ(member[0], frameworkDevice(pc)->deviceIdentifier());
     EXPECT_EQ(member[1], QStringLiteral("  Embedded Ports"));
     EXPECT_TRUE(value(1).startsWith(QLatin1String("Combined ")));
+}
+
+TEST_F(QuickLookTest, DaughterCardSlotsNestUnderTheSlotsThatHoldThem) {
+    cScreenObject *chassis = addDevice(*top, "CRV-C5000", 1000, 1000);
+    const qint64 chassisId = frameworkDevice(chassis)->ID();
+    // The design saved, given a daughter card on the first card, on that one a second
+    // card and an empty slot, and opened again.
+    const QString file = run.path(QStringLiteral("daughters.kds"));
+    ASSERT_TRUE(design->SaveWithName(file));
+    design->KVDesignSheet()->Checkpoint();
+    ASSERT_TRUE(design->Unload());
+    {
+        dao::ConnectionPtr db = dao::openConnection(file, false);
+        dao::Statement first(db, QStringLiteral("SELECT SlotID FROM slotObjects WHERE ChassisID = ?1 AND "
+                                                "ParentSlot IS NULL ORDER BY Position LIMIT 1"));
+        first.bind(1, chassisId);
+        ASSERT_TRUE(first.step());
+        const qint64 slot1 = first.int64(0);
+        first.reset();
+        const auto addSlot = [&](qint64 parent, int number, const char *card) {
+            dao::Statement slot(
+                db, QStringLiteral(
+                        "INSERT INTO slotObjects (ChassisID, ParentSlot, Position, SlotNumber, BusName, "
+                        "CardName, PartNumber, Price) SELECT ?1, ?2, max(Position) + 1, ?3, 'DBUS', "
+                        "?4, 'D-1', 10 FROM slotObjects WHERE ChassisID = ?1"));
+            slot.run({chassisId, parent, number, QLatin1String(card)});
+            const qint64 id = db->lastInsertId();
+            if (*card) {
+                dao::Statement port(
+                    db, QStringLiteral("INSERT INTO portObjects (ChassisID, SlotID, Position, PortNumber, "
+                                       "PhysicalProtocol, ConnectorType) SELECT ?1, ?2, max(Position) + 1, "
+                                       "1, '10BASET', 'RJ-45' FROM portObjects WHERE ChassisID = ?1"));
+                port.run({chassisId, id});
+            }
+            return id;
+        };
+        const qint64 daughterA = addSlot(slot1, 1, "Daughter A");
+        addSlot(daughterA, 1, "Daughter B");
+        addSlot(daughterA, 2, "");
+        db->close();
+    }
+    design = std::make_shared<cDesignSheet>(sheets);
+    design->setID(QString::number(++sheets.designNumber));
+    ASSERT_TRUE(design->init_DesignSheet(file));
+    design->setStrFileName(file);
+    ASSERT_TRUE(design->Populate(0));
+    sheets.DesignSheets.Add(design, design->ID());
+
+    look->setActiveDevice(design->TopSheet()->ScreenObjects.Item(1).get());
+    settleLook();
+    const QStringList lines = treeLines(ports());
+    const qsizetype slot1 = lines.indexOf(QStringLiteral("Slot 1 XBUS [CRV 12x10BASET]"));
+    ASSERT_GE(slot1, 0) << lines.join(u'\n').toStdString();
+    // The card's own ports come first, then its daughter slot, each level two blanks in.
+    const qsizetype daughterA = lines.indexOf(QStringLiteral("  DC Slot 1 DBUS. [Daughter A]"));
+    ASSERT_GT(daughterA, slot1) << lines.join(u'\n').toStdString();
+    for (qsizetype i = slot1 + 1; i < daughterA; ++i)
+        EXPECT_TRUE(lines[i].startsWith(QLatin1String("  Port "))) << lines[i].toStdString();
+    ASSERT_GE(lines.size(), daughterA + 4);
+    EXPECT_TRUE(lines[daughterA + 1].startsWith(QLatin1String("    Port 1 -- 10BASET")))
+        << lines[daughterA + 1].toStdString();
+    EXPECT_EQ(lines[daughterA + 2], QStringLiteral("    DC Slot 1 DBUS. [Daughter B]"));
+    EXPECT_TRUE(lines[daughterA + 3].startsWith(QLatin1String("      Port 1 -- 10BASET")))
+        << lines[daughterA + 3].toStdString();
+    EXPECT_EQ(lines.value(daughterA + 4), QStringLiteral("    DC Slot 2 DBUS. [unused]"));
+    EXPECT_TRUE(lines.value(daughterA + 5).startsWith(QLatin1String("Slot 2 ")))
+        << "the next slot of the chassis";
 }
 
 TEST_F(QuickLookTest, ComponentsTreeSelectsTheSubjectAndAClickMakesItTheActiveItem) {
