@@ -18,6 +18,8 @@
 #include <QList>
 #include <memory>
 
+class QMimeData;
+
 namespace kvf {
 class FrameworkRecord;
 }
@@ -52,6 +54,9 @@ public:
 class ProtocolBinding {
 public:
     virtual ~ProtocolBinding();
+    // Takes the network transfer record of dropped data (from another program) as the
+    // network that the bindings with fromDrop use; a record it cannot read is error 8002.
+    virtual void KeepDroppedNetwork(const QMimeData * /*data*/) {}
     virtual bool BindProtocolToDevice(const std::shared_ptr<kvf::FrameworkRecord> & /*device*/,
                                       vb::Integer /*selectionId*/, bool /*fromDrop*/) {
         return false;

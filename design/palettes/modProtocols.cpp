@@ -80,8 +80,11 @@ kvf::BindingPtr modProtocols::PortBinding(const kvf::PortPtr &port, int id) cons
     return protocol->PortBinding(port);
 }
 
-void modProtocols::KeepDroppedNetwork(const DroppedNetwork *network) {
-    m_droppedNetwork = network ? *network : DroppedNetwork{};
+void modProtocols::KeepDroppedNetwork(const QMimeData *data) {
+    xferNet network;
+    if (data)
+        network.AssignFromDataObject(*data);
+    m_droppedNetwork = network;
 }
 
 void modProtocols::reportBindError(int contextText) {
@@ -102,13 +105,14 @@ void modProtocols::reportBindError(int contextText) {
 bool modProtocols::BindProtocolToDevice(const std::shared_ptr<kvf::FrameworkRecord> &device,
                                         vb::Integer selectionId, bool fromDrop) {
     try {
-        const int id = fromDrop ? m_droppedNetwork.xferNetProtID : selectionId;
+        const int id = fromDrop ? m_droppedNetwork.xferNetProtID() : selectionId;
         const kvf::ProtocolPtr protocol = factory().Protocol(id);
         if (!protocol)
             throw vb::VbError(protocolErrDevice);
         if (fromDrop)
-            protocol->BindDeviceRange(device, m_droppedNetwork.xfNetLoBound, m_droppedNetwork.xfNetHiBound,
-                                      m_droppedNetwork.xfNetAddrConstraint);
+            protocol->BindDeviceRange(device, m_droppedNetwork.xfNetLoBound(),
+                                      m_droppedNetwork.xfNetHiBound(),
+                                      m_droppedNetwork.xfNetAddrConstraint());
         else
             protocol->BindDevice(device);
         const qint32 code = protocol->Status();
@@ -133,14 +137,14 @@ bool modProtocols::BindProtocolToSelection(const QList<cScreenObject *> &items, 
             if ((kind == sotDevice || kind == sotAggie) && item->objActual())
                 temporary.record->AddDevice(item->objActual()->frameworkRecord());
         }
-        const int id = fromDrop ? m_droppedNetwork.xferNetProtID : selectionId;
+        const int id = fromDrop ? m_droppedNetwork.xferNetProtID() : selectionId;
         const kvf::ProtocolPtr protocol = factory().Protocol(id);
         if (!protocol)
             throw vb::VbError(fromDrop ? protocolErrDevice : protocolErrSelection);
         if (fromDrop)
-            protocol->BindCollectionRange(temporary.record, m_droppedNetwork.xfNetLoBound,
-                                          m_droppedNetwork.xfNetHiBound,
-                                          m_droppedNetwork.xfNetAddrConstraint);
+            protocol->BindCollectionRange(temporary.record, m_droppedNetwork.xfNetLoBound(),
+                                          m_droppedNetwork.xfNetHiBound(),
+                                          m_droppedNetwork.xfNetAddrConstraint());
         else
             protocol->BindCollection(temporary.record);
         const qint32 code = protocol->Status();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "design/canvas/DropNeighbours.h"
+#include "design/canvas/xferNet.h"
 #include "platform/framework/FrameworkProtocols.h"
 
 #include <QList>
@@ -20,15 +21,6 @@ class FrameworkRecord;
 namespace kvdesign {
 
 class cScreenObject;
-
-// The network definition of the last network dropped on a sheet (the fields of its
-// transfer record that a binding reads).
-struct DroppedNetwork {
-    int xferNetProtID = 1;
-    QString xfNetLoBound;
-    QString xfNetHiBound;
-    QString xfNetAddrConstraint;
-};
 
 // What binding needs of the rest of the program.
 struct ProtocolServices {
@@ -52,10 +44,11 @@ public:
     // Error 3803 for an unknown id.
     kvf::BindingPtr PortBinding(const kvf::PortPtr &port, int id) const;
 
-    // Keeps the network of a drop for the bindings that follow (nullptr: a new one with
-    // protocol 1 and empty bounds).
-    void KeepDroppedNetwork(const DroppedNetwork *network);
-    const DroppedNetwork &objDroppedNetwork() const { return m_droppedNetwork; }
+    // Keeps the network of a drop for the bindings that follow: a new transfer record
+    // read from data (nullptr: protocol 1 with empty bounds). Data without a readable
+    // record is error 8002 for the caller, and the network kept before stays.
+    void KeepDroppedNetwork(const QMimeData *data) override;
+    const xferNet &objDroppedNetwork() const { return m_droppedNetwork; }
 
     // Bind the palette's protocol selectionId, or with fromDrop the dropped network, and
     // report the result; True when its code is 0 or more. Errors end in a message box
@@ -73,7 +66,7 @@ private:
     void reportBindError(int contextText);
 
     ProtocolServices m_services;
-    DroppedNetwork m_droppedNetwork;
+    xferNet m_droppedNetwork;
 };
 
 } // namespace kvdesign

@@ -4,6 +4,8 @@
 #include "design/sheet/tests/SheetFixture.h"
 #include "platform/framework/KFWCollection.h"
 
+#include <QMimeData>
+
 using namespace kvsheettest;
 
 namespace {
@@ -25,6 +27,21 @@ protected:
     }
     int collections() { return current->CollectionSet().Count(); }
     QString ipName() { return current->GetProtocolFactory().Protocol(kvf::protocolIP)->Name(); }
+    // A network of protocol 1 as another program would drag it.
+    static xferNet network(const QString &lo, const QString &hi, const QString &mask = {}) {
+        xferNet net;
+        net.setXfNetLoBound(lo);
+        net.setXfNetHiBound(hi);
+        net.setXfNetAddrConstraint(mask);
+        return net;
+    }
+    // A record's text as its bytes travel.
+    static QByteArray utf16(const QString &text) {
+        QByteArray bytes;
+        for (const QChar c : text)
+            bytes.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+        return bytes;
+    }
 
     std::shared_ptr<kvf::FrameworkDesignSheet> current;
     QStringList status, boxes, refreshed;
@@ -109,19 +126,35 @@ TEST_F(ProtocolBindingTest, APaletteProtocolOnOneDevice) {
 
 TEST_F(ProtocolBindingTest, ADroppedNetworkCarriesItsRangeAndARefusedRangeIsReported) {
     cScreenObject *hub = addDevice(*top, "CRV-H812", 1000, 1000);
-    const DroppedNetwork refused{kvf::protocolIP, QStringLiteral("10.0.0.9"), QStringLiteral("10.0.0.1"), {}};
+    QMimeData refused;
+    network(QStringLiteral("10.0.0.9"), QStringLiteral("10.0.0.1")).AssignToDataObject(refused);
     protocols->KeepDroppedNetwork(&refused);
     EXPECT_FALSE(protocols->BindProtocolToDevice(deviceOf(hub), -1, true));
     EXPECT_EQ(boxes, QStringList{QStringLiteral("No ports found on device supporting %1").arg(ipName())});
     EXPECT_EQ(status.last(), QStringLiteral("Unable to establish binding"));
 
-    const DroppedNetwork good{kvf::protocolIP, QStringLiteral("10.0.0.1"), QStringLiteral("10.0.0.9"),
-                              QStringLiteral("255.255.255.0")};
+    QMimeData good;
+    network(QStringLiteral("10.0.0.1"), QStringLiteral("10.0.0.9"), QStringLiteral("255.255.255.0"))
+        .AssignToDataObject(good);
     protocols->KeepDroppedNetwork(&good);
+    EXPECT_EQ(protocols->objDroppedNetwork().xfNetAddrConstraint(), QStringLiteral("255.255.255.0"));
     EXPECT_TRUE(protocols->BindProtocolToDevice(deviceOf(hub), -1, true));
+
+    // Data without a readable record is refused, and the network kept before stays.
+    for (const QByteArray &bytes : {QByteArray(), QByteArray("3"), utf16(QStringLiteral("99011234"))}) {
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        QMimeData bad;
+        bad.setData(xferNet::mimeType(), bytes);
+        EXPECT_EQ(errorOf([&] { protocols->KeepDroppedNetwork(&bad); }), xferNet::errNoRecord);
+        EXPECT_EQ(protocols->objDroppedNetwork().xfNetLoBound(), QStringLiteral("10.0.0.1"));
+    }
+    QMimeData text;
+    text.setText(QStringLiteral("10.0.0.1 - 10.0.0.9"));
+    EXPECT_EQ(errorOf([&] { protocols->KeepDroppedNetwork(&text); }), xferNet::errNoRecord);
+
     protocols->KeepDroppedNetwork(nullptr);
-    EXPECT_EQ(protocols->objDroppedNetwork().xferNetProtID, 1);
-    EXPECT_EQ(protocols->objDroppedNetwork().xfNetLoBound, QString());
+    EXPECT_EQ(protocols->objDroppedNetwork().xferNetProtID(), 1);
+    EXPECT_EQ(protocols->objDroppedNetwork().xfNetLoBound(), QString());
 }
 
 TEST_F(ProtocolBindingTest, ASetOfItemsBindsThroughATemporaryRecordDeletedOnEveryPath) {
@@ -137,7 +170,8 @@ TEST_F(ProtocolBindingTest, ASetOfItemsBindsThroughATemporaryRecordDeletedOnEver
     EXPECT_EQ(refreshed.size(), 4);
     EXPECT_EQ(collections(), before);
 
-    const DroppedNetwork unknown{42, {}, {}, {}};
+    QMimeData unknown; // a record of protocol 42, which the factory does not have
+    unknown.setData(xferNet::mimeType(), utf16(QStringLiteral("0442")));
     struct Case {
         const char *name;
         int id;
@@ -149,6 +183,7 @@ TEST_F(ProtocolBindingTest, ASetOfItemsBindsThroughATemporaryRecordDeletedOnEver
         {"an unknown dropped protocol", -1, true, "Error initiating protocol binding to device."},
     };
     protocols->KeepDroppedNetwork(&unknown);
+    ASSERT_EQ(protocols->objDroppedNetwork().xferNetProtID(), 42);
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
         boxes.clear();
