@@ -10,8 +10,11 @@
 #include "design/canvas/DropNeighbours.h"
 #include "platform/vb/Conversions.h"
 
+#include <QMimeData>
 #include <QPointer>
+#include <QStringList>
 #include <functional>
+#include <memory>
 
 namespace kvdesign {
 
@@ -43,6 +46,15 @@ public:
     // window, and the pointer's offset from the selection rectangle's top-left corner.
     QPointer<frmChild> DragSourceForm;
     vb::Single sngDragOffsetX = 0, sngDragOffsetY = 0;
+    // The data of the item drag in progress: the program's own item drags are known by
+    // these very data, so that no other program's data can pose as one. The items of
+    // DragSourceForm's window (by ID) that a drop made anew in another window of the
+    // design: when the drag ends in a move, only these leave the source.
+    QPointer<QMimeData> itemDragData;
+    QStringList itemsMovedByDrop;
+    // Runs a drag of the data off a form with the effects allowed, and gives the effect
+    // the drop chose. The drag holds the mouse until the drop: tests give their own.
+    std::function<Qt::DropAction(frmChild &, std::unique_ptr<QMimeData>, Qt::DropActions)> runDrag;
 
     // The remembered answers of two questions, kept until the program ends: 0 ask, 6
     // always Yes, 7 always No. intNewFreePictureAnswer: 2575, a new free picture from a

@@ -1,8 +1,7 @@
 // CanvasNeighbours.h - what the mouse and key handling of a drawing form hands on to
-// the operations that live elsewhere: drag and drop between
-// windows and programs, clipboard commands, collections, offpage sheets, free text,
-// the scale bar, freeform shapes and floor-plan locations. Each does nothing until the
-// program gives its own; tests record them.
+// the operations that live elsewhere: clipboard commands, collections, offpage sheets,
+// free text, the scale bar, freeform shapes and floor-plan locations. Each does nothing
+// until the program gives its own; tests record them.
 #pragma once
 
 #include "platform/vb/Conversions.h"
@@ -22,9 +21,6 @@ class frmChild;
 class CanvasNeighbours {
 public:
     virtual ~CanvasNeighbours();
-
-    // Drags the selection off the window to another window or program.
-    virtual void StartOLEDrag(frmChild &) {}
 
     // Commands of the sheet form that other parts give.
     virtual void Paste(frmChild &) {}

@@ -5,6 +5,7 @@
 #include "design/canvas/CanvasContext.h"
 #include "design/canvas/SheetDrops.h"
 #include "design/canvas/SheetGestures.h"
+#include "design/canvas/SheetOleDrags.h"
 #include "design/model/ItemActual.h"
 #include "design/model/ShellServices.h"
 #include "design/model/States.h"
@@ -248,11 +249,8 @@ void SheetGestures::startDragOff(vb::Single X, vb::Single Y) {
     m_canvas.sngDragOffsetX = X - vb::Single(m_form.shpSelected->Left());
     m_canvas.sngDragOffsetY = Y - vb::Single(m_form.shpSelected->Top());
     m_canvas.DragSourceForm = &m_form;
-    try {
-        m_canvas.neighbours->StartOLEDrag(m_form);
-    } catch (const vb::VbError &e) {
-        kv::LogMessage(QStringLiteral("error in OLE drag: %1: %2").arg(e.number()).arg(e.description()));
-    }
+    if (SheetOleDrags *drags = SheetOleDrags::of(m_form))
+        drags->StartDrag();
 }
 
 void SheetGestures::dragOffWindow(vb::Single X, vb::Single Y) {

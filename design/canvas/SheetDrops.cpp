@@ -4,6 +4,7 @@
 
 #include "design/canvas/CanvasContext.h"
 #include "design/canvas/DropNeighbours.h"
+#include "design/canvas/SheetDropParts.h"
 #include "design/model/ItemActual.h"
 #include "design/model/KVXMDPub.h"
 #include "design/model/ShellServices.h"
@@ -81,20 +82,6 @@ bool isDeviceKind(vb::Long kind) {
     return kind == sotDevice || kind == sotAggie;
 }
 
-// A question with the box "Don't ask this question again.", unless its answer is
-// remembered: 6 Yes, 7 No, 0 when it was closed unanswered. A ticked box remembers
-// the answer.
-int askRemembered(vb::Integer &remembered, int text) {
-    if (remembered != 0)
-        return remembered;
-    const int answer = kv::UserQuery(kv::GetResString(text), kv::vbYesNo, QString(), true);
-    if (answer < 0) {
-        remembered = vb::Integer(-answer);
-        return -answer;
-    }
-    return answer;
-}
-
 QString memberText(const cScreenObject &item, const char *name) {
     ItemActual *actual = item.objActualPtr().get();
     QString text;
@@ -109,21 +96,6 @@ bool sameProduct(const cScreenObject &a, const cScreenObject &b) {
     return memberText(a, "partNumber").compare(memberText(b, "partNumber"), Qt::CaseInsensitive) == 0 &&
            memberText(a, "ManufacturerTag").compare(memberText(b, "ManufacturerTag"), Qt::CaseInsensitive) ==
                0;
-}
-
-// Another item of the same kind in any window of the design that shows the item's
-// framework object; nullptr for none.
-cScreenObject *otherItemShowing(const cDesignSheet &design, const cScreenObject &item) {
-    const std::shared_ptr<kvf::FrameworkRecord> record =
-        item.objActualPtr() ? item.objActualPtr()->frameworkRecord() : nullptr;
-    if (!record)
-        return nullptr;
-    for (const std::shared_ptr<cSheetWindow> &window : design.SheetWindows)
-        for (const std::shared_ptr<cScreenObject> &other : window->ScreenObjects)
-            if (other.get() != &item && other->intType() == item.intType() && other->objActualPtr() &&
-                other->objActualPtr()->frameworkRecord() == record)
-                return other.get();
-    return nullptr;
 }
 
 } // namespace
@@ -250,10 +222,6 @@ void SheetDrops::dropFromOtherWindow(const controls::ControlDrag &Source, vb::Si
 void SheetDrops::newFreePicture(const controls::ControlDrag &Source, vb::Single X, vb::Single Y) {
     if (askRemembered(m_canvas.intNewFreePictureAnswer, 2575) != kv::vbYes)
         return;
-    if (!m_canvas.sheets.model.newFreePicture) {
-        kv::LogMessage(QStringLiteral("free pictures cannot be made in this program yet"));
-        return;
-    }
     const QImage picture = m_canvas.dragSources->droppedPicture(Source);
     if (picture.isNull()) {
         kv::LogMessage(QStringLiteral("the picture browser gave no picture to drop"));
@@ -261,8 +229,9 @@ void SheetDrops::newFreePicture(const controls::ControlDrag &Source, vb::Single 
     }
     states().SetState(ST_Working);
     cSheetWindow &w = *window();
-    const std::shared_ptr<cScreenObject> item = w.NewPicture();
-    givePicture(*item, picture);
+    cScreenObject *item = makeFreePicture(w, picture);
+    if (!item)
+        return;
     item->setZoomFactor(1);
     item->ResetAspectRatio();
     item->setZoomFactor(w.zoomFactor());
@@ -271,8 +240,8 @@ void SheetDrops::newFreePicture(const controls::ControlDrag &Source, vb::Single 
         KVXMDPub::SnapToGrid(*item->Control(), w.zoomFactor());
     item->setVisible(true);
     vb::ResumeNext([&] { item->objActual()->Save(); });
-    w.setObjActiveItem(item.get());
-    w.intAddToSelectedItems(item.get(), false, false, true);
+    w.setObjActiveItem(item);
+    w.intAddToSelectedItems(item, false, false, true);
     updateArranger();
     shell().ShowStatusMessage(kv::GetResString(2576));
 }
@@ -308,10 +277,7 @@ void SheetDrops::newDeviceFromRow(vb::Long rowId, vb::Single X, vb::Single Y, in
 
 void SheetDrops::takeNewItem(cScreenObject &item) {
     cSheetWindow &w = *window();
-    const QString location = m_form.UseMapLocations
-                                 ? m_canvas.neighbours->LocationAt(m_form, item.CenterX(), item.CenterY())
-                                 : QString();
-    vb::ResumeNext([&] { item.objActual()->SetMember(QStringLiteral("MapLocation"), location); });
+    setMapLocation(m_canvas, m_form, item);
     item.setZoomFactor(w.zoomFactor());
     w.setObjActiveItem(&item);
     w.intAddToSelectedItems(&item, false, false, true);
@@ -453,15 +419,11 @@ void SheetDrops::dropOnCollection(cScreenObject &target, const controls::Control
         break;
     case DropSource::ProtocolTree: {
         m_canvas.dragSources->protocolDropped(Source);
-        const auto record =
-            std::dynamic_pointer_cast<kvf::CollectionRecord>(target.objActual()->frameworkRecord());
-        auto *form = record ? qobject_cast<frmChild *>(record->AssociatedForm()) : nullptr;
-        if (!form || !form->SheetWindow) {
-            kv::LogMessage(QStringLiteral("the collection has no window to bind"));
+        cSheetWindow *inside = collectionWindow(target);
+        if (!inside)
             break;
-        }
         QList<cScreenObject *> items;
-        for (const std::shared_ptr<cScreenObject> &item : form->SheetWindow->ScreenObjects)
+        for (const std::shared_ptr<cScreenObject> &item : inside->ScreenObjects)
             items.append(item.get());
         m_canvas.protocols->BindProtocolToSelection(items, m_canvas.dragSources->protocolSelection(Source),
                                                     false);
@@ -478,13 +440,7 @@ void SheetDrops::bindProtocol(cScreenObject &target, const controls::ControlDrag
     cSheetWindow &w = *window();
     const vb::Integer selectionId = m_canvas.dragSources->protocolSelection(Source);
     QList<cScreenObject *> selected;
-    int devices = 0;
-    for (cScreenObject *item : w.SelectedItems) {
-        selected.append(item);
-        if (isDeviceKind(item->intType()))
-            ++devices;
-    }
-    if (selected.size() >= 2 && devices > 1 && w.booCheckSelected(&target)) {
+    if (bindsSelection(w, target, selected)) {
         m_canvas.protocols->BindProtocolToSelection(selected, selectionId, false);
     } else {
         if (changeSelection) {
@@ -526,16 +482,6 @@ DroppedDevice SheetDrops::droppedDevice(const controls::ControlDrag &Source) con
 
 // --- pictures ---
 
-void SheetDrops::givePicture(cScreenObject &item, const QImage &picture) {
-    cDesignSheet *design = window()->DesignSheet();
-    if (!design)
-        vb::raise(vb::Err::ObjectNotSet, QStringLiteral("The window has no design."));
-    PictureKey key;
-    key.GDIRef = picture.cacheKey();
-    std::shared_ptr<cItemPicture> held = design->FindPicture(key);
-    item.setItemPicture(held ? held : design->AddPicture(picture, {}));
-}
-
 void SheetDrops::UpdateItemPicture(int Index, const QImage &picture) {
     KV_TRACE(u"MDICHILD", u"+UpdateItemPicture");
     try {
@@ -548,7 +494,7 @@ void SheetDrops::UpdateItemPicture(int Index, const QImage &picture) {
                 w.Show();
             if (askRemembered(m_canvas.intUpdatePictureAnswer, 2308) == kv::vbYes) {
                 w.setObjActiveItem(item);
-                givePicture(*item, picture);
+                giveItemPicture(w, *item, picture);
                 item->ResetAspectRatio();
                 refreshSelection(false);
                 shell().ShowStatusMessage(kv::GetResString(2493));
@@ -592,7 +538,7 @@ void SheetDrops::UpdateDevicePicture(int Index, const QImage &picture) {
                                              3, kv::applicationTitle(), false, kv::GetResString(4073),
                                              kv::GetResString(4074), kv::GetResString(4075));
         if (choice == 1) {
-            givePicture(*target, picture);
+            giveItemPicture(w, *target, picture);
             target->ResetAspectRatio();
             refreshSelection(true);
         } else if (choice == 2) {
@@ -600,7 +546,7 @@ void SheetDrops::UpdateDevicePicture(int Index, const QImage &picture) {
                 for (const std::shared_ptr<cScreenObject> &item : sheet->ScreenObjects) {
                     if (!isDeviceKind(item->intType()) || !sameProduct(*item, *target))
                         continue;
-                    givePicture(*item, picture);
+                    giveItemPicture(w, *item, picture);
                     item->ResetAspectRatio();
                 }
                 sheet->intAddToSelectedItems(nullptr, false, false, true);
@@ -656,7 +602,8 @@ void SheetDrops::DropItems(cSheetWindow &shtFrom) {
                 const std::shared_ptr<cScreenObject> picture = w.NewPicture();
                 item = picture.get();
                 moved.append(source);
-                givePicture(*picture, source->ItemPicture() ? source->ItemPicture()->Picture() : QImage());
+                giveItemPicture(w, *picture,
+                                source->ItemPicture() ? source->ItemPicture()->Picture() : QImage());
                 picture->setZoomFactor(w.zoomFactor());
                 picture->Move(place);
                 picture->setVisible(true);
@@ -681,43 +628,6 @@ void SheetDrops::DropItems(cSheetWindow &shtFrom) {
         vb::ResumeNext([&] { takeMovedItemsOff(shtFrom, moved); });
         shell().ShowProgress(0);
     }
-}
-
-void SheetDrops::takeMovedItemsOff(cSheetWindow &shtFrom, const QList<cScreenObject *> &moved) {
-    cDesignSheet *design = shtFrom.DesignSheet();
-    QSet<const cScreenObject *> arrived;
-    for (cScreenObject *item : moved) {
-        const vb::Long kind = item->intType();
-        if (kind == sotPicture || kind == sotText) {
-            shtFrom.RemoveObject(item, true);
-            continue;
-        }
-        // A device leaves only once another item shows its framework object: it is never
-        // lost on the way.
-        cScreenObject *shown = design ? otherItemShowing(*design, *item) : nullptr;
-        if (!shown) {
-            kv::LogMessage(QStringLiteral("someone is trying to drag-delete us... no effin way!"));
-            continue;
-        }
-        arrived.insert(shown);
-        shtFrom.RemoveObject(item, true); // the new item holds the surrogate now
-    }
-    shtFrom.intAddToSelectedItems(nullptr, true, false, true);
-    if (frmChild *form = shtFrom.DesignForm(); form && form->Arranger)
-        form->Arranger->UpdateSelect();
-    if (arrived.isEmpty())
-        return;
-    // The media of the devices that left are drawn again from where their ends are now.
-    QList<std::shared_ptr<cMetaMedia>> media;
-    for (const std::shared_ptr<DesignMedia> &designMedia : design->MetaMedias) {
-        const auto meta = std::dynamic_pointer_cast<cMetaMedia>(designMedia);
-        const kvf::MediaPtr frameworkMedia = meta ? meta->kfwMedia() : nullptr;
-        if (frameworkMedia && (arrived.contains(design->GetScreenObject(frameworkMedia->Device1())) ||
-                               arrived.contains(design->GetScreenObject(frameworkMedia->Device2()))))
-            media.append(meta);
-    }
-    for (const std::shared_ptr<cMetaMedia> &meta : media)
-        design->redraw_media(*meta);
 }
 
 } // namespace kvdesign

@@ -77,13 +77,7 @@ private:
     void dropAtPoint(cScreenObject &target, const controls::ControlDrag &Source, vb::Single X, vb::Single Y);
     void beepAndDropAtPoint(cScreenObject &target, const controls::ControlDrag &Source, vb::Single X,
                             vb::Single Y);
-    // The items moved from shtFrom leave it: free pictures and texts at once, a device or
-    // combined device once another item of the design shows its framework object; the
-    // media of the devices that left are drawn again.
-    void takeMovedItemsOff(cSheetWindow &shtFrom, const QList<cScreenObject *> &moved);
     DroppedDevice droppedDevice(const controls::ControlDrag &Source) const;
-    // The item's picture from the design's cache, added there when it is not held yet.
-    void givePicture(cScreenObject &item, const QImage &picture);
     void refreshSelection(bool clearFirst);
     void updateArranger();
 

@@ -13,6 +13,7 @@
 #include "design/canvas/PortCommands.h"
 #include "design/canvas/SheetCommands.h"
 #include "design/canvas/SheetDrops.h"
+#include "design/canvas/SheetOleDrags.h"
 #include "design/canvas/cArrange.h"
 
 #include "design/canvas/CanvasContext.h"
@@ -43,6 +44,7 @@ CanvasContext::CanvasContext(SheetContext &sheets_)
     auto started = std::make_shared<QElapsedTimer>();
     started->start();
     clock = [started] { return started->elapsed(); };
+    runDrag = SheetOleDrags::runProgramDrag;
 }
 
 void CanvasContext::attach() {
@@ -52,6 +54,7 @@ void CanvasContext::attach() {
         new SheetCommands(form, *this);
         new ArrangeCommands(form);
         new SheetDrops(form, *this);
+        new SheetOleDrags(form, *this); // after SheetDrops: it sees the drags first
         new DeleteCommands(form, *this);
         new ClipboardCommands(form, *this);
         new CollectionCommands(form, *this);

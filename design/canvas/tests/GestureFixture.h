@@ -7,6 +7,9 @@
 #include "design/canvas/SheetGestures.h"
 #include "design/sheet/tests/MediaFixture.h"
 
+#include <QMimeData>
+#include <functional>
+
 namespace kvcanvastest {
 
 using namespace kvdesign;
@@ -14,7 +17,6 @@ using namespace kvdesign;
 class RecordingCanvasNeighbours : public CanvasNeighbours {
 public:
     QStringList calls;
-    void StartOLEDrag(frmChild &) override { calls.append(QStringLiteral("StartOLEDrag")); }
     void Paste(frmChild &) override { calls.append(QStringLiteral("Paste")); }
     void Copy(frmChild &) override { calls.append(QStringLiteral("Copy")); }
     void Cut(frmChild &) override { calls.append(QStringLiteral("Cut")); }
@@ -49,6 +51,11 @@ protected:
     void SetUp() override {
         canvas.neighbours = &neighbours;
         canvas.clock = [this] { return now; };
+        // A drag holds the mouse until its drop: the test says where it goes.
+        canvas.runDrag = [this](frmChild &from, std::unique_ptr<QMimeData> data, Qt::DropActions allowed) {
+            drags.append(QStringLiteral("drag: %1").arg(allowed.toInt()));
+            return onDrag ? onDrag(from, *data, allowed) : Qt::IgnoreAction;
+        };
         canvas.attach();
         MediaTest::SetUp();
         gestures = SheetGestures::of(*form);
@@ -103,6 +110,9 @@ protected:
     CanvasContext canvas{sheets};
     RecordingCanvasNeighbours neighbours;
     qint64 now = 1000;
+    // The drags run, and what a drag does until its drop (none: it is dropped nowhere).
+    QStringList drags;
+    std::function<Qt::DropAction(frmChild &, QMimeData &, Qt::DropActions)> onDrag;
     SheetGestures *gestures = nullptr;
 };
 

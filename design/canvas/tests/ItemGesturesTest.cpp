@@ -171,7 +171,7 @@ TEST_F(ItemGestureTest, DraggingOffTheWindowHandsTheSelectionOnAndLeavesTheWindo
     gestures->imgDevice_MouseMove(index, controls::vbLeftButton, 0, 400, 60);
     ASSERT_EQ(states.st_state, ST_MovingBox);
     gestures->imgDevice_MouseMove(index, controls::vbLeftButton, 0, 60, -60000);
-    EXPECT_EQ(neighbours.calls, QStringList{"StartOLEDrag"});
+    EXPECT_EQ(drags, QStringList{"drag: 3"}) << "copy or move";
     EXPECT_EQ(canvas.DragSourceForm, form);
     EXPECT_TRUE(a->Visible());
     EXPECT_EQ(gestures->outlineMarkerCount(), 0);

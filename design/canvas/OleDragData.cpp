@@ -1,0 +1,91 @@
+// OleDragData.cpp - reading dragged data from other windows and programs.
+#include "design/canvas/OleDragData.h"
+
+#include "design/canvas/xferNet.h"
+#include "foundation/ClipboardFormats.h"
+#include "platform/controls/Picture.h"
+#include "platform/vb/VbError.h"
+
+#include <QMimeData>
+#include <QUrl>
+
+namespace kvdesign {
+
+namespace {
+
+const QString kDrawingType = QStringLiteral("image/svg+xml");
+
+// The first picture type other than a drawing that the data offer as bytes: these are
+// read here under the limit, never through Qt's own image data, which another process's
+// data would decode without one.
+QString bitmapType(const QMimeData &data) {
+    for (const QString &type : data.formats())
+        if (type.startsWith(QLatin1String("image/")) && type != kDrawingType)
+            return type;
+    return {};
+}
+
+bool holdsFormat(const QMimeData &data, std::int32_t format) {
+    const QString type = kv::ClipboardFormatMimeType(format);
+    return !type.isEmpty() && data.hasFormat(type);
+}
+
+qint64 pictureLimitBytes() {
+    return qint64(controls::kPictureAllocationLimitMB) * 1024 * 1024;
+}
+
+} // namespace
+
+OleDragData::OleDragData(const QMimeData &data, const QMimeData *ownItemDrag) : m_data(data) {
+    kv::RegisterClipboardFormats();
+    if (&data == ownItemDrag) {
+        m_singleItem = holdsFormat(data, kv::intCFSingleDevice);
+        m_severalItems = holdsFormat(data, kv::intCFMultiDevice);
+    }
+    if (data.hasUrls())
+        for (const QUrl &url : data.urls())
+            if (url.isLocalFile())
+                m_files.append(url.toLocalFile());
+}
+
+bool OleDragData::hasNetwork() const {
+    return m_data.hasFormat(xferNet::mimeType());
+}
+
+// Plain text only: Qt also reads a URI list as text, and files are not text.
+bool OleDragData::hasText() const {
+    return m_data.hasFormat(QStringLiteral("text/plain"));
+}
+
+QString OleDragData::text() const {
+    return m_data.text();
+}
+
+bool OleDragData::hasDrawing() const {
+    return m_data.hasFormat(kDrawingType);
+}
+
+bool OleDragData::hasBitmap() const {
+    return !bitmapType(m_data).isEmpty() || m_data.hasImage();
+}
+
+QImage OleDragData::picture() const {
+    if (hasDrawing())
+        return controls::PictureFromData(m_data.data(kDrawingType));
+    if (const QString type = bitmapType(m_data); !type.isEmpty())
+        return controls::PictureFromData(m_data.data(type));
+    // An image of this process, decoded already.
+    const QImage image = qvariant_cast<QImage>(m_data.imageData());
+    if (image.isNull() || image.sizeInBytes() > pictureLimitBytes())
+        vb::raise(vb::Err::InvalidPicture, QStringLiteral("The dropped picture cannot be shown."));
+    return image;
+}
+
+bool OleDragData::isPictureFileName(const QString &path) {
+    for (const char *ending : {".bmp", ".ico", ".wmf", ".gif", ".jpg", ".emf"})
+        if (path.endsWith(QLatin1String(ending), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+} // namespace kvdesign
