@@ -367,25 +367,20 @@ Qt::DropAction SheetOleDrags::dragOverFiles(const OleDragData &data, Qt::DropAct
 }
 
 Qt::DropAction SheetOleDrags::picWorkarea_OKDrop(Qt::DropActions allowed) {
-    if (m_canvas.intNewFreePictureAnswer == kv::vbNo) {
-        status(2126);
-        return Qt::IgnoreAction;
-    }
-    if (allowed.testFlag(Qt::CopyAction)) {
-        status(2586);
-        return Qt::CopyAction;
-    }
-    shell().ShowStatusMessage(QString());
-    return Qt::IgnoreAction;
+    return pictureDragOver(m_canvas.intNewFreePictureAnswer, 2586, allowed);
 }
 
 Qt::DropAction SheetOleDrags::imgDevice_OKDrop(Qt::DropActions allowed) {
-    if (m_canvas.intUpdatePictureAnswer == kv::vbNo) {
+    return pictureDragOver(m_canvas.intUpdatePictureAnswer, 2496, allowed);
+}
+
+Qt::DropAction SheetOleDrags::pictureDragOver(vb::Integer remembered, int text, Qt::DropActions allowed) {
+    if (remembered == kv::vbNo) {
         status(2126);
         return Qt::IgnoreAction;
     }
     if (allowed.testFlag(Qt::CopyAction)) {
-        status(2496);
+        status(text);
         return Qt::CopyAction;
     }
     shell().ShowStatusMessage(QString());

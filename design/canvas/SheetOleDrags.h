@@ -69,6 +69,7 @@ private:
     // remembered answer is No, a copy while a copy is allowed.
     Qt::DropAction picWorkarea_OKDrop(Qt::DropActions allowed);
     Qt::DropAction imgDevice_OKDrop(Qt::DropActions allowed);
+    Qt::DropAction pictureDragOver(vb::Integer remembered, int text, Qt::DropActions allowed);
     // A new free picture at the point when the user wants one; copy when it was made.
     Qt::DropAction picWorkarea_OLENewPicture(Qt::DropAction effect, const QImage &picture, vb::Single X,
                                              vb::Single Y);
@@ -94,6 +95,8 @@ private:
     Qt::DropAction dropNetwork(cScreenObject &target, const QMimeData &data);
     Qt::DropAction dropPictureOnItem(cScreenObject &target, const OleDragData &data);
 
+    // Items dropped back on their own form: they stay, shown again, with the text.
+    Qt::DropAction notMovedHere(int text);
     // A copy of a source item's free picture here, scaled from its zoom to this form's.
     cScreenObject *copyFreePicture(cScreenObject &source);
     // What the drag state says of a drag of items: its source window, and whether it is

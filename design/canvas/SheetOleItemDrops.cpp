@@ -42,15 +42,19 @@ cScreenObject *SheetOleDrags::copyFreePicture(cScreenObject &source) {
     return item;
 }
 
-Qt::DropAction SheetOleDrags::dropOneItem(vb::Single X, vb::Single Y) {
+Qt::DropAction SheetOleDrags::notMovedHere(int text) {
+    status(text);
     cSheetWindow &w = *window();
-    if (fromThisForm()) {
-        status(2565);
-        w.HideSelectedItems(false);
-        w.intAddToSelectedItems(nullptr, false, false, true);
-        updateArranger();
-        return Qt::IgnoreAction;
-    }
+    w.HideSelectedItems(false);
+    w.intAddToSelectedItems(nullptr, false, false, true);
+    updateArranger();
+    return Qt::IgnoreAction;
+}
+
+Qt::DropAction SheetOleDrags::dropOneItem(vb::Single X, vb::Single Y) {
+    if (fromThisForm())
+        return notMovedHere(2565);
+    cSheetWindow &w = *window();
     cSheetWindow &from = *sourceWindow();
     const bool move = fromThisDesign();
     Qt::DropAction effect = Qt::IgnoreAction;
@@ -96,15 +100,12 @@ Qt::DropAction SheetOleDrags::dropOneItem(vb::Single X, vb::Single Y) {
 }
 
 Qt::DropAction SheetOleDrags::dropSeveralItems(vb::Single X, vb::Single Y) {
-    cSheetWindow &w = *window();
     if (fromThisForm()) {
-        status(2568);
-        w.HideSelectedItems(false);
-        w.intAddToSelectedItems(nullptr, false, false, true);
-        updateArranger();
+        const Qt::DropAction none = notMovedHere(2568);
         states().ResetToBaseState();
-        return Qt::IgnoreAction;
+        return none;
     }
+    cSheetWindow &w = *window();
     cSheetWindow &from = *sourceWindow();
     const bool move = fromThisDesign();
     status(move ? 2207 : 2569);

@@ -2,6 +2,7 @@
 // what the drag-over says and lets through, drops of text, files and pictures on the
 // area and on items, networks, and selected items moved or copied to other windows.
 #include "design/canvas/SheetOleDrags.h"
+#include "design/canvas/tests/DropTestItems.h"
 #include "design/canvas/tests/GestureFixture.h"
 #include "design/canvas/xferNet.h"
 #include "design/model/ItemActual.h"
@@ -24,21 +25,6 @@
 namespace {
 
 using namespace kvcanvastest;
-
-// A free picture as its own part of the program makes one: an image of the form.
-class OleFreePicture : public ItemActual {
-public:
-    explicit OleFreePicture(controls::Image *image) : m_image(image) {}
-    sotType kind() const override { return sotPicture; }
-    QString className() const override { return QStringLiteral("OleFreePicture"); }
-    controls::Control *Control() const override { return m_image; }
-    void Save() override {}
-    void setBooInitComplete(bool) override {}
-    void setZoomFactor(vb::Single) override {}
-
-private:
-    controls::Image *m_image;
-};
 
 // The bindings a network drop asks for.
 class RecordingBinding : public ProtocolBinding {
@@ -88,7 +74,7 @@ protected:
         GestureTest::SetUp();
         model.newFreePicture = [](cScreenObject &, controls::PictureBox &workArea) {
             frmChild *on = frmChild::fromControl(&workArea);
-            return std::make_shared<OleFreePicture>(on->NewImage());
+            return std::make_shared<FakeFreePicture>(on->NewImage());
         };
         shell.calls.clear();
     }
@@ -445,27 +431,11 @@ TEST_F(OleDragsTest, APictureDropAsksOnceAndARefusalMakesNothing) {
 
 namespace {
 
-// A collection item on the top sheet with its own window, as the sheets nest them.
-std::shared_ptr<cSheetWindow> oleCollection(cDesignSheet &design, cSheetWindow &parent, float x, float y) {
-    std::shared_ptr<cSheetWindow> window = design.NewWindow(1);
-    window->setParentWindow(&parent);
-    parent.CollectionWindows.Add(window, window->ID());
-    std::shared_ptr<cScreenObject> item = parent.NewScreenDevice(nullptr, sotCollection);
-    static_cast<cSurrogateColl *>(item->objActual())->setKFWDevice(window->KFWDevice);
-    window->KFWDevice->setExtraData(item->ID);
-    window->KFWDevice->setAssociatedForm(window->DesignForm());
-    window->AssociatedScreenObject = item.get();
-    item->setItemPicture(design.AddPicture(QImage(32, 32, QImage::Format_RGB32), {}));
-    item->Move({x, y, 480.0, 320.0});
-    item->setVisible(true);
-    return window;
-}
-
 TEST_F(OleDragsTest, PicturesAndNetworksDroppedOnItems) {
     cScreenObject *hub = device(2000, 2000);
     cScreenObject *other = device(5000, 2000);
     cScreenObject *third = addDevice(*top, "CRV-C5000", 8000, 2000); // no namesakes
-    std::shared_ptr<cSheetWindow> inside = oleCollection(*design, *top, 3000, 6000);
+    std::shared_ptr<cSheetWindow> inside = addCollection(*design, *top, 3000, 6000);
     cScreenObject *member = addDevice(*inside, "CRV-H812", 1000, 1000);
     cScreenObject *collection = inside->AssociatedScreenObject;
     cScreenObject *picture = top->NewPicture().get();

@@ -2,6 +2,7 @@
 // device from the device database tree through the view, the sources that are only
 // handed on, drops on items, the picture questions, and items moved between windows.
 #include "design/canvas/SheetDrops.h"
+#include "design/canvas/tests/DropTestItems.h"
 #include "design/canvas/tests/GestureFixture.h"
 #include "design/model/ItemActual.h"
 #include "design/model/cItemPicture.h"
@@ -64,21 +65,6 @@ public:
     vb::Integer protocolSelection(const ControlDrag &) override { return 42; }
     void protocolDropped(const ControlDrag &) override { calls.append(QStringLiteral("objDropped")); }
     QImage droppedPicture(const ControlDrag &) override { return picture; }
-};
-
-// A free picture as its own part of the program will make one: an image of the form.
-class FakeFreePicture : public ItemActual {
-public:
-    explicit FakeFreePicture(controls::Image *image) : m_image(image) {}
-    sotType kind() const override { return sotPicture; }
-    QString className() const override { return QStringLiteral("FakeFreePicture"); }
-    controls::Control *Control() const override { return m_image; }
-    void Save() override {}
-    void setBooInitComplete(bool) override {}
-    void setZoomFactor(vb::Single) override {}
-
-private:
-    controls::Image *m_image;
 };
 
 const ControlDrag treeDrag(qlonglong row) {
@@ -571,23 +557,6 @@ TEST_F(SheetDropsTest, ItemsMovedToAWindowAtTwiceTheZoomDoubleTheirPlaceAndSize)
 } // namespace
 
 namespace {
-
-// A collection item on the top sheet with its own window, as the sheets nest them.
-std::shared_ptr<cSheetWindow> addCollection(cDesignSheet &design, cSheetWindow &parent, float x, float y) {
-    std::shared_ptr<cSheetWindow> window = design.NewWindow(1);
-    window->setParentWindow(&parent);
-    parent.CollectionWindows.Add(window, window->ID());
-    std::shared_ptr<cScreenObject> item = parent.NewScreenDevice(nullptr, sotCollection);
-    auto *surrogate = static_cast<cSurrogateColl *>(item->objActual());
-    surrogate->setKFWDevice(window->KFWDevice);
-    window->KFWDevice->setExtraData(item->ID);
-    window->KFWDevice->setAssociatedForm(window->DesignForm());
-    window->AssociatedScreenObject = item.get();
-    item->setItemPicture(design.AddPicture(QImage(32, 32, QImage::Format_RGB32), {}));
-    item->Move({x, y, 480.0, 320.0});
-    item->setVisible(true);
-    return window;
-}
 
 TEST_F(SheetDropsTest, ADeviceMovedIntoACollectionKeepsItsMediaDrawnFromWhereItIsNow) {
     std::shared_ptr<cSheetWindow> inside = addCollection(*design, *top, 6000, 6000);

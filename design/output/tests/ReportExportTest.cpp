@@ -6,6 +6,7 @@
 #include "design/model/cSurrogateColl.h"
 #include "design/model/cSurrogateDevice.h"
 #include "design/sheet/tests/MediaFixture.h"
+#include "design/sheet/tests/SlotRows.h"
 #include "foundation/modTraceRig.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Sqlite.h"
@@ -271,26 +272,9 @@ TEST_F(ReportExportTest, DaughterSlotsTwoDeepFollowTheirParents) {
     ASSERT_TRUE(design->Unload());
     {
         dao::ConnectionPtr db = dao::openConnection(file, false);
-        dao::Statement first(db, QStringLiteral("SELECT SlotID FROM slotObjects WHERE ChassisID = ?1 AND "
-                                                "ParentSlot IS NULL ORDER BY Position LIMIT 1"));
-        first.bind(1, concID);
-        ASSERT_TRUE(first.step());
-        qint64 parent = first.int64(0);
-        first.reset();
-        for (const char *card : {"Daughter A", "Daughter B"}) {
-            dao::Statement slot(
-                db, QStringLiteral(
-                        "INSERT INTO slotObjects (ChassisID, ParentSlot, Position, SlotNumber, BusName, "
-                        "CardName, PartNumber, Price) SELECT ?1, ?2, max(Position) + 1, 1, 'DBUS', ?3, "
-                        "'D-1', 10 FROM slotObjects WHERE ChassisID = ?1"));
-            slot.run({concID, parent, QLatin1String(card)});
-            parent = db->lastInsertId();
-            dao::Statement port(
-                db, QStringLiteral("INSERT INTO portObjects (ChassisID, SlotID, Position, PortNumber, "
-                                   "PhysicalProtocol, ConnectorType) SELECT ?1, ?2, max(Position) + 1, "
-                                   "1, '10BASET', 'RJ-45' FROM portObjects WHERE ChassisID = ?1"));
-            port.run({concID, parent});
-        }
+        qint64 parent = firstSlotRow(db, concID);
+        for (const char *card : {"Daughter A", "Daughter B"})
+            parent = addDaughterSlotRow(db, concID, parent, 1, QLatin1String(card));
         db->close();
     }
     design = std::make_shared<cDesignSheet>(sheets);

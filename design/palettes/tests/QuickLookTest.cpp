@@ -6,8 +6,7 @@
 #include "design/palettes/frmQuickLook.h"
 #include "design/palettes/tests/CaptionClicks.h"
 #include "design/sheet/tests/SheetFixture.h"
-#include "platform/dao/Database.h"
-#include "platform/dao/Sqlite.h"
+#include "design/sheet/tests/SlotRows.h"
 #include "testing/FakeTimer.h"
 
 #include <QLabel>
@@ -210,32 +209,10 @@ TEST_F(QuickLookTest, DaughterCardSlotsNestUnderTheSlotsThatHoldThem) {
     ASSERT_TRUE(design->Unload());
     {
         dao::ConnectionPtr db = dao::openConnection(file, false);
-        dao::Statement first(db, QStringLiteral("SELECT SlotID FROM slotObjects WHERE ChassisID = ?1 AND "
-                                                "ParentSlot IS NULL ORDER BY Position LIMIT 1"));
-        first.bind(1, chassisId);
-        ASSERT_TRUE(first.step());
-        const qint64 slot1 = first.int64(0);
-        first.reset();
-        const auto addSlot = [&](qint64 parent, int number, const char *card) {
-            dao::Statement slot(
-                db, QStringLiteral(
-                        "INSERT INTO slotObjects (ChassisID, ParentSlot, Position, SlotNumber, BusName, "
-                        "CardName, PartNumber, Price) SELECT ?1, ?2, max(Position) + 1, ?3, 'DBUS', "
-                        "?4, 'D-1', 10 FROM slotObjects WHERE ChassisID = ?1"));
-            slot.run({chassisId, parent, number, QLatin1String(card)});
-            const qint64 id = db->lastInsertId();
-            if (*card) {
-                dao::Statement port(
-                    db, QStringLiteral("INSERT INTO portObjects (ChassisID, SlotID, Position, PortNumber, "
-                                       "PhysicalProtocol, ConnectorType) SELECT ?1, ?2, max(Position) + 1, "
-                                       "1, '10BASET', 'RJ-45' FROM portObjects WHERE ChassisID = ?1"));
-                port.run({chassisId, id});
-            }
-            return id;
-        };
-        const qint64 daughterA = addSlot(slot1, 1, "Daughter A");
-        addSlot(daughterA, 1, "Daughter B");
-        addSlot(daughterA, 2, "");
+        const qint64 daughterA =
+            addDaughterSlotRow(db, chassisId, firstSlotRow(db, chassisId), 1, QStringLiteral("Daughter A"));
+        addDaughterSlotRow(db, chassisId, daughterA, 1, QStringLiteral("Daughter B"));
+        addDaughterSlotRow(db, chassisId, daughterA, 2, QString());
         db->close();
     }
     design = std::make_shared<cDesignSheet>(sheets);
