@@ -4,7 +4,8 @@
 // The manufacturers of the hub, the FDDI concentrator and the server are opened, and
 // where their nodes lie on the screen is printed ("node <row> <x> <y>"), so that a script
 // can drag them. With "--offpage" the sheet has an offpage connector to a second sheet,
-// onto which items can be dragged. F2 takes the connect tool, F3 the select tool. As in the connect try-out,
+// onto which items can be dragged. With "--second" a second window of the design stands
+// beside the first: items dragged off one window land on the other. F2 takes the connect tool, F3 the select tool. As in the connect try-out,
 // the end port on the FDDI concentrator is handed over as if a user had picked it, so
 // that the rules' refusal of that join (text 4060) can be seen.
 #include "design/canvas/tests/TryConnectRig.h"
@@ -54,6 +55,20 @@ int main(int argc, char **argv) {
         icon->setVisible(true);
         static_cast<cOffpage *>(icon->objActual())->AssociatedSheet = second.get();
         form->formWindow()->raise();
+    }
+
+    // With "--second", a second window of the same design beside the first.
+    if (app.arguments().contains(QStringLiteral("--second"))) {
+        second = rig.design->NewWindow(0);
+        form->formWindow()->resize(430, 620);
+        frmChild *beside = second->DesignForm();
+        beside->formWindow()->resize(430, 620);
+        beside->formWindow()->move(430, 0);
+        beside->formWindow()->show();
+        QTimer::singleShot(1500, [beside] {
+            const QPoint origin = beside->vsViewPort1->mapToGlobal(QPoint(0, 0));
+            fprintf(stderr, "second %d %d\n", origin.x(), origin.y());
+        });
     }
 
     DvcDatabaseServices services;
