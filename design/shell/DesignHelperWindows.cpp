@@ -91,6 +91,10 @@ void DesignMenuNeighbours::unload(ToolWindow window) {
 }
 
 // Edit > Pictures: one browser at a time, modeless over the main window.
+void DesignMenuNeighbours::ChooseSheetSize() {
+    m_program.deviceDialogs.ChooseSize();
+}
+
 void DesignMenuNeighbours::ShowPictureBrowser() {
     if (!m_pictureBrowser) {
         const kv::ProgramSettings &settings = kv::settings();

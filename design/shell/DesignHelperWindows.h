@@ -54,6 +54,7 @@ public:
     void unload(ToolWindow window) override;
     void ShowPictureBrowser() override;
     void NewDatabaseWindow() override;
+    void ChooseSheetSize() override;
     int deletedItemsCount() const override;
     int clipboardCount() const override;
 

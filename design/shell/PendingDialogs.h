@@ -1,10 +1,11 @@
 // PendingDialogs.h - the object dialogs the program runs with until they are built:
 // every dialog answers as if the user had cancelled it, except the port choices of a
-// connection and the label and free text dialogs, which go to theirs once the program
-// has given them.
+// connection, the label and free text dialogs and the dialogs over the selection, which
+// go to theirs once the program has given them.
 #pragma once
 
 #include "design/dialogs/ConnectionChoice.h"
+#include "design/dialogs/DeviceDialogs.h"
 #include "design/dialogs/LabelDialogs.h"
 #include "design/model/ObjectDialogs.h"
 #include "design/model/frmExtraResources.h"
@@ -15,6 +16,7 @@ class PendingDialogs : public ObjectDialogs {
 public:
     ConnectionChoice *connections = nullptr; // frmConnOptions
     LabelDialogs *labels = nullptr;          // frmLayout, frmMediaLayout, frmTxtEdit
+    DeviceDialogs *devices = nullptr;        // frmClone, frmCollapse, frmMultiSelect, frmChooseSize
 
     std::shared_ptr<kvf::FrameworkPort> DisplayStart(ItemActual &dvc, vb::Integer type, vb::Integer subtype,
                                                      bool neverShow) override {
@@ -32,10 +34,14 @@ public:
     }
     void AggDevice(bool, const std::shared_ptr<kvf::FrameworkAggregate> &) override {}
     AggOptsAnswer AggOpts(const QList<cScreenObject *> &) override { return {}; }
-    int HowMany(controls::Control &) override { return 0; }
-    CollapseAnswer Collapse(const QString &) override { return {}; }
+    int HowMany(controls::Control &control) override { return devices ? devices->HowMany(control) : 0; }
+    CollapseAnswer Collapse(const QString &caption) override {
+        return devices ? devices->Collapse(caption) : CollapseAnswer{};
+    }
     QImage CollapseIcon(int index) const override { return frmExtraResources::imgIcon(index); }
-    MultiSelectAnswer MultiSelect(const QString &, const QList<MultiSelectEntry> &) override { return {}; }
+    MultiSelectAnswer MultiSelect(const QString &caption, const QList<MultiSelectEntry> &entries) override {
+        return devices ? devices->MultiSelect(caption, entries) : MultiSelectAnswer{};
+    }
     LayoutAnswer Layout(cScreenObject &item) override {
         return labels ? labels->Layout(item) : LayoutAnswer{};
     }
@@ -47,7 +53,10 @@ public:
             labels->TxtEdit(item);
     }
     void DrawStyles() override {}
-    void ChooseSize() override {}
+    void ChooseSize() override {
+        if (devices)
+            devices->ChooseSize();
+    }
     bool booValidationLoaded() const override { return false; }
     void UnloadErrorDisplay() override {}
 };

@@ -45,6 +45,7 @@ modKVDesign::modKVDesign()
     canvas.attach();
     pendingDialogs.connections = &connectionChoice;
     pendingDialogs.labels = &labelDialogs;
+    pendingDialogs.devices = &deviceDialogs;
     framework.setAutoSaveHandler(&autoSave);
     menus.neighbours = &m_menuNeighbours;
     canvas.protocols = &toolWindows.protocols;
@@ -56,6 +57,7 @@ modKVDesign::~modKVDesign() {
     // still open now closes unasked: the shut-down has asked already.
     pendingDialogs.connections = nullptr;
     pendingDialogs.labels = nullptr;
+    pendingDialogs.devices = nullptr;
     labelDialogs.unload();
     framework.setAutoSaveHandler(nullptr);
     connectionChoice.UnloadConnOptions();

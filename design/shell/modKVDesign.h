@@ -66,6 +66,7 @@ public:
     DesignAutomation designAutomation{*this}; // the clients of Design3 and what they hold
     cPropertyName labels;
     LabelDialogs labelDialogs{labels, sheets};
+    DeviceDialogs deviceDialogs{sheets};
     RemedyChooser remedies; // frmRemedy: none yet, so no adaptor device is offered
     ConnectionChoice connectionChoice;
     modMenuBar menus;                     // the menus and toolbars, built by the main window's load

@@ -6,9 +6,12 @@
 #include <QDialog>
 #include <array>
 
-class QLabel;
 class QPushButton;
 class QRadioButton;
+
+namespace kv {
+class SizePresetPanel;
+}
 
 namespace kvdxf {
 
@@ -22,9 +25,8 @@ public:
     // OK (0), Cancel (1) and Help (2).
     void cmd1_Click(int Index);
 
+    kv::SizePresetPanel *presets;
     std::array<QRadioButton *, 8> optSize{};
-    std::array<QLabel *, 2> lblOrientation{};
-    std::array<QLabel *, 2> Image1{};
     std::array<QPushButton *, 3> cmd1{};
 
 private:

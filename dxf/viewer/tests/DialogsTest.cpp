@@ -1,12 +1,12 @@
 // DialogsTest.cpp - the picture size dialog (pre-selection, OK, Cancel, Help) and the
 // About box (captions, keys, the icon's double-click).
 #include "dxf/viewer/ImportViewer.h"
-#include "dxf/viewer/PictureSizes.h"
 #include "dxf/viewer/frmAbout.h"
 #include "dxf/viewer/frmChooseSize.h"
 #include "dxf/viewer/tests/ViewerTestSupport.h"
 #include "foundation/AnswerProvider.h"
 #include "foundation/Program.h"
+#include "foundation/SizePresets.h"
 #include "testing/RunDir.h"
 
 #include <QApplication>
@@ -22,7 +22,7 @@ class SizeDialog : public ::testing::Test {
 protected:
     void SetUp() override { kv::setApplicationTitle(QStringLiteral("DXF")); }
     int selected(frmChooseSize &dialog) {
-        for (int i = 0; i < kPresetCount; ++i)
+        for (int i = 0; i < kv::kPresetCount; ++i)
             if (dialog.optSize[std::size_t(i)]->isChecked())
                 return i;
         return -1;

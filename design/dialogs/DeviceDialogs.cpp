@@ -1,0 +1,113 @@
+// DeviceDialogs.cpp - opening and answering the clone, collection, conversion and sheet
+// size dialogs.
+#include "design/dialogs/DeviceDialogs.h"
+
+#include "design/dialogs/frmChooseSize.h"
+#include "design/dialogs/frmClone.h"
+#include "design/dialogs/frmCollapse.h"
+#include "design/dialogs/frmMultiSelect.h"
+#include "design/model/ModelContext.h"
+#include "design/model/ShellServices.h"
+#include "design/model/frmExtraResources.h"
+#include "design/sheet/SheetContext.h"
+#include "design/sheet/cDesignSheet.h"
+#include "design/sheet/cSheetWindow.h"
+#include "design/sheet/frmChild.h"
+#include "foundation/MessageBox.h"
+#include "platform/controls/Image.h"
+#include "platform/controls/PictureBox.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+namespace kvdesign {
+
+namespace {
+
+QImage pictureOf(const controls::Control &control) {
+    if (const auto *image = dynamic_cast<const controls::Image *>(&control))
+        return image->Picture();
+    if (const auto *box = dynamic_cast<const controls::PictureBox *>(&control))
+        return box->Picture();
+    return {};
+}
+
+void giveFocusToMainWindow(const SheetContext &sheets) {
+    if (QWidget *main = sheets.model.shell.mainWindow())
+        main->activateWindow();
+}
+
+} // namespace
+
+DeviceDialogs::DeviceDialogs(SheetContext &sheets) : m_sheets(sheets) {}
+
+void DeviceDialogs::showModal(QDialog &dialog) {
+    if (m_runModal) {
+        m_runModal(dialog);
+        if (dialog.isVisible()) // a script that leaves it open cancels it
+            dialog.reject();
+        return;
+    }
+    dialog.exec();
+}
+
+int DeviceDialogs::HowMany(controls::Control &control) {
+    frmClone form(kv::DialogOwner());
+    form.Form_Activate(pictureOf(control));
+    showModal(form);
+    giveFocusToMainWindow(m_sheets);
+    return form.answer();
+}
+
+CollapseAnswer DeviceDialogs::Collapse(const QString &caption) {
+    int counter = 0;
+    if (const frmChild *form = m_sheets.currentDrawingForm)
+        if (form->SheetWindow && form->SheetWindow->DesignSheet())
+            counter = form->SheetWindow->DesignSheet()->intWindowCounter;
+    frmCollapse form(counter, kv::DialogOwner());
+    if (!caption.isEmpty())
+        form.setWindowTitle(caption);
+    showModal(form);
+    CollapseAnswer answer;
+    answer.booResult = form.booResult && form.result() == QDialog::Accepted;
+    answer.name = form.Text1_0->text();
+    answer.type = form.Text1_1->text();
+    answer.description = form.Text1_2->toPlainText();
+    answer.IconIndex = form.IconIndex;
+    return answer;
+}
+
+QImage DeviceDialogs::CollapseIcon(int index) const {
+    return frmExtraResources::imgIcon(index);
+}
+
+MultiSelectAnswer DeviceDialogs::MultiSelect(const QString &caption, const QList<MultiSelectEntry> &devices) {
+    frmMultiSelect form(kv::DialogOwner());
+    form.Check1->setChecked(true);
+    for (const MultiSelectEntry &device : devices) {
+        auto *entry = new QListWidgetItem(device.text, form.List1);
+        entry->setData(Qt::UserRole, device.deviceId);
+        entry->setSelected(device.selected);
+    }
+    form.List1_Click();
+    form.Label1->setText(caption);
+    showModal(form);
+    MultiSelectAnswer answer;
+    answer.preserveDynamicProperties = form.Check1->isChecked();
+    // Closed any other way than Accept, it converts nothing.
+    if (form.result() == QDialog::Accepted)
+        for (int i = 0; i < form.List1->count(); ++i)
+            if (form.List1->item(i)->isSelected())
+                answer.chosen.append(form.List1->item(i)->data(Qt::UserRole).toLongLong());
+    return answer;
+}
+
+void DeviceDialogs::ChooseSize() {
+    frmChooseSize form(m_sheets.model.shell, kv::DialogOwner());
+    showModal(form);
+}
+
+} // namespace kvdesign

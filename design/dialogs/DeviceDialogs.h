@@ -1,0 +1,37 @@
+// DeviceDialogs.h - the dialogs the drawing commands open over the selection or the
+// active device (clone, collection, conversion choice, sheet size) as the items, sheets
+// and canvas call them: each is shown modally over the main window and answers what its
+// caller reads afterwards.
+#pragma once
+
+#include "design/model/ObjectDialogs.h"
+
+#include <QDialog>
+#include <functional>
+
+namespace kvdesign {
+
+class SheetContext;
+
+class DeviceDialogs {
+public:
+    explicit DeviceDialogs(SheetContext &sheets);
+
+    int HowMany(controls::Control &control);
+    CollapseAnswer Collapse(const QString &caption);
+    QImage CollapseIcon(int index) const;
+    MultiSelectAnswer MultiSelect(const QString &caption, const QList<MultiSelectEntry> &devices);
+    void ChooseSize();
+
+    // How a dialog is shown modally: exec() unless a test drives it instead.
+    using ModalRunner = std::function<void(QDialog &)>;
+    void setModalRunner(ModalRunner runner) { m_runModal = std::move(runner); }
+
+private:
+    void showModal(QDialog &dialog);
+
+    SheetContext &m_sheets;
+    ModalRunner m_runModal;
+};
+
+} // namespace kvdesign

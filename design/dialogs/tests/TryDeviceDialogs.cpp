@@ -1,0 +1,78 @@
+// TryDeviceDialogs.cpp - opens one of the dialogs over the selection on a small design, to
+// look at it in a real X window (tools' try-window), not a test:
+//   kv_try_device_dialogs clone|collapse|convert|size
+// The program ends when the dialog closes.
+#include "design/dialogs/DeviceDialogs.h"
+#include "design/model/KVXMDPub.h"
+#include "design/model/ModelContext.h"
+#include "design/model/cPropertyName.h"
+#include "design/model/cScreenObject.h"
+#include "design/model/fakes/FakeDialogs.h"
+#include "design/model/fakes/RecordingShell.h"
+#include "design/model/fakes/RecordingStates.h"
+#include "design/sheet/SheetContext.h"
+#include "design/sheet/cDesignSheet.h"
+#include "design/sheet/cSheetWindow.h"
+#include "design/sheet/frmChild.h"
+#include "foundation/Program.h"
+#include "foundation/Settings.h"
+#include "platform/framework/DeviceCatalogue.h"
+#include "platform/framework/KVFramework.h"
+#include "testing/RunDir.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+
+using namespace kvdesign;
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    const QString which = app.arguments().value(1, QStringLiteral("clone"));
+    kvtest::RunDir run;
+    kv::setApplicationTitle(QStringLiteral("Kavolent Draftwell"));
+    kvf::KVFramework framework;
+    fakes::RecordingShell shell;
+    fakes::RecordingStates states;
+    fakes::FakeDialogs fakeDialogs;
+    DevicePictureSource pictures(framework);
+    ModelContext model(shell, fakeDialogs, pictures, states);
+    cPropertyName catalogue;
+    catalogue.install(model);
+    SheetContext sheets(model, framework);
+    kvf::setDeviceDatabasePath(kvtest::sampleDeviceDatabase());
+    kv::settings().strDeviceDatabasePath = kvtest::sampleDeviceDatabase();
+    QMainWindow main;
+    auto *area = new QMdiArea;
+    main.setCentralWidget(area);
+    main.resize(700, 500);
+    main.show();
+    shell.main = &main;
+    sheets.mdiArea = area;
+    auto design = std::make_shared<cDesignSheet>(sheets);
+    design->setID(QStringLiteral("1"));
+    design->init_DesignSheet(QString());
+    std::shared_ptr<cSheetWindow> top = design->NewWindow(0);
+    sheets.DesignSheets.Add(design, design->ID());
+    cScreenObject *a = top->AddNewDevice(QStringLiteral("CRV"), QStringLiteral("CRV-H824"), 2500, 2500);
+    if (!a)
+        return 1;
+    sheets.currentDrawingForm = top->DesignForm();
+    shell.activeForm = top->DesignForm();
+
+    DeviceDialogs dialogs(sheets);
+    if (which == QLatin1String("clone"))
+        return dialogs.HowMany(*a->Control()) >= 0 ? 0 : 1;
+    if (which == QLatin1String("collapse"))
+        return dialogs.Collapse({}).booResult ? 0 : 0;
+    if (which == QLatin1String("convert")) {
+        dialogs.MultiSelect(
+            QStringLiteral("A definition was dropped on a CRV H824. There are more than one of these "
+                           "loaded. Please select which of these you wish to change. (Select as "
+                           "many as you like.)"),
+            {{QStringLiteral("Hub 1 CRV H824"), 1, true}, {QStringLiteral("Hub 2 CRV H824"), 2, false}});
+        return 0;
+    }
+    dialogs.ChooseSize();
+    return 0;
+}
