@@ -45,13 +45,7 @@ void giveFocusToMainWindow(const SheetContext &sheets) {
 DeviceDialogs::DeviceDialogs(SheetContext &sheets) : m_sheets(sheets) {}
 
 void DeviceDialogs::showModal(QDialog &dialog) {
-    if (m_runModal) {
-        m_runModal(dialog);
-        if (dialog.isVisible()) // a script that leaves it open cancels it
-            dialog.reject();
-        return;
-    }
-    dialog.exec();
+    RunModal(dialog, m_runModal);
 }
 
 int DeviceDialogs::HowMany(controls::Control &control) {

@@ -4,6 +4,7 @@
 // caller reads afterwards.
 #pragma once
 
+#include "design/dialogs/ModalRunner.h"
 #include "design/model/ObjectDialogs.h"
 
 #include <QDialog>
@@ -23,8 +24,6 @@ public:
     MultiSelectAnswer MultiSelect(const QString &caption, const QList<MultiSelectEntry> &devices);
     void ChooseSize();
 
-    // How a dialog is shown modally: exec() unless a test drives it instead.
-    using ModalRunner = std::function<void(QDialog &)>;
     void setModalRunner(ModalRunner runner) { m_runModal = std::move(runner); }
 
 private:

@@ -36,13 +36,7 @@ void LabelDialogs::unload() {
 }
 
 void LabelDialogs::showModal(QDialog &dialog) {
-    if (m_runModal) {
-        m_runModal(dialog);
-        if (dialog.isVisible()) // a script that leaves it open cancels it
-            dialog.reject();
-        return;
-    }
-    dialog.exec();
+    RunModal(dialog, m_runModal);
 }
 
 frmLayout &LabelDialogs::layoutForm() {

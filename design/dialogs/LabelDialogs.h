@@ -3,6 +3,7 @@
 // the main window, and answers what its caller reads afterwards.
 #pragma once
 
+#include "design/dialogs/ModalRunner.h"
 #include "design/model/ObjectDialogs.h"
 
 #include <QDialog>
@@ -33,8 +34,6 @@ public:
     frmLayout &layoutForm();
     frmMediaLayout &mediaLayoutForm();
 
-    // How a dialog is shown modally: exec() unless a test drives it instead.
-    using ModalRunner = std::function<void(QDialog &)>;
     void setModalRunner(ModalRunner runner) { m_runModal = std::move(runner); }
 
 private:
