@@ -137,6 +137,7 @@ TEST(PictureBrowser, HelpOpensTheBrowsersTopic) {
     ASSERT_NE(kv::helpWindow(), nullptr);
     EXPECT_EQ(kv::helpWindow()->helpFile(), kv::kDesignHelpFile);
     EXPECT_EQ(kv::helpWindow()->context(), 11700);
+    EXPECT_TRUE(kv::helpWindow()->topicFound());
 }
 
 } // namespace
