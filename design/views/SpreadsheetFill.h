@@ -10,6 +10,7 @@
 #include "platform/framework/DeviceParts.h"
 
 #include <QString>
+#include <QVariant>
 #include <array>
 #include <vector>
 
@@ -72,6 +73,12 @@ public:
     std::vector<int> lngMedColKind;
     std::vector<qint64> lngPortColProtocol;
     RowTexts texts;
+    // What the editing and the commands keep per grid: the cell text before an edit, and
+    // the last sort order (empty until the first sort); set while the not-bindable
+    // colouring moves the cursor.
+    std::array<QString, 3> strCellBefore;
+    std::array<QVariant, 3> varSortOrder;
+    bool booColouring = false;
 
     // Fills the device and media grids, starts the port load (at once while the port grid
     // shows or while printing, else from the timer) and selects the first tab.

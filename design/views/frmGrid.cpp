@@ -293,8 +293,22 @@ void frmGrid::unloadFromCode() {
 }
 
 void frmGrid::closeEvent(QCloseEvent *event) {
+    kv::RunTraced({u"FRMGRID", u"+Form_QueryUnload"}, [&] { Form_QueryUnload(*event); });
+}
+
+// The form stays while its window lives: a close from its close box is a switch back to
+// the drawing, and a port load stops on the way. Once the sheet window has let go of it,
+// the form closes.
+void frmGrid::Form_QueryUnload(QCloseEvent &event) {
+    if (!SheetWindow()) {
+        event.accept();
+        return;
+    }
     m_fill->stopPortLoad();
-    QWidget::closeEvent(event);
+    if (m_context.model.states.st_state == ST_Draw)
+        m_context.model.states.SetState(ST_Select);
+    event.ignore();
+    miViewSpreadsheet_Click();
 }
 
 namespace {
@@ -315,7 +329,7 @@ void frmGrid::CallCommand(const QString &name) {
 // Back to the drawing of the same window.
 void frmGrid::miViewSpreadsheet_Click() {
     KV_TRACE(u"FRMGRID", u"-miViewSpreadsheet_Click");
-    if (cSheetWindow *window = SheetWindow())
+    if (cSheetWindow *window = SheetWindow(); window && window->ActiveState() == asSpreadSheet)
         window->SwitchState();
 }
 

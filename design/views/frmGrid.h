@@ -100,6 +100,7 @@ private:
     // The cell address and the lock of grid g's current cell.
     void enterCell(int g);
     void Able_NotesWindow(bool enabled);
+    void Form_QueryUnload(QCloseEvent &event);
 
     // --- SpreadsheetUi
     void letEventsRun() override;

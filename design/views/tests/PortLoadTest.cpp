@@ -4,6 +4,8 @@
 // after each event.
 #include "design/views/tests/SpreadsheetFixture.h"
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -45,6 +47,33 @@ TEST_F(PortLoadTest, TheFormStartsWithNoLoadAndTheFirstTab) {
     EXPECT_EQ(grid->intCurGrid(), DeviceGrid);
     EXPECT_TRUE(grid->Loading->isHidden());
     EXPECT_FALSE(firstTimer->isActive());
+}
+
+TEST_F(PortLoadTest, TheInputStripSitsAboveTheGridsInTheTabStripsArea) {
+    const char *tabs[] = {"&Devices        ", "&Media        ", "&Ports        "};
+    for (int t = 0; t < 3; ++t)
+        EXPECT_EQ(grid->TabStrip1->tabText(t), QLatin1String(tabs[t]));
+    EXPECT_EQ(grid->Command1->text(), QStringLiteral("unsort"));
+    EXPECT_EQ(grid->cmdRefresh->text(), QStringLiteral("refresh"));
+    EXPECT_EQ(grid->chkAutosize->text(), QStringLiteral("Auto-size rows"));
+    EXPECT_TRUE(grid->chkAutosize->isChecked());
+    EXPECT_EQ(grid->txtDblClick->text(), QStringLiteral("Double-click cell to edit"));
+
+    grid->resize(700, 500);
+    const QRect strip = grid->picInputArea->geometry();
+    EXPECT_EQ(strip.top(), grid->TabStrip1->geometry().bottom() + 1);
+    EXPECT_EQ(strip.width(), 700);
+    for (controls::Grid *g : grid->Grid1) {
+        EXPECT_EQ(g->geometry().top(), strip.bottom() + 1);
+        EXPECT_EQ(g->geometry().bottom(), 499);
+        EXPECT_EQ(g->width(), 700);
+    }
+    // The strip's controls stand in a row, each right of the one before.
+    EXPECT_LE(grid->lblRowCol->geometry().right(), grid->txtInput[0]->x());
+    EXPECT_LE(grid->txtInput[0]->geometry().right(), grid->imgLocked->x());
+    EXPECT_LE(grid->imgLocked->geometry().right(), grid->Command1->x());
+    EXPECT_LE(grid->Command1->geometry().right(), grid->cmdRefresh->x());
+    EXPECT_LT(grid->cmdRefresh->geometry().right(), grid->chkAutosize->x());
 }
 
 TEST_F(PortLoadTest, PortsLoadInTheBackgroundWhenTheTimerFires) {

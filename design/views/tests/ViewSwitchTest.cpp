@@ -78,6 +78,22 @@ TEST_F(GridSwitchTest, ASwitchFillsTheGridsAndTheTimerLoadsThePortsAndEnablesThe
     EXPECT_FALSE(grid->fill().booPortsLoaded);
 }
 
+TEST_F(GridSwitchTest, TheCloseBoxSwitchesBackAndKeepsTheForm) {
+    deviceOn(*top, "CRV-H824", QStringLiteral("hub A"), 3000, 1500);
+    top->SwitchState();
+    QPointer<frmGrid> grid = gridOf(*top);
+    ASSERT_FALSE(grid.isNull());
+    QWidget *mdiWindow = grid->parentWidget();
+    EXPECT_FALSE(mdiWindow->close());
+    settle();
+    ASSERT_FALSE(grid.isNull());
+    EXPECT_EQ(top->ActiveState(), asDesignSheet);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(grid->isVisible());
+    top->SwitchState();
+    EXPECT_EQ(gridOf(*top), grid.data());
+}
+
 TEST_F(GridSwitchTest, TheFormGoesWithItsWindowEvenDuringAPortLoad) {
     std::shared_ptr<cSheetWindow> lab = addCollectionWindow(*top, QStringLiteral("Lab"), 1000, 6000);
     deviceOn(*lab, "CRV-H824", QStringLiteral("in lab"), 3000, 1500);
