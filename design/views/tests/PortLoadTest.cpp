@@ -229,5 +229,25 @@ TEST_F(PortLoadTest, TheNoticeBlinksWhileTheUserWaits) {
     EXPECT_TRUE(texts.contains(QStringLiteral("Loading port information <===")));
 }
 
+TEST_F(PortLoadTest, APortThatGoesDuringTheLoadIsLeftOutAndTheRowsNumberOn) {
+    hubA = deviceOn(*top, "CRV-H812", QStringLiteral("hub A"), 3000, 1500);
+    hubB = deviceOn(*top, "CRV-H812", QStringLiteral("hub B"), 6000, 1500);
+    const DevicePtr a = deviceOf(hubA);
+    a->AddGreyPort(true);
+    a->AddGreyPort(true);
+    const int portsOfA = a->GetCountOfEveryPort();
+    showSpreadsheet(*top);
+    // Two events into hub A's ports, its last port is taken away (as a client could):
+    // reading it then fails.
+    whenLoading(4, [&] { a->RemovePort(a->GetCountOfEveryPort() - 1); });
+    firstTimer->fire();
+    const controls::GridModel &g = gridModel(PortGrid);
+    ASSERT_EQ(portRows(), portsOfA - 1 + portCount(hubB));
+    for (int r = 1; r < g.rows(); ++r)
+        ASSERT_EQ(g.text(r, 0), QString::number(r));
+    EXPECT_EQ(PortRowKey::fromValue(g.rowKey(g.rows() - 1)).itemPosition, 2);
+    EXPECT_TRUE(g.text(portsOfA, 1).startsWith(QStringLiteral("hub B ")));
+}
+
 } // namespace
 } // namespace kvsheettest
