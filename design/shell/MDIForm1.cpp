@@ -274,6 +274,10 @@ void MDIForm1::ShowRecentFiles() {
     m_program.menus.ShowRecentFiles();
 }
 
+void MDIForm1::RefreshDrawTools() {
+    m_program.menus.RefreshDrawTools();
+}
+
 void MDIForm1::ShowRemoveJunctionItem(bool visible) {
     m_program.menus.ShowRemoveJunctionItem(visible);
 }

@@ -111,7 +111,7 @@ public:
     void SetMenusForForm(QWidget *form) override;
     void SetMenusForNoSheet() override;
     void ShowRecentFiles() override;
-    void RefreshDrawTools() override {}
+    void RefreshDrawTools() override;
     void ShowRemoveJunctionItem(bool visible) override;
     void AddMorphChoice(const QString &text) override;
     void Popup(PopupMenu menu, QWidget *form, float x, float y) override;

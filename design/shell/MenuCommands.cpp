@@ -23,14 +23,9 @@ namespace kvdesign {
 namespace {
 using Handler = void (modMenuBar::*)(const QString &);
 
-// The drawing toolbar's commands come with draw mode.
-void noHandlerYet(const QString &tool) {
-    kv::LogMessage(QStringLiteral("no handler for the menu command %1").arg(tool));
-}
-
 struct PrefixRow {
     const char *prefix;
-    Handler handler; // nullptr: no handler yet
+    Handler handler;
 };
 constexpr PrefixRow kPrefixes[] = {
     {"miFile", &modMenuBar::DoFileCommand},           {"miEdit", &modMenuBar::DoEditCommand},
@@ -42,7 +37,7 @@ constexpr PrefixRow kPrefixes[] = {
     {"miText", &modMenuBar::DoTextCommand},           {"miMarquee", &modMenuBar::DoMarqueeCommand},
     {"miScreen", &modMenuBar::DoScreenCommand},       {"miScale", &modMenuBar::DoScaleCommand},
     {"miShape", &modMenuBar::DoShapeCommand},         {"miOffpage", &modMenuBar::DoOffpageCommand},
-    {"miMorph", &modMenuBar::DoMorphCommand},         {"miDraw", nullptr},
+    {"miMorph", &modMenuBar::DoMorphCommand},         {"miDraw", &modMenuBar::DoDrawCommand},
 };
 } // namespace
 
@@ -52,10 +47,7 @@ void modMenuBar::DispatchCommand(const QString &toolName) {
         for (const PrefixRow &row : kPrefixes) {
             if (!toolName.startsWith(QLatin1String(row.prefix), Qt::CaseInsensitive))
                 continue;
-            if (row.handler)
-                (this->*row.handler)(toolName);
-            else
-                noHandlerYet(toolName);
+            (this->*row.handler)(toolName);
             break;
         }
         if (!isTool(toolName, "miFileExit"))
@@ -233,7 +225,7 @@ void modMenuBar::DoModeCommand(const QString &tool) {
         states.SetState(ST_META_TEXT);
     } else if (isTool(tool, "miModeDraw")) {
         states.SetState(ST_META_DRAW);
-        neighbours->EnterDrawMode();
+        EnterDrawMode();
     } else if (isTool(tool, "miModeAcceptDefaults")) {
         settings.booAcceptDefaults = !settings.booAcceptDefaults;
         setBarChecked("miModeAcceptDefaults", settings.booAcceptDefaults);

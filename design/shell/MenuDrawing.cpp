@@ -15,8 +15,9 @@ namespace kvdesign {
 
 namespace {
 // The drawing tools in the order of their numbers, the select tool 0.
-constexpr const char *kDrawTools[] = {"miDrawSelect",  "miDrawRectangle", "miDrawSquare", "miDrawRoundedRectangle",
-                                      "miDrawEllipse", "miDrawCircle",    "miDrawLine"};
+constexpr const char *kDrawTools[] = {
+    "miDrawSelect",  "miDrawRectangle", "miDrawSquare", "miDrawRoundedRectangle",
+    "miDrawEllipse", "miDrawCircle",    "miDrawLine"};
 const QString kDrawingToolbar = QStringLiteral("tbDrawingTools");
 
 template <class Step> void forEachDrawingForm(SheetContext &sheets, Step step) {
@@ -32,10 +33,8 @@ void modMenuBar::EnterDrawMode() {
     m_program.canvas.drawing.intDrawTool = 0;
     setBandShown("tbDrawingTools", true);
     m_bar->RecalcLayout();
-    forEachDrawingForm(m_program.sheets, [](cSheetWindow &window, frmChild *form) {
+    forEachDrawingForm(m_program.sheets, [](cSheetWindow &window, frmChild *) {
         window.intAddToSelectedItems(nullptr, true, false, true, false);
-        if (form)
-            form->Hide_ShapeHandles(false);
     });
     booDrawMode = true;
     RefreshDrawTools();
@@ -46,11 +45,7 @@ void modMenuBar::LeaveDrawMode() {
         return;
     bars::Band *toolbar = m_bar->band(kDrawingToolbar);
     if (booDrawMode || !toolbar->visible()) {
-        forEachDrawingForm(m_program.sheets, [](cSheetWindow &window, frmChild *form) {
-            if (form)
-                form->Hide_ShapeHandles(true);
-            window.Reorder(false);
-        });
+        forEachDrawingForm(m_program.sheets, [](cSheetWindow &window, frmChild *) { window.Reorder(false); });
         booDrawMode = false;
         m_program.canvas.drawing.objCurrentShape = nullptr;
         RefreshDrawTools();

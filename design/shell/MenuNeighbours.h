@@ -1,8 +1,7 @@
 // MenuNeighbours.h - what the menu commands and the menu state reach of windows and
 // stores that later parts of the program build: the five tool windows and their loaded
 // flags, the windows that Edit and View open, the palette loader, the reports window,
-// the About box, connection validation, draw mode, the undo store and the internal
-// clipboard.
+// the About box, connection validation, the undo store and the internal clipboard.
 // Each does nothing, and answers "not loaded" or 0, until the program gives its own;
 // tests use a recording fake.
 #pragma once
@@ -55,9 +54,6 @@ public:
     // Validation.ValidateConnections on the form's sheet, by kind: 1 Ethernet, 2 Token
     // Ring, 3 FDDI / CDDI, 4 Layer 3.
     virtual void ValidateConnections(SheetForm & /*form*/, int /*kind*/) {}
-
-    virtual void EnterDrawMode() {}
-    virtual void LeaveDrawMode() {}
 
     // colDeletedItems.Count, clsClipboard.Count, and whether the drawing form's last
     // arrangement can be undone.

@@ -98,7 +98,7 @@ void modMenuBar::RefreshModeChecks(SheetForm *form) {
     // The drawing toolbar follows the tool (the user may have closed it).
     const bool drawingToolsShown = m_bar->band(QStringLiteral("tbDrawingTools"))->visible();
     if ((tool != ST_META_DRAW && drawingToolsShown) || (tool == ST_META_DRAW && !drawingToolsShown))
-        neighbours->LeaveDrawMode();
+        LeaveDrawMode();
 }
 
 void modMenuBar::RefreshEditItems(SheetForm *form) {
@@ -334,7 +334,7 @@ void modMenuBar::SetMenusForNoSheet() {
         setBarVisible(tool, false);
     setBarVisible("miViewSortDevices", false);
     if (m_program.model.states.st_meta == ST_META_DRAW)
-        neighbours->LeaveDrawMode();
+        LeaveDrawMode();
     setBandShown("mnuMain", true);
     setBandShown("mnuDesign", false);
     setBandShown("mnuSpreadsheet", false);

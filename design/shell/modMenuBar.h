@@ -115,6 +115,15 @@ public:
     void DoOffpageCommand(const QString &tool);
     void DoMorphCommand(const QString &tool);
 
+    // --- draw mode and the drawing toolbar ---
+    void EnterDrawMode();
+    void LeaveDrawMode();
+    // The tool checks, and the stacking tools enabled in draw mode with a current shape.
+    void RefreshDrawTools();
+    void DoDrawCommand(const QString &tool);
+    // The drawing style dialog; with a current shape, OK restyles it too. True for OK.
+    bool ChooseDrawingStyle();
+
     // --- menu state ---
     void RefreshMenuState();
     void SetMenusForForm(QWidget *form);
@@ -150,6 +159,7 @@ public:
     // MDIForm1.booMenuDirty: the user toolbars are saved at shut-down.
     bool booMenuDirty = false;
     bool booAddingMorphChoice = false;
+    bool booDrawMode = false;
 
 private:
     void readProgramPaths();

@@ -1,6 +1,7 @@
 // MenuBench.cpp - the menus and toolbars built at start (every band of the stored layout
 // with its texts, pictures and start values), and the full menu refresh over a design of
-// 5,000 items with 100 selected, run after every command and mouse release.
+// 5,000 items with 100 selected, run after every command and mouse release; and twenty
+// user toolbars saved at the end of a run and restored at the next start.
 #include "design/shell/modKVDesign.h"
 
 #include "design/model/cScreenObject.h"
@@ -8,7 +9,10 @@
 #include "design/sheet/cDesignSheet.h"
 #include "design/sheet/cSheetWindow.h"
 #include "design/sheet/frmChild.h"
+#include "design/shell/UserToolbars.h"
+#include "foundation/RegistrySettings.h"
 #include "foundation/Settings.h"
+#include "platform/bars/Bar.h"
 #include "platform/framework/DeviceCatalogue.h"
 #include "testing/RunDir.h"
 
@@ -66,5 +70,52 @@ void RefreshMenuStateOver5000ItemsWith100Selected(benchmark::State &state) {
     kvf::setDeviceDatabasePath(QString());
 }
 BENCHMARK(RefreshMenuStateOver5000ItemsWith100Selected)->Unit(benchmark::kMicrosecond);
+
+// Twenty toolbars of twenty tools each, as a user who customised a lot keeps them.
+void makeUserToolbars(bars::Bar &bar) {
+    const QStringList tools = bar.barToolNames().mid(0, 20);
+    for (int i = 1; i <= 20; ++i) {
+        bars::Band *band = bar.addBand(QStringLiteral("Mine%1").arg(i), bars::BandType::Toolbar);
+        band->setFlags(0x20);
+        for (const QString &tool : tools)
+            band->addTool(tool);
+    }
+}
+
+void SaveTwentyUserToolbars(benchmark::State &state) {
+    kvtest::RunDir run;
+    kv::resetSettings();
+    modKVDesign program;
+    program.menus.InitMenuBar();
+    makeUserToolbars(*program.menus.bar());
+    for (auto _ : state)
+        program.menus.SaveUserToolbars();
+}
+BENCHMARK(SaveTwentyUserToolbars)->Unit(benchmark::kMillisecond);
+
+void RestoreTwentyUserToolbars(benchmark::State &state) {
+    kvtest::RunDir run;
+    kv::resetSettings();
+    {
+        modKVDesign saving;
+        saving.menus.InitMenuBar();
+        makeUserToolbars(*saving.menus.bar());
+        saving.menus.SaveUserToolbars();
+    }
+    const QString bands = kv::ReadSetting(QStringLiteral("Toolbars"), QStringLiteral("Bands"), QString());
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto program = std::make_unique<modKVDesign>();
+        program->menus.InitMenuBar();
+        kv::SaveSettingValue(QStringLiteral("Toolbars"), QStringLiteral("Bands"), bands);
+        state.ResumeTiming();
+        program->menus.RestoreUserToolbars();
+        state.PauseTiming();
+        state.counters["bands"] = double(program->menus.bar()->bands().size());
+        program.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(RestoreTwentyUserToolbars)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -22,7 +22,8 @@ protected:
     frmChild *openDrawingMode() {
         frmChild *form = openDrawing();
         for (const char *method : {"ShapeToFront", "ShapeToBack"})
-            form->addCommand(QLatin1String(method), [this, method] { drawingCalls.append(QLatin1String(method)); });
+            form->addCommand(QLatin1String(method),
+                             [this, method] { drawingCalls.append(QLatin1String(method)); });
         menus().DispatchCommand(QStringLiteral("miModeDraw"));
         return form;
     }

@@ -13,10 +13,9 @@ using namespace kvshelltest;
 
 namespace {
 
-// What clicking a tool of this part does, as the recorders see it: "method X" a command
-// method on the active form, "call X" a neighbour's call, "" nothing at all; a tool not
-// listed goes to the handler of a later part ("no handler" in the log) or, for the
-// menu-bar titles, nowhere.
+// What clicking a tool does, as the recorders see it: "method X" a command method on the
+// active form, "call X" a neighbour's call, "" nothing at all; a tool not listed (the
+// menu-bar titles, the programs and help) leaves the recorders alone.
 const QHash<QString, QStringList> &expectedOnDrawing() {
     static const QHash<QString, QStringList> table = [] {
         QHash<QString, QStringList> t;
@@ -96,7 +95,7 @@ const QHash<QString, QStringList> &expectedOnDrawing() {
                                   "miWorkorderView",
                                   "miWorkorderViewBoM"})
             nothing(quiet);
-        call("miModeDraw", "EnterDrawMode");
+        nothing("miModeDraw");
         // Programs with empty paths fail to start; help opens its own window.
         call("miUtilitiesReports", "ShowReportForm");
         method("miUtilitiesPortReconciliation", "miToolsBatchReconcile_Click");
@@ -106,14 +105,11 @@ const QHash<QString, QStringList> &expectedOnDrawing() {
     return table;
 }
 
-bool laterPart(const QString &tool) {
-    return tool.startsWith(QLatin1String("miDraw"), Qt::CaseInsensitive);
-}
-
-// The object commands of the Edit sub-menus have their own test (ObjectCommandsTest).
+// The object commands of the Edit sub-menus and the drawing tools have their own tests
+// (ObjectCommandsTest, DrawModeTest).
 bool objectCommand(const QString &tool) {
-    for (const char *prefix : {"miDevice", "miMedia", "miCollection", "miText", "miMarquee", "miScreen", "miScale",
-                               "miShape", "miOffpage", "miMorph"})
+    for (const char *prefix : {"miDevice", "miMedia", "miCollection", "miText", "miMarquee", "miScreen",
+                               "miScale", "miShape", "miOffpage", "miMorph", "miDraw"})
         if (tool.startsWith(QLatin1String(prefix), Qt::CaseInsensitive))
             return true;
     return false;
@@ -158,8 +154,7 @@ protected:
         for (const QString &m : formCalls)
             seen.append(QStringLiteral("method ") + m);
         for (const QString &c : neighbours.calls)
-            if (c != QLatin1String("LeaveDrawMode")) // the refresh keeps the drawing toolbar in step
-                seen.append(QStringLiteral("call ") + c);
+            seen.append(QStringLiteral("call ") + c);
         return seen;
     }
 };
@@ -186,12 +181,8 @@ TEST_F(MenuCommandsTest, EveryToolOfTheDrawingMenusAndToolbarReachesItsCommand) 
             const bool noViews = name.startsWith(QLatin1String("miWorkorderView"));
             EXPECT_EQ(logged(QStringLiteral("Error 438")), noViews) << log.join(u'\n').toStdString();
             const auto expected = expectedOnDrawing().constFind(name);
-            if (expected != expectedOnDrawing().constEnd()) {
-                EXPECT_EQ(outcome(drawingCalls), *expected);
-            } else {
-                EXPECT_EQ(outcome(drawingCalls), QStringList());
-                EXPECT_EQ(logged(QStringLiteral("no handler for the menu command ") + name), laterPart(name));
-            }
+            EXPECT_EQ(outcome(drawingCalls),
+                      expected != expectedOnDrawing().constEnd() ? *expected : QStringList());
         }
     }
 }

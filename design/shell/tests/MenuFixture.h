@@ -59,8 +59,6 @@ public:
     void ValidateConnections(SheetForm &, int kind) override {
         calls.append(QStringLiteral("ValidateConnections %1").arg(kind));
     }
-    void EnterDrawMode() override { calls.append(QStringLiteral("EnterDrawMode")); }
-    void LeaveDrawMode() override { calls.append(QStringLiteral("LeaveDrawMode")); }
     int deletedItemsCount() const override { return deleted; }
     int clipboardCount() const override { return clipboard; }
 

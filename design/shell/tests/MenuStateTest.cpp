@@ -153,12 +153,10 @@ TEST_F(MenuStateTest, TheEditMenuShowsTheGroupsOfTheTool) {
     EXPECT_TRUE(tool("mnuDesignEdit", "miScreenAddScale").visible());
     EXPECT_FALSE(tool("mnuDesignEdit", "miEditDraw").visible());
     EXPECT_FALSE(tool("mnuDesignEdit", "miEditMarquee").visible());
-    program->model.states.SetState(ST_META_DRAW);
-    menus().RefreshMenuState();
+    menus().DispatchCommand(QStringLiteral("miModeDraw"));
     EXPECT_TRUE(tool("mnuDesignEdit", "miEditDraw").visible());
     EXPECT_FALSE(tool("mnuDesignEdit", "miScreenBackground").visible());
-    // The drawing toolbar is hidden while the draw tool is current: draw mode is left.
-    EXPECT_TRUE(neighbours.calls.contains(QStringLiteral("LeaveDrawMode")));
+    EXPECT_TRUE(band("tbDrawingTools").visible());
 }
 
 } // namespace
