@@ -58,10 +58,12 @@ QString arrayName(const char *name, int index) {
 } // namespace
 
 dlgDrawStyles::dlgDrawStyles(DrawingValues &values, const controls::Control *currentShape, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_values(values) {
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      m_values(values) {
     setObjectName(QStringLiteral("dlgDrawStyles"));
     const QRectF frames[4] = {
-        {120, 120, 1800, 1980}, {120, 2220, 1800, 1980}, {2040, 120, 1800, 2520}, {3960, 120, 1020, 4080}};
+        {120, 120, 1800, 1980}, {120, 2220, 1800, 1980}, {2040, 120, 1800, 2520}, {4200, 120, 1020, 4080}};
     for (int i = 0; i < 4; ++i)
         Frame1[i] = kv::AddControl<QGroupBox>(this, qPrintable(arrayName("Frame1", i)), frames[i]);
     for (int i = 0; i < 5; ++i) {
