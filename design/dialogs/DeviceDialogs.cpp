@@ -2,6 +2,9 @@
 // size dialogs.
 #include "design/dialogs/DeviceDialogs.h"
 
+#include "design/dialogs/CombinedDeviceContents.h"
+#include "design/dialogs/frmAggList.h"
+#include "design/dialogs/frmAggOpts.h"
 #include "design/dialogs/frmChooseSize.h"
 #include "design/dialogs/frmClone.h"
 #include "design/dialogs/frmCollapse.h"
@@ -101,6 +104,35 @@ MultiSelectAnswer DeviceDialogs::MultiSelect(const QString &caption, const QList
 
 void DeviceDialogs::ChooseSize() {
     frmChooseSize form(m_sheets.model.shell, kv::DialogOwner());
+    showModal(form);
+}
+
+AggOptsAnswer DeviceDialogs::AggOpts(const QList<cScreenObject *> &selected) {
+    // Error 3001 reaches the caller before any dialog shows.
+    const AggOptsAnswer choices = PrimaryDeviceChoices(selected);
+    int itemsOnSheet = 0;
+    if (const frmChild *drawing = m_sheets.currentDrawingForm; drawing && drawing->SheetWindow)
+        itemsOnSheet = int(drawing->SheetWindow->ScreenObjects.Count());
+    frmAggOpts form(itemsOnSheet, kv::DialogOwner());
+    if (!choices.Text1.isEmpty())
+        form.Text1->setText(choices.Text1);
+    for (const AggOptsAnswer::Entry &entry : choices.List1) {
+        auto *row = new QListWidgetItem(entry.text, form.List1);
+        row->setData(Qt::UserRole, entry.ItemData);
+    }
+    form.List1->setCurrentRow(choices.ListIndex >= 0 ? choices.ListIndex : 0);
+    showModal(form);
+    AggOptsAnswer answer = choices;
+    answer.booResult = form.accepted && form.result() == QDialog::Accepted;
+    answer.Text1 = form.Text1->text();
+    answer.ListIndex = form.List1->currentRow();
+    return answer;
+}
+
+void DeviceDialogs::AggDevice(bool showUncombine, const std::shared_ptr<kvf::FrameworkAggregate> &aggregate) {
+    frmAggList form(m_sheets, kv::DialogOwner());
+    form.connOptionsLoaded = connOptionsLoaded;
+    form.setAggregate(showUncombine, aggregate);
     showModal(form);
 }
 

@@ -1,5 +1,6 @@
 // DeviceDialogs.h - the dialogs the drawing commands open over the selection or the
-// active device (clone, collection, conversion choice, sheet size) as the items, sheets
+// active device (clone, collection, conversion choice, sheet size, combined devices) as
+// the items, sheets
 // and canvas call them: each is shown modally over the main window and answers what its
 // caller reads afterwards.
 #pragma once
@@ -23,6 +24,12 @@ public:
     QImage CollapseIcon(int index) const;
     MultiSelectAnswer MultiSelect(const QString &caption, const QList<MultiSelectEntry> &devices);
     void ChooseSize();
+    AggOptsAnswer AggOpts(const QList<cScreenObject *> &selected);
+    void AggDevice(bool showUncombine, const std::shared_ptr<kvf::FrameworkAggregate> &aggregate);
+
+    // Whether the connection dialog is loaded; the contents dialog of a combined device
+    // offers no internal connection meanwhile.
+    std::function<bool()> connOptionsLoaded;
 
     void setModalRunner(ModalRunner runner) { m_runModal = std::move(runner); }
 

@@ -1,6 +1,7 @@
 // frmConnOptions.cpp - the controls of the port-choice dialog and its buttons.
 #include "design/dialogs/frmConnOptions.h"
 
+#include "design/dialogs/frmAggList.h"
 #include "design/model/ItemActual.h"
 #include "design/model/ModelContext.h"
 #include "design/model/ShellServices.h"
@@ -157,7 +158,8 @@ void frmConnOptions::showState() {
     Command1[0]->setEnabled(l.acceptEnabled);
     // The members of a group start alike: no configuring, no options, no whiteboard.
     Command2->setVisible(!l.groupStartLayout);
-    Command2->setEnabled(l.configureEnabled && !m_model.states.booWaitIcon);
+    // A combined device's contents dialog, while it is open, owns the device's configuration.
+    Command2->setEnabled(l.configureEnabled && !m_model.states.booWaitIcon && !frmAggList::loaded());
     Frame2->setVisible(!l.groupStartLayout);
     Frame3->setVisible(l.showAlternatives && !l.groupStartLayout);
     Command1[3]->setEnabled(!l.groupStartLayout);

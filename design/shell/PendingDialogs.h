@@ -16,7 +16,8 @@ class PendingDialogs : public ObjectDialogs {
 public:
     ConnectionChoice *connections = nullptr; // frmConnOptions
     LabelDialogs *labels = nullptr;          // frmLayout, frmMediaLayout, frmTxtEdit
-    DeviceDialogs *devices = nullptr;        // frmClone, frmCollapse, frmMultiSelect, frmChooseSize
+    DeviceDialogs *devices = nullptr;        // frmClone, frmCollapse, frmMultiSelect, frmChooseSize,
+                                             // frmAggOpts, frmAggList
 
     std::shared_ptr<kvf::FrameworkPort> DisplayStart(ItemActual &dvc, vb::Integer type, vb::Integer subtype,
                                                      bool neverShow) override {
@@ -32,8 +33,13 @@ public:
         if (connections)
             connections->UnloadConnOptions();
     }
-    void AggDevice(bool, const std::shared_ptr<kvf::FrameworkAggregate> &) override {}
-    AggOptsAnswer AggOpts(const QList<cScreenObject *> &) override { return {}; }
+    void AggDevice(bool showUncombine, const std::shared_ptr<kvf::FrameworkAggregate> &aggregate) override {
+        if (devices)
+            devices->AggDevice(showUncombine, aggregate);
+    }
+    AggOptsAnswer AggOpts(const QList<cScreenObject *> &selected) override {
+        return devices ? devices->AggOpts(selected) : AggOptsAnswer{};
+    }
     int HowMany(controls::Control &control) override { return devices ? devices->HowMany(control) : 0; }
     CollapseAnswer Collapse(const QString &caption) override {
         return devices ? devices->Collapse(caption) : CollapseAnswer{};

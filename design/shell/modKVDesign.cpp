@@ -46,6 +46,7 @@ modKVDesign::modKVDesign()
     pendingDialogs.connections = &connectionChoice;
     pendingDialogs.labels = &labelDialogs;
     pendingDialogs.devices = &deviceDialogs;
+    deviceDialogs.connOptionsLoaded = [this] { return connectionChoice.form() != nullptr; };
     framework.setAutoSaveHandler(&autoSave);
     menus.neighbours = &m_menuNeighbours;
     canvas.protocols = &toolWindows.protocols;

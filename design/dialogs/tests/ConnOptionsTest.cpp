@@ -2,6 +2,7 @@
 // names: accepting defaults on and off, whiteboard, alternative media, Cancel, and the
 // group start.
 #include "design/dialogs/ConnectionChoice.h"
+#include "design/dialogs/frmAggList.h"
 #include "design/dialogs/frmConnOptions.h"
 #include "design/dialogs/tests/DialogsFixture.h"
 #include "design/model/KVXMDPub.h"
@@ -10,12 +11,14 @@
 #include "design/model/fakes/FakeDialogs.h"
 #include "design/model/fakes/RecordingShell.h"
 #include "design/model/fakes/RecordingStates.h"
+#include "design/sheet/SheetContext.h"
 #include "foundation/Settings.h"
 #include "foundation/modResource.h"
 #include "platform/rules/RuleEngine.h"
 
 #include <QGroupBox>
 #include <QListWidget>
+#include <QPushButton>
 
 namespace kvdialogstest {
 namespace {
@@ -119,6 +122,28 @@ TEST_F(ConnOptionsTest, TheButtonsOfTheDialog) {
     // In whiteboard mode no dialog is shown and the framework is not asked.
     EXPECT_EQ(choice.DisplayStart(*surrogate, 8, 0, false)->PortKind(), kvf::portNewGrey);
     EXPECT_EQ(shown, int(std::size(cases)));
+}
+
+TEST_F(ConnOptionsTest, ConfigureDeviceWaitsWhileACombinedDevicesContentsAreOpen) {
+    kv::settings().booAcceptDefaults = false;
+    SheetContext sheets(model, kvf::KVFramework::instance());
+    std::optional<bool> configurable;
+    script = [&](frmConnOptions &f) {
+        configurable = control<QPushButton>(f, QStringLiteral("Command2"))->isEnabled();
+        click(f, QStringLiteral("Command1_1"));
+    };
+    choice.DisplayStart(*surrogate, 2, 2, false);
+    choice.UnloadConnOptions();
+    EXPECT_EQ(configurable, true);
+    {
+        frmAggList contents(sheets);
+        choice.DisplayStart(*surrogate, 2, 2, false);
+        choice.UnloadConnOptions();
+        EXPECT_EQ(configurable, false);
+    }
+    choice.DisplayStart(*surrogate, 2, 2, false);
+    choice.UnloadConnOptions();
+    EXPECT_EQ(configurable, true);
 }
 
 TEST_F(ConnOptionsTest, AlternativeMediaChangeTheMediaOfTheConnection) {

@@ -1,12 +1,13 @@
 // TryDeviceDialogs.cpp - opens one of the dialogs over the selection on a small design, to
 // look at it in a real X window (tools' try-window), not a test:
-//   kv_try_device_dialogs clone|collapse|convert|size
+//   kv_try_device_dialogs clone|collapse|convert|size|combine|contents
 // The program ends when the dialog closes.
 #include "design/dialogs/DeviceDialogs.h"
 #include "design/model/KVXMDPub.h"
 #include "design/model/ModelContext.h"
 #include "design/model/cPropertyName.h"
 #include "design/model/cScreenObject.h"
+#include "design/model/cSurrogateAggie.h"
 #include "design/model/fakes/FakeDialogs.h"
 #include "design/model/fakes/RecordingShell.h"
 #include "design/model/fakes/RecordingStates.h"
@@ -61,6 +62,21 @@ int main(int argc, char **argv) {
     shell.activeForm = top->DesignForm();
 
     DeviceDialogs dialogs(sheets);
+    if (which == QLatin1String("combine") || which == QLatin1String("contents")) {
+        cScreenObject *b = top->AddNewDevice(QStringLiteral("CRV"), QStringLiteral("CRV-R200"), 5000, 2500);
+        if (!b)
+            return 1;
+        top->intAddToSelectedItems(a, true);
+        top->intAddToSelectedItems(b, false, true);
+        AggOptsAnswer answer = dialogs.AggOpts(top->SelectedItems.values());
+        if (which == QLatin1String("combine"))
+            return 0;
+        answer.booResult = true;
+        top->CreateAggieFromSelected(answer);
+        auto *combined = dynamic_cast<cSurrogateAggie *>(top->objActiveItem()->objActual());
+        dialogs.AggDevice(true, combined->KFWDevice());
+        return 0;
+    }
     if (which == QLatin1String("clone"))
         return dialogs.HowMany(*a->Control()) >= 0 ? 0 : 1;
     if (which == QLatin1String("collapse"))
