@@ -1,6 +1,8 @@
 // frmAggOpts.cpp - the Create Combined Device dialog.
 #include "design/dialogs/frmAggOpts.h"
 
+#include "design/dialogs/NameTyping.h"
+
 #include "foundation/Fonts.h"
 #include "foundation/FormKit.h"
 #include "foundation/FormPosition.h"
@@ -99,15 +101,13 @@ void frmAggOpts::Command1_Click(int Index) {
 bool frmAggOpts::eventFilter(QObject *watched, QEvent *event) {
     if (watched == Text1) {
         if (event->type() == QEvent::KeyPress) {
-            const auto *key = static_cast<QKeyEvent *>(event);
-            if (key->key() != Qt::Key_Backspace && !key->text().isEmpty() && key->text().at(0).isPrint() &&
-                Text1->text().size() > kLongestIdentifier) {
+            if (RefusedAsTooLong(*Text1, *static_cast<QKeyEvent *>(event), kLongestIdentifier)) {
                 if (Beep)
                     Beep();
                 return true;
             }
         } else if (event->type() == QEvent::FocusIn) {
-            QTimer::singleShot(0, Text1, [this] { Text1->selectAll(); });
+            SelectAllOnEntry(Text1);
         }
     }
     return QDialog::eventFilter(watched, event);

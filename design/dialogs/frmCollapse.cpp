@@ -2,6 +2,8 @@
 // Accept only with a name.
 #include "design/dialogs/frmCollapse.h"
 
+#include "design/dialogs/NameTyping.h"
+
 #include "design/model/frmExtraResources.h"
 #include "foundation/Fonts.h"
 #include "foundation/FormKit.h"
@@ -199,20 +201,17 @@ bool frmCollapse::eventFilter(QObject *watched, QEvent *event) {
             kv::RunTraced({u"FRMCOLLAPSE", u"+Form_KeyDown"}, [&] { used = arrowKey(key->key()); });
             if (used)
                 return true;
-        } else if (watched != Text1_2 && key->key() != Qt::Key_Backspace && !key->text().isEmpty() &&
-                   key->text().at(0).isPrint()) {
-            const auto *box = static_cast<QLineEdit *>(watched);
-            if (box->text().size() > kLongestName) {
-                if (Beep)
-                    Beep();
-                return true;
-            }
+        } else if (watched != Text1_2 &&
+                   RefusedAsTooLong(*static_cast<QLineEdit *>(watched), *key, kLongestName)) {
+            if (Beep)
+                Beep();
+            return true;
         }
         break;
     }
     case QEvent::FocusIn:
         if (auto *line = qobject_cast<QLineEdit *>(watched))
-            QTimer::singleShot(0, line, [line] { line->selectAll(); });
+            SelectAllOnEntry(line);
         else if (watched == Text1_2)
             QTimer::singleShot(0, Text1_2, [this] { Text1_2->selectAll(); });
         break;
