@@ -26,6 +26,7 @@
 #include "design/sheet/cSheetWindow.h"
 #include "design/sheet/frmChild.h"
 #include "foundation/modResource.h"
+#include "platform/controls/KeyCodes.h"
 #include "platform/controls/Overlay.h"
 #include "platform/controls/TwipsView.h"
 #include "platform/controls/ViewPort.h"
@@ -64,70 +65,6 @@ void CanvasContext::attach() {
         new MediaCommands(form, *this);
     });
 }
-
-namespace {
-
-// The key code of a key as the language numbers them; 0 for a key it has none for.
-int vbKeyCode(const QKeyEvent &event) {
-    const bool keypad = event.modifiers() & Qt::KeypadModifier;
-    const int key = event.key();
-    if (key >= Qt::Key_A && key <= Qt::Key_Z)
-        return 'A' + (key - Qt::Key_A);
-    if (key >= Qt::Key_0 && key <= Qt::Key_9)
-        return keypad ? 96 + (key - Qt::Key_0) : '0' + (key - Qt::Key_0);
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F16)
-        return 112 + (key - Qt::Key_F1);
-    switch (key) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return 9;
-    case Qt::Key_Backspace:
-        return 8;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return 13;
-    case Qt::Key_Escape:
-        return 27;
-    case Qt::Key_Space:
-        return 32;
-    case Qt::Key_PageUp:
-        return 33;
-    case Qt::Key_PageDown:
-        return 34;
-    case Qt::Key_End:
-        return 35;
-    case Qt::Key_Home:
-        return 36;
-    case Qt::Key_Left:
-        return 37;
-    case Qt::Key_Up:
-        return 38;
-    case Qt::Key_Right:
-        return 39;
-    case Qt::Key_Down:
-        return 40;
-    case Qt::Key_Insert:
-        return 45;
-    case Qt::Key_Delete:
-        return 46;
-    case Qt::Key_Plus:
-        return keypad ? 107 : 187;
-    case Qt::Key_Minus:
-        return keypad ? 109 : 189;
-    default:
-        return 0;
-    }
-}
-
-// The shift bits of a key event; Shift+Tab arrives as Backtab, with or without Shift.
-int vbShiftOf(const QKeyEvent &event) {
-    int shift = controls::shiftOf(event.modifiers());
-    if (event.key() == Qt::Key_Backtab)
-        shift |= controls::vbShiftMask;
-    return shift;
-}
-
-} // namespace
 
 SheetGestures::SheetGestures(frmChild &form, CanvasContext &canvas)
     : QObject(&form), m_form(form), m_canvas(canvas),
@@ -184,14 +121,14 @@ bool SheetGestures::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
         return QObject::eventFilter(watched, event);
     const auto &key = static_cast<const QKeyEvent &>(*event);
-    const int code = vbKeyCode(key);
+    const int code = controls::vbKeyCode(key);
     if (code == 0)
         return false;
     if (event->type() == QEvent::KeyPress) {
-        Form_KeyDown(code, vbShiftOf(key));
+        Form_KeyDown(code, controls::vbShiftOf(key));
     } else {
-        Form_KeyUp(code, vbShiftOf(key));
-        picWorkarea_KeyUp(code, vbShiftOf(key));
+        Form_KeyUp(code, controls::vbShiftOf(key));
+        picWorkarea_KeyUp(code, controls::vbShiftOf(key));
     }
     // The form has taken the key: it neither scrolls the view nor moves the focus, nor
     // reaches the form a second time.

@@ -12,9 +12,14 @@ namespace kvdesign {
 SpreadsheetView *GridForms::NewSpreadsheetForm(cSheetWindow &window) {
     SheetContext &context = window.context();
     auto *form = new frmGrid(context, services);
-    if (context.mdiArea)
-        context.mdiArea->addSubWindow(form)->hide();
-    else
+    if (context.mdiArea) {
+        QMdiSubWindow *sub = context.mdiArea->addSubWindow(form);
+        QObject::connect(sub, &QMdiSubWindow::windowStateChanged, form,
+                         [form](Qt::WindowStates, Qt::WindowStates now) {
+                             form->activationChanged(now.testFlag(Qt::WindowActive));
+                         });
+        sub->hide();
+    } else
         form->hide();
     return form;
 }

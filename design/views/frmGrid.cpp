@@ -1,6 +1,7 @@
 // frmGrid.cpp - the spreadsheet form: its controls, layout, tabs and loading notice.
 #include "design/views/frmGrid.h"
 
+#include "design/model/ObjectDialogs.h"
 #include "design/model/ShellServices.h"
 #include "design/model/States.h"
 #include "design/sheet/FormWindows.h"
@@ -113,6 +114,8 @@ frmGrid::frmGrid(SheetContext &context, GridFormServices services, QWidget *pare
             if (g == intCurGrid())
                 enterCell(g);
         });
+
+    connectCommands();
 
     kv::RunTraced({u"FRMGRID", u"+Form_Load"}, [this] { Form_Load(); });
 }
@@ -279,6 +282,7 @@ void frmGrid::Able_NotesWindow(bool enabled) {
 }
 
 void frmGrid::unloadFromCode() {
+    Form_Unload();
     Timer1->stop();
     m_fill->setSheetWindow(nullptr);
     m_fill->stopPortLoad();
@@ -305,40 +309,13 @@ void frmGrid::Form_QueryUnload(QCloseEvent &event) {
         return;
     }
     m_fill->stopPortLoad();
+    ObjectDialogs &dialogs = m_context.model.dialogs;
+    if (dialogs.booValidationLoaded())
+        dialogs.UnloadErrorDisplay();
     if (m_context.model.states.st_state == ST_Draw)
         m_context.model.states.SetState(ST_Select);
     event.ignore();
     miViewSpreadsheet_Click();
-}
-
-namespace {
-// The command methods of this form that the menus call by name.
-const QLatin1String kViewSpreadsheet("miViewSpreadsheet_Click");
-} // namespace
-
-bool frmGrid::hasCommand(const QString &name) const {
-    return name.compare(kViewSpreadsheet, Qt::CaseInsensitive) == 0;
-}
-
-void frmGrid::CallCommand(const QString &name) {
-    if (!hasCommand(name))
-        vb::raise(vb::Err::NoSuchMember, name);
-    miViewSpreadsheet_Click();
-}
-
-// Back to the drawing of the same window.
-void frmGrid::miViewSpreadsheet_Click() {
-    KV_TRACE(u"FRMGRID", u"-miViewSpreadsheet_Click");
-    if (cSheetWindow *window = SheetWindow(); window && window->ActiveState() == asSpreadSheet)
-        window->SwitchState();
-}
-
-int frmGrid::SelectionCount() const {
-    const int g = intCurGrid();
-    if (g < 0 || Grid1[size_t(g)]->rows() <= 1 || Grid1[size_t(g)]->row() < 1)
-        return 0;
-    const controls::GridModel &m = Grid1[size_t(g)]->gridModel();
-    return m.selectionBottom() - m.selectionTop() + 1;
 }
 
 // --- SpreadsheetUi

@@ -35,6 +35,13 @@ struct GridFormServices {
     std::function<std::unique_ptr<controls::Timer>()> newTimer; // controls::makeQtTimer
     std::function<void()> letEventsRun;                         // QCoreApplication::processEvents
     QPixmap lockPicture;                                        // the main window's
+    // Starts the drag of a grid whose column is being moved; Grid::beginDrag.
+    std::function<void(controls::Grid &, const QPixmap &)> beginColumnDrag;
+    // The print dialogs and the printing of a window's tables into the preview; until the
+    // program gives them, the commands do nothing but return to the base state.
+    std::function<void()> showPrintChoice;
+    std::function<void()> showPageSetup;
+    std::function<void(cSheetWindow &, bool toPrinter)> PrintGrid;
 };
 
 class frmGrid : public QWidget, public SheetForm, public SpreadsheetView, private SpreadsheetUi {
@@ -66,7 +73,36 @@ public:
     void PopulateMedias() { m_fill->PopulateMedias(); }
     void PopulatePorts(bool background) { m_fill->PopulatePorts(background); }
     int intCurGrid() const override;
+
+    // The command methods the menus call by name (CallCommand).
+    void miFileSave_Click();
+    void miFileSaveAs_Click();
+    void miFileClose_Click();
+    void miFilePrint_Click();
+    void miFilePrintPreview_Click();
+    void miFilePageSetup_Click();
+    void miFileNewCollection_Click();
+    void miFileImportSheet_Click() {}
+    void miEditUndo_Click() {}
+    void miViewFilterVisibleDevices_Click() {}
+    void miEditSelectAll_Click();
+    void miEditCopy_Click();
+    void miEditCopyEntireTable_Click();
+    void miViewSort_Click();
     void miViewSpreadsheet_Click();
+
+    // The window's events besides Qt's own; the MDI window reports its activation.
+    void activationChanged(bool active);
+    void Form_Deactivate();
+    void Form_Unload();
+    void Form_KeyDown(int &KeyCode, int Shift);
+    void Form_KeyUp(int KeyCode, int Shift);
+    void Command1_Click();
+    // A double-click on grid g: a whole column selected sorts by it.
+    void Grid1_DblClick(int g);
+    void Grid1_UserResized(int g);
+    void Grid1_MouseDown(int g, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint position);
+    void Grid1_DragDrop(int g, QPoint position);
 
     // The fill and its port-load state, for the commands and the tests.
     SpreadsheetFill &fill() { return *m_fill; }
@@ -87,6 +123,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -101,6 +138,11 @@ private:
     void enterCell(int g);
     void Able_NotesWindow(bool enabled);
     void Form_QueryUnload(QCloseEvent &event);
+    void connectCommands();
+    void showStatus(int textId);
+    // Grid g has rows below its heading.
+    bool hasTable(int g) const;
+    void copyRange(const controls::Grid &grid, int row1, int column1, int row2, int column2);
 
     // --- SpreadsheetUi
     void letEventsRun() override;
@@ -120,6 +162,7 @@ private:
     std::unique_ptr<SpreadsheetFill> m_fill; // over the grids, made after them
     bool m_blink = false;
     bool m_unloadPending = false;
+    bool m_active = false;
     QPointer<QWidget> m_windowToDelete; // the form's MDI window, or the form
 };
 

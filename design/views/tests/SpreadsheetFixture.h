@@ -62,6 +62,11 @@ protected:
             if (duringEvents)
                 duringEvents();
         };
+        // A real drag would wait for the mouse.
+        services.beginColumnDrag = [this](controls::Grid &g, const QPixmap &icon) {
+            if (onColumnDrag)
+                onColumnDrag(g, icon);
+        };
         grid = new frmGrid(sheets, std::move(services));
         grid->setAttribute(Qt::WA_DontShowOnScreen);
         grid->resize(900, 600);
@@ -69,6 +74,7 @@ protected:
     }
     void TearDown() override {
         duringEvents = nullptr;
+        onColumnDrag = nullptr;
         delete grid.data();
         MediaTest::TearDown();
         // The designs close before the fixture goes; their items' makers with them.
@@ -143,6 +149,7 @@ protected:
     int timerStarts = 0;
     int eventRuns = 0;
     std::function<void()> duringEvents;
+    std::function<void(controls::Grid &, const QPixmap &)> onColumnDrag;
 
     cScreenObject *hubA = nullptr, *hubB = nullptr, *blank = nullptr;
     std::shared_ptr<cSheetWindow> lab;

@@ -94,6 +94,38 @@ TEST_F(GridSwitchTest, TheCloseBoxSwitchesBackAndKeepsTheForm) {
     EXPECT_EQ(gridOf(*top), grid.data());
 }
 
+TEST_F(GridSwitchTest, FileCloseLeavesTheDesignOpenAndShowsTheDrawing) {
+    deviceOn(*top, "CRV-H824", QStringLiteral("hub A"), 3000, 1500);
+    top->SwitchState();
+    QPointer<frmGrid> grid = gridOf(*top);
+    ASSERT_FALSE(grid.isNull());
+    grid->CallCommand(QStringLiteral("miFileClose_Click"));
+    settle();
+    ASSERT_FALSE(grid.isNull());
+    EXPECT_EQ(top->ActiveState(), asDesignSheet);
+    EXPECT_FALSE(grid->parentWidget()->isVisible());
+    EXPECT_EQ(sheets.DesignSheets.Count(), 1);
+}
+
+TEST_F(GridSwitchTest, TheMdiWindowsActivationReachesTheForm) {
+    deviceOn(*top, "CRV-H824", QStringLiteral("hub A"), 3000, 1500);
+    top->SwitchState();
+    frmGrid *grid = gridOf(*top);
+    ASSERT_NE(grid, nullptr);
+    auto *mdiWindow = qobject_cast<QMdiSubWindow *>(grid->parentWidget());
+    ASSERT_NE(mdiWindow, nullptr);
+    sheets.sheetNotes = &sheetNotes;
+    auto other = design->NewWindow(0);
+    area.setActiveSubWindow(mdiWindow);
+    settle();
+    shell.calls.clear();
+    toolCalls.clear();
+    area.setActiveSubWindow(other->DesignForm()->subWindow());
+    settle();
+    EXPECT_EQ(shell.callsTo(QStringLiteral("SetMenusForNoSheet")).size(), 1);
+    EXPECT_TRUE(toolCalls.contains(QStringLiteral("Notes.Caption: ") + kv::GetResString(2475)));
+}
+
 TEST_F(GridSwitchTest, TheFormGoesWithItsWindowEvenDuringAPortLoad) {
     std::shared_ptr<cSheetWindow> lab = addCollectionWindow(*top, QStringLiteral("Lab"), 1000, 6000);
     deviceOn(*lab, "CRV-H824", QStringLiteral("in lab"), 3000, 1500);
