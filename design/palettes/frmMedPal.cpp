@@ -85,17 +85,6 @@ MediaSample mediaSampleOf(int code) {
     return sample;
 }
 
-frmPalMenu::frmPalMenu(QWidget *parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("frmPalMenu"));
-    hide();
-    mnuMediaSubPop = new QMenu(this);
-    mnuMediaSubPop->setObjectName(QStringLiteral("mnuMediaSubPop"));
-    QAction *item = mnuMediaSubPop->addAction(kv::LoadResText(3699));
-    item->setObjectName(QStringLiteral("mnuMediaSubType_0"));
-    item->setVisible(false);
-    mnuMediaSubType.append(item);
-}
-
 frmMedPal::frmMedPal(ModelContext &model, frmPalMenu &menus, MedPalServices services, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), m_model(model), m_menus(menus),
       m_services(std::move(services)) {

@@ -6,6 +6,7 @@
 
 #include "design/palettes/HelperEntry.h"
 #include "design/palettes/HelperForm.h"
+#include "design/palettes/frmPalMenu.h"
 
 #include <QMenu>
 #include <QVector>
@@ -28,17 +29,6 @@ struct MediaSample {
     int width = 1;
 };
 MediaSample mediaSampleOf(int lineStyle);
-
-// The hidden form that holds the palettes' pop-up menus; the media palette's is
-// mnuMediaSubPop, whose item 0 is the template of mnuMediaSubType.
-class frmPalMenu : public QWidget {
-public:
-    explicit frmPalMenu(QWidget *parent = nullptr);
-    QMenu *mnuMediaSubPop;
-    // mnuMediaSubType(index); item 0 is never shown.
-    QList<QAction *> mnuMediaSubType;
-    QWidget *host = nullptr; // the palette the menu was opened for
-};
 
 struct MedPalServices {
     std::function<void(const QString &)> showStatus;

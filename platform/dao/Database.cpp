@@ -54,6 +54,10 @@ std::shared_ptr<Connection> Database::conn() const {
 QString Database::Name() const {
     return conn()->path();
 }
+QString Database::Version() const {
+    Statement q(conn(), QStringLiteral("PRAGMA user_version"));
+    return QStringLiteral("%1.0").arg(q.step() ? q.int64(0) : 0);
+}
 bool Database::isReadOnly() const {
     return conn()->readOnly();
 }

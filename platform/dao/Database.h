@@ -22,6 +22,9 @@ public:
     QString Name() const; // the file's path
     bool isReadOnly() const;
     bool isExclusive() const { return m_exclusive; }
+    // The format version the file declares, as the engine gave it ("2.0"): its header's
+    // user version as a major number; "0.0" for a file that declares none.
+    QString Version() const;
     // Ends the database and every recordset opened on it; a closed one may be closed again.
     void Close();
 

@@ -240,6 +240,8 @@ FileFormat classifyDatabase(const dao::ConnectionPtr &db) {
         format.kind = FileKind::Version2Sheet;
     else if (hasTable(db, "chassisObjects") && hasTable(db, "card_template"))
         format.kind = FileKind::DeviceDatabase;
+    else if (hasTable(db, "ChassisObjects") && hasTable(db, "pictures"))
+        format.kind = FileKind::Version2Palette;
     return format;
 }
 

@@ -58,6 +58,7 @@ enum class FileKind {
     Sheet,          // a sheet of this format or an older one of ours
     LaterFormat,    // a sheet written by a later format version
     Version2Sheet,  // the Jet-era layout (designObjectList, sheetData)
+    Version2Palette, // the Jet-era palette: its devices in ChassisObjects, pictures beside them
     DeviceDatabase, // chassisObjects and card_template without a sheet header
     Foreign,        // some other SQLite database
 };

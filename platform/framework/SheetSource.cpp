@@ -49,6 +49,9 @@ SheetSource::SheetSource(const QString &path) : m_path(path) {
     case FileKind::Version2Sheet:
         raiseFramework(errVersion2Sheet,
                        QStringLiteral("The file %1 is a version 2 design sheet.").arg(path));
+    case FileKind::Version2Palette:
+        raiseFramework(errVersion2Sheet,
+                       QStringLiteral("The file %1 is a version 2 device palette.").arg(path));
     case FileKind::DeviceDatabase:
         raiseFramework(errNotASheet,
                        QStringLiteral("The file %1 is a device database, not a design sheet.").arg(path));

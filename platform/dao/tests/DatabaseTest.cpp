@@ -177,3 +177,11 @@ TEST_F(DatabaseTest, DatesAreStoredAsOleDayNumbers) {
         db.OpenRecordset("SELECT * FROM parts WHERE added > ?", dbOpenSnapshot, {QDate(1999, 3, 1)});
     EXPECT_EQ(later.RecordCount(), 1);
 }
+
+TEST_F(DatabaseTest, TheVersionIsTheOneTheFileDeclares) {
+    EXPECT_EQ(db.Version(), QStringLiteral("0.0"));
+    db.Execute(QStringLiteral("PRAGMA user_version = 2"));
+    EXPECT_EQ(db.Version(), QStringLiteral("2.0"));
+    db.Close();
+    EXPECT_EQ(OpenDatabase(path, false, true).Version(), QStringLiteral("2.0"));
+}

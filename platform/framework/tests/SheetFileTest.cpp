@@ -53,6 +53,8 @@ TEST_F(SheetFile, BadFilesAreRefusedWithClearErrors) {
                                                 "CREATE TABLE card_template (CardID INTEGER PRIMARY KEY);");
     kvftest::makeDatabase(file("old.kds"), "CREATE TABLE designObjectList (ObjectID INTEGER);"
                                            "CREATE TABLE sheetData (DimensionX INTEGER);");
+    kvftest::makeDatabase(file("old.kdp"), "CREATE TABLE ChassisObjects (ChassisID INTEGER PRIMARY KEY);"
+                                           "CREATE TABLE pictures (PictureID INTEGER PRIMARY KEY);");
     kvftest::makeDatabase(file("other.db"), "CREATE TABLE people (name TEXT);");
     kvftest::makeDatabase(file("later.kds"), "PRAGMA application_id = 1263944787; PRAGMA user_version = 9;"
                                              "CREATE TABLE future (x);");
@@ -73,6 +75,7 @@ TEST_F(SheetFile, BadFilesAreRefusedWithClearErrors) {
         {write("header.kds", good.left(100)), 321, "damaged"},
         {file("template.kdt"), 321, "device database"},
         {file("old.kds"), 5, "version 2"},
+        {file("old.kdp"), 5, "version 2 device palette"},
         {file("other.db"), 321, "not a design sheet"},
         {file("later.kds"), 321, "later version"},
         {file("borrowed.kds"), 321, "cannot hold"}, // a foreign table in the place of its own

@@ -1,0 +1,289 @@
+// Opening palette files: this format read back as it was saved, files that cannot be
+// opened, files another palette shows, and palettes of the older format.
+#include "design/model/cItemPicture.h"
+#include "design/model/cSurrogateAggie.h"
+#include "design/model/cSurrogateDevice.h"
+#include "design/palettes/tests/PaletteFixture.h"
+#include "foundation/modResource.h"
+#include "platform/dao/Sqlite.h"
+#include "testing/TestFiles.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+
+namespace kvpalettetest {
+namespace {
+
+// Reads an older palette's rows as the reader of older sheets will: a device from the
+// row of the device database that the test put into the row, named as the row says.
+class FakeVer2Reader : public Ver2DeviceReader {
+public:
+    kvf::DevicePtr GetVer2Device(kvf::KFWDevices &devices, const QVariantMap &row) override {
+        rows.append(row);
+        kvf::DevicePtr device = devices.CreateFromRowId(row.value(QStringLiteral("SourceRow")).toLongLong());
+        device->SetMember(QStringLiteral("deviceIdentifier"), row.value(QStringLiteral("DeviceID")));
+        return device;
+    }
+    QList<QVariantMap> rows;
+};
+
+QByteArray pngOf(QColor colour) {
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+class PaletteLoadTest : public PaletteTest {
+protected:
+    // A saved palette of three devices from rows 1 to 3, the second moved off the grid.
+    QString savedPalette(const QString &name) {
+        ShownPalette &p = newPalette();
+        for (vb::Long row = 1; row <= 3; ++row)
+            EXPECT_NE(p.palette.CreateDeviceFromDBRow(row), nullptr);
+        p.palette.ScreenObjects.Item(2)->Move({1000, 700});
+        const QString file = run.path(QStringLiteral("palettes/") + name);
+        EXPECT_TRUE(p.palette.SaveAs(file));
+        p.palette.clear_DesignSheet();
+        return file;
+    }
+
+    // An older palette: rows of ChassisObjects naming a device database row and a
+    // picture of the file's own table.
+    QString olderPalette(const QString &name, int declaredVersion) {
+        const QString file = run.path(QStringLiteral("palettes/") + name);
+        const dao::ConnectionPtr db = dao::openConnection(file, false, true);
+        db->execute(QStringLiteral(
+            "CREATE TABLE ChassisObjects (ChassisID INTEGER PRIMARY KEY, DeviceID TEXT, SourceRow INTEGER, "
+            "DisplayIcon INTEGER);"
+            "CREATE TABLE pictures (PictureID INTEGER PRIMARY KEY, Picture BLOB);"
+            "INSERT INTO ChassisObjects (DeviceID, SourceRow, DisplayIcon) VALUES ('old hub', 1, 7), "
+            "('old router', 2, 7), ('old server', 3, 8);"));
+        for (const auto &[id, colour] : {std::pair{7, QColor(Qt::red)}, std::pair{8, QColor(Qt::blue)}}) {
+            dao::Statement insert(db, QStringLiteral("INSERT INTO pictures (PictureID, Picture) VALUES (?, ?)"));
+            insert.bind(1, id).bind(2, pngOf(colour));
+            insert.run();
+        }
+        db->execute(QStringLiteral("PRAGMA user_version = %1").arg(declaredVersion));
+        return file;
+    }
+};
+
+TEST_F(PaletteLoadTest, APaletteReadsBackAsItWasSavedAndSavesInPlace) {
+    const QString file = savedPalette(QStringLiteral("three.kdp"));
+    ShownPalette &p = emptyWindow();
+    ASSERT_TRUE(p.palette.LoadPalette(file));
+    EXPECT_EQ(p.palette.strFileName(), file);
+    EXPECT_EQ(p.surface.caption, QStringLiteral("three.kdp"));
+    EXPECT_FALSE(p.palette.booForceSaveAs);
+    EXPECT_EQ(kv::settings().strRecentPalettes[0], file);
+    ASSERT_EQ(p.palette.ScreenObjects.Count(), 3);
+    EXPECT_EQ(slotOf(*p.palette.ScreenObjects.Item(1)), 0);
+    EXPECT_EQ(p.palette.ScreenObjects.Item(2)->Left(), 1000) << "a stored place is kept, even off the grid";
+    EXPECT_EQ(p.palette.ScreenObjects.Item(2)->Top(), 700);
+    EXPECT_EQ(slotOf(*p.palette.ScreenObjects.Item(3)), 2);
+    for (const auto &item : p.palette.ScreenObjects) {
+        EXPECT_EQ(item->Labels.Count(), 2);
+        EXPECT_FALSE(item->ItemPicture()->Picture().isNull());
+    }
+    EXPECT_FALSE(p.palette.sheet()->DirtySinceCheckpoint());
+    EXPECT_FALSE(p.palette.booCheck_Save(true)) << "an unchanged palette closes without a question";
+    EXPECT_TRUE(answers.asked().isEmpty());
+    EXPECT_TRUE(shell.calls.contains(QStringLiteral("ShowStatusMessage: Device palette being loaded.")));
+    EXPECT_EQ(shell.callsTo(QStringLiteral("ShowProgress")).last(), QStringLiteral("ShowProgress: 0"));
+}
+
+TEST_F(PaletteLoadTest, DevicesInsideACombinedDeviceUseUpTheirSlot) {
+    ShownPalette &p = newPalette();
+    kvf::AggregatePtr aggregate = p.palette.KFWAggies().Create();
+    kvf::DevicePtr member = p.palette.KFWDevices().CreateFromRowId(1);
+    aggregate->AddObject(member);
+    aggregate->SetProperty(QStringLiteral("PrimaryDevice"), QString::number(member->ID()));
+    p.palette.KFWDevices().CreateFromRowId(2); // no place stored: it goes by its count
+    const QString file = run.path(QStringLiteral("combined.kdp"));
+    ASSERT_TRUE(p.palette.SaveAs(file));
+    p.palette.clear_DesignSheet();
+
+    ShownPalette &q = emptyWindow();
+    ASSERT_TRUE(q.palette.LoadPalette(file));
+    ASSERT_EQ(q.palette.ScreenObjects.Count(), 2);
+    const cScreenObject &device = *q.palette.ScreenObjects.Item(1);
+    const cScreenObject &combined = *q.palette.ScreenObjects.Item(2);
+    EXPECT_EQ(device.intType(), sotDevice);
+    EXPECT_EQ(slotOf(device), 1) << "the member took slot 0";
+    EXPECT_EQ(combined.intType(), sotAggie);
+    EXPECT_EQ(slotOf(combined), 2);
+    auto *aggie = static_cast<cSurrogateAggie *>(combined.objActual());
+    ASSERT_TRUE(aggie->PrimaryDevice());
+    EXPECT_EQ(aggie->PrimaryDevice()->ID(), member->ID());
+    EXPECT_TRUE(logged(QStringLiteral("skipping device... it's inside an aggregate!")));
+}
+
+TEST_F(PaletteLoadTest, StoredValuesThatMakeNoSenseGiveTheGridAndTheDefaultPicture) {
+    ShownPalette &p = newPalette();
+    kvf::DevicePtr nowhere = p.palette.KFWDevices().CreateFromRowId(1);
+    nowhere->SetMember(QStringLiteral("DisplayIcon"), 4242); // a picture the table lacks
+    nowhere->SetProperty(QStringLiteral("ScreenLeft"), QStringLiteral("-50"));
+    kvf::DevicePtr far = p.palette.KFWDevices().CreateFromRowId(2);
+    far->SetProperty(QStringLiteral("ScreenLeft"), QStringLiteral("1e30"));
+    far->SetProperty(QStringLiteral("ScreenTop"), QStringLiteral("200"));
+    kvf::DevicePtr garbage = p.palette.KFWDevices().CreateFromRowId(3);
+    garbage->SetProperty(QStringLiteral("ScreenLeft"), QStringLiteral("left"));
+    kvf::AggregatePtr aggregate = p.palette.KFWAggies().Create();
+    aggregate->AddObject(p.palette.KFWDevices().CreateFromRowId(1));
+    aggregate->SetProperty(QStringLiteral("PrimaryDevice"), QStringLiteral("99999"));
+    const QString file = run.path(QStringLiteral("odd.kdp"));
+    ASSERT_TRUE(p.palette.SaveAs(file));
+    p.palette.clear_DesignSheet();
+
+    ShownPalette &q = emptyWindow();
+    ASSERT_TRUE(q.palette.LoadPalette(file));
+    ASSERT_EQ(q.palette.ScreenObjects.Count(), 4);
+    const cScreenObject &first = *q.palette.ScreenObjects.Item(1);
+    EXPECT_EQ(slotOf(first), 0);
+    EXPECT_FALSE(first.ItemPicture()->Picture().isNull());
+    const cScreenObject &second = *q.palette.ScreenObjects.Item(2);
+    EXPECT_LE(second.Left() + second.Width(), q.surface.picContents()->Width()) << "kept inside the contents";
+    EXPECT_EQ(slotOf(*q.palette.ScreenObjects.Item(3)), 2);
+    auto *aggie = static_cast<cSurrogateAggie *>(q.palette.ScreenObjects.Item(4)->objActual());
+    EXPECT_TRUE(aggie->PrimaryDevice()) << "an unknown primary device leaves the first member";
+}
+
+TEST_F(PaletteLoadTest, FilesThatCannotBeOpenedLeaveAnEmptyPaletteNamedError) {
+    const QString good = savedPalette(QStringLiteral("good.kdp"));
+    QFile source(good);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray bytes = source.readAll();
+    const QString truncated = run.path(QStringLiteral("truncated.kdp"));
+    kvtest::writeFile(truncated, bytes.left(bytes.size() / 2));
+    const QString text = run.path(QStringLiteral("text.kdp"));
+    kvtest::writeFile(text, "not a palette at all");
+    const QString later = run.path(QStringLiteral("later.kdp"));
+    dao::openConnection(later, false, true)
+        ->execute(QStringLiteral("PRAGMA application_id = 1263944787; PRAGMA user_version = 9; CREATE TABLE x (y);"));
+    const struct {
+        const char *name;
+        QString file;
+        int number;
+    } cases[] = {
+        {"missing", run.path(QStringLiteral("missing.kdp")), 53},
+        {"truncated", truncated, 321},
+        {"foreign", text, 321},
+        {"later format", later, 321},
+        {"device database", kvtest::sampleDeviceDatabase(), 321},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        kv::ScriptedAnswers script;
+        kv::ScopedAnswerProvider scripted(&script);
+        ShownPalette &p = emptyWindow();
+        EXPECT_FALSE(p.palette.LoadPalette(c.file));
+        EXPECT_EQ(p.palette.strFileName(), QStringLiteral("[Error]"));
+        EXPECT_EQ(p.surface.caption, QStringLiteral("[Error]"));
+        EXPECT_TRUE(p.palette.booForceSaveAs);
+        EXPECT_EQ(p.palette.ScreenObjects.Count(), 0);
+        ASSERT_EQ(script.asked().size(), 1);
+        EXPECT_TRUE(script.last().prompt.startsWith(
+            QStringLiteral("Error loading palette %1. Error code %2: ").arg(c.file).arg(c.number)))
+            << script.last().prompt.toStdString();
+        EXPECT_NE(kv::settings().strRecentPalettes[0], c.file);
+    }
+    EXPECT_TRUE(QFile(good).size() > 0);
+}
+
+TEST_F(PaletteLoadTest, AFileAnotherPaletteShowsIsRefusedAlsoThroughALink) {
+    const QString file = savedPalette(QStringLiteral("shared.kdp"));
+    ShownPalette &first = emptyWindow();
+    ASSERT_TRUE(first.palette.LoadPalette(file));
+    const QString link = run.path(QStringLiteral("elsewhere/link.kdp"));
+    ASSERT_TRUE(QFile::link(file, link));
+    for (const QString &name : {file, link, QDir(run.path(QStringLiteral("palettes"))).filePath(
+                                                QStringLiteral("../palettes/shared.kdp"))}) {
+        SCOPED_TRACE(name.toStdString());
+        kv::ScriptedAnswers script;
+        kv::ScopedAnswerProvider scripted(&script);
+        ShownPalette &second = emptyWindow();
+        EXPECT_FALSE(second.palette.LoadPalette(name));
+        ASSERT_EQ(script.asked().size(), 1);
+        EXPECT_EQ(script.last().prompt, kv::GetResString(2114, {name}));
+        EXPECT_EQ(second.palette.strFileName(), QStringLiteral("[Error]"));
+        EXPECT_EQ(second.palette.sheet(), nullptr);
+    }
+    // A name that differs only in case is another file here.
+    ShownPalette &third = emptyWindow();
+    EXPECT_FALSE(third.palette.LoadPalette(run.path(QStringLiteral("palettes/SHARED.kdp"))));
+    EXPECT_FALSE(answers.asked().isEmpty());
+    EXPECT_NE(answers.last().prompt, kv::GetResString(2114, {run.path(QStringLiteral("palettes/SHARED.kdp"))}));
+}
+
+TEST_F(PaletteLoadTest, ANameWithABracketIsNeverOpened) {
+    ShownPalette &p = emptyWindow();
+    EXPECT_FALSE(p.palette.LoadPalette(QStringLiteral("/tmp/my[1].kdp")));
+    EXPECT_EQ(p.palette.strFileName(), QStringLiteral("/tmp/my[1].kdp"));
+    EXPECT_TRUE(p.palette.booForceSaveAs);
+    EXPECT_EQ(p.palette.sheet(), nullptr);
+    EXPECT_TRUE(answers.asked().isEmpty());
+}
+
+TEST_F(PaletteLoadTest, AnOlderPaletteBecomesANewSheetThatMustBeSavedUnderANewName) {
+    FakeVer2Reader reader;
+    context.ver2 = &reader;
+    const QString file = olderPalette(QStringLiteral("old.kdp"), 2);
+    ShownPalette &p = emptyWindow();
+    ASSERT_TRUE(p.palette.LoadPalette(file));
+    EXPECT_EQ(p.palette.strFileName(), file);
+    EXPECT_TRUE(p.palette.booForceSaveAs);
+    ASSERT_EQ(reader.rows.size(), 3);
+    ASSERT_EQ(p.palette.ScreenObjects.Count(), 3);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(slotOf(*p.palette.ScreenObjects.Item(k + 1)), k);
+    EXPECT_EQ(captionOf(*p.palette.ScreenObjects.Item(1), 1), QStringLiteral("old hub"));
+    EXPECT_EQ(p.palette.ScreenObjects.Item(1)->ItemPicture(), p.palette.ScreenObjects.Item(2)->ItemPicture());
+    EXPECT_EQ(p.palette.pictureCount(), 2);
+    EXPECT_EQ(p.palette.ScreenObjects.Item(3)->ItemPicture()->Picture().pixelColor(5, 5), QColor(Qt::blue));
+    EXPECT_TRUE(answers.asked().isEmpty());
+
+    // Saving asks for a name, and keeps asking after a Save As.
+    const QString converted = run.path(QStringLiteral("converted.kdp"));
+    p.surface.saveAnswer = converted;
+    answers.then(kv::UserAnswer::click(0));
+    EXPECT_FALSE(p.palette.booCheck_Save(true));
+    EXPECT_EQ(p.surface.saveRequests.size(), 1);
+    EXPECT_EQ(p.surface.saveRequests.last().fileName, file);
+    EXPECT_TRUE(QFile::exists(converted));
+    EXPECT_TRUE(p.palette.booForceSaveAs);
+    p.palette.clear_DesignSheet();
+    ShownPalette &reopened = emptyWindow();
+    ASSERT_TRUE(reopened.palette.LoadPalette(converted));
+    EXPECT_EQ(reopened.palette.ScreenObjects.Count(), 3);
+}
+
+TEST_F(PaletteLoadTest, AnOlderPaletteThatDeclaresALaterEngineIsRefused) {
+    FakeVer2Reader reader;
+    context.ver2 = &reader;
+    const QString file = olderPalette(QStringLiteral("access.kdp"), 3);
+    ShownPalette &p = emptyWindow();
+    answers.then(kv::UserAnswer::click(0));
+    EXPECT_FALSE(p.palette.LoadPalette(file));
+    ASSERT_EQ(answers.asked().size(), 1);
+    EXPECT_EQ(answers.last().prompt, QStringLiteral("Unable to open file %1.").arg(file));
+    EXPECT_EQ(p.palette.strFileName(), QStringLiteral("[Error]"));
+    EXPECT_TRUE(reader.rows.isEmpty());
+    EXPECT_TRUE(logged(QStringLiteral("DAO reports database version <3.0>")));
+}
+
+TEST_F(PaletteLoadTest, WithoutAReaderOfOlderDevicesAnOlderPaletteLoadsNothing) {
+    const QString file = olderPalette(QStringLiteral("old.kdp"), 2);
+    ShownPalette &p = emptyWindow();
+    EXPECT_FALSE(p.palette.LoadPalette(file));
+    EXPECT_EQ(p.palette.strFileName(), QStringLiteral("[Error]"));
+    EXPECT_EQ(p.palette.ScreenObjects.Count(), 0);
+    EXPECT_TRUE(logged(QStringLiteral("frmPalette_LoadVer2Palette: Error")));
+}
+
+} // namespace
+} // namespace kvpalettetest

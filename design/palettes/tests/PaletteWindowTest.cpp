@@ -1,0 +1,257 @@
+// The device palette window offscreen: its controls, how it opens, drags from it, its
+// menus through the menu host, the Rename dialog, and closing with the save question.
+#include "design/model/cItemPicture.h"
+#include "design/model/cSurrogateDevice.h"
+#include "design/palettes/cHelperWindow.h"
+#include "design/palettes/frmPalDvcRename.h"
+#include "design/palettes/frmPalMenu.h"
+#include "design/palettes/frmPalette.h"
+#include "design/palettes/tests/PaletteFixture.h"
+#include "foundation/modResource.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+
+namespace kvpalettetest {
+namespace {
+
+// The menu as it was when it popped up: each item's name, shown and enabled.
+struct ShownMenu {
+    QString menu;
+    QMap<QString, QPair<bool, bool>> items;
+};
+
+class PaletteWindowTest : public PaletteTest, public HelperHost {
+protected:
+    PaletteWindowTest() : helpers(*this) {
+        menus.services.showStatus = [this](const QString &text) { shell.ShowStatusMessage(text); };
+        menus.services.popupMenu = [this](QMenu &menu, const QPoint &) {
+            ShownMenu shown{menu.objectName(), {}};
+            for (QAction *action : menus.findChildren<QAction *>())
+                if (!action->objectName().isEmpty())
+                    shown.items.insert(action->objectName(), {action->isVisible(), action->isEnabled()});
+            popups.append(shown);
+            if (QAction *choose = std::exchange(chosen, nullptr))
+                choose->trigger();
+        };
+        menus.services.anotherPalette = [this] { ++anotherAsked; };
+    }
+    ~PaletteWindowTest() override {
+        for (QPointer<frmPalette> &form : forms)
+            delete form.data();
+    }
+
+    QWidget *DockLeftPosition() override { return nullptr; }
+    void releaseDockPosition(QWidget *) override {}
+    void ShowStatusMessage(const QString &text) override { shell.ShowStatusMessage(text); }
+
+    frmPalette &newWindow(const QString &file = {}) {
+        PaletteFormServices services;
+        services.fileDialog = [this](const SaveAsRequest &request, bool open, QWidget *) {
+            (open ? openRequests : saveRequests).append(request);
+            return std::exchange(open ? openAnswer : saveAnswer, std::nullopt);
+        };
+        auto *form = new frmPalette(context, menus, services, ++number);
+        form->objPalette()->setID(QStringLiteral("%1Palette").arg(number));
+        context.colDevicePalettes.append(form->objPalette());
+        form->objPalette()->setStrFileName(file);
+        form->registerHelper(helpers);
+        form->onUnload = [this] { ++unloaded; };
+        form->show();
+        form->setIntType(file.isEmpty() ? -1 : 1);
+        forms.append(form);
+        return *form;
+    }
+    QString dockedCaption(frmPalette &form) const {
+        return form.findChild<QPushButton *>(QStringLiteral("cmdDockedName"))->text();
+    }
+
+    frmPalMenu menus;
+    colHelperWindows helpers;
+    QList<QPointer<frmPalette>> forms;
+    int number = 0;
+    int unloaded = 0;
+    int anotherAsked = 0;
+    QList<ShownMenu> popups;
+    QAction *chosen = nullptr; // triggered when the next menu pops up
+    std::optional<QString> openAnswer, saveAnswer;
+    QList<SaveAsRequest> openRequests, saveRequests;
+};
+
+TEST_F(PaletteWindowTest, ANewWindowShowsAnEmptyPaletteOfFixedWidth) {
+    frmPalette &form = newWindow();
+    EXPECT_EQ(form.objectName(), QStringLiteral("frmPalette"));
+    EXPECT_EQ(form.width(), 2400 / 15);
+    EXPECT_EQ(form.findChild<QLabel *>(QStringLiteral("Label1(0)"))->text(), QStringLiteral(" File  "));
+    EXPECT_EQ(form.findChild<QLabel *>(QStringLiteral("Label1(1)"))->text(), QStringLiteral(" View  "));
+    EXPECT_EQ(form.objPalette()->strFileName(), QStringLiteral("[Empty]"));
+    EXPECT_EQ(dockedCaption(form), QStringLiteral("[Empty]"));
+    EXPECT_EQ(form.intType(), 1);
+    ASSERT_NE(form.objPalette()->sheet(), nullptr);
+    ASSERT_NE(form.ObjHelper(), nullptr);
+    EXPECT_EQ(form.ObjHelper()->ID, QStringLiteral("frmPalette1"));
+    EXPECT_TRUE(form.layoutTail() == QStringLiteral("[Empty]"));
+    EXPECT_NE(form.ObjHelper()->SerialString().indexOf(QStringLiteral(",File:[Empty]")), -1);
+}
+
+TEST_F(PaletteWindowTest, AWindowGivenAFileLoadsItAndSaysSo) {
+    frmPalette &first = newWindow();
+    ASSERT_NE(first.objPalette()->CreateDeviceFromDBRow(1), nullptr);
+    const QString file = run.path(QStringLiteral("one.kdp"));
+    ASSERT_TRUE(first.objPalette()->SaveAs(file));
+    first.objPalette()->clear_DesignSheet();
+    frmPalette &second = newWindow(file);
+    EXPECT_EQ(second.objPalette()->ScreenObjects.Count(), 1);
+    EXPECT_EQ(dockedCaption(second), QStringLiteral("one.kdp"));
+    EXPECT_TRUE(shell.calls.contains(QStringLiteral("ShowStatusMessage: one.kdp has been loaded.")));
+    // The same file in a third window is refused there, named "[Error]".
+    answers.then(kv::UserAnswer::click(0));
+    frmPalette &third = newWindow(file);
+    EXPECT_EQ(third.objPalette()->strFileName(), QStringLiteral("[Error]"));
+    EXPECT_EQ(shell.calls.last(), QStringLiteral("ShowStatusMessage: ") + kv::GetResString(3032, {file}));
+}
+
+TEST_F(PaletteWindowTest, ADragLeavesThePaletteOnlyInTheSelectState) {
+    frmPalette &form = newWindow();
+    cScreenObject *item = form.objPalette()->CreateDeviceFromDBRow(1)->objScreenObject;
+    model.states.st_state = ST_Connect;
+    EXPECT_EQ(form.startItemDrag(*item), nullptr);
+    EXPECT_EQ(shell.calls.last(),
+              QStringLiteral("ShowStatusMessage: Cannot drag from the palette -- switch to Select mode."));
+    model.states.st_state = ST_Select;
+    std::unique_ptr<QMimeData> data(form.startItemDrag(*item));
+    ASSERT_NE(data, nullptr);
+    const std::optional<controls::ControlDrag> drag = controls::controlDragOf(data.get());
+    ASSERT_TRUE(drag);
+    EXPECT_EQ(drag->window, QStringLiteral("frmPalette"));
+    EXPECT_EQ(drag->control, QStringLiteral("imgDevice"));
+    EXPECT_EQ(drag->item.toString(), form.objPalette()->ID());
+    EXPECT_EQ(form.ActiveDevice, item);
+    controls::endControlDrag();
+}
+
+TEST_F(PaletteWindowTest, ARightClickOnTheEmptyAreaOffersOnlyFileAndView) {
+    frmPalette &form = newWindow();
+    form.picContents_MouseDown(Qt::RightButton, QPoint());
+    ASSERT_EQ(popups.size(), 1);
+    const ShownMenu &menu = popups.last();
+    EXPECT_EQ(menu.menu, QStringLiteral("mnuDevice"));
+    for (const char *disabled : {"mnuDeviceQuickLook", "mnuDeviceRename", "mnuDeviceDelete", "mnuDeviceEdit"})
+        EXPECT_FALSE(menu.items.value(QLatin1String(disabled)).second) << disabled;
+    EXPECT_TRUE(menu.items.value(QStringLiteral("mnuDFileOpen")).second);
+    EXPECT_TRUE(menu.items.value(QStringLiteral("mnuDViewDock(0)")).first) << "a floating window can dock";
+    EXPECT_FALSE(menu.items.value(QStringLiteral("mnuDViewDock(1)")).first);
+    EXPECT_EQ(form.ActiveDevice, nullptr);
+    EXPECT_TRUE(menus.item(QStringLiteral("mnuDeviceRename"))->isEnabled()) << "enabled again afterwards";
+    form.Label1_Menu(1);
+    EXPECT_EQ(popups.last().menu, QStringLiteral("mnuView"));
+    EXPECT_FALSE(popups.last().items.value(QStringLiteral("mnuViewFilter(0)")).first);
+    EXPECT_FALSE(popups.last().items.value(QStringLiteral("mnuViewSuggest")).first);
+}
+
+TEST_F(PaletteWindowTest, FileOpenAsksFirstAndACancelledDialogEmptiesThePalette) {
+    frmPalette &form = newWindow();
+    ASSERT_NE(form.objPalette()->CreateDeviceFromDBRow(1), nullptr);
+    menus.host = &form;
+    answers.then(kv::UserAnswer::click(2)); // Cancel the save question
+    menus.mnuFileOpen_Click();
+    EXPECT_EQ(form.objPalette()->ScreenObjects.Count(), 1);
+    EXPECT_EQ(shell.calls.last(), QStringLiteral("ShowStatusMessage: Palette load cancelled."));
+    EXPECT_TRUE(openRequests.isEmpty());
+    answers.then(kv::UserAnswer::click(1)); // No: not saved
+    menus.mnuFileOpen_Click();
+    ASSERT_EQ(openRequests.size(), 1);
+    EXPECT_EQ(openRequests.last().title, QStringLiteral("Load Device Palette"));
+    EXPECT_EQ(openRequests.last().folder, kv::settings().strPaletteDirectory);
+    EXPECT_EQ(form.objPalette()->ScreenObjects.Count(), 0);
+    ASSERT_NE(form.objPalette()->sheet(), nullptr);
+    EXPECT_EQ(form.objPalette()->strFileName(), QStringLiteral("[Empty]"));
+}
+
+TEST_F(PaletteWindowTest, SaveGoesInPlaceOnlyForAPaletteReadFromACurrentFile) {
+    frmPalette &form = newWindow();
+    ASSERT_NE(form.objPalette()->CreateDeviceFromDBRow(1), nullptr);
+    menus.host = &form;
+    const QString file = run.path(QStringLiteral("saved/mine.kdp"));
+    saveAnswer = file;
+    menus.mnuFileSave_Click(); // a new palette: through Save As
+    ASSERT_EQ(saveRequests.size(), 1);
+    EXPECT_EQ(saveRequests.last().title, QStringLiteral("Save Palette As"));
+    EXPECT_EQ(saveRequests.last().fileName, QString()) << "[Empty] proposes no name";
+    EXPECT_EQ(saveRequests.last().folder, kv::settings().strPaletteDirectory);
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(form.objPalette()->strFileName(), file);
+    menus.mnuFileSaveAs_Click(); // cancelled
+    EXPECT_EQ(saveRequests.last().fileName, QStringLiteral("mine.kdp"));
+    EXPECT_EQ(QDir(saveRequests.last().folder).canonicalPath(), QDir(run.path(QStringLiteral("saved"))).canonicalPath());
+
+    form.objPalette()->clear_DesignSheet();
+    ASSERT_TRUE(menus.OpenFile(file));
+    ASSERT_NE(form.objPalette()->CreateDeviceFromDBRow(2), nullptr);
+    const qsizetype asked = saveRequests.size();
+    menus.mnuFileSave_Click();
+    EXPECT_EQ(saveRequests.size(), asked) << "saved in place";
+    EXPECT_FALSE(form.objPalette()->sheet()->DirtySinceCheckpoint());
+    EXPECT_EQ(shell.calls.last(), QStringLiteral("ShowStatusMessage: Device palette has been saved."));
+}
+
+TEST_F(PaletteWindowTest, RenameStoresTheIdentifiersAndTheCaptionsFollow) {
+    frmPalette &form = newWindow();
+    cSurrogateDevice *device = form.objPalette()->CreateDeviceFromDBRow(1);
+    form.ActiveDevice = device->objScreenObject;
+    menus.host = &form;
+    menus.services.runRename = [](frmPalDvcRename &dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Rename"));
+        dialog.Text1[0]->clear();
+        dialog.Text1[1]->setText(QStringLiteral("spare"));
+        dialog.Command1_Click(0);
+    };
+    menus.mnuDeviceRename_Click();
+    EXPECT_EQ(device->Member(QStringLiteral("deviceIdentifier")).toString(), QString());
+    EXPECT_EQ(device->Member(QStringLiteral("AlternateIdentifier")).toString(), QStringLiteral("spare"));
+    EXPECT_EQ(captionOf(*device->objScreenObject, 1), device->Member(QStringLiteral("ManufacturerTag")).toString());
+    EXPECT_EQ(captionOf(*device->objScreenObject, 2), QStringLiteral("spare"));
+
+    device->SetMember(QStringLiteral("deviceIdentifier"), QStringLiteral("A-very-long-identifier-of-30"));
+    menus.services.runRename = [](frmPalDvcRename &dialog) {
+        EXPECT_EQ(dialog.Text1[0]->text(), QStringLiteral("A-very-long-identifier-of-30"));
+        dialog.Command1_Click(0);
+    };
+    menus.mnuDeviceRename_Click();
+    EXPECT_EQ(device->Member(QStringLiteral("deviceIdentifier")).toString(),
+              QStringLiteral("A-very-long-identifier-of-30"));
+}
+
+TEST_F(PaletteWindowTest, DeleteAndAnotherWindowFromTheDeviceMenu) {
+    frmPalette &form = newWindow();
+    cScreenObject *item = form.objPalette()->CreateDeviceFromDBRow(1)->objScreenObject;
+    chosen = menus.item(QStringLiteral("mnuDeviceDelete"));
+    form.imgDevice_MouseUp(*item, Qt::RightButton, QPoint());
+    EXPECT_EQ(popups.last().menu, QStringLiteral("mnuDevice"));
+    EXPECT_EQ(form.objPalette()->ScreenObjects.Count(), 0);
+    EXPECT_EQ(form.ActiveDevice, nullptr);
+    EXPECT_EQ(form.objPalette()->KFWDevices().Count(), 0);
+    menus.item(QStringLiteral("mnuDFileAnother"))->trigger();
+    EXPECT_EQ(anotherAsked, 1);
+}
+
+TEST_F(PaletteWindowTest, ClosingAChangedPaletteAsksAndCancelKeepsItOpen) {
+    frmPalette &form = newWindow();
+    ASSERT_NE(form.objPalette()->CreateDeviceFromDBRow(1), nullptr);
+    answers.then(kv::UserAnswer::click(2));
+    EXPECT_FALSE(form.close());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(unloaded, 0);
+    answers.then(kv::UserAnswer::click(1));
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(unloaded, 1);
+    EXPECT_TRUE(helpers.items().isEmpty());
+    EXPECT_EQ(form.objPalette()->sheet(), nullptr);
+}
+
+} // namespace
+} // namespace kvpalettetest
