@@ -364,6 +364,11 @@ void frmDvcDatabase::MnuFindFilter_Click() {
     });
 }
 
+QString frmDvcDatabase::selectedText() const {
+    const QTreeWidgetItem *node = msDvcDbase->currentItem();
+    return node ? node->text(0) : QString();
+}
+
 QMimeData *frmDvcDatabase::startDeviceDrag() {
     if (m_services.inSelectState && !m_services.inSelectState()) {
         if (m_services.showStatus)

@@ -60,6 +60,8 @@ public:
     void setDBWhere(const QString &where) override { DBWhere = where; }
     const cDBFilter &filter() const { return objDBFilter; }
 
+    // The text of the selected node, which a palette's question names a dragged row by.
+    QString selectedText() const;
     // The data of a drag of the selected device, or nullptr (with the reason on the
     // status line outside the select state).
     QMimeData *startDeviceDrag();

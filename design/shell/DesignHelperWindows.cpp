@@ -3,9 +3,12 @@
 #include "design/dialogs/frmPicChoice.h"
 #include "design/palettes/cDatabaseWindow.h"
 #include "design/palettes/frmDvcDatabase.h"
+#include "design/palettes/frmPalette.h"
 #include "design/shell/modKVDesign.h"
 #include "foundation/Log.h"
 #include "foundation/Settings.h"
+
+#include <QDir>
 
 namespace kvdesign {
 
@@ -13,13 +16,35 @@ DesignHelperWindows::DesignHelperWindows(modKVDesign &program) : m_program(progr
     kinds.add(QStringLiteral("frmDvcDatabase"), [this](const HelperLayout &parsed, const QString &layout) {
         restoreDatabaseWindow(parsed, layout);
     });
+    kinds.add(QStringLiteral("frmPalette"), [this](const HelperLayout &parsed, const QString &layout) {
+        restorePalette(parsed, layout);
+    });
     program.toolWindows.addRestoreKinds(kinds);
 }
 
 void DesignHelperWindows::OpenFirstRunWindows() {
     m_layoutShown = true;
-    if (isFirstHelperLayoutRun())
-        m_program.NewDatabaseWindow().KickStart(QString());
+    if (!isFirstHelperLayoutRun())
+        return;
+    // The two palettes of a new installation, from the palette folder.
+    const QDir folder(kv::settings().strPaletteDirectory);
+    for (const char *name : {"default1.kdp", "default2.kdp"})
+        m_program.palettes.windows.LoadDevicePalette(1, folder.filePath(QLatin1String(name)));
+    m_program.NewDatabaseWindow().KickStart(QString());
+}
+
+// A palette comes back with its file, unless the line names none (or a place-holder).
+void DesignHelperWindows::restorePalette(const HelperLayout &parsed, const QString &layout) {
+    const bool named = parsed.file.size() > 1 && !parsed.file.startsWith(u'[');
+    cDevicePalette *palette = m_program.palettes.windows.LoadDevicePalette(
+        named ? 1 : -1, named ? parsed.file : QString(), parsed.docked, parsed.rolledUp);
+    frmPalette *form = palette ? m_program.palettes.windows.formOf(palette) : nullptr;
+    if (form && form->ObjHelper())
+        form->ObjHelper()->setSerialString(layout);
+}
+
+bool DesignHelperWindows::AskToSavePalettes() {
+    return m_program.palettes.windows.AskToSavePalettes();
 }
 
 void DesignHelperWindows::RestoreHelperWindows() {
@@ -51,6 +76,7 @@ void DesignHelperWindows::CloseForShutdown() {
     for (cHelperWindow *helper : m_program.MDIForm.helperWindows().items())
         helper->unDock();
     m_program.toolWindows.closeAll();
+    m_program.palettes.closeAll();
     for (cDatabaseWindow *window : m_program.databaseWindows.items())
         if (frmDvcDatabase *form = window->frmDBWindow())
             form->close();
@@ -104,6 +130,10 @@ void DesignMenuNeighbours::ShowPictureBrowser() {
     }
     m_pictureBrowser->show();
     m_pictureBrowser->activateWindow();
+}
+
+void DesignMenuNeighbours::LoadPaletteFromMenu(int index) {
+    m_program.palettes.LoadPaletteFromMenu(index);
 }
 
 void DesignMenuNeighbours::NewDatabaseWindow() {

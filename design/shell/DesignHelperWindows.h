@@ -25,6 +25,7 @@ public:
     void RestoreHelperWindows() override;
     // SaveHelperWindows, only in a run whose helper windows were put up: a run that never
     // showed them leaves the saved layout, and with it the first run, as they were.
+    bool AskToSavePalettes() override;
     void SaveHelperWindows() override;
     void CloseForShutdown() override;
     QList<QWidget *> loadedForms() const override;
@@ -36,6 +37,7 @@ public:
 
 private:
     void restoreDatabaseWindow(const HelperLayout &parsed, const QString &layout);
+    void restorePalette(const HelperLayout &parsed, const QString &layout);
 
     modKVDesign &m_program;
     bool m_layoutShown = false;
@@ -55,6 +57,7 @@ public:
     void ShowPictureBrowser() override;
     void NewDatabaseWindow() override;
     void ChooseSheetSize() override;
+    void LoadPaletteFromMenu(int index) override;
     int deletedItemsCount() const override;
     int clipboardCount() const override;
 

@@ -30,6 +30,10 @@ DesignToolWindows::~DesignToolWindows() {
     closeAll();
 }
 
+cScreenObject *DesignToolWindows::ToolDragSources::paletteDevice(const controls::ControlDrag &drag) {
+    return m_windows.m_program.palettes.paletteDevice(drag);
+}
+
 vb::Integer DesignToolWindows::ToolDragSources::protocolSelection(const controls::ControlDrag &) {
     frmProtPal *palette = m_windows.protocolPalette();
     return palette ? vb::Integer(palette->ActiveSelectionID()) : vb::Integer(0);

@@ -43,6 +43,7 @@ public:
     class ToolDragSources : public DragSources {
     public:
         explicit ToolDragSources(DesignToolWindows &windows) : m_windows(windows) {}
+        cScreenObject *paletteDevice(const controls::ControlDrag &drag) override;
         vb::Integer protocolSelection(const controls::ControlDrag &) override;
         void protocolDropped(const controls::ControlDrag &) override;
         QImage droppedPicture(const controls::ControlDrag &drag) override;

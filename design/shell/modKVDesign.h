@@ -17,6 +17,7 @@
 #include "design/shell/Design3.h"
 #include "design/shell/DesignDocumentFiles.h"
 #include "design/shell/DesignHelperWindows.h"
+#include "design/shell/DesignPalettes.h"
 #include "design/shell/DesignToolWindows.h"
 #include "design/shell/MDIForm1.h"
 #include "design/shell/PendingDialogs.h"
@@ -73,6 +74,7 @@ public:
     colDatabaseWindows databaseWindows;   // the open device database windows, by "Database<n>"
     DesignToolWindows toolWindows{*this}; // the navigator, quick look and protocol palette
     GridForms gridForms;                  // the maker of the sheet windows' spreadsheet forms
+    DesignPalettes palettes{*this};       // the device palette windows
 
     // Neighbours of later parts (never nullptr).
     CommandDispatch *commands;

@@ -1,0 +1,38 @@
+// DesignPalettes.h - the device palettes in the running program: the palettes' shared
+// context, their windows (made over the main window, registered as helper windows, their
+// drops reading the program's other windows), and the menu host's items that reach
+// beyond a palette.
+#pragma once
+
+#include "design/palettes/PaletteWindows.h"
+#include "design/palettes/cDevicePalette.h"
+
+namespace controls {
+struct ControlDrag;
+}
+
+namespace kvdesign {
+
+class frmPalette;
+class modKVDesign;
+
+class DesignPalettes {
+public:
+    explicit DesignPalettes(modKVDesign &program);
+
+    PaletteContext context;
+    PaletteWindows windows;
+
+    // The active device of the palette a drag came from; nullptr for none.
+    cScreenObject *paletteDevice(const controls::ControlDrag &drag) const;
+    // File > Load Palette: -1 a new palette, 0 the open dialog, 1 to 5 a recent palette.
+    void LoadPaletteFromMenu(int index);
+    // Closes every palette window (after the shut-down's question).
+    void closeAll();
+
+private:
+    frmPalette *makeForm(int number);
+    modKVDesign &m_program;
+};
+
+} // namespace kvdesign
