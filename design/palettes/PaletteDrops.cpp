@@ -24,24 +24,18 @@ namespace kvdesign {
 
 namespace {
 
-QString paletteMember(const cScreenObject &item, const char *name) {
-    ItemActual *actual = item.objActualPtr().get();
-    QString text;
-    if (actual)
-        vb::ResumeNext([&] { text = actual->Member(QLatin1String(name)).toString(); });
-    return text;
-}
-
 // "manufacturer tag device name", and for a combined device text 2387 around it.
 QString paletteItemName(const cScreenObject &item, bool markCombined) {
-    const QString name = paletteMember(item, "ManufacturerTag") + u' ' + paletteMember(item, "DeviceName");
+    const QString name = cDevicePalette::itemMember(item, "ManufacturerTag") + u' ' +
+                         cDevicePalette::itemMember(item, "DeviceName");
     return markCombined && item.intType() == sotAggie ? kv::GetResString(2387, {name}) : name;
 }
 
 // A sheet item as the OLE drops name it: a combined device by text 2311.
 QString droppedSheetItemName(const cScreenObject &item) {
     if (item.intType() == sotAggie)
-        return kv::GetResString(2311, {paletteMember(item, "ManufacturerTag"), paletteMember(item, "DeviceName")});
+        return kv::GetResString(2311, {cDevicePalette::itemMember(item, "ManufacturerTag"),
+                                       cDevicePalette::itemMember(item, "DeviceName")});
     return paletteItemName(item, false);
 }
 
@@ -281,8 +275,9 @@ Qt::DropAction PaletteDrops::oleDropOnItem(cScreenObject &target, const QMimeDat
             return Qt::IgnoreAction;
         }
         Qt::DropAction effect = Qt::CopyAction;
-        switch (kv::MsgBox(kv::GetResString(2312, {droppedSheetItemName(*item), droppedSheetItemName(target)}),
-                           kv::vbYesNoCancel)) {
+        switch (
+            kv::MsgBox(kv::GetResString(2312, {droppedSheetItemName(*item), droppedSheetItemName(target)}),
+                       kv::vbYesNoCancel)) {
         case kv::vbYes:
             m_palette.context().model.states.SetState(ST_PaletteUpdate);
             m_palette.removeDevice(target);

@@ -136,7 +136,8 @@ int cDevicePalette::LoadVer3Palette(const QString &strFName) {
         const QString failure = QStringLiteral("%1: %2").arg(number).arg(m_pending.description);
         if (number == kvf::errVersion2Sheet) {
             kv::LogMessage(
-                QStringLiteral("frmPalette_LoadVer3Palette: This is a version 2 design sheet; received error code ") +
+                QStringLiteral(
+                    "frmPalette_LoadVer3Palette: This is a version 2 design sheet; received error code ") +
                 failure);
             return 2;
         }
@@ -166,12 +167,13 @@ int cDevicePalette::LoadVer3Palette(const QString &strFName) {
                     try {
                         held = AddPicture(sheet.PictureByIndex(int(icon)), key);
                     } catch (const vb::VbError &failed) {
-                        kv::LogMessage(QStringLiteral("palette %1: the picture %2 of %3 cannot be read (%4: %5)")
-                                           .arg(strFName)
-                                           .arg(icon)
-                                           .arg(item.ID)
-                                           .arg(failed.number())
-                                           .arg(failed.description()));
+                        kv::LogMessage(
+                            QStringLiteral("palette %1: the picture %2 of %3 cannot be read (%4: %5)")
+                                .arg(strFName)
+                                .arg(icon)
+                                .arg(item.ID)
+                                .arg(failed.number())
+                                .arg(failed.description()));
                     }
                 }
                 if (held) {
@@ -231,7 +233,8 @@ int cDevicePalette::LoadVer3Palette(const QString &strFName) {
                 QStringLiteral("ScreenLeft,ScreenTop,ScreenWidth,ScreenHeight,PrimaryDevice"));
             // A primary device the sheet does not hold leaves the aggregate's own choice.
             bool named = false;
-            const qint64 primaryId = aggregate->GetProperty(QStringLiteral("PrimaryDevice")).toLongLong(&named);
+            const qint64 primaryId =
+                aggregate->GetProperty(QStringLiteral("PrimaryDevice")).toLongLong(&named);
             if (named)
                 if (const kvf::DevicePtr primary = devices.FindByID(primaryId))
                     surrogate->setPrimaryDevice(primary);
@@ -268,9 +271,10 @@ int cDevicePalette::LoadVer2Palette(const QString &strFName) {
         dao::Database db = dao::OpenDatabase(strFName, false, true);
         const QString version = db.Version();
         if (vb::Val(version) >= 3) {
-            kv::LogMessage(QStringLiteral("Unable to open %1 as a Draftwell ver2 sheet, it is a 32-bit MSAccess "
-                                          "file. DAO reports database version <%2>")
-                               .arg(strFName, version));
+            kv::LogMessage(
+                QStringLiteral("Unable to open %1 as a Draftwell ver2 sheet, it is a 32-bit MSAccess "
+                               "file. DAO reports database version <%2>")
+                    .arg(strFName, version));
             const QString text = kv::GetResString(2119, {strFName});
             kv::LogMessage(text);
             kv::MsgBox(text, kv::vbOKOnly | kv::vbInformation);
@@ -295,8 +299,9 @@ int cDevicePalette::LoadVer2Palette(const QString &strFName) {
             auto *surrogate = static_cast<cSurrogateDevice *>(item->objActual());
             try {
                 if (!m_context.ver2)
-                    vb::raise(vb::Err::InvalidCall,
-                              QStringLiteral("Devices of version 2 palettes cannot be read by this program."));
+                    vb::raise(
+                        vb::Err::InvalidCall,
+                        QStringLiteral("Devices of version 2 palettes cannot be read by this program."));
                 surrogate->setKFWDevice(m_context.ver2->GetVer2Device(KFWDevices(), row));
                 if (!surrogate->KFWDevice())
                     vb::raise(vb::Err::InvalidCall, QStringLiteral("The row gave no device."));

@@ -10,8 +10,8 @@ namespace kvdesign {
 
 namespace {
 
-constexpr double kGridCell = 960;      // twips
-constexpr double kGridWidth = 5040;    // twips: the horizontal lines' length
+constexpr double kGridCell = 960;       // twips
+constexpr double kGridWidth = 5040;     // twips: the horizontal lines' length
 constexpr double kContentsWidth = 2370; // twips: the window's 2400 less its border
 
 template <class T> T *loadAfter(controls::ControlArray<T> &array, int &last) {

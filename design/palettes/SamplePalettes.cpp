@@ -19,7 +19,8 @@ public:
 } // namespace
 
 QList<SamplePalette> samplePalettes() {
-    return {{QStringLiteral("default1.kdp"), {QStringLiteral("Hub"), QStringLiteral("Switch"), QStringLiteral("Router")}},
+    return {{QStringLiteral("default1.kdp"),
+             {QStringLiteral("Hub"), QStringLiteral("Switch"), QStringLiteral("Router")}},
             {QStringLiteral("default2.kdp"),
              {QStringLiteral("Workstation"), QStringLiteral("Server"), QStringLiteral("Printer")}}};
 }

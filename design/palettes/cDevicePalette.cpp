@@ -42,14 +42,6 @@ bool samePictureKey(const QVariant &wanted, const QVariant &held) {
            wanted.toString().compare(held.toString(), Qt::CaseInsensitive) == 0;
 }
 
-QString memberOf(const cScreenObject &item, const char *name) {
-    ItemActual *actual = item.objActualPtr().get();
-    QString text;
-    if (actual)
-        vb::ResumeNext([&] { text = actual->Member(QLatin1String(name)).toString(); });
-    return text;
-}
-
 } // namespace
 
 cDevicePalette::cDevicePalette(PaletteContext &context)
@@ -270,14 +262,22 @@ void cDevicePalette::removeDevice(cScreenObject &item) {
     forgetItem(item);
 }
 
+QString cDevicePalette::itemMember(const cScreenObject &item, const char *name) {
+    ItemActual *actual = item.objActualPtr().get();
+    QString text;
+    if (actual)
+        vb::ResumeNext([&] { text = actual->Member(QLatin1String(name)).toString(); });
+    return text;
+}
+
 QString cDevicePalette::upperCaption(const cScreenObject &item) {
-    const QString identifier = memberOf(item, "deviceIdentifier");
-    return identifier.isEmpty() ? memberOf(item, "ManufacturerTag") : identifier;
+    const QString identifier = itemMember(item, "deviceIdentifier");
+    return identifier.isEmpty() ? itemMember(item, "ManufacturerTag") : identifier;
 }
 
 QString cDevicePalette::lowerCaption(const cScreenObject &item) {
-    const QString alternate = memberOf(item, "AlternateIdentifier");
-    return alternate.isEmpty() ? memberOf(item, "NickName") : alternate;
+    const QString alternate = itemMember(item, "AlternateIdentifier");
+    return alternate.isEmpty() ? itemMember(item, "NickName") : alternate;
 }
 
 void cDevicePalette::refreshCaptions(cScreenObject &item) {
@@ -335,8 +335,8 @@ cSurrogateDevice *cDevicePalette::CreateDeviceFromDBRow(vb::Long lngRowId) {
         key.DBIndex = icon;
         std::shared_ptr<cItemPicture> held = FindPicture(key);
         if (!held)
-            held = AddPicture(m_context.model.devicePictures.getPix(kv::settings().strDeviceDatabasePath, icon),
-                              key);
+            held = AddPicture(
+                m_context.model.devicePictures.getPix(kv::settings().strDeviceDatabasePath, icon), key);
         item->setItemPicture(held);
     });
     vb::ResumeNext([&] { placeOn(*item, std::nullopt); });
@@ -479,7 +479,8 @@ bool cDevicePalette::booCheck_Save(bool dontClear) {
         return false;
     }
     bool cancel = false;
-    switch (kv::MsgBox(kv::GetResString(2106, {kv::FileNameOnly(m_fileName)}), kv::vbYesNoCancel | kv::vbQuestion)) {
+    switch (kv::MsgBox(kv::GetResString(2106, {kv::FileNameOnly(m_fileName)}),
+                       kv::vbYesNoCancel | kv::vbQuestion)) {
     case kv::vbYes:
         if (booForceSaveAs) {
             SaveAsRequest request;

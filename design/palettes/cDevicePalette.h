@@ -54,7 +54,7 @@ public:
     QString ID() const override { return m_id; }
     void setID(const QString &id) { m_id = id; }
     vb::Collection<std::shared_ptr<cScreenObject>> ScreenObjects; // by item ID
-    bool booForceSaveAs = false; // the next save asks for a file name
+    bool booForceSaveAs = false;                                  // the next save asks for a file name
 
     // The palette's framework sheet; nullptr before init_DesignSheet and after
     // clear_DesignSheet.
@@ -106,6 +106,8 @@ public:
     bool init_DesignSheet(const QString &strName = {});
     bool clear_DesignSheet();
 
+    // A data member of an item's device as text; "" where the item has none.
+    static QString itemMember(const cScreenObject &item, const char *name);
     // The caption texts of an item: the identifier (else the manufacturer tag) above,
     // the alternate identifier (else the nickname) below.
     static QString upperCaption(const cScreenObject &item);
@@ -152,7 +154,7 @@ private:
     PaletteWindow *m_form = nullptr;
     QString m_fileName;
     QList<std::shared_ptr<cItemPicture>> m_pictures; // colPictures
-    PendingError m_pending;                         // the error a step left for LoadPalette
+    PendingError m_pending;                          // the error a step left for LoadPalette
 };
 
 } // namespace kvdesign

@@ -67,8 +67,9 @@ frmPalMenu::frmPalMenu(QWidget *parent) : QWidget(parent) {
     for (int i = 0; i < 2; ++i) {
         QAction *dock = mnuView->addAction(kv::ResFirstLine(3050 + i));
         dock->setObjectName(QStringLiteral("mnuViewDock(%1)").arg(i));
-        connect(dock, &QAction::triggered, this,
-                [this, i] { kv::RunTraced({u"PALMENU", u"+mnuViewDock_Click"}, [this, i] { mnuViewDock_Click(i); }); });
+        connect(dock, &QAction::triggered, this, [this, i] {
+            kv::RunTraced({u"PALMENU", u"+mnuViewDock_Click"}, [this, i] { mnuViewDock_Click(i); });
+        });
     }
     separator(*mnuView, "mnuviewsep1");
     mnuViewSort = mnuView->addMenu(kv::ResFirstLine(3052));
@@ -130,8 +131,9 @@ frmPalMenu::frmPalMenu(QWidget *parent) : QWidget(parent) {
     for (int i = 0; i < 2; ++i) {
         QAction *dock = mnuDView->addAction(kv::GetResString(4078 + i));
         dock->setObjectName(QStringLiteral("mnuDViewDock(%1)").arg(i));
-        connect(dock, &QAction::triggered, this,
-                [this, i] { kv::RunTraced({u"PALMENU", u"+mnuDViewDock_Click"}, [this, i] { mnuViewDock_Click(i); }); });
+        connect(dock, &QAction::triggered, this, [this, i] {
+            kv::RunTraced({u"PALMENU", u"+mnuDViewDock_Click"}, [this, i] { mnuViewDock_Click(i); });
+        });
     }
 
     mnuMediaSubPop = new QMenu(kv::ResFirstLine(3075), this);
@@ -146,8 +148,9 @@ QAction *frmPalMenu::add(QMenu &menu, const char *name, int text, void (frmPalMe
     QAction *action = menu.addAction(kv::ResFirstLine(text));
     action->setObjectName(QLatin1String(name));
     const QString procedure = QLatin1Char('+') + QLatin1String(name) + QStringLiteral("_Click");
-    connect(action, &QAction::triggered, this,
-            [this, handler, procedure] { kv::RunTraced({u"PALMENU", procedure}, [this, handler] { (this->*handler)(); }); });
+    connect(action, &QAction::triggered, this, [this, handler, procedure] {
+        kv::RunTraced({u"PALMENU", procedure}, [this, handler] { (this->*handler)(); });
+    });
     return action;
 }
 

@@ -224,7 +224,8 @@ cScreenObject *frmPalette::itemAt(const QPointF &twips) const {
         if (control && control->isVisible() && control->geometry().contains(twips))
             return item.get();
         for (const std::shared_ptr<ItemLabel> &label : item->Labels)
-            if (label->Control() && label->Control()->isVisible() && label->Control()->geometry().contains(twips))
+            if (label->Control() && label->Control()->isVisible() &&
+                label->Control()->geometry().contains(twips))
                 return item.get();
     }
     return nullptr;
@@ -315,9 +316,10 @@ void frmPalette::picContents_MouseDown(Qt::MouseButton button, const QPoint &glo
     for (int i = 0; i < 2; ++i) {
         QAction *dock = m_menus.item(QStringLiteral("mnuDViewDock(%1)").arg(i));
         dock->setVisible(i == 0 ? !docked : docked);
-        kv::LogTrace(QStringLiteral("just set dock(%1).visible to %2 (%3)")
-                         .arg(i)
-                         .arg(dock->isVisible() ? QStringLiteral("True") : QStringLiteral("False"), dock->text()));
+        kv::LogTrace(
+            QStringLiteral("just set dock(%1).visible to %2 (%3)")
+                .arg(i)
+                .arg(dock->isVisible() ? QStringLiteral("True") : QStringLiteral("False"), dock->text()));
     }
     m_menus.mnuDevice->setDefaultAction(nullptr);
     m_menus.popup(*m_menus.mnuDevice, global);
@@ -337,8 +339,8 @@ void frmPalette::Label1_Menu(int index) {
     const bool docked = m_helper && m_helper->booDocked;
     m_menus.item(QStringLiteral("mnuViewDock(0)"))->setVisible(!docked);
     m_menus.item(QStringLiteral("mnuViewDock(1)"))->setVisible(docked);
-    for (const char *name :
-         {"mnuviewsep1", "mnuViewSort", "mnuViewSuggest", "mnuviewsep0", "mnuViewFilter(0)", "mnuViewFilter(1)"})
+    for (const char *name : {"mnuviewsep1", "mnuViewSort", "mnuViewSuggest", "mnuviewsep0",
+                             "mnuViewFilter(0)", "mnuViewFilter(1)"})
         m_menus.item(QLatin1String(name))->setVisible(false);
     m_menus.popup(*m_menus.mnuView, at);
 }
@@ -414,7 +416,8 @@ bool frmPalette::viewportEvent(QEvent *event) {
         cScreenObject *item = itemAt(twipsAt(mouse->position()));
         m_pressed = nullptr;
         if (item) {
-            kv::RunTraced({u"DVCPAL", u"+imgDevice_MouseDown"}, [&] { imgDevice_MouseDown(*item, mouse->button()); });
+            kv::RunTraced({u"DVCPAL", u"+imgDevice_MouseDown"},
+                          [&] { imgDevice_MouseDown(*item, mouse->button()); });
             if (mouse->button() == Qt::LeftButton && m_context.model.states.st_state == ST_Select) {
                 m_pressed = item;
                 m_pressedAt = mouse->position().toPoint();
@@ -436,7 +439,8 @@ bool frmPalette::viewportEvent(QEvent *event) {
                 auto *drag = new QDrag(this);
                 drag->setMimeData(data);
                 if (item->ItemPicture())
-                    drag->setPixmap(QPixmap::fromImage(item->ItemPicture()->Picture().scaled(32, 32, Qt::KeepAspectRatio)));
+                    drag->setPixmap(QPixmap::fromImage(
+                        item->ItemPicture()->Picture().scaled(32, 32, Qt::KeepAspectRatio)));
                 drag->exec(Qt::CopyAction);
                 controls::endControlDrag();
             }
@@ -447,8 +451,9 @@ bool frmPalette::viewportEvent(QEvent *event) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         m_pressed = nullptr;
         if (cScreenObject *item = itemAt(twipsAt(mouse->position())))
-            kv::RunTraced({u"DVCPAL", u"+imgDevice_MouseUp"},
-                          [&] { imgDevice_MouseUp(*item, mouse->button(), mouse->globalPosition().toPoint()); });
+            kv::RunTraced({u"DVCPAL", u"+imgDevice_MouseUp"}, [&] {
+                imgDevice_MouseUp(*item, mouse->button(), mouse->globalPosition().toPoint());
+            });
         return true;
     }
     case QEvent::MouseButtonDblClick: {
@@ -540,7 +545,8 @@ bool frmPalette::eventFilter(QObject *watched, QEvent *event) {
         if (event->type() == QEvent::MouseButtonPress)
             m_pressedAt = mouse->globalPosition().toPoint();
         else if (event->type() == QEvent::MouseButtonRelease &&
-                 (mouse->globalPosition().toPoint() - m_pressedAt).manhattanLength() < QApplication::startDragDistance() &&
+                 (mouse->globalPosition().toPoint() - m_pressedAt).manhattanLength() <
+                     QApplication::startDragDistance() &&
                  Shape1->childAt(mouse->position().toPoint()) == nullptr)
             kv::RunTraced({u"DVCPAL", u"+lblCaption_MouseUp"},
                           [&] { lblCaption_MouseUp(mouse->globalPosition().toPoint()); });

@@ -35,6 +35,11 @@ DesignPalettes::DesignPalettes(modKVDesign &program)
     };
 }
 
+DesignPalettes::~DesignPalettes() {
+    for (frmPalette *form : windows.forms())
+        delete form;
+}
+
 frmPalette *DesignPalettes::makeForm(int number) {
     modKVDesign &program = m_program;
     MDIForm1 &main = program.MDIForm;

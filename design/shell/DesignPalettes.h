@@ -19,6 +19,10 @@ class modKVDesign;
 class DesignPalettes {
 public:
     explicit DesignPalettes(modKVDesign &program);
+    // The windows still open go with the program, without a question.
+    ~DesignPalettes();
+    DesignPalettes(const DesignPalettes &) = delete;
+    DesignPalettes &operator=(const DesignPalettes &) = delete;
 
     PaletteContext context;
     PaletteWindows windows;

@@ -152,7 +152,8 @@ TEST_F(DevicePaletteTest, ASaveThatFailsSaysSoAndKeepsThePaletteChanged) {
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     EXPECT_FALSE(palette.SaveAs(run.path(QStringLiteral("blocked")) + QStringLiteral("/p.kdp")));
-    EXPECT_TRUE(shell.calls.contains(QStringLiteral("ShowStatusMessage: Device palette has not been saved.")));
+    EXPECT_TRUE(
+        shell.calls.contains(QStringLiteral("ShowStatusMessage: Device palette has not been saved.")));
     EXPECT_EQ(palette.strFileName(), kv::GetResString(2121));
     EXPECT_TRUE(palette.sheet()->DirtySinceCheckpoint());
 }

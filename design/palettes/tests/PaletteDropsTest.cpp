@@ -1,8 +1,8 @@
 // What a palette does with what is dropped on it: devices of other palettes, rows of the
 // device database and the suggestion list, devices dragged off a sheet, and pictures.
+#include "design/palettes/PaletteDrops.h"
 #include "design/model/cItemPicture.h"
 #include "design/model/cSurrogateDevice.h"
-#include "design/palettes/PaletteDrops.h"
 #include "design/palettes/tests/PaletteFixture.h"
 #include "foundation/ClipboardFormats.h"
 #include "foundation/modResource.h"
@@ -82,13 +82,19 @@ TEST_F(PaletteDropsTest, OnTheEmptyAreaASourceIsAddedAfterTheQuestion) {
         QString question;
         QStringList statuses;
     } cases[] = {
-        {"palette item", paletteItem,
-         kv::GetResString(2318, {dragged->objActual()->Member(QStringLiteral("ManufacturerTag")).toString() + u' ' +
-                                 dragged->objActual()->Member(QStringLiteral("DeviceName")).toString()}),
+        {"palette item",
+         paletteItem,
+         kv::GetResString(2318,
+                          {dragged->objActual()->Member(QStringLiteral("ManufacturerTag")).toString() + u' ' +
+                           dragged->objActual()->Member(QStringLiteral("DeviceName")).toString()}),
          {kv::GetResString(2319)}},
-        {"device database", treeRow, kv::GetResString(2318, {QStringLiteral("row 2")}),
+        {"device database",
+         treeRow,
+         kv::GetResString(2318, {QStringLiteral("row 2")}),
          {kv::GetResString(2320), kv::GetResString(2305)}},
-        {"suggestion list", suggestion, kv::GetResString(2318, {QStringLiteral("row 3")}),
+        {"suggestion list",
+         suggestion,
+         kv::GetResString(2318, {QStringLiteral("row 3")}),
          {kv::GetResString(2322), kv::GetResString(2305)}},
     };
     for (const auto &c : cases) {
@@ -214,7 +220,8 @@ TEST_F(PaletteDropsTest, PictureFilesAreTakenByTheirFourLetterEndingAndTheirCont
             EXPECT_EQ(item(1).ItemPicture()->Picture().cacheKey(), before);
             EXPECT_EQ(statuses().last(), QStringLiteral("Unrecognized file type"));
         }
-        EXPECT_EQ(drops().oleOverEmpty(data, true), Qt::IgnoreAction) << "files are not offered on the empty area";
+        EXPECT_EQ(drops().oleOverEmpty(data, true), Qt::IgnoreAction)
+            << "files are not offered on the empty area";
     }
 }
 

@@ -63,7 +63,8 @@ struct ShownPalette {
 class PaletteTest : public ::testing::Test {
 protected:
     PaletteTest()
-        : pictures(framework), model(shell, dialogs, pictures, states), context{model, framework, nullptr, {}},
+        : pictures(framework),
+          model(shell, dialogs, pictures, states), context{model, framework, nullptr, {}},
           answering(&answers) {
         controls::setTwipsPerPixel(15, 15);
         kvf::setDeviceDatabasePath(kvtest::sampleDeviceDatabase());

@@ -64,7 +64,8 @@ protected:
             "INSERT INTO ChassisObjects (DeviceID, SourceRow, DisplayIcon) VALUES ('old hub', 1, 7), "
             "('old router', 2, 7), ('old server', 3, 8);"));
         for (const auto &[id, colour] : {std::pair{7, QColor(Qt::red)}, std::pair{8, QColor(Qt::blue)}}) {
-            dao::Statement insert(db, QStringLiteral("INSERT INTO pictures (PictureID, Picture) VALUES (?, ?)"));
+            dao::Statement insert(db,
+                                  QStringLiteral("INSERT INTO pictures (PictureID, Picture) VALUES (?, ?)"));
             insert.bind(1, id).bind(2, pngOf(colour));
             insert.run();
         }
@@ -164,7 +165,8 @@ TEST_F(PaletteLoadTest, FilesThatCannotBeOpenedLeaveAnEmptyPaletteNamedError) {
     kvtest::writeFile(text, "not a palette at all");
     const QString later = run.path(QStringLiteral("later.kdp"));
     dao::openConnection(later, false, true)
-        ->execute(QStringLiteral("PRAGMA application_id = 1263944787; PRAGMA user_version = 9; CREATE TABLE x (y);"));
+        ->execute(QStringLiteral(
+            "PRAGMA application_id = 1263944787; PRAGMA user_version = 9; CREATE TABLE x (y);"));
     const struct {
         const char *name;
         QString file;
@@ -201,8 +203,9 @@ TEST_F(PaletteLoadTest, AFileAnotherPaletteShowsIsRefusedAlsoThroughALink) {
     ASSERT_TRUE(first.palette.LoadPalette(file));
     const QString link = run.path(QStringLiteral("elsewhere/link.kdp"));
     ASSERT_TRUE(QFile::link(file, link));
-    for (const QString &name : {file, link, QDir(run.path(QStringLiteral("palettes"))).filePath(
-                                                QStringLiteral("../palettes/shared.kdp"))}) {
+    for (const QString &name :
+         {file, link,
+          QDir(run.path(QStringLiteral("palettes"))).filePath(QStringLiteral("../palettes/shared.kdp"))}) {
         SCOPED_TRACE(name.toStdString());
         kv::ScriptedAnswers script;
         kv::ScopedAnswerProvider scripted(&script);
@@ -217,7 +220,8 @@ TEST_F(PaletteLoadTest, AFileAnotherPaletteShowsIsRefusedAlsoThroughALink) {
     ShownPalette &third = emptyWindow();
     EXPECT_FALSE(third.palette.LoadPalette(run.path(QStringLiteral("palettes/SHARED.kdp"))));
     EXPECT_FALSE(answers.asked().isEmpty());
-    EXPECT_NE(answers.last().prompt, kv::GetResString(2114, {run.path(QStringLiteral("palettes/SHARED.kdp"))}));
+    EXPECT_NE(answers.last().prompt,
+              kv::GetResString(2114, {run.path(QStringLiteral("palettes/SHARED.kdp"))}));
 }
 
 TEST_F(PaletteLoadTest, ANameWithABracketIsNeverOpened) {

@@ -187,7 +187,8 @@ TEST_F(PaletteWindowTest, SaveGoesInPlaceOnlyForAPaletteReadFromACurrentFile) {
     EXPECT_EQ(form.objPalette()->strFileName(), file);
     menus.mnuFileSaveAs_Click(); // cancelled
     EXPECT_EQ(saveRequests.last().fileName, QStringLiteral("mine.kdp"));
-    EXPECT_EQ(QDir(saveRequests.last().folder).canonicalPath(), QDir(run.path(QStringLiteral("saved"))).canonicalPath());
+    EXPECT_EQ(QDir(saveRequests.last().folder).canonicalPath(),
+              QDir(run.path(QStringLiteral("saved"))).canonicalPath());
 
     form.objPalette()->clear_DesignSheet();
     ASSERT_TRUE(menus.OpenFile(file));
@@ -213,7 +214,8 @@ TEST_F(PaletteWindowTest, RenameStoresTheIdentifiersAndTheCaptionsFollow) {
     menus.mnuDeviceRename_Click();
     EXPECT_EQ(device->Member(QStringLiteral("deviceIdentifier")).toString(), QString());
     EXPECT_EQ(device->Member(QStringLiteral("AlternateIdentifier")).toString(), QStringLiteral("spare"));
-    EXPECT_EQ(captionOf(*device->objScreenObject, 1), device->Member(QStringLiteral("ManufacturerTag")).toString());
+    EXPECT_EQ(captionOf(*device->objScreenObject, 1),
+              device->Member(QStringLiteral("ManufacturerTag")).toString());
     EXPECT_EQ(captionOf(*device->objScreenObject, 2), QStringLiteral("spare"));
 
     device->SetMember(QStringLiteral("deviceIdentifier"), QStringLiteral("A-very-long-identifier-of-30"));

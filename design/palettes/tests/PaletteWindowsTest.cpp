@@ -44,7 +44,10 @@ protected:
         holders.append(new QWidget);
         return holders.last();
     }
-    void releaseDockPosition(QWidget *holder) override { holders.removeAll(holder); delete holder; }
+    void releaseDockPosition(QWidget *holder) override {
+        holders.removeAll(holder);
+        delete holder;
+    }
     void ShowStatusMessage(const QString &text) override { shell.ShowStatusMessage(text); }
 
     QString savedPalette(const QString &name) {

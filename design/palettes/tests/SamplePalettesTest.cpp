@@ -22,14 +22,16 @@ TEST_F(SamplePalettesTest, EachHoldsEveryDeviceOfItsCategories) {
         }
         ASSERT_GT(expected, 0);
         const QString path = run.path(sample.fileName);
-        EXPECT_EQ(writeSamplePalette(context, kvtest::sampleDeviceDatabase(), sample.categories, path), expected);
+        EXPECT_EQ(writeSamplePalette(context, kvtest::sampleDeviceDatabase(), sample.categories, path),
+                  expected);
         ShownPalette &p = emptyWindow();
         ASSERT_TRUE(p.palette.LoadPalette(path));
         ASSERT_EQ(p.palette.ScreenObjects.Count(), expected);
         for (int k = 0; k < expected; ++k) {
             const cScreenObject &item = *p.palette.ScreenObjects.Item(k + 1);
             EXPECT_EQ(slotOf(item), k);
-            EXPECT_TRUE(sample.categories.contains(item.objActual()->Member(QStringLiteral("DeviceCategory")).toString()));
+            EXPECT_TRUE(sample.categories.contains(
+                item.objActual()->Member(QStringLiteral("DeviceCategory")).toString()));
         }
         p.palette.clear_DesignSheet();
     }

@@ -33,6 +33,13 @@ protected:
                                  layouts[i]);
         kv::SaveSettingValue(QStringLiteral("Palettes"), QStringLiteral("Converted"), QStringLiteral("Yes"));
     }
+    // A start after the first: one device database window comes back, and no first-run
+    // palettes open.
+    static void startedBefore() {
+        saveLayout(
+            {QStringLiteral("Type:frmDvcDatabase,Docked:False,Moveable:True,Position:1500,1800,3600,5400,"
+                            "Filter:")});
+    }
     // The program closed and started again, as a user does.
     void restart() {
         ASSERT_TRUE(form().close());
@@ -68,10 +75,12 @@ TEST_F(HelperWindowsTest, TheFirstRunOpensADatabaseWindowAndTheShutDownSavesIt) 
     EXPECT_EQ(caption(db), "Database");
 
     ASSERT_TRUE(form().close());
-    EXPECT_EQ(helpersSetting(QStringLiteral("Count")), "1");
-    EXPECT_TRUE(helpersSetting(QStringLiteral("Helper 1"))
+    // The two palettes of the first run come first (here without their files).
+    EXPECT_EQ(helpersSetting(QStringLiteral("Count")), "3");
+    EXPECT_TRUE(helpersSetting(QStringLiteral("Helper 1")).startsWith("Type:frmPalette,"));
+    EXPECT_TRUE(helpersSetting(QStringLiteral("Helper 3"))
                     .startsWith("Type:frmDvcDatabase,Docked:False,Moveable:True,"));
-    EXPECT_TRUE(helpersSetting(QStringLiteral("Helper 1")).endsWith(",Filter:"));
+    EXPECT_TRUE(helpersSetting(QStringLiteral("Helper 3")).endsWith(",Filter:"));
     EXPECT_FALSE(isFirstHelperLayoutRun());
 }
 
@@ -95,14 +104,14 @@ TEST_F(HelperWindowsTest, ARunThatNeverShowedItsHelperWindowsKeepsTheFirstRun) {
 
 TEST_F(HelperWindowsTest, ASavedFilterComesBackInForceAndIsSavedAgain) {
     const QString where = QStringLiteral("WHERE ([Manufacturer] IN ('Cisco'))");
-    saveLayout(
-        {QStringLiteral("Type:frmSuggestWizard,Docked:False,Moveable:True,Position:0,0,3000,3000,RolledUp:False"),
-         QStringLiteral("Type:frmDvcDatabase,Docked:False,Moveable:False,Position:1500,1800,3600,5400,"
-                        "Filter:") +
-             where,
-         QStringLiteral("Type:frmNoSuchWindow,Docked:True"),
-         QStringLiteral("Type:frmDvcDatabase,Docked:False,Moveable:True,Position:x,1800,3600,5400,"
-                        "RolledUp:True,Filter:")});
+    saveLayout({QStringLiteral(
+                    "Type:frmSuggestWizard,Docked:False,Moveable:True,Position:0,0,3000,3000,RolledUp:False"),
+                QStringLiteral("Type:frmDvcDatabase,Docked:False,Moveable:False,Position:1500,1800,3600,5400,"
+                               "Filter:") +
+                    where,
+                QStringLiteral("Type:frmNoSuchWindow,Docked:True"),
+                QStringLiteral("Type:frmDvcDatabase,Docked:False,Moveable:True,Position:x,1800,3600,5400,"
+                               "RolledUp:True,Filter:")});
     form().MDIForm_Load();
     EXPECT_TRUE(logged(QStringLiteral("this one is type frmNoSuchWindow")));
     const QList<frmDvcDatabase *> forms = databaseForms();
@@ -138,6 +147,7 @@ TEST_F(HelperWindowsTest, TheCustomQueryStartsOnlyTheOnlyOpenWindow) {
 }
 
 TEST_F(HelperWindowsTest, ViewDeviceDatabaseNumbersWindowsWithoutReusingNumbers) {
+    startedBefore();
     form().MDIForm_Load();
     program->menus.DispatchCommand(QStringLiteral("miViewDeviceDatabase"));
     ASSERT_EQ(program->databaseWindows.Count(), 2);
@@ -157,6 +167,7 @@ TEST_F(HelperWindowsTest, ViewDeviceDatabaseNumbersWindowsWithoutReusingNumbers)
 }
 
 TEST_F(HelperWindowsTest, TheDockAreaBesideTheSheetsTakesTwoWindows) {
+    startedBefore();
     form().MDIForm_Load();
     for (int i = 0; i < 2; ++i)
         program->menus.DispatchCommand(QStringLiteral("miViewDeviceDatabase"));

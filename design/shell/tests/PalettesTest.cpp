@@ -1,0 +1,114 @@
+// PalettesTest.cpp - the device palettes in the running shell: the first run's two sample
+// palettes, docked, brought back by the next start; File > Load Palette; a palette device
+// dragged onto a sheet; and the shut-down's save question.
+#include "design/shell/tests/ShellFixture.h"
+
+#include "design/canvas/SheetDrops.h"
+#include "design/model/cSurrogateDevice.h"
+#include "design/palettes/HelperLayout.h"
+#include "design/palettes/cHelperWindow.h"
+#include "design/palettes/frmPalette.h"
+#include "design/sheet/cSheetWindow.h"
+#include "design/sheet/frmChild.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMimeData>
+
+using namespace kvshelltest;
+
+namespace {
+
+class PalettesTest : public ShellTest {
+protected:
+    void SetUp() override {
+        kv::settings().startupWorkorders = false;
+        kv::settings().strPaletteDirectory = run.path(QStringLiteral("palettes")) + u'/';
+        QDir().mkpath(kv::settings().strPaletteDirectory);
+    }
+    // The sample palettes in the palette folder, as tools/run puts them there.
+    void installSamples() {
+        for (const char *name : {"default1.kdp", "default2.kdp"})
+            ASSERT_TRUE(QFile::copy(kvtest::buildDir() + QStringLiteral("/design/palettes/samples/") +
+                                        QLatin1String(name),
+                                    kv::settings().strPaletteDirectory + QLatin1String(name)));
+    }
+    QList<frmPalette *> palettes() const { return program->palettes.windows.forms(); }
+    void restart() {
+        ASSERT_TRUE(form().close());
+        program.reset();
+        program = std::make_unique<modKVDesign>();
+        program->designFiles = &files;
+        form().MDIForm_Load();
+    }
+};
+
+TEST_F(PalettesTest, TheFirstRunOpensBothSamplePalettesDockedAndTheNextStartBringsThemBack) {
+    installSamples();
+    ASSERT_TRUE(isFirstHelperLayoutRun());
+    form().MDIForm_Load();
+    ASSERT_EQ(palettes().size(), 2);
+    for (frmPalette *palette : palettes()) {
+        SCOPED_TRACE(palette->objPalette()->strFileName().toStdString());
+        EXPECT_TRUE(palette->ObjHelper()->booDocked);
+        EXPECT_GT(palette->objPalette()->ScreenObjects.Count(), 5);
+        EXPECT_FALSE(palette->objPalette()->booForceSaveAs);
+    }
+    EXPECT_TRUE(palettes()[0]->objPalette()->strFileName().endsWith(QStringLiteral("default1.kdp")));
+    EXPECT_EQ(program->databaseWindows.Count(), 1);
+    EXPECT_TRUE(answers.asked().isEmpty());
+
+    restart();
+    ASSERT_EQ(palettes().size(), 2);
+    EXPECT_TRUE(palettes()[1]->objPalette()->strFileName().endsWith(QStringLiteral("default2.kdp")));
+    EXPECT_TRUE(palettes()[1]->ObjHelper()->booDocked);
+    EXPECT_EQ(palettes()[0]->objPalette()->ID(), QStringLiteral("1Palette"));
+}
+
+TEST_F(PalettesTest, MissingSamplePalettesLeaveWindowsNamedError) {
+    form().MDIForm_Load();
+    ASSERT_EQ(palettes().size(), 2);
+    EXPECT_EQ(palettes()[0]->objPalette()->strFileName(), QStringLiteral("[Error]"));
+    EXPECT_EQ(answers.asked().size(), 2);
+    EXPECT_TRUE(answers.asked().first().prompt.startsWith(QStringLiteral("Error loading palette ")));
+}
+
+TEST_F(PalettesTest, APaletteDeviceDraggedInTheSelectStateLandsOnTheSheet) {
+    installSamples();
+    form().MDIForm_Load();
+    cDesignSheet *design = program->OpenDesignSheet();
+    ASSERT_NE(design, nullptr);
+    cSheetWindow &top = *design->TopSheet();
+    const int before = int(top.ScreenObjects.Count());
+    frmPalette &palette = *palettes().first();
+    cScreenObject *device = palette.objPalette()->ScreenObjects.Item(1).get();
+    program->states.SetState(ST_Select);
+    std::unique_ptr<QMimeData> data(palette.startItemDrag(*device));
+    ASSERT_NE(data, nullptr);
+    const std::optional<controls::ControlDrag> drag = controls::controlDragOf(data.get());
+    ASSERT_TRUE(drag);
+    EXPECT_EQ(program->canvas.dragSources->paletteDevice(*drag), device);
+    SheetDrops::of(*top.DesignForm())->picWorkarea_DragDrop(*drag, 3000, 3000);
+    ASSERT_EQ(int(top.ScreenObjects.Count()), before + 1);
+    const cScreenObject &dropped = *top.ScreenObjects.Item(top.ScreenObjects.Count());
+    EXPECT_EQ(dropped.objActual()->Member(QStringLiteral("partNumber")),
+              device->objActual()->Member(QStringLiteral("partNumber")));
+    controls::endControlDrag();
+}
+
+TEST_F(PalettesTest, LoadPaletteFromTheMenuAndTheShutDownQuestion) {
+    form().MDIForm_Load();
+    const qsizetype open = palettes().size();
+    program->menus.DispatchCommand(QStringLiteral("miFileLoadNewPalette"));
+    ASSERT_EQ(palettes().size(), open + 1);
+    frmPalette &fresh = *palettes().last();
+    EXPECT_EQ(fresh.objPalette()->strFileName(), QStringLiteral("[Empty]"));
+    ASSERT_NE(fresh.objPalette()->CreateDeviceFromDBRow(1), nullptr);
+    answers.then(kv::UserAnswer::click(2)); // Cancel: the program stays
+    EXPECT_FALSE(form().close());
+    EXPECT_TRUE(fresh.isVisible());
+    answers.then(kv::UserAnswer::click(1)); // No
+    EXPECT_TRUE(form().close());
+}
+
+} // namespace
