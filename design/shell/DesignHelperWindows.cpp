@@ -132,8 +132,8 @@ void DesignMenuNeighbours::ShowPictureBrowser() {
     m_pictureBrowser->activateWindow();
 }
 
-void DesignMenuNeighbours::LoadPaletteFromMenu(int index) {
-    m_program.palettes.LoadPaletteFromMenu(index);
+void DesignMenuNeighbours::LoadDevicePalette(int mode) {
+    m_program.palettes.windows.LoadDevicePalette(mode);
 }
 
 void DesignMenuNeighbours::NewDatabaseWindow() {

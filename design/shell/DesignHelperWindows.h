@@ -57,7 +57,7 @@ public:
     void ShowPictureBrowser() override;
     void NewDatabaseWindow() override;
     void ChooseSheetSize() override;
-    void LoadPaletteFromMenu(int index) override;
+    void LoadDevicePalette(int mode) override;
     int deletedItemsCount() const override;
     int clipboardCount() const override;
 

@@ -85,11 +85,6 @@ cScreenObject *DesignPalettes::paletteDevice(const controls::ControlDrag &drag) 
     return form ? form->ActiveDevice : nullptr;
 }
 
-void DesignPalettes::LoadPaletteFromMenu(int index) {
-    const int mode = index < 0 ? -1 : index == 0 ? 1 : index + 2;
-    windows.LoadDevicePalette(mode);
-}
-
 void DesignPalettes::closeAll() {
     for (frmPalette *form : windows.forms())
         form->close();

@@ -29,8 +29,6 @@ public:
 
     // The active device of the palette a drag came from; nullptr for none.
     cScreenObject *paletteDevice(const controls::ControlDrag &drag) const;
-    // File > Load Palette: -1 a new palette, 0 the open dialog, 1 to 5 a recent palette.
-    void LoadPaletteFromMenu(int index);
     // Closes every palette window (after the shut-down's question).
     void closeAll();
 
