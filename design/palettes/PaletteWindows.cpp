@@ -24,12 +24,7 @@ cDevicePalette *PaletteWindows::LoadDevicePalette(int mode, const QString &file,
         return NewPaletteWindow(QString(), dock, rolledUp);
     if (!file.isEmpty())
         return NewPaletteWindow(file, dock, rolledUp);
-    SaveAsRequest request;
-    request.title = kv::GetResString(4002);
-    request.folder = kv::settings().strPaletteDirectory;
-    request.nameFilters = paletteNameFilters();
-    request.defaultSuffix = QStringLiteral("kdp");
-    request.mustExist = true;
+    const SaveAsRequest request = paletteOpenRequest();
     std::optional<QString> chosen;
     if (m_openDialog)
         vb::ResumeNext([&] { chosen = m_openDialog(request); });

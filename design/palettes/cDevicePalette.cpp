@@ -346,6 +346,15 @@ cSurrogateDevice *cDevicePalette::CreateDeviceFromDBRow(vb::Long lngRowId) {
     return surrogate;
 }
 
+// A copied item: the source's picture, the picture's proportions, its place, captions.
+void cDevicePalette::showCopy(cScreenObject &item, const cScreenObject *from, std::optional<QPointF> at) {
+    showPictureOf(item, from && from->ItemPicture() ? from->ItemPicture()->Picture() : QImage());
+    item.ResetAspectRatio();
+    placeOn(item, at);
+    addCaptions(item);
+    item.setVisible(true);
+}
+
 cSurrogateDevice *cDevicePalette::CloneDevice(cSurrogateDevice &Source, std::optional<QPointF> at) {
     if (!Source.KFWDevice())
         vb::raise(vb::Err::ObjectNotSet, QStringLiteral("The device to copy has no framework device."));
@@ -357,12 +366,7 @@ cSurrogateDevice *cDevicePalette::CloneDevice(cSurrogateDevice &Source, std::opt
         forgetItem(*item);
         throw;
     }
-    const cScreenObject *from = Source.objScreenObject;
-    showPictureOf(*item, from && from->ItemPicture() ? from->ItemPicture()->Picture() : QImage());
-    item->ResetAspectRatio();
-    placeOn(*item, at);
-    addCaptions(*item);
-    item->setVisible(true);
+    showCopy(*item, Source.objScreenObject, at);
     return surrogate;
 }
 
@@ -395,12 +399,7 @@ cSurrogateAggie *cDevicePalette::CloneAggie(cSurrogateAggie &Source, std::option
         if (i < members.ObjectCount())
             surrogate->setPrimaryDevice(std::static_pointer_cast<kvf::FrameworkDevice>(members.Item(i)));
     });
-    const cScreenObject *from = Source.objScreenObject;
-    showPictureOf(*item, from && from->ItemPicture() ? from->ItemPicture()->Picture() : QImage());
-    item->ResetAspectRatio();
-    placeOn(*item, at);
-    addCaptions(*item);
-    item->setVisible(true);
+    showCopy(*item, Source.objScreenObject, at);
     return surrogate;
 }
 
@@ -457,6 +456,16 @@ QStringList paletteNameFilters() {
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
         filters.append(QStringLiteral("%1 (%2)").arg(parts[i].section(u'(', 0, 0).trimmed(), parts[i + 1]));
     return filters;
+}
+
+SaveAsRequest paletteOpenRequest() {
+    SaveAsRequest request;
+    request.title = kv::GetResString(4002);
+    request.folder = kv::settings().strPaletteDirectory;
+    request.nameFilters = paletteNameFilters();
+    request.defaultSuffix = QStringLiteral("kdp");
+    request.mustExist = true;
+    return request;
 }
 
 bool cDevicePalette::booCheck_Save(bool dontClear) {

@@ -28,6 +28,7 @@ class Ver2DeviceReader;
 class cDevicePalette;
 class cSurrogateAggie;
 class cSurrogateDevice;
+struct SaveAsRequest;
 
 // What every palette of the program shares: the model's services, the design manager,
 // the reader of older palettes, and the open palettes (colDevicePalettes).
@@ -40,6 +41,8 @@ struct PaletteContext {
 
 // The file dialogs' filter of palette files (text 2107).
 QStringList paletteNameFilters();
+// The open dialog of a palette file ("Load Device Palette", in the palette folder).
+SaveAsRequest paletteOpenRequest();
 
 class cDevicePalette : public ItemParent, public PictureCache {
 public:
@@ -143,6 +146,7 @@ private:
     void addCaptions(cScreenObject &item);
     void showPictureOf(cScreenObject &item, const QImage &picture);
     void placeOn(cScreenObject &item, std::optional<QPointF> at);
+    void showCopy(cScreenObject &item, const cScreenObject *from, std::optional<QPointF> at);
     void forgetItem(cScreenObject &item);
     void showStatus(const QString &text) const;
     void moveToRecent(const QString &name) const;

@@ -209,12 +209,7 @@ void frmPalMenu::mnuFileOpen_Click() {
         states.ResetToBaseState();
         return;
     }
-    SaveAsRequest request;
-    request.title = kv::GetResString(4002);
-    request.folder = kv::settings().strPaletteDirectory;
-    request.nameFilters = paletteNameFilters();
-    request.defaultSuffix = QStringLiteral("kdp");
-    request.mustExist = true;
+    const SaveAsRequest request = paletteOpenRequest();
     const std::optional<QString> chosen = form->ShowOpen(request);
     if (!chosen || chosen->isEmpty()) {
         document.clear_DesignSheet();
