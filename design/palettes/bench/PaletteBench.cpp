@@ -11,6 +11,7 @@
 #include "design/palettes/cDevicePalette.h"
 #include "foundation/Settings.h"
 #include "platform/controls/ScreenTwips.h"
+#include "platform/dao/Database.h"
 #include "platform/dao/Sqlite.h"
 #include "platform/framework/DeviceCatalogue.h"
 #include "platform/framework/KVFramework.h"
@@ -50,8 +51,16 @@ struct PaletteBench {
             picture.fill(QColor::fromHsv(p * 3, 200, 200));
             stored.append(sheet->StorePicture(picture));
         }
+        QList<qint64> rows;
+        {
+            dao::Database db = dao::OpenDatabase(kvtest::sampleDeviceDatabase(), false, true);
+            for (dao::Recordset r = db.OpenRecordset(QStringLiteral("SELECT ChassisID FROM chassisObjects"),
+                                                     dao::dbOpenSnapshot);
+                 !r.Eof(); r.MoveNext())
+                rows.append(r.Fields(0).Value().toLongLong());
+        }
         for (int d = 0; d < kDevices; ++d) {
-            kvf::DevicePtr device = sheet->DeviceSet().CreateFromRowId(1 + d % 60);
+            kvf::DevicePtr device = sheet->DeviceSet().CreateFromRowId(rows[d % rows.size()]);
             device->SetMember(QStringLiteral("DisplayIcon"), stored[d % kPictures]);
         }
         sheet->SaveSheetAs(file);
