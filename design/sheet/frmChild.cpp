@@ -25,6 +25,7 @@
 
 #include <QCloseEvent>
 #include <QGraphicsScene>
+#include <QHideEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -570,6 +571,14 @@ void frmChild::changeEvent(QEvent *event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && !subWindow())
         activationChanged(isActiveWindow());
+}
+
+void frmChild::hideEvent(QHideEvent *event) {
+    QWidget::hideEvent(event);
+    // A form hidden by the program (the view switch hides it) is no longer the one the
+    // user works in; a minimised one still is.
+    if (!event->spontaneous() && !formWindow()->isMinimized())
+        activationChanged(false);
 }
 
 void frmChild::activationChanged(bool active) {

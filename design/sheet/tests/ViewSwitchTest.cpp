@@ -103,6 +103,9 @@ TEST_F(ViewSwitchTest, TheSwitchClearsTheSelectionAndTellsItsSteps) {
               (QStringList{"ShowStatusMessage: Switching to Design Sheet view.",
                            "ShowStatusMessage: Design Sheet view loaded."}));
     EXPECT_TRUE(shell.calls.contains(QStringLiteral("RefreshMenuState")));
+    // The drawing form is the active one again, with its own menus.
+    EXPECT_EQ(shell.callsTo(QStringLiteral("SetMenus")).last(), QStringLiteral("SetMenusForForm: frmChild"))
+        << shell.calls.join(u'\n').toStdString();
 }
 
 TEST_F(ViewSwitchTest, AMinimisedViewDoesNotSwitch) {
