@@ -1,7 +1,8 @@
 // CanvasNeighbours.h - what the mouse and key handling of a drawing form hands on to
 // the operations that live elsewhere: clipboard commands, collections, offpage sheets,
 // free text, the scale bar, freeform shapes and floor-plan locations. Each does nothing
-// until the program gives its own; tests record them.
+// until the program gives its own, but the freeform shapes, which go to the form's own
+// shape commands; tests record them.
 #pragma once
 
 #include "platform/vb/Conversions.h"
@@ -36,11 +37,12 @@ public:
 
     // The scale bar from its placed markers (Add_Scale), and freeform shapes.
     virtual void Add_Scale(frmChild &) {}
-    // Creates a shape of the tool from corner to corner and makes it the current shape.
-    virtual void Create_Shape(frmChild &, int /*tool*/, vb::Single, vb::Single, vb::Single, vb::Single) {}
+    // Creates a shape of the tool from corner to corner and makes it the current shape
+    // (the form's shape commands, unless a test records it).
+    virtual void Create_Shape(frmChild &form, int tool, vb::Single x1, vb::Single y1, vb::Single x2, vb::Single y2);
 
     // The deletion of the current freeform shape.
-    virtual void DeleteCurrentShape(frmChild &) {}
+    virtual void DeleteCurrentShape(frmChild &form);
 
     // The location on the window's floor plan of a point ("" for none).
     virtual QString LocationAt(frmChild &, vb::Single, vb::Single) { return {}; }

@@ -11,12 +11,15 @@
 #include "design/canvas/MediaCommands.h"
 #include "design/canvas/MediaGestures.h"
 #include "design/canvas/PortCommands.h"
+#include "design/canvas/ShapeCommands.h"
 #include "design/canvas/SheetCommands.h"
 #include "design/canvas/SheetDrops.h"
 #include "design/canvas/SheetOleDrags.h"
 #include "design/canvas/cArrange.h"
 
 #include "design/canvas/CanvasContext.h"
+#include "design/canvas/CanvasStates.h"
+#include "design/canvas/FreeDrawing.h"
 #include "design/canvas/ConnectGestures.h"
 #include "design/model/ShellServices.h"
 #include "design/model/States.h"
@@ -63,7 +66,10 @@ void CanvasContext::attach() {
         new PortCommands(form);
         new MediaGestures(form, *this);
         new MediaCommands(form, *this);
+        new ShapeCommands(form, *this);
     });
+    if (auto *states = dynamic_cast<CanvasStates *>(&sheets.states()))
+        states->saveAllShapes = [this] { FreeDrawing::SaveAllShapes(sheets); };
 }
 
 SheetGestures::SheetGestures(frmChild &form, CanvasContext &canvas)

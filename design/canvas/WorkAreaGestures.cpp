@@ -40,9 +40,9 @@ constexpr int kLineTool = 6;
 
 // Squares the corner (x2, y2) about (x1, y1): the shorter side sets both.
 void squareIt(vb::Single x1, vb::Single y1, vb::Single &x2, vb::Single &y2) {
-    const vb::Single side = std::min(std::abs(x2 - x1), std::abs(y2 - y1));
-    x2 = x1 + std::copysign(side, x2 - x1);
-    y2 = y1 + std::copysign(side, y2 - y1);
+    const QPointF squared = frmChild::SquareIt(x2, y2, x1, y1);
+    x2 = vb::Single(squared.x());
+    y2 = vb::Single(squared.y());
 }
 
 } // namespace

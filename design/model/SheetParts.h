@@ -49,8 +49,6 @@ class SheetShape {
 public:
     virtual ~SheetShape();
     virtual void setZoomFactor(vb::Single zoom) = 0;
-    // Places the shape's handles around it again (the form's Move_ShapeHandles).
-    virtual void MoveShapeHandles() = 0;
     // Its corners in twips of the drawing area.
     virtual vb::Single X1() const = 0;
     virtual vb::Single Y1() const = 0;

@@ -7,11 +7,13 @@
 #include "design/model/ItemLabel.h"
 #include "design/model/ShellServices.h"
 #include "design/model/States.h"
+#include "design/model/cFreePic.h"
 #include "design/model/cItemPicture.h"
 #include "design/model/cLabel.h"
 #include "design/model/cMediaSegment.h"
 #include "design/model/cMetaMedia.h"
 #include "design/model/cScreenObject.h"
+#include "design/model/cShape.h"
 #include "design/model/cSurrogateAggie.h"
 #include "design/model/cSurrogateColl.h"
 #include "design/model/cSurrogateDevice.h"
@@ -26,6 +28,7 @@
 #include "foundation/modResource.h"
 #include "platform/controls/Image.h"
 #include "platform/vb/Conversions.h"
+#include "platform/vb/ResumeNext.h"
 #include "platform/vb/VbError.h"
 
 namespace kvdesign {
@@ -521,24 +524,74 @@ cMetaMedia *cDesignSheet::GetMediaObject(const kvf::MediaPtr &media) {
 }
 
 void cDesignSheet::read_shape(const kvf::ForeignObjectPtr &record, const QString &TypeText) {
-    // Freeform shapes and lines are drawn by a later part of the program; their records
-    // stay in the file as they are.
     const bool isLine = TypeText.compare(QLatin1String("-1"), Qt::CaseInsensitive) == 0;
     const bool isShape =
         TypeText.size() == 1 && TypeText >= QLatin1String("0") && TypeText <= QLatin1String("5");
-    if (!isLine && !isShape)
+    if (!isLine && !isShape) {
         kv::LogMessage(
             QStringLiteral("restoring an unexpected type of shape object... type <%1>").arg(TypeText));
-    else
-        kv::LogMessage(
-            QStringLiteral("shape object %1 kept in the file, not shown").arg(record->RecordKey()));
+        return;
+    }
+    controls::Control *control = nullptr;
+    frmChild *form = nullptr;
+    try {
+        cSheetWindow *window = itemWindow(*record, [](const vb::VbError &e) {
+            return QStringLiteral("error restoring shape... %1: %2").arg(e.number()).arg(e.description());
+        });
+        if (!window)
+            vb::raise(vb::Err::ObjectNotSet, QStringLiteral("The design has no top sheet."));
+        form = window->DesignForm();
+        if (!form)
+            vb::raise(vb::Err::ObjectNotSet, QStringLiteral("The window has no drawing form."));
+        control = isLine ? static_cast<controls::Control *>(form->NewLine()) : form->NewShape();
+        auto shape = std::make_shared<cShape>();
+        shape->setMyShape(control, window);
+        shape->setKfwShape(record);
+        shape->Restore();
+        shape->Index = control->Index();
+        shape->ID = cShape::keyOf(*control);
+        // Stored unzoomed: a window already at another zoom shows it at its own.
+        shape->setZoomFactor(window->zoomFactor());
+        form->Load_Handles(*control);
+        window->ShapesCollection.Add(shape, shape->ID);
+        shape->lngRestoreZIndex = storedZIndex(*record);
+    } catch (const vb::VbError &e) {
+        kv::LogMessage(QStringLiteral("error restoring shape... %1: %2").arg(e.number()).arg(e.description()));
+        // The record stays in the file as it is; what was loaded for it goes.
+        if (form && control)
+            vb::ResumeNext([&] { form->unloadShapeControls(*control); });
+    }
 }
 
 cScreenObject *cDesignSheet::read_freepic(const kvf::ForeignObjectPtr &record) {
-    // Free pictures are shown by a later part of the program; their records stay in the
-    // file as they are.
-    kv::LogMessage(QStringLiteral("free picture %1 kept in the file, not shown").arg(record->RecordKey()));
-    return nullptr;
+    cSheetWindow *window = nullptr;
+    std::shared_ptr<cScreenObject> item;
+    try {
+        window = itemWindow(*record, [](const vb::VbError &e) {
+            return QStringLiteral("error restoring free picture %1: %2").arg(e.number()).arg(e.description());
+        });
+        if (!window)
+            vb::raise(vb::Err::ObjectNotSet, QStringLiteral("The design has no top sheet."));
+        item = window->NewPicture();
+        auto *picture = dynamic_cast<cFreePic *>(item->objActual());
+        if (!picture)
+            vb::raise(vb::Err::TypeMismatch, QStringLiteral("A free picture item has no free picture."));
+        const vb::Single zoom = window->zoomFactor();
+        picture->setKFWDevice(record);
+        item->setVisible(false);
+        picture->Restore();
+        item->lngRestoreZIndex = storedZIndex(*record);
+        item->setVisible(true);
+        item->setZoomFactor(zoom);
+        return item.get();
+    } catch (const vb::VbError &e) {
+        kv::LogMessage(
+            QStringLiteral("error restoring free picture %1: %2").arg(e.number()).arg(e.description()));
+        // The record stays in the file as it is; the half-made item goes.
+        if (window && item)
+            vb::ResumeNext([&] { window->RemoveObject(item.get()); });
+        return nullptr;
+    }
 }
 
 } // namespace kvdesign

@@ -2,8 +2,11 @@
 #include "design/sheet/SheetContext.h"
 
 #include "design/model/ModelContext.h"
+#include "design/model/cFreePic.h"
 #include "design/model/cMetaMedia.h"
 #include "design/sheet/cDesignSheet.h"
+#include "design/sheet/frmChild.h"
+#include "platform/vb/VbError.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -36,6 +39,13 @@ SheetContext::SheetContext(ModelContext &model, kvf::KVFramework &framework)
       lngHighlightColor([&model] { return model.MediaPalette.lngHighlightColor; }),
       Beep([] { QApplication::beep(); }), screenPixels(primaryScreenPixels()) {
     // A change of the media palette restyles the media of every open design.
+    // A free picture shows in an image of the drawing form that holds the work area.
+    model.newFreePicture = [](cScreenObject &, controls::PictureBox &workArea) -> std::shared_ptr<ItemActual> {
+        frmChild *form = frmChild::fromControl(&workArea);
+        if (!form)
+            vb::raise(vb::Err::ObjectNotSet, QStringLiteral("A free picture needs a drawing form."));
+        return std::make_shared<cFreePic>(*form->NewImage(), workArea);
+    };
     model.MediaPalette.setOpenMedia([this](const std::function<void(cMetaMedia &)> &visit) {
         for (const std::shared_ptr<cDesignSheet> &design : DesignSheets)
             for (const std::shared_ptr<DesignMedia> &media : design->MetaMedias)

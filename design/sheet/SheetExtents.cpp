@@ -25,7 +25,7 @@ SheetExtents GetSheetExtents(const cSheetWindow &window, bool booItemsOnly, bool
             take(item->LowExtentX(), item->LowExtentY(), item->HighExtentX(), item->HighExtentY());
     for (const std::shared_ptr<SheetSegment> &segment : window.Medias)
         take(segment->LowExtentX(), segment->LowExtentY(), segment->HighExtentX(), segment->HighExtentY());
-    for (const std::shared_ptr<SheetShape> &shape : window.ShapesCollection)
+    for (const std::shared_ptr<cShape> &shape : window.ShapesCollection)
         take(shape->X1(), shape->Y1(), shape->X2(), shape->Y2());
     return {lowX, lowY, highX - lowX, highY - lowY};
 }

@@ -1,14 +1,17 @@
 // SheetOrder.cpp - the front-to-back order of a window's items: ScreenObjects' order is
 // the stacking (the first item furthest back), each item's framework object keeps its
-// place as "ZIndex", and a populated window rebuilds the order from those places.
+// place as "ZIndex", and a populated window rebuilds the order from those places. The
+// freeform shapes lie behind everything, stacked in ShapesCollection's order.
 #include "design/model/ItemActual.h"
 #include "design/model/States.h"
 #include "design/model/cMediaSegment.h"
+#include "design/model/cShape.h"
 #include "design/model/cScreenObject.h"
 #include "design/sheet/SheetContext.h"
 #include "design/sheet/cSheetWindow.h"
 #include "design/sheet/frmChild.h"
 #include "foundation/Log.h"
+#include "platform/controls/Control.h"
 #include "platform/controls/Image.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/framework/FrameworkRecord.h"
@@ -45,18 +48,43 @@ void cSheetWindow::storeZOrder() {
     }
 }
 
+void cSheetWindow::storeShapeZOrder() {
+    vb::Long place = 0;
+    for (const std::shared_ptr<cShape> &shape : ShapesCollection) {
+        ++place;
+        const kvf::ForeignObjectPtr record = shape->kfwShape();
+        const QString text = QString::number(place);
+        if (record && record->GetProperty(QStringLiteral("ZIndex")) != text)
+            record->SetProperty(QStringLiteral("ZIndex"), text);
+    }
+}
+
 void cSheetWindow::Reorder() {
     Reorder(false);
 }
 
 void cSheetWindow::Reorder(bool Quick) {
-    // Freeform shapes (all behind the media and items) are stacked by their own part.
-    if (Quick || !m_form)
+    if (!m_form)
         return;
+    if (Quick) {
+        // Sent to the back from the last to the first, the shapes end behind everything
+        // in their own order.
+        for (qsizetype i = ShapesCollection.Count(); i >= 1; --i)
+            if (controls::Control *control = ShapesCollection.Item(i)->myShape())
+                control->ZOrder(1);
+        return;
+    }
     QWidget *area = m_form;
     const bool updates = area->updatesEnabled();
     area->setUpdatesEnabled(false);
     try {
+        for (const std::shared_ptr<cShape> &shape : ShapesCollection)
+            if (controls::Control *control = shape->myShape())
+                control->ZOrder(0);
+        // While the user draws, places are not stored: the shapes are stored as a whole when
+        // the draw tool is left.
+        if (m_context.states().st_state != ST_Draw)
+            storeShapeZOrder();
         for (cMediaSegment *segment : mediaSegments())
             segment->ZOrder(0);
         for (const std::shared_ptr<cScreenObject> &item : ScreenObjects)
@@ -68,6 +96,28 @@ void cSheetWindow::Reorder(bool Quick) {
             QStringLiteral("error in Reorder routine -- %1: %2").arg(e.number()).arg(e.description()));
     }
     area->setUpdatesEnabled(updates);
+}
+
+bool cSheetWindow::restoreShapeOrder() {
+    // The shapes take their stored order only when every shape has a place of its own;
+    // otherwise they keep the order they were read in.
+    std::map<vb::Long, std::shared_ptr<cShape>> numbered;
+    for (const std::shared_ptr<cShape> &shape : ShapesCollection)
+        if (shape->lngRestoreZIndex <= 0 || !numbered.emplace(shape->lngRestoreZIndex, shape).second)
+            return false;
+    if (numbered.empty())
+        return false;
+    ShapesCollection.Clear();
+    for (const auto &[place, shape] : numbered) {
+        try {
+            ShapesCollection.Add(shape, shape->ID);
+        } catch (const vb::VbError &e) {
+            kv::LogMessage(QStringLiteral("error restoring ZDontCare Order -- %1: %2")
+                               .arg(e.number())
+                               .arg(e.description()));
+        }
+    }
+    return true;
 }
 
 void cSheetWindow::RestoreZOrder() {
@@ -83,8 +133,12 @@ void cSheetWindow::RestoreZOrder() {
             continue;
         unnumbered.append(item); // no place, or a place already taken
     }
-    if (numbered.empty())
+    const bool shapesRestored = restoreShapeOrder();
+    if (numbered.empty()) {
+        if (shapesRestored)
+            Reorder(false);
         return;
+    }
     ScreenObjects.Clear();
     const auto add = [this](const std::shared_ptr<cScreenObject> &item) {
         try {

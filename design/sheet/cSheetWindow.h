@@ -12,6 +12,7 @@
 #include "design/model/ItemParent.h"
 #include "design/model/MediaWindow.h"
 #include "design/model/SheetParts.h"
+#include "design/model/cShape.h"
 #include "design/sheet/cDesignSheet.h"
 #include "platform/framework/SheetRecords.h"
 #include "platform/vb/Collection.h"
@@ -66,7 +67,7 @@ public:
     bool booFirstSaveComplete = false; // the sheet size was written to the record once
     vb::Collection<std::shared_ptr<cScreenObject>> ScreenObjects; // by item ID, in z-order
     vb::Collection<cScreenObject *> SelectedItems;                // items of ScreenObjects, by item ID
-    vb::Collection<std::shared_ptr<SheetShape>> ShapesCollection;
+    vb::Collection<std::shared_ptr<cShape>> ShapesCollection; // by shape ID, the last on top
     vb::Collection<std::shared_ptr<SheetSegment>> Medias; // by segment ID
     vb::Collection<std::shared_ptr<cSheetWindow>> CollectionWindows;
     kvf::CollectionRecordPtr KFWDevice;
@@ -267,8 +268,10 @@ public:
     controls::PictureBox *workArea() override;
     controls::Shape *NewMarker(controls::Control &itemControl) override;
     controls::Label *NewLabelControl() override;
-    // The stacking applied to the controls (media, then items in ScreenObjects' order, the
-    // notes mark on top) and each item's place stored as "ZIndex"; Quick leaves the items.
+    // The stacking applied to the controls (shapes at the back, then media, then items in
+    // ScreenObjects' order, the notes mark on top) and each shape's and item's place stored
+    // as "ZIndex" (the shapes' not while the draw tool is active); Quick only puts the
+    // shapes back behind everything and stores nothing.
     void Reorder() override;
     void Reorder(bool Quick);
     // The order rebuilt from the places read while populating: numbered items first, in
@@ -276,6 +279,12 @@ public:
     void RestoreZOrder();
     // Each item's place written as "ZIndex" where it changed.
     void storeZOrder();
+    // Each shape's place written as "ZIndex" where it changed (shapes not yet saved have
+    // no record and are left out).
+    void storeShapeZOrder();
+    // Puts ShapesCollection in the order of the places read while populating; false (and
+    // the order left) when a shape has no place or shares one.
+    bool restoreShapeOrder();
     QList<ConnectedSegment *> connectedSegments() override;
     std::unique_ptr<ItemTracker> NewTracker(cScreenObject &item) override;
     bool isActiveItem(const cScreenObject &item) const override { return &item == m_activeItem; }

@@ -287,6 +287,14 @@ controls::Image *frmChild::NewJunction() {
     return loadNextFree(*imgJunction, m_junctionIndex);
 }
 
+controls::Shape *frmChild::NewShape() {
+    return loadNextFree(*shpShape, m_shapeIndex);
+}
+
+controls::Image *frmChild::NewShapeHandle() {
+    return loadNextFree(*ShapeHandle, m_shapeHandleIndex);
+}
+
 controls::Shape *frmChild::NewMarker(const controls::Control &item, bool varExpanded) {
     controls::Shape *marker = loadNextFree(*shpItem, m_markerIndex);
     const double d = varExpanded ? 2.0 * controls::TwipsPerPixelX() : 0;

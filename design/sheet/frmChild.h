@@ -25,6 +25,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QGraphicsScene;
 class QMdiSubWindow;
@@ -38,6 +39,7 @@ namespace kvdesign {
 
 class Arranger;
 class SheetContext;
+class cShape;
 class cSheetWindow;
 
 class frmChild : public QWidget, public MediaControlFactory {
@@ -128,6 +130,38 @@ public:
     // the items.
     void SetSize(vb::Integer &intSize);
 
+    // --- freeform shapes ---
+    controls::Shape *NewShape();
+    controls::Image *NewShapeHandle();
+    // A new cShape of the window's ShapesCollection for a shape or line control, at the
+    // form's zoom, keyed "S" or "L" and the control's index.
+    std::shared_ptr<cShape> AddToShapeCollection(controls::Control &control);
+    // The handles of a shape (four) or line (two): selected gives them the look of the
+    // current shape's; handlesVisible defaults to selected.
+    void Load_Handles(controls::Control &control, bool selected = false, std::optional<bool> handlesVisible = {});
+    // Centres each handle on its point: a line's ends, a shape's corners clockwise from
+    // the top left.
+    void Move_ShapeHandles(controls::Control &control);
+    // Gives every handle of the form the plain look, then the control's own handles the
+    // look of selected and brings them to the front; visibility stays.
+    void Show_ShapeHandles(controls::Control &control, bool selected);
+    void Unshow_ShapeHandles();
+    // value True hides every shape handle of the form; False shows them all, plain.
+    void Hide_ShapeHandles(bool value);
+    // The corner that stays while a handle is dragged.
+    QPointF Opposite_Corner(const controls::Control &handle) const;
+    // The corner (x2, y2) brought to a square on (x1, y1), in the same quadrant.
+    static QPointF SquareIt(double x2, double y2, double x1, double y1);
+    // The look of the current shape's handles (selected) and of all others.
+    static const QImage &ShapeHandlePicture(bool selected);
+    // The indexes of a control's handles, from its Tag.
+    static QList<int> handleIndexes(const controls::Control &control);
+    QList<controls::Image *> shapeHandlesOf(const controls::Control &control) const;
+    // The shape or line control a handle belongs to; nullptr for none.
+    controls::Control *handleOwner(const controls::Control &handle) const;
+    // Unloads a shape or line control and exactly its own handles.
+    void unloadShapeControls(controls::Control &control);
+
     // --- command methods, reached by name ---
     void miViewZoomIn_Click();
     void miViewZoomOut_Click();
@@ -192,7 +226,7 @@ private:
     QElapsedTimer m_lastViewPortFocus;
     // Running indexes of the factories.
     int m_imageIndex = 0, m_labelIndex = 0, m_handleIndex = 0, m_highlightIndex = 0, m_lineIndex = 0,
-        m_mediaHandleIndex = 0, m_junctionIndex = 0, m_markerIndex = 0;
+        m_mediaHandleIndex = 0, m_junctionIndex = 0, m_markerIndex = 0, m_shapeIndex = 0, m_shapeHandleIndex = 0;
 };
 
 } // namespace kvdesign

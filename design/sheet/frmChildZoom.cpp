@@ -125,9 +125,10 @@ void frmChild::zoomTo(vb::Single z) {
     const vb::Single f = m_zoom == 0 ? 1 : m_zoom;
     const double r = double(z) / double(f);
     if (cSheetWindow *window = SheetWindow) {
-        for (const std::shared_ptr<SheetShape> &shape : window->ShapesCollection) {
+        for (const std::shared_ptr<cShape> &shape : window->ShapesCollection) {
             shape->setZoomFactor(z);
-            shape->MoveShapeHandles();
+            if (controls::Control *control = shape->myShape())
+                Move_ShapeHandles(*control);
         }
         for (const std::shared_ptr<cScreenObject> &item : window->ScreenObjects)
             if (item->Control()) // an item without a control has nothing to scale
