@@ -11,11 +11,15 @@
 #include "design/model/cPropertyName.h"
 #include "design/model/cSurrogateAggie.h"
 #include "design/model/cSurrogateColl.h"
+#include "design/model/cShape.h"
 #include "design/model/cSurrogateDevice.h"
 #include "design/model/frmExtraResources.h"
 #include "platform/common/Media.h"
 #include "platform/controls/Image.h"
 #include "platform/controls/Label.h"
+#include "platform/controls/Line.h"
+#include "platform/controls/Shape.h"
+#include "design/sheet/frmChild.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -348,6 +352,91 @@ TEST_F(PopulateTest, TheStoredStackingOrderHolds) {
     EXPECT_EQ(design->TopSheet()->ScreenObjects.Item(4)->objActual()->frameworkRecord()->GetProperty(
                   QStringLiteral("ZIndex")),
               QStringLiteral("4"));
+}
+
+TEST_F(PopulateTest, ShapesAndFreePicturesComeBackWithTheirHandlesAndStacking) {
+    design = newDesign();
+    std::shared_ptr<cSheetWindow> top = design->TopSheet();
+    frmChild &form = *top->DesignForm();
+    controls::Line *line = form.NewLine();
+    line->setLine(QLineF(100, 100, 400, 300));
+    controls::Shape *oval = form.NewShape();
+    oval->setShape(controls::Shape::vbShapeOval);
+    oval->Move(1000, 1000, 600, 300);
+    for (controls::Control *control : {static_cast<controls::Control *>(line), static_cast<controls::Control *>(oval)}) {
+        control->setVisible(true);
+        form.Load_Handles(*control);
+        form.AddToShapeCollection(*control);
+    }
+    // The line on top: the oval first in the collection.
+    const QString lineKey = cShape::keyOf(*line), ovalKey = cShape::keyOf(*oval);
+    std::shared_ptr<cShape> lineShape = top->ShapesCollection.Item(lineKey);
+    top->ShapesCollection.Remove(lineKey);
+    top->ShapesCollection.Add(lineShape, lineKey);
+    for (const std::shared_ptr<cShape> &shape : top->ShapesCollection)
+        shape->Save();
+    top->storeShapeZOrder();
+
+    std::shared_ptr<cScreenObject> picture = top->NewPicture();
+    picture->setItemPicture(design->AddPicture(QImage(40, 20, QImage::Format_RGB32), {}));
+    picture->Move({3000.0, 2000.0, 600.0, 300.0});
+    picture->setVisible(true);
+    picture->objActual()->Save();
+
+    reopen(run.path(QStringLiteral("shapes.kds")));
+    std::shared_ptr<cSheetWindow> again = design->TopSheet();
+    frmChild &shown = *again->DesignForm();
+    ASSERT_EQ(again->ShapesCollection.Count(), 2);
+    const std::shared_ptr<cShape> first = again->ShapesCollection.Item(1), second = again->ShapesCollection.Item(2);
+    EXPECT_EQ(first->mytype(), QStringLiteral("Shape"));
+    EXPECT_EQ(second->mytype(), QStringLiteral("Line"));
+    EXPECT_EQ(first->ID, cShape::keyOf(*first->myShape()));
+    EXPECT_EQ(second->ID, cShape::keyOf(*second->myShape()));
+    EXPECT_EQ(first->myShape()->geometry(), QRectF(1000, 1000, 600, 300));
+    EXPECT_EQ(static_cast<controls::Line *>(second->myShape())->line(), QLineF(100, 100, 400, 300));
+    // Each has its own handles, hidden until the draw tool shows them.
+    EXPECT_EQ(shown.shapeHandlesOf(*first->myShape()).size(), 4);
+    EXPECT_EQ(shown.shapeHandlesOf(*second->myShape()).size(), 2);
+    for (controls::Image *handle : shown.shapeHandlesOf(*second->myShape())) {
+        EXPECT_FALSE(handle->isVisible());
+        EXPECT_EQ(handle->Tag(), second->ID);
+    }
+    // Shapes lie behind the items.
+    EXPECT_LT(first->myShape()->zValue(), second->myShape()->zValue());
+
+    cScreenObject *restoredPicture = nullptr;
+    for (const std::shared_ptr<cScreenObject> &item : again->ScreenObjects)
+        if (item->intType() == sotPicture)
+            restoredPicture = item.get();
+    ASSERT_NE(restoredPicture, nullptr);
+    EXPECT_TRUE(restoredPicture->Visible());
+    EXPECT_EQ(restoredPicture->Control()->geometry(), QRectF(3000, 2000, 600, 300));
+    EXPECT_EQ(restoredPicture->ItemPicture()->Picture().size(), QSize(40, 20));
+    EXPECT_LT(second->myShape()->zValue(), restoredPicture->Control()->zValue());
+
+    // Reading wrote nothing; saving again writes nothing either.
+    EXPECT_FALSE(design->KVDesignSheet()->DirtySinceCheckpoint());
+    for (const std::shared_ptr<cShape> &shape : again->ShapesCollection)
+        shape->Save();
+    restoredPicture->objActual()->Save();
+    again->storeShapeZOrder();
+    EXPECT_FALSE(design->KVDesignSheet()->DirtySinceCheckpoint());
+}
+
+TEST_F(PopulateTest, AShapeRecordThatCannotBeShownStaysInTheFileAndLeavesNothingLoaded) {
+    design = newDesign();
+    auto drawing = design->KFWDrawies->Create();
+    drawing->SetProperty(QStringLiteral("CollectionKey"), QStringLiteral("1"));
+    drawing->SetProperty(QStringLiteral("Type"), QStringLiteral("2"));
+    drawing->SetProperty(QStringLiteral("Width"), QStringLiteral("wide"));
+    const qint64 id = drawing->ID();
+    reopen(run.path(QStringLiteral("badshape.kds")));
+    std::shared_ptr<cSheetWindow> top = design->TopSheet();
+    EXPECT_EQ(top->ShapesCollection.Count(), 0);
+    EXPECT_TRUE(logged(QStringLiteral("error restoring shape... 13: Type mismatch")));
+    EXPECT_EQ(top->DesignForm()->shpShape->Count(), 1);    // the template only
+    EXPECT_EQ(top->DesignForm()->ShapeHandle->Count(), 1); // likewise
+    EXPECT_NE(design->KFWDrawies->FindByID(id), nullptr);
 }
 
 TEST_F(PopulateTest, DamagedScreenLayersAreReadAsTheNearestSoundThing) {
