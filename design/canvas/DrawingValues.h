@@ -4,13 +4,10 @@
 // dialog the style, and the drawing forms the current shape.
 #pragma once
 
+#include "platform/controls/Control.h"
 #include "platform/vb/Conversions.h"
 
 #include <QPointer>
-
-namespace controls {
-class Control;
-}
 
 namespace kvdesign {
 

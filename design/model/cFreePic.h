@@ -5,14 +5,10 @@
 #pragma once
 
 #include "design/model/ItemActual.h"
+#include "platform/controls/Image.h"
 #include "platform/framework/SheetRecords.h"
 
 #include <QPointer>
-
-namespace controls {
-class Control;
-class Image;
-} // namespace controls
 
 namespace kvdesign {
 

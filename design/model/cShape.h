@@ -5,6 +5,7 @@
 #pragma once
 
 #include "design/model/SheetParts.h"
+#include "platform/controls/Control.h"
 #include "platform/framework/SheetRecords.h"
 #include "platform/vb/Conversions.h"
 
@@ -12,10 +13,6 @@
 #include <QString>
 
 class QPainter;
-
-namespace controls {
-class Control;
-}
 
 namespace kvdesign {
 
