@@ -121,6 +121,11 @@ private:
     // Ends the scale bar; true when it was too short and is placed again from the point.
     bool scaleRelease(int Button, int Shift, vb::Single X, vb::Single Y);
     void scalePress(vb::Single X, vb::Single Y);
+    // A press in the draw state: on the current shape it starts moving it, elsewhere it
+    // lets it go; true when the press moved it and ends there.
+    bool currentShapePress(vb::Single X, vb::Single Y);
+    // The current shape when it lies on this form and is no line; nullptr otherwise.
+    controls::Control *movableCurrentShape() const;
     void shapeMove(vb::Single X, vb::Single Y);
     void shapeRelease(vb::Single X, vb::Single Y);
     void showShapeOutline();
@@ -175,6 +180,7 @@ private:
     vb::Single m_grabAreaX = 0, m_grabAreaY = 0; // the press point in the drawing area
     vb::Single m_shapeX1 = 0, m_shapeY1 = 0, m_shapeX2 = 0, m_shapeY2 = 0;
     bool booDrawingShape = false;
+    bool booMovingShape = false; // the current shape follows the pointer
     QString m_lastLocation;   // the floor-plan location last shown
     qint64 m_tabStarted = -1; // the Tab throttle runs from here for 100 ms
 };

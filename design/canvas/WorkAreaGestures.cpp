@@ -1,9 +1,10 @@
 // WorkAreaGestures.cpp - the mouse on the empty drawing area: the rubber band that
 // selects the items whose centres it holds, clicks that clear the selection or pick a
 // media segment, the drawing area's menus, placing free text, the scale bar and the
-// outline of a new shape, and "select all".
+// outline of a new shape, moving the current shape, and "select all".
 #include "design/canvas/CanvasContext.h"
 #include "design/canvas/ConnectGestures.h"
+#include "design/canvas/DrawingValues.h"
 #include "design/canvas/MediaGestures.h"
 #include "design/canvas/SheetGestures.h"
 #include "design/model/NearestMedia.h"
@@ -19,6 +20,7 @@
 #include "foundation/Log.h"
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
+#include "platform/controls/Line.h"
 #include "platform/controls/Overlay.h"
 #include "platform/controls/ScreenTwips.h"
 #include "platform/vb/ResumeNext.h"
@@ -37,6 +39,12 @@ constexpr int kMarqueeMinimumPixels = 10;     // a smaller band selects nothing
 constexpr vb::Single kShapeMinimumTwips = 90; // a smaller shape is not made
 constexpr vb::Single kScaleMinimumTwips = 50; // a shorter scale bar is placed again
 constexpr int kLineTool = 6;
+
+// Whether a point lies inside the control, not on its edge.
+bool strictlyWithin(const controls::Control &control, vb::Single X, vb::Single Y) {
+    return X > control.Left() && X < control.Left() + control.Width() && Y > control.Top() &&
+           Y < control.Top() + control.Height();
+}
 
 // Squares the corner (x2, y2) about (x1, y1): the shorter side sets both.
 void squareIt(vb::Single x1, vb::Single y1, vb::Single &x2, vb::Single &y2) {
@@ -66,6 +74,8 @@ void SheetGestures::picWorkarea_MouseDown(int Button, int Shift, vb::Single X, v
             scaleRelease(Button, Shift, X, Y);
             break;
         case ST_Draw:
+            if (currentShapePress(X, Y))
+                break;
             if (m_canvas.drawing.intDrawTool != 0) {
                 booDrawingShape = true;
                 m_shapeX1 = m_shapeX2 = X;
@@ -429,11 +439,50 @@ void SheetGestures::hideShapeOutline() {
         m_shapeLine->hide();
 }
 
+controls::Control *SheetGestures::movableCurrentShape() const {
+    controls::Control *current = m_canvas.drawing.objCurrentShape;
+    if (!current || frmChild::fromControl(current) != &m_form || qobject_cast<controls::Line *>(current))
+        return nullptr;
+    return current;
+}
+
+bool SheetGestures::currentShapePress(vb::Single X, vb::Single Y) {
+    controls::Control *current = m_canvas.drawing.objCurrentShape;
+    if (!current || frmChild::fromControl(current) != &m_form)
+        return false;
+    if (controls::Control *shape = movableCurrentShape(); shape && strictlyWithin(*shape, X, Y)) {
+        m_form.picWorkarea->setCursor(Qt::SizeAllCursor);
+        m_shapeX1 = X;
+        m_shapeY1 = Y;
+        booMovingShape = true;
+        return true;
+    }
+    kv::LogTrace(QStringLiteral("in picture1_mousedown, unshowing shapeHandles!"));
+    m_form.Unshow_ShapeHandles();
+    m_canvas.drawing.objCurrentShape = nullptr;
+    shell().RefreshDrawTools();
+    return false;
+}
+
 void SheetGestures::shapeMove(vb::Single X, vb::Single Y) {
     const vb::Single width = vb::Single(m_form.picWorkarea->ScaleWidth());
     const vb::Single height = vb::Single(m_form.picWorkarea->ScaleHeight());
+    if (booMovingShape) {
+        controls::Control *shape = movableCurrentShape();
+        if (!shape)
+            return;
+        const double w = shape->Width(), h = shape->Height();
+        if (shape->Left() < 0 || shape->Top() < 0 || shape->Left() + w > width || shape->Top() + h > height)
+            return;
+        shape->Move(std::clamp(shape->Left() + (X - m_shapeX1), 0.0, std::max(0.0, width - w)),
+                    std::clamp(shape->Top() + (Y - m_shapeY1), 0.0, std::max(0.0, height - h)));
+        m_shapeX1 = X;
+        m_shapeY1 = Y;
+        return;
+    }
     if (!booDrawingShape) {
-        m_form.picWorkarea->setCursor(Qt::CrossCursor);
+        controls::Control *shape = movableCurrentShape();
+        m_form.picWorkarea->setCursor(shape && strictlyWithin(*shape, X, Y) ? Qt::SizeAllCursor : Qt::CrossCursor);
         return;
     }
     if (X < 0 || X > width || Y < 0 || Y > height)
@@ -447,6 +496,12 @@ void SheetGestures::shapeMove(vb::Single X, vb::Single Y) {
 }
 
 void SheetGestures::shapeRelease(vb::Single X, vb::Single Y) {
+    if (booMovingShape) {
+        booMovingShape = false;
+        if (controls::Control *shape = movableCurrentShape())
+            m_form.Move_ShapeHandles(*shape);
+        return;
+    }
     if (!booDrawingShape)
         return;
     booDrawingShape = false;

@@ -176,6 +176,42 @@ TEST_F(ShapeCommandsTest, HandlesAnswerOnlyWhileDrawingAndTheRightButtonOpensThe
     EXPECT_TRUE(shell.calls.isEmpty());
 }
 
+TEST_F(ShapeCommandsTest, APressOnTheCurrentShapeDragsItWithinTheAreaAndAPressElsewhereLetsItGo) {
+    controls::Control *box = draw(1, {1000, 1000}, {2000, 1600});
+    canvas.drawing.intDrawTool = 0;
+    dragOnArea({1500, 1300}, {2500, 1800});
+    EXPECT_EQ(box->geometry(), QRectF(2000, 1500, 1000, 600));
+    EXPECT_EQ(form->shapeHandlesOf(*box)[0]->geometry().center(), QPointF(2000, 1500));
+    EXPECT_EQ(canvas.drawing.objCurrentShape, box);
+    dragOnArea({2500, 1800}, {-5000, 1800}); // held at the area's left edge
+    EXPECT_EQ(box->geometry(), QRectF(0, 1500, 1000, 600));
+
+    shell.calls.clear();
+    dragOnArea({8000, 8000}, {8000, 8000});
+    EXPECT_EQ(canvas.drawing.objCurrentShape, nullptr);
+    EXPECT_TRUE(shell.calls.contains(QStringLiteral("RefreshDrawTools")));
+    for (controls::Image *handle : form->shapeHandlesOf(*box))
+        EXPECT_FALSE(looksSelected(handle));
+    dragOnArea({500, 1800}, {1500, 1800}); // no current shape: nothing moves
+    EXPECT_EQ(box->geometry(), QRectF(0, 1500, 1000, 600));
+}
+
+TEST_F(ShapeCommandsTest, TheDrawToolShowsEveryHandlePlainAndLeavingItHidesThem) {
+    controls::Control *a = draw(1, {1000, 1000}, {2000, 1600});
+    controls::Control *b = draw(6, {3000, 1000}, {4000, 2000});
+    form->Hide_ShapeHandles(true);
+    for (controls::Control *shape : {a, b})
+        for (controls::Image *handle : form->shapeHandlesOf(*shape))
+            EXPECT_FALSE(handle->isVisible());
+    EXPECT_FALSE((*form->ShapeHandle)[0]->isVisible()); // the template stays as it is
+    form->Hide_ShapeHandles(false);
+    for (controls::Control *shape : {a, b})
+        for (controls::Image *handle : form->shapeHandlesOf(*shape)) {
+            EXPECT_TRUE(handle->isVisible());
+            EXPECT_FALSE(looksSelected(handle));
+        }
+}
+
 TEST_F(ShapeCommandsTest, FrontAndBackMoveTheEntryAndTheStacking) {
     controls::Control *a = draw(1, {1000, 1000}, {2000, 2000});
     commands->ShapeToFront(a); // one shape: nothing to do

@@ -4,6 +4,7 @@
 // device to see its outline and drag lines.
 #include "design/canvas/CanvasContext.h"
 #include "design/canvas/CanvasStates.h"
+#include "design/canvas/DrawingValues.h"
 #include "design/model/KVXMDPub.h"
 #include "design/model/ModelContext.h"
 #include "design/model/cPropertyName.h"
@@ -115,6 +116,28 @@ int main(int argc, char **argv) {
             top->intAddToSelectedItems(items[0], true);
             top->intAddToSelectedItems(items[1], false);
             top->AddNewCollection(QStringLiteral("Upper pair"), 4500, 2500);
+        });
+    }
+    // "--shapes": after a second the draw tool is chosen and a filled rectangle, a circle,
+    // a rounded rectangle and a dashed line are drawn; the line is the current shape.
+    if (QApplication::arguments().contains(QStringLiteral("--shapes"))) {
+        QTimer::singleShot(1000, form, [&programStates, &canvas, form] {
+            programStates.SetState(ST_META_DRAW);
+            form->Hide_ShapeHandles(false);
+            DrawingValues &style = canvas.drawing;
+            style.booDrawFill = true;
+            style.lngDrawFillColor = 0xC0F0C0;
+            style.lngDrawLineColor = 0x800000;
+            style.intDrawLineWidth = 2;
+            canvas.neighbours->Create_Shape(*form, 1, 600, 600, 3000, 1800);
+            style.booDrawFill = false;
+            style.intDrawLineWidth = 0;
+            style.lngDrawLineColor = 0x0000C0;
+            canvas.neighbours->Create_Shape(*form, 5, 8000, 600, 9500, 2100);
+            canvas.neighbours->Create_Shape(*form, 3, 3500, 7500, 6000, 8700);
+            style.intDrawLineStyle = 1;
+            style.lngDrawLineColor = 0;
+            canvas.neighbours->Create_Shape(*form, 6, 600, 8800, 3000, 7400);
         });
     }
     const int result = app.exec();
