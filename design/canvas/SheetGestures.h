@@ -181,8 +181,8 @@ private:
     vb::Single m_shapeX1 = 0, m_shapeY1 = 0, m_shapeX2 = 0, m_shapeY2 = 0;
     bool booDrawingShape = false;
     bool booMovingShape = false; // the current shape follows the pointer
-    QString m_lastLocation;   // the floor-plan location last shown
-    qint64 m_tabStarted = -1; // the Tab throttle runs from here for 100 ms
+    QString m_lastLocation;      // the floor-plan location last shown
+    qint64 m_tabStarted = -1;    // the Tab throttle runs from here for 100 ms
 };
 
 } // namespace kvdesign

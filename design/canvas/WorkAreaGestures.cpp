@@ -482,7 +482,8 @@ void SheetGestures::shapeMove(vb::Single X, vb::Single Y) {
     }
     if (!booDrawingShape) {
         controls::Control *shape = movableCurrentShape();
-        m_form.picWorkarea->setCursor(shape && strictlyWithin(*shape, X, Y) ? Qt::SizeAllCursor : Qt::CrossCursor);
+        m_form.picWorkarea->setCursor(shape && strictlyWithin(*shape, X, Y) ? Qt::SizeAllCursor
+                                                                            : Qt::CrossCursor);
         return;
     }
     if (X < 0 || X > width || Y < 0 || Y > height)

@@ -1,8 +1,8 @@
 // ShapeCommandsTest.cpp - freeform shapes on a drawing form: drawn with the tools in the
 // program's style, resized by their handles, stacked, deleted with exactly their own
 // handles, and stored when the draw tool is left.
-#include "design/canvas/FreeDrawing.h"
 #include "design/canvas/ShapeCommands.h"
+#include "design/canvas/FreeDrawing.h"
 #include "design/canvas/tests/GestureFixture.h"
 #include "design/model/cShape.h"
 #include "platform/controls/Colors.h"
@@ -216,7 +216,7 @@ TEST_F(ShapeCommandsTest, FrontAndBackMoveTheEntryAndTheStacking) {
     controls::Control *a = draw(1, {1000, 1000}, {2000, 2000});
     commands->ShapeToFront(a); // one shape: nothing to do
     EXPECT_EQ(keys(), QStringList{cShape::keyOf(*a)});
-    controls::Control *b = draw(4, {1500, 1500}, {2500, 2500});
+    controls::Control *b = draw(4, {2500, 2500}, {3500, 3500});
     controls::Control *c = draw(6, {1000, 1000}, {3000, 3000});
     const QString ka = cShape::keyOf(*a), kb = cShape::keyOf(*b), kc = cShape::keyOf(*c);
     EXPECT_EQ(keys(), (QStringList{ka, kb, kc}));

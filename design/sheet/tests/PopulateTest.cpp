@@ -9,17 +9,17 @@
 #include "design/model/cMetaMedia.h"
 #include "design/model/cOffpage.h"
 #include "design/model/cPropertyName.h"
+#include "design/model/cShape.h"
 #include "design/model/cSurrogateAggie.h"
 #include "design/model/cSurrogateColl.h"
-#include "design/model/cShape.h"
 #include "design/model/cSurrogateDevice.h"
 #include "design/model/frmExtraResources.h"
+#include "design/sheet/frmChild.h"
 #include "platform/common/Media.h"
 #include "platform/controls/Image.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/Line.h"
 #include "platform/controls/Shape.h"
-#include "design/sheet/frmChild.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -363,7 +363,8 @@ TEST_F(PopulateTest, ShapesAndFreePicturesComeBackWithTheirHandlesAndStacking) {
     controls::Shape *oval = form.NewShape();
     oval->setShape(controls::Shape::vbShapeOval);
     oval->Move(1000, 1000, 600, 300);
-    for (controls::Control *control : {static_cast<controls::Control *>(line), static_cast<controls::Control *>(oval)}) {
+    for (controls::Control *control :
+         {static_cast<controls::Control *>(line), static_cast<controls::Control *>(oval)}) {
         control->setVisible(true);
         form.Load_Handles(*control);
         form.AddToShapeCollection(*control);
@@ -387,7 +388,8 @@ TEST_F(PopulateTest, ShapesAndFreePicturesComeBackWithTheirHandlesAndStacking) {
     std::shared_ptr<cSheetWindow> again = design->TopSheet();
     frmChild &shown = *again->DesignForm();
     ASSERT_EQ(again->ShapesCollection.Count(), 2);
-    const std::shared_ptr<cShape> first = again->ShapesCollection.Item(1), second = again->ShapesCollection.Item(2);
+    const std::shared_ptr<cShape> first = again->ShapesCollection.Item(1),
+                                  second = again->ShapesCollection.Item(2);
     EXPECT_EQ(first->mytype(), QStringLiteral("Shape"));
     EXPECT_EQ(second->mytype(), QStringLiteral("Line"));
     EXPECT_EQ(first->ID, cShape::keyOf(*first->myShape()));
@@ -548,7 +550,8 @@ TEST_F(PopulateTest, DeletingANestedCollectionLeavesNothingOfItInTheFile) {
     EXPECT_GE(undo.purges, 1);
 
     ASSERT_TRUE(design->SaveWithName(path));
-    for (const char *table : {"OffpageIcons", "ChildMedias", "DrawingObjects", "mediaObjects", "aggregateObjects"})
+    for (const char *table :
+         {"OffpageIcons", "ChildMedias", "DrawingObjects", "mediaObjects", "aggregateObjects"})
         EXPECT_EQ(recordsOf(path, table).join(u'\n').toStdString(), std::string()) << table;
     EXPECT_TRUE(recordsOf(path, "collectionObjects/2").isEmpty());
     EXPECT_TRUE(recordsOf(path, "collectionObjects/3").isEmpty());
