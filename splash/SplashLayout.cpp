@@ -14,10 +14,6 @@ float splashSide(double twipsPerPixel) {
     return float(360 * twipsPerPixel);
 }
 
-long centredOrigin(double screenExtent, float windowExtent) {
-    return vb::IntDiv(vb::RoundHalfEven(screenExtent - windowExtent), 2);
-}
-
 PhrasePlacement placePhrase(float splashWidth, float splashHeight, double tagWidth, double tagHeight,
                             double label1Width) {
     PhrasePlacement p;

@@ -9,10 +9,6 @@ namespace kvsplash::SplashLayout {
 // The window is always 360 x 360 pixels: its side in twips at this many twips per pixel.
 float splashSide(double twipsPerPixel);
 
-// One coordinate of the window's place: (screen extent - window extent, rounded half to
-// even) divided by 2 with the remainder dropped.
-long centredOrigin(double screenExtent, float windowExtent);
-
 struct PhrasePlacement {
     double tagLeft, tagTop; // TagPhrase
     long label1Left;        // Label1

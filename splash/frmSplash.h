@@ -4,6 +4,7 @@
 // Splash and SplashLayout.
 #pragma once
 
+#include "foundation/SplashSurface.h"
 #include "platform/controls/Timer.h"
 
 #include <QRectF>
@@ -16,7 +17,7 @@ namespace kvsplash {
 
 class SplashProgram;
 
-class frmSplash : public QWidget {
+class frmSplash : public kv::SplashSurface {
     Q_OBJECT
 public:
     frmSplash(SplashProgram &program, std::unique_ptr<controls::Timer> timer);
@@ -28,14 +29,6 @@ public:
     QLabel *Label1;
     QLabel *StatusLabel;
     controls::Timer *Timer1() const { return m_timer.get(); }
-
-    // A control's (or, for this window, the window's own) place and size in twips.
-    static QRectF twips(const QWidget *control);
-    void moveTwips(QWidget *control, double left, double top);
-    void setWidthTwips(QLabel *label, double width);
-    // Sets a label's text; a label that sizes itself grows or shrinks to its text.
-    void setCaption(QLabel *label, const QString &text);
-    void setFontSize(QLabel *label, double points);
 
     // The window's procedures.
     void Form_Load();
@@ -52,8 +45,6 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
-    void autoSize(QLabel *label);
-
     SplashProgram &m_program;
     std::unique_ptr<controls::Timer> m_timer;
     bool m_hooked = false;

@@ -4,6 +4,7 @@
 #include "design/palettes/cDatabaseWindow.h"
 #include "design/palettes/frmDvcDatabase.h"
 #include "design/palettes/frmPalette.h"
+#include "design/shell/frmAbout.h"
 #include "design/shell/modKVDesign.h"
 #include "foundation/Log.h"
 #include "foundation/Settings.h"
@@ -134,6 +135,12 @@ void DesignMenuNeighbours::ShowPictureBrowser() {
 
 void DesignMenuNeighbours::LoadDevicePalette(int mode) {
     m_program.palettes.windows.LoadDevicePalette(mode);
+}
+
+void DesignMenuNeighbours::ShowAbout(QWidget *owner) {
+    frmAbout about(
+        {m_program.Beep, [this](const QString &text) { m_program.MDIForm.ShowStatusMessage(text); }}, owner);
+    about.exec();
 }
 
 void DesignMenuNeighbours::NewDatabaseWindow() {

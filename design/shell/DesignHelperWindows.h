@@ -58,6 +58,7 @@ public:
     void NewDatabaseWindow() override;
     void ChooseSheetSize() override;
     void LoadDevicePalette(int mode) override;
+    void ShowAbout(QWidget *owner) override;
     int deletedItemsCount() const override;
     int clipboardCount() const override;
 

@@ -85,6 +85,7 @@ ScaleOptions::ScaleOptions(const QString &scaleLabel, int sheetFudgePercent, QWi
     distance->addWidget(Option3[0]);
     Text2 = named<QLineEdit>(Frame2[1], QStringLiteral("Text2"));
     Text2->setAlignment(Qt::AlignRight);
+    Text2->setMaximumWidth(kv::TwipsToPixelsX(735));
     Text2->setText(QStringLiteral("10"));
     Label1[3]->setParent(Frame2[1]);
     Label1[3]->setBuddy(Text2);

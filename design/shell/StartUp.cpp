@@ -1,6 +1,7 @@
 // StartUp.cpp - stage 1 of the program: who may run, the working environment, the
 // settings, the autosave files of an earlier run; then the main window.
 #include "design/model/ModelContext.h"
+#include "design/shell/frmSplash.h"
 #include "design/shell/modKVDesign.h"
 
 #include "platform/automation/Server.h"
@@ -268,13 +269,20 @@ int Main(int argc, char **argv) {
 
     kv::LoadAllSettings();
     LoadCustomEntries();
+    StartupSplash startupSplash; // outlives the program object, which points at it
     modKVDesign program;
     program.automationStart = automation;
+    if (!automation) {
+        program.splash = &startupSplash;
+        startupSplash.ShowStartupSplash();
+    }
     program.commandLine = arguments.join(u' ');
     program.InitMediaPalette();
-    kv::LogTrace(kv::GetResString(5) + QStringLiteral(" ") +
-                 kv::GetResString(4, {kv::settings().strLastRevision}) + QStringLiteral(" -- running on ") +
-                 QSysInfo::prettyProductName());
+    const QString ident =
+        kv::GetResString(5) + QStringLiteral(" ") + kv::GetResString(4, {kv::settings().strLastRevision});
+    kv::LogTrace(ident + QStringLiteral(" -- running on ") + QSysInfo::prettyProductName());
+    if (startupSplash.isShown())
+        startupSplash.Ident(ident);
     kv::RegisterClipboardFormats();
     kvrule::installConnectionRules();
     registerFrameworkWindows(&program.MDIForm);

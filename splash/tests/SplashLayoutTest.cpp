@@ -1,4 +1,4 @@
-// SplashLayoutTest.cpp - the splash arithmetic in twips: size, centring and text placement.
+// SplashLayoutTest.cpp - the splash arithmetic in twips: size and text placement.
 #include "splash/SplashLayout.h"
 
 #include <gtest/gtest.h>
@@ -8,23 +8,6 @@ using namespace kvsplash::SplashLayout;
 TEST(SplashLayout, TheWindowIs360PixelsWhateverTheResolution) {
     EXPECT_FLOAT_EQ(splashSide(15), 5400);
     EXPECT_FLOAT_EQ(splashSide(12), 4320);
-}
-
-TEST(SplashLayout, TheWindowIsCentredWithHalvesToEven) {
-    const struct {
-        double screen;
-        float window;
-        long origin;
-    } cases[] = {
-        {1024 * 15, 5400, 4980}, {1920 * 15, 5400, 11700}, {5400.5, 5000, 200}, // 400.5 rounds to 400
-        {5401.5, 5000, 201}, // 401.5 rounds to 402, then 201
-        {5403, 5000, 201},   // 403 \ 2 drops the remainder
-        {4000, 5400, -700},  // a screen smaller than the window
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.screen);
-        EXPECT_EQ(centredOrigin(c.screen, c.window), c.origin);
-    }
 }
 
 TEST(SplashLayout, ThePhraseIsCentredButNeverAbove1800Twips) {

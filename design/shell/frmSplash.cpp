@@ -1,0 +1,163 @@
+// frmSplash.cpp - the start-up splash window and its loading and unloading.
+#include "design/shell/frmSplash.h"
+
+#include "foundation/Fonts.h"
+#include "foundation/FormKit.h"
+#include "foundation/Settings.h"
+#include "foundation/modResource.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QSvgRenderer>
+
+namespace kvdesign {
+
+namespace {
+
+constexpr float kPictureWidth = 7200; // twips
+constexpr float kPictureHeight = 4320;
+constexpr int kFirstTip = 103;
+constexpr int kTipCount = 29;
+
+QImage productPicture() {
+    QImage image(kv::TwipsSize(kPictureWidth, kPictureHeight), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QSvgRenderer(QStringLiteral(":/kvdesign/splash.svg")).render(&painter);
+    return image;
+}
+
+QPixmap fewColours(const QImage &picture) {
+    // The sixteen colours of the oldest displays.
+    static const QList<QRgb> vga = {
+        qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
+        qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
+        qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
+        qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
+    return QPixmap::fromImage(picture.convertToFormat(QImage::Format_Indexed8, vga, Qt::ThresholdDither));
+}
+
+} // namespace
+
+frmSplash::frmSplash(std::function<void()> unload) : m_unload(std::move(unload)) {
+    setObjectName(QStringLiteral("frmSplash"));
+    setFocusPolicy(Qt::StrongFocus);
+    const QImage picture = productPicture();
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(QPixmap::fromImage(picture));
+    Image2 = new QLabel(this);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setPixmap(fewColours(picture));
+    for (QLabel *image : {Image1, Image2}) {
+        kv::PlaceInTwips(image, 0, 0, kPictureWidth, kPictureHeight);
+        image->hide();
+    }
+    lblPhrase = addLabel("lblPhrase", QString(), QColor(128, 0, 128), designFont("Arial", 12, true),
+                         Qt::AlignRight | Qt::AlignTop);
+    kv::PlaceInTwips(lblPhrase, 3600, 120, 3405, 285);
+    lblIdent = addLabel("lblIdent", QString(), Qt::black, designFont("MS Sans Serif", 8.25));
+    kv::PlaceInTwips(lblIdent, 120, 3660, 6945, 195);
+    lblStatusMsg =
+        addLabel("lblStatusMsg", QString(), QColor(0, 128, 128), designFont("MS Sans Serif", 8.25));
+    kv::PlaceInTwips(lblStatusMsg, 105, 4080, 6975, 195);
+    lblStatusMsg->hide(); // status texts are kept, not shown
+    for (QLabel *label : {lblPhrase, lblIdent, lblStatusMsg})
+        label->setAttribute(Qt::WA_TransparentForMouseEvents); // a click on a label closes too
+}
+
+void frmSplash::Form_Load(int bitsPerPixel) {
+    const QString face = kv::ApplyDialogFont(*this, false);
+    for (QLabel *label : {lblPhrase, lblIdent, lblStatusMsg}) {
+        QFont font = label->font();
+        font.setFamily(face);
+        label->setFont(font);
+        autoSize(label);
+    }
+    QLabel *picture = bitsPerPixel > 7 ? Image1 : Image2;
+    placeOverPicture(picture->pixmap(), kPictureWidth, kPictureHeight);
+    picture->show();
+    picture->lower();
+    show();
+}
+
+void frmSplash::Ident(const QString &text) {
+    setCaption(lblIdent, text);
+    // A long text wraps and grows upwards from the bottom edge.
+    const double bottom = twips(this).height() - kv::PixelsToTwipsY(2);
+    moveTwips(lblIdent, twips(lblIdent).left(), bottom - twips(lblIdent).height());
+    lblIdent->repaint();
+}
+
+void frmSplash::StatusMsg(const QString &text) {
+    setCaption(lblStatusMsg, text);
+    const double bottom = twips(Image1).bottom() - kv::PixelsToTwipsY(2);
+    moveTwips(lblStatusMsg, twips(lblStatusMsg).left(), bottom - twips(lblStatusMsg).height());
+}
+
+void frmSplash::Phrase(const QString &text) {
+    setCaption(lblPhrase, text);
+    lblPhrase->repaint();
+}
+
+void frmSplash::keyPressEvent(QKeyEvent *) {
+    m_unload();
+}
+
+void frmSplash::mousePressEvent(QMouseEvent *) {
+    m_unload();
+}
+
+StartupSplash::~StartupSplash() {
+    delete m_form;
+}
+
+frmSplash &StartupSplash::loaded() {
+    if (!m_form) {
+        m_form = new frmSplash([this] { Unload(); });
+        m_form->Form_Load(m_form->screen() ? m_form->screen()->depth() : 24);
+    }
+    return *m_form;
+}
+
+void StartupSplash::setStatusMsg(const QString &text) {
+    if (m_form)
+        m_form->StatusMsg(text);
+}
+
+void StartupSplash::Ident(const QString &text) {
+    if (!m_unloaded)
+        loaded().Ident(text);
+}
+
+void StartupSplash::Phrase(const QString &text) {
+    if (!m_unloaded)
+        loaded().Phrase(text);
+}
+
+void StartupSplash::Unload() {
+    m_unloaded = true;
+    if (m_form) {
+        m_form->hide();
+        m_form->deleteLater(); // it may be inside its own event handler
+        m_form.clear();
+    }
+}
+
+int StartupSplash::tipNumber(double random) {
+    return kFirstTip + int(kTipCount * random);
+}
+
+void StartupSplash::ShowStartupSplash() {
+    if (!kv::ReadIniBool(QStringLiteral("Miscellaneous"), QStringLiteral("Startup Splash"), true))
+        return;
+    const QString loading = kv::GetResString(3);
+    Ident(loading);
+    loaded().StatusMsg(loading);
+    Phrase(kv::GetResString(tipNumber(QRandomGenerator::global()->generateDouble())));
+}
+
+} // namespace kvdesign
