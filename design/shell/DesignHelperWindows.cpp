@@ -5,6 +5,7 @@
 #include "design/palettes/frmDvcDatabase.h"
 #include "design/palettes/frmPalette.h"
 #include "design/shell/frmAbout.h"
+#include "design/shell/frmPreferences.h"
 #include "design/shell/modKVDesign.h"
 #include "foundation/Log.h"
 #include "foundation/Settings.h"
@@ -141,6 +142,21 @@ void DesignMenuNeighbours::ShowAbout(QWidget *owner) {
     frmAbout about(
         {m_program.Beep, [this](const QString &text) { m_program.MDIForm.ShowStatusMessage(text); }}, owner);
     about.exec();
+}
+
+void DesignMenuNeighbours::ShowPreferences() {
+    frmPreferences::Shell shell;
+    shell.designs = [this] {
+        QList<cDesignSheet *> open;
+        for (const std::shared_ptr<cDesignSheet> &design : m_program.sheets.DesignSheets.values())
+            open.append(design.get());
+        return open;
+    };
+    shell.status = [this](const QString &text) { m_program.MDIForm.ShowStatusMessage(text); };
+    shell.setState = [this](int state) { m_program.model.states.SetState(vb::Integer(state)); };
+    shell.resetToBaseState = [this] { m_program.model.states.ResetToBaseState(); };
+    frmPreferences preferences(std::move(shell), &m_program.MDIForm);
+    preferences.exec();
 }
 
 void DesignMenuNeighbours::NewDatabaseWindow() {

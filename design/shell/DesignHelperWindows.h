@@ -59,6 +59,7 @@ public:
     void ChooseSheetSize() override;
     void LoadDevicePalette(int mode) override;
     void ShowAbout(QWidget *owner) override;
+    void ShowPreferences() override;
     int deletedItemsCount() const override;
     int clipboardCount() const override;
 

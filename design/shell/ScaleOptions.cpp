@@ -1,6 +1,7 @@
 // ScaleOptions.cpp - the Scale Options dialog over ScaleOptionsLogic.
 #include "design/shell/ScaleOptions.h"
 
+#include "design/shell/NamedControls.h"
 #include "foundation/ErrorMessages.h"
 #include "foundation/Fonts.h"
 #include "foundation/FormKit.h"
@@ -32,16 +33,6 @@ constexpr kv::Caption kScaleOptionsCaptions[] = {
 };
 
 constexpr int kHelpContext = 603;
-
-template <typename Control> Control *named(QWidget *parent, const QString &name) {
-    auto *control = new Control(parent);
-    control->setObjectName(name);
-    return control;
-}
-
-QString indexed(const char *base, int index) {
-    return QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(index);
-}
 
 } // namespace
 

@@ -244,9 +244,13 @@ TEST_F(ObjectCommandsTest, APopupOpensAtTheFormsPointOrAtThePointer) {
         float x, y;
         QPoint expected;
     } cases[] = {
-        {-1, -1, {-1, -1}},         {-1, 3000, {-1, 3000}}, // left unconverted; the pointer is used {0, 0, {0, -1}}, // a y of 0 on the screen is none
-        {1500, 3000, {100, 200}},                                          // 15 twips a pixel
-        {337.5f, 397.5f, {22, 26}},                                        // halves to the even pixel
+        {-1, -1, {-1, -1}},
+        {-1,
+         3000,
+         {-1,
+          3000}}, // left unconverted; the pointer is used {0, 0, {0, -1}}, // a y of 0 on the screen is none
+        {1500, 3000, {100, 200}},   // 15 twips a pixel
+        {337.5f, 397.5f, {22, 26}}, // halves to the even pixel
         {375, 412.5f, {25, 28}},
     };
     for (const auto &c : cases) {

@@ -1,7 +1,9 @@
 // TryStartWindows.cpp - the start-up splash and the Scale Options dialog to look at in a
 // real X window (tools' try-window): the splash stays until a key or click closes it,
-// then the Scale Options dialog opens over a sheet scaled "250 feet".
+// then the Scale Options dialog opens over a sheet scaled "250 feet", and after it the
+// Options dialog.
 #include "design/shell/ScaleOptions.h"
+#include "design/shell/frmPreferences.h"
 #include "design/shell/frmSplash.h"
 #include "design/shell/modKVDesign.h"
 #include "foundation/ProgramStart.h"
@@ -29,6 +31,8 @@ int main(int argc, char **argv) {
         poll.stop();
         ScaleOptions dialog(QStringLiteral("250 feet"), 15);
         dialog.exec();
+        frmPreferences preferences(frmPreferences::Shell{[] { return QList<cDesignSheet *>{}; }, {}, {}, {}});
+        preferences.exec();
         app.quit();
     });
     poll.start(100);

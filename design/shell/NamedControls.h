@@ -1,0 +1,21 @@
+// NamedControls.h - controls made with their names, as the shell's dialogs name them:
+// "Text1", or an element of a control array such as "Command1(2)".
+#pragma once
+
+#include <QLatin1String>
+#include <QString>
+#include <QWidget>
+
+namespace kvdesign {
+
+template <typename Control> Control *named(QWidget *parent, const QString &name) {
+    auto *control = new Control(parent);
+    control->setObjectName(name);
+    return control;
+}
+
+inline QString indexed(const char *base, int index) {
+    return QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(index);
+}
+
+} // namespace kvdesign
