@@ -66,6 +66,20 @@ TEST_F(DrawModeTest, ASecondClickOnADrawingToolReturnsToSelect) {
     EXPECT_EQ(drawing().intDrawTool, 0);
 }
 
+TEST_F(DrawModeTest, EnteringDrawModeClearsTheSelectionOfEverySheet) {
+    init();
+    frmChild *form = openDrawing();
+    cSheetWindow &sheet = *form->SheetWindow;
+    cScreenObject *device = sheet.AddNewDeviceByRowID(1, 2000, 2000);
+    ASSERT_NE(device, nullptr);
+    sheet.intAddToSelectedItems(device, true);
+    ASSERT_EQ(form->SelectionCount(), 1);
+    menus().DispatchCommand(QStringLiteral("miModeDraw"));
+    EXPECT_EQ(form->SelectionCount(), 0);
+    EXPECT_EQ(drawing().intDrawTool, 0);
+    EXPECT_TRUE(drawTool("miDrawSelect").checked());
+}
+
 TEST_F(DrawModeTest, StackingNeedsACurrentShapeAndReachesTheForm) {
     init();
     openDrawingMode();
