@@ -33,8 +33,10 @@ void modMenuBar::EnterDrawMode() {
     m_program.canvas.drawing.intDrawTool = 0;
     setBandShown("tbDrawingTools", true);
     m_bar->RecalcLayout();
-    forEachDrawingForm(m_program.sheets, [](cSheetWindow &window, frmChild *) {
+    forEachDrawingForm(m_program.sheets, [](cSheetWindow &window, frmChild *form) {
         window.intAddToSelectedItems(nullptr, true, false, true, false);
+        if (form)
+            form->Hide_ShapeHandles(false);
     });
     booDrawMode = true;
     RefreshDrawTools();
@@ -45,7 +47,11 @@ void modMenuBar::LeaveDrawMode() {
         return;
     bars::Band *toolbar = m_bar->band(kDrawingToolbar);
     if (booDrawMode || !toolbar->visible()) {
-        forEachDrawingForm(m_program.sheets, [](cSheetWindow &window, frmChild *) { window.Reorder(false); });
+        forEachDrawingForm(m_program.sheets, [](cSheetWindow &window, frmChild *form) {
+            if (form)
+                form->Hide_ShapeHandles(true);
+            window.Reorder(false);
+        });
         booDrawMode = false;
         m_program.canvas.drawing.objCurrentShape = nullptr;
         RefreshDrawTools();
