@@ -134,10 +134,13 @@ int main(int argc, char **argv) {
             style.intDrawLineWidth = 0;
             style.lngDrawLineColor = 0x0000C0;
             canvas.neighbours->Create_Shape(*form, 5, 8000, 600, 9500, 2100);
-            canvas.neighbours->Create_Shape(*form, 3, 3500, 7500, 6000, 8700);
+            canvas.neighbours->Create_Shape(*form, 3, 7200, 3200, 9000, 4400);
             style.intDrawLineStyle = 1;
             style.lngDrawLineColor = 0;
-            canvas.neighbours->Create_Shape(*form, 6, 600, 8800, 3000, 7400);
+            canvas.neighbours->Create_Shape(*form, 6, 7200, 6600, 9000, 5000);
+            // Only the current shape's handles have the selected look, as after a press.
+            if (controls::Control *current = canvas.drawing.objCurrentShape)
+                form->Show_ShapeHandles(*current, true);
         });
     }
     const int result = app.exec();
