@@ -3,6 +3,7 @@
 #include "design/shell/frmPreferences.h"
 
 #include "design/model/States.h"
+#include "design/shell/CustomizationPage.h"
 #include "design/shell/NamedControls.h"
 #include "foundation/Fonts.h"
 #include "foundation/FormKit.h"
@@ -16,6 +17,7 @@
 #include "platform/vb/VbError.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -53,6 +55,22 @@ constexpr kv::Caption kPreferencesCaptions[] = {
     {"Check2(0)", 4006},      {"Check2(1)", 4007},
 };
 
+// The open-file dialog of a custom menu's program: files that may be run.
+QString chooseCustomProgram(QWidget *parent, int menu, const QString &start) {
+    static constexpr int kTitles[] = {3713, 3088, 3089};
+    QFileDialog dialog(parent, kv::GetResString(kTitles[menu]));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::Executable | QDir::NoDotAndDotDot);
+    dialog.setDirectory(start.isEmpty() ? kv::settings().executablesFolder : QFileInfo(start).absolutePath());
+    if (!start.isEmpty())
+        dialog.selectFile(start);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    const QString file = dialog.selectedFiles().value(0);
+    return QFileInfo(file).isExecutable() ? file : QString();
+}
+
 } // namespace
 
 frmPreferences::frmPreferences(Shell shell, QWidget *parent)
@@ -69,6 +87,11 @@ frmPreferences::frmPreferences(Shell shell, QWidget *parent)
     buildScreenOptions();
     buildFileSave();
     buildUserFields();
+    customization = new CustomizationPage(
+        [this] { edited(); },
+        [this](int menu, const QString &start) { return chooseCustomProgram(this, menu, start); },
+        Frame[Customization]);
+    (new QVBoxLayout(Frame[Customization]))->addWidget(customization);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -283,6 +306,9 @@ void frmPreferences::populate(int tab) {
             picSampleGrid->clear();
         break;
     }
+    case Customization:
+        customization->populate();
+        break;
     case FileSave: {
         const QSignalBlocker quiet(AutoSaveInput);
         AutoSaveInput->setText(QString::number(kv::settings().autoSaveInterval));
@@ -311,6 +337,9 @@ void frmPreferences::UpdateTab(int tab) {
         ApplyScreenOptions(chosen, m_shell.designs);
         break;
     }
+    case Customization:
+        customization->apply();
+        break;
     case FileSave:
         ApplyAutoSaveInterval(AutoSaveInput->text(), m_shell.designs);
         break;

@@ -19,6 +19,8 @@ class QTabWidget;
 
 namespace kvdesign {
 
+class CustomizationPage;
+
 class frmPreferences : public QDialog {
 public:
     struct Shell {
@@ -47,6 +49,7 @@ public:
     std::array<QRadioButton *, 2> Option2{};
     std::array<QRadioButton *, 3> optGridSize{};
     QLabel *picSampleGrid;
+    CustomizationPage *customization;
     // File Save
     QGroupBox *SSFrame2;
     QLineEdit *AutoSaveInput;

@@ -8,6 +8,7 @@
 #include "testing/RunDir.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -196,6 +197,32 @@ TEST_F(PreferencesTest, TitlesLongerThanThirtyAreCut) {
     QTest::keyClicks(field, QString(45, u'w'));
     button(*dialog, 2)->click();
     EXPECT_EQ(kv::settings().strUserFieldTitle[4], QString(30, u'w'));
+}
+
+TEST_F(PreferencesTest, CustomizationPacksTheMenusWhenItsTabIsLeft) {
+    kv::ProgramSettings &s = kv::settings();
+    for (int i = 0; i < 5; ++i) {
+        s.strDeviceLaunchCaption[std::size_t(i)] = QStringLiteral("App %1").arg(i + 1);
+        s.strDeviceLaunchProgram[std::size_t(i)] =
+            i == 1 || i == 3 ? QString() : QStringLiteral("/usr/bin/app%1").arg(i + 1);
+        s.intDeviceLaunchParameter[std::size_t(i)] = i;
+    }
+    auto dialog = open();
+    goTo(*dialog, CustomizationTab);
+    EXPECT_FALSE(button(*dialog, 2)->isEnabled());
+    auto *caption = find<QComboBox>(*dialog, QStringLiteral("cbDeviceMenuCaption"));
+    EXPECT_EQ(caption->itemText(1), QStringLiteral("2:"));
+    find<QRadioButton>(*dialog, QStringLiteral("Option1(1)"))->click();
+    QLineEdit *name = find<QLineEdit>(*dialog, QStringLiteral("Text1(0)"));
+    QTest::keyClicks(name, QString(45, u'n'));
+    goTo(*dialog, ScreenTab);
+    EXPECT_EQ(s.strDeviceLaunchCaption[1], QStringLiteral("App 3"));
+    EXPECT_EQ(s.strDeviceLaunchProgram[2], QStringLiteral("/usr/bin/app5"));
+    EXPECT_EQ(s.intDeviceLaunchParameter[2], 4);
+    EXPECT_TRUE(s.strDeviceLaunchProgram[3].isEmpty());
+    EXPECT_EQ(s.intDeviceLaunchParameter[4], -1);
+    EXPECT_EQ(s.errorLogVerbosity, 1);
+    EXPECT_EQ(s.userName.size(), 40);
 }
 
 } // namespace
