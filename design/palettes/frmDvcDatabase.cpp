@@ -4,6 +4,7 @@
 #include "design/palettes/HelperCaption.h"
 #include "design/palettes/cHelperWindow.h"
 #include "design/palettes/frmDBFilter.h"
+#include "design/palettes/frmPalMenu.h"
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
 #include "platform/controls/ControlDrag.h"
@@ -11,13 +12,11 @@
 #include "platform/dao/Database.h"
 #include "platform/vb/VbError.h"
 
-#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDrag>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -84,8 +83,9 @@ frmDvcDatabase::frmDvcDatabase(QString deviceDatabase, DvcDatabaseServices servi
     layout->addWidget(msDvcDbase, 1);
     m_grip = new QSizeGrip(this);
     m_grip->setObjectName(QStringLiteral("sizeGrip"));
+    m_captionLabel = Shape1->findChild<QLabel *>(QStringLiteral("lblCaption"));
+    m_captionLabel->installEventFilter(this);
     setCaption(kv::GetResString(2235));
-    buildMenus();
     objDBFilter.setParentForm(this);
     connect(msDvcDbase, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *node) {
         kv::RunTraced({u"FRMDVCDATABASE", u"+msDvcDbase_Expand"}, [this, node] { msDvcDbase_Expand(node); });
@@ -150,34 +150,41 @@ void frmDvcDatabase::setRolledUp(bool rolledUp) {
     Shape1->setRolledUp(rolledUp);
 }
 
-void frmDvcDatabase::buildMenus() {
-    mnuDBFile = new QMenu(this);
-    mnuDBFile->setObjectName(QStringLiteral("mnuDBFile"));
-    mnuDBFile->addAction(QStringLiteral("&New Database Window"), this, [this] {
-        if (m_services.newDatabaseWindow)
-            m_services.newDatabaseWindow();
-    });
-    mnuDBFile->addAction(QStringLiteral("&Close"), this, [this] { close(); });
-    mnuView = new QMenu(this);
-    mnuView->setObjectName(QStringLiteral("mnuView"));
-    QMenu *sortBy = mnuView->addMenu(QStringLiteral("&Sort By"));
-    sortBy->setObjectName(QStringLiteral("mnuViewSortBy"));
-    auto *choices = new QActionGroup(sortBy);
-    const char *const names[] = {"Manufacturer", "Device Category", "Device Name"};
-    for (int i = 0; i < 3; ++i) {
-        QAction *choice = sortBy->addAction(QLatin1String(names[i]), this, [this, i] { SortBy(i); });
-        choice->setObjectName(QStringLiteral("mnuViewSortByChoice(%1)").arg(i));
-        choice->setCheckable(true);
-        choices->addAction(choice);
-    }
-    mnuView->addAction(QStringLiteral("&Filter..."), this, [this] { MnuFindFilter_Click(); });
-    connect(mnuView, &QMenu::aboutToShow, this,
-            [this, sortBy] { sortBy->actions().at(intSortBy)->setChecked(true); });
+void frmDvcDatabase::prepareViewMenu(bool checkSortChoice) {
+    frmPalMenu &menus = *m_services.menus;
+    menus.host = this;
+    for (const char *name : {"mnuViewDock(0)", "mnuViewDock(1)", "mnuviewsep1", "mnuViewFilter(1)"})
+        menus.item(QLatin1String(name))->setVisible(false);
+    for (const char *name : {"mnuViewSort", "mnuViewFilter(0)", "mnuviewsep0", "mnuViewSuggest"})
+        menus.item(QLatin1String(name))->setVisible(true);
+    // The wizard is offered only where the program has one.
+    menus.item(QStringLiteral("mnuViewSuggest"))->setEnabled(bool(menus.services.showSuggestionWizard));
+    if (checkSortChoice)
+        menus.item(QStringLiteral("mnuViewSortByChoice(%1)").arg(intSortBy))->setChecked(true);
 }
 
 void frmDvcDatabase::Label1_MouseDown(int index) {
-    QMenu *menu = index == 0 ? mnuDBFile : mnuView;
-    menu->popup(Label1[index]->mapToGlobal(Label1[index]->rect().bottomLeft()));
+    if (!m_services.menus)
+        return;
+    frmPalMenu &menus = *m_services.menus;
+    const QPoint at = Label1[index]->mapToGlobal(Label1[index]->rect().bottomLeft());
+    if (index == 0) {
+        menus.host = this;
+        menus.popup(*menus.mnuDBFile, at);
+        return;
+    }
+    prepareViewMenu(true);
+    menus.popup(*menus.mnuView, at);
+}
+
+void frmDvcDatabase::lblCaption_MouseUp(const QPoint &global) {
+    if (!m_services.menus)
+        return;
+    frmPalMenu &menus = *m_services.menus;
+    prepareViewMenu(false);
+    menus.MnuFile->menuAction()->setVisible(false);
+    menus.mnuDBFile->menuAction()->setVisible(true);
+    menus.popup(*menus.MainMenu, global - QPoint(menus.MainMenu->sizeHint().width() / 2, 0));
 }
 
 void frmDvcDatabase::paintEvent(QPaintEvent *) {
@@ -222,6 +229,9 @@ void frmDvcDatabase::changeEvent(QEvent *event) {
 bool frmDvcDatabase::msDvcDbase_KeyDown(int key) {
     QTreeWidgetItem *node = msDvcDbase->currentItem();
     switch (key) {
+    case Qt::Key_Alt:
+        Label1_MouseDown(0);
+        return true;
     case Qt::Key_F6:
         if (m_helper)
             m_helper->host().focusOnNext(this);
@@ -252,6 +262,18 @@ bool frmDvcDatabase::eventFilter(QObject *watched, QEvent *event) {
             kv::RunTraced({u"FRMDVCDATABASE", u"+Label1_MouseDown"}, [this, i] { Label1_MouseDown(i); });
             return true;
         }
+    }
+    if (watched == m_captionLabel) {
+        // A click on the caption, not a move of the window by it, opens the menu.
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (event->type() == QEvent::MouseButtonPress)
+            m_captionPressedAt = mouse->globalPosition().toPoint();
+        else if (event->type() == QEvent::MouseButtonRelease &&
+                 (mouse->globalPosition().toPoint() - m_captionPressedAt).manhattanLength() <
+                     QApplication::startDragDistance())
+            kv::RunTraced({u"FRMDVCDATABASE", u"+lblCaption_MouseUp"},
+                          [&] { lblCaption_MouseUp(mouse->globalPosition().toPoint()); });
+        return QWidget::eventFilter(watched, event);
     }
     if (watched != msDvcDbase->viewport())
         return QWidget::eventFilter(watched, event);

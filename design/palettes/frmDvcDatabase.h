@@ -10,7 +10,6 @@
 #include <functional>
 
 class QLabel;
-class QMenu;
 class QMimeData;
 class QPushButton;
 class QSizeGrip;
@@ -23,14 +22,17 @@ class HelperCaption;
 class cHelperWindow;
 class colHelperWindows;
 class frmDBFilter;
+class frmPalMenu;
 
 // What the window needs of the rest of the program.
 struct DvcDatabaseServices {
     std::function<bool()> inSelectState;
     std::function<void(const QString &)> showStatus;
     std::function<void(frmDBFilter &)> runFilterDialog; // shows it modally
-    std::function<void()> newDatabaseWindow;            // File > New Database Window
     std::function<void(qint64)> showInQuickLook;        // a pressed device's row id
+    // The hidden host whose File and View menus the window's labels and caption open;
+    // without one they open nothing.
+    frmPalMenu *menus = nullptr;
 };
 
 class frmDvcDatabase : public QWidget, public HelperForm, public DBWhereOwner {
@@ -89,10 +91,14 @@ private:
     // True when the key went no further.
     bool msDvcDbase_KeyDown(int key);
     void unregisterHelper();
-    void buildMenus();
     void setCaption(const QString &caption);
-    // The File (0) and View (1) labels pop up their menus.
+    // Makes this window the host's and shows only the View items a database window has;
+    // the sort choice is checked when asked.
+    void prepareViewMenu(bool checkSortChoice);
+    // The File (0) and View (1) labels pop up the host's menus.
     void Label1_MouseDown(int index);
+    // A click on the caption pops up the host's whole menu.
+    void lblCaption_MouseUp(const QPoint &global);
     void msDvcDbase_Expand(QTreeWidgetItem *node);
     void fillManufacturer(QTreeWidgetItem *node);
 
@@ -106,12 +112,12 @@ private:
     HelperCaption *Shape1;
     QPushButton *cmdDockedName;
     QLabel *Label1[2];
-    QMenu *mnuDBFile;
-    QMenu *mnuView;
     QTreeWidget *msDvcDbase;
     QSizeGrip *m_grip;
     QPoint m_pressedAt;
     bool m_pressed = false;
+    QLabel *m_captionLabel;    // the strip's lblCaption
+    QPoint m_captionPressedAt; // global
 };
 
 } // namespace kvdesign

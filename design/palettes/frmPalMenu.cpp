@@ -17,6 +17,7 @@
 #include "platform/common/Identity.h"
 #include "platform/vb/ResumeNext.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QDir>
 
@@ -75,9 +76,12 @@ frmPalMenu::frmPalMenu(QWidget *parent) : QWidget(parent) {
     mnuViewSort = mnuView->addMenu(kv::ResFirstLine(3052));
     mnuViewSort->setObjectName(QStringLiteral("mnuViewSort"));
     mnuViewSort->menuAction()->setObjectName(QStringLiteral("mnuViewSort"));
+    auto *sortChoices = new QActionGroup(mnuViewSort); // one grouping is checked at a time
     for (int i = 0; i < 3; ++i) {
         QAction *choice = mnuViewSort->addAction(kv::ResFirstLine(3053 + i));
         choice->setObjectName(QStringLiteral("mnuViewSortByChoice(%1)").arg(i));
+        choice->setCheckable(true);
+        sortChoices->addAction(choice);
         connect(choice, &QAction::triggered, this, [this, i] {
             kv::RunTraced({u"PALMENU", u"+mnuViewSortByChoice_Click"}, [this, i] {
                 if (auto *database = dynamic_cast<frmDvcDatabase *>(host.data()))

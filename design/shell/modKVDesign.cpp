@@ -94,7 +94,7 @@ frmDvcDatabase *modKVDesign::makeDatabaseForm(int number) {
         dialog.exec();
         model.states.ResetToBaseState();
     };
-    services.newDatabaseWindow = [this] { NewDatabaseWindow().KickStart(QString()); };
+    services.menus = &toolWindows.palMenu;
     auto *form =
         new frmDvcDatabase(kv::settings().strDeviceDatabasePath, std::move(services), number, &MDIForm);
     form->setAttribute(Qt::WA_DeleteOnClose);

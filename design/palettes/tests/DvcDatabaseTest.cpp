@@ -6,6 +6,7 @@
 #include "design/palettes/cHelperWindow.h"
 #include "design/palettes/frmDBFilter.h"
 #include "design/palettes/frmDvcDatabase.h"
+#include "design/palettes/frmPalMenu.h"
 #include "design/palettes/tests/CaptionClicks.h"
 #include "design/palettes/tests/SampleCopy.h"
 #include "platform/controls/ControlDrag.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
@@ -37,6 +39,7 @@ protected:
             if (filterScript)
                 filterScript(dialog);
         };
+        services.menus = &menus;
         form = std::make_unique<frmDvcDatabase>(kvpalettestest::copyOfSampleDatabase(run), services, 1);
         tree = form->findChild<QTreeWidget *>("msDvcDbase");
         caption = form->findChild<QLabel *>("lblCaption");
@@ -45,6 +48,7 @@ protected:
     bool selectState = true;
     QStringList status;
     std::function<void(frmDBFilter &)> filterScript;
+    frmPalMenu menus;
     std::unique_ptr<frmDvcDatabase> form;
     QTreeWidget *tree;
     QLabel *caption;
@@ -214,13 +218,90 @@ TEST_F(DvcDatabaseChrome, CaptionColoursAndDockedName) {
     EXPECT_EQ(filterOpened, 1);
 }
 
-TEST_F(DvcDatabaseChrome, TheViewMenuGroupsTheTree) {
-    form->RefreshProductFamily();
-    form->findChild<QAction *>("mnuViewSortByChoice(1)")->trigger();
+// The labels and the caption open the menu host's menus, prepared for a database window.
+class DvcDatabaseMenus : public DvcDatabaseChrome {
+protected:
+    DvcDatabaseMenus() {
+        menus.services.popupMenu = [this](QMenu &menu, const QPoint &) {
+            popups << menu.objectName();
+            EXPECT_EQ(menus.host, form.get()) << "the window is the host while its menu is up";
+            if (QAction *choose = std::exchange(chosen, nullptr))
+                choose->trigger();
+        };
+        menus.services.newDatabaseWindow = [this] { ++newWindows; };
+        form->RefreshProductFamily();
+    }
+    QAction *item(const char *name) { return menus.item(QLatin1String(name)); }
+    void pressLabel(int index) {
+        QTest::mouseClick(form->findChild<QLabel *>(QStringLiteral("Label1(%1)").arg(index)), Qt::LeftButton);
+    }
+    QStringList popups;
+    QAction *chosen = nullptr;
+    int newWindows = 0;
+};
+
+TEST_F(DvcDatabaseMenus, TheViewLabelGroupsTheTreeWithTheChoiceChecked) {
+    chosen = item("mnuViewSortByChoice(1)");
+    pressLabel(1);
+    ASSERT_EQ(popups, QStringList{"mnuView"});
     EXPECT_EQ(form->intSortBy, 1);
     EXPECT_GT(tree->topLevelItem(0)->childCount(), 0);
-    form->findChild<QAction *>("mnuViewSortByChoice(0)")->trigger();
+
+    pressLabel(1);
+    EXPECT_TRUE(item("mnuViewSortByChoice(1)")->isChecked());
+    EXPECT_FALSE(item("mnuViewSortByChoice(0)")->isChecked());
+    for (const char *hidden : {"mnuViewDock(0)", "mnuViewDock(1)", "mnuviewsep1", "mnuViewFilter(1)"}) {
+        SCOPED_TRACE(hidden);
+        EXPECT_FALSE(item(hidden)->isVisible());
+    }
+    for (const char *shown : {"mnuViewSort", "mnuViewFilter(0)", "mnuviewsep0", "mnuViewSuggest"}) {
+        SCOPED_TRACE(shown);
+        EXPECT_TRUE(item(shown)->isVisible());
+    }
+    EXPECT_FALSE(item("mnuViewSuggest")->isEnabled()) << "no wizard in this program to show";
+
+    chosen = item("mnuViewSortByChoice(0)");
+    pressLabel(1);
     EXPECT_EQ(form->intSortBy, 0);
+}
+
+TEST_F(DvcDatabaseMenus, TheViewLabelFilters) {
+    int filterOpened = 0;
+    filterScript = [&](frmDBFilter &dialog) {
+        ++filterOpened;
+        dialog.findChild<QPushButton *>("Command2(1)")->click();
+    };
+    chosen = item("mnuViewFilter(0)");
+    pressLabel(1);
+    EXPECT_EQ(filterOpened, 1);
+}
+
+TEST_F(DvcDatabaseMenus, TheFileLabelOpensAnotherWindowOrClosesThisOne) {
+    chosen = item("mnuDBFileAnother");
+    pressLabel(0);
+    ASSERT_EQ(popups, QStringList{"mnuDBFile"});
+    EXPECT_EQ(newWindows, 1);
+    EXPECT_EQ(unloaded, 0);
+
+    chosen = item("mnuDBFileClose");
+    pressLabel(0);
+    EXPECT_EQ(unloaded, 1);
+    EXPECT_TRUE(helpers.items().isEmpty());
+}
+
+TEST_F(DvcDatabaseMenus, AltOpensTheFileMenu) {
+    QTest::keyClick(tree, Qt::Key_Alt);
+    EXPECT_EQ(popups, QStringList{"mnuDBFile"});
+}
+
+TEST_F(DvcDatabaseMenus, ACaptionClickOpensTheWholeMenuWithTheDatabaseFileMenu) {
+    pressLabel(1);
+    QTest::mouseClick(caption, Qt::LeftButton);
+    ASSERT_EQ(popups, (QStringList{"mnuView", "MainMenu"}));
+    EXPECT_FALSE(menus.MnuFile->menuAction()->isVisible());
+    EXPECT_TRUE(menus.mnuDBFile->menuAction()->isVisible());
+    EXPECT_TRUE(menus.mnuViewSort->menuAction()->isVisible());
+    EXPECT_FALSE(item("mnuViewDock(0)")->isVisible());
 }
 
 } // namespace
