@@ -559,6 +559,11 @@ void frmPalette::keyPressEvent(QKeyEvent *event) {
         if (event->key() == Qt::Key_F6) {
             if (m_services.focusOnNext)
                 m_services.focusOnNext(this);
+        } else if (QKeySequence(event->keyCombination()) ==
+                   m_menus.item(QStringLiteral("mnuDeviceQuickLook"))->shortcut()) {
+            // The device menu's shortcut works without its menu up, for this window's device.
+            m_menus.host = this;
+            m_menus.mnuDeviceQuickLook_Click();
         } else if (m_services.menuBarKeyDown) {
             m_services.menuBarKeyDown(event->key(), controls::shiftOf(event->modifiers()));
         }

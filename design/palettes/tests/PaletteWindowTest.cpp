@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTest>
 
 namespace kvpalettetest {
 namespace {
@@ -226,6 +227,25 @@ TEST_F(PaletteWindowTest, RenameStoresTheIdentifiersAndTheCaptionsFollow) {
     menus.mnuDeviceRename_Click();
     EXPECT_EQ(device->Member(QStringLiteral("deviceIdentifier")).toString(),
               QStringLiteral("A-very-long-identifier-of-30"));
+}
+
+TEST_F(PaletteWindowTest, CtrlLLooksAtThePressedDeviceWithoutTheMenuUp) {
+    frmPalette &form = newWindow();
+    frmPalette &other = newWindow();
+    cScreenObject *item = form.objPalette()->CreateDeviceFromDBRow(1)->objScreenObject;
+    form.ActiveDevice = item;
+    menus.host = &other;
+    bool loaded = false;
+    QList<cScreenObject *> looked;
+    menus.services.quickLookLoaded = [&] { return loaded; };
+    menus.services.showQuickLook = [&](cScreenObject *subject) { looked << subject; };
+    QTest::keyClick(&form, Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(looked, QList<cScreenObject *>{item});
+    EXPECT_EQ(menus.host, &form);
+    EXPECT_TRUE(popups.isEmpty());
+    loaded = true; // an open Quick Look already follows the pressed device
+    QTest::keyClick(&form, Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(looked.size(), 1);
 }
 
 TEST_F(PaletteWindowTest, DeleteAndAnotherWindowFromTheDeviceMenu) {
