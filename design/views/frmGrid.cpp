@@ -112,10 +112,11 @@ frmGrid::frmGrid(SheetContext &context, GridFormServices services, QWidget *pare
     for (int g = 0; g < 3; ++g)
         connect(Grid1[size_t(g)], &controls::Grid::enterCell, this, [this, g] {
             if (g == intCurGrid())
-                enterCell(g);
+                kv::RunTraced({u"FRMGRID", u"+Grid1_EnterCell"}, [&] { Grid1_EnterCell(g); });
         });
 
     connectCommands();
+    connectEditing();
 
     kv::RunTraced({u"FRMGRID", u"+Form_Load"}, [this] { Form_Load(); });
 }
@@ -226,20 +227,7 @@ void frmGrid::TabStrip1_Click() {
         m_fill->PopulatePorts(false);
     }
     if (shown >= 0)
-        enterCell(shown);
-}
-
-void frmGrid::enterCell(int g) {
-    const controls::Grid &grid = *Grid1[size_t(g)];
-    const int row = grid.row(), column = grid.column();
-    lblRowCol->setText(row >= 1 && column >= 1 ? QStringLiteral("R%1 C%2").arg(row).arg(column) : QString());
-    bool locked = row < 1 || column < 1;
-    if (!locked && g != PortGrid) {
-        const std::vector<int> &kinds = g == DeviceGrid ? m_fill->lngDvcColKind : m_fill->lngMedColKind;
-        const qint64 field = grid.gridModel().columnKey(column);
-        locked = field < 0 || field >= qint64(kinds.size()) || kinds[size_t(field)] == ColumnReadOnly;
-    }
-    imgLocked->setVisible(locked && grid.rows() > 0);
+        Grid1_EnterCell(shown);
 }
 
 void frmGrid::Timer1_Timer() {

@@ -23,6 +23,7 @@ class QTabBar;
 
 namespace controls {
 class Grid;
+struct GridKey;
 class Timer;
 } // namespace controls
 
@@ -88,8 +89,17 @@ public:
     void miEditSelectAll_Click();
     void miEditCopy_Click();
     void miEditCopyEntireTable_Click();
+    void miEditPaste_Click();
+    void miEditDelete_Click();
+    void miEditClear_Click() { miEditDelete_Click(); }
     void miViewSort_Click();
     void miViewSpreadsheet_Click();
+
+    // Cell editing: the input box takes the entered cell's text, and the text is
+    // written back when the cell is left.
+    void Grid1_EnterCell(int g);
+    void Grid1_LeaveCell(int g, int row, int column);
+    void Grid1_KeyPress(int g, controls::GridKey &key);
 
     // The window's events besides Qt's own; the MDI window reports its activation.
     void activationChanged(bool active);
@@ -134,8 +144,15 @@ private:
     void TabStrip1_Click();
     void Timer1_Timer();
     void cmdRefresh_Click();
-    // The cell address and the lock of grid g's current cell.
-    void enterCell(int g);
+    void connectEditing();
+    // The input box of grid g: its keys, on their way in; true when taken.
+    bool inputKeyDown(int g, int keyCode);
+    bool inputKeyPress(int g, int keyCode);
+    void inputFocusIn(int g);
+    void inputClicked(int g);
+    void setInputEnabled(int g, bool enabled);
+    // The column kind of grid g's column (ColumnReadOnly for the port grid).
+    int kindOfColumn(int g, int column) const;
     void Able_NotesWindow(bool enabled);
     void Form_QueryUnload(QCloseEvent &event);
     void connectCommands();

@@ -63,6 +63,9 @@ constexpr GridCommand kGridCommands[] = {
     {"miEditSelectAll_Click", &frmGrid::miEditSelectAll_Click},
     {"miEditCopy_Click", &frmGrid::miEditCopy_Click},
     {"miEditCopyEntireTable_Click", &frmGrid::miEditCopyEntireTable_Click},
+    {"miEditPaste_Click", &frmGrid::miEditPaste_Click},
+    {"miEditDelete_Click", &frmGrid::miEditDelete_Click},
+    {"miEditClear_Click", &frmGrid::miEditClear_Click},
     {"miViewSort_Click", &frmGrid::miViewSort_Click},
     {"miViewSpreadsheet_Click", &frmGrid::miViewSpreadsheet_Click},
 };
@@ -344,6 +347,12 @@ void frmGrid::Grid1_DragDrop(int g, QPoint position) {
 // --- keys
 
 bool frmGrid::eventFilter(QObject *watched, QEvent *event) {
+    const auto box = std::find(txtInput.begin(), txtInput.end(), watched);
+    const int boxGrid = box == txtInput.end() ? -1 : int(box - txtInput.begin());
+    if (boxGrid >= 0 && event->type() == QEvent::FocusIn)
+        kv::RunTraced({u"FRMGRID", u"+txtInput_GotFocus"}, [&] { inputFocusIn(boxGrid); });
+    else if (boxGrid >= 0 && event->type() == QEvent::MouseButtonPress)
+        kv::RunTraced({u"FRMGRID", u"+txtInput_Click"}, [&] { inputClicked(boxGrid); });
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
         return QWidget::eventFilter(watched, event);
     const auto &key = static_cast<const QKeyEvent &>(*event);
@@ -355,6 +364,8 @@ bool frmGrid::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::KeyPress) {
         kv::RunTraced({u"FRMGRID", u"+Form_KeyDown"}, [&] { Form_KeyDown(code, shift); });
         consumed = code == 0;
+        if (!consumed && boxGrid >= 0)
+            kv::RunTraced({u"FRMGRID", u"+txtInput_KeyDown"}, [&] { consumed = inputKeyDown(boxGrid, code); });
     } else {
         kv::RunTraced({u"FRMGRID", u"+Form_KeyUp"}, [&] { Form_KeyUp(code, shift); });
     }
@@ -379,9 +390,14 @@ void frmGrid::Form_KeyUp(int KeyCode, int Shift) {
 
 // --- window events
 
-// Back to the drawing of the same window.
+// Back to the drawing of the same window, with the pending edits written first.
 void frmGrid::miViewSpreadsheet_Click() {
     KV_TRACE(u"FRMGRID", u"-miViewSpreadsheet_Click");
+    for (int g = 0; g < 3; ++g) {
+        const controls::GridModel &m = Grid1[size_t(g)]->gridModel();
+        if (m.row() >= 1 && m.column() >= 0)
+            Grid1_LeaveCell(g, m.row(), m.column());
+    }
     if (cSheetWindow *window = SheetWindow(); window && window->ActiveState() == asSpreadSheet)
         window->SwitchState();
 }
