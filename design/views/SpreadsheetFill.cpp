@@ -6,12 +6,14 @@
 #include "design/model/cScreenObject.h"
 #include "design/model/cSurrogateAggie.h"
 #include "design/model/cSurrogateDevice.h"
+#include "design/sheet/cDesignSheet.h"
 #include "design/sheet/cSheetWindow.h"
 #include "design/views/PortRowKey.h"
 #include "design/views/SpreadsheetColumns.h"
 #include "foundation/Log.h"
 #include "platform/controls/GridModel.h"
 #include "platform/framework/SheetRecords.h"
+#include "platform/vb/Conversions.h"
 #include "platform/vb/ResumeNext.h"
 #include "platform/vb/VbError.h"
 
@@ -104,9 +106,16 @@ void SpreadsheetFill::PopulateMediaHeader() {
 }
 
 void SpreadsheetFill::PopulatePortHeader() {
-    buildHeader(PortGrid, fixedPortHeader(), 2);
+    cDesignSheet *design = m_window ? m_window->DesignSheet() : nullptr;
+    m_protocolColumns = protocolColumns(design ? design->KFWProties : nullptr);
+    buildHeader(PortGrid, fixedPortHeader() + protocolTitles(m_protocolColumns), 2);
     showColumns(grid(PortGrid), fixedPortColumns());
     lngPortColProtocol.assign(fixedPortColumns().size(), 0);
+    controls::GridModel &g = grid(PortGrid);
+    for (const ProtocolColumn &column : m_protocolColumns) {
+        g.setDisplayCode(int(lngPortColProtocol.size()), controls::DisplayLeft);
+        lngPortColProtocol.push_back(column.entity->GetID());
+    }
 }
 
 void SpreadsheetFill::finishGrid(int gridIndex) {
@@ -181,12 +190,90 @@ void SpreadsheetFill::PopulatePort(const kvf::PortPtr &port, qint64 itemPosition
     // Both rows of a T-connector port are built before either is added.
     QList<QStringList> rows;
     const int first = grid(PortGrid).rows();
+    const QStringList bindings = bindingCells(port, m_protocolColumns, texts.strNotBindable);
     if (port->HasTConnector())
-        rows.append(portRowCells(port, first, 1, texts));
+        rows.append(portRowCells(port, first, 1, texts) + bindings);
     const int personality = rows.isEmpty() ? 1 : 2;
-    rows.append(portRowCells(port, first + int(rows.size()), personality, texts));
-    for (const QStringList &cells : rows)
+    rows.append(portRowCells(port, first + int(rows.size()), personality, texts) + bindings);
+    controls::GridModel &g = grid(PortGrid);
+    for (const QStringList &cells : rows) {
         appendRow(PortGrid, cells, key);
+        SetNotbindableBackColor(g, g.rows() - 1, texts.strNotBindable);
+    }
+}
+
+kvf::PortPtr SpreadsheetFill::portOfRow(qint64 key) const {
+    const PortRowKey where = PortRowKey::fromValue(key);
+    if (!m_window || where.itemPosition < 1 || where.itemPosition > m_window->ScreenObjects.Count())
+        return nullptr;
+    const std::shared_ptr<cScreenObject> item = m_window->ScreenObjects.Item(where.itemPosition);
+    ItemActual *actual = item ? item->objActual() : nullptr;
+    std::vector<std::shared_ptr<kvf::FrameworkDevice>> devices;
+    if (auto *combined = dynamic_cast<cSurrogateAggie *>(actual); combined && combined->KFWDevice()) {
+        const kvf::FrameworkObjectList members = combined->KFWDevice()->Objects(1);
+        for (int m = 0; m < members.ObjectCount(); ++m)
+            if (auto member = std::dynamic_pointer_cast<kvf::FrameworkDevice>(members.Item(m)))
+                devices.push_back(member);
+    } else if (auto *device = dynamic_cast<cSurrogateDevice *>(actual); device && device->KFWDevice()) {
+        devices.push_back(device->KFWDevice());
+    }
+    for (const auto &device : devices) {
+        const int count = device->GetCountOfEveryPort();
+        for (int number = 0; number < count; ++number)
+            if (kvf::PortPtr port = device->AnyPort(number); port && port->PortID() == where.portId)
+                return port;
+    }
+    return nullptr;
+}
+
+kvf::ProtocolPtr SpreadsheetFill::protocolOfColumn(int column) const {
+    const qsizetype first = qsizetype(fixedPortColumns().size());
+    if (column < first || column >= first + qsizetype(m_protocolColumns.size()))
+        return nullptr;
+    return m_protocolColumns[size_t(column - first)].entity;
+}
+
+// The two rows of a T-connector port share their key; the row's own description tells
+// which personality it shows.
+void SpreadsheetFill::rebuildPortRow(int row) {
+    controls::GridModel &g = grid(PortGrid);
+    const qint64 key = g.rowKey(row);
+    const kvf::PortPtr port = portOfRow(key);
+    if (!port)
+        vb::raise(vb::Err::ObjectNotSet);
+    const int number = int(vb::Val(g.text(row, 0)));
+    int personality = 1;
+    if (port->HasTConnector() && portRowCells(port, number, 2, texts).value(1) == g.text(row, 1))
+        personality = 2;
+    const QStringList cells =
+        portRowCells(port, number, personality, texts) + bindingCells(port, m_protocolColumns, texts.strNotBindable);
+    for (int c = 0; c < g.columns() && c < cells.size(); ++c)
+        g.setText(row, c, cells[c].contains(u'\t') ? QString(cells[c]).replace(u'\t', u' ') : cells[c]);
+    SetNotbindableBackColor(g, row, texts.strNotBindable);
+}
+
+void SpreadsheetFill::bindCell(int row, int column) {
+    controls::GridModel &g = grid(PortGrid);
+    const kvf::ProtocolPtr entity = protocolOfColumn(int(g.columnKey(column)));
+    const kvf::PortPtr port = portOfRow(g.rowKey(row));
+    if (!entity || !port)
+        vb::raise(vb::Err::ObjectNotSet);
+    entity->CreateNewBinding(port);
+    rebuildPortRow(row);
+}
+
+bool SpreadsheetFill::unbindCell(int row, int column) {
+    controls::GridModel &g = grid(PortGrid);
+    const QString text = g.text(row, column);
+    const kvf::ProtocolPtr entity = protocolOfColumn(int(g.columnKey(column)));
+    if (!entity || text.isEmpty() || text.compare(texts.strNotBindable, Qt::CaseInsensitive) == 0)
+        return false;
+    const kvf::PortPtr port = portOfRow(g.rowKey(row));
+    if (!port || !entity->IsBound(port))
+        return false;
+    entity->GetPortBinding(port)->RemoveBinding();
+    rebuildPortRow(row);
+    return true;
 }
 
 void SpreadsheetFill::pace(int portNumber) {

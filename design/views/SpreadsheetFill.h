@@ -6,6 +6,7 @@
 // that shows on the screen, so tests drive it without one.
 #pragma once
 
+#include "design/views/SpreadsheetBindings.h"
 #include "design/views/SpreadsheetRows.h"
 #include "platform/framework/DeviceParts.h"
 
@@ -96,6 +97,18 @@ public:
     // Removes the row of a media segment of the window; False (logged) when the segment
     // or its row is not there.
     bool RemoveMediaRow(const SheetSegment &segment);
+    // The port of a port row's key; nullptr when its item or port is gone.
+    kvf::PortPtr portOfRow(qint64 key) const;
+    // The protocol of a port-grid column; nullptr for the fixed columns.
+    kvf::ProtocolPtr protocolOfColumn(int column) const;
+    // Builds port row `row` again from its port, with its number, key and personality.
+    void rebuildPortRow(int row);
+    // Binds the row's port to the column's protocol and rebuilds the row; errors pass.
+    void bindCell(int row, int column);
+    // Removes the binding a cell shows (whole, for that protocol); false when it shows
+    // none.
+    bool unbindCell(int row, int column);
+
     // The window closes: a running port load stops before its next port.
     void stopPortLoad();
     // A port load is on the call stack (its walk lets events run).
@@ -117,6 +130,7 @@ private:
     bool walkDevicePorts(const kvf::FrameworkDevice &device, qint64 itemPosition, int generation);
     void pace(int portNumber);
 
+    std::vector<ProtocolColumn> m_protocolColumns;
     std::array<controls::GridModel *, 3> m_grids;
     States &m_states;
     SpreadsheetUi &m_ui;

@@ -23,6 +23,7 @@ namespace kvdesign {
 
 namespace {
 
+constexpr int kNotBindableText = 3708;
 constexpr int kYesText = 2396;
 constexpr int kNoText = 2397;
 constexpr int kTConnText = 3628;
@@ -147,7 +148,8 @@ QString portDescription(const kvf::FrameworkPort &port, int personality, const R
 } // namespace
 
 RowTexts RowTexts::load() {
-    return {kv::GetResString(kYesText), kv::GetResString(kNoText), kv::GetResString(kTConnText)};
+    return {kv::GetResString(kYesText), kv::GetResString(kNoText), kv::GetResString(kTConnText),
+            kv::GetResString(kNotBindableText)};
 }
 
 QString AddField(const QString &text, const QString &next) {

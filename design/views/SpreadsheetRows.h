@@ -20,6 +20,7 @@ struct RowTexts {
     QString strYes;   // text 2396
     QString strNo;    // text 2397
     QString strTConn; // text 3628, "%1" the personality
+    QString strNotBindable; // text 3708
     static RowTexts load();
 };
 

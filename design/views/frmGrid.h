@@ -149,6 +149,7 @@ private:
     bool inputKeyDown(int g, int keyCode);
     bool inputKeyPress(int g, int keyCode);
     void inputFocusIn(int g);
+    void enterPortCell(int row, int column);
     void inputClicked(int g);
     void setInputEnabled(int g, bool enabled);
     // The column kind of grid g's column (ColumnReadOnly for the port grid).

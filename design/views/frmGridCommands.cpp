@@ -268,6 +268,11 @@ void frmGrid::miEditCopyEntireTable_Click() {
 void frmGrid::Grid1_DblClick(int g) {
     controls::GridModel &m = Grid1[size_t(g)]->gridModel();
     const bool wholeColumn = m.column() == m.selectionColumn() && m.row() != m.selectionRow();
+    if (g == PortGrid && !wholeColumn && txtDblClick->isVisible()) {
+        // An error while binding reaches the severe-error report; the row stays as it was.
+        m_fill->bindCell(m.row(), m.column());
+        return;
+    }
     if (!wholeColumn || !hasTable(g))
         return;
     QVariant &order = m_fill->varSortOrder[size_t(g)];

@@ -6,6 +6,7 @@
 #include "design/model/cScreenObject.h"
 #include "design/sheet/SheetContext.h"
 #include "design/sheet/cSheetWindow.h"
+#include "design/views/PortRowKey.h"
 #include "design/views/SpreadsheetColumns.h"
 #include "design/views/SpreadsheetEdits.h"
 #include "foundation/Log.h"
@@ -94,7 +95,7 @@ void frmGrid::Grid1_EnterCell(int g) {
         txtInput[size_t(g)]->setText(inCell ? m.text(row, column) : QString());
     }
     if (g == PortGrid) {
-        setInputEnabled(g, false);
+        enterPortCell(row, column);
         return;
     }
     if (row < 1) {
@@ -118,6 +119,30 @@ void frmGrid::Grid1_EnterCell(int g) {
     }
     m_fill->strCellBefore[size_t(g)] = m.text(row, column);
     setInputEnabled(g, true);
+}
+
+// The port grid is not typed into: a binding cell offers the double-click instead.
+void frmGrid::enterPortCell(int row, int column) {
+    txtInput[PortGrid]->setEnabled(false);
+    controls::GridModel &m = Grid1[PortGrid]->gridModel();
+    if (row < 1) {
+        imgLocked->show();
+        TabStrip1->setFocus();
+        return;
+    }
+    if (cSheetWindow *window = SheetWindow(); window && m_context.model.states.st_state != ST_Working) {
+        const qint64 position = PortRowKey::fromValue(m.rowKey(row)).itemPosition;
+        if (position >= 1 && position <= window->ScreenObjects.Count())
+            window->setObjActiveItem(window->ScreenObjects.Item(position).get());
+    }
+    const bool bindingCell = m.columnKey(column) > 6 &&
+                             m.text(row, column).compare(m_fill->texts.strNotBindable, Qt::CaseInsensitive) != 0;
+    imgLocked->setVisible(!bindingCell);
+    if (bindingCell) {
+        txtDblClick->setEnabled(true);
+        txtDblClick->show();
+        txtDblClick->raise();
+    }
 }
 
 // An edit is written back once its cell is left; a refusal brings the old text back.
@@ -250,6 +275,10 @@ void frmGrid::miEditDelete_Click() {
             const int row = m.row(), column = m.column(), rowSel = m.selectionRow(), colSel = m.selectionColumn();
             for (int r = std::min(row, rowSel); r <= std::max(row, rowSel); ++r) {
                 for (int c = std::min(column, colSel); c <= std::max(column, colSel); ++c) {
+                    if (g == PortGrid) {
+                        m_fill->unbindCell(r, c);
+                        continue;
+                    }
                     if (kindOfColumn(g, c) == ColumnReadOnly)
                         continue;
                     m_fill->strCellBefore[size_t(g)] = m.text(r, c);

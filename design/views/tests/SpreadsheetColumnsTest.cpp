@@ -284,7 +284,7 @@ TEST_F(SpreadsheetColumnsTest, PortRowsDescribeEachPortAndAreKeyedByItemAndPort)
     chassisPort(hubA, 1)->setIsPortMultipersonality(true);
     fillAll(*top);
     const controls::GridModel &g = gridModel(PortGrid);
-    ASSERT_EQ(g.columns(), kFixedPortColumnCount);
+    ASSERT_GE(g.columns(), kFixedPortColumnCount); // the protocol columns follow
     const char *titles[] = {
         "Port",           "Description", "Multi-personality", "Physical Protocol", "Logical Protocol",
         "Connector Type", "Connected"};

@@ -1,0 +1,99 @@
+// SpreadsheetBindings.cpp - the port grid's protocol columns and binding cells.
+#include "design/views/SpreadsheetBindings.h"
+
+#include "foundation/Log.h"
+#include "platform/controls/GridModel.h"
+#include "platform/vb/VbError.h"
+
+#include <QColor>
+
+namespace kvdesign {
+
+namespace {
+const QColor kNotBindableColor(0xC0, 0xC0, 0xC0);
+} // namespace
+
+std::vector<ProtocolColumn> protocolColumns(kvf::FrameworkProtocolFactory *factory) {
+    std::vector<ProtocolColumn> columns;
+    if (!factory)
+        return columns;
+    const int count = factory->TopLevelCount();
+    for (int i = 1; i <= count; ++i) {
+        const kvf::ProtocolPtr entity = i == 1 ? factory->FirstEntity() : factory->NextEntity();
+        if (!entity)
+            break;
+        for (int j = 0; !entity->GetProtParamName(j).isEmpty(); ++j)
+            columns.push_back({entity, j});
+    }
+    return columns;
+}
+
+QStringList protocolTitles(const std::vector<ProtocolColumn> &columns) {
+    QStringList titles;
+    titles.reserve(qsizetype(columns.size()));
+    for (const ProtocolColumn &c : columns)
+        titles.append(c.entity->GetProtParamName(c.parameter));
+    return titles;
+}
+
+QString strGetMultiAddresses(const kvf::PortPtr &port, const kvf::FrameworkProtocol &entity,
+                             const QString &separator, int parameterIndex, bool all) {
+    QString result;
+    bool first = true;
+    try {
+        const kvf::BindingPtr binding = entity.GetPortBinding(port);
+        if (!binding)
+            vb::raise(vb::Err::ObjectNotSet);
+        const int attribute = entity.GetProtParamAttributeID(parameterIndex);
+        for (int index = binding->nextBindingAttributeIndex(attribute, -1); index != -1;
+             index = binding->nextBindingAttributeIndex(attribute, index)) {
+            const QString value = binding->bindingAttributeValue(attribute, index);
+            if (value.isEmpty())
+                continue;
+            if (first) {
+                result = value;
+                first = false;
+                if (!all)
+                    break;
+            } else {
+                result += separator + value;
+            }
+        }
+    } catch (const vb::VbError &e) {
+        kv::LogMessage(QStringLiteral("frmGrid:strGetMultiAddresses error#%1 >%2").arg(e.number()).arg(e.description()));
+    }
+    return result;
+}
+
+QStringList bindingCells(const kvf::PortPtr &port, const std::vector<ProtocolColumn> &columns,
+                         const QString &notBindable) {
+    QStringList cells;
+    cells.reserve(qsizetype(columns.size()));
+    for (const ProtocolColumn &c : columns) {
+        try {
+            if (!c.entity->IsBindable(port))
+                cells.append(notBindable);
+            else if (!c.entity->IsBound(port))
+                cells.append(QString());
+            else
+                cells.append(strGetMultiAddresses(port, *c.entity, QStringLiteral(", "), c.parameter, true));
+        } catch (const vb::VbError &e) {
+            if (e.number() != vb::Err::NoSuchMember)
+                throw;
+            cells.append(QStringLiteral("not accessible"));
+        }
+    }
+    return cells;
+}
+
+void SetNotbindableBackColor(controls::GridModel &grid, int row, const QString &notBindable) {
+    for (int c = 0; c < grid.columns(); ++c) {
+        const bool grey = grid.text(row, c).compare(notBindable, Qt::CaseInsensitive) == 0;
+        if (grey)
+            grid.setCellBackground(row, c, kNotBindableColor);
+        else if (grid.cellBackground(row, c).isValid())
+            grid.setCellBackground(row, c, QColor());
+    }
+}
+
+} // namespace kvdesign
