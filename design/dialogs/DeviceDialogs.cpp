@@ -3,6 +3,8 @@
 #include "design/dialogs/DeviceDialogs.h"
 
 #include "design/dialogs/CombinedDeviceContents.h"
+#include "design/dialogs/ErrorDisplay.h"
+#include "design/dialogs/ValidationMessages.h"
 #include "design/dialogs/frmAggList.h"
 #include "design/dialogs/frmAggOpts.h"
 #include "design/dialogs/frmChooseSize.h"
@@ -11,14 +13,17 @@
 #include "design/dialogs/frmMultiSelect.h"
 #include "design/model/ModelContext.h"
 #include "design/model/ShellServices.h"
+#include "design/model/cSurrogateDevice.h"
 #include "design/model/frmExtraResources.h"
 #include "design/sheet/SheetContext.h"
 #include "design/sheet/cDesignSheet.h"
 #include "design/sheet/cSheetWindow.h"
 #include "design/sheet/frmChild.h"
+#include "foundation/ErrorMessages.h"
 #include "foundation/MessageBox.h"
 #include "platform/controls/Image.h"
 #include "platform/controls/PictureBox.h"
+#include "platform/framework/FrameworkDesignSheet.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -46,6 +51,10 @@ void giveFocusToMainWindow(const SheetContext &sheets) {
 } // namespace
 
 DeviceDialogs::DeviceDialogs(SheetContext &sheets) : m_sheets(sheets) {}
+
+DeviceDialogs::~DeviceDialogs() {
+    UnloadErrorDisplay();
+}
 
 void DeviceDialogs::showModal(QDialog &dialog) {
     RunModal(dialog, m_runModal);
@@ -134,6 +143,41 @@ void DeviceDialogs::AggDevice(bool showUncombine, const std::shared_ptr<kvf::Fra
     form.connOptionsLoaded = connOptionsLoaded;
     form.setAggregate(showUncombine, aggregate);
     showModal(form);
+}
+
+void DeviceDialogs::UnloadErrorDisplay() {
+    delete m_errorDisplay.data();
+}
+
+void DeviceDialogs::ValidateConnections(cSheetWindow *window, int kind) {
+    cScreenObject *item = window ? window->objActiveItem() : nullptr;
+    auto *surrogate = item ? dynamic_cast<cSurrogateDevice *>(item->objActual()) : nullptr;
+    const kvf::DevicePtr device = surrogate ? surrogate->KFWDevice() : nullptr;
+    if (!device) {
+        kv::ShowUserError(203);
+        return;
+    }
+    UnloadErrorDisplay();
+    const kvf::SheetPtr sheet = window->DesignSheet() ? window->DesignSheet()->sheet() : nullptr;
+    ValidationMessages messages([sheet](QChar escape, qint64 id) -> std::shared_ptr<kvf::FrameworkRecord> {
+        if (!sheet)
+            return nullptr;
+        if (escape == QLatin1Char('M'))
+            return sheet->MediaSet().FindByID(id);
+        return sheet->DeviceSet().FindByID(id);
+    });
+    if (const int error = CollectValidationMessages(device, kind, messages)) {
+        kv::ShowUserError(error);
+        return;
+    }
+    QList<ValidationRow> rows;
+    if (const int error = messages.FillValidationResults(rows)) {
+        kv::ShowUserError(error);
+        if (error != 442) // a message short of devices still shows the rest
+            return;
+    }
+    m_errorDisplay = new ErrorDisplay(m_sheets, std::move(messages), rows, m_sheets.model.shell.mainWindow());
+    m_errorDisplay->show();
 }
 
 } // namespace kvdesign

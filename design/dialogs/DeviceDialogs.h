@@ -9,15 +9,19 @@
 #include "design/model/ObjectDialogs.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <functional>
 
 namespace kvdesign {
 
+class ErrorDisplay;
 class SheetContext;
+class cSheetWindow;
 
 class DeviceDialogs {
 public:
     explicit DeviceDialogs(SheetContext &sheets);
+    ~DeviceDialogs();
 
     int HowMany(controls::Control &control);
     CollapseAnswer Collapse(const QString &caption);
@@ -26,6 +30,14 @@ public:
     void ChooseSize();
     AggOptsAnswer AggOpts(const QList<cScreenObject *> &selected);
     void AggDevice(bool showUncombine, const std::shared_ptr<kvf::FrameworkAggregate> &aggregate);
+
+    // The connection check of kind around the window's active device, its results shown
+    // in the modeless results window; the program's numbered error instead when the check
+    // cannot run or has nothing to show.
+    void ValidateConnections(cSheetWindow *window, int kind);
+    bool booValidationLoaded() const { return !m_errorDisplay.isNull(); }
+    void UnloadErrorDisplay();
+    ErrorDisplay *errorDisplay() const { return m_errorDisplay; }
 
     // Whether the connection dialog is loaded; the contents dialog of a combined device
     // offers no internal connection meanwhile.
@@ -38,6 +50,7 @@ private:
 
     SheetContext &m_sheets;
     ModalRunner m_runModal;
+    QPointer<ErrorDisplay> m_errorDisplay;
 };
 
 } // namespace kvdesign

@@ -4,6 +4,7 @@
 #include "design/palettes/cDatabaseWindow.h"
 #include "design/palettes/frmDvcDatabase.h"
 #include "design/palettes/frmPalette.h"
+#include "design/shell/MenuForms.h"
 #include "design/shell/frmAbout.h"
 #include "design/shell/frmPreferences.h"
 #include "design/shell/modKVDesign.h"
@@ -121,6 +122,14 @@ void DesignMenuNeighbours::unload(ToolWindow window) {
 // Edit > Pictures: one browser at a time, modeless over the main window.
 void DesignMenuNeighbours::ChooseSheetSize() {
     m_program.deviceDialogs.ChooseSize();
+}
+
+bool DesignMenuNeighbours::validationShown() const {
+    return m_program.deviceDialogs.booValidationLoaded();
+}
+
+void DesignMenuNeighbours::ValidateConnections(SheetForm &form, int kind) {
+    m_program.deviceDialogs.ValidateConnections(form.SheetWindow(), kind);
 }
 
 void DesignMenuNeighbours::ShowPictureBrowser() {

@@ -60,6 +60,8 @@ public:
     void LoadDevicePalette(int mode) override;
     void ShowAbout(QWidget *owner) override;
     void ShowPreferences() override;
+    bool validationShown() const override;
+    void ValidateConnections(SheetForm &form, int kind) override;
     int deletedItemsCount() const override;
     int clipboardCount() const override;
 

@@ -17,7 +17,7 @@ public:
     ConnectionChoice *connections = nullptr; // frmConnOptions
     LabelDialogs *labels = nullptr;          // frmLayout, frmMediaLayout, frmTxtEdit
     DeviceDialogs *devices = nullptr;        // frmClone, frmCollapse, frmMultiSelect, frmChooseSize,
-                                             // frmAggOpts, frmAggList
+                                             // frmAggOpts, frmAggList, ErrorDisplay
 
     std::shared_ptr<kvf::FrameworkPort> DisplayStart(ItemActual &dvc, vb::Integer type, vb::Integer subtype,
                                                      bool neverShow) override {
@@ -63,8 +63,11 @@ public:
         if (devices)
             devices->ChooseSize();
     }
-    bool booValidationLoaded() const override { return false; }
-    void UnloadErrorDisplay() override {}
+    bool booValidationLoaded() const override { return devices && devices->booValidationLoaded(); }
+    void UnloadErrorDisplay() override {
+        if (devices)
+            devices->UnloadErrorDisplay();
+    }
 };
 
 } // namespace kvdesign

@@ -1,8 +1,9 @@
 // TryDeviceDialogs.cpp - opens one of the dialogs over the selection on a small design, to
 // look at it in a real X window (tools' try-window), not a test:
-//   kv_try_device_dialogs clone|collapse|convert|size|combine|contents
+//   kv_try_device_dialogs clone|collapse|convert|size|combine|contents|validate
 // The program ends when the dialog closes.
 #include "design/dialogs/DeviceDialogs.h"
+#include "design/dialogs/ErrorDisplay.h"
 #include "design/model/KVXMDPub.h"
 #include "design/model/ModelContext.h"
 #include "design/model/cPropertyName.h"
@@ -14,11 +15,14 @@
 #include "design/sheet/SheetContext.h"
 #include "design/sheet/cDesignSheet.h"
 #include "design/sheet/cSheetWindow.h"
+#include "design/sheet/fakes/MediaDrawing.h"
 #include "design/sheet/frmChild.h"
 #include "foundation/Program.h"
 #include "foundation/Settings.h"
+#include "platform/common/Media.h"
 #include "platform/framework/DeviceCatalogue.h"
 #include "platform/framework/KVFramework.h"
+#include "platform/rules/RuleEngine.h"
 #include "testing/RunDir.h"
 
 #include <QApplication>
@@ -62,6 +66,21 @@ int main(int argc, char **argv) {
     shell.activeForm = top->DesignForm();
 
     DeviceDialogs dialogs(sheets);
+    if (which == QLatin1String("validate")) {
+        kvrule::installConnectionRules();
+        model.MediaPalette.setMediaCount(vb::Integer(kvcomm::KVMediaTypeCount()));
+        model.MediaPalette.ResetDefaults();
+        cScreenObject *b = top->AddNewDevice(QStringLiteral("CRV"), QStringLiteral("CRV-H824"), 6000, 2500);
+        if (!b)
+            return 1;
+        fakes::drawMedia(model, *top, *a, *b, fakes::joinDevices(*design, *a, *b));
+        top->setObjActiveItem(a);
+        dialogs.ValidateConnections(top.get(), 1);
+        if (!dialogs.errorDisplay())
+            return 1;
+        QObject::connect(dialogs.errorDisplay(), &QObject::destroyed, &app, &QApplication::quit);
+        return app.exec();
+    }
     if (which == QLatin1String("combine") || which == QLatin1String("contents")) {
         cScreenObject *b = top->AddNewDevice(QStringLiteral("CRV"), QStringLiteral("CRV-R200"), 5000, 2500);
         if (!b)
@@ -69,6 +88,22 @@ int main(int argc, char **argv) {
         top->intAddToSelectedItems(a, true);
         top->intAddToSelectedItems(b, false, true);
         AggOptsAnswer answer = dialogs.AggOpts(top->SelectedItems.values());
+        if (which == QLatin1String("validate")) {
+            kvrule::installConnectionRules();
+            model.MediaPalette.setMediaCount(vb::Integer(kvcomm::KVMediaTypeCount()));
+            model.MediaPalette.ResetDefaults();
+            cScreenObject *b =
+                top->AddNewDevice(QStringLiteral("CRV"), QStringLiteral("CRV-H824"), 6000, 2500);
+            if (!b)
+                return 1;
+            fakes::drawMedia(model, *top, *a, *b, fakes::joinDevices(*design, *a, *b));
+            top->setObjActiveItem(a);
+            dialogs.ValidateConnections(top.get(), 1);
+            if (!dialogs.errorDisplay())
+                return 1;
+            QObject::connect(dialogs.errorDisplay(), &QObject::destroyed, &app, &QApplication::quit);
+            return app.exec();
+        }
         if (which == QLatin1String("combine"))
             return 0;
         answer.booResult = true;
