@@ -145,6 +145,10 @@ void DeviceDialogs::AggDevice(bool showUncombine, const std::shared_ptr<kvf::Fra
     showModal(form);
 }
 
+ErrorDisplay *DeviceDialogs::errorDisplay() const {
+    return m_errorDisplay;
+}
+
 void DeviceDialogs::UnloadErrorDisplay() {
     delete m_errorDisplay.data();
 }

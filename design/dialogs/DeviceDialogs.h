@@ -37,7 +37,7 @@ public:
     void ValidateConnections(cSheetWindow *window, int kind);
     bool booValidationLoaded() const { return !m_errorDisplay.isNull(); }
     void UnloadErrorDisplay();
-    ErrorDisplay *errorDisplay() const { return m_errorDisplay; }
+    ErrorDisplay *errorDisplay() const;
 
     // Whether the connection dialog is loaded; the contents dialog of a combined device
     // offers no internal connection meanwhile.
