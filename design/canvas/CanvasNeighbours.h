@@ -1,8 +1,8 @@
 // CanvasNeighbours.h - what the mouse and key handling of a drawing form hands on to
-// the operations that live elsewhere: clipboard commands, collections, offpage sheets,
-// free text, the scale bar, freeform shapes and floor-plan locations. Each does nothing
-// until the program gives its own, but the freeform shapes, which go to the form's own
-// shape commands; tests record them.
+// the operations that live elsewhere: collections, offpage sheets, free text, the scale
+// bar, freeform shapes and floor-plan locations. Each does nothing until the program
+// gives its own, but the freeform shapes, which go to the form's own shape commands;
+// tests record them.
 #pragma once
 
 #include "platform/vb/Conversions.h"
@@ -24,9 +24,6 @@ public:
     virtual ~CanvasNeighbours();
 
     // Commands of the sheet form that other parts give.
-    virtual void Paste(frmChild &) {}
-    virtual void Copy(frmChild &) {}
-    virtual void Cut(frmChild &) {}
     virtual void ExpandCollection(frmChild &) {}
     virtual void GoToOffpageSheet(frmChild &) {}
     virtual void EditText(frmChild &) {}

@@ -44,6 +44,13 @@ enum Key : int {
 
 constexpr qint64 kTabInterval = 100; // ms
 
+// A clipboard command of the form, by its name; a form made without them does nothing.
+void runClipboardCommand(frmChild &form, const char *name) {
+    const QString command = QLatin1String(name);
+    if (form.hasCommand(command))
+        form.CallCommand(command);
+}
+
 bool has(int shift, int mask) {
     return (shift & mask) != 0;
 }
@@ -97,7 +104,7 @@ void SheetGestures::Form_KeyDown(int KeyCode, int Shift) {
             }
         }
         if (KeyCode == vbKeyInsert && has(Shift, controls::vbShiftMask)) {
-            m_canvas.neighbours->Paste(m_form);
+            runClipboardCommand(m_form, "Paste");
             return;
         }
         cScreenObject *active = w->objActiveItem();
@@ -142,11 +149,11 @@ void SheetGestures::Form_KeyDown(int KeyCode, int Shift) {
             break;
         case vbKeyInsert:
             if (has(Shift, controls::vbCtrlMask))
-                m_canvas.neighbours->Copy(m_form);
+                runClipboardCommand(m_form, "miEditCopy_Click");
             break;
         case vbKeyDelete:
             if (has(Shift, controls::vbShiftMask))
-                m_canvas.neighbours->Cut(m_form);
+                runClipboardCommand(m_form, "miEditCut_Click");
             break;
         case vbKeyAdd:
             resizeSelection(1.333f, 2470);

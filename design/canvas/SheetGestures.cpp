@@ -10,6 +10,7 @@
 #include "design/canvas/DeviceMorphCommands.h"
 #include "design/canvas/MediaCommands.h"
 #include "design/canvas/MediaGestures.h"
+#include "design/canvas/PictureCommands.h"
 #include "design/canvas/PortCommands.h"
 #include "design/canvas/ShapeCommands.h"
 #include "design/canvas/SheetCommands.h"
@@ -67,6 +68,7 @@ void CanvasContext::attach() {
         new MediaGestures(form, *this);
         new MediaCommands(form, *this);
         new ShapeCommands(form, *this);
+        new PictureCommands(form);
     });
     if (auto *states = dynamic_cast<CanvasStates *>(&sheets.states()))
         states->saveAllShapes = [this] { FreeDrawing::SaveAllShapes(sheets); };

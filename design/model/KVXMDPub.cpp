@@ -15,6 +15,12 @@
 
 namespace kvdesign {
 
+vb::Single KVXMDPub::PictureAspectRatio(const QImage &picture) {
+    if (picture.height() <= 0)
+        return 1;
+    return vb::Single(picture.width()) / vb::Single(picture.height());
+}
+
 QString KVXMDPub::ControlKey(const controls::Control *control) {
     return control ? control->Key() : QString();
 }

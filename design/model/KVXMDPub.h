@@ -41,6 +41,9 @@ QString ParseErrorDescription(const QString &message);
 // The fourth field in upper case; "" for fewer than four fields.
 QString ParseErrorDescriptionUpper(const QString &message);
 
+// The picture's width over its height at its natural size; 1 for a picture without height.
+vb::Single PictureAspectRatio(const QImage &picture);
+
 } // namespace KVXMDPub
 
 // KVXMDPub.getPix: the pictures of devices by their DisplayIcon. For the device

@@ -1,7 +1,8 @@
-// AutomationServices.cpp - the defaults: a new collection item from the sheet window itself,
-// the other members logged as not available.
+// AutomationServices.cpp - the defaults: a new collection item and the bitmap file from the
+// sheet window itself, the report export logged as not available.
 #include "design/shell/AutomationServices.h"
 
+#include "design/canvas/SheetPictures.h"
 #include "design/sheet/cSheetWindow.h"
 #include "foundation/Log.h"
 
@@ -18,9 +19,8 @@ cScreenObject *AutomationServices::AddNewCollection(cSheetWindow &window, const 
     return window.AddNewCollection(labelTop, x, y); // refuses, logged, while the program is locked
 }
 
-QString AutomationServices::BmpToFile(cSheetWindow &, bool) {
-    notAvailable("BmpToFile");
-    return {};
+QString AutomationServices::BmpToFile(cSheetWindow &window, bool showMediaHandles) {
+    return SheetPictures::BmpToFile(window, showMediaHandles); // error 75 reaches the client
 }
 
 bool AutomationServices::CreateReportExport(cDesignSheet &, const QString &fileName) {

@@ -1,8 +1,8 @@
 // AutomationServices.h - what automation clients reach through a design or a sheet window
 // that other parts of the program carry out: making a collection item, writing the sheet
-// as a bitmap file and exporting the design for the reports. A new collection item is the
-// sheet window's own; until a part installs its own bitmap and report export, the defaults
-// log that the member is not available and give "" or False.
+// as a bitmap file and exporting the design for the reports. A new collection item and the
+// bitmap file are the sheet window's own; until a part installs its own report export, the
+// default logs that the member is not available and gives False.
 #pragma once
 
 #include <QString>
@@ -19,7 +19,8 @@ public:
     // A new collection item named labelTop centred at (x, y) on the window, or nullptr;
     // nullptr while an automation client holds the program locked.
     virtual cScreenObject *AddNewCollection(cSheetWindow &window, const QString &labelTop, float x, float y);
-    // The sheet written as a bitmap into a new temporary file: the file's path, or "".
+    // The sheet written as a bitmap into a new temporary file: the file's path; error 75
+    // when no temporary file can be written.
     virtual QString BmpToFile(cSheetWindow &window, bool showMediaHandles);
     // The report export of the whole design into fileName; False when it failed.
     virtual bool CreateReportExport(cDesignSheet &design, const QString &fileName);

@@ -37,6 +37,9 @@ Held &held() {
 
 QString NewTempFile(const QString &prefix, const QString &suffix) {
     const QString folder = tempDir();
+    // A missing temporary folder reads as "", which would put the file in the current folder.
+    if (folder.isEmpty())
+        vb::raise(vb::Err::PathFileAccess, QStringLiteral("There is no folder for temporary files."));
     FileHold hold;
     const QString path = FileHold::createNew(folder, prefix, suffix, 0600, &hold);
     if (path.isEmpty())

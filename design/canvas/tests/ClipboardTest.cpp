@@ -108,6 +108,23 @@ TEST_F(ClipboardTest, CutThenPasteBringsTheItemsBackAsNewObjectsWithLabelsAndPic
     EXPECT_EQ(states.st_state, ST_Select);
 }
 
+TEST_F(ClipboardTest, TheClipboardKeysRunTheCommands) {
+    enum : int { Ins = 45, Del = 46 };
+    cScreenObject *a = device(1000, 1000);
+    selectOnly({a});
+    top->setObjActiveItem(a);
+    gestures->Form_KeyDown(Ins, controls::vbCtrlMask);
+    EXPECT_EQ(lastStatus(), "1 items copied to clipboard.");
+    gestures->Form_KeyDown(Del, controls::vbShiftMask);
+    EXPECT_EQ(lastStatus(), "1 items cut to clipboard.");
+    EXPECT_EQ(devicesOf(*top).size(), 0);
+    form->sngLastX = 2000;
+    form->sngLastY = 2000;
+    gestures->Form_KeyDown(Ins, controls::vbShiftMask); // no active item needed
+    ASSERT_EQ(devicesOf(*top).size(), 1);
+    EXPECT_EQ(devicesOf(*top)[0]->Left(), 2000);
+}
+
 TEST_F(ClipboardTest, TwoPastesMakeTwoIndependentSetsAndMediaAreNotCopied) {
     cScreenObject *a = device(1000, 1000), *b = device(3000, 1000);
     connect(*a, *b);

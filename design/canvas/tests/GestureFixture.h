@@ -17,9 +17,6 @@ using namespace kvdesign;
 class RecordingCanvasNeighbours : public CanvasNeighbours {
 public:
     QStringList calls;
-    void Paste(frmChild &) override { calls.append(QStringLiteral("Paste")); }
-    void Copy(frmChild &) override { calls.append(QStringLiteral("Copy")); }
-    void Cut(frmChild &) override { calls.append(QStringLiteral("Cut")); }
     void ExpandCollection(frmChild &) override { calls.append(QStringLiteral("ExpandCollection")); }
     void DeviceLayout(frmChild &) override { calls.append(QStringLiteral("DeviceLayout")); }
     void NewText(frmChild &, vb::Single x, vb::Single y) override {

@@ -139,22 +139,26 @@ TEST_F(KeyboardTest, KeypadKeysResizeTheSelection) {
 
 TEST_F(KeyboardTest, MenusAndClipboardKeys) {
     top->setObjActiveItem(items[0]);
+    // The form's clipboard commands, recorded in place of the real ones.
+    QStringList commands;
+    for (const char *name : {"miEditCopy_Click", "miEditCut_Click", "Paste"})
+        form->addCommand(QLatin1String(name), [&commands, name] { commands.append(QLatin1String(name)); });
     const struct {
         int key, shift;
-        const char *call; // in the shell's or the neighbours' record
+        const char *call; // in the shell's record or the commands run
     } cases[] = {
         {Enter, Alt, "Popup: mnuDevice"},
         {F10, Shift, "Popup: mnuDevice"},
-        {Ins, Ctrl, "Copy"},
-        {Del, Shift, "Cut"},
+        {Ins, Ctrl, "miEditCopy_Click"},
+        {Del, Shift, "miEditCut_Click"},
         {Ins, Shift, "Paste"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.call);
         shell.calls.clear();
-        neighbours.calls.clear();
+        commands.clear();
         gestures->Form_KeyDown(c.key, c.shift);
-        const QStringList all = shell.callsTo(QStringLiteral("Popup")) + neighbours.calls;
+        const QStringList all = shell.callsTo(QStringLiteral("Popup")) + commands;
         ASSERT_EQ(all.size(), 1);
         EXPECT_TRUE(all[0].startsWith(QLatin1String(c.call))) << all[0].toStdString();
     }

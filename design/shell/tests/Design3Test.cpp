@@ -14,7 +14,10 @@
 #include "platform/vb/VbError.h"
 #include "testing/VbErrors.h"
 
+#include <QImage>
+#include <QImageReader>
 #include <QLabel>
+#include <QTemporaryDir>
 
 using namespace kvshelltest;
 using automation::DispatchPtr;
@@ -230,8 +233,25 @@ TEST_F(Design3Test, MembersThatOtherPartsCarryOutAreHandedToThem) {
     auto client = newClient();
     const DispatchPtr design = object(client->invoke(QStringLiteral("OpenNewDesign"), kindCall, {}));
     const DispatchPtr window = object(design->invoke(QStringLiteral("SheetWindows"), kindGet, {1}));
-    // Until a part takes them: "" and False, each logged.
-    EXPECT_EQ(window->invoke(QStringLiteral("BmpToFile"), kindCall, {}).toString(), QString());
+    // The bitmap file is the sheet window's own: a BMP of the drawing area in a new
+    // temporary file.
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const bool hadTmpdir = qEnvironmentVariableIsSet("TMPDIR");
+    const QByteArray oldTmpdir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.path().toLocal8Bit());
+    const QString bitmap = window->invoke(QStringLiteral("BmpToFile"), kindCall, {}).toString();
+    EXPECT_TRUE(bitmap.startsWith(temp.path())) << bitmap.toStdString();
+    EXPECT_EQ(QImageReader(bitmap).format(), "bmp");
+    EXPECT_FALSE(QImage(bitmap).isNull());
+    // Without a folder for temporary files the client gets error 75.
+    qputenv("TMPDIR", (temp.path() + QStringLiteral("/none/deeper")).toLocal8Bit());
+    EXPECT_EQ(kvtest::errorOf([&] { window->invoke(QStringLiteral("BmpToFile"), kindCall, {}); }), 75);
+    if (hadTmpdir)
+        qputenv("TMPDIR", oldTmpdir);
+    else
+        qunsetenv("TMPDIR");
+    // Until a part takes it: False, logged.
     EXPECT_FALSE(design->invoke(QStringLiteral("CreateReportExport"), kindCall, {"report.mdb"}).toBool());
     EXPECT_TRUE(logged(QStringLiteral("Failure of CreateReportExport to file <report.mdb>.")));
 

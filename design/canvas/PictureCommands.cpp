@@ -1,0 +1,34 @@
+// PictureCommands.cpp - copy as picture, over the sheet window's picture copies.
+#include "design/canvas/PictureCommands.h"
+
+#include "design/canvas/SheetPictures.h"
+#include "design/sheet/frmChild.h"
+
+namespace kvdesign {
+
+PictureCommands::PictureCommands(frmChild &form) : QObject(&form), m_form(form) {
+    const struct {
+        const char *name;
+        void (PictureCommands::*run)();
+    } commands[] = {
+        {"miEditCopyAsBitmap", &PictureCommands::miEditCopyAsBitmap},
+        {"miEditCopyAsVector", &PictureCommands::miEditCopyAsVector},
+        {"miEditCopyAsVectorFile", &PictureCommands::miEditCopyAsVectorFile},
+    };
+    for (const auto &command : commands)
+        form.addCommand(QLatin1String(command.name), [this, run = command.run] { (this->*run)(); });
+}
+
+void PictureCommands::miEditCopyAsBitmap() {
+    if (m_form.SheetWindow)
+        SheetPictures::BmpToClipboard(*m_form.SheetWindow, false);
+}
+
+void PictureCommands::miEditCopyAsVector() {
+    if (m_form.SheetWindow)
+        SheetPictures::WmfToClipboard(*m_form.SheetWindow);
+}
+
+void PictureCommands::miEditCopyAsVectorFile() { miEditCopyAsVector(); }
+
+} // namespace kvdesign

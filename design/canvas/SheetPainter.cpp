@@ -1,0 +1,212 @@
+// SheetPainter.cpp - the one drawing of a sheet as a picture. Everything is drawn in twips
+// of the drawing area at the window's zoom, as the controls keep them; the painter's
+// transform takes that to the device. Text is laid out in pixels of the screen, as the
+// labels measure it, so that every line lands where the label shows it.
+#include "design/canvas/SheetPainter.h"
+
+#include "design/canvas/LabelLines.h"
+#include "design/model/ItemKind.h"
+#include "design/model/ItemLabel.h"
+#include "design/model/cItemPicture.h"
+#include "design/model/cLineSegment.h"
+#include "design/model/cMediaSegment.h"
+#include "design/model/cScreenObject.h"
+#include "design/model/cShape.h"
+#include "design/model/frmExtraResources.h"
+#include "design/sheet/cSheetWindow.h"
+#include "design/sheet/frmChild.h"
+#include "platform/controls/Image.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/Line.h"
+#include "platform/controls/PictureBox.h"
+#include "platform/controls/ScreenTwips.h"
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
+
+namespace kvdesign {
+
+namespace {
+
+constexpr double kMediaHandleTwips = 90;
+constexpr double kNotesMarkTwips = 240;
+const QColor kMediaHandleColor(0xFF, 0x00, 0xFF);
+
+double screenDpi() {
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->logicalDotsPerInchY() : 96.0;
+}
+
+// The pen of a shape or line control: its colour and dash, and a width in pixels of the
+// screen that only a solid border wider than one pixel makes more than 1.
+QPen controlPen(const QColor &color, int borderStyle, int borderWidth) {
+    static const Qt::PenStyle styles[] = {Qt::NoPen,       Qt::SolidLine,      Qt::DashLine, Qt::DotLine,
+                                          Qt::DashDotLine, Qt::DashDotDotLine, Qt::SolidLine};
+    const double twips = controls::TwipsPerPixelX();
+    const int pixels =
+        borderWidth > 1 && borderStyle == 1 ? std::max(1, int(18.0 * (borderWidth - 1) / twips)) : 1;
+    QPen pen(color, pixels * twips);
+    pen.setStyle(borderStyle >= 0 && borderStyle <= 6 ? styles[borderStyle] : Qt::SolidLine);
+    pen.setCapStyle(Qt::FlatCap);
+    return pen;
+}
+
+bool shown(const controls::Control *control) {
+    return control && control->Visible();
+}
+
+} // namespace
+
+SheetPainter::SheetPainter(const cSheetWindow &window) : m_window(window), m_form(window.DesignForm()) {}
+
+QImage SheetPainter::PaintSheet(bool ShowMediaHandles) const {
+    if (!m_form)
+        return {};
+    const double tx = controls::TwipsPerPixelX(), ty = controls::TwipsPerPixelY();
+    const QSize size(std::max(1, int(std::lround(m_form->picWorkarea->Width() / tx))),
+                     std::max(1, int(std::lround(m_form->picWorkarea->Height() / ty))));
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    Options options;
+    options.scale = double(m_window.zoomFactor()) / tx;
+    options.mediaHandles = ShowMediaHandles;
+    options.notesMark = true;
+    paint(painter, options);
+    return image;
+}
+
+void SheetPainter::PrintSheetImage(QPainter &printer, double scale, double offsetX, double offsetY) const {
+    Options options;
+    options.scale = scale;
+    options.offset = QPointF(offsetX, offsetY);
+    options.cornerDivisor = 4;
+    paint(printer, options);
+}
+
+void SheetPainter::paint(QPainter &painter, const Options &options) const {
+    if (!m_form)
+        return;
+    painter.save();
+    const double zoom = m_window.zoomFactor();
+    painter.translate(options.offset);
+    painter.scale(options.scale / zoom, options.scale / zoom);
+    const QRectF sheet(0, 0, m_form->picWorkarea->Width(), m_form->picWorkarea->Height());
+    painter.fillRect(sheet, Qt::white);
+    if (m_form->booBackgroundLoaded)
+        painter.drawImage(sheet, m_form->imgHidden->Picture());
+    // Each freeform shape draws itself, as it knows its own look.
+    for (const auto &sheetShape : m_window.ShapesCollection)
+        if (const auto *shape = dynamic_cast<const cShape *>(sheetShape.get());
+            shape && shown(shape->myShape()))
+            shape->Draw(painter, 1, {}, options.cornerDivisor);
+    paintMedia(painter, options.mediaHandles);
+    paintItems(painter);
+    if (options.notesMark && m_window.strSheetNotes().size() > 1)
+        painter.drawImage(QRectF(0, 0, kNotesMarkTwips, kNotesMarkTwips),
+                          frmExtraResources::picture(QStringLiteral("imgNotes"), 0));
+    painter.restore();
+}
+
+void SheetPainter::paintMedia(QPainter &painter, bool handles) const {
+    for (const auto &sheetSegment : m_window.Medias) {
+        const auto *segment = dynamic_cast<const cMediaSegment *>(sheetSegment.get());
+        if (!segment)
+            continue;
+        for (const auto &lineSegment : segment->LineSegs)
+            for (const auto &line : lineSegment->Lines)
+                if (shown(line->Line.data()))
+                    paintLine(painter, *line->Line);
+        for (const auto &label : segment->Labels)
+            if (const auto *control = dynamic_cast<const controls::Label *>(label->Control()); shown(control))
+                paintLabel(painter, *control);
+        if (handles) {
+            const QPointF centre(segment->MediaHandleX(), segment->MediaHandleY());
+            painter.fillRect(QRectF(centre - QPointF(kMediaHandleTwips / 2, kMediaHandleTwips / 2),
+                                    QSizeF(kMediaHandleTwips, kMediaHandleTwips)),
+                             kMediaHandleColor);
+        }
+    }
+}
+
+void SheetPainter::paintItems(QPainter &painter) const {
+    for (const auto &item : m_window.ScreenObjects) {
+        const controls::Control *control = item->Control();
+        if (!shown(control))
+            continue;
+        switch (item->intType()) {
+        case sotDevice:
+        case sotCollection:
+        case sotAggie:
+        case sotPicture:
+        case sotOffpage: {
+            QImage picture;
+            if (const auto held = item->ItemPicture())
+                picture = held->Picture();
+            if (picture.isNull())
+                if (const auto *image = dynamic_cast<const controls::Image *>(control))
+                    picture = image->Picture();
+            if (!picture.isNull())
+                painter.drawImage(QRectF(item->Left(), item->Top(), item->Width(), item->Height()), picture);
+            for (const auto &label : item->Labels)
+                if (const auto *text = dynamic_cast<const controls::Label *>(label->Control()); shown(text))
+                    paintLabel(painter, *text);
+            break;
+        }
+        case sotText:
+            if (const auto *text = dynamic_cast<const controls::Label *>(control))
+                paintLabel(painter, *text);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void SheetPainter::paintLine(QPainter &painter, const controls::Line &line) const {
+    painter.setPen(controlPen(line.BorderColor(), line.BorderStyle(), line.BorderWidth()));
+    painter.drawLine(line.line());
+}
+
+void SheetPainter::paintLabel(QPainter &painter, const controls::Label &label) const {
+    const double tx = controls::TwipsPerPixelX(), ty = controls::TwipsPerPixelY();
+    // The box starts one pixel up and left of the label, as the labels of the screen do.
+    const QRectF box(label.Left() - tx, label.Top() - ty, label.Width(), label.Height());
+    if (label.BackStyle() == controls::Label::vbOpaque)
+        painter.fillRect(box, label.BackColor());
+    if (label.BorderStyle() == 1) {
+        painter.setPen(QPen(Qt::black, tx));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(box);
+    }
+    const QFont font = label.Font();
+    const QFontMetricsF metrics(font);
+    // The device turns points into its own pixels; the text is drawn in the screen's.
+    QFont deviceFont = font;
+    if (font.pointSizeF() > 0 && painter.device() && painter.device()->logicalDpiY() > 0)
+        deviceFont.setPointSizeF(font.pointSizeF() * screenDpi() / painter.device()->logicalDpiY());
+    painter.setFont(deviceFont);
+    painter.setPen(label.ForeColor());
+    double top = label.Top();
+    for (const QString &line : WrapLabelLines(label)) {
+        const double width = metrics.horizontalAdvance(line) * tx;
+        double left = label.Left();
+        if (label.Alignment() == controls::Label::vbRightJustify)
+            left += label.Width() - width;
+        else if (label.Alignment() == controls::Label::vbCenter)
+            left += (label.Width() - width) / 2;
+        painter.save();
+        painter.translate(left, top);
+        painter.scale(tx, ty);
+        painter.drawText(QPointF(0, metrics.ascent()), line);
+        painter.restore();
+        top += metrics.height() * ty;
+    }
+}
+
+} // namespace kvdesign
