@@ -13,7 +13,8 @@ namespace {
 
 // The number of leading characters of text that fit the width, at least one, so that a
 // word wider than its label still makes progress.
-qsizetype fittingPrefix(const QString &text, double width, const std::function<double(const QString &)> &textWidth) {
+qsizetype fittingPrefix(const QString &text, double width,
+                        const std::function<double(const QString &)> &textWidth) {
     qsizetype low = 1, high = text.size();
     while (low < high) {
         const qsizetype mid = (low + high + 1) / 2;

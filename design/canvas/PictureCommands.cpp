@@ -29,6 +29,8 @@ void PictureCommands::miEditCopyAsVector() {
         SheetPictures::WmfToClipboard(*m_form.SheetWindow);
 }
 
-void PictureCommands::miEditCopyAsVectorFile() { miEditCopyAsVector(); }
+void PictureCommands::miEditCopyAsVectorFile() {
+    miEditCopyAsVector();
+}
 
 } // namespace kvdesign

@@ -47,7 +47,7 @@ private:
 // system uses.
 QSizeF uprightPage() {
     const QPageSize paper(QLocale().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
-                                                                                      : QPageSize::A4);
+                                                                                     : QPageSize::A4);
     return paper.size(QPageSize::Point);
 }
 

@@ -30,11 +30,12 @@ struct PictureSheet : BenchSheets {
         design = newDesign();
         window = design->TopSheet();
         window->DesignForm()->setSngZoomFactor(1);
-        window->SheetSize(2304 * 15, 1728 * 15);
+        window->setSheetWidth(2304 * 15);
+        window->setSheetHeight(1728 * 15);
         const float dx = 2304.f * 15 / kPerRow, dy = 1728.f * 15 / (kItems / kPerRow);
         for (int i = 0; i < kItems; ++i)
-            window->AddNewDevice(QStringLiteral("CRV"), QStringLiteral("CRV-H824"), dx / 2 + float(i % kPerRow) * dx,
-                                 dy / 2 + float(i / kPerRow) * dy);
+            window->AddNewDevice(QStringLiteral("CRV"), QStringLiteral("CRV-H824"),
+                                 dx / 2 + float(i % kPerRow) * dx, dy / 2 + float(i / kPerRow) * dy);
         for (int i = 1; i <= kItems; ++i)
             join(item(i), item(i % kItems + 1));
         form = window->DesignForm();

@@ -18,22 +18,20 @@ TEST(FindLastBefore, FindsTheLastOccurrenceUpToItsPosition) {
         const char *text, *find;
         int expected;
     } cases[] = {
-        {0, "a b c", " ", 4},        // 0 counts as 1: from the very end
-        {1, "a b c", " ", 4},
-        {3, "a b c", " ", 2},
-        {5, "a b c", " ", 0},        // from position 1, which holds no blank
-        {99, " b c", " ", 1},        // past the start: from position 1
-        {-4, "a b c", " ", 4},
-        {0, "", " ", 0},
-        {0, "a b", "", 0},
-        {0, "ab", "abc", 0},         // longer than the text
-        {0, "xAbcabC", "BC", 6},     // without regard to case
-        {2, "xAbcabC", "bc", 6},     // starts at the position, ends past it
+        {0, "a b c", " ", 4}, // 0 counts as 1: from the very end
+        {1, "a b c", " ", 4},    {3, "a b c", " ", 2},
+        {5, "a b c", " ", 0}, // from position 1, which holds no blank
+        {99, " b c", " ", 1}, // past the start: from position 1
+        {-4, "a b c", " ", 4},   {0, "", " ", 0},
+        {0, "a b", "", 0},       {0, "ab", "abc", 0}, // longer than the text
+        {0, "xAbcabC", "BC", 6},                      // without regard to case
+        {2, "xAbcabC", "bc", 6},                      // starts at the position, ends past it
         {3, "xAbcabC", "bc", 3},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.fromEnd << " '" << c.text << "' '" << c.find << "'");
-        EXPECT_EQ(FindLastBefore(vb::Integer(c.fromEnd), QLatin1String(c.text), QLatin1String(c.find)), c.expected);
+        EXPECT_EQ(FindLastBefore(vb::Integer(c.fromEnd), QLatin1String(c.text), QLatin1String(c.find)),
+                  c.expected);
     }
 }
 
@@ -45,21 +43,24 @@ TEST(WrapLabelLines, BreaksAtPairsThenBlanksThenCharacters) {
         double width;
         QStringList expected;
     } cases[] = {
-        {"ab\r\ncd", 1000, {"ab", "cd"}},                 // a pair breaks short lines too
-        {"ab\r\n", 1000, {"ab"}},                          // no empty last line
+        {"ab\r\ncd", 1000, {"ab", "cd"}}, // a pair breaks short lines too
+        {"ab\r\n", 1000, {"ab"}},         // no empty last line
         {"\r\n\r\nx", 1000, {"", "", "x"}},
         {"", 1000, {}},
-        {"hello world", 800, {"hello", "world"}},          // two words wider together
+        {"hello world", 800, {"hello", "world"}}, // two words wider together
         {"one two three", 800, {"one two", "three"}},
-        {"abcdefghij", 300, {"abc", "def", "ghi", "j"}},  // no blank: broken between characters
+        {"abcdefghij", 300, {"abc", "def", "ghi", "j"}}, // no blank: broken between characters
         {"aa bbbbbbbb", 400, {"aa", "bbbb", "bbbb"}},
         {"bbbbbb aa", 400, {"bbbb", "bb", "aa"}},
         {"abc", 0, {"a", "b", "c"}},
-        {"hello ", 500, {"hello"}},                        // the blank that broke it goes                       // a label without width still ends
+        {"hello ",
+         500,
+         {"hello"}}, // the blank that broke it goes                       // a label without width still ends
         {"long words\r\nx y", 300, {"lon", "g", "wor", "ds", "x y"}},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(QString::fromLatin1(c.caption).replace(QLatin1String("\r\n"), QLatin1String("|")).toStdString());
+        SCOPED_TRACE(
+            QString::fromLatin1(c.caption).replace(QLatin1String("\r\n"), QLatin1String("|")).toStdString());
         EXPECT_EQ(WrapLabelLines(QLatin1String(c.caption), c.width, width), c.expected);
     }
 }
