@@ -20,6 +20,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QSvgGenerator>
+#include <algorithm>
 
 namespace kvdesign {
 
