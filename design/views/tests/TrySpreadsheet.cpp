@@ -94,6 +94,14 @@ int main(int argc, char **argv) {
     design->Connect(hubs[1]->Ports(1), hubs[3]->Ports(0), 2, 0);
     design->Connect(hubs[1]->Ports(1), hubs[3]->Ports(1), 2, 0);
 
+    // Bindings for the port grid's protocol columns.
+    design->KFWProties->Protocol(kvf::protocolIP)
+        ->CreateNewBinding(hubs[0]->Ports(0))
+        ->addAttributeValue(1, QStringLiteral("192.168.1.10"));
+    design->KFWProties->Protocol(kvf::protocolIPX)
+        ->CreateNewBinding(hubs[1]->Ports(1))
+        ->addAttributeValue(1, QStringLiteral("0000ABCD"));
+
     // The switch runs from the event loop, as a menu command does.
     QTimer::singleShot(500, [top] { top->SwitchState(); });
     auto grid = [top] { return dynamic_cast<frmGrid *>(top->SpreadsheetForm()); };
