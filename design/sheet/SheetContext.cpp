@@ -38,7 +38,6 @@ SheetContext::SheetContext(ModelContext &model, kvf::KVFramework &framework)
       newArranger([](frmChild &) { return std::make_unique<Arranger>(); }),
       lngHighlightColor([&model] { return model.MediaPalette.lngHighlightColor; }),
       Beep([] { QApplication::beep(); }), screenPixels(primaryScreenPixels()) {
-    // A change of the media palette restyles the media of every open design.
     // A free picture shows in an image of the drawing form that holds the work area.
     model.newFreePicture = [](cScreenObject &, controls::PictureBox &workArea) -> std::shared_ptr<ItemActual> {
         frmChild *form = frmChild::fromControl(&workArea);
@@ -46,6 +45,7 @@ SheetContext::SheetContext(ModelContext &model, kvf::KVFramework &framework)
             vb::raise(vb::Err::ObjectNotSet, QStringLiteral("A free picture needs a drawing form."));
         return std::make_shared<cFreePic>(*form->NewImage(), workArea);
     };
+    // A change of the media palette restyles the media of every open design.
     model.MediaPalette.setOpenMedia([this](const std::function<void(cMetaMedia &)> &visit) {
         for (const std::shared_ptr<cDesignSheet> &design : DesignSheets)
             for (const std::shared_ptr<DesignMedia> &media : design->MetaMedias)
