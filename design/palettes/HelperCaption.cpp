@@ -1,6 +1,7 @@
 #include "design/palettes/HelperCaption.h"
 #include "design/palettes/HelperForm.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -144,12 +145,16 @@ void HelperCaption::place() {
 bool HelperCaption::eventFilter(QObject *watched, QEvent *event) {
     auto *mouse = static_cast<QMouseEvent *>(event);
     if (watched == lblCaption) {
-        if (event->type() == QEvent::MouseButtonPress)
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_pressedAt = mouse->globalPosition().toPoint();
             return startMove(mouse);
+        }
         if (event->type() == QEvent::MouseMove)
             return followMove(mouse);
-        if (event->type() == QEvent::MouseButtonRelease)
+        if (event->type() == QEvent::MouseButtonRelease) {
             m_moving = false;
+            reportCaptionClick(mouse);
+        }
     } else if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton &&
                static_cast<QWidget *>(watched)->rect().contains(mouse->position().toPoint())) {
         const std::function<void()> &click = watched == imgClose    ? onClose
@@ -163,6 +168,7 @@ bool HelperCaption::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void HelperCaption::mousePressEvent(QMouseEvent *event) {
+    m_pressedAt = event->globalPosition().toPoint();
     if (!startMove(event))
         QWidget::mousePressEvent(event);
 }
@@ -174,6 +180,9 @@ void HelperCaption::mouseMoveEvent(QMouseEvent *event) {
 
 void HelperCaption::mouseReleaseEvent(QMouseEvent *event) {
     m_moving = false;
+    // A release that comes up from the caption or an image was theirs to report.
+    if (!childAt(event->position().toPoint()))
+        reportCaptionClick(event);
     QWidget::mouseReleaseEvent(event);
 }
 
@@ -185,6 +194,12 @@ bool HelperCaption::startMove(QMouseEvent *event) {
     if (m_moving)
         m_grab = event->globalPosition().toPoint() - form->pos();
     return m_moving;
+}
+
+void HelperCaption::reportCaptionClick(const QMouseEvent *release) {
+    if (onCaptionClick && (release->globalPosition().toPoint() - m_pressedAt).manhattanLength() <
+                              QApplication::startDragDistance())
+        onCaptionClick(release->globalPosition().toPoint());
 }
 
 bool HelperCaption::followMove(QMouseEvent *event) {

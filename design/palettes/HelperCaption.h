@@ -1,7 +1,8 @@
 // HelperCaption.h - the caption strip that every helper window draws itself in place of
 // a title bar: the background `Shape1` in the active or inactive caption colours, the
 // caption `lblCaption`, and the images `imgPushpin`, `imgRollup` and `imgClose`. A left
-// press on the strip moves a free window; the images report their clicks.
+// press on the strip moves a free window; the images report their clicks, and so does
+// a click on the strip or its caption that moved nothing.
 #pragma once
 
 #include <QPixmap>
@@ -34,6 +35,9 @@ public:
     std::function<void()> onClose;
     std::function<void()> onPushpin;
     std::function<void()> onRollup;
+    // A press and release anywhere but on the images, closer than a drag: the windows
+    // open their menus there. The point is global.
+    std::function<void(const QPoint &)> onCaptionClick;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -48,6 +52,7 @@ private:
     void place();
     bool startMove(QMouseEvent *event);
     bool followMove(QMouseEvent *event);
+    void reportCaptionClick(const QMouseEvent *release);
 
     QLabel *imgPushpin;
     QLabel *imgRollup;
@@ -56,6 +61,7 @@ private:
     bool m_active = false;
     bool m_moving = false;
     QPoint m_grab; // the press within the window, while moving it
+    QPoint m_pressedAt; // global, for telling a click from a move
 };
 
 } // namespace kvdesign

@@ -83,8 +83,9 @@ frmDvcDatabase::frmDvcDatabase(QString deviceDatabase, DvcDatabaseServices servi
     layout->addWidget(msDvcDbase, 1);
     m_grip = new QSizeGrip(this);
     m_grip->setObjectName(QStringLiteral("sizeGrip"));
-    m_captionLabel = Shape1->findChild<QLabel *>(QStringLiteral("lblCaption"));
-    m_captionLabel->installEventFilter(this);
+    Shape1->onCaptionClick = [this](const QPoint &global) {
+        kv::RunTraced({u"FRMDVCDATABASE", u"+lblCaption_MouseUp"}, [&] { lblCaption_MouseUp(global); });
+    };
     setCaption(kv::GetResString(2235));
     objDBFilter.setParentForm(this);
     connect(msDvcDbase, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *node) {
@@ -262,18 +263,6 @@ bool frmDvcDatabase::eventFilter(QObject *watched, QEvent *event) {
             kv::RunTraced({u"FRMDVCDATABASE", u"+Label1_MouseDown"}, [this, i] { Label1_MouseDown(i); });
             return true;
         }
-    }
-    if (watched == m_captionLabel) {
-        // A click on the caption, not a move of the window by it, opens the menu.
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (event->type() == QEvent::MouseButtonPress)
-            m_captionPressedAt = mouse->globalPosition().toPoint();
-        else if (event->type() == QEvent::MouseButtonRelease &&
-                 (mouse->globalPosition().toPoint() - m_captionPressedAt).manhattanLength() <
-                     QApplication::startDragDistance())
-            kv::RunTraced({u"FRMDVCDATABASE", u"+lblCaption_MouseUp"},
-                          [&] { lblCaption_MouseUp(mouse->globalPosition().toPoint()); });
-        return QWidget::eventFilter(watched, event);
     }
     if (watched != msDvcDbase->viewport())
         return QWidget::eventFilter(watched, event);

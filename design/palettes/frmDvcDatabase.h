@@ -116,8 +116,6 @@ private:
     QSizeGrip *m_grip;
     QPoint m_pressedAt;
     bool m_pressed = false;
-    QLabel *m_captionLabel;    // the strip's lblCaption
-    QPoint m_captionPressedAt; // global
 };
 
 } // namespace kvdesign

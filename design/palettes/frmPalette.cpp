@@ -84,7 +84,9 @@ frmPalette::frmPalette(PaletteContext &context, frmPalMenu &menus, PaletteFormSe
             m_helper->setNoMove(!m_helper->booNoMove());
     };
     Shape1->onRollup = [this] { setRolledUp(!m_rolledUp); };
-    Shape1->installEventFilter(this);
+    Shape1->onCaptionClick = [this](const QPoint &global) {
+        kv::RunTraced({u"DVCPAL", u"+lblCaption_MouseUp"}, [&] { lblCaption_MouseUp(global); });
+    };
     imgDock = new QLabel(this);
     imgDock->setObjectName(QStringLiteral("imgDock"));
     imgDock->setPixmap(dockPicture());
@@ -539,17 +541,6 @@ bool frmPalette::eventFilter(QObject *watched, QEvent *event) {
                 m_helper->Dock();
         });
         return true;
-    }
-    if (watched == Shape1) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (event->type() == QEvent::MouseButtonPress)
-            m_pressedAt = mouse->globalPosition().toPoint();
-        else if (event->type() == QEvent::MouseButtonRelease &&
-                 (mouse->globalPosition().toPoint() - m_pressedAt).manhattanLength() <
-                     QApplication::startDragDistance() &&
-                 Shape1->childAt(mouse->position().toPoint()) == nullptr)
-            kv::RunTraced({u"DVCPAL", u"+lblCaption_MouseUp"},
-                          [&] { lblCaption_MouseUp(mouse->globalPosition().toPoint()); });
     }
     return QWidget::eventFilter(watched, event);
 }

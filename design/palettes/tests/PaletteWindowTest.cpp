@@ -154,6 +154,29 @@ TEST_F(PaletteWindowTest, ARightClickOnTheEmptyAreaOffersOnlyFileAndView) {
     EXPECT_FALSE(popups.last().items.value(QStringLiteral("mnuViewSuggest")).first);
 }
 
+TEST_F(PaletteWindowTest, AClickOnTheCaptionOrItsStripOpensTheWholeMenuButADragOrAButtonDoesNot) {
+    frmPalette &form = newWindow();
+    auto *strip = form.findChild<QWidget *>(QStringLiteral("Shape1"));
+    auto *caption = form.findChild<QLabel *>(QStringLiteral("lblCaption"));
+    auto *rollup = form.findChild<QLabel *>(QStringLiteral("imgRollup"));
+    ASSERT_TRUE(strip && caption && rollup);
+
+    QTest::mouseClick(caption, Qt::LeftButton);
+    ASSERT_EQ(popups.size(), 1) << "the caption text covers most of the strip";
+    EXPECT_EQ(popups.last().menu, QStringLiteral("MainMenu"));
+    QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(1, 1));
+    ASSERT_EQ(popups.size(), 2);
+    EXPECT_EQ(popups.last().menu, QStringLiteral("MainMenu"));
+
+    const QPoint from = caption->rect().center();
+    QTest::mousePress(caption, Qt::LeftButton, {}, from);
+    QTest::mouseMove(caption, from + QPoint(40, 0));
+    QTest::mouseRelease(caption, Qt::LeftButton, {}, from + QPoint(40, 0));
+    EXPECT_EQ(popups.size(), 2) << "a move of the window is no click";
+    QTest::mouseClick(rollup, Qt::LeftButton);
+    EXPECT_EQ(popups.size(), 2) << "the roll-up image has its own click";
+}
+
 TEST_F(PaletteWindowTest, FileOpenAsksFirstAndACancelledDialogEmptiesThePalette) {
     frmPalette &form = newWindow();
     ASSERT_NE(form.objPalette()->CreateDeviceFromDBRow(1), nullptr);
