@@ -4,6 +4,7 @@
 
 #include "design/model/States.h"
 #include "design/shell/CustomizationPage.h"
+#include "design/shell/FileLocationsPage.h"
 #include "design/shell/NamedControls.h"
 #include "foundation/Fonts.h"
 #include "foundation/FormKit.h"
@@ -34,7 +35,15 @@ namespace kvdesign {
 
 namespace {
 
-enum Tab { FileLocations, ScreenOptionsTab, Customization, FileSave, MediaOptions, UserFields, TabCount };
+enum Tab {
+    FileLocationsTab,
+    ScreenOptionsTab,
+    Customization,
+    FileSave,
+    MediaOptionsTab,
+    UserFields,
+    TabCount
+};
 
 constexpr int kTabCaption[TabCount] = {4011, 4012, 4013, 4014, 4015, 4016};
 constexpr int kTabStatus[TabCount] = {3092, 3102, 3103, 3104, 3105, 3106};
@@ -84,6 +93,8 @@ frmPreferences::frmPreferences(Shell shell, QWidget *parent)
         Frame[std::size_t(i)] = named<QWidget>(SSTab1, indexed("Frame", i));
         SSTab1->addTab(Frame[std::size_t(i)], QString());
     }
+    fileLocations = new FileLocationsPage([this] { edited(); }, Frame[FileLocationsTab]);
+    (new QVBoxLayout(Frame[FileLocationsTab]))->addWidget(fileLocations);
     buildScreenOptions();
     buildFileSave();
     buildUserFields();
@@ -289,6 +300,9 @@ void frmPreferences::SSTab1_Click(int PreviousTab) {
 
 void frmPreferences::populate(int tab) {
     switch (tab) {
+    case FileLocationsTab:
+        fileLocations->populate();
+        break;
     case ScreenOptionsTab: {
         m_screen = ReadScreenOptions();
         ssCheck3->setChecked(m_screen.startWorkorder);
@@ -330,6 +344,9 @@ void frmPreferences::populate(int tab) {
 
 void frmPreferences::UpdateTab(int tab) {
     switch (tab) {
+    case FileLocationsTab:
+        fileLocations->apply();
+        break;
     case ScreenOptionsTab: {
         ScreenOptions chosen = m_screen;
         chosen.dockTwoPalettes = Check1->isChecked();

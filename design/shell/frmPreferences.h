@@ -20,6 +20,7 @@ class QTabWidget;
 namespace kvdesign {
 
 class CustomizationPage;
+class FileLocationsPage;
 
 class frmPreferences : public QDialog {
 public:
@@ -39,6 +40,7 @@ public:
     void AutoSaveInput_Change();
 
     QTabWidget *SSTab1;
+    FileLocationsPage *fileLocations;
     std::array<QWidget *, 6> Frame{};
     std::array<QPushButton *, 4> Command1{};
     // Screen Options
