@@ -7,6 +7,7 @@
 #include "design/canvas/LabelLines.h"
 #include "design/model/ItemKind.h"
 #include "design/model/ItemLabel.h"
+#include "design/model/MediaWindow.h"
 #include "design/model/cItemPicture.h"
 #include "design/model/cLineSegment.h"
 #include "design/model/cMediaSegment.h"
@@ -62,118 +63,29 @@ bool shown(const controls::Control *control) {
 
 } // namespace
 
-SheetPainter::SheetPainter(const cSheetWindow &window) : m_window(window), m_form(window.DesignForm()) {}
+SheetElements::~SheetElements() = default;
 
-QImage SheetPainter::PaintSheet(bool ShowMediaHandles) const {
-    if (!m_form)
-        return {};
-    const double tx = controls::TwipsPerPixelX(), ty = controls::TwipsPerPixelY();
-    const QSize size(std::max(1, int(std::lround(m_form->picWorkarea->Width() / tx))),
-                     std::max(1, int(std::lround(m_form->picWorkarea->Height() / ty))));
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    Options options;
-    options.scale = double(m_window.zoomFactor()) / tx;
-    options.mediaHandles = ShowMediaHandles;
-    options.notesMark = true;
-    paint(painter, options);
-    return image;
-}
-
-void SheetPainter::PrintSheetImage(QPainter &printer, double scale, double offsetX, double offsetY) const {
-    Options options;
-    options.scale = scale;
-    options.offset = QPointF(offsetX, offsetY);
-    options.cornerDivisor = 4;
-    paint(printer, options);
-}
-
-void SheetPainter::paint(QPainter &painter, const Options &options) const {
-    if (!m_form)
-        return;
-    painter.save();
-    const double zoom = m_window.zoomFactor();
-    painter.translate(options.offset);
-    painter.scale(options.scale / zoom, options.scale / zoom);
-    const QRectF sheet(0, 0, m_form->picWorkarea->Width(), m_form->picWorkarea->Height());
+void SheetElements::ground(QPainter &painter, const QRectF &sheet, const QImage *background) {
     painter.fillRect(sheet, Qt::white);
-    if (m_form->booBackgroundLoaded)
-        painter.drawImage(sheet, m_form->imgHidden->Picture());
+    if (background)
+        painter.drawImage(sheet, *background);
+}
+
+void SheetElements::shape(QPainter &painter, const cShape &shape, double cornerDivisor) {
     // Each freeform shape draws itself, as it knows its own look.
-    for (const auto &sheetShape : m_window.ShapesCollection)
-        if (const auto *shape = dynamic_cast<const cShape *>(sheetShape.get());
-            shape && shown(shape->myShape()))
-            shape->Draw(painter, 1, {}, options.cornerDivisor);
-    paintMedia(painter, options.mediaHandles);
-    paintItems(painter);
-    if (options.notesMark && m_window.strSheetNotes().size() > 1)
-        painter.drawImage(QRectF(0, 0, kNotesMarkTwips, kNotesMarkTwips),
-                          frmExtraResources::picture(QStringLiteral("imgNotes"), 0));
-    painter.restore();
+    shape.Draw(painter, 1, {}, cornerDivisor);
 }
 
-void SheetPainter::paintMedia(QPainter &painter, bool handles) const {
-    for (const auto &sheetSegment : m_window.Medias) {
-        const auto *segment = dynamic_cast<const cMediaSegment *>(sheetSegment.get());
-        if (!segment)
-            continue;
-        for (const auto &lineSegment : segment->LineSegs)
-            for (const auto &line : lineSegment->Lines)
-                if (shown(line->Line.data()))
-                    paintLine(painter, *line->Line);
-        for (const auto &label : segment->Labels)
-            if (const auto *control = dynamic_cast<const controls::Label *>(label->Control()); shown(control))
-                paintLabel(painter, *control);
-        if (handles) {
-            const QPointF centre(segment->MediaHandleX(), segment->MediaHandleY());
-            painter.fillRect(QRectF(centre - QPointF(kMediaHandleTwips / 2, kMediaHandleTwips / 2),
-                                    QSizeF(kMediaHandleTwips, kMediaHandleTwips)),
-                             kMediaHandleColor);
-        }
-    }
+void SheetElements::picture(QPainter &painter, const QRectF &place, const QImage &picture) {
+    painter.drawImage(place, picture);
 }
 
-void SheetPainter::paintItems(QPainter &painter) const {
-    for (const auto &item : m_window.ScreenObjects) {
-        const controls::Control *control = item->Control();
-        if (!shown(control))
-            continue;
-        switch (item->intType()) {
-        case sotDevice:
-        case sotCollection:
-        case sotAggie:
-        case sotPicture:
-        case sotOffpage: {
-            QImage picture;
-            if (const auto held = item->ItemPicture())
-                picture = held->Picture();
-            if (picture.isNull())
-                if (const auto *image = dynamic_cast<const controls::Image *>(control))
-                    picture = image->Picture();
-            if (!picture.isNull())
-                painter.drawImage(QRectF(item->Left(), item->Top(), item->Width(), item->Height()), picture);
-            for (const auto &label : item->Labels)
-                if (const auto *text = dynamic_cast<const controls::Label *>(label->Control()); shown(text))
-                    paintLabel(painter, *text);
-            break;
-        }
-        case sotText:
-            if (const auto *text = dynamic_cast<const controls::Label *>(control))
-                paintLabel(painter, *text);
-            break;
-        default:
-            break;
-        }
-    }
-}
-
-void SheetPainter::paintLine(QPainter &painter, const controls::Line &line) const {
+void SheetElements::mediaLine(QPainter &painter, const controls::Line &line) {
     painter.setPen(controlPen(line.BorderColor(), line.BorderStyle(), line.BorderWidth()));
     painter.drawLine(line.line());
 }
 
-void SheetPainter::paintLabel(QPainter &painter, const controls::Label &label) const {
+void SheetElements::label(QPainter &painter, const controls::Label &label) {
     const double tx = controls::TwipsPerPixelX(), ty = controls::TwipsPerPixelY();
     // The box starts one pixel up and left of the label, as the labels of the screen do.
     const QRectF box(label.Left() - tx, label.Top() - ty, label.Width(), label.Height());
@@ -206,6 +118,142 @@ void SheetPainter::paintLabel(QPainter &painter, const controls::Label &label) c
         painter.drawText(QPointF(0, metrics.ascent()), line);
         painter.restore();
         top += metrics.height() * ty;
+    }
+}
+
+SheetPainter::SheetPainter(const cSheetWindow &window) : m_window(window), m_form(window.DesignForm()) {}
+
+QImage SheetPainter::PaintSheet(bool ShowMediaHandles) const {
+    if (!m_form)
+        return {};
+    const double tx = controls::TwipsPerPixelX(), ty = controls::TwipsPerPixelY();
+    const QSize size(std::max(1, int(std::lround(m_form->picWorkarea->Width() / tx))),
+                     std::max(1, int(std::lround(m_form->picWorkarea->Height() / ty))));
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    Options options;
+    options.scale = double(m_window.zoomFactor()) / tx;
+    options.mediaHandles = ShowMediaHandles;
+    options.notesMark = true;
+    paint(painter, options);
+    return image;
+}
+
+void SheetPainter::PrintSheetImage(QPainter &printer, double scale, double offsetX, double offsetY) const {
+    Options options;
+    options.scale = scale;
+    options.offset = QPointF(offsetX, offsetY);
+    options.cornerDivisor = 4;
+    paint(printer, options);
+}
+
+int SheetPainter::elementCount() const {
+    int count = m_window.ShapesCollection.Count() + m_window.Medias.Count() + m_window.ScreenObjects.Count();
+    if (m_form->wiringRoutes)
+        count += std::max(0, m_form->wiringRoutes->domainCount());
+    return count;
+}
+
+void SheetPainter::paint(QPainter &painter, const Options &options) const {
+    if (!m_form)
+        return;
+    SheetElements screen;
+    SheetElements &elements = options.elements ? *options.elements : screen;
+    painter.save();
+    const double zoom = m_window.zoomFactor();
+    painter.translate(options.offset);
+    painter.scale(options.scale / zoom, options.scale / zoom);
+    const QRectF sheet(0, 0, m_form->picWorkarea->Width(), m_form->picWorkarea->Height());
+    QImage background;
+    if (m_form->booBackgroundLoaded)
+        background = m_form->imgHidden->Picture();
+    elements.ground(painter, sheet, background.isNull() ? nullptr : &background);
+    elements.counted(elementCount());
+    for (const auto &sheetShape : m_window.ShapesCollection) {
+        if (const auto *shape = dynamic_cast<const cShape *>(sheetShape.get());
+            shape && shown(shape->myShape()))
+            elements.shape(painter, *shape, options.cornerDivisor);
+        elements.stepped();
+    }
+    paintMedia(painter, elements, options.mediaHandles);
+    paintItems(painter, elements);
+    paintWireDomains(painter, elements);
+    if (options.notesMark && m_window.strSheetNotes().size() > 1)
+        painter.drawImage(QRectF(0, 0, kNotesMarkTwips, kNotesMarkTwips),
+                          frmExtraResources::picture(QStringLiteral("imgNotes"), 0));
+    painter.restore();
+}
+
+void SheetPainter::paintMedia(QPainter &painter, SheetElements &elements, bool handles) const {
+    for (const auto &sheetSegment : m_window.Medias) {
+        const auto *segment = dynamic_cast<const cMediaSegment *>(sheetSegment.get());
+        if (segment) {
+            for (const auto &lineSegment : segment->LineSegs)
+                for (const auto &line : lineSegment->Lines)
+                    if (shown(line->Line.data()))
+                        elements.mediaLine(painter, *line->Line);
+            for (const auto &label : segment->Labels)
+                if (const auto *control = dynamic_cast<const controls::Label *>(label->Control());
+                    shown(control))
+                    elements.label(painter, *control);
+            if (handles) {
+                const QPointF centre(segment->MediaHandleX(), segment->MediaHandleY());
+                painter.fillRect(QRectF(centre - QPointF(kMediaHandleTwips / 2, kMediaHandleTwips / 2),
+                                        QSizeF(kMediaHandleTwips, kMediaHandleTwips)),
+                                 kMediaHandleColor);
+            }
+        }
+        elements.stepped();
+    }
+}
+
+void SheetPainter::paintItems(QPainter &painter, SheetElements &elements) const {
+    for (const auto &item : m_window.ScreenObjects) {
+        const controls::Control *control = item->Control();
+        if (shown(control)) {
+            switch (item->intType()) {
+            case sotDevice:
+            case sotCollection:
+            case sotAggie:
+            case sotPicture:
+            case sotOffpage: {
+                QImage picture;
+                if (const auto held = item->ItemPicture())
+                    picture = held->Picture();
+                if (picture.isNull())
+                    if (const auto *image = dynamic_cast<const controls::Image *>(control))
+                        picture = image->Picture();
+                if (!picture.isNull())
+                    elements.picture(
+                        painter, QRectF(item->Left(), item->Top(), item->Width(), item->Height()), picture);
+                for (const auto &label : item->Labels)
+                    if (const auto *text = dynamic_cast<const controls::Label *>(label->Control());
+                        shown(text))
+                        elements.label(painter, *text);
+                break;
+            }
+            case sotText:
+                if (const auto *text = dynamic_cast<const controls::Label *>(control))
+                    elements.label(painter, *text);
+                break;
+            default:
+                break;
+            }
+        }
+        elements.stepped();
+    }
+}
+
+void SheetPainter::paintWireDomains(QPainter &painter, SheetElements &elements) const {
+    const WiringRoutes *routes = m_form->wiringRoutes;
+    if (!routes)
+        return;
+    for (int domain = 1; domain <= routes->domainCount(); ++domain) {
+        if (const auto *mark = dynamic_cast<const controls::Image *>(routes->WireImage(vb::Integer(domain)));
+            shown(mark))
+            elements.wireDomain(painter, *mark);
+        elements.stepped();
     }
 }
 

@@ -1,16 +1,19 @@
 // SheetPainter.h - draws the drawing of a sheet window onto any paint device, in one order:
 // the white ground with the background picture, the freeform shapes, the media with their
-// labels, the items with their labels, and the notes mark. The bitmap and vector copies of
-// the sheet, the bitmap file of automation clients and printing all draw through it; what
-// differs between them is an option.
+// labels, the items with their labels, the wiring domains' marks and the notes mark. The
+// bitmap and vector copies of the sheet, the bitmap file of automation clients and printing
+// all draw through it; what differs between them is an option, and printing gives its own
+// look of each element (SheetElements).
 #pragma once
 
 #include <QImage>
 #include <QPointF>
 
 class QPainter;
+class QRectF;
 
 namespace controls {
+class Image;
 class Label;
 class Line;
 } // namespace controls
@@ -18,7 +21,30 @@ class Line;
 namespace kvdesign {
 
 class cSheetWindow;
+class cShape;
 class frmChild;
+
+// How each element of a sheet lands on the device, in twips of the drawing area as the
+// controls keep them (the painter's transform takes that to the device). The defaults are
+// the look of the screen; a caller that draws otherwise overrides what differs.
+class SheetElements {
+public:
+    virtual ~SheetElements();
+    // The sheet's rectangle with the background picture (nullptr for none).
+    virtual void ground(QPainter &painter, const QRectF &sheet, const QImage *background);
+    virtual void shape(QPainter &painter, const cShape &shape, double cornerDivisor);
+    // One stroke of a media segment.
+    virtual void mediaLine(QPainter &painter, const controls::Line &line);
+    virtual void label(QPainter &painter, const controls::Label &label);
+    // An item's picture stretched into its rectangle.
+    virtual void picture(QPainter &painter, const QRectF &place, const QImage &picture);
+    // The mark of a wiring domain; the screen's copies leave it out.
+    virtual void wireDomain(QPainter &, const controls::Image &) {}
+    // Before the walk, how many shapes, media segments, items and wiring domains it takes;
+    // after each of them, one step.
+    virtual void counted(int) {}
+    virtual void stepped() {}
+};
 
 class SheetPainter {
 public:
@@ -34,6 +60,8 @@ public:
         bool notesMark = false;
         // Rounded shapes get corners of the smaller side over this.
         double cornerDivisor = 6;
+        // The look of each element; nullptr: the screen's.
+        SheetElements *elements = nullptr;
     };
 
     // A window without a drawing form draws nothing.
@@ -49,10 +77,10 @@ public:
     void PrintSheetImage(QPainter &printer, double scale, double offsetX, double offsetY) const;
 
 private:
-    void paintLine(QPainter &painter, const controls::Line &line) const;
-    void paintLabel(QPainter &painter, const controls::Label &label) const;
-    void paintItems(QPainter &painter) const;
-    void paintMedia(QPainter &painter, bool handles) const;
+    void paintItems(QPainter &painter, SheetElements &elements) const;
+    void paintMedia(QPainter &painter, SheetElements &elements, bool handles) const;
+    void paintWireDomains(QPainter &painter, SheetElements &elements) const;
+    int elementCount() const;
 
     const cSheetWindow &m_window;
     frmChild *m_form;

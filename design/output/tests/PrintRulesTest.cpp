@@ -1,0 +1,283 @@
+// PrintRulesTest.cpp - a sheet on paper: pen widths in printer pixels, five strokes for each
+// media line, item pictures in whole twips, wiring domains, progress, and labels with their
+// boxes, scaled fonts and wrapped lines placed by their alignment.
+#include "design/output/PrintRules.h"
+#include "design/model/cShape.h"
+#include "design/output/tests/RecordingPage.h"
+#include "design/sheet/tests/MediaFixture.h"
+#include "platform/controls/Image.h"
+#include "platform/controls/Line.h"
+#include "platform/controls/PictureBox.h"
+#include "platform/controls/Shape.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <cmath>
+
+namespace {
+
+using namespace kvdesign;
+using namespace kvdesign::modPrint;
+using kvoutputtest::DrawnOp;
+using kvoutputtest::only;
+using kvoutputtest::RecordingPage;
+
+constexpr double kPrinterPixel = 2.4; // twips of a 600 dots-per-inch printer
+
+QFont labelFont(double points) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(points);
+    return font;
+}
+
+std::vector<DrawnOp> printLabel(controls::Label &label, const PageMapping &mapping) {
+    RecordingPage page;
+    QPainter painter(&page);
+    PrintLabel(painter, label, mapping);
+    painter.end();
+    return page.ops;
+}
+
+TEST(PrintLabelTest, BoxesFollowBackAndBorderStyle) {
+    const struct {
+        const char *name;
+        int back, border;
+        bool box, outline, filled;
+    } cases[] = {
+        {"opaque", 1, 0, true, false, true},
+        {"bordered", 0, 1, true, true, false},
+        {"both", 1, 1, true, true, true},
+        {"neither", 0, 0, false, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        controls::Label label;
+        label.setFont(labelFont(10));
+        label.setGeometry(QRectF(1000, 1000, 3000, 600));
+        label.setCaption(QStringLiteral("Router"));
+        label.setBackStyle(c.back);
+        label.setBackColor(QColor(255, 255, 0));
+        label.setBorderStyle(c.border);
+        const std::vector<DrawnOp> ops = printLabel(label, {100, 100, 500, 400});
+        ASSERT_FALSE(ops.empty());
+        EXPECT_EQ(ops.front().kind == DrawnOp::Rect, c.box);
+        if (c.box) {
+            EXPECT_EQ(ops.front().box, QRectF(1500, 1400, 3000, 600));
+            EXPECT_EQ(ops.front().pen.style() != Qt::NoPen, c.outline);
+            EXPECT_EQ(ops.front().brush.style() != Qt::NoBrush, c.filled);
+            if (c.outline) {
+                EXPECT_EQ(ops.front().pen.color(), QColor(Qt::black));
+            }
+            if (c.filled) {
+                EXPECT_EQ(ops.front().brush.color(), QColor(255, 255, 0));
+            }
+        }
+        EXPECT_EQ(ops.back().kind, DrawnOp::Text); // the text lies on the box
+    }
+}
+
+TEST(PrintLabelTest, ABlankCaptionDrawsNothing) {
+    controls::Label label;
+    label.setGeometry(QRectF(0, 0, 2000, 400));
+    label.setBackStyle(1);
+    label.setBorderStyle(1);
+    label.setCaption(QStringLiteral("   "));
+    EXPECT_TRUE(printLabel(label, {100, 100, 0, 0}).empty());
+}
+
+TEST(PrintLabelTest, LinesArePlacedByAlignmentOneUnderTheOther) {
+    const PageMapping mapping{50, 50, 720, 1440};
+    for (int alignment : {0, 1, 2}) {
+        SCOPED_TRACE(alignment);
+        controls::Label label;
+        label.setFont(labelFont(10));
+        label.setBackStyle(0);
+        label.setGeometry(QRectF(2000, 3000, 4000, 900));
+        label.setAlignment(alignment);
+        label.setCaption(QStringLiteral("First line\r\nSecond"));
+        const std::vector<DrawnOp> ops = printLabel(label, mapping);
+        ASSERT_EQ(ops.size(), 2u);
+        // The font is the label's at half the size: 5 points, 100 twips.
+        EXPECT_EQ(ops[0].font.pixelSize(), 100);
+        const QFontMetricsF metrics(ops[0].font);
+        for (std::size_t k = 0; k < ops.size(); ++k) {
+            const double width = metrics.horizontalAdvance(ops[k].text);
+            const double left = ops[k].box.left();
+            switch (alignment) {
+            case 0:
+                EXPECT_NEAR(left, 720 + 1000, 0.01);
+                break;
+            case 1:
+                EXPECT_NEAR(left + width, 720 + 3000, 0.01);
+                break;
+            default:
+                EXPECT_NEAR(left + width / 2, 720 + 2000, 0.01);
+                break;
+            }
+            EXPECT_NEAR(ops[k].box.top(), 1440 + 1500 + double(k) * metrics.height() + metrics.ascent(),
+                        0.01);
+        }
+        EXPECT_EQ(ops[0].text, QStringLiteral("First line"));
+        EXPECT_EQ(ops[1].text, QStringLiteral("Second"));
+    }
+}
+
+class PrintRulesTest : public kvsheettest::MediaTest {
+protected:
+    std::vector<DrawnOp> print(const PageMapping &mapping, const std::function<void(int)> &progress = {}) {
+        RecordingPage page;
+        QPainter painter(&page);
+        PaintSheetOnPage(painter, *top, mapping, kPrinterPixel, progress);
+        painter.end();
+        return page.ops;
+    }
+
+    cShape *addShape(controls::Control *control) {
+        control->setVisible(true);
+        auto shape = std::make_shared<cShape>();
+        shape->setMyShape(control, top.get());
+        const QString key = QString::number(top->ShapesCollection.Count() + 1);
+        top->ShapesCollection.Add(shape, key);
+        return shape.get();
+    }
+    controls::Shape *box(int kind, int borderWidth, QRectF at) {
+        auto *control = new controls::Shape(form->picWorkarea);
+        control->setShape(kind);
+        control->setGeometry(at);
+        control->setBorderStyle(1);
+        control->setBorderWidth(borderWidth);
+        addShape(control);
+        return control;
+    }
+};
+
+TEST_F(PrintRulesTest, ShapePensAreThreePrinterPixelsPerBorderPixelAfterTheFirst) {
+    const struct {
+        int kind, width;
+        DrawnOp::Kind drawn;
+        double pen;
+    } cases[] = {
+        {0, 1, DrawnOp::Rect, 0},
+        {1, 2, DrawnOp::Rect, 3 * kPrinterPixel},
+        {2, 3, DrawnOp::Ellipse, 6 * kPrinterPixel},
+        {3, 1, DrawnOp::Ellipse, 0},
+        {4, 2, DrawnOp::Path, 3 * kPrinterPixel},
+        {5, 1, DrawnOp::Path, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        while (top->ShapesCollection.Count() > 0)
+            top->ShapesCollection.Remove(1);
+        box(c.kind, c.width, QRectF(1000, 2000, 3000, 1200));
+        const std::vector<DrawnOp> drawn = only(print({50, 50, 720, 720}), c.drawn);
+        ASSERT_EQ(drawn.size(), 1u);
+        EXPECT_DOUBLE_EQ(drawn[0].pen.widthF(), c.pen);
+        EXPECT_EQ(drawn[0].box, QRectF(1220, 1720, 1500, 600));
+    }
+}
+
+TEST_F(PrintRulesTest, AStraightLineIsOneStrokeWithItsStyle) {
+    auto *line = new controls::Line(form->picWorkarea);
+    line->setLine(QLineF(100, 200, 4100, 200));
+    line->setBorderStyle(2);
+    line->setBorderWidth(1);
+    addShape(line);
+    const std::vector<DrawnOp> lines = only(print({100, 100, 720, 720}), DrawnOp::Line);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].line, QLineF(820, 920, 4820, 920));
+    EXPECT_EQ(lines[0].pen.style(), Qt::DashLine);
+}
+
+TEST_F(PrintRulesTest, EachMediaLineIsFiveStrokesAcrossItsWidth) {
+    cScreenObject *a = device(1500, 1500);
+    cScreenObject *b = device(6000, 1500);
+    cMediaSegment *segment = connect(*a, *b);
+    ASSERT_NE(segment, nullptr);
+    std::vector<const controls::Line *> strokes;
+    for (const auto &lineSegment : segment->LineSegs)
+        for (const auto &line : lineSegment->Lines)
+            if (line->Line && line->Line->Visible())
+                strokes.push_back(line->Line.data());
+    ASSERT_FALSE(strokes.empty());
+    const std::vector<DrawnOp> lines = only(print({100, 100, 0, 0}), DrawnOp::Line);
+    ASSERT_EQ(lines.size(), 5 * strokes.size());
+    for (std::size_t s = 0; s < strokes.size(); ++s) {
+        const controls::Line &line = *strokes[s];
+        const int w = line.BorderWidth();
+        for (int i = 0; i < 5; ++i) {
+            const DrawnOp &op = lines[5 * s + std::size_t(i)];
+            EXPECT_DOUBLE_EQ(op.pen.widthF(), w * kPrinterPixel);
+            const kv::SinglePoint d = kv::PerpendicularOffset(
+                {float(line.X1()), float(line.Y1()), float(line.X2()), float(line.Y2())},
+                double(w) * (i - 2));
+            EXPECT_NEAR(op.line.x1(), line.X1() + d.X, 0.01);
+            EXPECT_NEAR(op.line.y1(), line.Y1() + d.Y, 0.01);
+            EXPECT_NEAR(op.line.x2(), line.X2() + d.X, 0.01);
+        }
+    }
+}
+
+TEST_F(PrintRulesTest, ItemPicturesLandInWholeTwips) {
+    cScreenObject *item = device(3000, 3000);
+    const PageMapping mapping{33.3f, 33.3f, 721.5f, 700};
+    const std::vector<DrawnOp> pictures = only(print(mapping), DrawnOp::Picture);
+    ASSERT_EQ(pictures.size(), 1u);
+    const QRectF box = pictures[0].box;
+    EXPECT_DOUBLE_EQ(box.left(), std::round(box.left()));
+    EXPECT_DOUBLE_EQ(box.bottom(), std::round(box.bottom()));
+    EXPECT_NEAR(box.left(), 721.5 + 33.3 * item->Left() / 100, 0.5);
+    EXPECT_NEAR(box.width(), 33.3 * item->Width() / 100, 1);
+}
+
+class OneMark : public WiringRoutes {
+public:
+    explicit OneMark(controls::Image *mark) : m_mark(mark) {}
+    int domainCount() const override { return 2; }
+    vb::Integer ReportWireDomainNumber(vb::Single, vb::Single) const override { return 0; }
+    int locationCount() const override { return 0; }
+    vb::Integer ReportLocationNumber(vb::Single, vb::Single) const override { return 0; }
+    QString TiePath(vb::Integer, vb::Integer) const override { return {}; }
+    vb::Integer OffpagePartner(vb::Integer) override { return 0; }
+    controls::Control *WireImage(vb::Integer domain) const override { return domain == 2 ? m_mark : nullptr; }
+
+private:
+    controls::Image *m_mark;
+};
+
+TEST_F(PrintRulesTest, WiringDomainsComeLastAndEveryElementAdvancesTheProgress) {
+    device(3000, 3000);
+    box(0, 1, QRectF(500, 500, 900, 900));
+    auto *mark = new controls::Image(form->picWorkarea);
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    mark->setStretch(true);
+    mark->setPicture(picture);
+    mark->setGeometry(QRectF(1001, 2003, 305, 199));
+    mark->setVisible(true);
+    OneMark routes(mark);
+    form->wiringRoutes = &routes;
+    QList<int> steps;
+    const std::vector<DrawnOp> ops = print({50, 50, 100, 200}, [&](int percent) { steps.append(percent); });
+    form->wiringRoutes = nullptr;
+    const std::vector<DrawnOp> pictures = only(ops, DrawnOp::Picture);
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_EQ(pictures.back().box, QRectF(100 + 500, 200 + 1001, 152, 99));
+    // A shape, an item and two domains.
+    EXPECT_EQ(steps, QList<int>({25, 50, 75, 100}));
+}
+
+TEST_F(PrintRulesTest, AnEmptySheetDrawsOnlyItsBackground) {
+    EXPECT_TRUE(print({100, 100, 720, 720}).empty());
+    QImage ground(40, 30, QImage::Format_RGB32);
+    ground.fill(Qt::green);
+    form->imgHidden->setPicture(ground);
+    form->booBackgroundLoaded = true;
+    const std::vector<DrawnOp> ops = print({50, 50, 720, 360});
+    form->booBackgroundLoaded = false;
+    ASSERT_EQ(ops.size(), 1u);
+    EXPECT_EQ(ops[0].kind, DrawnOp::Picture);
+    EXPECT_EQ(ops[0].box.topLeft(), QPointF(720, 360));
+    EXPECT_NEAR(ops[0].box.width(), form->ViewWidth() / 2, 0.01);
+}
+
+} // namespace
