@@ -1,0 +1,93 @@
+// RecordedDocument.h - the pages of one print job as recorded drawing: each page is a
+// list of small operations in twips (lines, boxes, ellipses, pictures, texts) that
+// refer to shared styles and pictures, so a long document costs a few kilobytes a page
+// instead of a bitmap, and the same page replays on the preview view at any zoom and on
+// the printer at its full resolution.
+#pragma once
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPen>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <vector>
+
+class QPainter;
+
+namespace print {
+
+enum class DrawKind : quint8 { Line, Rectangle, Ellipse, RoundedRectangle, Picture, Text };
+
+// Pen and brush widths and font sizes as the caller gave them: pen widths in twips (0 is
+// the thinnest line the device draws), font sizes in points.
+struct DrawStyle {
+    QPen pen;
+    QBrush brush;
+    QFont font;
+    QColor textColor;
+    bool operator==(const DrawStyle &other) const;
+};
+
+struct DrawOp {
+    DrawKind kind = DrawKind::Line;
+    int style = 0;    // index into the document's styles
+    int picture = -1; // Picture: index into the document's pictures
+    // Twips from the page's top left corner. Line: from topLeft() to bottomRight(), as
+    // given (not normalised). Text: the box whose top left corner the text starts at.
+    QRectF rect;
+    QSizeF corner; // RoundedRectangle: the corner's width and height
+    QString text;
+};
+
+struct RecordedPage {
+    QSizeF size; // twips
+    std::vector<DrawOp> ops;
+};
+
+class RecordedDocument {
+public:
+    int pageCount() const { return static_cast<int>(m_pages.size()); }
+    const RecordedPage &page(int index) const { return m_pages.at(static_cast<size_t>(index)); }
+    void clear();
+
+    // A new empty page at the end, which later operations go to.
+    void addPage(QSizeF size);
+    // Appends to the last page; a document without pages gets one of no size first.
+    void add(DrawOp op);
+
+    // The index of a style or picture to give to an operation; equal ones recorded just
+    // before are shared rather than stored again.
+    int styleIndex(const DrawStyle &style);
+    int pictureIndex(const QImage &picture);
+    const DrawStyle &style(int index) const { return m_styles.at(static_cast<size_t>(index)); }
+    const QImage &picture(int index) const { return m_pictures.at(static_cast<size_t>(index)); }
+    int styleCount() const { return static_cast<int>(m_styles.size()); }
+    int pictureCount() const { return static_cast<int>(m_pictures.size()); }
+
+    // Paints a page on a painter whose coordinates are the device's pixels, with the
+    // page's top left corner at the origin and `pixelsPerTwip` device pixels to a twip.
+    void replay(int index, QPainter &painter, double pixelsPerTwip) const;
+
+    // What a page's operations hold in memory, without the styles and pictures that all
+    // pages share.
+    qsizetype pageBytes(int index) const;
+
+private:
+    std::vector<RecordedPage> m_pages;
+    std::vector<DrawStyle> m_styles;
+    std::vector<QImage> m_pictures;
+};
+
+// The font as it must be set on a painter over `device` for text measured in twips to
+// come out at its point size once the painter scales twips to device pixels.
+QFont fontForTwips(const QFont &font, const QPaintDevice &device);
+
+// Metrics of a font in twips, as the surface measures texts.
+QFontMetricsF metricsInTwips(const QFont &font);
+
+} // namespace print

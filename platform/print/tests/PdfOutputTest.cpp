@@ -1,0 +1,141 @@
+// PdfOutputTest.cpp - the pages held, printed to PDF files and read back with pdfinfo and
+// pdftotext; a printer that fails in the middle of a job.
+#include "platform/print/PrintSurface.h"
+
+#include "platform/vb/VbError.h"
+
+#include <QPdfWriter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace print {
+namespace {
+
+QString run(const QString &program, const QStringList &arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return QStringLiteral("<%1 failed: %2>")
+            .arg(program, QString::fromLocal8Bit(process.readAllStandardError()));
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+int pdfPages(const QString &path) {
+    const auto match = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(run("pdfinfo", {path}));
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+QString pdfText(const QString &path) {
+    return run("pdftotext", {"-layout", path, "-"});
+}
+
+class PdfOutputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pdf = dir.filePath("out.pdf");
+        surface.usePdfFile(pdf);
+        surface.setFontName("DejaVu Sans");
+        surface.setHeaderFontName("DejaVu Sans");
+    }
+    // Three pages, each with its number in the footer and a line of its own.
+    void threePages() {
+        surface.StartDoc();
+        surface.setFooter("||Page %d");
+        for (int p = 1; p <= 3; ++p) {
+            if (p > 1)
+                surface.NewPage();
+            surface.setCurrentY(2000);
+            surface.printText(QStringLiteral("Content of sheet %1").arg(p));
+        }
+        surface.EndDoc();
+    }
+
+    QTemporaryDir dir;
+    QString pdf;
+    PrintSurface surface;
+};
+
+TEST_F(PdfOutputTest, OutOfPreviewModeTheDocumentIsPrintedWhenItEnds) {
+    surface.setPreviewMode(false);
+    threePages();
+    EXPECT_EQ(pdfPages(pdf), 3);
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains("Content of sheet 2")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Page 3")) << text.toStdString();
+}
+
+TEST_F(PdfOutputTest, InPreviewModeNothingIsPrintedUntilAsked) {
+    threePages();
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    surface.setPreviewPage(2);
+    surface.Action(ActionPrintPage);
+    EXPECT_EQ(pdfPages(pdf), 1);
+    EXPECT_TRUE(pdfText(pdf).contains("Content of sheet 2"));
+    EXPECT_FALSE(pdfText(pdf).contains("Content of sheet 1"));
+    surface.Action(ActionPrintAll);
+    EXPECT_EQ(pdfPages(pdf), 3);
+}
+
+TEST_F(PdfOutputTest, LandscapePagesComeOutLandscape) {
+    surface.setOrientation(Landscape);
+    surface.setPreviewMode(false);
+    threePages();
+    const auto size = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)"))
+                          .match(run("pdfinfo", {pdf}));
+    ASSERT_TRUE(size.hasMatch());
+    EXPECT_GT(size.captured(1).toDouble(), size.captured(2).toDouble());
+}
+
+TEST_F(PdfOutputTest, APrinterThatCannotStartRaisesAPrinterErrorAndKeepsThePages) {
+    surface.usePdfFile(dir.filePath("no/such/folder/out.pdf"));
+    threePages();
+    try {
+        surface.Action(ActionPrintAll);
+        FAIL() << "no error";
+    } catch (const vb::VbError &e) {
+        EXPECT_EQ(e.number(), vb::Err::Printer);
+    }
+    EXPECT_EQ(surface.pageCount(), 3);
+}
+
+// A device that refuses its second page, as a printer running out of paper would.
+class FailingWriter : public QPdfWriter {
+public:
+    using QPdfWriter::QPdfWriter;
+    bool newPage() override { return false; }
+};
+
+TEST_F(PdfOutputTest, APrinterFailingInTheMiddleOfAJobRaisesAPrinterError) {
+    threePages();
+    FailingWriter writer(dir.filePath("failing.pdf"));
+    try {
+        surface.printTo(writer, 1, 3);
+        FAIL() << "no error";
+    } catch (const vb::VbError &e) {
+        EXPECT_EQ(e.number(), vb::Err::Printer);
+        EXPECT_TRUE(e.description().contains("page 2"));
+    }
+    surface.Action(ActionPrintAll); // the surface goes on printing afterwards
+    EXPECT_EQ(pdfPages(pdf), 3);
+}
+
+TEST_F(PdfOutputTest, PicturesAndShapesReachThePdf) {
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    surface.setPreviewMode(false);
+    surface.StartDoc();
+    surface.setDrawRect(1440, 1440, 2880, 2160);
+    surface.drawPicture(picture);
+    surface.setPenWidth(0);
+    surface.DrawCommand(DrawEllipse);
+    surface.drawRoundRect(1440, 3000, 4000, 4000, 300, 300);
+    surface.EndDoc();
+    EXPECT_EQ(pdfPages(pdf), 1);
+    EXPECT_TRUE(run("pdfimages", {"-list", pdf}).contains("image"))
+        << run("pdfimages", {"-list", pdf}).toStdString();
+}
+
+} // namespace
+} // namespace print
