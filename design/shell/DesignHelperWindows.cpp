@@ -19,9 +19,8 @@ DesignHelperWindows::DesignHelperWindows(modKVDesign &program) : m_program(progr
     kinds.add(QStringLiteral("frmDvcDatabase"), [this](const HelperLayout &parsed, const QString &layout) {
         restoreDatabaseWindow(parsed, layout);
     });
-    kinds.add(QStringLiteral("frmPalette"), [this](const HelperLayout &parsed, const QString &layout) {
-        restorePalette(parsed, layout);
-    });
+    kinds.add(QStringLiteral("frmPalette"),
+              [this](const HelperLayout &parsed, const QString &layout) { restorePalette(parsed, layout); });
     program.toolWindows.addRestoreKinds(kinds);
 }
 
@@ -99,6 +98,11 @@ void DesignHelperWindows::ShowMediaPalette() {
     m_program.toolWindows.setRolledUp(ToolWindow::MediaPalette, false);
 }
 
+DesignMenuNeighbours::DesignMenuNeighbours(modKVDesign &program)
+    : m_program(program), m_findWindows({{[this] { return m_program.sheets.DesignSheets.values(); },
+                                          [this] { m_program.model.states.ResetToBaseState(); }},
+                                         [this] { return &m_program.MDIForm; }}) {}
+
 bool DesignMenuNeighbours::loaded(ToolWindow window) const {
     return m_program.toolWindows.loaded(window);
 }
@@ -141,6 +145,10 @@ void DesignMenuNeighbours::ShowPictureBrowser() {
     }
     m_pictureBrowser->show();
     m_pictureBrowser->activateWindow();
+}
+
+void DesignMenuNeighbours::ShowFindLoaded() {
+    m_findWindows.ShowFindLoaded();
 }
 
 void DesignMenuNeighbours::LoadDevicePalette(int mode) {

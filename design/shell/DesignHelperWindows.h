@@ -7,6 +7,7 @@
 #include "design/palettes/HelperRestore.h"
 #include "design/shell/MenuNeighbours.h"
 #include "design/shell/ShellParts.h"
+#include "design/views/FindWindows.h"
 
 #include <QPointer>
 
@@ -47,7 +48,7 @@ private:
 // windows of DesignToolWindows.
 class DesignMenuNeighbours : public MenuNeighbours {
 public:
-    explicit DesignMenuNeighbours(modKVDesign &program) : m_program(program) {}
+    explicit DesignMenuNeighbours(modKVDesign &program);
     // The navigator, quick look and protocol palette (DesignToolWindows).
     bool loaded(ToolWindow window) const override;
     bool rolledUp(ToolWindow window) const override;
@@ -55,6 +56,7 @@ public:
     void show(ToolWindow window) override;
     void unload(ToolWindow window) override;
     void ShowPictureBrowser() override;
+    void ShowFindLoaded() override;
     void NewDatabaseWindow() override;
     void ChooseSheetSize() override;
     void LoadDevicePalette(int mode) override;
@@ -68,6 +70,7 @@ public:
 private:
     modKVDesign &m_program;
     QPointer<frmPicChoice> m_pictureBrowser;
+    FindWindows m_findWindows;
 };
 
 } // namespace kvdesign

@@ -1,0 +1,23 @@
+#include "design/views/FindWindows.h"
+
+namespace kvdesign {
+
+FindWindows::FindWindows(Shell shell) : m_shell(std::move(shell)) {}
+
+FindWindows::~FindWindows() {
+    delete m_findLoaded.data();
+}
+
+QWidget *FindWindows::owner() const {
+    return m_shell.mainWindow ? m_shell.mainWindow() : nullptr;
+}
+
+void FindWindows::ShowFindLoaded() {
+    if (!m_findLoaded)
+        m_findLoaded = new frmFindLoaded(m_shell.findLoaded, owner());
+    m_findLoaded->exec();
+    if (m_findLoaded && m_findLoaded->unloaded())
+        delete m_findLoaded.data();
+}
+
+} // namespace kvdesign
