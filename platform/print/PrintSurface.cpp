@@ -1,10 +1,12 @@
 // PrintSurface.cpp - documents, pages, the drawing calls and the preview's page and zoom.
 #include "platform/print/PrintSurface.h"
 
+#include "platform/print/PageRecorder.h"
 #include "platform/vb/VbError.h"
 
 #include <QFileInfo>
 #include <QPageLayout>
+#include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -45,7 +47,9 @@ PrintSurface::PrintSurface(QObject *parent) : QObject(parent) {
     setBrushStyle(BrushTransparent);
 }
 
-PrintSurface::~PrintSurface() = default;
+PrintSurface::~PrintSurface() {
+    endPainter();
+}
 
 // --- the printer
 
@@ -130,6 +134,7 @@ void PrintSurface::EndDoc() {
 }
 
 void PrintSurface::KillDoc() {
+    endPainter();
     m_document.clear();
     m_open = false;
     m_previewPage = 1;
@@ -163,8 +168,26 @@ void PrintSurface::beginPage() {
 // The header, footer and border are those in force when the page ends, as a logo drawn
 // after the header was set may still move the margins they sit in.
 void PrintSurface::endPage() {
+    endPainter();
     stampHeaderAndFooter(pageCount());
     stampBorder();
+}
+
+QPainter &PrintSurface::painter() {
+    requireDocument();
+    if (!m_painter) {
+        m_recorder = std::make_unique<PageRecorder>(m_document, QSizeF(pageWidth(), pageHeight()),
+                                                    [this](DrawOp op) { m_document.add(std::move(op)); });
+        m_painter = std::make_unique<QPainter>(m_recorder.get());
+    }
+    return *m_painter;
+}
+
+void PrintSurface::endPainter() {
+    if (m_painter)
+        m_painter->end();
+    m_painter.reset();
+    m_recorder.reset();
 }
 
 // --- the page

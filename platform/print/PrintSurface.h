@@ -28,6 +28,7 @@
 #include <memory>
 
 class QPagedPaintDevice;
+class QPainter;
 class QPrinter;
 
 namespace controls {
@@ -35,6 +36,8 @@ class Grid;
 }
 
 namespace print {
+
+class PageRecorder;
 
 // Requests by number (Action).
 enum PrintAction : int {
@@ -161,6 +164,12 @@ public:
     int brushStyle() const { return m_brushStyle; }
     void setBrushStyle(int style); // 0 solid, 1 transparent; others raise 380
 
+    // A painter on the page being drawn, its coordinates twips of the page and its device
+    // of 1440 dots to the inch (so fonts in points come out at their size), for code that
+    // paints with QPainter (PageRecorder.h). What it paints is recorded in order with the
+    // calls above. Valid until the page ends; raises 5 outside a document.
+    QPainter &painter();
+
     // --- text ---
     QFont textFont() const { return m_style.font; }
     void setFontName(const QString &name) { m_style.font.setFamily(name); }
@@ -225,7 +234,11 @@ private:
     void printPages(int first, int last);
     double lineHeight() const;
 
+    void endPainter();
+
     std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<PageRecorder> m_recorder;
+    std::unique_ptr<QPainter> m_painter;
     QString m_pdfFile;
     RecordedDocument m_document;
     bool m_previewMode = true;

@@ -24,6 +24,7 @@ void RecordedDocument::clear() {
     m_pages.clear();
     m_styles.clear();
     m_pictures.clear();
+    m_pictureIndex.clear();
 }
 
 void RecordedDocument::addPage(QSizeF size) {
@@ -46,13 +47,12 @@ int RecordedDocument::styleIndex(const DrawStyle &style) {
 }
 
 int RecordedDocument::pictureIndex(const QImage &picture) {
-    const auto found = std::find_if(m_pictures.begin(), m_pictures.end(), [&](const QImage &held) {
-        return held.cacheKey() == picture.cacheKey();
-    });
-    if (found != m_pictures.end())
-        return static_cast<int>(found - m_pictures.begin());
+    if (const auto held = m_pictureIndex.constFind(picture.cacheKey()); held != m_pictureIndex.constEnd())
+        return *held;
     m_pictures.push_back(picture);
-    return static_cast<int>(m_pictures.size() - 1);
+    const int index = static_cast<int>(m_pictures.size() - 1);
+    m_pictureIndex.insert(picture.cacheKey(), index);
+    return index;
 }
 
 QFont fontForTwips(const QFont &font, const QPaintDevice &device) {
@@ -103,6 +103,12 @@ void RecordedDocument::replay(int index, QPainter &painter, double pixelsPerTwip
             break;
         case DrawKind::Picture:
             painter.drawImage(op.rect.normalized(), picture(op.picture));
+            break;
+        case DrawKind::Path:
+            painter.drawPath(op.path);
+            break;
+        case DrawKind::BaselineText:
+            painter.drawText(op.rect.topLeft(), op.text);
             break;
         case DrawKind::Text: {
             const QPen pen = painter.pen();

@@ -9,7 +9,9 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
+#include <QPainterPath>
 #include <QPen>
 #include <QRectF>
 #include <QSizeF>
@@ -21,7 +23,18 @@ class QPainter;
 
 namespace print {
 
-enum class DrawKind : quint8 { Line, Rectangle, Ellipse, RoundedRectangle, Picture, Text };
+// Text: its box's top left corner is where the text starts. BaselineText (painted through
+// a QPainter): the box's top left corner is the start of the baseline.
+enum class DrawKind : quint8 {
+    Line,
+    Rectangle,
+    Ellipse,
+    RoundedRectangle,
+    Picture,
+    Text,
+    BaselineText,
+    Path
+};
 
 // Pen and brush widths and font sizes as the caller gave them: pen widths in twips (0 is
 // the thinnest line the device draws), font sizes in points.
@@ -42,6 +55,7 @@ struct DrawOp {
     QRectF rect;
     QSizeF corner; // RoundedRectangle: the corner's width and height
     QString text;
+    QPainterPath path; // Path, in twips of the page
 };
 
 struct RecordedPage {
@@ -81,6 +95,7 @@ private:
     std::vector<RecordedPage> m_pages;
     std::vector<DrawStyle> m_styles;
     std::vector<QImage> m_pictures;
+    QHash<qint64, int> m_pictureIndex; // by the picture's cache key
 };
 
 // The font as it must be set on a painter over `device` for text measured in twips to
