@@ -9,6 +9,8 @@
 #include "foundation/RegistrySettings.h"
 #include "foundation/Settings.h"
 #include "platform/vb/VbError.h"
+#include "platform/win/Profile.h"
+#include "platform/win/Registry.h"
 
 #include <cmath>
 #include <limits>
@@ -158,11 +160,18 @@ void cMediaPalette::Restore() {
 }
 
 void cMediaPalette::Save() const {
+    // Every value in one write of the store, not one synced rewrite per value.
+    win::ProfileBatch batch(win::registryFile(kv::kRegistryApp));
     for (vb::Integer i = 0; i < MediaCount(); ++i) {
         kv::SaveSettingValue(kSection, QStringLiteral("Color%1").arg(i), QString::number(m_colors[i]));
         kv::SaveSettingValue(kSection, QStringLiteral("Style%1").arg(i), QString::number(m_styles[i]));
     }
     kv::SaveSettingValue(kSection, QStringLiteral("Highlight"), QString::number(lngHighlightColor));
+    try {
+        batch.commit();
+    } catch (const vb::VbError &e) {
+        kv::LogMessage(QStringLiteral("could not save the media palette: %1").arg(e.description()));
+    }
 }
 
 void cMediaPalette::ConvertIniMediaSettings() {

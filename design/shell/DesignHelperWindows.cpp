@@ -172,6 +172,12 @@ void DesignMenuNeighbours::ShowPreferences() {
     shell.status = [this](const QString &text) { m_program.MDIForm.ShowStatusMessage(text); };
     shell.setState = [this](int state) { m_program.model.states.SetState(vb::Integer(state)); };
     shell.resetToBaseState = [this] { m_program.model.states.ResetToBaseState(); };
+    shell.mediaPalette = &m_program.model.MediaPalette;
+    shell.currentMedia = [this] { return int(m_program.model.Media.GetCurrentMedia()); };
+    shell.updateMediaSamples = [this] {
+        if (frmMedPal *window = m_program.toolWindows.mediaPalette())
+            window->UpdateSamples();
+    };
     frmPreferences preferences(std::move(shell), &m_program.MDIForm);
     preferences.exec();
 }

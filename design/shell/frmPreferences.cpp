@@ -5,6 +5,7 @@
 #include "design/model/States.h"
 #include "design/shell/CustomizationPage.h"
 #include "design/shell/FileLocationsPage.h"
+#include "design/shell/MediaOptionsPage.h"
 #include "design/shell/NamedControls.h"
 #include "foundation/Fonts.h"
 #include "foundation/FormKit.h"
@@ -95,6 +96,10 @@ frmPreferences::frmPreferences(Shell shell, QWidget *parent)
     }
     fileLocations = new FileLocationsPage([this] { edited(); }, Frame[FileLocationsTab]);
     (new QVBoxLayout(Frame[FileLocationsTab]))->addWidget(fileLocations);
+    mediaOptions = new MediaOptionsPage(
+        m_shell.mediaPalette ? *m_shell.mediaPalette : m_unsharedPalette,
+        {m_shell.currentMedia, m_shell.updateMediaSamples}, [this] { edited(); }, Frame[MediaOptionsTab]);
+    (new QVBoxLayout(Frame[MediaOptionsTab]))->addWidget(mediaOptions);
     buildScreenOptions();
     buildFileSave();
     buildUserFields();
@@ -323,6 +328,9 @@ void frmPreferences::populate(int tab) {
     case Customization:
         customization->populate();
         break;
+    case MediaOptionsTab:
+        mediaOptions->populate();
+        break;
     case FileSave: {
         const QSignalBlocker quiet(AutoSaveInput);
         AutoSaveInput->setText(QString::number(kv::settings().autoSaveInterval));
@@ -356,6 +364,9 @@ void frmPreferences::UpdateTab(int tab) {
     }
     case Customization:
         customization->apply();
+        break;
+    case MediaOptionsTab:
+        mediaOptions->apply(m_shell.designs ? m_shell.designs() : QList<cDesignSheet *>{});
         break;
     case FileSave:
         ApplyAutoSaveInterval(AutoSaveInput->text(), m_shell.designs);

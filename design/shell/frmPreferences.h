@@ -3,6 +3,7 @@
 // tab; leaving a tab applies it, and every close writes the preferences.
 #pragma once
 
+#include "design/model/cMediaPalette.h"
 #include "design/shell/PreferenceTabs.h"
 
 #include <QDialog>
@@ -21,6 +22,7 @@ namespace kvdesign {
 
 class CustomizationPage;
 class FileLocationsPage;
+class MediaOptionsPage;
 
 class frmPreferences : public QDialog {
 public:
@@ -29,6 +31,11 @@ public:
         std::function<void(const QString &)> status;
         std::function<void(int)> setState; // the interaction state (working while busy)
         std::function<void()> resetToBaseState;
+        // The program's media palette, the current media type, and the media palette
+        // window's samples redrawn while it is loaded.
+        cMediaPalette *mediaPalette = nullptr;
+        std::function<int()> currentMedia;
+        std::function<void()> updateMediaSamples;
     };
     explicit frmPreferences(Shell shell, QWidget *parent = nullptr);
     ~frmPreferences() override;
@@ -41,6 +48,7 @@ public:
 
     QTabWidget *SSTab1;
     FileLocationsPage *fileLocations;
+    MediaOptionsPage *mediaOptions;
     std::array<QWidget *, 6> Frame{};
     std::array<QPushButton *, 4> Command1{};
     // Screen Options
@@ -78,6 +86,7 @@ private:
     void drawSampleGrid(int step);
 
     Shell m_shell;
+    cMediaPalette m_unsharedPalette; // edited when the dialog is opened without the program's
     int m_currentTab = 0;
     bool m_activated = false;
     bool m_closed = false;
