@@ -65,27 +65,45 @@ bool shown(const controls::Control *control) {
 
 SheetElements::~SheetElements() = default;
 
-void SheetElements::ground(QPainter &painter, const QRectF &sheet, const QImage *background) {
-    painter.fillRect(sheet, Qt::white);
-    if (background)
-        painter.drawImage(sheet, *background);
-}
+namespace {
 
-void SheetElements::shape(QPainter &painter, const cShape &shape, double cornerDivisor) {
-    // Each freeform shape draws itself, as it knows its own look.
-    shape.Draw(painter, 1, {}, cornerDivisor);
-}
+// The screen's look of each element, on a painter whose units are twips of the drawing area.
+class ScreenElements : public SheetElements {
+public:
+    ScreenElements(QPainter &painter, const SheetPainter::Options &options)
+        : m_painter(painter), m_options(options) {}
 
-void SheetElements::picture(QPainter &painter, const QRectF &place, const QImage &picture) {
-    painter.drawImage(place, picture);
-}
+    void ground(const QRectF &sheet, const QImage *background) override {
+        m_painter.fillRect(sheet, Qt::white);
+        if (background)
+            m_painter.drawImage(sheet, *background);
+    }
+    void shape(const cShape &shape) override {
+        // Each freeform shape draws itself, as it knows its own look.
+        shape.Draw(m_painter, 1, {}, m_options.cornerDivisor);
+    }
+    void mediaLine(const controls::Line &line) override {
+        m_painter.setPen(controlPen(line.BorderColor(), line.BorderStyle(), line.BorderWidth()));
+        m_painter.drawLine(line.line());
+    }
+    void mediaDone(const cMediaSegment &segment) override {
+        if (!m_options.mediaHandles)
+            return;
+        const QPointF centre(segment.MediaHandleX(), segment.MediaHandleY());
+        m_painter.fillRect(QRectF(centre - QPointF(kMediaHandleTwips / 2, kMediaHandleTwips / 2),
+                                  QSizeF(kMediaHandleTwips, kMediaHandleTwips)),
+                           kMediaHandleColor);
+    }
+    void picture(const QRectF &place, const QImage &picture) override { m_painter.drawImage(place, picture); }
+    void label(const controls::Label &label) override;
 
-void SheetElements::mediaLine(QPainter &painter, const controls::Line &line) {
-    painter.setPen(controlPen(line.BorderColor(), line.BorderStyle(), line.BorderWidth()));
-    painter.drawLine(line.line());
-}
+private:
+    QPainter &m_painter;
+    const SheetPainter::Options &m_options;
+};
 
-void SheetElements::label(QPainter &painter, const controls::Label &label) {
+void ScreenElements::label(const controls::Label &label) {
+    QPainter &painter = m_painter;
     const double tx = controls::TwipsPerPixelX(), ty = controls::TwipsPerPixelY();
     // The box starts one pixel up and left of the label, as the labels of the screen do.
     const QRectF box(label.Left() - tx, label.Top() - ty, label.Width(), label.Height());
@@ -121,6 +139,8 @@ void SheetElements::label(QPainter &painter, const controls::Label &label) {
     }
 }
 
+} // namespace
+
 SheetPainter::SheetPainter(const cSheetWindow &window) : m_window(window), m_form(window.DesignForm()) {}
 
 QImage SheetPainter::PaintSheet(bool ShowMediaHandles) const {
@@ -148,6 +168,21 @@ void SheetPainter::PrintSheetImage(QPainter &printer, double scale, double offse
     paint(printer, options);
 }
 
+void SheetPainter::paint(QPainter &painter, const Options &options) const {
+    if (!m_form)
+        return;
+    painter.save();
+    const double zoom = m_window.zoomFactor();
+    painter.translate(options.offset);
+    painter.scale(options.scale / zoom, options.scale / zoom);
+    ScreenElements screen(painter, options);
+    walk(screen);
+    if (options.notesMark && m_window.strSheetNotes().size() > 1)
+        painter.drawImage(QRectF(0, 0, kNotesMarkTwips, kNotesMarkTwips),
+                          frmExtraResources::picture(QStringLiteral("imgNotes"), 0));
+    painter.restore();
+}
+
 int SheetPainter::elementCount() const {
     int count = m_window.ShapesCollection.Count() + m_window.Medias.Count() + m_window.ScreenObjects.Count();
     if (m_form->wiringRoutes)
@@ -155,60 +190,44 @@ int SheetPainter::elementCount() const {
     return count;
 }
 
-void SheetPainter::paint(QPainter &painter, const Options &options) const {
+void SheetPainter::walk(SheetElements &elements) const {
     if (!m_form)
         return;
-    SheetElements screen;
-    SheetElements &elements = options.elements ? *options.elements : screen;
-    painter.save();
-    const double zoom = m_window.zoomFactor();
-    painter.translate(options.offset);
-    painter.scale(options.scale / zoom, options.scale / zoom);
     const QRectF sheet(0, 0, m_form->picWorkarea->Width(), m_form->picWorkarea->Height());
     QImage background;
     if (m_form->booBackgroundLoaded)
         background = m_form->imgHidden->Picture();
-    elements.ground(painter, sheet, background.isNull() ? nullptr : &background);
+    elements.ground(sheet, background.isNull() ? nullptr : &background);
     elements.counted(elementCount());
     for (const auto &sheetShape : m_window.ShapesCollection) {
         if (const auto *shape = dynamic_cast<const cShape *>(sheetShape.get());
             shape && shown(shape->myShape()))
-            elements.shape(painter, *shape, options.cornerDivisor);
+            elements.shape(*shape);
         elements.stepped();
     }
-    paintMedia(painter, elements, options.mediaHandles);
-    paintItems(painter, elements);
-    paintWireDomains(painter, elements);
-    if (options.notesMark && m_window.strSheetNotes().size() > 1)
-        painter.drawImage(QRectF(0, 0, kNotesMarkTwips, kNotesMarkTwips),
-                          frmExtraResources::picture(QStringLiteral("imgNotes"), 0));
-    painter.restore();
+    walkMedia(elements);
+    walkItems(elements);
+    walkWireDomains(elements);
 }
 
-void SheetPainter::paintMedia(QPainter &painter, SheetElements &elements, bool handles) const {
+void SheetPainter::walkMedia(SheetElements &elements) const {
     for (const auto &sheetSegment : m_window.Medias) {
-        const auto *segment = dynamic_cast<const cMediaSegment *>(sheetSegment.get());
-        if (segment) {
+        if (const auto *segment = dynamic_cast<const cMediaSegment *>(sheetSegment.get())) {
             for (const auto &lineSegment : segment->LineSegs)
                 for (const auto &line : lineSegment->Lines)
                     if (shown(line->Line.data()))
-                        elements.mediaLine(painter, *line->Line);
+                        elements.mediaLine(*line->Line);
             for (const auto &label : segment->Labels)
                 if (const auto *control = dynamic_cast<const controls::Label *>(label->Control());
                     shown(control))
-                    elements.label(painter, *control);
-            if (handles) {
-                const QPointF centre(segment->MediaHandleX(), segment->MediaHandleY());
-                painter.fillRect(QRectF(centre - QPointF(kMediaHandleTwips / 2, kMediaHandleTwips / 2),
-                                        QSizeF(kMediaHandleTwips, kMediaHandleTwips)),
-                                 kMediaHandleColor);
-            }
+                    elements.label(*control);
+            elements.mediaDone(*segment);
         }
         elements.stepped();
     }
 }
 
-void SheetPainter::paintItems(QPainter &painter, SheetElements &elements) const {
+void SheetPainter::walkItems(SheetElements &elements) const {
     for (const auto &item : m_window.ScreenObjects) {
         const controls::Control *control = item->Control();
         if (shown(control)) {
@@ -225,17 +244,17 @@ void SheetPainter::paintItems(QPainter &painter, SheetElements &elements) const 
                     if (const auto *image = dynamic_cast<const controls::Image *>(control))
                         picture = image->Picture();
                 if (!picture.isNull())
-                    elements.picture(
-                        painter, QRectF(item->Left(), item->Top(), item->Width(), item->Height()), picture);
+                    elements.picture(QRectF(item->Left(), item->Top(), item->Width(), item->Height()),
+                                     picture);
                 for (const auto &label : item->Labels)
                     if (const auto *text = dynamic_cast<const controls::Label *>(label->Control());
                         shown(text))
-                        elements.label(painter, *text);
+                        elements.label(*text);
                 break;
             }
             case sotText:
                 if (const auto *text = dynamic_cast<const controls::Label *>(control))
-                    elements.label(painter, *text);
+                    elements.label(*text);
                 break;
             default:
                 break;
@@ -245,14 +264,14 @@ void SheetPainter::paintItems(QPainter &painter, SheetElements &elements) const 
     }
 }
 
-void SheetPainter::paintWireDomains(QPainter &painter, SheetElements &elements) const {
+void SheetPainter::walkWireDomains(SheetElements &elements) const {
     const WiringRoutes *routes = m_form->wiringRoutes;
     if (!routes)
         return;
     for (int domain = 1; domain <= routes->domainCount(); ++domain) {
         if (const auto *mark = dynamic_cast<const controls::Image *>(routes->WireImage(vb::Integer(domain)));
             shown(mark))
-            elements.wireDomain(painter, *mark);
+            elements.wireDomain(*mark);
         elements.stepped();
     }
 }

@@ -1,9 +1,9 @@
-// SheetPainter.h - draws the drawing of a sheet window onto any paint device, in one order:
-// the white ground with the background picture, the freeform shapes, the media with their
-// labels, the items with their labels, the wiring domains' marks and the notes mark. The
-// bitmap and vector copies of the sheet, the bitmap file of automation clients and printing
-// all draw through it; what differs between them is an option, and printing gives its own
-// look of each element (SheetElements).
+// SheetPainter.h - draws the drawing of a sheet window, in one order: the ground with the
+// background picture, the freeform shapes, the media with their labels, the items with
+// their labels, the wiring domains' marks and the notes mark. The bitmap and vector copies
+// of the sheet, the bitmap file of automation clients and printing all go through it; the
+// copies paint onto any paint device with the screen's look (an option says what differs),
+// printing walks the same order with its own look of each element (SheetElements).
 #pragma once
 
 #include <QImage>
@@ -20,26 +20,27 @@ class Line;
 
 namespace kvdesign {
 
+class cMediaSegment;
 class cSheetWindow;
 class cShape;
 class frmChild;
 
-// How each element of a sheet lands on the device, in twips of the drawing area as the
-// controls keep them (the painter's transform takes that to the device). The defaults are
-// the look of the screen; a caller that draws otherwise overrides what differs.
+// What is done with each element of a sheet, in twips of the drawing area as the controls
+// keep them.
 class SheetElements {
 public:
     virtual ~SheetElements();
     // The sheet's rectangle with the background picture (nullptr for none).
-    virtual void ground(QPainter &painter, const QRectF &sheet, const QImage *background);
-    virtual void shape(QPainter &painter, const cShape &shape, double cornerDivisor);
-    // One stroke of a media segment.
-    virtual void mediaLine(QPainter &painter, const controls::Line &line);
-    virtual void label(QPainter &painter, const controls::Label &label);
+    virtual void ground(const QRectF &sheet, const QImage *background) = 0;
+    virtual void shape(const cShape &shape) = 0;
+    // One stroke of a media segment; after the segment's strokes and labels, the segment.
+    virtual void mediaLine(const controls::Line &line) = 0;
+    virtual void mediaDone(const cMediaSegment &) {}
+    virtual void label(const controls::Label &label) = 0;
     // An item's picture stretched into its rectangle.
-    virtual void picture(QPainter &painter, const QRectF &place, const QImage &picture);
-    // The mark of a wiring domain; the screen's copies leave it out.
-    virtual void wireDomain(QPainter &, const controls::Image &) {}
+    virtual void picture(const QRectF &place, const QImage &picture) = 0;
+    // The mark of a wiring domain.
+    virtual void wireDomain(const controls::Image &) {}
     // Before the walk, how many shapes, media segments, items and wiring domains it takes;
     // after each of them, one step.
     virtual void counted(int) {}
@@ -60,14 +61,16 @@ public:
         bool notesMark = false;
         // Rounded shapes get corners of the smaller side over this.
         double cornerDivisor = 6;
-        // The look of each element; nullptr: the screen's.
-        SheetElements *elements = nullptr;
     };
 
     // A window without a drawing form draws nothing.
     explicit SheetPainter(const cSheetWindow &window);
 
+    // The sheet with the screen's look.
     void paint(QPainter &painter, const Options &options) const;
+    // Every element of the sheet in drawing order, visible ones only (each still counts a
+    // step).
+    void walk(SheetElements &elements) const;
 
     // The drawing area as shown, one pixel of the image to a pixel of the screen, with the
     // media handles when asked and the notes mark.
@@ -77,9 +80,9 @@ public:
     void PrintSheetImage(QPainter &printer, double scale, double offsetX, double offsetY) const;
 
 private:
-    void paintItems(QPainter &painter, SheetElements &elements) const;
-    void paintMedia(QPainter &painter, SheetElements &elements, bool handles) const;
-    void paintWireDomains(QPainter &painter, SheetElements &elements) const;
+    void walkMedia(SheetElements &elements) const;
+    void walkItems(SheetElements &elements) const;
+    void walkWireDomains(SheetElements &elements) const;
     int elementCount() const;
 
     const cSheetWindow &m_window;

@@ -8,17 +8,13 @@
 #include "platform/controls/Image.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/Line.h"
+#include "platform/print/PrintSurface.h"
 
-#include <QFontMetricsF>
-#include <QPainter>
 #include <algorithm>
-#include <cmath>
 
 namespace kvdesign::modPrint {
 
 namespace {
-
-constexpr double kTwipsPerPoint = 20;
 
 double wholeTwips(double value) {
     return vb::RoundHalfEven(value);
@@ -30,19 +26,10 @@ QPointF PageMapping::map(double x, double y) const {
     return {OffsetX + ScaleX * x / 100, OffsetY + ScaleY * y / 100};
 }
 
-QPen SurfacePen(const QColor &color, int style, double widthTwips) {
-    static const Qt::PenStyle styles[] = {Qt::SolidLine,   Qt::DashLine,       Qt::DotLine,
-                                          Qt::DashDotLine, Qt::DashDotDotLine, Qt::NoPen};
-    QPen pen(color, std::max(0.0, widthTwips));
-    pen.setStyle(style >= 0 && style <= 5 ? styles[style] : Qt::NoPen);
-    pen.setCapStyle(Qt::FlatCap);
-    return pen;
-}
-
 int SurfacePenStyle(int borderStyle) {
     if (borderStyle == 6)
-        return 0;
-    return borderStyle >= 1 && borderStyle <= 5 ? borderStyle - 1 : 5;
+        return print::PenSolid;
+    return borderStyle >= 1 && borderStyle <= 5 ? borderStyle - 1 : print::PenNone;
 }
 
 double ShapePenTwips(int borderWidth, double printerTwipsPerPixel) {
@@ -60,154 +47,144 @@ std::array<kv::SinglePoint, 5> StrokeOffsets(const kv::LineEnds &line, int borde
     return offsets;
 }
 
-void PrintLabel(QPainter &page, const controls::Label &Control, const PageMapping &mapping) {
-    // The font is measured and drawn in twips of the page, whatever the device.
-    const QFont labelFont = Control.Font();
-    QFont font(labelFont.family());
-    font.setBold(labelFont.bold());
-    font.setItalic(labelFont.italic());
-    font.setUnderline(labelFont.underline());
-    page.setFont(font);
+void PrintLabel(print::PrintSurface &surface, const controls::Label &Control, const PageMapping &mapping) {
+    const QFont font = Control.Font();
+    surface.setFontName(font.family());
+    surface.setFontBold(font.bold());
+    surface.setFontItalic(font.italic());
+    surface.setFontUnderline(font.underline());
     if (Control.Caption().trimmed().isEmpty())
         return;
-    const double points = mapping.ScaleX * labelFont.pointSizeF() / 100;
-    font.setPixelSize(std::max(1, int(std::lround(points * kTwipsPerPoint))));
-    page.setFont(font);
-    const QRectF box(mapping.map(Control.Left(), Control.Top()),
-                     mapping.map(Control.Left() + Control.Width(), Control.Top() + Control.Height()));
+    surface.setFontSize(mapping.ScaleX * font.pointSizeF() / 100);
+    const QPointF topLeft = mapping.map(Control.Left(), Control.Top());
+    const QPointF bottomRight =
+        mapping.map(Control.Left() + Control.Width(), Control.Top() + Control.Height());
+    surface.setDrawRect(topLeft.x(), topLeft.y(), bottomRight.x(), bottomRight.y());
+    surface.setTextColor(Control.ForeColor());
     const bool opaque = Control.BackStyle() == controls::Label::vbOpaque;
     const bool bordered = Control.BorderStyle() == 1;
-    if (opaque || bordered) {
-        page.setBrush(opaque ? QBrush(Control.BackColor()) : QBrush(Qt::NoBrush));
-        page.setPen(bordered ? SurfacePen(Qt::black, 0, 0) : QPen(Qt::NoPen));
-        page.drawRect(box);
+    if (opaque) {
+        surface.setBrushStyle(print::BrushSolid);
+        surface.setBrushColor(Control.BackColor());
     }
-    page.setBrush(Qt::NoBrush);
-    const QFontMetricsF metrics(font);
+    if (bordered) {
+        surface.setPenStyle(print::PenSolid);
+        surface.setPenColor(Qt::black);
+    } else {
+        surface.setPenStyle(print::PenNone);
+    }
+    if (opaque || bordered)
+        surface.DrawCommand(print::DrawRectangle);
+    surface.setBrushStyle(print::BrushTransparent);
+    surface.setBrushColor(Qt::white);
     const double top = wholeTwips(mapping.OffsetY + mapping.ScaleY * Control.Top() / 100);
     const QStringList lines = WrapLabelLines(Control);
-    page.setPen(Control.ForeColor());
     for (qsizetype k = 0; k < lines.size(); ++k) {
         const QString &line = lines[k];
-        const double width = metrics.horizontalAdvance(line);
+        const QSizeF measured = surface.measureText(line);
         double x = mapping.OffsetX + mapping.ScaleX * Control.Left() / 100;
         if (Control.Alignment() == controls::Label::vbRightJustify)
-            x = mapping.OffsetX + mapping.ScaleX * (Control.Left() + Control.Width()) / 100 - width;
+            x = mapping.OffsetX + mapping.ScaleX * (Control.Left() + Control.Width()) / 100 -
+                measured.width();
         else if (Control.Alignment() == controls::Label::vbCenter)
-            x = mapping.OffsetX + mapping.ScaleX * (Control.Left() + Control.Width() / 2) / 100 - width / 2;
-        const double y = top + double(k) * metrics.height();
-        page.drawText(QPointF(x, y + metrics.ascent()), line);
+            x = mapping.OffsetX + mapping.ScaleX * (Control.Left() + Control.Width() / 2) / 100 -
+                measured.width() / 2;
+        surface.setPenColor(Control.ForeColor());
+        surface.setCurrentX(x);
+        surface.setCurrentY(top + double(k) * measured.height());
+        surface.printText(line);
     }
 }
 
-void PaintSheetOnPage(QPainter &page, const cSheetWindow &window, const PageMapping &mapping,
-                      double printerTwipsPerPixel, const std::function<void(int)> &progress) {
-    PrintRules rules(page, mapping, printerTwipsPerPixel, progress);
-    SheetPainter::Options options;
-    options.elements = &rules;
-    options.cornerDivisor = 6; // rounded corners of a sixth of the smaller side
-    SheetPainter(window).paint(page, options);
+void PaintSheetOnPage(print::PrintSurface &surface, const cSheetWindow &window, const PageMapping &mapping,
+                      const std::function<void(int)> &progress) {
+    PrintRules rules(surface, mapping, progress);
+    SheetPainter(window).walk(rules);
 }
 
-class PrintRules::OnPage {
-public:
-    OnPage(QPainter &painter, const QTransform &page) : m_painter(painter) {
-        m_painter.save();
-        m_painter.setTransform(page);
-    }
-    ~OnPage() { m_painter.restore(); }
-    OnPage(const OnPage &) = delete;
-    OnPage &operator=(const OnPage &) = delete;
-
-private:
-    QPainter &m_painter;
-};
-
-PrintRules::PrintRules(QPainter &page, PageMapping mapping, double printerTwipsPerPixel,
-                       std::function<void(int)> progress)
-    : m_page(page.transform()), m_map(mapping), m_pixel(printerTwipsPerPixel),
-      m_progress(std::move(progress)) {}
-
-QRectF PrintRules::pageRect(const QRectF &place) const {
-    const double left = wholeTwips(m_map.OffsetX + m_map.ScaleX * place.left() / 100);
-    const double top = wholeTwips(m_map.OffsetY + m_map.ScaleY * place.top() / 100);
-    const double right = wholeTwips(left + m_map.ScaleX * place.width() / 100);
-    const double bottom = wholeTwips(top + m_map.ScaleY * place.height() / 100);
-    return QRectF(QPointF(left, top), QPointF(right, bottom));
+PrintRules::PrintRules(print::PrintSurface &surface, PageMapping mapping, std::function<void(int)> progress)
+    : m_surface(surface), m_map(mapping), m_pixel(surface.twipsPerPixelX()), m_progress(std::move(progress)) {
 }
 
-void PrintRules::ground(QPainter &painter, const QRectF &sheet, const QImage *background) {
-    // Paper is white already; a white ground would hide the frame drawn before the image.
+void PrintRules::setDrawRect(QPointF from, QPointF to) {
+    m_surface.setDrawRect(from.x(), from.y(), to.x(), to.y());
+}
+
+void PrintRules::ground(const QRectF &sheet, const QImage *background) {
+    // The page is white already; the background goes into the whole scaled drawing area.
     if (!background)
         return;
-    OnPage on(painter, m_page);
-    painter.drawImage(QRectF(m_map.map(sheet.left(), sheet.top()), m_map.map(sheet.right(), sheet.bottom())),
-                      *background);
+    setDrawRect(m_map.map(sheet.left(), sheet.top()), m_map.map(sheet.right(), sheet.bottom()));
+    m_surface.drawPicture(*background);
 }
 
-void PrintRules::shape(QPainter &painter, const cShape &shape, double cornerDivisor) {
+void PrintRules::shape(const cShape &shape) {
     const QString kind = shape.mytype();
     const bool line = kind == QLatin1String("Line");
     if (!line && kind != QLatin1String("Shape"))
         return;
-    OnPage on(painter, m_page);
+    const QPointF a = m_map.map(shape.X1(), shape.Y1()), b = m_map.map(shape.X2(), shape.Y2());
+    setDrawRect(a, b);
+    m_surface.setPenColor(controls::fromVbColor(shape.BorderColor()));
+    m_surface.setPenStyle(SurfacePenStyle(shape.BorderStyle()));
+    m_surface.setPenWidth(ShapePenTwips(shape.BorderWidth(), m_pixel));
     kv::LogTrace((line ? QStringLiteral("the penwidth for this line is being set to ")
                        : QStringLiteral("the penwidth for this shape is being set to ")) +
                  QString::number(shape.BorderWidth()));
-    painter.setPen(SurfacePen(controls::fromVbColor(shape.BorderColor()),
-                              SurfacePenStyle(shape.BorderStyle()),
-                              ShapePenTwips(shape.BorderWidth(), m_pixel)));
-    const QPointF a = m_map.map(shape.X1(), shape.Y1()), b = m_map.map(shape.X2(), shape.Y2());
     if (line) {
-        painter.drawLine(a, b);
+        m_surface.DrawCommand(print::DrawLine);
         return;
     }
-    painter.setBrush(shape.BackStyle() == 0 ? QBrush(Qt::NoBrush)
-                                            : QBrush(controls::fromVbColor(shape.BackColor())));
-    const QRectF box = QRectF(a, b).normalized();
+    m_surface.setBrushColor(controls::fromVbColor(shape.BackColor()));
+    m_surface.setBrushStyle(shape.BackStyle() == 0 ? print::BrushTransparent : print::BrushSolid);
     switch (shape.ShapeType()) {
     case 0:
     case 1:
-        painter.drawRect(box);
+        m_surface.DrawCommand(print::DrawRectangle);
         break;
     case 2:
     case 3:
-        painter.drawEllipse(box);
+        m_surface.DrawCommand(print::DrawEllipse);
         break;
     default: {
-        const double corner = std::min(box.width(), box.height()) / cornerDivisor;
-        painter.drawRoundedRect(box, corner, corner, Qt::AbsoluteSize);
+        // Corners of a sixth of the smaller side on the page.
+        const QRectF box = QRectF(a, b).normalized();
+        const double corner = std::min(box.width(), box.height()) / 6;
+        m_surface.drawRoundRect(a.x(), a.y(), b.x(), b.y(), corner, corner);
         break;
     }
     }
 }
 
-void PrintRules::mediaLine(QPainter &painter, const controls::Line &line) {
-    OnPage on(painter, m_page);
+void PrintRules::mediaLine(const controls::Line &line) {
     const kv::LineEnds ends{float(line.X1()), float(line.Y1()), float(line.X2()), float(line.Y2())};
-    painter.setPen(SurfacePen(line.BorderColor(), SurfacePenStyle(line.BorderStyle()),
-                              MediaPenTwips(line.BorderWidth(), m_pixel)));
-    for (const kv::SinglePoint &d : StrokeOffsets(ends, line.BorderWidth()))
-        painter.drawLine(m_map.map(ends.X1 + d.X, ends.Y1 + d.Y), m_map.map(ends.X2 + d.X, ends.Y2 + d.Y));
+    m_surface.setPenColor(line.BorderColor());
+    m_surface.setPenStyle(SurfacePenStyle(line.BorderStyle()));
+    m_surface.setPenWidth(MediaPenTwips(line.BorderWidth(), m_pixel));
+    for (const kv::SinglePoint &d : StrokeOffsets(ends, line.BorderWidth())) {
+        setDrawRect(m_map.map(ends.X1 + d.X, ends.Y1 + d.Y), m_map.map(ends.X2 + d.X, ends.Y2 + d.Y));
+        m_surface.DrawCommand(print::DrawLine);
+    }
 }
 
-void PrintRules::label(QPainter &painter, const controls::Label &label) {
-    OnPage on(painter, m_page);
-    PrintLabel(painter, label, m_map);
+void PrintRules::label(const controls::Label &label) {
+    PrintLabel(m_surface, label, m_map);
 }
 
-void PrintRules::picture(QPainter &painter, const QRectF &place, const QImage &picture) {
-    OnPage on(painter, m_page);
-    painter.drawImage(pageRect(place), picture);
+void PrintRules::picture(const QRectF &place, const QImage &picture) {
+    const double left = wholeTwips(m_map.OffsetX + m_map.ScaleX * place.left() / 100);
+    const double top = wholeTwips(m_map.OffsetY + m_map.ScaleY * place.top() / 100);
+    m_surface.setDrawRect(left, top, wholeTwips(left + m_map.ScaleX * place.width() / 100),
+                          wholeTwips(top + m_map.ScaleY * place.height() / 100));
+    m_surface.drawPicture(picture);
 }
 
-void PrintRules::wireDomain(QPainter &painter, const controls::Image &mark) {
-    OnPage on(painter, m_page);
+void PrintRules::wireDomain(const controls::Image &mark) {
     const double left = m_map.OffsetX + vb::Int(mark.Left() * m_map.ScaleX / 100);
     const double top = m_map.OffsetY + vb::Int(mark.Top() * m_map.ScaleY / 100);
-    const QRectF place(left, top, vb::Int(mark.Width() * m_map.ScaleX / 100),
-                       vb::Int(mark.Height() * m_map.ScaleY / 100));
-    painter.drawImage(place, mark.Picture());
+    m_surface.setDrawRect(left, top, left + vb::Int(mark.Width() * m_map.ScaleX / 100),
+                          top + vb::Int(mark.Height() * m_map.ScaleY / 100));
+    m_surface.drawPicture(mark.Picture());
 }
 
 void PrintRules::counted(int total) {

@@ -1,19 +1,22 @@
 // PrintRules.h - the look of a sheet on paper. The sheet painter walks the sheet; these
-// rules draw each element on the page: every drawing-area point at
+// rules draw each element on the print surface: every drawing-area point at
 // (OffsetX + ScaleX * x / 100, OffsetY + ScaleY * y / 100) in twips of the page, pens as wide
 // as printer pixels say, each media stroke drawn five times across its width so that thin
 // printer pixels still make a line as heavy as the screen's, and labels with their boxes
-// and wrapped lines. The painter's own coordinates must be twips of the page.
+// and wrapped lines.
 #pragma once
 
 #include "design/canvas/SheetPainter.h"
 #include "foundation/Trig.h"
 #include "platform/vb/Conversions.h"
 
-#include <QPen>
-#include <QTransform>
+#include <QPointF>
 #include <array>
 #include <functional>
+
+namespace print {
+class PrintSurface;
+}
 
 namespace kvdesign::modPrint {
 
@@ -24,11 +27,8 @@ struct PageMapping {
     QPointF map(double x, double y) const;
 };
 
-// A pen of the print surface: style 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot,
-// 5 none; width in twips, 0 the thinnest line the device draws.
-QPen SurfacePen(const QColor &color, int style, double widthTwips);
-// The surface style of a control's border style (1 solid to 5 dash-dot-dot, 0 none); an
-// inside-solid border prints solid.
+// The surface's pen style of a control's border style (1 solid to 5 dash-dot-dot become 0
+// to 4, transparent none); an inside-solid border prints solid.
 int SurfacePenStyle(int borderStyle);
 // The pen width of a shape or line of border width w: 3w - 3 printer pixels, so that a
 // border of one pixel prints as the thinnest line.
@@ -41,38 +41,34 @@ std::array<kv::SinglePoint, 5> StrokeOffsets(const kv::LineEnds &line, int borde
 
 // A label on the page: its box when it is opaque or bordered, then its lines wrapped to
 // its width and placed by its alignment, the font scaled by ScaleX. A caption of blanks
-// draws nothing.
-void PrintLabel(QPainter &page, const controls::Label &Control, const PageMapping &mapping);
+// only sets the font.
+void PrintLabel(print::PrintSurface &surface, const controls::Label &Control, const PageMapping &mapping);
 
-// The sheet window's drawing on the page by these rules, through the sheet painter.
-void PaintSheetOnPage(QPainter &page, const cSheetWindow &window, const PageMapping &mapping,
-                      double printerTwipsPerPixel, const std::function<void(int percent)> &progress = {});
+// The sheet window's drawing on the open page of the surface, through the sheet painter;
+// progress gets the per cent of the elements drawn after each.
+void PaintSheetOnPage(print::PrintSurface &surface, const cSheetWindow &window, const PageMapping &mapping,
+                      const std::function<void(int percent)> &progress = {});
 
 class PrintRules : public SheetElements {
 public:
-    // page: the painter as it stands for the page (its coordinates twips of the page);
-    // progress: the per cent of the elements drawn so far, after each.
-    PrintRules(QPainter &page, PageMapping mapping, double printerTwipsPerPixel,
+    PrintRules(print::PrintSurface &surface, PageMapping mapping,
                std::function<void(int percent)> progress = {});
 
-    void ground(QPainter &painter, const QRectF &sheet, const QImage *background) override;
-    void shape(QPainter &painter, const cShape &shape, double cornerDivisor) override;
-    void mediaLine(QPainter &painter, const controls::Line &line) override;
-    void label(QPainter &painter, const controls::Label &label) override;
-    void picture(QPainter &painter, const QRectF &place, const QImage &picture) override;
-    void wireDomain(QPainter &painter, const controls::Image &mark) override;
+    void ground(const QRectF &sheet, const QImage *background) override;
+    void shape(const cShape &shape) override;
+    void mediaLine(const controls::Line &line) override;
+    void label(const controls::Label &label) override;
+    void picture(const QRectF &place, const QImage &picture) override;
+    void wireDomain(const controls::Image &mark) override;
     void counted(int total) override;
     void stepped() override;
 
 private:
-    // The painter back on the page's own coordinates while one element is drawn.
-    class OnPage;
-    // An item's rectangle in whole twips of the page.
-    QRectF pageRect(const QRectF &place) const;
+    void setDrawRect(QPointF from, QPointF to);
 
-    QTransform m_page;
+    print::PrintSurface &m_surface;
     PageMapping m_map;
-    double m_pixel;
+    double m_pixel; // twips of a printer pixel
     std::function<void(int)> m_progress;
     int m_total = 0;
     int m_done = 0;

@@ -3,26 +3,23 @@
 // boxes, scaled fonts and wrapped lines placed by their alignment.
 #include "design/output/PrintRules.h"
 #include "design/model/cShape.h"
-#include "design/output/tests/RecordingPage.h"
+#include "design/output/tests/PrintedPage.h"
 #include "design/sheet/tests/MediaFixture.h"
 #include "platform/controls/Image.h"
 #include "platform/controls/Line.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/Shape.h"
+#include "platform/print/RecordedDocument.h"
 
-#include <QFontMetricsF>
-#include <QPainter>
 #include <cmath>
 
 namespace {
 
 using namespace kvdesign;
 using namespace kvdesign::modPrint;
-using kvoutputtest::DrawnOp;
-using kvoutputtest::only;
-using kvoutputtest::RecordingPage;
-
-constexpr double kPrinterPixel = 2.4; // twips of a 600 dots-per-inch printer
+using kvoutputtest::Drawn;
+using kvoutputtest::PrintedPage;
+using print::DrawKind;
 
 QFont labelFont(double points) {
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -30,12 +27,12 @@ QFont labelFont(double points) {
     return font;
 }
 
-std::vector<DrawnOp> printLabel(controls::Label &label, const PageMapping &mapping) {
-    RecordingPage page;
-    QPainter painter(&page);
-    PrintLabel(painter, label, mapping);
-    painter.end();
-    return page.ops;
+std::vector<Drawn> printLabel(controls::Label &label, const PageMapping &mapping) {
+    PrintedPage page;
+    page.surface.StartDoc();
+    PrintLabel(page.surface, label, mapping);
+    page.surface.EndDoc();
+    return page.ops();
 }
 
 TEST(PrintLabelTest, BoxesFollowBackAndBorderStyle) {
@@ -58,21 +55,22 @@ TEST(PrintLabelTest, BoxesFollowBackAndBorderStyle) {
         label.setBackStyle(c.back);
         label.setBackColor(QColor(255, 255, 0));
         label.setBorderStyle(c.border);
-        const std::vector<DrawnOp> ops = printLabel(label, {100, 100, 500, 400});
+        const std::vector<Drawn> ops = printLabel(label, {100, 100, 500, 400});
         ASSERT_FALSE(ops.empty());
-        EXPECT_EQ(ops.front().kind == DrawnOp::Rect, c.box);
+        EXPECT_EQ(ops.front().kind == DrawKind::Rectangle, c.box);
         if (c.box) {
-            EXPECT_EQ(ops.front().box, QRectF(1500, 1400, 3000, 600));
-            EXPECT_EQ(ops.front().pen.style() != Qt::NoPen, c.outline);
-            EXPECT_EQ(ops.front().brush.style() != Qt::NoBrush, c.filled);
+            const Drawn &box = ops.front();
+            EXPECT_EQ(box.rect, QRectF(1500, 1400, 3000, 600));
+            EXPECT_EQ(box.style.pen.style() != Qt::NoPen, c.outline);
+            EXPECT_EQ(box.style.brush.style() != Qt::NoBrush, c.filled);
             if (c.outline) {
-                EXPECT_EQ(ops.front().pen.color(), QColor(Qt::black));
+                EXPECT_EQ(box.style.pen.color(), QColor(Qt::black));
             }
             if (c.filled) {
-                EXPECT_EQ(ops.front().brush.color(), QColor(255, 255, 0));
+                EXPECT_EQ(box.style.brush.color(), QColor(255, 255, 0));
             }
         }
-        EXPECT_EQ(ops.back().kind, DrawnOp::Text); // the text lies on the box
+        EXPECT_EQ(ops.back().kind, DrawKind::Text); // the text lies on the box
     }
 }
 
@@ -95,14 +93,14 @@ TEST(PrintLabelTest, LinesArePlacedByAlignmentOneUnderTheOther) {
         label.setGeometry(QRectF(2000, 3000, 4000, 900));
         label.setAlignment(alignment);
         label.setCaption(QStringLiteral("First line\r\nSecond"));
-        const std::vector<DrawnOp> ops = printLabel(label, mapping);
+        const std::vector<Drawn> ops = printLabel(label, mapping);
         ASSERT_EQ(ops.size(), 2u);
-        // The font is the label's at half the size: 5 points, 100 twips.
-        EXPECT_EQ(ops[0].font.pixelSize(), 100);
-        const QFontMetricsF metrics(ops[0].font);
+        // The font is the label's at half the size.
+        EXPECT_DOUBLE_EQ(ops[0].style.font.pointSizeF(), 5);
+        const QFontMetricsF metrics = print::metricsInTwips(ops[0].style.font);
         for (std::size_t k = 0; k < ops.size(); ++k) {
             const double width = metrics.horizontalAdvance(ops[k].text);
-            const double left = ops[k].box.left();
+            const double left = ops[k].rect.left();
             switch (alignment) {
             case 0:
                 EXPECT_NEAR(left, 720 + 1000, 0.01);
@@ -114,8 +112,7 @@ TEST(PrintLabelTest, LinesArePlacedByAlignmentOneUnderTheOther) {
                 EXPECT_NEAR(left + width / 2, 720 + 2000, 0.01);
                 break;
             }
-            EXPECT_NEAR(ops[k].box.top(), 1440 + 1500 + double(k) * metrics.height() + metrics.ascent(),
-                        0.01);
+            EXPECT_NEAR(ops[k].rect.top(), 1440 + 1500 + double(k) * metrics.lineSpacing(), 0.01);
         }
         EXPECT_EQ(ops[0].text, QStringLiteral("First line"));
         EXPECT_EQ(ops[1].text, QStringLiteral("Second"));
@@ -124,13 +121,22 @@ TEST(PrintLabelTest, LinesArePlacedByAlignmentOneUnderTheOther) {
 
 class PrintRulesTest : public kvsheettest::MediaTest {
 protected:
-    std::vector<DrawnOp> print(const PageMapping &mapping, const std::function<void(int)> &progress = {}) {
-        RecordingPage page;
-        QPainter painter(&page);
-        PaintSheetOnPage(painter, *top, mapping, kPrinterPixel, progress);
-        painter.end();
-        return page.ops;
+    // The sheet printed on a fresh page; page keeps it.
+    std::vector<Drawn> print(const PageMapping &mapping, const std::function<void(int)> &progress = {}) {
+        page = std::make_unique<PrintedPage>();
+        page->surface.StartDoc();
+        PaintSheetOnPage(page->surface, *top, mapping, progress);
+        page->surface.EndDoc();
+        return page->ops();
     }
+    static std::vector<Drawn> only(const std::vector<Drawn> &ops, DrawKind kind) {
+        std::vector<Drawn> found;
+        for (const Drawn &op : ops)
+            if (op.kind == kind)
+                found.push_back(op);
+        return found;
+    }
+    double printerPixel() const { return page->surface.twipsPerPixelX(); }
 
     cShape *addShape(controls::Control *control) {
         control->setVisible(true);
@@ -149,30 +155,32 @@ protected:
         addShape(control);
         return control;
     }
+
+    std::unique_ptr<PrintedPage> page;
 };
 
 TEST_F(PrintRulesTest, ShapePensAreThreePrinterPixelsPerBorderPixelAfterTheFirst) {
     const struct {
         int kind, width;
-        DrawnOp::Kind drawn;
-        double pen;
+        DrawKind drawn;
+        double pixels;
     } cases[] = {
-        {0, 1, DrawnOp::Rect, 0},
-        {1, 2, DrawnOp::Rect, 3 * kPrinterPixel},
-        {2, 3, DrawnOp::Ellipse, 6 * kPrinterPixel},
-        {3, 1, DrawnOp::Ellipse, 0},
-        {4, 2, DrawnOp::Path, 3 * kPrinterPixel},
-        {5, 1, DrawnOp::Path, 0},
+        {0, 1, DrawKind::Rectangle, 0},        {1, 2, DrawKind::Rectangle, 3},
+        {2, 3, DrawKind::Ellipse, 6},          {3, 1, DrawKind::Ellipse, 0},
+        {4, 2, DrawKind::RoundedRectangle, 3}, {5, 1, DrawKind::RoundedRectangle, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.kind);
         while (top->ShapesCollection.Count() > 0)
             top->ShapesCollection.Remove(1);
         box(c.kind, c.width, QRectF(1000, 2000, 3000, 1200));
-        const std::vector<DrawnOp> drawn = only(print({50, 50, 720, 720}), c.drawn);
+        const std::vector<Drawn> drawn = only(print({50, 50, 720, 720}), c.drawn);
         ASSERT_EQ(drawn.size(), 1u);
-        EXPECT_DOUBLE_EQ(drawn[0].pen.widthF(), c.pen);
-        EXPECT_EQ(drawn[0].box, QRectF(1220, 1720, 1500, 600));
+        EXPECT_DOUBLE_EQ(drawn[0].style.pen.widthF(), c.pixels * printerPixel());
+        EXPECT_EQ(drawn[0].rect, QRectF(1220, 1720, 1500, 600));
+        if (c.drawn == DrawKind::RoundedRectangle) {
+            EXPECT_EQ(drawn[0].corner, QSizeF(100, 100)); // a sixth of the smaller side
+        }
     }
 }
 
@@ -182,10 +190,10 @@ TEST_F(PrintRulesTest, AStraightLineIsOneStrokeWithItsStyle) {
     line->setBorderStyle(2);
     line->setBorderWidth(1);
     addShape(line);
-    const std::vector<DrawnOp> lines = only(print({100, 100, 720, 720}), DrawnOp::Line);
+    const std::vector<Drawn> lines = only(print({100, 100, 720, 720}), DrawKind::Line);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].line, QLineF(820, 920, 4820, 920));
-    EXPECT_EQ(lines[0].pen.style(), Qt::DashLine);
+    EXPECT_EQ(lines[0].rect, QRectF(QPointF(820, 920), QPointF(4820, 920)));
+    EXPECT_EQ(lines[0].style.pen.style(), Qt::DashLine);
 }
 
 TEST_F(PrintRulesTest, EachMediaLineIsFiveStrokesAcrossItsWidth) {
@@ -199,20 +207,20 @@ TEST_F(PrintRulesTest, EachMediaLineIsFiveStrokesAcrossItsWidth) {
             if (line->Line && line->Line->Visible())
                 strokes.push_back(line->Line.data());
     ASSERT_FALSE(strokes.empty());
-    const std::vector<DrawnOp> lines = only(print({100, 100, 0, 0}), DrawnOp::Line);
+    const std::vector<Drawn> lines = only(print({100, 100, 0, 0}), DrawKind::Line);
     ASSERT_EQ(lines.size(), 5 * strokes.size());
     for (std::size_t s = 0; s < strokes.size(); ++s) {
         const controls::Line &line = *strokes[s];
         const int w = line.BorderWidth();
         for (int i = 0; i < 5; ++i) {
-            const DrawnOp &op = lines[5 * s + std::size_t(i)];
-            EXPECT_DOUBLE_EQ(op.pen.widthF(), w * kPrinterPixel);
+            const Drawn &op = lines[5 * s + std::size_t(i)];
+            EXPECT_DOUBLE_EQ(op.style.pen.widthF(), w * printerPixel());
             const kv::SinglePoint d = kv::PerpendicularOffset(
                 {float(line.X1()), float(line.Y1()), float(line.X2()), float(line.Y2())},
                 double(w) * (i - 2));
-            EXPECT_NEAR(op.line.x1(), line.X1() + d.X, 0.01);
-            EXPECT_NEAR(op.line.y1(), line.Y1() + d.Y, 0.01);
-            EXPECT_NEAR(op.line.x2(), line.X2() + d.X, 0.01);
+            EXPECT_NEAR(op.rect.left(), line.X1() + d.X, 0.01);
+            EXPECT_NEAR(op.rect.top(), line.Y1() + d.Y, 0.01);
+            EXPECT_NEAR(op.rect.right(), line.X2() + d.X, 0.01);
         }
     }
 }
@@ -220,9 +228,9 @@ TEST_F(PrintRulesTest, EachMediaLineIsFiveStrokesAcrossItsWidth) {
 TEST_F(PrintRulesTest, ItemPicturesLandInWholeTwips) {
     cScreenObject *item = device(3000, 3000);
     const PageMapping mapping{33.3f, 33.3f, 721.5f, 700};
-    const std::vector<DrawnOp> pictures = only(print(mapping), DrawnOp::Picture);
+    const std::vector<Drawn> pictures = only(print(mapping), DrawKind::Picture);
     ASSERT_EQ(pictures.size(), 1u);
-    const QRectF box = pictures[0].box;
+    const QRectF box = pictures[0].rect;
     EXPECT_DOUBLE_EQ(box.left(), std::round(box.left()));
     EXPECT_DOUBLE_EQ(box.bottom(), std::round(box.bottom()));
     EXPECT_NEAR(box.left(), 721.5 + 33.3 * item->Left() / 100, 0.5);
@@ -257,11 +265,11 @@ TEST_F(PrintRulesTest, WiringDomainsComeLastAndEveryElementAdvancesTheProgress) 
     OneMark routes(mark);
     form->wiringRoutes = &routes;
     QList<int> steps;
-    const std::vector<DrawnOp> ops = print({50, 50, 100, 200}, [&](int percent) { steps.append(percent); });
+    const std::vector<Drawn> ops = print({50, 50, 100, 200}, [&](int percent) { steps.append(percent); });
     form->wiringRoutes = nullptr;
-    const std::vector<DrawnOp> pictures = only(ops, DrawnOp::Picture);
+    const std::vector<Drawn> pictures = only(ops, DrawKind::Picture);
     ASSERT_EQ(pictures.size(), 2u);
-    EXPECT_EQ(pictures.back().box, QRectF(100 + 500, 200 + 1001, 152, 99));
+    EXPECT_EQ(pictures.back().rect, QRectF(100 + 500, 200 + 1001, 152, 99));
     // A shape, an item and two domains.
     EXPECT_EQ(steps, QList<int>({25, 50, 75, 100}));
 }
@@ -272,12 +280,12 @@ TEST_F(PrintRulesTest, AnEmptySheetDrawsOnlyItsBackground) {
     ground.fill(Qt::green);
     form->imgHidden->setPicture(ground);
     form->booBackgroundLoaded = true;
-    const std::vector<DrawnOp> ops = print({50, 50, 720, 360});
+    const std::vector<Drawn> ops = print({50, 50, 720, 360});
     form->booBackgroundLoaded = false;
     ASSERT_EQ(ops.size(), 1u);
-    EXPECT_EQ(ops[0].kind, DrawnOp::Picture);
-    EXPECT_EQ(ops[0].box.topLeft(), QPointF(720, 360));
-    EXPECT_NEAR(ops[0].box.width(), form->ViewWidth() / 2, 0.01);
+    EXPECT_EQ(ops[0].kind, DrawKind::Picture);
+    EXPECT_EQ(ops[0].rect.topLeft(), QPointF(720, 360));
+    EXPECT_NEAR(ops[0].rect.width(), form->ViewWidth() / 2, 0.01);
 }
 
 } // namespace
