@@ -11,6 +11,8 @@
 #include <QList>
 #include <QString>
 
+class QWidget;
+
 namespace kvdesign {
 
 class ItemActual;
@@ -25,17 +27,19 @@ struct ConnOptionsEntry {
     bool operator==(const ConnOptionsEntry &) const = default;
 };
 
-// The adaptor dialog (frmRemedy) as this dialog uses it; a later part gives the real one.
-// Until then no adaptor device is listed.
+// The adaptor devices as this dialog uses them (ParseRemedyDevicesToListbox and
+// frmRemedy); this base lists none.
 class RemedyChooser {
 public:
     virtual ~RemedyChooser();
-    // The adaptor devices of the device database for a remedy code (ParseRemedyDevicesToListbox).
+    // The adaptor devices of the device database for a remedy code.
     virtual QList<ConnOptionsEntry> devicesFor(int /*remedyCode*/) { return {}; }
-    // The port on a new adaptor device between item and the source port (nullptr when the
-    // user gave up).
+    // The free port of a new adaptor device (database row rowId) joined to item, for the
+    // pending connection of the media code, which started at remotePort when this is its
+    // end; nullptr when no adaptor was installed. over: the dialog to show above.
     virtual kvf::PortPtr objGetRemedyPort(qint64 /*rowId*/, cScreenObject * /*item*/,
-                                          const kvf::PortPtr & /*sourcePort*/) {
+                                          const kvf::PortPtr & /*remotePort*/, vb::Long /*media*/,
+                                          QWidget * /*over*/) {
         return nullptr;
     }
 };

@@ -10,6 +10,7 @@
 #include "foundation/FormPosition.h"
 #include "foundation/Help.h"
 #include "foundation/Log.h"
+#include "foundation/ScreenPointer.h"
 #include "foundation/Settings.h"
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
@@ -190,9 +191,12 @@ void frmConnOptions::Command1_Click(int index) {
                 b->setEnabled(false);
             const bool atTheEnd = m_model.states.st_state == ST_LineDrawMode;
             kvf::PortPtr port;
-            if (rowId > 0)
-                port = m_remedies.objGetRemedyPort(rowId, m_logic.surrogate()->objScreenObject,
-                                                   atTheEnd ? m_logic.sourcePort() : nullptr);
+            cScreenObject *item = m_logic.surrogate() ? m_logic.surrogate()->objScreenObject : nullptr;
+            if (rowId > 0 && item) {
+                const kv::WaitPointer working;
+                port = m_remedies.objGetRemedyPort(rowId, item, atTheEnd ? m_logic.sourcePort() : nullptr,
+                                                   m_logic.SelectedMedia(), this);
+            }
             if (port) {
                 kv::LogTrace(QStringLiteral("returning a port on an auto-instantiated remedy device..."));
                 objRemedyPort = port;

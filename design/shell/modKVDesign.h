@@ -8,6 +8,7 @@
 #include "design/canvas/CanvasStates.h"
 #include "design/canvas/DeletedItems.h"
 #include "design/canvas/cClipboard.h"
+#include "design/dialogs/AdaptorChooser.h"
 #include "design/model/KVXMDPub.h"
 #include "design/model/ModelContext.h"
 #include "design/model/cPropertyName.h"
@@ -68,7 +69,7 @@ public:
     cPropertyName labels;
     LabelDialogs labelDialogs{labels, sheets};
     DeviceDialogs deviceDialogs{sheets};
-    RemedyChooser remedies; // frmRemedy: none yet, so no adaptor device is offered
+    AdaptorChooser remedies; // the adaptor devices a connection dialog offers
     ConnectionChoice connectionChoice;
     modMenuBar menus;                     // the menus and toolbars, built by the main window's load
     colDatabaseWindows databaseWindows;   // the open device database windows, by "Database<n>"

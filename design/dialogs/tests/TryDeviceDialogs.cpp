@@ -1,7 +1,8 @@
 // TryDeviceDialogs.cpp - opens one of the dialogs over the selection on a small design, to
 // look at it in a real X window (tools' try-window), not a test:
-//   kv_try_device_dialogs clone|collapse|convert|size|combine|contents|validate
+//   kv_try_device_dialogs clone|collapse|convert|size|combine|contents|validate|adaptor
 // The program ends when the dialog closes.
+#include "design/dialogs/AdaptorChooser.h"
 #include "design/dialogs/DeviceDialogs.h"
 #include "design/dialogs/ErrorDisplay.h"
 #include "design/model/KVXMDPub.h"
@@ -88,22 +89,6 @@ int main(int argc, char **argv) {
         top->intAddToSelectedItems(a, true);
         top->intAddToSelectedItems(b, false, true);
         AggOptsAnswer answer = dialogs.AggOpts(top->SelectedItems.values());
-        if (which == QLatin1String("validate")) {
-            kvrule::installConnectionRules();
-            model.MediaPalette.setMediaCount(vb::Integer(kvcomm::KVMediaTypeCount()));
-            model.MediaPalette.ResetDefaults();
-            cScreenObject *b =
-                top->AddNewDevice(QStringLiteral("CRV"), QStringLiteral("CRV-H824"), 6000, 2500);
-            if (!b)
-                return 1;
-            fakes::drawMedia(model, *top, *a, *b, fakes::joinDevices(*design, *a, *b));
-            top->setObjActiveItem(a);
-            dialogs.ValidateConnections(top.get(), 1);
-            if (!dialogs.errorDisplay())
-                return 1;
-            QObject::connect(dialogs.errorDisplay(), &QObject::destroyed, &app, &QApplication::quit);
-            return app.exec();
-        }
         if (which == QLatin1String("combine"))
             return 0;
         answer.booResult = true;
@@ -111,6 +96,17 @@ int main(int argc, char **argv) {
         auto *combined = dynamic_cast<cSurrogateAggie *>(top->objActiveItem()->objActual());
         dialogs.AggDevice(true, combined->KFWDevice());
         return 0;
+    }
+    if (which == QLatin1String("adaptor")) {
+        kvrule::installConnectionRules();
+        cScreenObject *router =
+            top->AddNewDevice(QStringLiteral("HLX"), QStringLiteral("HLX-2501"), 6000, 2500);
+        if (!router)
+            return 1;
+        AdaptorChooser adaptors;
+        const qint64 csu =
+            kvf::DeviceCatalogue::current()->findDevice(QStringLiteral("SLX"), QStringLiteral("SLX-CSU"));
+        return adaptors.objGetRemedyPort(csu, router, nullptr, 15000, &main) ? 0 : 1;
     }
     if (which == QLatin1String("clone"))
         return dialogs.HowMany(*a->Control()) >= 0 ? 0 : 1;
