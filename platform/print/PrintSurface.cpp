@@ -75,6 +75,14 @@ void PrintSurface::usePdfFile(const QString &path) {
     setOrientation(m_orientation);
 }
 
+void PrintSurface::adoptPrinter(std::unique_ptr<QPrinter> printer) {
+    if (!printer)
+        return;
+    m_printer = std::move(printer);
+    m_printer->setFullPage(true);
+    printerChanged();
+}
+
 void PrintSurface::printerChanged() {
     if (!m_printer)
         return;

@@ -81,6 +81,10 @@ public:
     bool usePrinter(const QString &name = {});
     // Printing writes this PDF file, replaced by each print.
     void usePdfFile(const QString &path);
+    // The file when printing goes to a PDF file, else empty.
+    QString pdfFile() const { return m_pdfFile; }
+    // A printer set up elsewhere (a print dialog over a new printer) becomes the surface's.
+    void adoptPrinter(std::unique_ptr<QPrinter> printer);
     // The printer itself, for the print setup dialog; nullptr without one. The surface
     // reads its page size and orientation back after the dialog (printerChanged()).
     QPrinter *printer() const { return m_printer.get(); }

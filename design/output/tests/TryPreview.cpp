@@ -1,0 +1,59 @@
+// TryPreview.cpp - the Print Preview window over a three-page document, to look at in a
+// real X window: the button bar, the page at 40 %, paging and zooming by the keys.
+#include "design/output/FrmPrint.h"
+
+#include "foundation/ProgramStart.h"
+#include "platform/print/PrintSurface.h"
+#include "testing/RunDir.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPainter>
+
+using namespace kvdesign;
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    kvtest::RunDir run;
+    kv::StartProgram(kv::ProgramId::Design);
+    PrintPreviewWindow preview({});
+    FrmPrint &form = preview.Load();
+    print::PrintSurface &surface = form.surface();
+    surface.usePdfFile(QDir::temp().filePath(QStringLiteral("try-preview.pdf")));
+    form.update_printername();
+    surface.setHeaderFontName(QStringLiteral("DejaVu Sans"));
+    surface.setHeaderFontSize(14);
+    surface.setFontName(QStringLiteral("DejaVu Sans"));
+    surface.setFontSize(11);
+    surface.StartDoc();
+    surface.setHeader(QStringLiteral("Sheet 1|Network plan|Page %d"));
+    surface.setFooter(QStringLiteral("plan.kds||12/15/2026"));
+    surface.setPageBorder(print::BorderTopAndBottom);
+    for (int page = 1; page <= 3; ++page) {
+        if (page > 1)
+            surface.NewPage();
+        surface.setPenWidth(30);
+        surface.setDrawRect(1440, 1800, 1440 + 3000, 1800 + 1500);
+        surface.DrawCommand(print::DrawRectangle);
+        surface.setBrushColor(QColor(200, 230, 255));
+        surface.setBrushStyle(print::BrushSolid);
+        surface.drawRoundRect(5400, 1800, 9000, 3300, 600, 600);
+        surface.setBrushStyle(print::BrushTransparent);
+        surface.setDrawRect(4440, 2550, 5400, 2550);
+        surface.DrawCommand(print::DrawLine);
+        QPainter &painter = surface.painter();
+        painter.setPen(QPen(Qt::darkGreen, 20));
+        painter.drawEllipse(QRectF(2000, 5000, 2400, 1600));
+        surface.setCurrentX(1700);
+        surface.setCurrentY(2300);
+        surface.printText(QStringLiteral("Router %1").arg(page));
+        surface.setCurrentY(7500);
+        surface.printParagraph(
+            QStringLiteral("Notes: the core switch sits in the basement rack; every floor has "
+                           "its own patch panel, wired to the core by fibre. ")
+                .repeated(4));
+    }
+    surface.EndDoc();
+    form.showModal();
+    return 0;
+}
