@@ -8,6 +8,8 @@
 #include "design/sheet/cSheetWindow.h"
 #include "design/sheet/frmChild.h"
 #include "design/shell/modKVDesign.h"
+#include "design/views/frmSuggestWizard.h"
+#include "foundation/Settings.h"
 #include "platform/controls/ControlDrag.h"
 #include "platform/controls/ScreenTwips.h"
 
@@ -33,6 +35,7 @@ DesignPalettes::DesignPalettes(modKVDesign &program)
         if (frmQuickLook *quickLook = program.toolWindows.quickLook())
             quickLook->setActiveDevice(item);
     };
+    menu.showSuggestionWizard = [this] { showSuggestionWizard(); };
 }
 
 DesignPalettes::~DesignPalettes() {
@@ -45,12 +48,14 @@ frmPalette *DesignPalettes::makeForm(int number) {
     MDIForm1 &main = program.MDIForm;
     PaletteFormServices services;
     services.drops.paletteDevice = [this](const controls::ControlDrag &drag) { return paletteDevice(drag); };
-    services.drops.sourceText = [&program](const controls::ControlDrag &drag) {
+    services.drops.sourceText = [this, &program](const controls::ControlDrag &drag) {
         if (drag.control == QLatin1String("msDvcDbase"))
             for (cDatabaseWindow *window : program.databaseWindows.items())
                 if (frmDvcDatabase *form = window->frmDBWindow();
                     form && form->objectName() == drag.window && !form->selectedText().isEmpty())
                     return form->selectedText();
+        if (drag.control == QLatin1String("lstResults") && m_suggestWizard)
+            return m_suggestWizard->currentResultText();
         return QString();
     };
     services.drops.droppedPicture = [&program](const controls::ControlDrag &drag) {
@@ -83,6 +88,29 @@ cScreenObject *DesignPalettes::paletteDevice(const controls::ControlDrag &drag) 
     const cDevicePalette *palette = windows.paletteWithID(drag.item.toString());
     const frmPalette *form = palette ? windows.formOf(palette) : nullptr;
     return form ? form->ActiveDevice : nullptr;
+}
+
+void DesignPalettes::showSuggestionWizard() {
+    if (!m_suggestWizard) {
+        modKVDesign &program = m_program;
+        SuggestWizardServices services;
+        services.deviceDatabase = kv::settings().strDeviceDatabasePath;
+        services.states = &program.model.states;
+        services.quickLookOpen = [&program] { return program.toolWindows.loaded(ToolWindow::QuickLook); };
+        services.showInQuickLook = [&program](qint64 rowId) {
+            if (frmQuickLook *quickLook = program.toolWindows.quickLook())
+                quickLook->setDatabaseIndex(rowId);
+        };
+        m_suggestWizard = new frmSuggestWizard(std::move(services), &program.MDIForm);
+        m_suggestWizard->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_suggestWizard->show();
+    m_suggestWizard->raise();
+    m_suggestWizard->activateWindow();
+}
+
+frmSuggestWizard *DesignPalettes::suggestionWizard() const {
+    return m_suggestWizard;
 }
 
 void DesignPalettes::closeAll() {

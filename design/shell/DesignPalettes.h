@@ -7,6 +7,8 @@
 #include "design/palettes/PaletteWindows.h"
 #include "design/palettes/cDevicePalette.h"
 
+#include <QPointer>
+
 namespace controls {
 struct ControlDrag;
 }
@@ -14,6 +16,7 @@ struct ControlDrag;
 namespace kvdesign {
 
 class frmPalette;
+class frmSuggestWizard;
 class modKVDesign;
 
 class DesignPalettes {
@@ -31,10 +34,14 @@ public:
     cScreenObject *paletteDevice(const controls::ControlDrag &drag) const;
     // Closes every palette window (after the shut-down's question).
     void closeAll();
+    // The Device Suggestion Wizard, one at a time, modeless over the main window.
+    void showSuggestionWizard();
+    frmSuggestWizard *suggestionWizard() const;
 
 private:
     frmPalette *makeForm(int number);
     modKVDesign &m_program;
+    QPointer<frmSuggestWizard> m_suggestWizard;
 };
 
 } // namespace kvdesign

@@ -7,13 +7,19 @@
 #include "design/model/cSurrogateDevice.h"
 #include "design/palettes/HelperLayout.h"
 #include "design/palettes/cHelperWindow.h"
+#include "design/palettes/frmPalMenu.h"
 #include "design/palettes/frmPalette.h"
 #include "design/sheet/cSheetWindow.h"
 #include "design/sheet/frmChild.h"
+#include "design/views/frmSuggestWizard.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
 
 using namespace kvshelltest;
 
@@ -109,6 +115,60 @@ TEST_F(PalettesTest, LoadPaletteFromTheMenuAndTheShutDownQuestion) {
     EXPECT_TRUE(fresh.isVisible());
     answers.then(kv::UserAnswer::click(1)); // No
     EXPECT_TRUE(form().close());
+}
+
+TEST_F(PalettesTest, TheSuggestionWizardOpensFromThePaletteMenuAndItsResultsDropOnASheetAndAPalette) {
+    installSamples();
+    form().MDIForm_Load();
+    cDesignSheet *design = program->OpenDesignSheet();
+    ASSERT_NE(design, nullptr);
+    QAction *suggest = program->toolWindows.palMenu.item(QStringLiteral("mnuViewSuggest"));
+    ASSERT_NE(suggest, nullptr);
+    suggest->trigger();
+    frmSuggestWizard *wizard = program->palettes.suggestionWizard();
+    ASSERT_NE(wizard, nullptr);
+    EXPECT_TRUE(wizard->isVisible());
+    EXPECT_EQ(wizard->parentWidget(), &form());
+    suggest->trigger();
+    EXPECT_EQ(program->palettes.suggestionWizard(), wizard); // one at a time
+
+    const auto next = [wizard] { wizard->findChild<QPushButton *>(QStringLiteral("cmdNext"))->click(); };
+    const auto choose = [wizard](const char *list, const char *entry) {
+        auto *widget = wizard->findChild<QListWidget *>(QLatin1String(list));
+        widget->setCurrentItem(widget->findItems(QLatin1String(entry), Qt::MatchExactly).value(0));
+    };
+    wizard->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(QStringLiteral("4"));
+    wizard->findChild<QLineEdit *>(QStringLiteral("Text2"))->setText(QStringLiteral("8"));
+    next();
+    wizard->findChild<QRadioButton *>(QStringLiteral("SSOption1(1)"))->setChecked(true);
+    next();
+    choose("List1", "ROUTER");
+    next();
+    next();
+    choose("lstPhysical", "10BASET");
+    next();
+    next();
+    ASSERT_EQ(wizard->currentResultText(),
+              QStringLiteral("Edge Router 200 -- (Corvel Networks) with CRV 8x10BASET"));
+
+    cSheetWindow &top = *design->TopSheet();
+    const int before = int(top.ScreenObjects.Count());
+    std::unique_ptr<QMimeData> data(wizard->startResultDrag());
+    const std::optional<controls::ControlDrag> drag = controls::controlDragOf(data.get());
+    ASSERT_TRUE(drag);
+    SheetDrops::of(*top.DesignForm())->picWorkarea_DragDrop(*drag, 3000, 3000);
+    ASSERT_EQ(int(top.ScreenObjects.Count()), before + 1);
+    EXPECT_EQ(
+        top.ScreenObjects.Item(top.ScreenObjects.Count())->objActual()->Member(QStringLiteral("partNumber")),
+        QStringLiteral("CRV-R200"));
+
+    frmPalette &palette = *palettes().first();
+    const int held = int(palette.objPalette()->ScreenObjects.Count());
+    answers.then(kv::UserAnswer::click(0)); // Yes
+    palette.drops().dropOnEmpty(*drag);
+    EXPECT_TRUE(answers.last().prompt.contains(QStringLiteral("Edge Router 200 -- (Corvel Networks)")));
+    EXPECT_EQ(int(palette.objPalette()->ScreenObjects.Count()), held + 1);
+    controls::endControlDrag();
 }
 
 } // namespace
