@@ -135,7 +135,8 @@ TEST_F(Adaptors, APlainDeviceAndItsAdaptorBecomeOneCombinedDevice) {
         EXPECT_EQ(f.Label1->text(), kv::GetResString(3231));
         EXPECT_EQ(f.List1[0]->count(), 1) << "the one serial port";
         EXPECT_EQ(f.List1[0]->currentRow(), 0) << "a single entry is chosen";
-        // V.35 to the adaptor, or the generic connection every port takes.
+        // V.35 to the adaptor, or the generic connection every port takes; T1 and RS-232
+        // would need adaptors of their own.
         EXPECT_EQ(rows(*f.List1[1]),
                   (QStringList{modMedia::GetMediaName(11, 0), modMedia::GetMediaName(26, 0)}));
         EXPECT_EQ(f.List1[1]->currentRow(), -1);
@@ -360,7 +361,87 @@ TEST_F(AdaptorsInTheConnectionDialog, AtTheEndTheAdaptorIsAssertedAgainstTheStar
     EXPECT_TRUE(design->KFWMedias->Connect(line, port, 15, 0));
 }
 
-TEST_F(AdaptorsInTheConnectionDialog, NoCompatibleDeviceInstallsNothingAndTheDialogStaysOpen) {
+// The standard rules, except that every join from one port gets the message under test.
+class ScriptedSourceRules : public kvf::ConnectionRules {
+public:
+    kvf::RuleVerdict judge(const kvf::FrameworkPort &from, const kvf::FrameworkPort *to, int type,
+                           int subtype) override {
+        if (to && source && from.PortID() == source->PortID())
+            return {false, message};
+        return standard.judge(from, to, type, subtype);
+    }
+    QByteArray compatibilityDescriptor(const kvf::FrameworkPort &port) override {
+        return standard.compatibilityDescriptor(port);
+    }
+
+    kvrule::RuleEngine standard;
+    kvf::PortPtr source;
+    QString message;
+};
+
+TEST_F(AdaptorsInTheConnectionDialog, TheRulesMessageDecidesWhatTheEndOfAConnectionLists) {
+    cScreenObject *csu = item("SLX", "SLX-CSU", QStringLiteral("Carrier"), 8000, 3000);
+    cScreenObject *router = item("NXS", "NXS-R4", QStringLiteral("Branch"));
+    auto rules = std::make_shared<ScriptedSourceRules>();
+    rules->source = deviceOf(csu)->AnyPort(0);
+    kvf::setConnectionRules(rules);
+    states.st_state = ST_LineDrawMode;
+    const QString noDevices = kv::GetResString(2163), mustConfigure = kv::GetResString(2173);
+    struct Case {
+        const char *message;
+        QString frame4;
+        QStringList options;
+        QString label; // empty: not checked
+    } cases[] = {
+        {"", kv::GetResString(2156), {}, {}}, // the framework's own "no port" message
+        {"Rules say no", kv::GetResString(2156), {}, mustConfigure},
+        {"E9 - 1 - 2", kv::GetResString(2156), {}, mustConfigure},
+        {"W", kv::GetResString(3545, {QStringLiteral("W")}), {}, {}},
+        {"W502 - 502 - 0 - Needs an adaptor",
+         kv::GetResString(3545, {QStringLiteral("W502 - 502 - 0 - Needs an adaptor")}),
+         {},
+         {}},
+        {"W502 - 502 - abc - Needs an adaptor",
+         kv::GetResString(3545, {QStringLiteral("W502 - 502 - abc - Needs an adaptor")}),
+         {},
+         {}},
+        {"W502 - 502 - 9 - Needs an adaptor", kv::GetResString(2158), {noDevices}, {}},
+        {"W502 - 502 - 5 - Needs an adaptor",
+         kv::GetResString(2158),
+         {QStringLiteral("Add modem SLX Solex CSU/DSU T1")},
+         {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        rules->message = QLatin1String(c.message);
+        QString frame4, label;
+        QStringList listed;
+        connScript = [&](frmConnOptions &f) {
+            frame4 = f.findChild<QGroupBox *>(QStringLiteral("Frame4"))->title();
+            label = f.findChild<QLabel *>(QStringLiteral("Label1"))->text();
+            listed = rows(options(f));
+            if (!listed.isEmpty() && listed[0] != noDevices)
+                accept(f, 0);
+            else
+                f.findChild<QPushButton *>(QStringLiteral("Command1_1"))->click();
+        };
+        const kvf::PortPtr port = choice.DisplayEnd(*router->objActual(), rules->source, 15, 0);
+        choice.UnloadConnOptions();
+        EXPECT_EQ(frame4, c.frame4);
+        EXPECT_EQ(listed, c.options);
+        if (!c.label.isEmpty()) {
+            EXPECT_EQ(label, c.label);
+        }
+        EXPECT_EQ(bool(port), !c.options.isEmpty() && c.options[0] != noDevices);
+    }
+    // The adaptor's reserved port could not be asserted against the refusing start: that
+    // is only logged, and the adaptor is installed.
+    EXPECT_TRUE(logged(QStringLiteral("failure on intermediate connection assert 2. now what?")));
+    EXPECT_EQ(aggregateOf(router)->deviceIdentifier(), QStringLiteral("Branch(+)"));
+    EXPECT_TRUE(logged(QStringLiteral("no devices for remedy code 9")));
+}
+
+TEST_F(AdaptorsInTheConnectionDialog, AnUnreadableDeviceDatabaseListsNoDeviceAndAcceptInstallsNothing) {
     kv::settings().strDeviceDatabasePath = run.path(QStringLiteral("none.kdt"));
     cScreenObject *router = item("NXS", "NXS-R4", QStringLiteral("Branch"));
     const int devices = design->KFWDevices->GetCount();

@@ -171,7 +171,7 @@ TEST_F(ConnOptionsTest, AlternativeMediaChangeTheMediaOfTheConnection) {
     EXPECT_EQ(choice.SelectedMedia(), 2002);
 }
 
-TEST_F(ConnOptionsTest, AnAdaptorMediaListsNoDevicesYetAndAcceptMakesNone) {
+TEST_F(ConnOptionsTest, AnAdaptorMediaWithoutAdaptorDevicesListsNoneAndAcceptMakesNone) {
     script = [](frmConnOptions &f) {
         QListWidget &media = list(f, "lstMedia");
         for (int i = 0; i < media.count(); ++i)

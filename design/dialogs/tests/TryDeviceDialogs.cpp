@@ -1,8 +1,9 @@
 // TryDeviceDialogs.cpp - opens one of the dialogs over the selection on a small design, to
 // look at it in a real X window (tools' try-window), not a test:
-//   kv_try_device_dialogs clone|collapse|convert|size|combine|contents|validate|adaptor
+//   kv_try_device_dialogs clone|collapse|convert|size|combine|contents|validate|adaptor|connect
 // The program ends when the dialog closes.
 #include "design/dialogs/AdaptorChooser.h"
+#include "design/dialogs/ConnectionChoice.h"
 #include "design/dialogs/DeviceDialogs.h"
 #include "design/dialogs/ErrorDisplay.h"
 #include "design/model/KVXMDPub.h"
@@ -107,6 +108,19 @@ int main(int argc, char **argv) {
         const qint64 csu =
             kvf::DeviceCatalogue::current()->findDevice(QStringLiteral("SLX"), QStringLiteral("SLX-CSU"));
         return adaptors.objGetRemedyPort(csu, router, nullptr, 15000, &main) ? 0 : 1;
+    }
+    if (which == QLatin1String("connect")) { // a T1 line to a router: the adaptors it needs
+        kvrule::installConnectionRules();
+        kv::settings().booAcceptDefaults = false;
+        cScreenObject *router =
+            top->AddNewDevice(QStringLiteral("HLX"), QStringLiteral("HLX-2501"), 6000, 2500);
+        if (!router)
+            return 1;
+        AdaptorChooser adaptors;
+        ConnectionChoice choice(model, adaptors);
+        if (!choice.DisplayStart(*router->objActual(), 15, 0, false))
+            return 1;
+        return app.exec(); // the router, now with its adaptor, until the window closes
     }
     if (which == QLatin1String("clone"))
         return dialogs.HowMany(*a->Control()) >= 0 ? 0 : 1;
