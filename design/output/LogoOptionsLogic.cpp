@@ -1,0 +1,82 @@
+// LogoOptionsLogic.cpp - the logo dialog's choices and its sample page.
+#include "design/output/LogoOptionsLogic.h"
+
+#include "design/output/HeaderCodes.h"
+#include "design/output/LogoPicture.h"
+#include "design/output/PrintContext.h"
+#include "design/output/modPrint.h"
+#include "foundation/Settings.h"
+#include "foundation/modResource.h"
+#include "platform/controls/Picture.h"
+#include "platform/print/PrintSurface.h"
+#include "platform/vb/VbError.h"
+
+namespace kvdesign {
+
+namespace {
+constexpr int kSampleText = 3613;
+constexpr double kSampleMargin = 720;
+} // namespace
+
+PageSetupTexts::~PageSetupTexts() = default;
+
+LogoOptionsLogic::LogoOptionsLogic(PrintContext &context, const PageSetupTexts *pageSetup)
+    : m_context(context), m_pageSetup(pageSetup) {}
+
+void LogoOptionsLogic::load() {
+    const kv::PrintLayout &layout = kv::settings().PrintLayoutDefaults;
+    sizeText = layout.LogoSize;
+    picture = LoadLogoPicture(layout.LogoFilename);
+}
+
+void LogoOptionsLogic::RefreshLayout(print::PrintSurface &sample) const {
+    sample.setPreviewMode(true);
+    sample.Action(print::ActionStartDoc);
+    sample.setHeader({});
+    sample.setFooter({});
+    sample.setMarginTop(kSampleMargin);
+    sample.setMarginBottom(kSampleMargin);
+    const QString word = kv::GetResString(kSampleText);
+    QString parts[6];
+    for (int position = 0; position < 6; ++position) {
+        const QString text = m_pageSetup ? m_pageSetup->headerFooterText(position) : QString();
+        if (modPrint::HasLogoCode(text))
+            modPrint::DrawLogo(position, modPrint::LogoPercent(sizeText), picture, sample);
+        else
+            parts[position] = word;
+    }
+    const QChar bar(u'|');
+    sample.setHeader(parts[0] + bar + parts[1] + bar + parts[2]);
+    sample.setFooter(parts[3] + bar + parts[4] + bar + parts[5]);
+    sample.Action(print::ActionEndDoc);
+}
+
+void LogoOptionsLogic::sizeLeft() {
+    if (!(vb::Val(sizeText) > 0))
+        sizeText = QStringLiteral("100%");
+}
+
+bool LogoOptionsLogic::chooseFile(const QString &fileName) {
+    QImage loaded;
+    try {
+        loaded = controls::LoadPicture(fileName);
+    } catch (const vb::VbError &) {
+        return false; // no picture this program reads: the shown one stays
+    }
+    if (loaded.isNull() || loaded.width() == 0 || loaded.height() == 0)
+        return false;
+    picture = loaded;
+    chosenFile = fileName;
+    return true;
+}
+
+void LogoOptionsLogic::accept() {
+    kv::PrintLayout &layout = kv::settings().PrintLayoutDefaults;
+    if (!chosenFile.isEmpty()) {
+        layout.LogoFilename = chosenFile;
+        m_context.imgLogo = picture;
+    }
+    layout.LogoSize = sizeText;
+}
+
+} // namespace kvdesign
