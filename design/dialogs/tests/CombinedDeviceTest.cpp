@@ -211,6 +211,38 @@ TEST_F(CombinedDevice, CombinedListedDisconnectedInsideAndUncombined) {
     EXPECT_EQ(top->SelectedItems.Count(), 0);
 }
 
+TEST_F(CombinedDevice, ACombinedDeviceWithoutMembers) {
+    cSurrogateAggie *empty = top->CreateAggregate(true);
+    cScreenObject *item = empty->objScreenObject;
+    const kvf::AggregatePtr aggregate = empty->KFWDevice();
+    ASSERT_TRUE(aggregate);
+    EXPECT_EQ(empty->PrimaryDevice(), nullptr);
+    const int items = top->ScreenObjects.Count(), aggregates = design->KFWAggies->GetCount();
+
+    // Nothing to choose a primary device from.
+    try {
+        dialogs->AggOpts({item});
+        ADD_FAILURE() << "no error";
+    } catch (const vb::VbError &e) {
+        EXPECT_EQ(e.number(), kNoDevicesInSelection);
+    }
+    EXPECT_EQ(shown, 0);
+
+    // Its contents are the separator alone; taking it apart leaves nothing behind.
+    script = [&](QDialog &dialog) {
+        auto &f = static_cast<frmAggList &>(dialog);
+        EXPECT_EQ(rows(*f.lstContents), QStringList{QStringLiteral(" ")});
+        f.lstContents->setCurrentRow(0);
+        EXPECT_FALSE(f.Command1[4]->isEnabled());
+        EXPECT_FALSE(f.Command1[5]->isEnabled());
+        f.Command1[1]->click();
+    };
+    dialogs->AggDevice(true, aggregate);
+    EXPECT_EQ(top->ScreenObjects.Count(), items - 1);
+    EXPECT_EQ(design->KFWAggies->GetCount(), aggregates - 1);
+    EXPECT_EQ(top->mediaSegments().size(), 2) << "the media of the other devices stay";
+}
+
 TEST_F(CombinedDevice, UncombiningRedrawsTheMediaThatRanInside) {
     const kvf::AggregatePtr aggregate = aggregateOf(combineThree());
     ASSERT_TRUE(aggregate);
