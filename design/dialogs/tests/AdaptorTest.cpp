@@ -204,6 +204,42 @@ TEST_F(Adaptors, APlainDeviceAndItsAdaptorBecomeOneCombinedDevice) {
     EXPECT_EQ(design->KFWDevices->GetCount(), devices + 2);
 }
 
+TEST_F(Adaptors, TheCombinedDeviceIsThereWhenTheDesignIsOpenedAgain) {
+    cScreenObject *router = item("NXS", "NXS-R4", QStringLiteral("Branch"), 4000, 2500);
+    item("HLX", "HLX-2501", QStringLiteral("Other"), 8000, 2500);
+    // First a cancelled adaptor, then an installed one.
+    script = [](frmRemedy &f) { f.Command1[1]->click(); };
+    ASSERT_FALSE(install(row("SLX", "SLX-CSU"), router, kT1));
+    script = [](frmRemedy &f) {
+        f.List1[1]->setCurrentRow(0);
+        emit f.List1[1]->itemClicked(f.List1[1]->item(0));
+        f.Command1[0]->click();
+    };
+    ASSERT_TRUE(install(row("SLX", "SLX-CSU"), router, kT1));
+    const float left = router->Left(), topEdge = router->Top();
+
+    const QString path = run.path(QStringLiteral("adaptor.kds"));
+    ASSERT_TRUE(design->SaveWithName(path));
+    ASSERT_TRUE(design->Unload());
+    design = std::make_shared<cDesignSheet>(sheets);
+    design->setID(QString::number(++sheets.designNumber));
+    ASSERT_TRUE(design->init_DesignSheet(path));
+    ASSERT_TRUE(design->Populate(0));
+    sheets.DesignSheets.Add(design, design->ID());
+
+    EXPECT_EQ(design->KFWDevices->GetCount(), 3) << "the router, its adaptor and the other router";
+    cScreenObject *combined = nullptr;
+    for (const std::shared_ptr<cScreenObject> &each : design->TopSheet()->ScreenObjects)
+        if (each->intType() == sotAggie)
+            combined = each.get();
+    ASSERT_TRUE(combined);
+    EXPECT_EQ(aggregateOf(combined)->deviceIdentifier(), QStringLiteral("Branch(+)"));
+    EXPECT_EQ(aggregateOf(combined)->Objects(1).ObjectCount(), 2);
+    EXPECT_NEAR(combined->Left(), left, 1.0);
+    EXPECT_NEAR(combined->Top(), topEdge, 1.0);
+    EXPECT_EQ(design->TopSheet()->mediaSegments().size(), 0) << "the link inside is drawn nowhere";
+}
+
 TEST_F(Adaptors, OnePortAndOneCableNeedNoDialog) {
     // Rules in which no port takes the generic connection: the adaptor's serial port then
     // has one cable, and the router one port for it.
