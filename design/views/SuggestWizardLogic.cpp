@@ -256,14 +256,15 @@ bool SuggestWizardLogic::mayClose() {
 }
 
 void SuggestWizardLogic::SetupScreenSeven() {
+    // Searching from here on, so that a close in the events let run now waits for it.
     nextEnabled = false;
+    backEnabled = false;
+    booStopSearch = false;
+    m_searching = true;
     m_ui.showState();
     m_ui.letEventsRun();
     setWorking();
-    booStopSearch = false;
     cancelCaption = strStopCaption;
-    backEnabled = false;
-    m_searching = true;
     m_ui.showState();
     try {
         MakeMyGuess();

@@ -314,8 +314,11 @@ TEST_F(SuggestWizardTest, StopKeepsTheEntriesFoundSoFar) {
     open();
     int rows = 0;
     duringSearch = [&] {
-        if (form->logic().searching() && ++rows == 2)
+        if (form->logic().searching() && ++rows == 2) {
+            EXPECT_EQ(control<QPushButton>("cmdCancel")->text(), QStringLiteral("Stop"));
             control<QPushButton>("cmdCancel")->click();
+            EXPECT_EQ(status(), QStringLiteral("Search halted by user command"));
+        }
     };
     searchFor("4", "8", true, QStringLiteral("ROUTER"));
     EXPECT_EQ(rows, 2);
@@ -325,19 +328,24 @@ TEST_F(SuggestWizardTest, StopKeepsTheEntriesFoundSoFar) {
 }
 
 TEST_F(SuggestWizardTest, TheCloseBoxDuringASearchStopsItAndThenCloses) {
-    open();
-    bool stopShown = false;
-    duringSearch = [&] {
-        if (form->logic().searching() && !form->logic().booStopSearch) {
-            stopShown = control<QPushButton>("cmdCancel")->text() == QStringLiteral("Stop");
+    // At the events let run before the first row, and at those after the second row.
+    for (int closeAt : {1, 3}) {
+        SCOPED_TRACE(closeAt);
+        open();
+        int runs = 0;
+        duringSearch = [&] {
+            if (!form->logic().searching() || ++runs != closeAt)
+                return;
             form->close();
             EXPECT_TRUE(form->isVisible());
-        }
-    };
-    searchFor("4", "8", true, QStringLiteral("ROUTER"));
-    EXPECT_TRUE(stopShown);
-    EXPECT_FALSE(form->isVisible());
-    EXPECT_FALSE(form->logic().searching());
+        };
+        searchFor("4", "8", true, QStringLiteral("ROUTER"));
+        EXPECT_EQ(runs, closeAt);
+        EXPECT_EQ(form->logic().results.size(), closeAt == 1 ? 0 : 1);
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_FALSE(form->logic().searching());
+        delete form.data();
+    }
 }
 
 TEST_F(SuggestWizardTest, AFailedSearchGivesTheButtonsBackOnTheVendorStep) {
