@@ -17,8 +17,6 @@ SuggestWizardUi::~SuggestWizardUi() = default;
 
 namespace {
 
-const QString kAllVendors = QStringLiteral("ALL VENDORS"); // the entry, whatever its caption
-
 // The message and the status line of each step on arrival.
 constexpr int kStatusText[SuggestWizardLogic::kSteps] = {3499, 3501, 3503, 3505, 3507, 3514, 3509};
 constexpr int kMessageText[SuggestWizardLogic::kSteps] = {3496, 3500, 3502, 3504, 3506, 3513, 3508};
@@ -370,6 +368,9 @@ void SuggestWizardLogic::searchCandidates() {
         } catch (const vb::VbError &error) {
             kv::LogMessage(QStringLiteral("device \"%1\" left out of the suggestions: %2")
                                .arg(name, error.description()));
+        } catch (const std::exception &error) {
+            kv::LogMessage(QStringLiteral("device \"%1\" left out of the suggestions: %2")
+                               .arg(name, QString::fromUtf8(error.what())));
         }
         ++examined;
         progressValue = int(qint64(examined) * 100 / count);
