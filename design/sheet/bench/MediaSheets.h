@@ -25,13 +25,15 @@ struct MediaSheets : BenchSheets {
                                    float(600 + (i % across) * 700), float(600 + (i / across) * 700));
     }
 
-    cMediaSegment *join(cDesignSheet &design, cScreenObject &a, cScreenObject &b, const QString &nodes) {
-        return fakes::drawMedia(model, *design.TopSheet(), a, b, fakes::joinDevices(design, a, b, false),
-                                nodes);
+    cMediaSegment *join(cDesignSheet &design, cScreenObject &a, cScreenObject &b, const QString &nodes,
+                        int type = 2) {
+        return fakes::drawMedia(model, *design.TopSheet(), a, b,
+                                fakes::joinDevices(design, a, b, false, type), nodes);
     }
 
     // A design of `media` segments with two bends each between neighbouring devices.
-    std::shared_ptr<cDesignSheet> meshedDesign(int media) {
+    // Media m is of type m mod types (all of type 2 when types is 1).
+    std::shared_ptr<cDesignSheet> meshedDesign(int media, int types = 1) {
         std::shared_ptr<cDesignSheet> design = newDesign();
         cSheetWindow &window = *design->TopSheet();
         const int across = 50, devices = media / 10 + across;
@@ -42,7 +44,8 @@ struct MediaSheets : BenchSheets {
             cScreenObject *a = items[m % (devices - 1)];
             cScreenObject *b = items[m % (devices - 1) + 1];
             const float x = float(a->CenterX() + 100 + (m % 7) * 40), y = float(a->CenterY() + 200);
-            join(*design, *a, *b, QStringLiteral("%1,%2,%3,%4").arg(x).arg(y).arg(x + 300).arg(y));
+            join(*design, *a, *b, QStringLiteral("%1,%2,%3,%4").arg(x).arg(y).arg(x + 300).arg(y),
+                 types == 1 ? 2 : m % types);
         }
         vb::Integer fit = 9;
         window.DesignForm()->SetSize(fit);
