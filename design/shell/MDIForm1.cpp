@@ -192,6 +192,8 @@ bool MDIForm1::eventFilter(QObject *watched, QEvent *event) {
 
 void MDIForm1::MDIForm_Load() {
     kvcomm::KVSetMDIFormHWnd(this);
+    if (m_program.splash->isShown())
+        m_program.splash->ShowOwnedBy(this);
     m_program.menus.InitMenuBar();
     reposition_immediate();
     fill_in_immediate_display(nullptr);

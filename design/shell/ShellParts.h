@@ -66,6 +66,8 @@ public:
     // Shows a status text on the splash; throws when the splash cannot take it.
     virtual void setStatusMsg(const QString &) {}
     virtual void Unload() {}
+    // Shown again, modeless, owned by the main window so that it stays above it.
+    virtual void ShowOwnedBy(QWidget * /*owner*/) {}
 };
 
 } // namespace kvdesign

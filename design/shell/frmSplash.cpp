@@ -147,6 +147,17 @@ void StartupSplash::Unload() {
     }
 }
 
+void StartupSplash::ShowOwnedBy(QWidget *owner) {
+    if (!m_form)
+        return;
+    // A new parent hides a window and may forget where it stood: it keeps its place.
+    const QPoint place = m_form->pos();
+    m_form->setParent(owner, m_form->windowFlags());
+    m_form->move(place);
+    m_form->show();
+    m_form->raise();
+}
+
 int StartupSplash::tipNumber(double random) {
     return kFirstTip + int(kTipCount * random);
 }

@@ -46,6 +46,7 @@ public:
     bool isShown() const override { return !m_form.isNull(); }
     void setStatusMsg(const QString &text) override;
     void Unload() override;
+    void ShowOwnedBy(QWidget *owner) override;
 
     void Ident(const QString &text);
     void Phrase(const QString &text);

@@ -1,5 +1,6 @@
 // StartUpTest.cpp - the steps of the start-up: conflicts, temporary space, the search
 // for autosave files and the recovery question.
+#include "design/shell/frmSplash.h"
 #include "design/shell/tests/ShellFixture.h"
 
 #include "foundation/TempNames.h"
@@ -141,4 +142,22 @@ TEST_F(StartUpTest, NoAutosaveFilesAsksNothing) {
     EXPECT_TRUE(recoverable().isEmpty());
     EXPECT_TRUE(AskRecovery({}).isEmpty());
     EXPECT_TRUE(answers.asked().isEmpty());
+}
+
+TEST_F(StartUpTest, TheMainWindowTakesTheSplashAboveIt) {
+    StartupSplash splash;
+    splash.ShowStartupSplash();
+    ASSERT_TRUE(splash.isShown());
+    const QPoint place = splash.form()->pos();
+    program->splash = &splash;
+    program->automationStart = true; // opens no design, whose first sheet would close the splash
+    form().MDIForm_Load();
+    ASSERT_TRUE(splash.isShown());
+    EXPECT_EQ(splash.form()->parentWidget(), &form()) << "owned by the main window";
+    EXPECT_TRUE(splash.form()->isWindow());
+    EXPECT_TRUE(splash.form()->isVisible());
+    EXPECT_EQ(splash.form()->pos(), place);
+    form().UnloadSplash();
+    EXPECT_FALSE(splash.isShown());
+    program->splash = nullptr;
 }
