@@ -20,7 +20,6 @@ ShellServices::~ShellServices() = default;
 ObjectDialogs::~ObjectDialogs() = default;
 DesignMedia::~DesignMedia() = default;
 SheetShape::~SheetShape() = default;
-WireDomain::~WireDomain() = default;
 MediaControlFactory::~MediaControlFactory() = default;
 WiringRoutes::~WiringRoutes() = default;
 MediaWindow::~MediaWindow() = default;

@@ -1,7 +1,6 @@
 // SheetParts.h - what a sheet window holds besides its items, as the window, its drawing
 // form and its design reach it: the media segments drawn on the window and the logical
-// media they belong to, the freeform shapes, and the wiring domains of a floor plan. The
-// media, shape and floor-plan classes fill these.
+// media they belong to, and the freeform shapes. The media and shape classes fill these.
 #pragma once
 
 #include "design/model/ItemParent.h"
@@ -54,14 +53,6 @@ public:
     virtual vb::Single Y1() const = 0;
     virtual vb::Single X2() const = 0;
     virtual vb::Single Y2() const = 0;
-};
-
-// A wiring domain of a mapped floor plan, keyed by its number in the form's
-// WireCollection.
-class WireDomain {
-public:
-    virtual ~WireDomain();
-    virtual void setZoomFactor(vb::Single zoom) = 0;
 };
 
 } // namespace kvdesign

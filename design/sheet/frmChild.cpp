@@ -59,6 +59,8 @@ frmChild::frmChild(SheetContext &context) : m_context(context), m_scene(new QGra
     setObjectName(QStringLiteral("frmChild"));
     resize(640, 480);
     buildControls();
+    floorPlan = std::make_unique<FloorPlan>(*WirePoint, [this] { return double(m_zoom); });
+    wiringRoutes = floorPlan.get();
     if (context.mdiArea) {
         QMdiSubWindow *sub = context.mdiArea->addSubWindow(this);
         // The form has no layout to ask for a size: it opens at its own, within the area.
@@ -537,7 +539,8 @@ void frmChild::Form_Unload() {
             m_context.states().ResetToBaseState();
             m_context.currentDrawingForm = nullptr;
         }
-        WireCollection.Clear();
+        floorPlan->WireCollection.Clear();
+        floorPlan->LocationCollection.Clear();
         Arranger.reset();
     } catch (...) {
         kvTrace.handleError();

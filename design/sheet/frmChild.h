@@ -9,6 +9,7 @@
 // window's zoom, as the items keep their geometry.
 #pragma once
 
+#include "design/model/FloorPlan.h"
 #include "design/model/MediaWindow.h"
 #include "design/model/SheetParts.h"
 #include "platform/controls/ControlArray.h"
@@ -90,9 +91,10 @@ public:
 
     // --- public variables ---
     cSheetWindow *SheetWindow = nullptr;
-    vb::Collection<std::shared_ptr<WireDomain>> WireCollection;
-    // The routes media follow between the wiring domains when shown as wired; nullptr
-    // while the sheet has no floor plan.
+    // The map of a mapped floor plan: its locations and wiring domains with their marks.
+    std::unique_ptr<FloorPlan> floorPlan;
+    // The routes media follow between the wiring domains when shown as wired: the floor
+    // plan's.
     WiringRoutes *wiringRoutes = nullptr;
     bool UseMapLocations = false;
     bool booViewOffpage = false;

@@ -139,7 +139,7 @@ void frmChild::zoomTo(vb::Single z) {
                           shpSelected->Height() * r);
         window->intAddToSelectedItems(nullptr, false, false, true, true);
     }
-    for (const std::shared_ptr<WireDomain> &domain : WireCollection)
+    for (const std::shared_ptr<cWireDomain> &domain : floorPlan->WireCollection)
         domain->setZoomFactor(z);
     if (SheetWindow && SheetWindow->booScaleLoaded())
         rescaleScale(r, z);

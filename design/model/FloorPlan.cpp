@@ -1,0 +1,289 @@
+// FloorPlan.cpp - the locations and wiring domains of a floor plan and the tie-path
+// search between the domains.
+#include "design/model/FloorPlan.h"
+
+#include "design/model/frmExtraResources.h"
+#include "foundation/ErrorMessages.h"
+#include "foundation/Log.h"
+#include "foundation/MessageBox.h"
+#include "foundation/ScreenMetrics.h"
+#include "foundation/modResource.h"
+#include "platform/vb/VbError.h"
+
+#include <utility>
+
+namespace kvdesign {
+
+namespace {
+
+// The marks of the frame types, by their index among the DFBitmap pictures; another type
+// gets no picture.
+int frameMarkIndex(const QString &frameType) {
+    static const char *const kTypes[] = {"XDF", "MDF", "IDF", "JACK"};
+    for (int i = 0; i < 4; ++i)
+        if (frameType.compare(QLatin1String(kTypes[i]), Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QString centreText(const cWireDomain &domain) {
+    return vb::NumberText(domain.CenterX()) + u',' + vb::NumberText(domain.CenterY());
+}
+
+QString errorLine(const char *start, const vb::VbError &e) {
+    return QLatin1String(start) + QString::number(e.number()) + QStringLiteral(": ") + e.description();
+}
+
+} // namespace
+
+FloorPlan::FloorPlan(controls::ControlArray<controls::Image> &WirePoint, std::function<double()> zoom)
+    : m_marks(WirePoint), m_zoom(std::move(zoom)) {}
+
+// --- locations and domains ---
+
+vb::Integer FloorPlan::Create_Location(const QString &name, vb::Integer, vb::Single left, vb::Single top,
+                                       vb::Single right, vb::Single bottom) {
+    try {
+        const vb::Integer number = vb::CInt(double(m_locationCounter) + 1);
+        auto location = std::make_shared<cLocation>();
+        location->setRegionLeft(left);
+        location->setRegionTop(top);
+        location->setRegionWidth(right - left);
+        location->setRegionHeight(bottom - top);
+        location->setDomainName(name);
+        location->LocationIndex = QString::number(number);
+        LocationCollection.Add(location, location->LocationIndex);
+        m_locationCounter = number;
+        return number;
+    } catch (const vb::VbError &e) {
+        kv::LogMessage(errorLine("error in create_location -- ", e));
+        return -1;
+    }
+}
+
+vb::Integer FloorPlan::Create_WirePoint(vb::Single x, vb::Single y, const QString &frameType,
+                                        const QString &description, const QString &name, vb::Integer,
+                                        vb::Single left, vb::Single top, vb::Single right,
+                                        vb::Single bottom) {
+    controls::Image *mark = nullptr;
+    try {
+        const vb::Integer number = vb::CInt(double(m_wirePointCounter) + 1);
+        mark = m_marks.Load(number);
+        auto domain = std::make_shared<cWireDomain>(*this);
+        domain->setWireImage(mark);
+        domain->setRegionLeft(left);
+        domain->setRegionTop(top);
+        domain->setRegionWidth(double(right) - double(left));
+        domain->setRegionHeight(double(bottom) - double(top));
+        domain->setDomainName(name);
+        domain->DomainIndex = QString::number(number);
+        const int markIndex = frameMarkIndex(frameType);
+        mark->setStretch(true);
+        mark->setPicture(markIndex >= 0 ? frmExtraResources::picture(QStringLiteral("DFBitmap"), markIndex)
+                                        : QImage());
+        mark->Move(x, y, 135, 135);
+        mark->setVisible(true);
+        domain->setDFType(frameType);
+        domain->setDescription(description);
+        WireCollection.Add(domain, domain->DomainIndex);
+        m_wirePointCounter = number;
+        return number;
+    } catch (const vb::VbError &e) {
+        if (mark)
+            controls::UnloadControl(mark);
+        kv::LogMessage(errorLine("error in create_wirepoint -- ", e));
+        return -1;
+    }
+}
+
+bool FloorPlan::Delete_Locations() {
+    kv::LogTrace(QStringLiteral("deleting location information. internal count: %1, external count: %2")
+                     .arg(m_locationCounter)
+                     .arg(LocationCollection.Count()));
+    LocationCollection.Clear();
+    m_locationCounter = 0;
+    return true;
+}
+
+bool FloorPlan::Delete_WirePoints() {
+    kv::LogTrace(QStringLiteral("deleting WirePoints -- internal count %1, external count %2")
+                     .arg(m_wirePointCounter)
+                     .arg(WireCollection.Count()));
+    try {
+        for (int index : m_marks.indexes())
+            if (index > 0)
+                m_marks.Unload(index);
+    } catch (const vb::VbError &e) {
+        kv::LogMessage(
+            QStringLiteral("Error deleting WirePoints -- Error %1 %2").arg(e.number()).arg(e.description()));
+        kv::ShowUserError(153);
+        return false;
+    }
+    WireCollection.Clear();
+    m_wirePointCounter = 0;
+    return true;
+}
+
+// --- tie paths ---
+
+cWireDomain *FloorPlan::domainAt(int position) const {
+    return position >= 1 && position <= WireCollection.Count() ? WireCollection.Item(position).get()
+                                                               : nullptr;
+}
+
+int FloorPlan::knownPaths() const {
+    const int n = domainCount();
+    int count = 0;
+    for (const std::shared_ptr<cWireDomain> &domain : WireCollection)
+        for (int j = 1; j <= n; ++j)
+            if (domain->hasTiePath(j))
+                ++count;
+    return count;
+}
+
+void FloorPlan::create_tie_paths() {
+    const int n = domainCount();
+    int previous = 0;
+    for (int pass = 1;; ++pass) {
+        bool complete = true;
+        for (int k = 1; k <= n; ++k) {
+            const cWireDomain &from = *WireCollection.Item(k);
+            for (int j = 1; j <= n; ++j)
+                if (!from.hasTiePath(j) && !find_tie_path(vb::Integer(k), vb::Integer(j)))
+                    complete = false;
+        }
+        if (complete) {
+            kv::LogTrace(
+                QStringLiteral("at the end of loop %1 we have found all %2 paths.").arg(pass).arg(n * n));
+            break;
+        }
+        const int count = knownPaths();
+        if (count == previous) {
+            kv::ShowUserError(155);
+            kv::LogMessage(
+                QStringLiteral("The REAL REASON behind msgbox KV155: In create_tie_paths, at the end of "
+                               "loop # %1 we have found %2 paths out of %3 total paths and the total "
+                               "has not grown.")
+                    .arg(pass)
+                    .arg(count)
+                    .arg(n * n));
+            break;
+        }
+        previous = count;
+    }
+    for (int k = 1; k <= n; ++k)
+        find_tie_path(vb::Integer(k), 0);
+}
+
+bool FloorPlan::find_tie_path(vb::Integer k, vb::Integer j) {
+    cWireDomain *domain = domainAt(k);
+    if (!domain || j < 0 || j > domainCount())
+        return false;
+    if (j == k) {
+        domain->setTiePath(j, centreText(*domain));
+        return true;
+    }
+    if (j >= 1) {
+        for (int i = 1; i <= domain->PartnerCount(); ++i) {
+            const cWireDomain *partner = domainAt(domain->Partner(i));
+            if (!partner)
+                continue;
+            if (partner->hasTiePath(j)) {
+                const QString centre = centreText(*domain);
+                const QString rest = partner->TiePath(j);
+                QString path;
+                path.reserve(centre.size() + 1 + rest.size());
+                path.append(centre).append(u',').append(rest);
+                domain->setTiePath(j, path);
+                return true;
+            }
+        }
+        return false;
+    }
+    // Off the sheet: the path to the domain it leaves through, that domain left out.
+    const vb::Integer p = domain->OffpagePartner();
+    const cWireDomain *exit = domainAt(p);
+    if (!exit) {
+        kv::LogMessage(
+            QStringLiteral("so far, there is no known path from wire domain %1 to off the page.").arg(k));
+        domain->setTiePath(0, QString());
+        return false;
+    }
+    // The path to p ends with p's own centre; matched as a whole point, so that a
+    // centre that is also the tail of another number is not taken for it.
+    const QString toExit = domain->TiePath(p);
+    const QString tail = u',' + exit->TiePath(p);
+    domain->setTiePath(0, toExit.endsWith(tail) && tail.size() > 1 ? toExit.left(toExit.size() - tail.size())
+                                                                   : QString());
+    return false;
+}
+
+// --- what lies under a point ---
+
+vb::Integer FloorPlan::ReportLocationNumber(vb::Single x, vb::Single y) const {
+    const double zoom = m_zoom() == 0 ? 1 : m_zoom();
+    const vb::Single px = vb::Single(double(x) / kv::TwipsPerPixelX() / zoom);
+    const vb::Single py = vb::Single(double(y) / kv::TwipsPerPixelY() / zoom);
+    for (qsizetype i = 1; i <= LocationCollection.Count(); ++i)
+        if (LocationCollection.Item(i)->IsInside(px, py))
+            return vb::Integer(i);
+    return 0;
+}
+
+QString FloorPlan::ReportLocation(vb::Single x, vb::Single y) const {
+    const vb::Integer n = ReportLocationNumber(x, y);
+    return n > 0 ? LocationCollection.Item(n)->DomainName() : kv::GetResString(2625);
+}
+
+vb::Integer FloorPlan::ReportWireDomainNumber(vb::Single x, vb::Single y) const {
+    // The domains' regions follow the zoom themselves.
+    const double px = double(x) / kv::TwipsPerPixelX();
+    const double py = double(y) / kv::TwipsPerPixelY();
+    for (const std::shared_ptr<cWireDomain> &domain : WireCollection)
+        if (domain->IsInside(px, py))
+            return domain->Index();
+    return 0;
+}
+
+QString FloorPlan::ReportWireDomain(vb::Single x, vb::Single y) const {
+    const cWireDomain *domain = domainAt(ReportWireDomainNumber(x, y));
+    return domain ? domain->DomainName() : kv::GetResString(2625);
+}
+
+// --- routes and the domains' questions ---
+
+QString FloorPlan::TiePath(vb::Integer domain, vb::Integer index) const {
+    const cWireDomain *d = domainAt(domain);
+    return d ? d->TiePath(index) : QString();
+}
+
+vb::Integer FloorPlan::OffpagePartner(vb::Integer domain) {
+    cWireDomain *d = domainAt(domain);
+    return d ? d->OffpagePartner() : vb::Integer(0);
+}
+
+controls::Control *FloorPlan::WireImage(vb::Integer domain) const {
+    const cWireDomain *d = domainAt(domain);
+    return d ? d->WireImage() : nullptr;
+}
+
+bool FloorPlan::domainIsOffpage(int position) const {
+    const cWireDomain *d = domainAt(position);
+    return d && d->IsOffpage();
+}
+
+vb::Integer FloorPlan::firstOffpageDomain() const {
+    for (const std::shared_ptr<cWireDomain> &domain : WireCollection)
+        if (domain->IsOffpage())
+            return domain->Index();
+    return 0;
+}
+
+void FloorPlan::reportNoOffpagePartner() {
+    const QString text = kv::GetResString(2195);
+    kv::LogMessage(text);
+    if (!std::exchange(m_noOffpageShown, true))
+        kv::MsgBox(text);
+}
+
+} // namespace kvdesign

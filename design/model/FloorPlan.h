@@ -1,0 +1,82 @@
+// FloorPlan.h - the map of a drawing form's mapped floor plan: its locations and wiring
+// domains (LocationCollection, WireCollection, each keyed by its number as text and
+// numbered 1, 2, ... in creation order), the domains' marks on the drawing area, the
+// search for the tie paths between every two domains, and the answers to which location
+// or domain holds a point. Media segments shown as wired follow its routes.
+#pragma once
+
+#include "design/model/MediaWindow.h"
+#include "design/model/cLocation.h"
+#include "design/model/cWireDomain.h"
+#include "platform/controls/ControlArray.h"
+#include "platform/controls/Image.h"
+#include "platform/vb/Collection.h"
+
+#include <functional>
+#include <memory>
+
+namespace kvdesign {
+
+class FloorPlan : public WiringRoutes, public WireDomainDirectory {
+public:
+    // WirePoint: the form's array of domain marks (element 0 the hidden template);
+    // zoom: the form's zoom.
+    FloorPlan(controls::ControlArray<controls::Image> &WirePoint, std::function<double()> zoom);
+
+    vb::Collection<std::shared_ptr<cLocation>> LocationCollection;
+    vb::Collection<std::shared_ptr<cWireDomain>> WireCollection;
+
+    // A new location over the pixels left to right and top to bottom of the bitmap; its
+    // number, or -1 (logged) when it could not be made. The number argument is not used.
+    vb::Integer Create_Location(const QString &name, vb::Integer number, vb::Single left, vb::Single top,
+                                vb::Single right, vb::Single bottom);
+    // A new wiring domain with its mark at (x, y) twips; the wire point number, or -1
+    // (logged) when it could not be made, and then nothing of it stays.
+    vb::Integer Create_WirePoint(vb::Single x, vb::Single y, const QString &frameType,
+                                 const QString &description, const QString &name, vb::Integer number,
+                                 vb::Single left, vb::Single top, vb::Single right, vb::Single bottom);
+    bool Delete_Locations();
+    bool Delete_WirePoints();
+
+    // Works out the tie path from every domain to every other one and off the sheet.
+    void create_tie_paths();
+    // One step of that search for domain k (by position) towards domain j; True when
+    // the path is known now. j = 0 works out the path off the sheet and gives False.
+    bool find_tie_path(vb::Integer k, vb::Integer j);
+
+    // The location or domain under a point of the drawing area (twips at the form's
+    // zoom): its number, or 0; ReportLocation and ReportWireDomain give its name, or
+    // "unknown".
+    vb::Integer ReportLocationNumber(vb::Single x, vb::Single y) const override;
+    QString ReportLocation(vb::Single x, vb::Single y) const;
+    vb::Integer ReportWireDomainNumber(vb::Single x, vb::Single y) const override;
+    QString ReportWireDomain(vb::Single x, vb::Single y) const;
+
+    // A new plan is loading: a plan without a way off the sheet is shown once again.
+    void startPlanLoad() { m_noOffpageShown = false; }
+
+    // The routes the media follow (numbers are positions in WireCollection).
+    int domainCount() const override { return int(WireCollection.Count()); }
+    int locationCount() const override { return int(LocationCollection.Count()); }
+    QString TiePath(vb::Integer domain, vb::Integer index) const override;
+    vb::Integer OffpagePartner(vb::Integer domain) override;
+    controls::Control *WireImage(vb::Integer domain) const override;
+
+    // What the domains ask of each other.
+    bool domainIsOffpage(int position) const override;
+    vb::Integer firstOffpageDomain() const override;
+    void reportNoOffpagePartner() override;
+
+private:
+    cWireDomain *domainAt(int position) const;
+    // The tie paths of indexes 1..n that are known.
+    int knownPaths() const;
+
+    controls::ControlArray<controls::Image> &m_marks;
+    std::function<double()> m_zoom;
+    vb::Integer m_locationCounter = 0;
+    vb::Integer m_wirePointCounter = 0;
+    bool m_noOffpageShown = false;
+};
+
+} // namespace kvdesign
