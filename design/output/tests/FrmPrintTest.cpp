@@ -73,6 +73,10 @@ protected:
     }
     void TearDown() override {
         preview.reset();
+        // A spreadsheet form made for a test records into this fixture's calls, so the
+        // designs close while the list is still here.
+        while (sheets.DesignSheets.Count() > 0)
+            sheets.DesignSheets.Item(1)->Unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
