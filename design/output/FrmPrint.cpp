@@ -1,6 +1,7 @@
 // FrmPrint.cpp - the Print Preview window.
 #include "design/output/FrmPrint.h"
 
+#include "design/output/LogoPicture.h"
 #include "design/output/PreviewSteps.h"
 #include "design/sheet/cSheetWindow.h"
 #include "foundation/ErrorMessages.h"
@@ -9,13 +10,11 @@
 #include "foundation/FormPosition.h"
 #include "foundation/Log.h"
 #include "foundation/MessageBox.h"
-#include "foundation/ProgramStart.h"
 #include "foundation/ScreenPointer.h"
 #include "foundation/Settings.h"
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
 #include "platform/controls/KeyCodes.h"
-#include "platform/controls/Picture.h"
 #include "platform/controls/ScreenTwips.h"
 #include "platform/print/PreviewView.h"
 #include "platform/vb/VbError.h"
@@ -75,10 +74,6 @@ bool previewPrinterSetup(QPrinter &printer) {
     return dialog.exec() == QDialog::Accepted;
 }
 
-QImage previewMainIcon() {
-    return kv::ProgramIcon(kv::ProgramId::Design).pixmap(32, 32).toImage();
-}
-
 } // namespace
 
 FrmPrint::FrmPrint(PrintPreviewServices services, QWidget *parent)
@@ -87,8 +82,6 @@ FrmPrint::FrmPrint(PrintPreviewServices services, QWidget *parent)
       m_services(std::move(services)) {
     if (!m_services.printerSetup)
         m_services.printerSetup = previewPrinterSetup;
-    if (!m_services.mainIcon)
-        m_services.mainIcon = previewMainIcon;
     buildControls();
     connectControls();
     Form_Load();
@@ -200,14 +193,8 @@ void FrmPrint::initFrmPrintCaptions_() {
 }
 
 void FrmPrint::loadLogo() {
-    QImage logo;
-    try {
-        logo = controls::LoadPicture(kv::settings().PrintLayoutDefaults.LogoFilename);
-    } catch (const vb::VbError &) {
-        logo = m_services.mainIcon();
-    }
     if (m_services.setLogo)
-        m_services.setLogo(logo);
+        m_services.setLogo(LoadLogoPicture(kv::settings().PrintLayoutDefaults.LogoFilename));
 }
 
 void FrmPrint::Form_Unload() {

@@ -43,10 +43,9 @@ struct PrintPreviewServices {
     std::function<void(FrmPrint &, cSheetWindow &)> RenderGrid;
     // The page setup dialog, modal; it sets changeflag when a page setting changed.
     std::function<void(FrmPrint &)> showPageSetup;
-    // The main window's logo picture (imgLogo) and its icon, the logo when the file
-    // cannot be read.
+    // The main window's logo picture (imgLogo): the "Logo Filename" picture, or the main
+    // icon when that cannot be read.
     std::function<void(const QImage &)> setLogo;
-    std::function<QImage()> mainIcon;
     // The printer setup dialog over the printer; false when the user cancelled. Default:
     // Qt's print dialog.
     std::function<bool(QPrinter &)> printerSetup;

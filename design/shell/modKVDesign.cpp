@@ -43,6 +43,7 @@ modKVDesign::modKVDesign()
     sheets.Beep = [this] { Beep(); };
     labels.install(model);
     canvas.attach();
+    printing.attach();
     pendingDialogs.connections = &connectionChoice;
     pendingDialogs.labels = &labelDialogs;
     pendingDialogs.devices = &deviceDialogs;

@@ -12,6 +12,7 @@
 #include "design/model/KVXMDPub.h"
 #include "design/model/ModelContext.h"
 #include "design/model/cPropertyName.h"
+#include "design/output/SheetPrinting.h"
 #include "design/palettes/cDatabaseWindow.h"
 #include "design/sheet/SheetContext.h"
 #include "design/shell/CAutoSave.h"
@@ -76,6 +77,8 @@ public:
     DesignToolWindows toolWindows{*this}; // the navigator, quick look and protocol palette
     GridForms gridForms;                  // the maker of the sheet windows' spreadsheet forms
     DesignPalettes palettes{*this};       // the device palette windows
+    // The print engine and the Print Preview window, over the active form's sheet window.
+    SheetPrinting printing{sheets, [this] { return activeSheetWindow(); }, &MDIForm};
 
     // Neighbours of later parts (never nullptr).
     CommandDispatch *commands;
@@ -94,6 +97,10 @@ public:
 
 private:
     ModelContext &modelBeingMade() { return model; }
+    cSheetWindow *activeSheetWindow() {
+        SheetForm *form = menus.activeForm();
+        return form ? form->SheetWindow() : nullptr;
+    }
     frmDvcDatabase *makeDatabaseForm(int number);
 
     DesignDocumentFiles m_designFiles;

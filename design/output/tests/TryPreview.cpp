@@ -7,6 +7,7 @@
 #include "testing/RunDir.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QPainter>
 
@@ -54,6 +55,8 @@ int main(int argc, char **argv) {
                 .repeated(4));
     }
     surface.EndDoc();
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return 0; // run among the benchmarks: nothing to look at
     form.showModal();
     return 0;
 }

@@ -1,0 +1,54 @@
+// SheetPrintingTest.cpp - the drawing form's File > Print Preview command through the print
+// engine into the preview window's surface.
+#include "design/output/SheetPrinting.h"
+
+#include "design/sheet/tests/SheetFixture.h"
+#include "platform/print/PrintSurface.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+using namespace kvsheettest;
+
+class SheetPrintingTest : public SheetTest {
+protected:
+    SheetPrintingTest() : printing(sheets, [this] { return window; }) {
+        printing.attach();
+        printing.context.showPreview = [this] { ++shown; };
+    }
+    void TearDown() override {
+        printing.preview.Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    SheetPrinting printing;
+    cSheetWindow *window = nullptr;
+    int shown = 0;
+};
+
+TEST_F(SheetPrintingTest, PrintPreviewBuildsThePageAndShowsTheWindow) {
+    QTemporaryDir dir;
+    printing.preview.Load().surface().usePdfFile(dir.filePath("sheet.pdf"));
+    auto design = newDesign();
+    window = design->TopSheet().get();
+    frmChild *form = window->DesignForm();
+    ASSERT_TRUE(form->hasCommand("miFilePrintPreview_Click"));
+    states.calls.clear();
+    answers.then(kv::UserAnswer::click(0)); // the sheet shrinks to fit a page: OK
+    form->CallCommand("miFilePrintPreview_Click");
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(printing.preview.Load().surface().pageCount(), 1);
+    EXPECT_TRUE(states.calls.contains("ResetToBaseState"));
+}
+
+TEST_F(SheetPrintingTest, WithoutAPrinterNothingIsShown) {
+    if (printing.preview.Load().surface().hasPrinter())
+        GTEST_SKIP() << "this machine has a printer";
+    auto design = newDesign();
+    design->TopSheet()->DesignForm()->CallCommand("miFilePrintPreview_Click");
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(printing.preview.Load().surface().pageCount(), 0);
+}
+
+} // namespace
