@@ -118,6 +118,7 @@ protected:
     PrintPreviewServices services;
     std::unique_ptr<PrintPreviewWindow> preview;
     QStringList calls;
+    fakes::RecordingSpreadsheetForms spreadsheetForms{calls};
     QImage logo;
     int pages = 1;
     bool failPrint = false, declineShrink = false, pageSetupChanges = false, setupAccepted = true;
@@ -241,8 +242,7 @@ TEST_F(FrmPrintTest, PrintBuildsADesignSheetAgainForThePrinterWithoutAsking) {
 }
 
 TEST_F(FrmPrintTest, PrintSendsEveryPageOfASpreadsheetPreview) {
-    fakes::RecordingSpreadsheetForms forms(calls);
-    sheets.spreadsheetForms = &forms;
+    sheets.spreadsheetForms = &spreadsheetForms;
     top->SwitchState();
     ASSERT_EQ(top->ActiveState(), asSpreadSheet);
     calls.clear();
