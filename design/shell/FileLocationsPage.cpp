@@ -2,9 +2,9 @@
 #include "design/shell/FileLocationsPage.h"
 
 #include "design/shell/NamedControls.h"
+#include "foundation/FormKit.h"
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
-#include "platform/controls/ScreenTwips.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -6,6 +6,7 @@
 #include "design/model/modMedia.h"
 #include "design/shell/NamedControls.h"
 #include "foundation/FormKit.h"
+#include "foundation/Settings.h"
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
 #include "platform/controls/BorderPen.h"
