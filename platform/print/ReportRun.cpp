@@ -1,0 +1,247 @@
+// ReportRun.cpp - query, order, groups and sums of a report run.
+#include "platform/print/ReportRun.h"
+
+#include "platform/dao/JetSql.h"
+#include "platform/dao/Sqlite.h"
+#include "platform/vb/OleDate.h"
+#include "platform/vb/VbError.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+
+namespace print {
+
+namespace {
+
+// The values a run needs of one result row, in the order of the fields it asked for.
+using ReportRow = QVariantList;
+
+bool isNumber(const QVariant &value) {
+    const int type = value.typeId();
+    return type == QMetaType::LongLong || type == QMetaType::Double || type == QMetaType::Int;
+}
+
+// Nulls first, numbers before texts, numbers by value, texts without regard to case.
+int compareValues(const QVariant &a, const QVariant &b) {
+    if (!a.isValid() || !b.isValid())
+        return int(a.isValid()) - int(b.isValid());
+    const bool numberA = isNumber(a), numberB = isNumber(b);
+    if (numberA && numberB) {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (numberA != numberB)
+        return numberA ? -1 : 1;
+    return a.toString().compare(b.toString(), Qt::CaseInsensitive);
+}
+
+bool sameGroup(const QVariant &a, const QVariant &b) {
+    return compareValues(a, b) == 0;
+}
+
+class ReportRunner {
+public:
+    ReportRunner(const ReportDefinition &definition, const QString &dataFile)
+        : m_definition(definition), m_dataFile(dataFile) {}
+
+    ReportResult run() {
+        readRows();
+        sortRows();
+        return layOut();
+    }
+
+private:
+    // The place of a field in m_fields, added on first use.
+    int need(const QString &field) {
+        for (int i = 0; i < m_fields.size(); ++i)
+            if (m_fields[i].compare(field, Qt::CaseInsensitive) == 0)
+                return i;
+        m_fields.append(field);
+        return int(m_fields.size() - 1);
+    }
+
+    void readRows() {
+        for (const ReportColumn &column : m_definition.columns)
+            m_columnAt.append(need(column.field));
+        if (m_definition.group) {
+            m_groupAt = need(m_definition.group->field);
+            for (const QString &sum : m_definition.group->sums)
+                m_sumAt.append(need(sum));
+        }
+        for (const ReportSortKey &key : m_definition.sort)
+            m_sortAt.append(need(key.field));
+
+        const dao::ConnectionPtr conn = dao::openFilterConnection(m_dataFile);
+        dao::Statement statement(conn, m_definition.query);
+        QList<int> resultAt;
+        for (const QString &field : std::as_const(m_fields)) {
+            int found = -1;
+            for (int i = 0; i < statement.columnCount() && found < 0; ++i)
+                if (statement.columnName(i).compare(field, Qt::CaseInsensitive) == 0)
+                    found = i;
+            if (found < 0)
+                vb::raise(
+                    vb::Err::InvalidFileFormat,
+                    QStringLiteral("The report file %1 shows the field %2, which its query does not return.")
+                        .arg(m_definition.fileName, field));
+            resultAt.append(found);
+        }
+        while (statement.step()) {
+            ReportRow row;
+            row.reserve(resultAt.size());
+            for (int at : std::as_const(resultAt))
+                row.append(statement.value(at));
+            m_rows.append(std::move(row));
+        }
+        statement.reset();
+        conn->close();
+    }
+
+    void sortRows() {
+        QList<QPair<int, bool>> keys;
+        if (m_groupAt >= 0)
+            keys.append({m_groupAt, false});
+        for (int i = 0; i < m_sortAt.size(); ++i)
+            keys.append({m_sortAt[i], m_definition.sort[i].descending});
+        if (keys.isEmpty())
+            return;
+        std::stable_sort(m_rows.begin(), m_rows.end(), [&](const ReportRow &a, const ReportRow &b) {
+            for (const auto &[at, descending] : keys) {
+                const int order = compareValues(a[at], b[at]);
+                if (order != 0)
+                    return descending ? order > 0 : order < 0;
+            }
+            return false;
+        });
+    }
+
+    // Sums under the columns of the summed fields; other columns empty.
+    QStringList sumCells(const QList<double> &sums) const {
+        QStringList cells;
+        for (int c = 0; c < m_definition.columns.size(); ++c) {
+            const int s = m_sumAt.indexOf(m_columnAt[c]);
+            cells.append(s >= 0 ? formatReportValue(sums[s], m_definition.columns[c].format) : QString());
+        }
+        return cells;
+    }
+
+    QString groupText(const QVariant &value) const {
+        const QString shown = formatReportValue(value, ReportFormat::Text);
+        return shown.isEmpty() ? m_definition.group->empty : shown;
+    }
+
+    ReportResult layOut() {
+        ReportResult result;
+        result.definition = m_definition;
+        result.rowCount = int(m_rows.size());
+        result.lines.reserve(m_rows.size() + 8);
+        QList<double> groupSums(m_sumAt.size(), 0.0), totalSums(m_sumAt.size(), 0.0);
+        int groupCount = 0;
+        auto closeGroup = [&] {
+            if (m_definition.group->footer.isEmpty() && m_sumAt.isEmpty())
+                return;
+            result.lines.append({ReportLine::GroupFooter,
+                                 QString(m_definition.group->footer)
+                                     .replace(QStringLiteral("%1"), QString::number(groupCount)),
+                                 sumCells(groupSums),
+                                 {}});
+        };
+        for (int r = 0; r < m_rows.size(); ++r) {
+            const ReportRow &row = m_rows[r];
+            if (m_groupAt >= 0 && (r == 0 || !sameGroup(row[m_groupAt], m_rows[r - 1][m_groupAt]))) {
+                if (r > 0)
+                    closeGroup();
+                result.lines.append({ReportLine::GroupHeading,
+                                     QString(m_definition.group->heading)
+                                         .replace(QStringLiteral("%1"), groupText(row[m_groupAt])),
+                                     {},
+                                     {}});
+                groupCount = 0;
+                groupSums.fill(0.0);
+            }
+            ReportLine line;
+            line.cells.reserve(m_columnAt.size());
+            for (int c = 0; c < m_columnAt.size(); ++c)
+                line.cells.append(formatReportValue(row[m_columnAt[c]], m_definition.columns[c].format));
+            if (m_groupAt >= 0)
+                line.group = groupText(row[m_groupAt]);
+            result.lines.append(std::move(line));
+            ++groupCount;
+            for (int s = 0; s < m_sumAt.size(); ++s) {
+                const QVariant &value = row[m_sumAt[s]];
+                const double number = value.isValid() ? value.toDouble() : 0.0;
+                groupSums[s] += number;
+                totalSums[s] += number;
+            }
+        }
+        if (m_groupAt >= 0 && !m_rows.isEmpty())
+            closeGroup();
+        if (!m_definition.total.isEmpty() || !m_sumAt.isEmpty())
+            result.lines.append(
+                {ReportLine::Total,
+                 QString(m_definition.total).replace(QStringLiteral("%1"), QString::number(result.rowCount)),
+                 sumCells(totalSums),
+                 {}});
+        return result;
+    }
+
+    const ReportDefinition &m_definition;
+    QString m_dataFile;
+    QStringList m_fields; // the result columns a run reads, each once
+    QList<int> m_columnAt, m_sumAt, m_sortAt;
+    int m_groupAt = -1;
+    QList<ReportRow> m_rows;
+};
+
+} // namespace
+
+QString formatReportValue(const QVariant &value, ReportFormat format) {
+    if (format == ReportFormat::YesNo) {
+        const bool yes =
+            value.isValid() &&
+            (isNumber(value) ? value.toDouble() != 0
+                             : value.toString().trimmed().compare(u"true", Qt::CaseInsensitive) == 0);
+        return yes ? QStringLiteral("Y") : QStringLiteral("N");
+    }
+    if (!value.isValid())
+        return {};
+    bool numeric = isNumber(value);
+    double number = numeric ? value.toDouble() : value.toString().trimmed().toDouble(&numeric);
+    static const QLocale grouped(QLocale::English, QLocale::UnitedStates);
+    switch (format) {
+    case ReportFormat::Integer:
+        if (numeric)
+            return QString::number(qint64(std::llround(number)));
+        break;
+    case ReportFormat::Number:
+        if (numeric)
+            return number == std::floor(number) && std::abs(number) < 1e15 ? QString::number(qint64(number))
+                                                                           : QString::number(number, 'f', 2);
+        break;
+    case ReportFormat::Money:
+        if (numeric)
+            return grouped.toString(number, 'f', 2);
+        break;
+    case ReportFormat::Date:
+        if (numeric) {
+            const QDateTime when = vb::FromOleDate(number);
+            if (when.isValid())
+                return when.date().toString(QStringLiteral("yyyy-MM-dd"));
+        }
+        break;
+    case ReportFormat::Text:
+    case ReportFormat::YesNo:
+        break;
+    }
+    if (value.typeId() == QMetaType::Double)
+        return QString::number(value.toDouble(), 'g', 15);
+    return value.toString();
+}
+
+ReportResult runReport(const ReportDefinition &definition, const QString &dataFile) {
+    return ReportRunner(definition, dataFile).run();
+}
+
+} // namespace print

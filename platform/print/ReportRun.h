@@ -1,0 +1,38 @@
+// ReportRun.h - a report run over a data file: its query run where it can only read,
+// the rows put in order, grouped, counted and summed, and every value formatted as
+// its column says. Every output (pages, print files) is made from the lines this gives.
+#pragma once
+
+#include "platform/print/ReportFile.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace print {
+
+struct ReportLine {
+    enum Kind { GroupHeading, Row, GroupFooter, Total };
+    Kind kind = Row;
+    QString text;      // a heading, footer or total line: its text
+    QStringList cells; // a row: each column's text; a footer or total: sums under their columns
+    QString group;     // a row: its group's value as shown
+};
+
+struct ReportResult {
+    ReportDefinition definition;
+    QList<ReportLine> lines;
+    int rowCount = 0;
+};
+
+// Runs the definition's query over dataFile on a read-only connection that allows one
+// reading statement only. A missing file, a query that fails or tries to write, or a
+// field the query does not return raise the database engine's or 321's error with a text
+// that names the cause.
+ReportResult runReport(const ReportDefinition &definition, const QString &dataFile);
+
+// A stored value as a column of that format shows it (Null: empty, or "N" for a flag).
+QString formatReportValue(const QVariant &value, ReportFormat format);
+
+} // namespace print

@@ -1,0 +1,335 @@
+// ReportEngineTest.cpp - report files read and checked, runs over a fixture export to
+// each destination, and the failures the Reports window tells apart.
+#include "platform/print/ReportEngine.h"
+#include "platform/print/PrintSurface.h"
+#include "platform/print/ReportOutput.h"
+#include "platform/print/tests/ReportFixture.h"
+
+#include "platform/dao/Sqlite.h"
+#include "platform/vb/VbError.h"
+#include "testing/RunDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace print {
+namespace {
+
+// Three devices in two categories with prices: grouping, counts and sums in little room.
+const char kSmallReport[] = R"([Report]
+Title=Price by Category
+Query=SELECT DeviceCategory, DeviceName, PurchasePrice, DatePurchased
+Query2=FROM chassisObjects
+Sort=DeviceName desc
+Total=%1 devices in all
+
+[Group]
+Field=DeviceCategory
+Label=Category
+Heading=Category: %1
+Footer=%1 devices
+Sum=PurchasePrice
+
+[Column1]
+Heading=Device
+Field=DeviceName
+Width=8
+
+[Column2]
+Heading=Price
+Field=PurchasePrice
+Width=10
+Align=right
+Format=money
+
+[Column3]
+Heading=Bought
+Field=DatePurchased
+Width=10
+Format=date
+)";
+
+class ReportEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data = dir.filePath("export.mdb");
+        QFile::copy(kvtest::exportTemplate(), data);
+        QFile(data).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        const dao::ConnectionPtr conn = dao::openConnection(data, false);
+        const QList<QVariantList> rows = {{"Hub", "HUB-1", 100.0, 45000.0},
+                                          {"Router", "RTR-2", 1250.5, 45001.0},
+                                          {"Hub", "HUB-3", 50.25, QVariant()}};
+        for (const QVariantList &row : rows)
+            dao::Statement(conn, "INSERT INTO chassisObjects (DeviceCategory, DeviceName, PurchasePrice, "
+                                 "DatePurchased) VALUES (?, ?, ?, ?)")
+                .run(row);
+        conn->close();
+        report = writeReport("small.rpt", kSmallReport);
+        engine.dataFile = data;
+        engine.reportFile = report;
+    }
+
+    QString writeReport(const QString &name, const QByteArray &text) {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(text);
+        return path;
+    }
+
+    QByteArray printToFile(int type) {
+        engine.destination = print::toFile;
+        engine.printFileType = type;
+        engine.printFile = dir.filePath(QStringLiteral("out%1.txt").arg(type));
+        engine.run();
+        QFile file(engine.printFile);
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }
+
+    // The error a run raises, with the engine's number beside it.
+    std::pair<int, QString> failure() {
+        try {
+            engine.run();
+        } catch (const vb::VbError &e) {
+            return {e.number(), e.description()};
+        }
+        return {0, {}};
+    }
+
+    QTemporaryDir dir;
+    QString data, report;
+    ReportEngine engine;
+};
+
+TEST_F(ReportEngineTest, EachFileTypeHoldsTheGroupedRowsCountsAndSums) {
+    const struct {
+        int type;
+        const char *expected;
+    } cases[] = {
+        {CommaSeparated, "Category,Device,Price,Bought\r\n"
+                         "Hub,HUB-3,50.25,\r\n"
+                         "Hub,HUB-1,100.00,2023-03-15\r\n"
+                         "Router,RTR-2,\"1,250.50\",2023-03-16\r\n"},
+        {TabSeparated, "Category\tDevice\tPrice\tBought\n"
+                       "Hub\tHUB-3\t50.25\t\n"
+                       "Hub\tHUB-1\t100.00\t2023-03-15\n"
+                       "Router\tRTR-2\t1,250.50\t2023-03-16\n"},
+        {RecordFormat, "Category            Device       PriceBought    \n"
+                       "Hub                 HUB-3        50.25          \n"
+                       "Hub                 HUB-1       100.002023-03-15\n"
+                       "Router              RTR-2     1,250.502023-03-16\n"},
+        {TextFormat, "Price by Category\n\n"
+                     "Device        Price Bought\n"
+                     "-------- ---------- ----------\n"
+                     "Category: Hub\n"
+                     "HUB-3         50.25\n"
+                     "HUB-1        100.00 2023-03-15\n"
+                     "2 devices\n"
+                     "             150.25\n"
+                     "Category: Router\n"
+                     "RTR-2      1,250.50 2023-03-16\n"
+                     "1 devices\n"
+                     "           1,250.50\n"
+                     "3 devices in all\n"
+                     "           1,400.75\n"},
+        {TabSeparatedText, "Price by Category\n"
+                           "Device\tPrice\tBought\n"
+                           "Category: Hub\n"
+                           "HUB-3\t50.25\t\n"
+                           "HUB-1\t100.00\t2023-03-15\n"
+                           "2 devices\n"
+                           "\t150.25\t\n"
+                           "Category: Router\n"
+                           "RTR-2\t1,250.50\t2023-03-16\n"
+                           "1 devices\n"
+                           "\t1,250.50\t\n"
+                           "3 devices in all\n"
+                           "\t1,400.75\t\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.type);
+        EXPECT_EQ(printToFile(c.type).toStdString(), std::string(c.expected));
+    }
+}
+
+TEST_F(ReportEngineTest, DifFileHoldsNumbersAsValuesAndTextsAsStrings) {
+    const QString dif = QString::fromUtf8(printToFile(DifFormat));
+    EXPECT_TRUE(dif.startsWith(
+        "TABLE\r\n0,1\r\n\"Price by Category\"\r\nVECTORS\r\n0,4\r\n\"\"\r\nTUPLES\r\n0,4\r\n"));
+    EXPECT_TRUE(dif.contains("-1,0\r\nBOT\r\n1,0\r\n\"Router\"\r\n1,0\r\n\"RTR-2\"\r\n0,1250.5\r\nV\r\n"));
+    EXPECT_TRUE(dif.endsWith("-1,0\r\nEOD\r\n"));
+}
+
+TEST_F(ReportEngineTest, AnExistingPrintFileIsLeftAloneAndReportedAs514) {
+    printToFile(CommaSeparated);
+    QFile(engine.printFile).open(QIODevice::WriteOnly | QIODevice::Append);
+    QFile file(engine.printFile);
+    file.open(QIODevice::WriteOnly);
+    file.write("kept");
+    file.close();
+    EXPECT_EQ(failure().first, vb::Err::FileExists);
+    EXPECT_EQ(engine.lastErrorNumber(), reportFileExists);
+    file.open(QIODevice::ReadOnly);
+    EXPECT_EQ(file.readAll(), "kept");
+    file.close();
+    QFile::remove(engine.printFile);
+    engine.run();
+    EXPECT_EQ(engine.lastErrorNumber(), 0);
+}
+
+TEST_F(ReportEngineTest, ReportFilesThatCannotRunFailWithTheirCauseAndWriteNothing) {
+    const struct {
+        const char *name;
+        QByteArray text;
+        int number;
+        const char *inText;
+    } cases[] = {
+        {"empty", "", vb::Err::InvalidFileFormat, "[Report]"},
+        {"no query", "[Report]\nTitle=x\n[Column1]\nField=a\n", vb::Err::InvalidFileFormat, "has no Query"},
+        {"no columns", "[Report]\nQuery=SELECT 1 AS a\n", vb::Err::InvalidFileFormat, "[Column1]"},
+        {"bad width", "[Report]\nQuery=SELECT 1 AS a\n[Column1]\nField=a\nWidth=-3\n",
+         vb::Err::InvalidFileFormat, "width"},
+        {"bad format", "[Report]\nQuery=SELECT 1 AS a\n[Column1]\nField=a\nFormat=roman\n",
+         vb::Err::InvalidFileFormat, "roman"},
+        {"sum of no column",
+         "[Report]\nQuery=SELECT 1 AS a, 2 AS b\n[Column1]\nField=a\n[Group]\nField=a\nSum=b\n",
+         vb::Err::InvalidFileFormat, "sums \"b\""},
+        {"field not returned",
+         "[Report]\nQuery=SELECT DeviceName FROM chassisObjects\n[Column1]\nField=Location\n",
+         vb::Err::InvalidFileFormat, "Location"},
+        {"missing column",
+         "[Report]\nQuery=SELECT NoSuchColumn FROM chassisObjects\n[Column1]\nField=NoSuchColumn\n", 0,
+         "NoSuchColumn"},
+        {"writes", "[Report]\nQuery=DELETE FROM chassisObjects\n[Column1]\nField=a\n", 0, ""},
+        {"two statements",
+         "[Report]\nQuery=SELECT DeviceName FROM chassisObjects; DELETE FROM "
+         "chassisObjects\n[Column1]\nField=DeviceName\n",
+         0, ""},
+        {"attaches", "[Report]\nQuery=ATTACH 'x.db' AS x\n[Column1]\nField=a\n", 0, ""},
+    };
+    engine.destination = print::toFile;
+    engine.printFileType = CommaSeparated;
+    engine.printFile = dir.filePath("never.csv");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.reportFile = writeReport("bad.rpt", c.text);
+        const auto [number, text] = failure();
+        EXPECT_NE(number, 0);
+        if (c.number) {
+            EXPECT_EQ(number, c.number);
+        }
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.inText))) << text.toStdString();
+        EXPECT_EQ(engine.lastErrorNumber(), 0);
+        EXPECT_FALSE(QFile::exists(engine.printFile));
+    }
+    // Nothing the files tried changed the data.
+    const dao::ConnectionPtr conn = dao::openConnection(data, true);
+    dao::Statement count(conn, "SELECT count(*) FROM chassisObjects");
+    ASSERT_TRUE(count.step());
+    EXPECT_EQ(count.int64(0), 3);
+    EXPECT_FALSE(QFile::exists(dir.filePath("x.db")));
+}
+
+TEST_F(ReportEngineTest, AMissingReportOrDataFileIsNamed) {
+    engine.reportFile = dir.filePath("gone.rpt");
+    auto [number, text] = failure();
+    EXPECT_EQ(number, vb::Err::FileNotFound);
+    EXPECT_TRUE(text.contains("gone.rpt"));
+    engine.reportFile = report;
+    engine.dataFile = dir.filePath("gone.mdb");
+    EXPECT_NE(failure().first, 0);
+    EXPECT_EQ(engine.lastErrorNumber(), 0);
+}
+
+TEST_F(ReportEngineTest, ThePreviewHoldsTheTitleHeadingsAndEveryLine) {
+    PrintSurface surface;
+    surface.usePdfFile({});
+    int shown = 0;
+    engine.previewSurface = [&]() -> PrintSurface & { return surface; };
+    engine.showPreview = [&] { ++shown; };
+    engine.destination = toWindow;
+    engine.run();
+    EXPECT_EQ(shown, 1);
+    ASSERT_EQ(surface.pageCount(), 1);
+    QStringList texts;
+    for (const auto &op : surface.document().page(0).ops)
+        if (!op.text.isEmpty())
+            texts.append(op.text);
+    for (const char *expected : {"Price by Category", "Device", "Category: Hub", "HUB-3", "150.25",
+                                 "1,400.75", "3 devices in all", "1"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(expected)))
+            << expected << " in " << texts.join('|').toStdString();
+}
+
+TEST_F(ReportEngineTest, ALongReportRunsOverPagesWithItsHeadingsOnEach) {
+    kvtest::writeReportFixture(data, 60, 4);
+    engine.reportFile = writeReport("ports.rpt", "[Report]\nTitle=Ports\nQuery=SELECT IP FROM portTable\n"
+                                                 "[Column1]\nHeading=Address\nField=IP\n");
+    PrintSurface surface;
+    surface.usePdfFile({});
+    engine.previewSurface = [&]() -> PrintSurface & { return surface; };
+    engine.run();
+    ASSERT_GT(surface.pageCount(), 2);
+    for (int p = 0; p < surface.pageCount(); ++p) {
+        SCOPED_TRACE(p);
+        const auto &ops = surface.document().page(p).ops;
+        EXPECT_TRUE(
+            std::any_of(ops.cbegin(), ops.cend(), [](const auto &op) { return op.text == "Address"; }));
+    }
+}
+
+TEST_F(ReportEngineTest, PrintingGoesToThePrinterOrFailsAs525Or526) {
+    engine.destination = toPrinter;
+    PrintSurface pdf;
+    const QString pdfPath = dir.filePath("report.pdf");
+    pdf.usePdfFile(pdfPath);
+    engine.printerSurface = [&] { return &pdf; };
+    engine.run();
+    EXPECT_GT(QFileInfo(pdfPath).size(), 0);
+
+    PrintSurface none;
+    engine.printerSurface = [&] { return &none; };
+    // A surface without a printer takes the system's default one; the test machine has
+    // none, so this is the missing printer.
+    if (!none.usePrinter()) {
+        EXPECT_EQ(failure().first, vb::Err::Printer);
+        EXPECT_EQ(engine.lastErrorNumber(), reportNoPrinter);
+    }
+
+    PrintSurface failing;
+    failing.usePdfFile(dir.filePath("no/such/folder/report.pdf"));
+    engine.printerSurface = [&] { return &failing; };
+    EXPECT_EQ(failure().first, vb::Err::Printer);
+    EXPECT_EQ(engine.lastErrorNumber(), reportPrinterFailed);
+    EXPECT_FALSE(failing.isDocumentOpen());
+}
+
+TEST(ReportValueFormat, ValuesShowAsTheirColumnSays) {
+    const struct {
+        QVariant value;
+        ReportFormat format;
+        const char *shown;
+    } cases[] = {
+        {QVariant(), ReportFormat::Text, ""},
+        {QVariant(), ReportFormat::YesNo, "N"},
+        {qint64(1), ReportFormat::YesNo, "Y"},
+        {qint64(0), ReportFormat::YesNo, "N"},
+        {1234567.891, ReportFormat::Money, "1,234,567.89"},
+        {12.0, ReportFormat::Number, "12"},
+        {12.345, ReportFormat::Number, "12.35"},
+        {2.6, ReportFormat::Integer, "3"},
+        {45000.0, ReportFormat::Date, "2023-03-15"},
+        {QString("n/a"), ReportFormat::Date, "n/a"},
+        {QString("7"), ReportFormat::Money, "7.00"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(formatReportValue(c.value, c.format), QString::fromUtf8(c.shown));
+    }
+}
+
+} // namespace
+} // namespace print
