@@ -99,9 +99,13 @@ void DesignHelperWindows::ShowMediaPalette() {
 }
 
 DesignMenuNeighbours::DesignMenuNeighbours(modKVDesign &program)
-    : m_program(program), m_findWindows({{[this] { return m_program.sheets.DesignSheets.values(); },
-                                          [this] { m_program.model.states.ResetToBaseState(); }},
-                                         [this] { return &m_program.MDIForm; }}) {}
+    : m_program(program),
+      m_findWindows({{[this] { return m_program.sheets.DesignSheets.values(); },
+                      [this] { m_program.model.states.ResetToBaseState(); }},
+                     [this] { return &m_program.MDIForm; },
+                     {[this](const QString &path) { m_program.OpenDesignSheet(path, false); },
+                      [this] { m_program.MDIForm.setFocus(); },
+                      {}}}) {}
 
 bool DesignMenuNeighbours::loaded(ToolWindow window) const {
     return m_program.toolWindows.loaded(window);
@@ -149,6 +153,10 @@ void DesignMenuNeighbours::ShowPictureBrowser() {
 
 void DesignMenuNeighbours::ShowFindLoaded() {
     m_findWindows.ShowFindLoaded();
+}
+
+void DesignMenuNeighbours::ShowFindInFiles() {
+    m_findWindows.ShowFindInFiles();
 }
 
 void DesignMenuNeighbours::LoadDevicePalette(int mode) {

@@ -57,6 +57,7 @@ public:
     void unload(ToolWindow window) override;
     void ShowPictureBrowser() override;
     void ShowFindLoaded() override;
+    void ShowFindInFiles() override;
     void NewDatabaseWindow() override;
     void ChooseSheetSize() override;
     void LoadDevicePalette(int mode) override;

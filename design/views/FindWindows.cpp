@@ -6,6 +6,7 @@ FindWindows::FindWindows(Shell shell) : m_shell(std::move(shell)) {}
 
 FindWindows::~FindWindows() {
     delete m_findLoaded.data();
+    delete m_findInFiles.data();
 }
 
 QWidget *FindWindows::owner() const {
@@ -18,6 +19,14 @@ void FindWindows::ShowFindLoaded() {
     m_findLoaded->exec();
     if (m_findLoaded && m_findLoaded->unloaded())
         delete m_findLoaded.data();
+}
+
+void FindWindows::ShowFindInFiles() {
+    if (!m_findInFiles)
+        m_findInFiles = new frmFind(m_shell.findInFiles, owner());
+    m_findInFiles->show();
+    m_findInFiles->raise();
+    m_findInFiles->activateWindow();
 }
 
 } // namespace kvdesign

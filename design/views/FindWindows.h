@@ -2,6 +2,7 @@
 // Designs, modal, kept while it is only hidden; and the Design Sheet Browser, modeless.
 #pragma once
 
+#include "design/views/frmFind.h"
 #include "design/views/frmFindLoaded.h"
 
 #include <QPointer>
@@ -13,6 +14,7 @@ public:
     struct Shell {
         frmFindLoaded::Shell findLoaded;
         std::function<QWidget *()> mainWindow; // the owner of both windows
+        frmFind::Shell findInFiles;
     };
     explicit FindWindows(Shell shell);
     ~FindWindows();
@@ -22,12 +24,16 @@ public:
     // Shows Find In Loaded Designs modally: the instance that Cancel hid, or a new one.
     void ShowFindLoaded();
     frmFindLoaded *findLoaded() const { return m_findLoaded; }
+    // Shows the Design Sheet Browser modeless: the open one, or a new one.
+    void ShowFindInFiles();
+    frmFind *findInFiles() const { return m_findInFiles; }
 
 private:
     QWidget *owner() const;
 
     Shell m_shell;
     QPointer<frmFindLoaded> m_findLoaded;
+    QPointer<frmFind> m_findInFiles;
 };
 
 } // namespace kvdesign

@@ -59,12 +59,15 @@ frmFindLoaded::frmFindLoaded(Shell shell, QWidget *parent)
         column->addWidget(listFrame, 1);
         column->addWidget(ValueFrame[tab]);
         SSTab1->addTab(page, kv::LoadResText(names.tabText));
-        connect(List[tab], &QListWidget::currentRowChanged, this, [this, tab] {
+        // A click on the entry already chosen shows its value box again after a showing hid it.
+        const auto click = [this, tab] {
             kv::RunTraced({u"FINDLOAD", tab == 0   ? u"+List1_Click"
                                         : tab == 1 ? u"+List2_Click"
                                                    : u"+List3_Click"},
                           [&] { List_Click(tab); });
-        });
+        };
+        connect(List[tab], &QListWidget::currentRowChanged, this, click);
+        connect(List[tab], &QListWidget::itemClicked, this, click);
     }
     OK = new QPushButton(kv::LoadResText(2383), this);
     OK->setObjectName(QStringLiteral("OK"));

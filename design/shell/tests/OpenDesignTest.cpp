@@ -3,12 +3,15 @@
 #include "design/shell/tests/ShellFixture.h"
 
 #include "design/sheet/cSheetWindow.h"
+#include "design/views/frmFind.h"
 #include "foundation/modResource.h"
 #include "platform/framework/KVFramework.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
 
 using namespace kvshelltest;
 
@@ -150,4 +153,23 @@ TEST_F(OpenDesignTest, UnderAutomationNoDesignOpens) {
     EXPECT_EQ(program->sheets.DesignSheets.Count(), 0);
     EXPECT_EQ(control<QLabel>(QStringLiteral("Panel1"))->text(),
               QStringLiteral("Application has been started by Tally."));
+}
+
+TEST_F(OpenDesignTest, TheDesignSheetBrowserOpensAFoundSheet) {
+    const QString path = savedDesign(QStringLiteral("found/Site Plan.kds"));
+    program->menus.neighbours->ShowFindInFiles();
+    auto *browser = form().findChild<frmFind *>(QStringLiteral("frmFind"));
+    ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(browser->isVisible());
+    browser->Dir1_Change(run.path(QStringLiteral("found")));
+    browser->CmdGo->click();
+    ASSERT_EQ(browser->outline.ListCount(), 2);
+    browser->Outline1->setCurrentItem(browser->Outline1->topLevelItem(0)->child(0));
+    browser->Outline1_Click();
+    browser->OpenSheet->click();
+    ASSERT_EQ(program->sheets.DesignSheets.Count(), 1);
+    EXPECT_EQ(program->sheets.DesignSheets.Item(1)->strFileName(), path);
+    // A second Find In Files shows the same browser.
+    program->menus.neighbours->ShowFindInFiles();
+    EXPECT_EQ(form().findChildren<QWidget *>(QStringLiteral("frmFind")).size(), 1);
 }

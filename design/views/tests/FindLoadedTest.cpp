@@ -163,7 +163,7 @@ TEST_F(FindLoadedTest, EachShowingResetsTheStateAndTheDeviceValue) {
 
 TEST_F(FindLoadedTest, CancelKeepsTheDialogForTheNextFindAndOKLetsItGo) {
     openTwoDesigns();
-    FindWindows windows({findShell(), [this] { return shell.main; }});
+    FindWindows windows({findShell(), [this] { return shell.main; }, {}});
     QTimer::singleShot(0, [&] {
         choose(*windows.findLoaded(), 1, 2, QStringLiteral("MCI"));
         windows.findLoaded()->Cancel->click();
