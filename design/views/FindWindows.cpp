@@ -14,11 +14,7 @@ QWidget *FindWindows::owner() const {
 }
 
 void FindWindows::ShowFindLoaded() {
-    if (!m_findLoaded)
-        m_findLoaded = new frmFindLoaded(m_shell.findLoaded, owner());
-    m_findLoaded->exec();
-    if (m_findLoaded && m_findLoaded->unloaded())
-        delete m_findLoaded.data();
+    execKept(m_findLoaded, [this] { return new frmFindLoaded(m_shell.findLoaded, owner()); });
 }
 
 void FindWindows::ShowFindInFiles() {

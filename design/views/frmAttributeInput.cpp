@@ -9,7 +9,6 @@
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
 
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -20,8 +19,7 @@
 namespace kvdesign {
 
 frmAttributeInput::frmAttributeInput(AttributeCriteria &criteria, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_criteria(criteria) {
+    : KeptDialog(u"ATTRIBUT", parent), m_criteria(criteria) {
     setObjectName(QStringLiteral("frmAttributeInput"));
     auto *listFrame = new QGroupBox(this);
     listFrame->setObjectName(QStringLiteral("listFrame"));
@@ -61,11 +59,6 @@ frmAttributeInput::frmAttributeInput(AttributeCriteria &criteria, QWidget *paren
     kv::RunTraced({u"ATTRIBUT", u"+Form_Load"}, [this] { Form_Load(); });
 }
 
-frmAttributeInput::~frmAttributeInput() {
-    if (!m_unloaded)
-        kv::SaveFormPosition(*this);
-}
-
 void frmAttributeInput::Form_Load() {
     kv::WaitPointer wait;
     kv::ApplyDialogFont(*this, true);
@@ -80,12 +73,6 @@ void frmAttributeInput::Form_Load() {
     Text1->clear();
     for (const SearchCriterion &criterion : sheetFileCriteria())
         List1->addItem(kv::LoadResText(criterion.text));
-}
-
-void frmAttributeInput::showEvent(QShowEvent *event) {
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        kv::RunTraced({u"ATTRIBUT", u"+Form_Activate"}, [this] { Form_Activate(); });
 }
 
 void frmAttributeInput::Form_Activate() {
@@ -125,19 +112,6 @@ void frmAttributeInput::reject() {
 void frmAttributeInput::Cancel_Click() {
     m_criteria.booAttributeSearch = false;
     QDialog::reject();
-}
-
-// The close box unloads and leaves the criteria as they stand.
-void frmAttributeInput::closeEvent(QCloseEvent *event) {
-    if (!m_unloaded)
-        kv::RunTraced({u"ATTRIBUT", u"+Form_Unload"}, [this] { Form_Unload(); });
-    event->accept();
-}
-
-void frmAttributeInput::Form_Unload() {
-    kv::SaveFormPosition(*this);
-    m_unloaded = true;
-    QDialog::done(QDialog::Accepted);
 }
 
 } // namespace kvdesign

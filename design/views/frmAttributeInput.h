@@ -3,7 +3,7 @@
 // clears the criteria; OK and the answer "No" unload it.
 #pragma once
 
-#include <QDialog>
+#include "design/views/KeptDialog.h"
 
 class QGroupBox;
 class QLineEdit;
@@ -14,14 +14,11 @@ namespace kvdesign {
 
 struct AttributeCriteria;
 
-class frmAttributeInput : public QDialog {
+class frmAttributeInput : public KeptDialog {
 public:
     explicit frmAttributeInput(AttributeCriteria &criteria, QWidget *parent = nullptr);
-    ~frmAttributeInput() override;
 
-    bool unloaded() const { return m_unloaded; }
-
-    void Form_Activate();
+    void Form_Activate() override;
     void List1_Click();
     void OK_Click();
     void Cancel_Click();
@@ -33,16 +30,10 @@ public:
     QPushButton *OK;
     QPushButton *Cancel;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-
 private:
     void Form_Load();
-    void Form_Unload();
 
     AttributeCriteria &m_criteria;
-    bool m_unloaded = false;
 };
 
 } // namespace kvdesign

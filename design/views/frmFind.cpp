@@ -325,11 +325,7 @@ void frmFind::closeEvent(QCloseEvent *event) {
 }
 
 void frmFind::SearchAttribute_Click() {
-    if (!m_attributeInput)
-        m_attributeInput = new frmAttributeInput(criteria, this);
-    m_attributeInput->exec();
-    if (m_attributeInput && m_attributeInput->unloaded())
-        delete m_attributeInput.data();
+    execKept(m_attributeInput, [this] { return new frmAttributeInput(criteria, this); });
     if (m_shell.focusMainWindow)
         m_shell.focusMainWindow();
 }

@@ -9,7 +9,6 @@
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
 
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -37,8 +36,7 @@ constexpr FindLoadedTab findLoadedTabs[] = {
 } // namespace
 
 frmFindLoaded::frmFindLoaded(Shell shell, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_shell(std::move(shell)) {
+    : KeptDialog(u"FINDLOAD", parent), m_shell(std::move(shell)) {
     setObjectName(QStringLiteral("frmFindLoaded"));
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
@@ -94,11 +92,6 @@ frmFindLoaded::frmFindLoaded(Shell shell, QWidget *parent)
     kv::RunTraced({u"FINDLOAD", u"+Form_Load"}, [this] { Form_Load(); });
 }
 
-frmFindLoaded::~frmFindLoaded() {
-    if (!m_unloaded)
-        kv::SaveFormPosition(*this);
-}
-
 void frmFindLoaded::Form_Load() {
     kv::WaitPointer wait;
     kv::ApplyDialogFont(*this, true);
@@ -114,12 +107,6 @@ void frmFindLoaded::Form_Load() {
         kv::CenterOverMDI(this);
     Text[devicesTab]->clear();
     updateOK();
-}
-
-void frmFindLoaded::showEvent(QShowEvent *event) {
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        kv::RunTraced({u"FINDLOAD", u"+Form_Activate"}, [this] { Form_Activate(); });
 }
 
 void frmFindLoaded::Form_Activate() {
@@ -186,18 +173,6 @@ void frmFindLoaded::OK_Click() {
 
 void frmFindLoaded::Cancel_Click() {
     reject();
-}
-
-void frmFindLoaded::closeEvent(QCloseEvent *event) {
-    if (!m_unloaded)
-        kv::RunTraced({u"FINDLOAD", u"+Form_Unload"}, [this] { Form_Unload(); });
-    event->accept();
-}
-
-void frmFindLoaded::Form_Unload() {
-    kv::SaveFormPosition(*this);
-    m_unloaded = true;
-    done(QDialog::Accepted);
 }
 
 } // namespace kvdesign

@@ -3,7 +3,8 @@
 // next Find finds it as it was left; OK and the answer "No" unload it.
 #pragma once
 
-#include <QDialog>
+#include "design/views/KeptDialog.h"
+
 #include <QList>
 #include <array>
 #include <functional>
@@ -19,7 +20,7 @@ namespace kvdesign {
 
 class cDesignSheet;
 
-class frmFindLoaded : public QDialog {
+class frmFindLoaded : public KeptDialog {
 public:
     struct Shell {
         // The open designs in the order they were opened.
@@ -27,12 +28,8 @@ public:
         std::function<void()> resetToBaseState;
     };
     explicit frmFindLoaded(Shell shell, QWidget *parent = nullptr);
-    ~frmFindLoaded() override;
 
-    // True once OK, "No" or the close box ended the dialog: its owner lets it go.
-    bool unloaded() const { return m_unloaded; }
-
-    void Form_Activate();
+    void Form_Activate() override;
     void SSTab1_Click();
     void List_Click(int tab);
     void OK_Click();
@@ -46,17 +43,11 @@ public:
     QPushButton *OK;
     QPushButton *Cancel;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-
 private:
     void Form_Load();
-    void Form_Unload();
     void updateOK();
 
     Shell m_shell;
-    bool m_unloaded = false;
 };
 
 } // namespace kvdesign
