@@ -1,6 +1,6 @@
 // CanvasNeighbours.h - what the mouse and key handling of a drawing form hands on to
 // the operations that live elsewhere: collections, offpage sheets, free text, the scale
-// bar, freeform shapes and floor-plan locations. Each does nothing until the program
+// bar and freeform shapes. Each does nothing until the program
 // gives its own, but the freeform shapes, which go to the form's own shape commands;
 // tests record them.
 #pragma once
@@ -40,9 +40,6 @@ public:
 
     // The deletion of the current freeform shape.
     virtual void DeleteCurrentShape(frmChild &form);
-
-    // The location on the window's floor plan of a point ("" for none).
-    virtual QString LocationAt(frmChild &, vb::Single, vb::Single) { return {}; }
 };
 
 } // namespace kvdesign

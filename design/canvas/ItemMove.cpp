@@ -6,6 +6,7 @@
 #include "design/canvas/SheetDrops.h"
 #include "design/canvas/SheetGestures.h"
 #include "design/canvas/SheetOleDrags.h"
+#include "design/canvas/kvKDFBackground.h"
 #include "design/model/ItemActual.h"
 #include "design/model/ShellServices.h"
 #include "design/model/States.h"
@@ -239,7 +240,7 @@ void SheetGestures::moveStep(controls::Control &control, vb::Single X, vb::Singl
     }
     QString status = kv::GetResString(2612);
     if (m_form.UseMapLocations)
-        status = kv::GetResString(2597, {m_canvas.neighbours->LocationAt(m_form, areaX, areaY)}) +
+        status = kv::GetResString(2597, {m_form.floorPlan->ReportLocation(areaX, areaY)}) +
                  QLatin1Char(' ') + status;
     shell().ShowStatusMessage(status);
     m_form.setCursor(Qt::ArrowCursor);
@@ -418,10 +419,7 @@ bool SheetGestures::endMove() {
         item->Move({item->Left() + dx, item->Top() + dy});
         const vb::Long kind = item->intType();
         if (kind == sotDevice || kind == sotAggie || kind == sotCollection) {
-            const QString location =
-                m_form.UseMapLocations
-                    ? m_canvas.neighbours->LocationAt(m_form, item->CenterX(), item->CenterY())
-                    : QString();
+            const QString location = kvKDFBackground::map_location_of(m_form, *item);
             vb::ResumeNext([&] { item->objActual()->SetMember(QStringLiteral("MapLocation"), location); });
         }
     }

@@ -3,6 +3,7 @@
 #include "design/canvas/SheetDropParts.h"
 
 #include "design/canvas/CanvasContext.h"
+#include "design/canvas/kvKDFBackground.h"
 #include "design/model/ItemActual.h"
 #include "design/model/cItemPicture.h"
 #include "design/model/cMetaMedia.h"
@@ -97,10 +98,8 @@ bool bindsSelection(cSheetWindow &window, cScreenObject &target, QList<cScreenOb
     return selection.size() >= 2 && devices > 1 && window.booCheckSelected(&target);
 }
 
-void setMapLocation(CanvasContext &canvas, frmChild &form, cScreenObject &item) {
-    const QString location = form.UseMapLocations
-                                 ? canvas.neighbours->LocationAt(form, item.CenterX(), item.CenterY())
-                                 : QString();
+void setMapLocation(frmChild &form, cScreenObject &item) {
+    const QString location = kvKDFBackground::map_location_of(form, item);
     vb::ResumeNext([&] { item.objActual()->SetMember(QStringLiteral("MapLocation"), location); });
 }
 

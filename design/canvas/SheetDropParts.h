@@ -39,7 +39,7 @@ cSheetWindow *collectionWindow(cScreenObject &collection);
 bool bindsSelection(cSheetWindow &window, cScreenObject &target, QList<cScreenObject *> &selection);
 
 // The item's floor-plan location from its centre ("" while the form shows no plan).
-void setMapLocation(CanvasContext &canvas, frmChild &form, cScreenObject &item);
+void setMapLocation(frmChild &form, cScreenObject &item);
 
 // The items moved from shtFrom leave it: free pictures and texts at once, a device or
 // combined device once another item of the design shows its framework object; the

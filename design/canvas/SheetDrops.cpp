@@ -173,6 +173,14 @@ void SheetDrops::dropEvent(QDropEvent &event, const controls::ControlDrag &drag)
         imgDevice_DragDrop(picture->Index(), drag, vb::Single(local.x()), vb::Single(local.y()));
         return;
     }
+    for (QGraphicsItem *under : m_form.picWorkarea->scene()->items(scenePoint)) {
+        auto *mark = dynamic_cast<controls::Image *>(under);
+        if (!mark || mark->array() != m_form.WirePoint || !mark->isVisible())
+            continue;
+        const QPointF local = mark->mapFromScene(scenePoint);
+        WirePoint_DragDrop(mark->Index(), drag, vb::Single(local.x()), vb::Single(local.y()));
+        return;
+    }
     picWorkarea_DragDrop(drag, vb::Single(area.x()), vb::Single(area.y()));
 }
 
@@ -277,7 +285,7 @@ void SheetDrops::newDeviceFromRow(vb::Long rowId, vb::Single X, vb::Single Y, in
 
 void SheetDrops::takeNewItem(cScreenObject &item) {
     cSheetWindow &w = *window();
-    setMapLocation(m_canvas, m_form, item);
+    setMapLocation(m_form, item);
     item.setZoomFactor(w.zoomFactor());
     w.setObjActiveItem(&item);
     w.intAddToSelectedItems(&item, false, false, true);
@@ -291,6 +299,16 @@ void SheetDrops::updateArranger() {
 void SheetDrops::refreshSelection(bool clearFirst) {
     window()->intAddToSelectedItems(nullptr, clearFirst, false, true);
     updateArranger();
+}
+
+void SheetDrops::WirePoint_DragDrop(int Index, const controls::ControlDrag &Source, vb::Single X, vb::Single Y) {
+    KV_TRACE(u"MDICHILD", u"+WirePoint_DragDrop");
+    try {
+        const controls::Image *mark = (*m_form.WirePoint)[Index];
+        picWorkarea_DragDrop(Source, X + vb::Single(mark->Left()), Y + vb::Single(mark->Top()));
+    } catch (...) {
+        kvTrace.handleError();
+    }
 }
 
 // --- on an item ---

@@ -38,6 +38,8 @@ public:
     // The event procedures: Source is the drag of another control of the program.
     void picWorkarea_DragDrop(const controls::ControlDrag &Source, vb::Single X, vb::Single Y);
     void imgDevice_DragDrop(int Index, const controls::ControlDrag &Source, vb::Single X, vb::Single Y);
+    // A drop on a wiring domain's mark is a drop on the drawing area under it.
+    void WirePoint_DragDrop(int Index, const controls::ControlDrag &Source, vb::Single X, vb::Single Y);
     // Moves the selection of shtFrom, another window of the same design, onto this one,
     // scaled from its zoom to this one's, and takes the items off shtFrom.
     void DropItems(cSheetWindow &shtFrom);

@@ -13,6 +13,7 @@
 #include "design/canvas/PictureCommands.h"
 #include "design/canvas/PortCommands.h"
 #include "design/canvas/ShapeCommands.h"
+#include "design/canvas/WirePointEvents.h"
 #include "design/canvas/SheetCommands.h"
 #include "design/canvas/SheetDrops.h"
 #include "design/canvas/SheetOleDrags.h"
@@ -69,6 +70,7 @@ void CanvasContext::attach() {
         new MediaCommands(form, *this);
         new ShapeCommands(form, *this);
         new PictureCommands(form);
+        new WirePointEvents(form, *this);
     });
     if (auto *states = dynamic_cast<CanvasStates *>(&sheets.states()))
         states->saveAllShapes = [this] { FreeDrawing::SaveAllShapes(sheets); };

@@ -75,7 +75,7 @@ Qt::DropAction SheetOleDrags::dropOneItem(vb::Single X, vb::Single Y) {
             if (item && (move || kind != sotText))
                 item->setZoomFactor(w.zoomFactor());
             if (item && kind != sotText)
-                setMapLocation(m_canvas, m_form, *item);
+                setMapLocation(m_form, *item);
         } else if (kind == sotPicture) {
             item = copyFreePicture(*source);
             if (item)

@@ -62,7 +62,7 @@ void SheetGestures::picWorkarea_MouseDown(int Button, int Shift, vb::Single X, v
         activate();
         if (m_form.UseMapLocations && Button == controls::vbLeftButton)
             shell().ShowStatusMessage(
-                kv::GetResString(2597, {m_canvas.neighbours->LocationAt(m_form, X, Y)}));
+                kv::GetResString(2597, {m_form.floorPlan->ReportLocation(X, Y)}));
         switch (state()) {
         case ST_Select:
             selectPress(Button, Shift, X, Y);
@@ -145,7 +145,7 @@ void SheetGestures::picWorkarea_MouseMove(int Button, int Shift, vb::Single X, v
     KV_TRACE(u"MDICHILD", u"+picWorkarea_MouseMove");
     try {
         if (m_form.UseMapLocations) {
-            const QString location = kv::GetResString(2597, {m_canvas.neighbours->LocationAt(m_form, X, Y)});
+            const QString location = kv::GetResString(2597, {m_form.floorPlan->ReportLocation(X, Y)});
             if (Button == controls::vbLeftButton && state() != ST_MovingBox) {
                 shell().ShowStatusMessage(location);
                 m_lastLocation = location;

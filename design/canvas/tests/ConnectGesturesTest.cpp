@@ -212,46 +212,46 @@ TEST_F(ConnectGesturesTest, ARubberLineRunsFromTheStartDeviceToThePointerUntilTh
 
 namespace {
 
-// Where the drawing area was asked for the floor-plan location of the pointer.
-class LocationsAskedWhileConnecting : public RecordingCanvasNeighbours {
-public:
-    QString LocationAt(frmChild &, vb::Single x, vb::Single y) override {
-        asked.append(QPointF(x, y));
-        return QStringLiteral("Room %1/%2").arg(x).arg(y);
-    }
-    QList<QPointF> asked;
-};
+// A floor-plan location of a few pixels around a point of the drawing area (twips).
+void locationAround(frmChild &form, const QString &name, QPointF point) {
+    const vb::Single x = vb::Single(point.x() / 15), y = vb::Single(point.y() / 15);
+    form.floorPlan->Create_Location(name, 0, x - 2, y - 2, x + 2, y + 2);
+    form.UseMapLocations = true;
+}
 
 } // namespace
 
 TEST_F(ConnectGesturesTest, OffpageMovesOverItemsGoOnToTheDrawingAreaWithoutARubberLine) {
-    LocationsAskedWhileConnecting plan;
-    canvas.neighbours = &plan;
     cSheetWindow *inner = collection();
     cScreenObject *d = addDevice(*inner, "CRV-H824", 3000, 2000);
     ASSERT_NE(d, nullptr);
-    inner->DesignForm()->UseMapLocations = true;
-    form->UseMapLocations = true;
+    // Each location lies around the pointer's place on the drawing area: a point left in
+    // the picture's own coordinates would lie in none.
+    locationAround(*inner->DesignForm(), QStringLiteral("Inner"), QPointF(d->Left() + 30, d->Top() + 30));
+    locationAround(*form, QStringLiteral("Top"), QPointF(b->Left() + 30, b->Top() + 30));
     top->setObjActiveItem(a);
     form->CallCommand(QStringLiteral("miDeviceConnectOffpage_Click"));
     ASSERT_EQ(states.st_state, ST_ConnectOffpage);
 
-    hover(*d); // tested, then handed on translated into the drawing area
+    // With the button down the drawing area shows the location under the pointer.
+    const auto dragOver = [](cScreenObject &item) {
+        gesturesOf(*dynamic_cast<cSheetWindow *>(item.Parent()))
+            .imgDevice_MouseMove(item.Control()->Index(), controls::vbLeftButton, 0, 30, 30);
+    };
+    dragOver(*d); // tested, then handed on translated into the drawing area
     EXPECT_EQ(logCount(QStringLiteral("this one returned True")), 1);
-    EXPECT_EQ(plan.asked, QList<QPointF>{QPointF(d->Left() + 30, d->Top() + 30)});
-    hover(*b); // in the start device's own window too
-    EXPECT_EQ(plan.asked.size(), 2);
-    EXPECT_EQ(plan.asked.last(), QPointF(b->Left() + 30, b->Top() + 30));
+    EXPECT_EQ(lastStatus(), kv::GetResString(2597, {QStringLiteral("Inner")}));
+    dragOver(*b); // in the start device's own window too
+    EXPECT_EQ(lastStatus(), kv::GetResString(2597, {QStringLiteral("Top")}));
     EXPECT_EQ(gestures->connections().rubberLine(), nullptr) << "no line is drawn across windows";
     EXPECT_EQ(states.st_state, ST_ConnectOffpage);
 
     // A plain connection hands no item move on.
     states.SetState(ST_META_CONNECT);
-    plan.asked.clear();
     press(*a);
+    shell.calls.clear();
     hover(*b);
-    EXPECT_TRUE(plan.asked.isEmpty());
-    canvas.neighbours = &neighbours;
+    EXPECT_NE(lastStatus(), kv::GetResString(2597, {QStringLiteral("Top")}));
 }
 
 TEST_F(ConnectGesturesTest, ThroughACollectionIconAndOffpageIntoItsWindow) {

@@ -663,25 +663,22 @@ TEST_F(SheetDropsTest, DropsOnACombinedDeviceAndOnACollection) {
 
 namespace {
 
-class FloorPlan : public RecordingCanvasNeighbours {
-public:
-    QString LocationAt(frmChild &, vb::Single x, vb::Single y) override {
-        return QStringLiteral("Room %1/%2").arg(x).arg(y);
-    }
-};
-
 TEST_F(SheetDropsTest, ADroppedDeviceTakesTheFloorPlanLocationOfItsCentre) {
-    FloorPlan plan;
-    canvas.neighbours = &plan;
-    for (bool mapped : {false, true}) {
-        SCOPED_TRACE(mapped);
-        form->UseMapLocations = mapped;
-        sheetDrops->picWorkarea_DragDrop(treeDrag(1), 3000, 2000);
+    // Room 3000/2000 lies around the drop point (pixels 200, 133), Hall beside it.
+    form->floorPlan->Create_Location(QStringLiteral("Hall"), 0, 0, 0, 150, 100);
+    form->floorPlan->Create_Location(QStringLiteral("Room 3000/2000"), 0, 190, 120, 210, 140);
+    const struct {
+        bool mapped;
+        vb::Single x, y;
+        const char *location;
+    } cases[] = {{false, 3000, 2000, ""}, {true, 3000, 2000, "Room 3000/2000"}, {true, 6000, 6000, "unknown"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.location);
+        form->UseMapLocations = c.mapped;
+        sheetDrops->picWorkarea_DragDrop(treeDrag(1), c.x, c.y);
         cScreenObject *item = top->ScreenObjects.Item(top->ScreenObjects.Count()).get();
-        EXPECT_EQ(item->objActual()->Member(QStringLiteral("MapLocation")).toString(),
-                  mapped ? QStringLiteral("Room 3000/2000") : QString());
+        EXPECT_EQ(item->objActual()->Member(QStringLiteral("MapLocation")).toString(), QLatin1String(c.location));
     }
-    canvas.neighbours = &neighbours;
 }
 
 } // namespace

@@ -1,0 +1,434 @@
+// Tests of mapped floor plans: a .kdf file loaded as a sheet's background, the map text
+// it leaves on the sheet, the reload of that text when the sheet opens, the locations
+// items take, and media shown as wired along the tie paths.
+#include "design/canvas/MapTextFields.h"
+#include "design/canvas/SheetDrops.h"
+#include "design/canvas/WirePointEvents.h"
+#include "design/canvas/kvKDFBackground.h"
+#include "design/canvas/tests/GestureFixture.h"
+#include "platform/framework/KFWLog.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace kvcanvastest {
+
+namespace {
+
+// The background loader, standing in for the one that paints: it stores the picture as
+// the real one does, and builds a stored plan again through the floor-plan reader.
+class PlanBackgrounds : public SheetBackgrounds {
+public:
+    bool LoadSheetBackground(cSheetWindow &window, const QString &path) override {
+        loaded.append(path);
+        if (!accept)
+            return false;
+        window.KFWDevice->SetProperty(QStringLiteral("SheetBitmapPresent"), QStringLiteral("True"));
+        window.KFWDevice->StoreFile(QStringLiteral("SheetBackBitmap"), path);
+        return true;
+    }
+    void reload_mapped_groundview(cSheetWindow &window) override {
+        kvKDFBackground::reload_mapped_groundview(window);
+    }
+    bool accept = true;
+    QStringList loaded;
+};
+
+// The example plan: a location Lab, two domains West (no description) and East (a main
+// frame) and one tie cable between them.
+const char *const kExamplePlan[] = {"Version=2",
+                                    "Usable=YES",
+                                    "Bitmap File Name=C:\\plans\\floor.bmp",
+                                    "Region Count=1",
+                                    "Domain Count=2",
+                                    "Tie Cable Count=1",
+                                    "Region 1 name=Lab",
+                                    "Region 1 left=0",
+                                    "Region 1 top=0",
+                                    "Region 1 right=100",
+                                    "Region 1 bottom=80",
+                                    "Domain 1 name=West",
+                                    "Domain 1 left=0",
+                                    "Domain 1 top=0",
+                                    "Domain 1 right=50",
+                                    "Domain 1 bottom=80",
+                                    "Domain 1 wire block left=20",
+                                    "Domain 1 wire block top=30",
+                                    "Domain 2 name=East",
+                                    "Domain 2 left=50",
+                                    "Domain 2 top=0",
+                                    "Domain 2 right=100",
+                                    "Domain 2 bottom=80",
+                                    "Domain 2 wire block left=80",
+                                    "Domain 2 wire block top=30",
+                                    "Domain 2 description=MDF~main frame",
+                                    "Tie Cable 1=<West> to <East>"};
+
+const QString kExampleText = QStringLiteral(
+    "1,Lab,0,0,100,80,<<WIRE~DOMAINS>>2,West,0,0,50,80,300,450,IDF~none,East,50,0,100,80,1200,450,"
+    "MDF~main frame,<<TIE~CABLES>>1,<West> to <East>");
+
+class MappedPlanTest : public GestureTest {
+protected:
+    void SetUp() override {
+        GestureTest::SetUp();
+        sheets.backgrounds = &backgrounds;
+        QDir().mkpath(run.path(QStringLiteral("plans")));
+        QFile bitmap(run.path(QStringLiteral("plans/floor.bmp")));
+        ASSERT_TRUE(bitmap.open(QIODevice::WriteOnly));
+        bitmap.write("BM");
+    }
+    void TearDown() override {
+        GestureTest::TearDown();
+        sheets.backgrounds = &noBackgrounds;
+    }
+
+    // A .kdf file of the lines, with lines replaced or added by key ("Key=value"; a
+    // value-less "Key=" still counts as written; "-Key" leaves the key out).
+    QString planFile(const QStringList &changes = {}) {
+        QStringList lines;
+        for (const char *line : kExamplePlan)
+            lines.append(QLatin1String(line));
+        for (const QString &change : changes) {
+            const QString key = change.startsWith(u'-') ? change.mid(1) : change.section(u'=', 0, 0);
+            lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                       [&](const QString &l) { return l.section(u'=', 0, 0) == key; }),
+                        lines.end());
+            if (!change.startsWith(u'-'))
+                lines.append(change);
+        }
+        const QString path = run.path(QStringLiteral("plans/plan%1.kdf").arg(++m_files));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(("[Kavolent Groundview Map]\r\n" + lines.join(QStringLiteral("\r\n")) + "\r\n").toUtf8());
+        return path;
+    }
+    bool load(const QString &path) { return kvKDFBackground::load_mapped_groundview(*form, path); }
+    FloorPlan &plan() const { return *form->floorPlan; }
+    QStringList prompts() const {
+        QStringList all;
+        for (const kv::Question &q : answers.asked())
+            all.append(q.prompt);
+        return all;
+    }
+    // Builds the top sheet's map from a stored text.
+    void reload(const QString &text) {
+        top->SaveMapInfo = text;
+        kvKDFBackground::reload_mapped_groundview(*top);
+    }
+
+    PlanBackgrounds backgrounds;
+    SheetBackgrounds noBackgrounds;
+
+private:
+    int m_files = 0;
+};
+
+} // namespace
+
+TEST_F(MappedPlanTest, TheExamplePlanLeavesTheExampleMapTextOnTheSheet) {
+    ASSERT_TRUE(load(planFile()));
+    EXPECT_EQ(backgrounds.loaded, QStringList{run.path(QStringLiteral("plans/floor.bmp"))});
+    EXPECT_EQ(top->SaveMapInfo, kExampleText);
+    EXPECT_EQ(top->KFWDevice->GetProperty(QStringLiteral("FloorDescription")), kExampleText);
+    ASSERT_EQ(plan().WireCollection.Count(), 2);
+    const cWireDomain &west = *plan().WireCollection.Item(1);
+    const cWireDomain &east = *plan().WireCollection.Item(2);
+    EXPECT_EQ(west.DFType(), QStringLiteral("IDF"));
+    EXPECT_EQ(west.Description(), QStringLiteral("none"));
+    EXPECT_EQ(east.DFType(), QStringLiteral("MDF"));
+    EXPECT_EQ(east.Description(), QStringLiteral("main frame"));
+    EXPECT_EQ(QPointF(west.Left(), west.Top()), QPointF(300, 450));
+    EXPECT_EQ(plan().TiePath(1, 2), QStringLiteral("367,517,1267,517"));
+    EXPECT_EQ(plan().LocationCollection.Item(1)->DomainName(), QStringLiteral("Lab"));
+    EXPECT_TRUE(form->UseMapLocations);
+    EXPECT_TRUE(top->booShowAsWired());
+    EXPECT_TRUE(prompts().isEmpty()) << prompts().join(u'|').toStdString();
+    EXPECT_EQ(shell.callsTo(QStringLiteral("ShowProgress")).last(), QStringLiteral("ShowProgress: 0"));
+}
+
+TEST_F(MappedPlanTest, FilesThatCannotBeUsedSayWhyAndLeaveNoMap) {
+    const struct {
+        QStringList changes;
+        bool accepted;
+        const char *shown; // the start of the first message; nullptr for none
+        int messages = 1;
+    } cases[] = {
+        {{QStringLiteral("Version=1.9")}, false, "Background import failed. Version error."},
+        {{QStringLiteral("-Version")}, false, "Background import failed. Version error."},
+        {{QStringLiteral("Usable=no")}, false, "Background import failed. Incomplete definition."},
+        {{QStringLiteral("Usable=yes")}, true, nullptr},
+        {{QStringLiteral("Bitmap File Name=")}, false, "KV167: "},
+        {{QStringLiteral("Bitmap File Name=/nowhere/gone.bmp")}, false, "KV165: "},
+        // The only cable lost, the two domains cannot be joined either.
+        {{QStringLiteral("Tie Cable 1=<West> to <Nowhere>")}, true, "KV164: ", 2},
+        {{QStringLiteral("Region 1 left=40000")}, false, "Error reading mapped groundview file."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.changes.join(u' ').toStdString());
+        kvKDFBackground::remove_mapped_groundview(*form);
+        answers = kv::ScriptedAnswers();
+        EXPECT_EQ(load(planFile(c.changes)), c.accepted);
+        if (c.shown) {
+            ASSERT_EQ(prompts().size(), c.messages) << prompts().join(u'|').toStdString();
+            EXPECT_TRUE(prompts().first().startsWith(QLatin1String(c.shown)))
+                << prompts().first().toStdString();
+        } else {
+            EXPECT_TRUE(prompts().isEmpty()) << prompts().join(u'|').toStdString();
+        }
+    }
+    // The reading error names its section and the error.
+    EXPECT_TRUE(logged(QStringLiteral("Section 1 -- error code 6: Overflow")));
+}
+
+TEST_F(MappedPlanTest, ABitmapThatCannotBeLoadedIsRefusedAfterTheLoaderSaidWhy) {
+    backgrounds.accept = false;
+    EXPECT_FALSE(load(planFile()));
+    ASSERT_EQ(prompts().size(), 1);
+    EXPECT_TRUE(prompts().first().startsWith(QStringLiteral("KV166: ")));
+    EXPECT_EQ(plan().WireCollection.Count(), 0);
+    EXPECT_FALSE(form->UseMapLocations);
+}
+
+TEST_F(MappedPlanTest, FrameTypesFromTheDescription) {
+    const struct {
+        const char *description; // nullptr: the key left out
+        const char *type, *text, *field;
+    } cases[] = {{nullptr, "IDF", "none", "IDF~none"},
+                 {"MDF", "MDF", "", "MDF~"},
+                 {"XDF~riser, north", "XDF", "riser, north", "XDF~riser` north"},
+                 {"JACK~", "JACK", "", "JACK~"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.field);
+        kvKDFBackground::remove_mapped_groundview(*form);
+        const QString change = c.description
+                                   ? QStringLiteral("Domain 1 description=") + QLatin1String(c.description)
+                                   : QStringLiteral("-Domain 1 description");
+        ASSERT_TRUE(load(planFile({change})));
+        const cWireDomain &west = *plan().WireCollection.Item(1);
+        EXPECT_EQ(west.DFType(), QLatin1String(c.type));
+        EXPECT_EQ(west.Description(), QLatin1String(c.text));
+        EXPECT_TRUE(top->SaveMapInfo.contains(QStringLiteral(",300,450,") + QLatin1String(c.field) + u','));
+    }
+}
+
+TEST_F(MappedPlanTest, CommasInNamesAndDescriptionsComeBackThroughAReload) {
+    ASSERT_TRUE(load(planFile(
+        {QStringLiteral("Domain 2 name=East, upper"), QStringLiteral("Domain 2 description=MDF~main, east"),
+         QStringLiteral("Region 1 name=Lab, west"), QStringLiteral("Tie Cable 1=<West> to <East, upper>")})));
+    const QString text = top->SaveMapInfo;
+    EXPECT_TRUE(text.contains(QStringLiteral("East` upper,50,0,100,80,1200,450,MDF~main` east,")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("<West> to <East` upper>")));
+    kvKDFBackground::remove_mapped_groundview(*form);
+    reload(text);
+    ASSERT_EQ(plan().WireCollection.Count(), 2);
+    const cWireDomain &east = *plan().WireCollection.Item(2);
+    EXPECT_EQ(east.DomainName(), QStringLiteral("East, upper"));
+    EXPECT_EQ(east.Description(), QStringLiteral("main, east"));
+    EXPECT_EQ(east.PartnerCount(), 1);
+    EXPECT_EQ(plan().LocationCollection.Item(1)->DomainName(), QStringLiteral("Lab, west"));
+}
+
+TEST_F(MappedPlanTest, TheExampleTextReloadsAsTheFileLoaded) {
+    reload(kExampleText);
+    ASSERT_EQ(plan().WireCollection.Count(), 2);
+    EXPECT_EQ(plan().LocationCollection.Count(), 1);
+    EXPECT_EQ(plan().WireCollection.Item(2)->DFType(), QStringLiteral("MDF"));
+    EXPECT_EQ(plan().TiePath(2, 1), QStringLiteral("1267,517,367,517"));
+    EXPECT_TRUE(form->UseMapLocations);
+    EXPECT_EQ(top->SaveMapInfo, kExampleText); // not written back
+    EXPECT_TRUE(prompts().isEmpty());
+}
+
+TEST_F(MappedPlanTest, StoredTextsThatAreShortOrGarbledKeepWhatWasRead) {
+    const struct {
+        const char *text;
+        int locations, domains;
+        bool mapped;
+    } cases[] = {
+        {"1,Lab,0,0,100,80,<<WIRE~DOMAINS>>0,<<TIE~CABLES>>0", 1, 0, true}, // locations without domains
+        {"1,Lab,0,0,100,80", 1, 0, true},
+        {"999999,Lab,0,0,100,80,Hall,100,0,200,80", 2, 0, true},
+        {"2,Lab,0,0,1e99,80,Hall,100,0,200,80", 0, 0, false},
+        {"0,<<wire~domains>>40000,West,0,0,50,80,300,450,IDF~none", 0, 1, true},
+        {"0,<<WIRE~DOMAINS>>1,West,0,0,50,80,300,450,HUB,<<TIE~CABLES>>99999,<West> to <Nobody>,x", 0, 1,
+         true},
+        {"", 0, 0, false},
+        {"garbage", 0, 0, false},
+        {"-5,<<TIE~CABLES>>3", 0, 0, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        kvKDFBackground::remove_mapped_groundview(*form);
+        reload(QLatin1String(c.text));
+        EXPECT_EQ(plan().LocationCollection.Count(), c.locations);
+        EXPECT_EQ(plan().WireCollection.Count(), c.domains);
+        EXPECT_EQ(form->UseMapLocations, c.mapped);
+    }
+    // Only the plan whose one domain is no distribution frame has no way off the sheet.
+    EXPECT_EQ(prompts(), QStringList{kv::GetResString(2195)});
+    EXPECT_EQ(plan().WireCollection.Count(), 0);
+}
+
+TEST_F(MappedPlanTest, AFrameFieldWithoutATildeIsItsTypeAndNoDescription) {
+    reload(QStringLiteral("0,<<WIRE~DOMAINS>>1,West,0,0,50,80,300,450,XDF,<<TIE~CABLES>>0"));
+    ASSERT_EQ(plan().WireCollection.Count(), 1);
+    EXPECT_EQ(plan().WireCollection.Item(1)->DFType(), QStringLiteral("XDF"));
+    EXPECT_EQ(plan().WireCollection.Item(1)->Description(), QStringLiteral("none"));
+}
+
+TEST_F(MappedPlanTest, TwoDomainsWithoutACableLoadWithOneWarning) {
+    ASSERT_TRUE(load(planFile({QStringLiteral("Tie Cable Count=0")})));
+    ASSERT_EQ(prompts().size(), 1);
+    EXPECT_TRUE(prompts().first().startsWith(QStringLiteral("KV155: ")));
+    EXPECT_TRUE(top->SaveMapInfo.endsWith(QStringLiteral("<<TIE~CABLES>>0")));
+}
+
+TEST_F(MappedPlanTest, ItemsTakeTheLocationOfTheirCentre) {
+    kvf::KFWLog &log = *design->KFWLog;
+    log.StartWorkorder(QStringLiteral("Move-in"), QStringLiteral("Ann"), QString());
+    cScreenObject *inside = device(700, 600);
+    cScreenObject *outside = device(4000, 4000);
+    ASSERT_TRUE(load(planFile()));
+    EXPECT_EQ(inside->objActual()->Member(QStringLiteral("MapLocation")).toString(), QStringLiteral("Lab"));
+    EXPECT_EQ(outside->objActual()->Member(QStringLiteral("MapLocation")).toString(),
+              QStringLiteral("unknown"));
+    int changes = 0;
+    for (const kvf::KFWLog::Entry &e : log.entries(QStringLiteral("Move-in")))
+        changes += e.kind == QLatin1String("LocationChanged") ? 1 : 0;
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(kvKDFBackground::map_location_of(*form, *inside), QStringLiteral("Lab"));
+
+    kvKDFBackground::remove_mapped_groundview(*form);
+    EXPECT_EQ(inside->objActual()->Member(QStringLiteral("MapLocation")).toString(), QString());
+    EXPECT_EQ(kvKDFBackground::map_location_of(*form, *inside), QString());
+    EXPECT_EQ(top->KFWDevice->GetProperty(QStringLiteral("FloorDescription")), QString());
+    EXPECT_EQ(form->WirePoint->indexes(), QList<int>{0});
+}
+
+TEST_F(MappedPlanTest, MediaShownAsWiredFollowTheTiePath) {
+    cScreenObject *west = device(400, 900);  // pixels 26, 60: in West
+    cScreenObject *east = device(1300, 900); // pixels 86, 60: in East
+    cMediaSegment *segment = connect(*west, *east);
+    ASSERT_TRUE(load(planFile()));
+    ASSERT_TRUE(top->booShowAsWired());
+    const QList<QPointF> bends = bendCentres(*segment);
+    ASSERT_EQ(bends.size(), 2);
+    EXPECT_NEAR(bends[0].x(), 367, 15);
+    EXPECT_NEAR(bends[0].y(), 517, 15);
+    EXPECT_NEAR(bends[1].x(), 1267, 15);
+    top->setBooShowAsWired(false);
+    EXPECT_TRUE(bendCentres(*segment).isEmpty());
+}
+
+TEST_F(MappedPlanTest, TheMapComesBackAfterSaveAndReopen) {
+    cScreenObject *inside = device(700, 600);
+    ASSERT_TRUE(load(planFile()));
+    const QString file = kv::settings().sheetFolder + QStringLiteral("/mapped.kds");
+    ASSERT_TRUE(design->SaveWithName(file));
+
+    auto reopened = std::make_shared<cDesignSheet>(sheets);
+    reopened->setID(QString::number(++sheets.designNumber));
+    ASSERT_TRUE(reopened->init_DesignSheet(file));
+    sheets.DesignSheets.Add(reopened, reopened->ID());
+    ASSERT_TRUE(reopened->Populate(0));
+    const std::shared_ptr<cSheetWindow> again = reopened->TopSheet();
+    frmChild &f = *again->DesignForm();
+    EXPECT_EQ(again->SaveMapInfo, kExampleText);
+    EXPECT_EQ(f.floorPlan->WireCollection.Count(), 2);
+    EXPECT_EQ(f.floorPlan->TiePath(1, 2), QStringLiteral("367,517,1267,517"));
+    EXPECT_TRUE(f.UseMapLocations);
+    EXPECT_TRUE(again->booShowAsWired());
+    cScreenObject *item = again->ScreenObjects.Item(1).get();
+    EXPECT_EQ(item->objActual()->Member(QStringLiteral("MapLocation")).toString(), QStringLiteral("Lab"));
+    EXPECT_EQ(kvKDFBackground::map_location_of(f, *item), QStringLiteral("Lab"));
+    (void)inside;
+}
+
+TEST_F(MappedPlanTest, AClickOnAFrameMarkSaysWhatItIs) {
+    ASSERT_TRUE(load(planFile({QStringLiteral("Domain 1 description=JACK~by the door")})));
+    WirePointEvents *events = WirePointEvents::of(*form);
+    ASSERT_NE(events, nullptr);
+    const struct {
+        int index, button;
+        QString status;
+    } cases[] = {
+        {2, controls::vbLeftButton,
+         QStringLiteral("This is a main distribution frame for wiring domain East. main frame")},
+        {1, controls::vbLeftButton, QStringLiteral("This is a wall jack for location West. by the door")},
+        {2, controls::vbRightButton, kv::GetResString(2624)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.status.toStdString());
+        shell.calls.clear();
+        events->WirePoint_MouseDown(c.index, c.button, 0, 30, 30);
+        EXPECT_EQ(shell.callsTo(QStringLiteral("ShowStatusMessage: ")).last().mid(19), c.status);
+    }
+    EXPECT_TRUE(logged(QStringLiteral("this distribution frame has 1 on-floor tie cables.")));
+    EXPECT_TRUE(logged(QStringLiteral(" . . . tie cable number 1 goes to frame 1: West")));
+}
+
+TEST_F(MappedPlanTest, ADeviceDroppedOnAFrameMarkLandsOnTheDrawingAreaUnderIt) {
+    ASSERT_TRUE(load(planFile()));
+    const int before = int(top->ScreenObjects.Count());
+    SheetDrops::of(*form)->WirePoint_DragDrop(
+        1, controls::ControlDrag{QStringLiteral("frmDvcDatabase"), QStringLiteral("msDvcDbase"), 1}, 40, 40);
+    ASSERT_EQ(top->ScreenObjects.Count(), before + 1);
+    cScreenObject *item = top->ScreenObjects.Item(before + 1).get();
+    EXPECT_NEAR(item->CenterX(), 340, 20);
+    EXPECT_NEAR(item->CenterY(), 490, 20);
+    EXPECT_EQ(item->objActual()->Member(QStringLiteral("MapLocation")).toString(), QStringLiteral("Lab"));
+}
+
+TEST(MapHelpersTest, BitmapsAreFoundWhereNamedOrBesideThePlan) {
+    kvtest::RunDir run;
+    QDir().mkpath(run.path(QStringLiteral("maps")));
+    QDir().mkpath(run.path(QStringLiteral("pictures")));
+    for (const char *name : {"maps/floor.bmp", "pictures/other.bmp"}) {
+        QFile f(run.path(QLatin1String(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString kdf = run.path(QStringLiteral("maps/plan.kdf"));
+    QString kdfBackslashed = kdf;
+    kdfBackslashed.replace(u'/', u'\\');
+    const struct {
+        QString kdf, bitmap, found;
+    } cases[] = {
+        {kdf, run.path(QStringLiteral("pictures/other.bmp")), run.path(QStringLiteral("pictures/other.bmp"))},
+        {kdf, QStringLiteral("C:\\plans\\floor.bmp"), run.path(QStringLiteral("maps/floor.bmp"))},
+        {kdf, QStringLiteral("/elsewhere/floor.bmp"), run.path(QStringLiteral("maps/floor.bmp"))},
+        {kdfBackslashed, QStringLiteral("floor.bmp"), run.path(QStringLiteral("maps/floor.bmp"))},
+        {kdf, QStringLiteral("C:\\plans\\missing.bmp"), QString()},
+        {kdf, QStringLiteral("C:\\plans\\"), QString()},
+        {kdf, run.path(QStringLiteral("maps")), QString()}, // a folder is no bitmap
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.bitmap.toStdString());
+        EXPECT_EQ(kvKDFBackground::find_bitmap_file(c.kdf, c.bitmap), c.found);
+    }
+}
+
+TEST(MapHelpersTest, CommasAndTicksSwapOneWay) {
+    const struct {
+        const char *text, *swapped;
+    } cases[] = {{"a,b", "a`b"}, {"a`b", "a,b"}, {"a,b`c", "a`b`c"}, {"plain", "plain"}, {"", ""}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(kvKDFBackground::swap_commas_and_ticks(QLatin1String(c.text)), QLatin1String(c.swapped));
+    }
+}
+
+TEST(MapHelpersTest, StoredCountsAreBoundedByTheFieldsLeft) {
+    const struct {
+        const char *text;
+        int perEntry, count;
+    } cases[] = {{"2,a,b,c,d", 2, 2}, {"9,a,b,c,d", 2, 2}, {"99999999,a", 1, 1},
+                 {"-3,a", 1, 0},      {"x,a", 1, 0},       {"1.9,a,b", 1, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        MapTextFields fields{QLatin1String(c.text)};
+        EXPECT_EQ(fields.count(c.perEntry), c.count);
+    }
+}
+
+} // namespace kvcanvastest
