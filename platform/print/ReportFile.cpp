@@ -140,6 +140,7 @@ public:
             group.heading = QStringLiteral("%1");
         group.footer = text(section, QStringLiteral("Footer"));
         group.empty = text(section, QStringLiteral("Empty"));
+        group.format = format(section);
         group.sums = fieldList(text(section, QStringLiteral("Sum")));
         return group;
     }

@@ -27,10 +27,11 @@ struct ReportColumn {
 
 struct ReportGroup {
     QString field;
-    QString label;    // heading of the group's column in the data files (default: field)
-    QString heading;  // the line above each group, %1 = the group's value
-    QString footer;   // the line below each group, %1 = its row count; empty: none
-    QString empty;    // what a group without a value shows as its value
+    QString label;   // heading of the group's column in the data files (default: field)
+    QString heading; // the line above each group, %1 = the group's value
+    QString footer;  // the line below each group, %1 = its row count; empty: none
+    QString empty;   // what a group without a value shows as its value
+    ReportFormat format = ReportFormat::Text; // how the group's value shows
     QStringList sums; // fields of numeric columns summed below each group and at the end
 };
 

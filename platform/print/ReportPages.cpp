@@ -2,6 +2,8 @@
 #include "platform/print/PrintSurface.h"
 #include "platform/print/ReportOutput.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace print {
@@ -96,12 +98,25 @@ private:
             const QString text = cells[i].left(m_chars[i]);
             double x = m_left[i];
             if (columns[i].align != ReportAlign::Left) {
-                const double free = std::max(0.0, m_width[i] - m_surface.measureText(text).width());
+                const double free = std::max(0.0, m_width[i] - textWidth(text));
                 x += columns[i].align == ReportAlign::Right ? free : free / 2;
             }
             drawText(x, text);
         }
         m_y += m_lineHeight;
+    }
+
+    // Aligned columns repeat few texts (flags, counts): each is measured once per font.
+    double textWidth(const QString &text) {
+        const bool bold = m_surface.textFont().bold(), italic = m_surface.textFont().italic();
+        const QString key = QString::number(int(bold) + 2 * int(italic)) + text;
+        const auto it = m_widths.constFind(key);
+        if (it != m_widths.constEnd())
+            return *it;
+        const double width = m_surface.measureText(text).width();
+        if (m_widths.size() < 4096)
+            m_widths.insert(key, width);
+        return width;
     }
 
     bool anyCell(const QStringList &cells) const {
@@ -146,6 +161,7 @@ private:
     const ReportResult &m_result;
     QList<double> m_left, m_width;
     QList<int> m_chars;
+    QHash<QString, double> m_widths;
     double m_right = 0;
     double m_lineHeight = 0;
     double m_y = 0;

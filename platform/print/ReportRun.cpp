@@ -128,7 +128,7 @@ private:
     }
 
     QString groupText(const QVariant &value) const {
-        const QString shown = formatReportValue(value, ReportFormat::Text);
+        const QString shown = formatReportValue(value, m_definition.group->format);
         return shown.isEmpty() ? m_definition.group->empty : shown;
     }
 

@@ -1,0 +1,113 @@
+// PredefinedReportsTest.cpp - the 45 predefined entries paired with their files, every
+// report file run over a fixture export, and the whole output of a few reports (grouping,
+// sums and each print file type) compared with the files kept beside this test.
+#include "design/output/PredefinedReports.h"
+
+#include "foundation/modResource.h"
+#include "platform/print/ReportEngine.h"
+#include "platform/print/ReportFile.h"
+#include "platform/print/ReportOutput.h"
+#include "platform/print/tests/ReportFixture.h"
+#include "testing/RunDir.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace kvdesign {
+namespace {
+
+QString reportsSource() {
+    return kvtest::sourceDir() + QStringLiteral("/resources/kvdesign/reports/");
+}
+
+QByteArray readAll(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class PredefinedReportsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data = dir.filePath(QStringLiteral("export.mdb"));
+        kvtest::writeReportFixture(data);
+    }
+
+    QByteArray run(const QString &report, int type) {
+        print::ReportEngine engine;
+        engine.dataFile = data;
+        engine.reportFile = report;
+        engine.destination = print::toFile;
+        engine.printFileType = type;
+        engine.printFile = dir.filePath(QStringLiteral("out-%1").arg(++m_runs));
+        engine.run();
+        return readAll(engine.printFile);
+    }
+
+    QTemporaryDir dir;
+    QString data;
+    int m_runs = 0;
+};
+
+TEST_F(PredefinedReportsTest, EveryEntryNamesItsOwnReportFileWithItsTitle) {
+    QStringList files;
+    for (int entry = 0; entry < int(kPredefinedReports.size()); ++entry) {
+        SCOPED_TRACE(entry);
+        const QString file = predefinedReportFile(entry, reportsSource());
+        ASSERT_TRUE(QFile::exists(file)) << file.toStdString();
+        EXPECT_FALSE(files.contains(file));
+        files.append(file);
+        EXPECT_EQ(print::readReportFile(file).title, predefinedReportTitle(entry).trimmed());
+        EXPECT_FALSE(predefinedReportDescription(entry).isEmpty());
+    }
+    EXPECT_EQ(predefinedReportFile(7, QStringLiteral("R/")), QStringLiteral("R/devport1.rpt"));
+    EXPECT_EQ(predefinedReportFile(0, QStringLiteral("R/")), QStringLiteral("R/devdetl1.rpt"));
+}
+
+TEST_F(PredefinedReportsTest, EveryReportRunsOverTheExportAndFindsRows) {
+    for (int entry = 0; entry < int(kPredefinedReports.size()); ++entry) {
+        const QString file = predefinedReportFile(entry, reportsSource());
+        SCOPED_TRACE(file.toStdString());
+        QByteArray csv;
+        try {
+            csv = run(file, print::CommaSeparated);
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << e.what();
+            continue;
+        }
+        // A heading line and at least one record: the fixture has something for each.
+        EXPECT_GE(csv.count('\n'), 2) << csv.toStdString();
+    }
+}
+
+TEST_F(PredefinedReportsTest, AFewReportsGiveExactlyTheKeptOutput) {
+    kvtest::writeReportFixture(data, 13, 2);
+    const struct {
+        const char *report;
+        int type;
+        const char *kept;
+    } cases[] = {
+        {"devsum2.rpt", print::TextFormat, "devsum2.txt"},         // grouping with counts
+        {"cstcntr1.rpt", print::TabSeparatedText, "cstcntr1.tsv"}, // group sums and totals
+        {"devport1.rpt", print::CommaSeparated, "devport1.csv"},   // quoting, flags
+        {"ipnets.rpt", print::TabSeparated, "ipnets.tab"},         // network groups
+        {"medsum2.rpt", print::RecordFormat, "medsum2.rec"},       // an aggregate query
+        {"purchse2.rpt", print::DifFormat, "purchse2.dif"},        // dates as groups
+    };
+    const QString keptFolder = kvtest::sourceDir() + QStringLiteral("/design/output/tests/reports/");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.report);
+        const QByteArray output = run(reportsSource() + QString::fromUtf8(c.report), c.type);
+        const QString kept = keptFolder + QString::fromUtf8(c.kept);
+        if (qEnvironmentVariableIsSet("KV_WRITE_KEPT_REPORTS")) {
+            QFile file(kept);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(output);
+            continue;
+        }
+        EXPECT_EQ(output.toStdString(), readAll(kept).toStdString());
+    }
+}
+
+} // namespace
+} // namespace kvdesign
