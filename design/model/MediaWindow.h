@@ -2,7 +2,7 @@
 // shows them: the drawing form's factories of their controls, the window's items and
 // segments, its size and work area, how it measures media lengths, and the wiring
 // domains of a mapped floor plan that segments shown "as wired" follow. The sheet window
-// fills it; the floor-plan routes stay empty until a floor plan gives its own.
+// fills it; the routes are those of its drawing form's floor plan (FloorPlan).
 #pragma once
 
 #include "platform/vb/Conversions.h"

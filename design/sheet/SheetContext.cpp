@@ -34,7 +34,8 @@ QSize primaryScreenPixels() {
 SheetContext::SheetContext(ModelContext &model, kvf::KVFramework &framework)
     : model(model), framework(framework), navigator(&m_noNavigator), quickLook(&m_noQuickLook),
       sheetNotes(&m_noSheetNotes), undoStore(&m_noUndoStore), saveQuestion(&m_noSaveQuestion),
-      saveAsDialog(&m_fileDialog), ver2Reader(&m_noVer2Reader), spreadsheetForms(&m_noSpreadsheetForms),
+      saveAsDialog(&m_fileDialog), backgrounds(&m_noBackgrounds), ver2Reader(&m_noVer2Reader),
+      spreadsheetForms(&m_noSpreadsheetForms),
       newArranger([](frmChild &) { return std::make_unique<Arranger>(); }),
       lngHighlightColor([&model] { return model.MediaPalette.lngHighlightColor; }),
       Beep([] { QApplication::beep(); }), screenPixels(primaryScreenPixels()) {

@@ -181,6 +181,18 @@ TEST_F(MappedPlanTest, FilesThatCannotBeUsedSayWhyAndLeaveNoMap) {
     EXPECT_TRUE(logged(QStringLiteral("Section 1 -- error code 6: Overflow")));
 }
 
+TEST_F(MappedPlanTest, CountsInTheFileAreBoundedByTheEntriesItHolds) {
+    ASSERT_TRUE(load(planFile({QStringLiteral("Region Count=99999999"), QStringLiteral("Domain Count=2.4"),
+                               QStringLiteral("Tie Cable Count=70000")})));
+    EXPECT_EQ(top->SaveMapInfo, kExampleText);
+    EXPECT_TRUE(prompts().isEmpty()) << prompts().join(u'|').toStdString();
+    kvKDFBackground::remove_mapped_groundview(*form);
+    ASSERT_TRUE(load(planFile({QStringLiteral("Domain Count=-4"), QStringLiteral("Tie Cable Count=x")})));
+    EXPECT_EQ(top->SaveMapInfo, QStringLiteral("1,Lab,0,0,100,80,<<WIRE~DOMAINS>>0,<<TIE~CABLES>>0"));
+    EXPECT_EQ(plan().WireCollection.Count(), 0);
+    EXPECT_FALSE(top->booShowAsWired());
+}
+
 TEST_F(MappedPlanTest, ABitmapThatCannotBeLoadedIsRefusedAfterTheLoaderSaidWhy) {
     backgrounds.accept = false;
     EXPECT_FALSE(load(planFile()));

@@ -1,0 +1,195 @@
+// TryMappedPlan.cpp - a sheet window with a mapped floor plan, to look at in a real X
+// window: a drawn floor of three rooms, four wiring domains (one of each frame type) with
+// their marks, tie cables between them, and devices in the rooms joined by media shown as
+// wired along the tie paths. The status line is in the main window's title; click a mark.
+#include "design/canvas/CanvasContext.h"
+#include "design/canvas/CanvasStates.h"
+#include "design/canvas/kvKDFBackground.h"
+#include "design/model/KVXMDPub.h"
+#include "design/model/ModelContext.h"
+#include "design/model/cPropertyName.h"
+#include "design/model/cScreenObject.h"
+#include "design/model/fakes/FakeDialogs.h"
+#include "design/model/fakes/RecordingShell.h"
+#include "design/sheet/SheetContext.h"
+#include "design/sheet/cDesignSheet.h"
+#include "design/sheet/cSheetWindow.h"
+#include "design/sheet/fakes/MediaDrawing.h"
+#include "design/sheet/frmChild.h"
+#include "foundation/Log.h"
+#include "foundation/Settings.h"
+#include "platform/common/Media.h"
+#include "platform/framework/DeviceCatalogue.h"
+#include "platform/framework/KVFramework.h"
+#include "testing/RunDir.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QPainter>
+#include <QTimer>
+#include <cstdio>
+
+using namespace kvdesign;
+
+namespace {
+
+// A floor of 600 x 400 pixels: three rooms along a corridor.
+void drawFloor(const QString &path) {
+    QImage floor(600, 400, QImage::Format_RGB32);
+    floor.fill(QColor(250, 248, 240));
+    QPainter p(&floor);
+    p.setPen(QPen(QColor(90, 90, 110), 3));
+    p.drawRect(10, 10, 580, 380);
+    p.drawLine(10, 250, 590, 250);
+    p.drawLine(200, 10, 200, 250);
+    p.drawLine(400, 10, 400, 250);
+    p.setPen(QColor(120, 120, 140));
+    p.drawText(QRect(10, 10, 190, 30), Qt::AlignCenter, QStringLiteral("Lab"));
+    p.drawText(QRect(200, 10, 200, 30), Qt::AlignCenter, QStringLiteral("Office"));
+    p.drawText(QRect(400, 10, 190, 30), Qt::AlignCenter, QStringLiteral("Store"));
+    p.drawText(QRect(10, 250, 580, 30), Qt::AlignCenter, QStringLiteral("Corridor"));
+    p.end();
+    floor.save(path, "PNG");
+}
+
+void writePlan(const QString &path) {
+    const char *const lines[] = {"[Kavolent Groundview Map]",
+                                 "Version=2",
+                                 "Usable=yes",
+                                 "Bitmap File Name=C:\\maps\\floor.png",
+                                 "Region Count=3",
+                                 "Region 1 name=Lab",
+                                 "Region 1 left=10",
+                                 "Region 1 top=10",
+                                 "Region 1 right=200",
+                                 "Region 1 bottom=250",
+                                 "Region 2 name=Office",
+                                 "Region 2 left=200",
+                                 "Region 2 top=10",
+                                 "Region 2 right=400",
+                                 "Region 2 bottom=250",
+                                 "Region 3 name=Store",
+                                 "Region 3 left=400",
+                                 "Region 3 top=10",
+                                 "Region 3 right=590",
+                                 "Region 3 bottom=250",
+                                 "Domain Count=4",
+                                 "Domain 1 name=Core",
+                                 "Domain 1 left=200",
+                                 "Domain 1 top=250",
+                                 "Domain 1 right=590",
+                                 "Domain 1 bottom=390",
+                                 "Domain 1 wire block left=300",
+                                 "Domain 1 wire block top=320",
+                                 "Domain 1 description=MDF~main frame, ground floor",
+                                 "Domain 2 name=West",
+                                 "Domain 2 left=10",
+                                 "Domain 2 top=10",
+                                 "Domain 2 right=200",
+                                 "Domain 2 bottom=390",
+                                 "Domain 2 wire block left=100",
+                                 "Domain 2 wire block top=300",
+                                 "Domain 3 name=Office",
+                                 "Domain 3 left=200",
+                                 "Domain 3 top=10",
+                                 "Domain 3 right=400",
+                                 "Domain 3 bottom=250",
+                                 "Domain 3 wire block left=300",
+                                 "Domain 3 wire block top=200",
+                                 "Domain 3 description=XDF~riser",
+                                 "Domain 4 name=Store",
+                                 "Domain 4 left=400",
+                                 "Domain 4 top=10",
+                                 "Domain 4 right=590",
+                                 "Domain 4 bottom=250",
+                                 "Domain 4 wire block left=500",
+                                 "Domain 4 wire block top=200",
+                                 "Domain 4 description=JACK~by the door",
+                                 "Tie Cable Count=3",
+                                 "Tie Cable 1=<West> to <Core>",
+                                 "Tie Cable 2=<Core> to <Office>",
+                                 "Tie Cable 3=<Office> to <Store>"};
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    for (const char *line : lines)
+        file.write(QByteArray(line) + "\r\n");
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    kvtest::RunDir run;
+    kvf::KVFramework framework;
+    fakes::RecordingShell shell;
+    fakes::FakeDialogs dialogs;
+    DevicePictureSource pictures(framework);
+    struct Model {
+        Model(ShellServices &shell, ObjectDialogs &dialogs, DevicePictureSource &pictures)
+            : context(shell, dialogs, pictures, states) {}
+        CanvasStates states{context};
+        ModelContext context;
+    } program(shell, dialogs, pictures);
+    cPropertyName catalogue;
+    catalogue.install(program.context);
+    SheetContext sheets(program.context, framework);
+    CanvasContext canvas(sheets);
+    canvas.attach();
+    kv::setLogWriter([](int, const QString &line) { fprintf(stderr, "%s\n", qPrintable(line)); });
+    kvf::setDeviceDatabasePath(kvtest::sampleDeviceDatabase());
+    kv::settings().strDeviceDatabasePath = kvtest::sampleDeviceDatabase();
+    kv::settings().defaultDeviceLabel = QStringLiteral("6:<1>[Arial; S=8 CENTER D=2 B=16777215 F=0]~");
+
+    QMainWindow main;
+    auto *area = new QMdiArea;
+    main.setCentralWidget(area);
+    main.resize(1100, 800);
+    main.show();
+    shell.main = &main;
+    sheets.mdiArea = area;
+    program.states.SetState(ST_META_SELECT);
+
+    auto design = std::make_shared<cDesignSheet>(sheets);
+    design->setID(QStringLiteral("1"));
+    design->init_DesignSheet(QString());
+    std::shared_ptr<cSheetWindow> top = design->NewWindow(0);
+    sheets.DesignSheets.Add(design, design->ID());
+    program.context.MediaPalette.setMediaCount(vb::Integer(kvcomm::KVMediaTypeCount()));
+    program.context.MediaPalette.ResetDefaults();
+    // Devices in the Lab, the Office and the Store (twips, 15 to the pixel).
+    QList<cScreenObject *> items;
+    for (const QPointF at : {QPointF(1500, 1800), QPointF(4500, 1500), QPointF(7500, 1800)})
+        items << top->AddNewDevice(QStringLiteral("CRV"), QStringLiteral("CRV-H824"), float(at.x()),
+                                   float(at.y()));
+    const auto join = [&](int a, int b) {
+        fakes::drawMedia(program.context, *top, *items[a], *items[b],
+                         fakes::joinDevices(*design, *items[a], *items[b]), QString());
+    };
+    join(0, 1);
+    join(0, 2);
+    frmChild *form = top->DesignForm();
+    form->formWindow()->resize(1000, 720);
+    form->formWindow()->move(0, 0);
+
+    QDir().mkpath(run.path(QStringLiteral("maps")));
+    drawFloor(run.path(QStringLiteral("maps/floor.png")));
+    writePlan(run.path(QStringLiteral("maps/plan.kdf")));
+    if (!kvKDFBackground::load_mapped_groundview(*form, run.path(QStringLiteral("maps/plan.kdf"))))
+        fprintf(stderr, "the plan did not load\n");
+    form->booBackgroundLoaded = true;
+
+    auto *title = new QTimer(&main);
+    QObject::connect(title, &QTimer::timeout, [&] {
+        const QStringList status = shell.callsTo(QStringLiteral("ShowStatusMessage"));
+        main.setWindowTitle(status.isEmpty() ? QString() : status.last());
+    });
+    title->start(100);
+    const int result = app.exec();
+    design->Unload();
+    return result;
+}
