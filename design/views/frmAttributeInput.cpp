@@ -73,6 +73,8 @@ void frmAttributeInput::Form_Load() {
     Text1->clear();
     for (const SearchCriterion &criterion : sheetFileCriteria())
         List1->addItem(kv::LoadResText(criterion.text));
+    // No entry until the user picks one: a list given the focus otherwise takes its first.
+    List1->setCurrentIndex(QModelIndex());
 }
 
 void frmAttributeInput::Form_Activate() {

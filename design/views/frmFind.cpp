@@ -134,7 +134,9 @@ private:
 };
 
 frmFind::frmFind(Shell shell, QWidget *parent)
-    : QWidget(parent, Qt::Window), folderReader(&m_diskReader), m_shell(std::move(shell)) {
+    // A dialog window, though modeless, stays above the main window that owns it.
+    : QWidget(parent, Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
+      folderReader(&m_diskReader), m_shell(std::move(shell)) {
     setObjectName(QStringLiteral("frmFind"));
     setAttribute(Qt::WA_DeleteOnClose);
     SSFrame1 = new QGroupBox(this);

@@ -102,6 +102,9 @@ void frmFindLoaded::Form_Load() {
     for (int tab : {devicesTab, mediaTab})
         for (const SearchCriterion &criterion : tables[tab])
             List[tab]->addItem(kv::LoadResText(criterion.text));
+    // No entry until the user picks one: a list given the focus otherwise takes its first.
+    for (QListWidget *list : List)
+        list->setCurrentIndex(QModelIndex());
     adjustSize();
     if (!kv::RestoreFormPosition(*this, false))
         kv::CenterOverMDI(this);
@@ -122,7 +125,7 @@ void frmFindLoaded::SSTab1_Click() {
         return;
     // The choice goes, the text typed stays.
     const QSignalBlocker quiet(List[tab]);
-    List[tab]->setCurrentRow(-1);
+    List[tab]->setCurrentIndex(QModelIndex());
     ValueFrame[tab]->hide();
     updateOK();
 }

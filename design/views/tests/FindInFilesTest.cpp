@@ -12,6 +12,7 @@
 #include "testing/RunDir.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -384,6 +385,11 @@ TEST_F(FindInFilesTest, TheCriteriaDialogSetsAndClearsTheCriteria) {
     // The close box after a choice leaves the criteria set with the value of before.
     QTimer::singleShot(0, [&] {
         frmAttributeInput *dialog = form->attributeInput();
+        dialog->activateWindow();
+        dialog->List1->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialog->List1->currentRow(), -1); // the focus alone chooses nothing
+        EXPECT_FALSE(criteria.booAttributeSearch);
         ASSERT_EQ(dialog->List1->count(), 25);
         EXPECT_FALSE(dialog->valueFrame->isVisible());
         dialog->List1->setCurrentRow(24);

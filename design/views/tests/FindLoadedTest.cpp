@@ -117,6 +117,11 @@ TEST_F(FindLoadedTest, OKNeedsAChosenCriterionOnTheShownTab) {
     EXPECT_FALSE(dialog.SSTab1->isTabEnabled(2));
     EXPECT_FALSE(dialog.OK->isEnabled());
     EXPECT_FALSE(dialog.ValueFrame[0]->isVisible());
+    dialog.activateWindow();
+    dialog.List[0]->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog.List[0]->currentRow(), -1); // the focus alone chooses nothing
+    EXPECT_FALSE(dialog.ValueFrame[0]->isVisible());
 
     choose(dialog, 0, 1, QStringLiteral("router"));
     EXPECT_TRUE(dialog.ValueFrame[0]->isVisible());
