@@ -29,21 +29,9 @@ struct PictureSheet : BenchSheets {
         canvas.attach();
         design = newDesign();
         window = design->TopSheet();
-        window->DesignForm()->setSngZoomFactor(1);
-        window->setSheetWidth(2304 * 15);
-        window->setSheetHeight(1728 * 15);
-        const float dx = 2304.f * 15 / kPerRow, dy = 1728.f * 15 / (kItems / kPerRow);
-        for (int i = 0; i < kItems; ++i)
-            window->AddNewDevice(QStringLiteral("CRV"), QStringLiteral("CRV-H824"),
-                                 dx / 2 + float(i % kPerRow) * dx, dy / 2 + float(i / kPerRow) * dy);
-        for (int i = 1; i <= kItems; ++i)
-            join(item(i), item(i % kItems + 1));
+        addDeviceRing(*design, *window, kItems, kPerRow);
         form = window->DesignForm();
         QApplication::processEvents();
-    }
-    cScreenObject &item(int position) { return *window->ScreenObjects.Item(position); }
-    void join(cScreenObject &a, cScreenObject &b) {
-        fakes::drawMedia(model, *window, a, b, fakes::joinDevices(*design, a, b, false));
     }
 
     CanvasContext canvas{sheets};

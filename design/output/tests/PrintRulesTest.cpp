@@ -225,6 +225,26 @@ TEST_F(PrintRulesTest, EachMediaLineIsFiveStrokesAcrossItsWidth) {
     }
 }
 
+TEST_F(PrintRulesTest, MediaOfEachWidthPrintFiveStrokesThatWide) {
+    cScreenObject *a = device(1500, 1500);
+    cScreenObject *b = device(1500, 6000);
+    cMediaSegment *segment = connect(*a, *b);
+    ASSERT_NE(segment, nullptr);
+    for (int width : {1, 2, 3, 4}) {
+        SCOPED_TRACE(width);
+        for (const auto &lineSegment : segment->LineSegs)
+            for (const auto &line : lineSegment->Lines)
+                line->Line->setBorderWidth(width);
+        const std::vector<Drawn> lines = only(print({100, 100, 0, 0}), DrawKind::Line);
+        ASSERT_EQ(lines.size() % 5, 0u);
+        ASSERT_FALSE(lines.empty());
+        for (const Drawn &line : lines)
+            EXPECT_DOUBLE_EQ(line.style.pen.widthF(), width * printerPixel());
+        // The outer strokes of a vertical line lie 4w twips apart.
+        EXPECT_NEAR(std::abs(lines[4].rect.left() - lines[0].rect.left()), 4.0 * width, 0.01);
+    }
+}
+
 TEST_F(PrintRulesTest, ItemPicturesLandInWholeTwips) {
     cScreenObject *item = device(3000, 3000);
     const PageMapping mapping{33.3f, 33.3f, 721.5f, 700};

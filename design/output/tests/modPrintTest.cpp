@@ -5,6 +5,7 @@
 #include "design/output/modPrint.h"
 #include "design/model/cLabel.h"
 #include "design/model/cPropertyName.h"
+#include "design/output/LogoPicture.h"
 #include "design/output/PrintContext.h"
 #include "design/output/tests/PrintedPage.h"
 #include "design/sheet/tests/MediaFixture.h"
@@ -176,6 +177,42 @@ TEST_F(ModPrintTest, HeaderPartsGetTheirCodesAndTheLogoRaisesItsMargin) {
     ASSERT_TRUE(modPrint::PrintSheet(context, *top, false, false));
     EXPECT_TRUE(page.only(DrawKind::Picture).empty());
     EXPECT_DOUBLE_EQ(page.surface.marginBottom(), 720);
+}
+
+// The first bytes of a PNG file that says it is width x height pixels, and no more.
+QByteArray pngHeaderOnly(quint32 width, quint32 height) {
+    const auto crc32 = [](const QByteArray &bytes) {
+        quint32 crc = 0xFFFFFFFFu;
+        for (char byte : bytes) {
+            crc ^= quint8(byte);
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        return ~crc;
+    };
+    const auto bigEndian = [](quint32 value) {
+        const char bytes[4] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+        return QByteArray(bytes, 4);
+    };
+    const QByteArray ihdr =
+        QByteArray("IHDR") + bigEndian(width) + bigEndian(height) + QByteArray("\x08\x02\0\0\0", 5);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + bigEndian(13) + ihdr + bigEndian(crc32(ihdr));
+}
+
+TEST_F(ModPrintTest, PicturesOfNoSizeOrOfAHugeSizeGiveTheIconOrNothing) {
+    // A logo file of 20,000 x 20,000 pixels is refused before it is decoded: the icon prints.
+    const QString huge = page.dir.filePath(QStringLiteral("huge.png"));
+    QFile file(huge);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(pngHeaderOnly(20000, 20000));
+    file.close();
+    EXPECT_EQ(LoadLogoPicture(huge), MainIconPicture());
+    // A logo of no size draws nothing and leaves half an inch of margin.
+    page.surface.StartDoc();
+    modPrint::DrawLogo(1, 100, QImage(), page.surface);
+    page.surface.EndDoc();
+    EXPECT_TRUE(page.only(DrawKind::Picture).empty());
+    EXPECT_DOUBLE_EQ(page.surface.marginTop(), 720);
 }
 
 TEST_F(ModPrintTest, TheHeaderFontIsTheSheetsOrTheLabelFontAt20Points) {

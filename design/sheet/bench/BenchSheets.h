@@ -1,6 +1,7 @@
 // BenchSheets.h - what the benchmarks of the sheets share: the program's contexts over
 // fakes, the sample device database, an MDI area that shows the drawing forms, new
-// designs in the collection of open designs, closed again at the end, and rows of devices.
+// designs in the collection of open designs, closed again at the end, rows of devices and a
+// ring of devices joined by media.
 #pragma once
 
 #include "design/model/KVXMDPub.h"
@@ -12,6 +13,8 @@
 #include "design/sheet/SheetContext.h"
 #include "design/sheet/cDesignSheet.h"
 #include "design/sheet/cSheetWindow.h"
+#include "design/sheet/fakes/MediaDrawing.h"
+#include "design/sheet/frmChild.h"
 #include "foundation/AnswerProvider.h"
 #include "foundation/Settings.h"
 #include "platform/controls/ScreenTwips.h"
@@ -84,6 +87,23 @@ struct BenchSheets {
         for (int i = 0; i < count; ++i)
             window.AddNewDevice(QStringLiteral("CRV"), QLatin1String(kParts[i % 5]),
                                 float(600 + (i % 100) * 700), float(600 + (i / 100) * 700));
+    }
+
+    // A sheet of 2,304 x 1,728 screen pixels at zoom 1 with count devices spread in rows of
+    // perRow, each joined by a media to the next and the last to the first.
+    void addDeviceRing(cDesignSheet &design, cSheetWindow &window, int count, int perRow) {
+        window.DesignForm()->setSngZoomFactor(1);
+        window.setSheetWidth(2304 * 15);
+        window.setSheetHeight(1728 * 15);
+        const float dx = 2304.f * 15 / float(perRow), dy = 1728.f * 15 / float(count / perRow);
+        for (int i = 0; i < count; ++i)
+            window.AddNewDevice(QStringLiteral("CRV"), QStringLiteral("CRV-H824"),
+                                dx / 2 + float(i % perRow) * dx, dy / 2 + float(i / perRow) * dy);
+        for (int i = 1; i <= count; ++i) {
+            cScreenObject &a = *window.ScreenObjects.Item(i);
+            cScreenObject &b = *window.ScreenObjects.Item(i % count + 1);
+            fakes::drawMedia(model, window, a, b, fakes::joinDevices(design, a, b, false));
+        }
     }
 
     kvtest::RunDir run;
