@@ -4,6 +4,7 @@
 #include "design/views/frmFind.h"
 #include "foundation/AnswerProvider.h"
 #include "foundation/Log.h"
+#include "foundation/modResource.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/JetSql.h"
 #include "platform/framework/KFWCollection.h"
