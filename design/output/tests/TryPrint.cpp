@@ -1,7 +1,8 @@
 // TryPrint.cpp - a sheet on paper, to look at in a real X window: four devices joined by
 // media, freeform shapes and a free text printed on a page of the print surface and shown
 // in a page view, with a header, a footer, the frame and a logo. "--logo" shows the Logo
-// Preview dialog instead, over a page setup whose centre header holds the logo.
+// Preview dialog instead, over a page setup whose centre header holds the logo, and
+// "--preview" the Print Preview window over the sheet.
 #include "design/canvas/CanvasContext.h"
 #include "design/canvas/CanvasStates.h"
 #include "design/canvas/DrawingValues.h"
@@ -15,6 +16,7 @@
 #include "design/output/LogoOptions.h"
 #include "design/output/LogoPicture.h"
 #include "design/output/PrintContext.h"
+#include "design/output/SheetPrinting.h"
 #include "design/output/modPrint.h"
 #include "design/sheet/SheetContext.h"
 #include "design/sheet/cDesignSheet.h"
@@ -143,6 +145,17 @@ int main(int argc, char **argv) {
     top->shtPrtCenterOutput = true;
     top->shtPrtExpandToFill = true;
     top->shtPrtPageBorder = 3;
+    // "--preview": the Print Preview window over the sheet, as File > Print Preview opens it.
+    if (QApplication::arguments().contains(QStringLiteral("--preview"))) {
+        SheetPrinting printing(
+            sheets, [top] { return top.get(); }, &main);
+        printing.context.imgLogo = context.imgLogo;
+        printing.preview.Load().surface().usePdfFile(run.path(QStringLiteral("preview.pdf")));
+        modPrint::PrintDesignSheet(printing.context, *top, false);
+        delete view;
+        design->Unload();
+        return 0;
+    }
     modPrint::PrintSheet(context, *top, false, false);
     view->surface().setZoom(60);
     view->resize(900, 1000);
