@@ -61,7 +61,7 @@ void BM_PageFlip(benchmark::State &state) {
     for (auto _ : state) {
         page = page % 200 + 1;
         view.surface().setPreviewPage(page);
-        view.viewport()->repaint();
+        benchmark::DoNotOptimize(view.viewport()->grab());
     }
     qsizetype bytes = 0;
     for (int p = 0; p < view.surface().pageCount(); ++p)

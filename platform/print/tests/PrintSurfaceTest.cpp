@@ -234,5 +234,18 @@ TEST_F(PrintSurfaceTest, AHugePictureIsHeldAtPrintResolutionForItsRectangle) {
     EXPECT_EQ(held.height(), 225);
 }
 
+TEST_F(PrintSurfaceTest, PicturesOfNoSizeAndOfTwentyThousandPixelsASide) {
+    QImage huge(20000, 20000, QImage::Format_Mono); // 50 MB held as one bit a pixel
+    ASSERT_FALSE(huge.isNull());
+    huge.fill(1);
+    surface.StartDoc();
+    surface.setDrawRect(0, 0, 2880, 2880);
+    surface.drawPicture(QImage(0, 0, QImage::Format_RGB32));
+    surface.drawPicture(huge);
+    surface.EndDoc();
+    ASSERT_EQ(page(0).ops.size(), 1u) << "the empty picture draws nothing";
+    EXPECT_EQ(surface.document().picture(0).size(), QSize(600, 600));
+}
+
 } // namespace
 } // namespace print
