@@ -1,6 +1,8 @@
 #include "design/shell/DesignHelperWindows.h"
 
 #include "design/dialogs/frmPicChoice.h"
+#include "design/output/FrmPrint.h"
+#include "design/output/ReportForm.h"
 #include "design/palettes/cDatabaseWindow.h"
 #include "design/palettes/frmDvcDatabase.h"
 #include "design/palettes/frmPalette.h"
@@ -10,6 +12,7 @@
 #include "design/shell/modKVDesign.h"
 #include "foundation/Log.h"
 #include "foundation/Settings.h"
+#include "platform/print/PrintSurface.h"
 
 #include <QDir>
 
@@ -188,6 +191,26 @@ void DesignMenuNeighbours::ShowPreferences() {
     };
     frmPreferences preferences(std::move(shell), &m_program.MDIForm);
     preferences.exec();
+}
+
+// Utilities > Reports: modal over the main window, with a preview window of its own so that
+// the preview's page rebuilding for sheets never replaces a report's pages.
+void DesignMenuNeighbours::ShowReportForm(QWidget *owner) {
+    PrintPreviewWindow preview(PrintPreviewServices{}, owner);
+    ReportFormServices services;
+    services.activeSheetWindow = [this]() -> cSheetWindow * {
+        SheetForm *form = m_program.menus.activeForm();
+        return form ? form->SheetWindow() : nullptr;
+    };
+    services.previewSurface = [&preview]() -> print::PrintSurface & { return preview.Load().surface(); };
+    services.showPreview = [&preview] { preview.Load().showModal(); };
+    services.setState = [this](int state) { m_program.model.states.SetState(vb::Integer(state)); };
+    {
+        ReportForm reports(std::move(services), owner);
+        reports.exec();
+    }
+    preview.Unload();
+    m_program.MDIForm.activateWindow();
 }
 
 void DesignMenuNeighbours::NewDatabaseWindow() {

@@ -63,6 +63,8 @@ public:
     void LoadDevicePalette(int mode) override;
     void ShowAbout(QWidget *owner) override;
     void ShowPreferences() override;
+    bool hasReportForm() const override { return true; }
+    void ShowReportForm(QWidget *owner) override;
     bool validationShown() const override;
     void ValidateConnections(SheetForm &form, int kind) override;
     int deletedItemsCount() const override;

@@ -23,15 +23,15 @@ void ReportEngine::run() {
     if (destination == toFile) {
         // Checked before the run, so that a question about the file comes at once.
         if (printFile.trimmed().isEmpty())
-            vb::raise(vb::Err::BadFileName, QStringLiteral("No print file is chosen."));
+            vb::raise(vb::Err::BadFileName, QStringLiteral("No print file is chosen"));
         if (!isReportFileType(printFileType))
             vb::raise(vb::Err::InvalidPropertyValue,
-                      QStringLiteral("%1 is no print file type.").arg(printFileType));
+                      QStringLiteral("%1 is no print file type").arg(printFileType));
         if (QFileInfo::exists(printFile))
-            fail(reportFileExists, vb::Err::FileExists, QStringLiteral("%1 already exists.").arg(printFile));
+            fail(reportFileExists, vb::Err::FileExists, QStringLiteral("%1 already exists").arg(printFile));
     } else if (destination != toWindow && destination != toPrinter) {
         vb::raise(vb::Err::InvalidPropertyValue,
-                  QStringLiteral("%1 is no report destination.").arg(destination));
+                  QStringLiteral("%1 is no report destination").arg(destination));
     }
     const ReportResult result = runReport(readReportFile(reportFile), dataFile);
     switch (destination) {
@@ -49,7 +49,7 @@ void ReportEngine::run() {
 
 void ReportEngine::toPreview(const ReportResult &result) {
     if (!previewSurface)
-        vb::raise(vb::Err::InvalidCall, QStringLiteral("The report has no preview to go to."));
+        vb::raise(vb::Err::InvalidCall, QStringLiteral("The report has no preview to go to"));
     PrintSurface &surface = previewSurface();
     // The preview needs a page size only; a PDF page stands in for a missing printer.
     if (!surface.hasPrinter() && !surface.usePrinter())
@@ -66,7 +66,7 @@ void ReportEngine::toPrinterDevice(const ReportResult &result) {
     PrintSurface own;
     PrintSurface *surface = printerSurface ? printerSurface() : &own;
     if (!surface || (!surface->hasPrinter() && !surface->usePrinter()) || surface->pageWidth() <= 0)
-        fail(reportNoPrinter, vb::Err::Printer, QStringLiteral("There is no printer."));
+        fail(reportNoPrinter, vb::Err::Printer, QStringLiteral("There is no printer"));
     surface->setPreviewMode(false);
     try {
         drawReport(*surface, result);
@@ -84,7 +84,7 @@ void ReportEngine::toPrintFile(const ReportResult &result) {
     const QByteArray bytes = reportFileBytes(result, printFileType);
     // Checked again: the file may have come while the query ran.
     if (QFileInfo::exists(printFile))
-        fail(reportFileExists, vb::Err::FileExists, QStringLiteral("%1 already exists.").arg(printFile));
+        fail(reportFileExists, vb::Err::FileExists, QStringLiteral("%1 already exists").arg(printFile));
     win::ReplaceFileContents(printFile, bytes);
 }
 

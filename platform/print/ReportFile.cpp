@@ -36,7 +36,7 @@ public:
     QString required(const QString &section, const QString &key) const {
         const QString value = text(section, key);
         if (value.isEmpty())
-            fail(section, QStringLiteral("has no %1.").arg(key));
+            fail(section, QStringLiteral("has no %1").arg(key));
         return value;
     }
 
@@ -62,7 +62,7 @@ public:
             bool ok = false;
             column.width = width.toInt(&ok);
             if (!ok || column.width < 1 || column.width > kMaxColumnWidth)
-                fail(section, QStringLiteral("has the width \"%1\"; a width is 1 to %2 characters.")
+                fail(section, QStringLiteral("has the width \"%1\"; a width is 1 to %2 characters")
                                   .arg(width)
                                   .arg(kMaxColumnWidth));
         }
@@ -79,7 +79,7 @@ public:
             return ReportAlign::Right;
         if (value == u"center" || value == u"centre")
             return ReportAlign::Center;
-        fail(section, QStringLiteral("has the alignment \"%1\"; it is left, right or center.").arg(value));
+        fail(section, QStringLiteral("has the alignment \"%1\"; it is left, right or center").arg(value));
     }
 
     ReportFormat format(const QString &section) const {
@@ -97,7 +97,7 @@ public:
             if (name == value)
                 return format;
         fail(section,
-             QStringLiteral("has the format \"%1\"; it is text, integer, number, money, date or yesno.")
+             QStringLiteral("has the format \"%1\"; it is text, integer, number, money, date or yesno")
                  .arg(value));
     }
 
@@ -119,7 +119,7 @@ public:
             else if (words.size() != 1 &&
                      !(words.size() == 2 && words[1].compare(u"asc", Qt::CaseInsensitive) == 0))
                 fail(QStringLiteral("Report"), QStringLiteral("sorts by \"%1\"; a sort key is a field, "
-                                                              "optionally followed by asc or desc.")
+                                                              "optionally followed by asc or desc")
                                                    .arg(part));
             keys.append(key);
         }
@@ -148,7 +148,7 @@ public:
     ReportDefinition read() const {
         const QString report = QStringLiteral("Report");
         if (!m_ini.sectionNames().contains(report, Qt::CaseInsensitive))
-            fail(report, QStringLiteral("is missing."));
+            fail(report, QStringLiteral("is missing"));
         ReportDefinition definition;
         definition.fileName = m_name;
         definition.title = text(report, QStringLiteral("Title"));
@@ -160,7 +160,7 @@ public:
             definition.orientation = 1;
         else if (!orientation.isEmpty() && orientation != u"portrait")
             fail(report,
-                 QStringLiteral("has the orientation \"%1\"; it is portrait or landscape.").arg(orientation));
+                 QStringLiteral("has the orientation \"%1\"; it is portrait or landscape").arg(orientation));
         for (int n = 1; n <= kMaxColumns; ++n) {
             const QString section = QStringLiteral("Column%1").arg(n);
             if (!m_ini.sectionNames().contains(section, Qt::CaseInsensitive))
@@ -168,8 +168,7 @@ public:
             definition.columns.append(column(section));
         }
         if (definition.columns.isEmpty())
-            fail(QStringLiteral("Column1"),
-                 QStringLiteral("is missing: a report shows at least one column."));
+            fail(QStringLiteral("Column1"), QStringLiteral("is missing: a report shows at least one column"));
         definition.group = group();
         if (definition.group)
             for (const QString &sum : definition.group->sums) {
@@ -178,7 +177,7 @@ public:
                     [&](const ReportColumn &c) { return c.field.compare(sum, Qt::CaseInsensitive) == 0; });
                 if (!shown)
                     fail(QStringLiteral("Group"),
-                         QStringLiteral("sums \"%1\", which is no column of the report.").arg(sum));
+                         QStringLiteral("sums \"%1\", which is no column of the report").arg(sum));
             }
         return definition;
     }
@@ -197,14 +196,14 @@ ReportDefinition parseReportFile(const QByteArray &source, const QString &name) 
 ReportDefinition readReportFile(const QString &path) {
     const QFileInfo info(path);
     if (path.trimmed().isEmpty())
-        vb::raise(vb::Err::BadFileName, QStringLiteral("No report file is chosen."));
+        vb::raise(vb::Err::BadFileName, QStringLiteral("No report file is chosen"));
     if (!info.exists())
-        vb::raise(vb::Err::FileNotFound, QStringLiteral("The report file %1 does not exist.").arg(path));
+        vb::raise(vb::Err::FileNotFound, QStringLiteral("The report file %1 does not exist").arg(path));
     if (!info.isFile() || info.size() > kMaxReportFileBytes)
-        vb::raise(vb::Err::InvalidFileFormat, QStringLiteral("%1 is not a report file.").arg(path));
+        vb::raise(vb::Err::InvalidFileFormat, QStringLiteral("%1 is not a report file").arg(path));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        vb::raise(vb::Err::PathFileAccess, QStringLiteral("The report file %1 cannot be read.").arg(path));
+        vb::raise(vb::Err::PathFileAccess, QStringLiteral("The report file %1 cannot be read").arg(path));
     return parseReportFile(file.read(kMaxReportFileBytes), info.fileName());
 }
 

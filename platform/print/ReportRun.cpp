@@ -84,7 +84,7 @@ private:
             if (found < 0)
                 vb::raise(
                     vb::Err::InvalidFileFormat,
-                    QStringLiteral("The report file %1 shows the field %2, which its query does not return.")
+                    QStringLiteral("The report file %1 shows the field %2, which its query does not return")
                         .arg(m_definition.fileName, field));
             resultAt.append(found);
         }
