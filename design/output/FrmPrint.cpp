@@ -228,6 +228,8 @@ void FrmPrint::closeEvent(QCloseEvent *event) {
 
 void FrmPrint::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
+    // A printer chosen for the surface after the load shows in the caption too.
+    update_printername();
     Form_Resize();
     kv::RunTraced({u"PRNTPREV", u"+Form_Activate"}, [&] { Form_Activate(); });
 }
@@ -336,14 +338,30 @@ void FrmPrint::update_printername() {
     setWindowTitle(kv::GetResString(3753, {surface().deviceName(), surface().port()}));
 }
 
+namespace {
+
+// A printer that fails while the pages go out is the user's to know of, as in every other
+// print: user error 151, and the window stays.
+template <class Print> void printPagesHeld(Print &&print) {
+    try {
+        print();
+    } catch (const vb::VbError &error) {
+        if (error.number() != vb::Err::Printer)
+            throw;
+        kv::ShowUserError(151, {}, {}, error.number());
+    }
+}
+
+} // namespace
+
 void FrmPrint::PrintPage_Click() {
-    surface().Action(print::ActionPrintPage);
+    printPagesHeld([this] { surface().Action(print::ActionPrintPage); });
 }
 
 void FrmPrint::PrintSheetButton_Click() {
     cSheetWindow *window = m_services.activeSheetWindow ? m_services.activeSheetWindow() : nullptr;
     if (window && window->ActiveState() == asSpreadSheet)
-        surface().Action(print::ActionPrintAll);
+        printPagesHeld([this] { surface().Action(print::ActionPrintAll); });
     else if (window && m_services.PrintSheet)
         m_services.PrintSheet(*this, *window, true, false);
     vsPrinter1->setFocus();

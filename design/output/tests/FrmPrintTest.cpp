@@ -156,7 +156,9 @@ TEST_F(FrmPrintTest, TheLogoFileIsLoadedWhenItIsAPicture) {
 
 TEST_F(FrmPrintTest, TheFirstShowZoomsTo40AndPageKeysStepByTen) {
     FrmPrint &form = load();
+    form.surface().usePdfFile(dir.filePath("other.pdf"));
     show(form);
+    EXPECT_EQ(form.windowTitle(), "Print Preview -- other.pdf on PDF");
     EXPECT_EQ(form.surface().zoom(), 40);
     EXPECT_EQ(form.Combo1->currentText(), "40%");
     EXPECT_EQ(status(form), "Display has been zoomed to 40 percent.");
@@ -231,6 +233,18 @@ TEST_F(FrmPrintTest, PrintPageShowsForSeveralPagesAndPrintsThePageShown) {
     form.PrintPage->click();
     EXPECT_EQ(previewPdfPages(pdf), 1);
     EXPECT_TRUE(previewPdfText(pdf).contains("Sheet page 2"));
+}
+
+TEST_F(FrmPrintTest, APrinterFailingWhilePagesGoOutShowsUserError151) {
+    FrmPrint &form = load(3);
+    show(form);
+    form.surface().usePdfFile(dir.filePath("no/such/folder/out.pdf"));
+    answers.then(kv::UserAnswer::click(0));
+    form.PrintPage->click();
+    ASSERT_EQ(answers.asked().size(), 1);
+    EXPECT_TRUE(answers.last().prompt.startsWith("KV151: Unexpected error during print processing."));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.surface().pageCount(), 3);
 }
 
 TEST_F(FrmPrintTest, PrintBuildsADesignSheetAgainForThePrinterWithoutAsking) {
