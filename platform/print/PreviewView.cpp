@@ -13,6 +13,9 @@ namespace print {
 namespace {
 
 constexpr int kDeskMargin = 12; // pixels of desk around the page
+// The shown page is held as one picture up to this size (a large plotter sheet at 200 %
+// would take hundreds of megabytes).
+constexpr qint64 kMostPixelsHeld = 16 * 1024 * 1024;
 
 } // namespace
 
@@ -88,7 +91,18 @@ void PreviewView::paintEvent(QPaintEvent *) {
         return;
     const QRect page = pageRect();
     painter.fillRect(page.translated(3, 3), QColor(64, 64, 64));
-    painter.drawPixmap(page.topLeft(), pagePicture());
+    if (static_cast<qint64>(page.width()) * page.height() <= kMostPixelsHeld) {
+        painter.drawPixmap(page.topLeft(), pagePicture());
+        return;
+    }
+    // A page too large to hold as one picture is painted where it shows, each time.
+    painter.fillRect(page, Qt::white);
+    if (m_surface.document().pageCount() == 0)
+        return;
+    painter.setClipRect(page);
+    painter.translate(page.topLeft());
+    painter.setRenderHint(QPainter::Antialiasing);
+    m_surface.document().replay(m_surface.previewPage() - 1, painter, pixelsPerTwip());
 }
 
 void PreviewView::resizeEvent(QResizeEvent *event) {

@@ -3,6 +3,7 @@
 #include "platform/print/PreviewView.h"
 
 #include <QApplication>
+#include <QPrinter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -52,6 +53,22 @@ TEST_F(PreviewViewTest, TheViewShowsThePageShown) {
     EXPECT_EQ(grab().pixelColor(inBox), QColor(Qt::black));
     view.surface().setPreviewPage(2);
     EXPECT_EQ(grab().pixelColor(inBox), QColor(Qt::white));
+}
+
+TEST_F(PreviewViewTest, AVeryLargePageIsPaintedWhereItShows) {
+    QPrinter *printer = view.surface().printer();
+    printer->setPageSize(QPageSize(QPageSize::A0));
+    PrintSurface &s = view.surface();
+    s.StartDoc();
+    s.setBrushColor(Qt::black);
+    s.setBrushStyle(BrushSolid);
+    s.setDrawRect(0, 0, 20000, 20000);
+    s.DrawCommand(DrawRectangle);
+    s.EndDoc();
+    s.setZoom(200);
+    const QRect page = view.pageRect();
+    ASSERT_GT(static_cast<qint64>(page.width()) * page.height(), 16 * 1024 * 1024);
+    EXPECT_EQ(grab().pixelColor(page.topLeft() + QPoint(50, 50)), QColor(Qt::black));
 }
 
 TEST_F(PreviewViewTest, DraggingThePageScrollsItAndTellsOfTheButtons) {
