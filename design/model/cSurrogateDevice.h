@@ -7,6 +7,12 @@
 #include "design/model/ScreenRecordSurrogate.h"
 #include "platform/framework/SheetRecords.h"
 
+#include <QVariantMap>
+
+namespace kvf {
+class KFWDevices;
+}
+
 namespace kvdesign {
 
 class ModelContext;
@@ -59,6 +65,12 @@ public:
     bool TestEndConn(const kvf::PortPtr &objStartPort, vb::Long lngMed1000, bool SetError = false);
     vb::Integer SlotCount() const;
     QString FirstAddress(vb::Integer which) const;
+
+    // A new device of dvcSet from one row of an older sheet's or palette's device table
+    // (its columns by name), attached to this surrogate; with Uplift the framework then
+    // upgrades it to the device database. An unusable row still gives a device (a black
+    // box). Always True.
+    bool GetVer2Device(kvf::KFWDevices &dvcSet, const QVariantMap &recSet, bool Uplift);
 
     // Opens the device's editor; False without a device, when the editor fails or when
     // the user did not keep the changes.

@@ -298,13 +298,7 @@ int cDevicePalette::LoadVer2Palette(const QString &strFName) {
             cScreenObject *item = NewScreenObject(sotDevice);
             auto *surrogate = static_cast<cSurrogateDevice *>(item->objActual());
             try {
-                if (!m_context.ver2)
-                    vb::raise(
-                        vb::Err::InvalidCall,
-                        QStringLiteral("Devices of version 2 palettes cannot be read by this program."));
-                surrogate->setKFWDevice(m_context.ver2->GetVer2Device(KFWDevices(), row));
-                if (!surrogate->KFWDevice())
-                    vb::raise(vb::Err::InvalidCall, QStringLiteral("The row gave no device."));
+                surrogate->GetVer2Device(KFWDevices(), row, true);
             } catch (...) {
                 forgetItem(*item);
                 throw;

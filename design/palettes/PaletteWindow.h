@@ -45,13 +45,4 @@ public:
     virtual std::optional<QString> ShowOpen(const SaveAsRequest &request) = 0;
 };
 
-// GetVer2Device: a new framework device in devices from one row of an older palette's
-// ChassisObjects (its fields by name). The reader of older sheets brings the real one;
-// until then none is installed and such a palette loads no devices.
-class Ver2DeviceReader {
-public:
-    virtual ~Ver2DeviceReader();
-    virtual kvf::DevicePtr GetVer2Device(kvf::KFWDevices &devices, const QVariantMap &row) = 0;
-};
-
 } // namespace kvdesign

@@ -30,7 +30,6 @@
 namespace kvdesign {
 
 PaletteWindow::~PaletteWindow() = default;
-Ver2DeviceReader::~Ver2DeviceReader() = default;
 
 namespace {
 

@@ -24,18 +24,16 @@ namespace kvdesign {
 class ModelContext;
 class PaletteWindow;
 class SaveAsDialog;
-class Ver2DeviceReader;
 class cDevicePalette;
 class cSurrogateAggie;
 class cSurrogateDevice;
 struct SaveAsRequest;
 
 // What every palette of the program shares: the model's services, the design manager,
-// the reader of older palettes, and the open palettes (colDevicePalettes).
+// and the open palettes (colDevicePalettes).
 struct PaletteContext {
     ModelContext &model;
     kvf::KVFramework &framework;
-    Ver2DeviceReader *ver2 = nullptr;
     QList<cDevicePalette *> colDevicePalettes;
 };
 

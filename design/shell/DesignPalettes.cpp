@@ -16,7 +16,7 @@
 namespace kvdesign {
 
 DesignPalettes::DesignPalettes(modKVDesign &program)
-    : context{program.model, program.framework, nullptr, {}},
+    : context{program.model, program.framework, {}},
       windows(
           context, [this](int number) { return makeForm(number); },
           [&program](const SaveAsRequest &request) {

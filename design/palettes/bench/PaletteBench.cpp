@@ -37,7 +37,7 @@ public:
 struct PaletteBench {
     PaletteBench()
         : pictures(framework),
-          model(shell, dialogs, pictures, states), context{model, framework, nullptr, {}} {
+          model(shell, dialogs, pictures, states), context{model, framework, {}} {
         controls::setTwipsPerPixel(15, 15);
         kvf::setDeviceDatabasePath(kvtest::sampleDeviceDatabase());
         kv::settings().strDeviceDatabasePath = kvtest::sampleDeviceDatabase();

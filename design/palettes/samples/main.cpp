@@ -50,7 +50,7 @@ int main(int argc, char **argv) {
         kvdesign::fakes::FakeDialogs dialogs;
         kvdesign::DevicePictureSource pictures(framework);
         kvdesign::ModelContext model(shell, dialogs, pictures, states);
-        kvdesign::PaletteContext context{model, framework, nullptr, {}};
+        kvdesign::PaletteContext context{model, framework, {}};
         for (const kvdesign::SamplePalette &sample : kvdesign::samplePalettes()) {
             const QString path = out.filePath(sample.fileName);
             QFile::remove(path);

@@ -64,7 +64,7 @@ class PaletteTest : public ::testing::Test {
 protected:
     PaletteTest()
         : pictures(framework),
-          model(shell, dialogs, pictures, states), context{model, framework, nullptr, {}},
+          model(shell, dialogs, pictures, states), context{model, framework, {}},
           answering(&answers) {
         controls::setTwipsPerPixel(15, 15);
         kvf::setDeviceDatabasePath(kvtest::sampleDeviceDatabase());

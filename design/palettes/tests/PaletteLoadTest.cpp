@@ -15,19 +15,6 @@
 namespace kvpalettetest {
 namespace {
 
-// Reads an older palette's rows as the reader of older sheets will: a device from the
-// row of the device database that the test put into the row, named as the row says.
-class FakeVer2Reader : public Ver2DeviceReader {
-public:
-    kvf::DevicePtr GetVer2Device(kvf::KFWDevices &devices, const QVariantMap &row) override {
-        rows.append(row);
-        kvf::DevicePtr device = devices.CreateFromRowId(row.value(QStringLiteral("SourceRow")).toLongLong());
-        device->SetMember(QStringLiteral("deviceIdentifier"), row.value(QStringLiteral("DeviceID")));
-        return device;
-    }
-    QList<QVariantMap> rows;
-};
-
 QByteArray pngOf(QColor colour) {
     QImage image(32, 32, QImage::Format_ARGB32);
     image.fill(colour);
@@ -58,11 +45,12 @@ protected:
         const QString file = run.path(QStringLiteral("palettes/") + name);
         const dao::ConnectionPtr db = dao::openConnection(file, false, true);
         db->execute(QStringLiteral(
-            "CREATE TABLE ChassisObjects (ChassisID INTEGER PRIMARY KEY, DeviceID TEXT, SourceRow INTEGER, "
-            "DisplayIcon INTEGER);"
+            "CREATE TABLE ChassisObjects (ChassisID INTEGER PRIMARY KEY, ManufacturerTag TEXT, "
+            "partNumber TEXT, LabelTop TEXT, DisplayIcon INTEGER);"
             "CREATE TABLE pictures (PictureID INTEGER PRIMARY KEY, Picture BLOB);"
-            "INSERT INTO ChassisObjects (DeviceID, SourceRow, DisplayIcon) VALUES ('old hub', 1, 7), "
-            "('old router', 2, 7), ('old server', 3, 8);"));
+            "INSERT INTO ChassisObjects (ManufacturerTag, partNumber, LabelTop, DisplayIcon) VALUES "
+            "('CRV', 'CRV-H812', 'old hub', 7), ('CRV', 'CRV-H824', 'old router', 7), "
+            "('', '', 'old server', 8);"));
         for (const auto &[id, colour] : {std::pair{7, QColor(Qt::red)}, std::pair{8, QColor(Qt::blue)}}) {
             dao::Statement insert(db,
                                   QStringLiteral("INSERT INTO pictures (PictureID, Picture) VALUES (?, ?)"));
@@ -234,15 +222,20 @@ TEST_F(PaletteLoadTest, ANameWithABracketIsNeverOpened) {
 }
 
 TEST_F(PaletteLoadTest, AnOlderPaletteBecomesANewSheetThatMustBeSavedUnderANewName) {
-    FakeVer2Reader reader;
-    context.ver2 = &reader;
     const QString file = olderPalette(QStringLiteral("old.kdp"), 2);
     ShownPalette &p = emptyWindow();
     ASSERT_TRUE(p.palette.LoadPalette(file));
     EXPECT_EQ(p.palette.strFileName(), file);
     EXPECT_TRUE(p.palette.booForceSaveAs);
-    ASSERT_EQ(reader.rows.size(), 3);
     ASSERT_EQ(p.palette.ScreenObjects.Count(), 3);
+    // Upgraded to the device database; a row without a part number is kept as a black box.
+    const auto deviceOf = [&](int k) {
+        return static_cast<cSurrogateDevice *>(p.palette.ScreenObjects.Item(k)->objActual())->KFWDevice();
+    };
+    EXPECT_GT(deviceOf(1)->GetAllPortCount(), 0);
+    EXPECT_FALSE(deviceOf(1)->BlackBox());
+    EXPECT_TRUE(deviceOf(3)->BlackBox());
+    EXPECT_EQ(deviceOf(3)->partNumber(), QStringLiteral("INVALID"));
     for (int k = 0; k < 3; ++k)
         EXPECT_EQ(slotOf(*p.palette.ScreenObjects.Item(k + 1)), k);
     EXPECT_EQ(captionOf(*p.palette.ScreenObjects.Item(1), 1), QStringLiteral("old hub"));
@@ -267,8 +260,6 @@ TEST_F(PaletteLoadTest, AnOlderPaletteBecomesANewSheetThatMustBeSavedUnderANewNa
 }
 
 TEST_F(PaletteLoadTest, AnOlderPaletteThatDeclaresALaterEngineIsRefused) {
-    FakeVer2Reader reader;
-    context.ver2 = &reader;
     const QString file = olderPalette(QStringLiteral("access.kdp"), 3);
     ShownPalette &p = emptyWindow();
     answers.then(kv::UserAnswer::click(0));
@@ -276,17 +267,8 @@ TEST_F(PaletteLoadTest, AnOlderPaletteThatDeclaresALaterEngineIsRefused) {
     ASSERT_EQ(answers.asked().size(), 1);
     EXPECT_EQ(answers.last().prompt, QStringLiteral("Unable to open file %1.").arg(file));
     EXPECT_EQ(p.palette.strFileName(), QStringLiteral("[Error]"));
-    EXPECT_TRUE(reader.rows.isEmpty());
-    EXPECT_TRUE(logged(QStringLiteral("DAO reports database version <3.0>")));
-}
-
-TEST_F(PaletteLoadTest, WithoutAReaderOfOlderDevicesAnOlderPaletteLoadsNothing) {
-    const QString file = olderPalette(QStringLiteral("old.kdp"), 2);
-    ShownPalette &p = emptyWindow();
-    EXPECT_FALSE(p.palette.LoadPalette(file));
-    EXPECT_EQ(p.palette.strFileName(), QStringLiteral("[Error]"));
     EXPECT_EQ(p.palette.ScreenObjects.Count(), 0);
-    EXPECT_TRUE(logged(QStringLiteral("frmPalette_LoadVer2Palette: Error")));
+    EXPECT_TRUE(logged(QStringLiteral("DAO reports database version <3.0>")));
 }
 
 } // namespace
