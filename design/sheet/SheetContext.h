@@ -20,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+class QDialog;
 class QMdiArea;
 
 namespace kvf {
@@ -74,6 +75,8 @@ public:
     // The media palette's highlight colour (red in the low byte); the model's palette's
     // unless the program gives another.
     std::function<vb::Long()> lngHighlightColor;
+    // Runs a modal dialog of the sheets (exec() when unset); tests drive the dialog here.
+    std::function<void(QDialog &)> runModal;
     // The language's Beep.
     std::function<void()> Beep;
     // The screen's size in pixels, from which an automatic sheet size is chosen.

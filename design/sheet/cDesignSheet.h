@@ -182,6 +182,21 @@ public:
     bool QueryConnection(cScreenObject &Item1, cScreenObject &Item2, vb::Integer intMedType,
                          vb::Integer intMedTypeExtension);
 
+    // --- work orders (DesignWorkorders.cpp) ---
+    // intPrompt -1: begins strWOName without a dialog; 1: the Start Workorder dialog; 0:
+    // the dialog while "Startup Workorders" is on; any other value: nothing. FormIndex
+    // is not used. Returns the active workorder.
+    QString InitWorkorder(vb::Integer FormIndex, vb::Integer intPrompt, const QString &strWOName,
+                          const QString &strEngineerName, const QString &strComment);
+    // The active workorder's name, empty when none collects changes.
+    QString Workorder() const;
+    bool booWorkorderRunning() const { return !Workorder().isEmpty(); }
+
+    // --- export (TallyExport.cpp) ---
+    // Writes every window, device and port into the existing Tally database ExportFile,
+    // all or nothing: False (logged and shown) when it could not.
+    bool ExportTallySheet(const QString &ExportFile);
+
     // --- look-ups (DesignLookups.cpp) ---
     // The item that shows a framework device or aggregate (for a device inside a combined
     // device, the combined device's item); nullptr (logged) when no window shows it.
@@ -200,6 +215,8 @@ public:
 
 private:
     void bindFrameworkObjects();
+    // The Start Workorder dialog for this design, then the status bar's workorder panel.
+    void PromptForWorkorder();
     void addNavigatorNodes(int parentNode, cSheetWindow &window);
     void releaseNavigatorEntries();
     // Unload after the save question: everything of the design goes, the framework sheet

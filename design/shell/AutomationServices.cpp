@@ -1,18 +1,16 @@
 // AutomationServices.cpp - the defaults: a new collection item and the bitmap file from the
-// sheet window itself, the report export logged as not available.
+// sheet window itself, the report export through the Reports window's exporter.
 #include "design/shell/AutomationServices.h"
 
 #include "design/canvas/SheetPictures.h"
+#include "design/model/States.h"
+#include "design/output/ReportExport.h"
+#include "design/sheet/SheetContext.h"
+#include "design/sheet/cDesignSheet.h"
 #include "design/sheet/cSheetWindow.h"
 #include "foundation/Log.h"
 
 namespace kvdesign {
-
-namespace {
-void notAvailable(const char *member) {
-    kv::LogMessage(QStringLiteral("%1 is not available in this version.").arg(QLatin1String(member)));
-}
-} // namespace
 
 cScreenObject *AutomationServices::AddNewCollection(cSheetWindow &window, const QString &labelTop, float x,
                                                     float y) {
@@ -23,10 +21,18 @@ QString AutomationServices::BmpToFile(cSheetWindow &window, bool showMediaHandle
     return SheetPictures::BmpToFile(window, showMediaHandles); // error 75 reaches the client
 }
 
-bool AutomationServices::CreateReportExport(cDesignSheet &, const QString &fileName) {
-    notAvailable("CreateReportExport");
-    kv::LogMessage(QStringLiteral("Failure of CreateReportExport to file <%1>.").arg(fileName));
-    return false;
+bool AutomationServices::CreateReportExport(cDesignSheet &design, const QString &fileName) {
+    ReportExport report;
+    report.scope = exportCurrentDesign;
+    report.SetFileCheck = false;
+    report.exportPath = fileName;
+    // An automation client waits for the answer: a failure is logged, never shown.
+    report.showMessage = [](const QString &text) { kv::LogMessage(text); };
+    const bool exported = report.ExportReportData(&design);
+    if (!exported)
+        kv::LogMessage(QStringLiteral("Failure of CreateReportExport to file <%1>.").arg(fileName));
+    design.context().states().ResetToBaseState();
+    return exported;
 }
 
 } // namespace kvdesign

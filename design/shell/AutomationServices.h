@@ -1,8 +1,7 @@
 // AutomationServices.h - what automation clients reach through a design or a sheet window
 // that other parts of the program carry out: making a collection item, writing the sheet
-// as a bitmap file and exporting the design for the reports. A new collection item and the
-// bitmap file are the sheet window's own; until a part installs its own report export, the
-// default logs that the member is not available and gives False.
+// as a bitmap file and exporting the design for the reports. The defaults are the sheet
+// window's own and the Reports window's exporter; tests put their own in.
 #pragma once
 
 #include <QString>

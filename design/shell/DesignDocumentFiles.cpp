@@ -16,6 +16,10 @@ bool DesignDocumentFiles::Save(cDesignSheet &design) {
     return saved;
 }
 
+void DesignDocumentFiles::StartWorkorder(cDesignSheet &design) {
+    design.InitWorkorder(0, 1, QString(), QString(), QString());
+}
+
 bool DesignDocumentFiles::booCheck_Save(cDesignSheet &design) {
     const bool cancelled = design.booCheck_Save();
     m_states.ResetToBaseState();

@@ -16,6 +16,8 @@ public:
     // DesignFiles
     bool Populate(cDesignSheet &design) override;
     bool Save(cDesignSheet &design) override;
+    // The Start Workorder dialog for the design.
+    void StartWorkorder(cDesignSheet &design) override;
     // SaveQuestion
     bool booCheck_Save(cDesignSheet &design) override;
 

@@ -104,6 +104,9 @@ public:
         method(QStringLiteral("CreateReportExport"), [this, &objects](const QString &fileName) {
             return objects.services().CreateReportExport(*liveTarget(m_design), fileName);
         });
+        method(QStringLiteral("ExportTallySheet"), [this](const QString &fileName) {
+            return liveTarget(m_design)->ExportTallySheet(fileName);
+        });
         method(QStringLiteral("SaveDesignSheet"), [this](const QString &fileName) {
             const auto design = liveTarget(m_design);
             const bool saved = design->SaveDesignSheet(fileName);

@@ -251,7 +251,7 @@ TEST_F(Design3Test, MembersThatOtherPartsCarryOutAreHandedToThem) {
         qputenv("TMPDIR", oldTmpdir);
     else
         qunsetenv("TMPDIR");
-    // Until a part takes it: False, logged.
+    // Without an export template: False, logged, nothing shown.
     EXPECT_FALSE(design->invoke(QStringLiteral("CreateReportExport"), kindCall, {"report.mdb"}).toBool());
     EXPECT_TRUE(logged(QStringLiteral("Failure of CreateReportExport to file <report.mdb>.")));
 
