@@ -23,7 +23,7 @@ protected:
         design->setStrFileName(run.path(QStringLiteral("plans/site.kds")));
         sheets.runModal = [this](QDialog &dialog) {
             auto &f = static_cast<frmStartWorkOrder &>(dialog);
-            shown = {f.FormID->title(), f.Label2->isEnabled(), f.Check1[1]->isEnabled(), f.Text1_1->text()};
+            shown = {f.FormID->title(), f.Label2->isEnabled(), f.Check1[1]->isEnabled(), f.Text1_1->text(), {}};
             for (int i = 0; i < f.Combo1List->count(); ++i)
                 shown.names << f.Combo1List->item(i)->text();
             if (script)
