@@ -32,6 +32,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <cstdio>
+#include <typeinfo>
 
 using namespace kvdesign;
 
@@ -120,6 +121,23 @@ void writePlan(const QString &path) {
         file.write(QByteArray(line) + "\r\n");
 }
 
+// Paints the plan's bitmap under the items while the program has no background painter
+// of its own (the one the program installs is used when there is one).
+class PaintedPicture : public SheetBackgrounds {
+public:
+    bool LoadSheetBackground(cSheetWindow &window, const QString &path) override {
+        const QImage picture(path);
+        frmChild *form = window.DesignForm();
+        if (picture.isNull() || !form)
+            return false;
+        form->imgHidden->setPicture(picture);
+        form->picWorkarea->Move(0, 0, picture.width() * 15.0, picture.height() * 15.0);
+        form->picWorkarea->setPicture(picture);
+        form->booBackgroundLoaded = true;
+        return true;
+    }
+};
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -140,6 +158,9 @@ int main(int argc, char **argv) {
     SheetContext sheets(program.context, framework);
     CanvasContext canvas(sheets);
     canvas.attach();
+    PaintedPicture painted;
+    if (typeid(*sheets.backgrounds) == typeid(SheetBackgrounds))
+        sheets.backgrounds = &painted;
     kv::setLogWriter([](int, const QString &line) { fprintf(stderr, "%s\n", qPrintable(line)); });
     kvf::setDeviceDatabasePath(kvtest::sampleDeviceDatabase());
     kv::settings().strDeviceDatabasePath = kvtest::sampleDeviceDatabase();
