@@ -131,6 +131,9 @@ void cSheetWindow::switchToSpreadsheet(bool printing) {
     drawWindow->hide();
     lock.release();
     grid.form()->show();
+    // The shown form becomes the active one: the menus act on the form of the active MDI
+    // window, and the tab strip's keys reach a form that holds the focus.
+    focusForm(m_context, grid.form());
     grid.Form_Activate();
     grid.populateDetails(); // enables the main window again
     m_activeState = asSpreadSheet;

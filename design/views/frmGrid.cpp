@@ -19,12 +19,15 @@
 #include "platform/framework/KFWLog.h"
 #include "platform/vb/VbError.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabBar>
 #include <cmath>
@@ -325,6 +328,16 @@ void frmGrid::startPortTimer() {
 
 void frmGrid::enableMainWindow() {
     m_context.model.shell.setEnabled(true);
+    // The switch to this view disabled the main window before the form showed, so the
+    // form could not become the active window then: it does now, so that the menus act
+    // on it and its tab strip's Alt keys reach it.
+    if (!isVisible())
+        return;
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && m_context.mdiArea)
+        m_context.mdiArea->setActiveSubWindow(sub);
+    if (!isAncestorOf(QApplication::focusWidget()))
+        if (const int g = intCurGrid(); g >= 0)
+            Grid1[size_t(g)]->setFocus();
 }
 
 void frmGrid::showLoadingNotice() {

@@ -4,7 +4,9 @@
 #include "design/views/GridForms.h"
 #include "design/views/tests/SpreadsheetFixture.h"
 
+#include <QApplication>
 #include <QMdiSubWindow>
+#include <QTest>
 
 namespace kvsheettest {
 namespace {
@@ -76,6 +78,44 @@ TEST_F(GridSwitchTest, ASwitchFillsTheGridsAndTheTimerLoadsThePortsAndEnablesThe
     EXPECT_EQ(gridOf(*top), grid);
     EXPECT_EQ(grid->Grid1[DeviceGrid]->rows(), 4);
     EXPECT_FALSE(grid->fill().booPortsLoaded);
+}
+
+TEST_F(GridSwitchTest, TheShownFormIsTheActiveMdiWindowEitherWay) {
+    deviceOn(*top, "CRV-H824", QStringLiteral("hub A"), 3000, 1500);
+    top->SwitchState();
+    frmGrid *grid = gridOf(*top);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(area.activeSubWindow(), grid->parentWidget());
+    top->SwitchState();
+    EXPECT_EQ(area.activeSubWindow(), form->subWindow());
+}
+
+TEST_F(GridSwitchTest, AltWithATabsLetterShowsThatTab) {
+    deviceOn(*top, "CRV-H824", QStringLiteral("hub A"), 3000, 1500);
+    area.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    // The main window is disabled while the grids fill, as the program's is, and enabled
+    // again when the port load starts.
+    area.setEnabled(false);
+    top->SwitchState();
+    frmGrid *grid = gridOf(*top);
+    ASSERT_NE(grid, nullptr);
+    area.setEnabled(true);
+    ASSERT_FALSE(timers.isEmpty());
+    timers.constLast()->fire();
+    EXPECT_EQ(area.activeSubWindow(), grid->parentWidget());
+    const struct {
+        Qt::Key key;
+        int tab;
+    } cases[] = {{Qt::Key_M, MediaGrid}, {Qt::Key_P, PortGrid}, {Qt::Key_D, DeviceGrid}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.tab);
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, c.key, Qt::AltModifier);
+        EXPECT_EQ(grid->TabStrip1->currentIndex(), c.tab);
+        EXPECT_EQ(grid->intCurGrid(), c.tab);
+    }
 }
 
 TEST_F(GridSwitchTest, TheCloseBoxSwitchesBackAndKeepsTheForm) {
