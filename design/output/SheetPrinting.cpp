@@ -14,7 +14,7 @@ namespace kvdesign {
 
 namespace {
 
-PrintPreviewServices previewServices(SheetContext &sheets, PrintContext &context,
+PrintPreviewServices previewServices(SheetContext &sheets, PrintContext &context, SheetPrinting &printing,
                                      std::function<cSheetWindow *()> activeSheetWindow) {
     PrintPreviewServices services;
     services.activeSheetWindow = std::move(activeSheetWindow);
@@ -26,6 +26,10 @@ PrintPreviewServices previewServices(SheetContext &sheets, PrintContext &context
     };
     services.setLogo = [&context](const QImage &picture) { context.imgLogo = picture; };
     services.ResetToBaseState = [&sheets] { sheets.states().ResetToBaseState(); };
+    services.showPageSetup = [&printing](FrmPrint &form) {
+        if (printing.showPageSetup)
+            printing.showPageSetup(form);
+    };
     return services;
 }
 
@@ -33,7 +37,8 @@ PrintPreviewServices previewServices(SheetContext &sheets, PrintContext &context
 
 SheetPrinting::SheetPrinting(SheetContext &sheets, std::function<cSheetWindow *()> activeSheetWindow,
                              QWidget *mainWindow)
-    : preview(previewServices(sheets, context, std::move(activeSheetWindow)), mainWindow), m_sheets(sheets) {
+    : preview(previewServices(sheets, context, *this, std::move(activeSheetWindow)), mainWindow),
+      m_sheets(sheets) {
     context.vsPrinter1 = [this]() -> print::PrintSurface & { return preview.Load().surface(); };
     context.showPreview = [this] { preview.Load().showModal(); };
     context.unloadPreview = [this] { preview.Unload(); };

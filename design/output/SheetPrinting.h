@@ -26,6 +26,8 @@ public:
 
     PrintContext context;
     PrintPreviewWindow preview;
+    // The preview's Layout button: the page setup dialog (set by PrintDialogs).
+    std::function<void(FrmPrint &)> showPageSetup;
 
 private:
     SheetContext &m_sheets;

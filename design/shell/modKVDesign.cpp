@@ -1,6 +1,7 @@
 // modKVDesign.cpp - the program object and the one road by which designs open.
 #include "design/shell/modKVDesign.h"
 
+#include "design/dialogs/frmDefaultLayoutOptions.h"
 #include "design/palettes/frmDBFilter.h"
 #include "design/palettes/frmDvcDatabase.h"
 #include "design/sheet/cDesignSheet.h"
@@ -44,6 +45,14 @@ modKVDesign::modKVDesign()
     labels.install(model);
     canvas.attach();
     printing.attach();
+    printDialogs.askApplyTo = [](QWidget *parent) -> std::optional<int> {
+        frmDefaultLayoutOptions question(-1, parent);
+        question.exec();
+        return question.Result ? std::optional<int>(question.Apply) : std::nullopt;
+    };
+    printDialogs.attach();
+    gridForms.services.showPageSetup = [this] { printDialogs.showPageSetup(); };
+    gridForms.services.showPrintChoice = [this] { printDialogs.showPrintChoice(); };
     pendingDialogs.connections = &connectionChoice;
     pendingDialogs.labels = &labelDialogs;
     pendingDialogs.devices = &deviceDialogs;

@@ -12,6 +12,7 @@
 #include "design/model/KVXMDPub.h"
 #include "design/model/ModelContext.h"
 #include "design/model/cPropertyName.h"
+#include "design/output/PrintDialogs.h"
 #include "design/output/SheetPrinting.h"
 #include "design/palettes/cDatabaseWindow.h"
 #include "design/sheet/SheetContext.h"
@@ -79,6 +80,8 @@ public:
     DesignPalettes palettes{*this};       // the device palette windows
     // The print engine and the Print Preview window, over the active form's sheet window.
     SheetPrinting printing{sheets, [this] { return activeSheetWindow(); }, &MDIForm};
+    // Page Setup and Print Selection, over the same sheet window.
+    PrintDialogs printDialogs{sheets, printing, [this] { return activeSheetWindow(); }, &MDIForm};
 
     // Neighbours of later parts (never nullptr).
     CommandDispatch *commands;
