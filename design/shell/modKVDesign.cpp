@@ -38,6 +38,8 @@ modKVDesign::modKVDesign()
       Beep([] { QApplication::beep(); }), m_designFiles(model.states) {
     sheets.mdiArea = MDIForm.mdiArea();
     sheets.saveQuestion = &m_designFiles;
+    sheets.ver2Reader = &m_ver2Reader;
+    m_ver2Reader.newDesign = [this] { return OpenDesignSheet(QString(), true); };
     sheets.undoStore = &deletedItems;
     sheets.spreadsheetForms = &gridForms;
     canvas.clipboard = &clipboard;

@@ -18,6 +18,7 @@
 #include "design/sheet/SheetContext.h"
 #include "design/shell/CAutoSave.h"
 #include "design/shell/Design3.h"
+#include "design/canvas/modReadVer2.h"
 #include "design/shell/DesignDocumentFiles.h"
 #include "design/shell/DesignHelperWindows.h"
 #include "design/shell/DesignPalettes.h"
@@ -107,6 +108,7 @@ private:
     frmDvcDatabase *makeDatabaseForm(int number);
 
     DesignDocumentFiles m_designFiles;
+    modReadVer2 m_ver2Reader{sheets}; // version-2 sheets refused by the framework
     DesignHelperWindows m_helperWindows{*this};
     DesignMenuNeighbours m_menuNeighbours{*this};
     Splash m_noSplash;

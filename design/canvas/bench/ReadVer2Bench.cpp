@@ -1,0 +1,83 @@
+// ReadVer2Bench.cpp - converting a version-2 sheet of 2,000 devices (CRV-H824 hubs,
+// upgraded to the device database) and 3,000 media between them, with progress.
+#include "design/canvas/CanvasContext.h"
+#include "design/canvas/modReadVer2.h"
+#include "design/sheet/bench/BenchSheets.h"
+#include "platform/common/Media.h"
+#include "platform/dao/Sqlite.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace kvdesign;
+using namespace kvdesign::bench;
+
+namespace {
+
+QString bigVer2Sheet(const QString &file, int devices, int media) {
+    const dao::ConnectionPtr db = dao::openConnection(file, false, true);
+    db->execute(QStringLiteral(
+        "CREATE TABLE designObjectList (ObjectID INTEGER PRIMARY KEY, collectionID INTEGER, "
+        "datasheetReference TEXT, IdInDatasheet INTEGER, iteratorID INTEGER);"
+        "CREATE TABLE chassisObjects (ChassisID INTEGER PRIMARY KEY, ManufacturerTag TEXT, partNumber TEXT, "
+        "LabelTop TEXT, DisplayIcon INTEGER, ScreenX REAL, ScreenY REAL);"
+        "CREATE TABLE mediaObjects (MediaID INTEGER PRIMARY KEY, Device1 INTEGER, Device2 INTEGER, "
+        "Connector1 INTEGER, Connector2 INTEGER, SheetReference1 INTEGER, SheetReference2 INTEGER, "
+        "mediaType INTEGER, MediaTypeExtension INTEGER, Caption TEXT);"
+        "CREATE TABLE Pictures (PictureID INTEGER PRIMARY KEY, Picture BLOB);"
+        "CREATE TABLE collectionObjects (collectionID INTEGER PRIMARY KEY, LabelTop TEXT);"
+        "BEGIN;"));
+    dao::Statement device(
+        db, QStringLiteral("INSERT INTO chassisObjects VALUES (?, 'CRV', 'CRV-H824', ?, 0, ?, ?)"));
+    dao::Statement object(db,
+                          QStringLiteral("INSERT INTO designObjectList (collectionID, datasheetReference, "
+                                         "IdInDatasheet, iteratorID) VALUES (0, ?, ?, ?)"));
+    for (int i = 1; i <= devices; ++i) {
+        device.bind(1, i)
+            .bind(2, QStringLiteral("hub %1").arg(i))
+            .bind(3, 600 + (i % 50) * 700)
+            .bind(4, 600 + (i / 50) * 700);
+        device.run();
+        object.bind(1, QStringLiteral("chassisObjects")).bind(2, i).bind(3, i);
+        object.run();
+    }
+    dao::Statement link(db,
+                        QStringLiteral("INSERT INTO mediaObjects VALUES (?, ?, ?, ?, ?, 0, 0, 3, 7, 'm')"));
+    for (int m = 1; m <= media; ++m) {
+        // Each hub joins the next ones on fresh ports, three media per pair of hubs at most.
+        const int a = (m - 1) % devices + 1, b = a % devices + 1, round = (m - 1) / devices;
+        link.bind(1, m).bind(2, a).bind(3, b).bind(4, 2 * round).bind(5, 2 * round + 1);
+        link.run();
+        object.bind(1, QStringLiteral("mediaObjects")).bind(2, m).bind(3, 0);
+        object.run();
+    }
+    db->execute(QStringLiteral("COMMIT;"));
+    return file;
+}
+
+struct ConvertSheets : BenchSheets {
+    ConvertSheets() {
+        model.MediaPalette.setMediaCount(vb::Integer(kvcomm::KVMediaTypeCount()));
+        model.MediaPalette.ResetDefaults();
+        canvas.attach();
+        reader.newDesign = [this] { return newDesign().get(); };
+    }
+    CanvasContext canvas{sheets};
+    modReadVer2 reader{sheets};
+};
+
+void Convert2000DevicesAnd3000Media(benchmark::State &state) {
+    ConvertSheets s;
+    const QString file = bigVer2Sheet(s.run.path(QStringLiteral("big.kds")), 2000, 3000);
+    for (auto _ : state) {
+        if (!s.reader.Convert(file))
+            state.SkipWithError("the conversion failed");
+        state.PauseTiming();
+        s.forgetRecordedCalls();
+        while (s.sheets.DesignSheets.Count() > 0)
+            s.sheets.DesignSheets.Item(1)->Unload();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(Convert2000DevicesAnd3000Media)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace

@@ -1,0 +1,303 @@
+// Tests of the conversion of version-2 sheets, over files built from SQL text: devices
+// from the sample database, a collection with a sub-sheet, media, drawings of every
+// type, a scale, sheet notes; an empty object list; a custom device the database lacks;
+// files that cannot be read; and the user's file left as it was.
+#include "design/canvas/modReadVer2.h"
+#include "design/canvas/tests/GestureFixture.h"
+
+#include "design/model/cLabel.h"
+#include "design/model/cPropertyName.h"
+#include "design/model/cSurrogateDevice.h"
+#include "platform/controls/Label.h"
+#include "platform/dao/Sqlite.h"
+#include "platform/framework/KFWLog.h"
+#include "testing/TestFiles.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+
+namespace kvcanvastest {
+
+namespace {
+
+#define READVER2_HUB12 "'Ports 1-12,12,10BASET,Ethernet,RJ-45;AUI,1,10BASE5,Ethernet,AUI;'"
+#define READVER2_HUB24                                                                                       \
+    "'Ports 1-24,24,10BASET,Ethernet,RJ-45;AUI,1,10BASE5,Ethernet,AUI;Console,1,RS-232,Serial,DB-9;'"
+
+const char *const kTables =
+    "CREATE TABLE designObjectList (ObjectID INTEGER PRIMARY KEY, collectionID INTEGER, datasheetReference "
+    "TEXT, "
+    "IdInDatasheet INTEGER, iteratorID INTEGER);"
+    "CREATE TABLE chassisObjects (ChassisID INTEGER PRIMARY KEY, ManufacturerTag TEXT, partNumber TEXT, "
+    "LabelTop TEXT, DisplayIcon INTEGER, ScreenX REAL, ScreenY REAL, SizeOnScreen INTEGER, embeddedLinks "
+    "TEXT);"
+    "CREATE TABLE mediaObjects (MediaID INTEGER PRIMARY KEY, Device1 INTEGER, Device2 INTEGER, Connector1 "
+    "INTEGER, "
+    "Connector2 INTEGER, SheetReference1 INTEGER, SheetReference2 INTEGER, ConnectorIsGrey1 INTEGER, "
+    "ConnectorIsGrey2 INTEGER, mediaType INTEGER, MediaTypeExtension INTEGER, Caption TEXT, Notes TEXT, "
+    "MediaSpeed REAL, MediaLength REAL, MediaUnits INTEGER, CircuitIDInternal TEXT, CircuitIDExternal TEXT, "
+    "InterExchangeCarrier TEXT, LocalExchangeCarrier TEXT, UseScaleForLength INTEGER, LinePoints TEXT);"
+    "CREATE TABLE Pictures (PictureID INTEGER PRIMARY KEY, Picture BLOB);"
+    "CREATE TABLE collectionObjects (collectionID INTEGER PRIMARY KEY, LabelTop TEXT, ScreenX REAL, ScreenY "
+    "REAL, "
+    "DisplayIcon INTEGER, SizeOnScreen INTEGER, SheetNotes TEXT, SheetScale TEXT, DimensionX REAL, "
+    "DimensionY REAL);"
+    "CREATE TABLE DrawingObjects (DrawingID INTEGER PRIMARY KEY, Type INTEGER, Left REAL, Top REAL, Width "
+    "REAL, "
+    "Height REAL, X1 REAL, Y1 REAL, X2 REAL, Y2 REAL, LineStyle INTEGER, LineWidth INTEGER, LineColor "
+    "INTEGER, "
+    "UseFill INTEGER, FillColor INTEGER, FontName TEXT, FontSize REAL, FontBold INTEGER, FontItalic INTEGER, "
+    "FontUnderline INTEGER, text TEXT, textAlignment INTEGER);"
+    "CREATE TABLE sheetData (notesID INTEGER PRIMARY KEY, DimensionX REAL, DimensionY REAL, "
+    "sheetBitmapPresent INTEGER, floordescription TEXT, SheetNotes TEXT, SheetScale TEXT, UserField1Name "
+    "TEXT, "
+    "PrintHeaderLeft TEXT);"
+    "CREATE TABLE WiredNodeStrings (ID INTEGER PRIMARY KEY);"
+    "CREATE TABLE revisionData (ID INTEGER PRIMARY KEY);";
+
+// Two hubs and a media on the top sheet, a collection holding a third hub, a free text,
+// a line and the six shapes, a scale and notes.
+const char *const kSample =
+    "INSERT INTO sheetData VALUES (1, 20000, 15000, 0, '', 'top notes', '10 Feet = 1440', 'Cost centre', "
+    "'Site "
+    "A');"
+    "INSERT INTO chassisObjects VALUES (1, 'CRV', 'CRV-H812', 'HUB-A', 0, 1500, 1500, 100, " READVER2_HUB12
+    "),"
+    " (2, 'CRV', 'CRV-H824', 'HUB-B', 0, 5500, 1500, 0, " READVER2_HUB24 "),"
+    " (3, 'CRV', 'CRV-H812', 'HUB-C', 0, 2000, 2000, NULL, " READVER2_HUB12 ");"
+    "INSERT INTO collectionObjects VALUES (7, 'Floor 2', 3000, 6000, 0, 104, 'inner notes', '0', 9000, 8000);"
+    "INSERT INTO mediaObjects VALUES (1, 1, 2, 0, 1, 0, 0, 0, 0, 3, 7, 'uplink', 'n', 100, 30, 1, 'ci', "
+    "'ce', "
+    "'iec', 'lec', 0, '[]');"
+    "INSERT INTO DrawingObjects (DrawingID, Type, Left, Top, Width, Height, X1, Y1, X2, Y2, FontName, "
+    "FontSize, "
+    "text, textAlignment, LineWidth) VALUES"
+    " (1, -2, 300, 9000, 0, 0, 0, 0, 0, 0, 'Arial', 11.6, 'Server room', 2, 1),"
+    " (2, -1, 0, 0, 0, 0, 100, 200, 3000, 400, NULL, NULL, NULL, NULL, 2),"
+    " (3, 0, 100, 100, 600, 300, 0, 0, 0, 0, NULL, NULL, NULL, NULL, 1),"
+    " (4, 1, 200, 100, 600, 300, 0, 0, 0, 0, NULL, NULL, NULL, NULL, 1),"
+    " (5, 2, 300, 100, 600, 300, 0, 0, 0, 0, NULL, NULL, NULL, NULL, 1),"
+    " (6, 3, 400, 100, 600, 300, 0, 0, 0, 0, NULL, NULL, NULL, NULL, 1),"
+    " (7, 4, 500, 100, 600, 300, 0, 0, 0, 0, NULL, NULL, NULL, NULL, 1),"
+    " (8, 5, 600, 100, 600, 300, 0, 0, 0, 0, NULL, NULL, NULL, NULL, 1),"
+    " (9, 9, 0, 0, 0, 0, 0, 0, 0, 0, NULL, NULL, NULL, NULL, 1);"
+    "INSERT INTO designObjectList (collectionID, datasheetReference, IdInDatasheet, iteratorID) VALUES"
+    " (0, 'chassisObjects', 1, 1), (0, 'chassisObjects', 2, 2), (0, 'collectionObjects', 7, 0),"
+    " (7, 'chassisObjects', 3, 1), (0, 'mediaObjects', 1, 0),"
+    " (0, 'drawingObjects', 1, 0), (0, 'drawingObjects', 2, 0), (0, 'drawingObjects', 3, 0),"
+    " (0, 'drawingObjects', 4, 0), (0, 'drawingObjects', 5, 0), (0, 'drawingObjects', 6, 0),"
+    " (0, 'drawingObjects', 7, 0), (0, 'drawingObjects', 8, 0), (0, 'drawingObjects', 9, 0),"
+    " (0, 'DrawingObjects', 1, 0);";
+
+QByteArray digestOf(const QString &file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+} // namespace
+
+class ReadVer2Test : public GestureTest {
+protected:
+    void SetUp() override {
+        GestureTest::SetUp();
+        catalogue.install(model); // free texts
+        reader.newDesign = [this]() -> cDesignSheet * {
+            ++made;
+            return newDesign().get();
+        };
+    }
+    QString ver2File(const QString &name, const char *rows) {
+        const QString file = run.path(name);
+        const dao::ConnectionPtr db = dao::openConnection(file, false, true);
+        db->execute(QLatin1String(kTables));
+        if (rows)
+            db->execute(QLatin1String(rows));
+        return file;
+    }
+    QStringList shownMessages() const {
+        QStringList texts;
+        for (const kv::Question &q : answers.asked())
+            texts << q.prompt;
+        return texts;
+    }
+    static kvf::DevicePtr deviceOf(const cScreenObject *item) {
+        return static_cast<cSurrogateDevice *>(item->objActual())->KFWDevice();
+    }
+    std::vector<cScreenObject *> itemsOf(cSheetWindow &window, vb::Long kind) {
+        std::vector<cScreenObject *> items;
+        for (const auto &item : window.ScreenObjects.values())
+            if (item->intType() == kind)
+                items.push_back(item.get());
+        return items;
+    }
+
+    void TearDown() override {
+        while (sheets.DesignSheets.Count() > 0)
+            sheets.DesignSheets.Item(1)->Unload();
+        model.labels = &labels;
+        model.newFreeText = nullptr;
+        GestureTest::TearDown();
+    }
+
+    cPropertyName catalogue;
+    modReadVer2 reader{sheets};
+    int made = 0;
+};
+
+TEST_F(ReadVer2Test, ASheetBecomesANewDesignWithItsDevicesMediaCollectionDrawingsAndScale) {
+    const QString file = ver2File(QStringLiteral("old.kds"), kSample);
+    const QByteArray before = digestOf(file);
+    ASSERT_TRUE(reader.Convert(file)) << shownMessages().join(u'|').toStdString();
+    cDesignSheet *converted = reader.design();
+    ASSERT_NE(converted, nullptr);
+    EXPECT_EQ(converted->strFileName(), file);
+    EXPECT_TRUE(converted->booForceSaveAs());
+    EXPECT_EQ(digestOf(file), before) << "the user's file is never written";
+    EXPECT_EQ(converted->UserFieldTitle(1), QStringLiteral("Cost centre"));
+
+    cSheetWindow &top = *converted->TopSheet();
+    EXPECT_EQ(top.SheetWidth(), 20000);
+    EXPECT_EQ(top.strSheetNotes(), QStringLiteral("top notes"));
+    EXPECT_EQ(top.shtPrtHeaderLeft, QStringLiteral("Site A"));
+    EXPECT_TRUE(top.booScaleLoaded());
+    EXPECT_EQ(top.DesignForm()->lblScale->Caption(), QStringLiteral("10 Feet"));
+    EXPECT_EQ(top.DesignForm()->lblScale->Width(), 1440);
+
+    const auto devices = itemsOf(top, sotDevice);
+    ASSERT_EQ(devices.size(), 2u);
+    EXPECT_EQ(deviceOf(devices[0])->deviceIdentifier(), QStringLiteral("HUB-A"));
+    EXPECT_GT(deviceOf(devices[0])->GetAllPortCount(), 0) << "upgraded to the device database";
+    EXPECT_EQ(devices[1]->CenterX(), 5500);
+    const auto collections = itemsOf(top, sotCollection);
+    ASSERT_EQ(collections.size(), 1u);
+    ASSERT_GE(converted->SheetWindows.Count(), 2);
+    cSheetWindow &inner = *converted->SheetWindows.Item(2);
+    EXPECT_EQ(inner.strSheetNotes(), QStringLiteral("inner notes"));
+    EXPECT_FALSE(inner.booScaleLoaded());
+    ASSERT_EQ(itemsOf(inner, sotDevice).size(), 1u);
+    EXPECT_EQ(deviceOf(itemsOf(inner, sotDevice)[0])->deviceIdentifier(), QStringLiteral("HUB-C"));
+
+    ASSERT_EQ(converted->KFWMedias->Count(), 1);
+    const kvf::MediaPtr media = converted->KFWMedias->GetFirst();
+    EXPECT_EQ(media->Caption(), QStringLiteral("uplink"));
+    EXPECT_EQ(media->MediaTypeIndex(), 3);
+    EXPECT_EQ(media->Text(QStringLiteral("IEC")), QStringLiteral("iec"));
+
+    const auto texts = itemsOf(top, sotText);
+    ASSERT_EQ(texts.size(), 1u);
+    const controls::Label *label = static_cast<cLabel *>(texts[0]->objActual())->labelControl();
+    EXPECT_EQ(label->Caption(), QStringLiteral("Server room"));
+    EXPECT_EQ(label->Font().pointSize(), 12);
+    EXPECT_EQ(label->Alignment(), 2);
+    EXPECT_EQ(top.ShapesCollection.Count(), 7) << "a line and six shapes";
+    EXPECT_TRUE(logged(QStringLiteral("its type is <9>.")));
+    EXPECT_TRUE(logged(QStringLiteral("about to issue the KFWLog.executeconversion command against file ")));
+    EXPECT_EQ(shell.calls.filter(QStringLiteral("ShowProgress")).last(), QStringLiteral("ShowProgress: 0"));
+    EXPECT_TRUE(shownMessages().isEmpty()) << shownMessages().join(u'|').toStdString();
+    EXPECT_EQ(states.calls.last(), QStringLiteral("ResetToBaseState"));
+
+    // Saved under a new name and opened again, it keeps what was converted.
+    const QString saved = run.path(QStringLiteral("converted.kds"));
+    ASSERT_TRUE(converted->SaveWithName(saved));
+    converted->CloseDesignSheet(false);
+    auto reopened = std::make_shared<cDesignSheet>(sheets);
+    reopened->setID(QStringLiteral("99"));
+    ASSERT_TRUE(reopened->init_DesignSheet(saved));
+    ASSERT_TRUE(reopened->Populate(0));
+    EXPECT_EQ(reopened->KFWDevices->Count(), 3);
+    EXPECT_EQ(reopened->KFWMedias->Count(), 1);
+    EXPECT_TRUE(reopened->TopSheet()->booScaleLoaded());
+    EXPECT_EQ(reopened->TopSheet()->ShapesCollection.Count(), 7);
+    reopened->CloseDesignSheet(false);
+}
+
+TEST_F(ReadVer2Test, AnEmptyObjectListGivesAnEmptyDesignAndSaysSo) {
+    const QString file = ver2File(QStringLiteral("empty.kds"), nullptr);
+    EXPECT_TRUE(reader.Convert(file));
+    ASSERT_NE(reader.design(), nullptr);
+    EXPECT_TRUE(shell.calls.contains(
+        QStringLiteral("ShowStatusMessage: There are no design objects in the current design sheet.")));
+    EXPECT_EQ(reader.design()->TopSheet()->ScreenObjects.Count(), 0);
+}
+
+TEST_F(ReadVer2Test, ACustomDeviceTheDatabaseLacksIsAskedAboutOnceWhenTheBoxIsTicked) {
+    const char *rows =
+        "INSERT INTO chassisObjects VALUES (1, 'CRV', 'SMITHY-1^', 'custom 1', 0, 1500, 1500, NULL, NULL),"
+        " (2, 'CRV', 'SMITHY-2^', 'custom 2', 0, 4500, 1500, NULL, NULL), (3, 'CRV', 'CRV-H812', 'hub', 0, "
+        "7500, "
+        "1500, NULL, " READVER2_HUB12 ");"
+        "INSERT INTO mediaObjects (MediaID, Device1, Device2, Connector1, Connector2, SheetReference1, "
+        "SheetReference2, mediaType, MediaTypeExtension) VALUES (1, 1, 3, 0, 0, 0, 0, 3, 7);"
+        "INSERT INTO designObjectList (collectionID, datasheetReference, IdInDatasheet, iteratorID) VALUES"
+        " (0, 'chassisObjects', 1, 1), (0, 'chassisObjects', 2, 2), (0, 'chassisObjects', 3, 3),"
+        " (0, 'mediaObjects', 1, 0);";
+    for (const bool tick : {true, false}) {
+        SCOPED_TRACE(tick ? "ticked" : "not ticked");
+        const QString file = ver2File(tick ? QStringLiteral("a.kds") : QStringLiteral("b.kds"), rows);
+        const qsizetype asked = answers.asked().size();
+        answers.then(kv::UserAnswer::click(0, tick))
+            .then(kv::UserAnswer::click(0))
+            .then(kv::UserAnswer::click(0));
+        EXPECT_TRUE(reader.Convert(file));
+        const QList<kv::Question> questions = answers.asked().mid(asked);
+        ASSERT_GE(questions.size(), 1);
+        EXPECT_TRUE(
+            questions[0].prompt.startsWith(QStringLiteral("KV172A: Encountered a failure opening device CRV "
+                                                          "SMITHY-1^.")));
+        EXPECT_TRUE(questions[0].prompt.contains(QStringLiteral("custom device created by Kavolent Smithy")));
+        EXPECT_TRUE(questions[0].showCheckbox);
+        const qsizetype kv172 = std::count_if(questions.begin(), questions.end(), [](const kv::Question &q) {
+            return q.prompt.startsWith(QStringLiteral("KV172"));
+        });
+        EXPECT_EQ(kv172, tick ? 1 : 2) << "the tick holds for this file only";
+        // The custom device's connection became a whiteboard connection, told once.
+        const qsizetype whiteboard =
+            std::count_if(questions.begin(), questions.end(), [](const kv::Question &q) {
+                return q.prompt.startsWith(QStringLiteral("Some connections on this design sheet"));
+            });
+        EXPECT_EQ(whiteboard, 1);
+        EXPECT_EQ(reader.design()->KFWMedias->Count(), 1);
+    }
+}
+
+TEST_F(ReadVer2Test, CancelStopsTheConversionAndFilesThatCannotBeReadAreReportedWithTheirCode) {
+    const QString custom = ver2File(
+        QStringLiteral("custom.kds"),
+        "INSERT INTO chassisObjects VALUES (1, 'CRV', 'SMITHY-1^', 'custom 1', 0, 1500, 1500, NULL, NULL);"
+        "INSERT INTO designObjectList (collectionID, datasheetReference, IdInDatasheet, iteratorID) VALUES"
+        " (0, 'chassisObjects', 1, 1);");
+    const QString garbage = run.path(QStringLiteral("garbage.kds"));
+    kvtest::writeFile(garbage, QByteArray(4096, 'g'));
+    const QString noTables = run.path(QStringLiteral("notables.kds"));
+    dao::openConnection(noTables, false, true)->execute(QStringLiteral("CREATE TABLE other (a INTEGER)"));
+    const struct {
+        const char *what;
+        QString file;
+        int code;
+    } cases[] = {
+        {"cancelled", custom, 411},
+        {"missing file", run.path(QStringLiteral("none.kds")), 409},
+        {"not a database", garbage, 409},
+        {"no tables", noTables, 410},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        answers.then(kv::UserAnswer::click(1)).then(kv::UserAnswer::click(0));
+        const qsizetype asked = answers.asked().size();
+        EXPECT_FALSE(reader.Convert(c.file));
+        ASSERT_GT(answers.asked().size(), asked);
+        EXPECT_TRUE(
+            answers.last().prompt.startsWith(QStringLiteral("KV%1 -- Error opening file.").arg(c.code)))
+            << answers.last().prompt.toStdString();
+        ASSERT_NE(reader.design(), nullptr);
+        EXPECT_EQ(reader.design()->strFileName(),
+                  QStringLiteral("[Error Opening %1]").arg(QFileInfo(c.file).fileName()));
+        EXPECT_TRUE(shell.calls.contains(QStringLiteral("ShowStatusMessage: Error opening file.")));
+    }
+}
+
+} // namespace kvcanvastest
+#undef READVER2_HUB12
+#undef READVER2_HUB24
