@@ -335,7 +335,11 @@ void FrmPrint::vsPrinter1_MouseUp() {
 // --- printing, page setup and printer setup
 
 void FrmPrint::update_printername() {
-    setWindowTitle(kv::GetResString(3753, {surface().deviceName(), surface().port()}));
+    // Without a printer there is no name to give: the caption says there is none.
+    if (!surface().hasPrinter())
+        setWindowTitle(kv::LoadResText(3770) + QStringLiteral(" -- ") + kv::LoadResText(3243));
+    else
+        setWindowTitle(kv::GetResString(3753, {surface().deviceName(), surface().port()}));
 }
 
 namespace {
@@ -360,7 +364,9 @@ void FrmPrint::PrintPage_Click() {
 
 void FrmPrint::PrintSheetButton_Click() {
     cSheetWindow *window = m_services.activeSheetWindow ? m_services.activeSheetWindow() : nullptr;
-    if (window && window->ActiveState() == asSpreadSheet)
+    // A spreadsheet's pages, and pages with no sheet window behind them (a report), are
+    // already the printed pages; a design sheet is drawn again at the printer's resolution.
+    if (!window || window->ActiveState() == asSpreadSheet)
         printPagesHeld([this] { surface().Action(print::ActionPrintAll); });
     else if (window && m_services.PrintSheet)
         m_services.PrintSheet(*this, *window, true, false);

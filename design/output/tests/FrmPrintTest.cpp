@@ -9,8 +9,11 @@
 #include "design/sheet/tests/SheetFixture.h"
 #include "foundation/MessageBox.h"
 #include "platform/print/PreviewView.h"
+#include "platform/print/ReportEngine.h"
+#include "platform/print/tests/ReportFixture.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPrinter>
@@ -154,6 +157,15 @@ TEST_F(FrmPrintTest, TheLogoFileIsLoadedWhenItIsAPicture) {
     EXPECT_EQ(logo.size(), QSize(24, 12));
 }
 
+TEST_F(FrmPrintTest, WithoutAPrinterTheCaptionSaysSo) {
+    preview = std::make_unique<PrintPreviewWindow>(services);
+    FrmPrint &form = preview->Load();
+    if (form.surface().hasPrinter())
+        GTEST_SKIP() << "this machine has a printer";
+    show(form);
+    EXPECT_EQ(form.windowTitle(), "Print Preview -- No Printer Defined");
+}
+
 TEST_F(FrmPrintTest, TheFirstShowZoomsTo40AndPageKeysStepByTen) {
     FrmPrint &form = load();
     form.surface().usePdfFile(dir.filePath("other.pdf"));
@@ -271,6 +283,33 @@ TEST_F(FrmPrintTest, PrintSendsEveryPageOfASpreadsheetPreview) {
     pageSetupChanges = true;
     form.Layout->click();
     EXPECT_EQ(calls, QStringList({"PageSetup", "PageSetup", "RenderGrid"}));
+}
+
+TEST_F(FrmPrintTest, PrintSendsEveryPageOfAReportPreview) {
+    // The Reports window's preview has no sheet window behind it.
+    preview = std::make_unique<PrintPreviewWindow>(PrintPreviewServices{});
+    FrmPrint &form = preview->Load();
+    form.surface().usePdfFile(pdf);
+    const QString data = dir.filePath("export.mdb"), report = dir.filePath("ports.rpt");
+    kvtest::writeReportFixture(data, 60, 4);
+    QFile file(report);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Report]\nTitle=Ports\nQuery=SELECT IP FROM portTable\n[Column1]\nHeading=Address\nField=IP\n");
+    file.close();
+    print::ReportEngine engine;
+    engine.dataFile = data;
+    engine.reportFile = report;
+    engine.previewSurface = [&form]() -> print::PrintSurface & { return form.surface(); };
+    engine.showPreview = [&form] { show(form); };
+    engine.run();
+    const int pages = form.surface().pageCount();
+    ASSERT_GT(pages, 2);
+    ASSERT_TRUE(form.isVisible());
+
+    form.PrintSheetButton->click();
+    EXPECT_EQ(previewPdfPages(pdf), pages);
+    EXPECT_TRUE(previewPdfText(pdf).contains("Address"));
+    EXPECT_TRUE(form.isVisible());
 }
 
 TEST_F(FrmPrintTest, LayoutBuildsANewPreviewOnlyWhenAPageSettingChanged) {
