@@ -72,6 +72,9 @@ bool PrintDesignSheet(PrintContext &context, cSheetWindow &SheetWindow, bool boo
             } else if (context.unloadPreview) {
                 context.unloadPreview();
             }
+        } else {
+            // Nothing can be drawn without a page, and the planner is not left wondering why.
+            kv::MsgBox(kv::LoadResText(3243), kv::vbOKOnly | kv::vbExclamation);
         }
     } catch (const vb::VbError &error) {
         // A half-built page is no page: it is dropped, not shown.

@@ -247,15 +247,22 @@ TEST_F(ModPrintTest, PreviewAndPrintShowOrUnloadTheWindowInThePrintingState) {
     EXPECT_EQ(windowCalls, QStringList({"unloadPreview"}));
 }
 
-TEST_F(ModPrintTest, WithoutAPrinterNothingHappens) {
+TEST_F(ModPrintTest, WithoutAPrinterThePlannerIsToldAndNothingIsDrawn) {
     print::PrintSurface none;
     if (none.hasPrinter())
         GTEST_SKIP() << "this machine has a printer";
     context.vsPrinter1 = [&none]() -> print::PrintSurface & { return none; };
-    EXPECT_FALSE(modPrint::PrintDesignSheet(context, *top, false));
-    EXPECT_TRUE(windowCalls.isEmpty());
-    EXPECT_EQ(none.pageCount(), 0);
-    EXPECT_EQ(states.calls.last(), QStringLiteral("ResetToBaseState"));
+    for (const bool now : {false, true}) {
+        SCOPED_TRACE(now ? "print" : "preview");
+        const int askedBefore = int(answers.asked().size());
+        answers.then(kv::UserAnswer::click(0));
+        EXPECT_FALSE(modPrint::PrintDesignSheet(context, *top, now));
+        ASSERT_EQ(int(answers.asked().size()), askedBefore + 1);
+        EXPECT_EQ(answers.last().prompt, QStringLiteral("No Printer Defined"));
+        EXPECT_TRUE(windowCalls.isEmpty());
+        EXPECT_EQ(none.pageCount(), 0);
+        EXPECT_EQ(states.calls.last(), QStringLiteral("ResetToBaseState"));
+    }
 }
 
 TEST_F(ModPrintTest, AFailingPrinterEndsTheJobWithUserError151) {
