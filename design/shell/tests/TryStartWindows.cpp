@@ -31,7 +31,9 @@ int main(int argc, char **argv) {
         poll.stop();
         ScaleOptions dialog(QStringLiteral("250 feet"), 15);
         dialog.exec();
-        frmPreferences preferences(frmPreferences::Shell{[] { return QList<cDesignSheet *>{}; }, {}, {}, {}});
+        frmPreferences::Shell shell;
+        shell.designs = [] { return QList<cDesignSheet *>{}; };
+        frmPreferences preferences(std::move(shell));
         preferences.exec();
         app.quit();
     });
