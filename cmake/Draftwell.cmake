@@ -56,6 +56,17 @@ function(kv_benchmark name)
     add_custom_target(kv_benchmarks)
   endif()
   add_dependencies(kv_benchmarks ${name})
+  set_property(GLOBAL APPEND PROPERTY KV_BENCHMARK_NAMES ${name})
+endfunction()
+
+# Writes the names of every kv_benchmark, one a line, to build/bench/benchmarks.list, which
+# tools/bench runs: build/bench also holds the try-out windows, and those must not start.
+# Called once, after every folder has been added.
+function(kv_write_benchmark_list)
+  get_property(names GLOBAL PROPERTY KV_BENCHMARK_NAMES)
+  list(SORT names)
+  list(JOIN names "\n" text)
+  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/bench/benchmarks.list CONTENT "${text}\n")
 endfunction()
 
 # kv_program(NAME SOURCES ... [DEPS ...]): one program of the suite, in build/bin.
