@@ -165,8 +165,9 @@ TEST_F(ConnectGesturesTest, CancelledAtEachStep) {
         dialogs.acceptFirst = true;
         shell.calls.clear();
         k.steps();
-        if (!k.status.isNull())
+        if (!k.status.isNull()) {
             EXPECT_EQ(lastStatus(), k.status);
+        }
         EXPECT_EQ(states.st_state, k.state);
         EXPECT_EQ(design->KFWMedias->Count(), 0);
     }
