@@ -65,21 +65,26 @@ void UserToolbars::SaveUserToolbars() {
 
     if (!names.isEmpty() && !QDir().mkpath(m_folder))
         kv::LogMessage(QStringLiteral("cannot make the toolbar folder ") + m_folder);
+    // The list names only the files written now: a name whose file failed could bring
+    // back an older file of that name at the next start.
+    QStringList written;
     for (const QString &name : names) {
         QString error;
-        if (!m_bar.saveBand(name, fileOf(name), &error))
+        if (m_bar.saveBand(name, fileOf(name), &error))
+            written.append(name);
+        else
             kv::LogMessage(QStringLiteral("user toolbar %1 not saved: %2").arg(name, error));
     }
 
     vb::ResumeNext([&] {
-        if (names.isEmpty())
+        if (written.isEmpty())
             win::DeleteSetting(kv::kRegistryApp, kToolbarsSection);
         else
-            kv::SaveSettingValue(kToolbarsSection, kBandsKey, names.join(u','));
+            kv::SaveSettingValue(kToolbarsSection, kBandsKey, written.join(u','));
     });
     // Only files this list named before go, and only once the new ones are written.
     for (const QString &old : before) {
-        if (!isBandFileName(old) || names.contains(old, Qt::CaseInsensitive))
+        if (!isBandFileName(old) || written.contains(old, Qt::CaseInsensitive))
             continue;
         QFile::remove(fileOf(old));
     }

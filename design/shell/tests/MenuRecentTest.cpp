@@ -198,6 +198,22 @@ TEST_F(MenuRecentTest, SavingWritesTheNewFilesAndRemovesOnlyListedOldOnes) {
     EXPECT_FALSE(QFile::exists(folder() + QStringLiteral("tbBand1.tbr")));
 }
 
+TEST_F(MenuRecentTest, AToolbarWhoseFileCannotBeWrittenIsNotListed) {
+    init();
+    // A folder stands where the second toolbar's file goes.
+    ASSERT_TRUE(QDir().mkpath(folder() + QStringLiteral("tbBand2.tbr")));
+    userToolbar("Mine", {QStringLiteral("miFileOpen")});
+    userToolbar("Extra", {QStringLiteral("miViewZoomIn")});
+    menus().SaveUserToolbars();
+    EXPECT_EQ(bands(), QStringLiteral("tbBand1"));
+    EXPECT_TRUE(logged(QStringLiteral("user toolbar tbBand2 not saved")));
+
+    restart();
+    menus().RestoreUserToolbars();
+    EXPECT_NE(bar().band(QStringLiteral("tbBand1")), nullptr);
+    EXPECT_EQ(bar().band(QStringLiteral("tbBand2")), nullptr);
+}
+
 TEST_F(MenuRecentTest, ShutDownSavesTheToolbarsAfterACustomisation) {
     init();
     userToolbar("Mine", {QStringLiteral("miFileOpen")});
