@@ -164,6 +164,8 @@ void MediaGestures::startNewBend(cMediaSegment &segment, vb::Single X, vb::Singl
         centreHandleAt(*handle, X, Y);
         addDragPoint(vb::CInt(line->X1()), vb::CInt(line->Y1()));
         addDragPoint(vb::CInt(line->X2()), vb::CInt(line->Y2()));
+        // The highlight follows the lines as they were; the drop lays it again.
+        segment.setHighlight(false);
         line->setVisible(false);
         handle->setVisible(true);
         const kv::SinglePoint centre = adjustedCentre(*handle);
@@ -193,6 +195,7 @@ void MediaGestures::dropNewBend(cMediaSegment &segment, vb::Single X, vb::Single
         vb::ResumeNext([&] {
             line->setVisible(true);
             line->Redraw(); // its handle back at its middle
+            segment.setHighlight(true);
         });
         return;
     }

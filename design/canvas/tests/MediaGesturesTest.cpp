@@ -86,6 +86,7 @@ TEST_F(MediaGesturesTest, DraggingASegmentAwayFromItsLineBendsIt) {
         EXPECT_EQ(logged(QStringLiteral("no cigar")), c.tooClose);
         for (const std::shared_ptr<cLineSegment> &line : segment->LineSegs)
             EXPECT_TRUE(line->Visible());
+        EXPECT_FALSE(segment->highlightLines().isEmpty()) << "the selected segment shows its highlight";
         if (c.bends == 1) {
             const QPointF centre = bendCentres(*segment).constFirst();
             EXPECT_NEAR(centre.x(), 5000, 60);
@@ -119,6 +120,7 @@ TEST_F(MediaGesturesTest, TheDragShowsLinesFromTheSegmentEndsToTheHandle) {
     ASSERT_EQ(states.st_state, ST_MediaDrag);
     ASSERT_EQ(gestures->dragLines().size(), 2);
     EXPECT_FALSE(segment->ActiveSegment->Visible());
+    EXPECT_TRUE(segment->highlightLines().isEmpty()) << "no highlight left along the line as it was";
     gestures->picWorkarea_MouseMove(controls::vbLeftButton, 0, 5200, 1800);
     for (QGraphicsLineItem *line : gestures->dragLines()) {
         EXPECT_TRUE(line->isVisible());
