@@ -21,16 +21,19 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QWidget>
+#include <QWindow>
 
 namespace kvdesign {
 
 namespace {
 
 // Holds the main window's painting while the two forms change places, so that the user
-// sees one change; the lock goes with the scope however it is left.
+// sees one change; the lock goes with the scope however it is left. A main window not yet
+// on the screen has nothing to hide, and is left alone: held while it first came onto the
+// screen, it would miss that first painting and stay black.
 class MainWindowPaintLock {
 public:
-    explicit MainWindowPaintLock(QWidget *main) : m_main(main && main->updatesEnabled() ? main : nullptr) {
+    explicit MainWindowPaintLock(QWidget *main) : m_main(lockable(main) ? main : nullptr) {
         if (m_main)
             m_main->setUpdatesEnabled(false);
     }
@@ -44,7 +47,12 @@ public:
     MainWindowPaintLock &operator=(const MainWindowPaintLock &) = delete;
 
 private:
-    QWidget *m_main; // nullptr when another holder had the lock already
+    static bool lockable(const QWidget *main) {
+        const QWindow *window = main ? main->windowHandle() : nullptr;
+        return main && main->updatesEnabled() && window && window->isExposed();
+    }
+
+    QWidget *m_main; // nullptr when another holder had the lock already or it is not shown
 };
 
 // The target window takes the source's state and, when that is normal, its place and

@@ -1,8 +1,9 @@
 // TrySpreadsheet.cpp - the spreadsheet view to look at in a real X window (tools'
 // try-window): an MDI main window with a new design whose top sheet holds hubs, a
 // combined device and a free text, joined by media (one on a T-connector port), switched
-// to the spreadsheet view half a second after start. F2, F3 and F4 choose the devices, media and ports
-// tabs; F5 presses refresh; F6 switches back to the drawing and again.
+// to the spreadsheet view half a second after start (or, given --at-start, before the
+// event loop runs). F2, F3 and F4 choose the devices, media and ports tabs; F5 presses
+// refresh; F6 switches back to the drawing and again.
 #include "design/model/KVXMDPub.h"
 #include "design/model/ModelContext.h"
 #include "design/model/cPropertyName.h"
@@ -102,8 +103,12 @@ int main(int argc, char **argv) {
         ->CreateNewBinding(hubs[1]->Ports(1))
         ->addAttributeValue(1, QStringLiteral("0000ABCD"));
 
-    // The switch runs from the event loop, as a menu command does.
-    QTimer::singleShot(500, [top] { top->SwitchState(); });
+    // The switch runs from the event loop, as a menu command does; with --at-start it runs
+    // before the loop, as for a design opened straight into the spreadsheet view.
+    if (app.arguments().contains(QStringLiteral("--at-start")))
+        top->SwitchState();
+    else
+        QTimer::singleShot(500, [top] { top->SwitchState(); });
     auto grid = [top] { return dynamic_cast<frmGrid *>(top->SpreadsheetForm()); };
     for (int tab = 0; tab < 3; ++tab)
         QObject::connect(new QShortcut(QKeySequence(Qt::Key_F2 + tab), &main), &QShortcut::activated,
