@@ -13,7 +13,8 @@ namespace {
 
 // Every picture is drawn from the file named by its image and index: imgCollection 0 to 5
 // and imgIcon 0 to 11 at 48 x 32 pixels, the drag pointers imgDragCursor 0 to 4 at 32 x
-// 32, the sheet-notes mark imgNotes 0 at 16 x 16, and the floor-plan frame marks
+// 32, the sheet-notes mark imgNotes 0 and the locked-cell mark imgLocked 0 at 16 x 16,
+// and the floor-plan frame marks
 // DFBitmap 0 to 3 (XDF, MDF, IDF, JACK) at 9 x 9.
 constexpr struct {
     const char *name;
@@ -23,6 +24,7 @@ constexpr struct {
                     {"imgIcon", 12, QSize(48, 32)},
                     {"imgDragCursor", 5, QSize(32, 32)},
                     {"imgNotes", 1, QSize(16, 16)},
+                    {"imgLocked", 1, QSize(16, 16)},
                     {"DFBitmap", 4, QSize(9, 9)}};
 
 QImage draw(const QString &resource, QSize size) {

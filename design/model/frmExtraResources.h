@@ -4,8 +4,8 @@
 // they have no picture of their own), the twelve pictures a new collection may choose
 // from (imgIcon 0 to 11, shared with the collapse dialog), the drag pointers (imgDragCursor
 // 0 to 4: a plain drag, one item, several items, a picture, a network), the sheet-notes
-// mark (imgNotes) and the marks of a floor plan's frames (DFBitmap 0 XDF, 1 MDF, 2 IDF,
-// 3 JACK). The pictures are drawn for this project and built into the program.
+// mark (imgNotes), the mark of a spreadsheet cell that cannot be edited (imgLocked) and
+// the marks of a floor plan's frames (DFBitmap 0 XDF, 1 MDF, 2 IDF, 3 JACK). The pictures are drawn for this project and built into the program.
 #pragma once
 
 #include <QImage>

@@ -4,6 +4,7 @@
 #include "design/model/ObjectDialogs.h"
 #include "design/model/ShellServices.h"
 #include "design/model/States.h"
+#include "design/model/frmExtraResources.h"
 #include "design/sheet/FormWindows.h"
 #include "design/sheet/SheetContext.h"
 #include "design/sheet/ToolWindows.h"
@@ -63,6 +64,8 @@ frmGrid::frmGrid(SheetContext &context, GridFormServices services, QWidget *pare
         m_services.newTimer = controls::makeQtTimer;
     if (!m_services.letEventsRun)
         m_services.letEventsRun = [] { QCoreApplication::processEvents(); };
+    if (m_services.lockPicture.isNull())
+        m_services.lockPicture = QPixmap::fromImage(frmExtraResources::picture(QStringLiteral("imgLocked"), 0));
 
     TabStrip1 = new QTabBar(this);
     TabStrip1->setObjectName(QStringLiteral("TabStrip1"));

@@ -35,7 +35,7 @@ class SheetContext;
 struct GridFormServices {
     std::function<std::unique_ptr<controls::Timer>()> newTimer; // controls::makeQtTimer
     std::function<void()> letEventsRun;                         // QCoreApplication::processEvents
-    QPixmap lockPicture;                                        // the main window's
+    QPixmap lockPicture;                                        // the shared locked-cell mark
     // Starts the drag of a grid whose column is being moved; Grid::beginDrag.
     std::function<void(controls::Grid &, const QPixmap &)> beginColumnDrag;
     // The print dialogs and the printing of a window's tables into the preview; until the

@@ -11,9 +11,11 @@
 #include <QClipboard>
 #include <QDate>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPixmap>
 
 namespace kvsheettest {
 namespace {
@@ -154,6 +156,10 @@ TEST_F(CellEditTest, ACaseOnlyChangeIsNotWrittenAndReadOnlyColumnsAreLocked) {
     m.setCurrentCell(hubARow(), columnOf(DeviceGrid, 2));
     EXPECT_FALSE(input(DeviceGrid).isEnabled());
     EXPECT_FALSE(grid->imgLocked->isHidden());
+    // The mark shows a picture, not an empty box.
+    const QImage mark = grid->imgLocked->pixmap().toImage();
+    ASSERT_FALSE(mark.isNull());
+    EXPECT_GT(qAlpha(mark.pixel(mark.width() / 2, mark.height() * 3 / 4)), 0);
     EXPECT_EQ(grid->lblRowCol->text(), QStringLiteral("R%1 C%2").arg(hubARow()).arg(columnOf(DeviceGrid, 2)));
     // Entering a row makes its item the active one.
     EXPECT_EQ(top->objActiveItem(), hubA);
