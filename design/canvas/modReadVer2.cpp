@@ -173,6 +173,7 @@ void modReadVer2::reset() {
     m_windows.clear();
     m_dontAsk = false;
     m_pending.clear();
+    m_mediaEnds.clear();
 }
 
 cSheetWindow *modReadVer2::windowAt(vb::Long index) const {
@@ -216,91 +217,101 @@ bool modReadVer2::Convert(const QString &SourceFile) {
     states.SetState(ST_LoadingFile);
     bool done = false;
     try {
-        if (!m_design)
-            throw ConversionStop{409, vb::Err::ObjectNotSet, QStringLiteral("No new design could be made.")};
-        const QString name = QFileInfo(SourceFile).fileName();
         try {
-            m_copy = kv::NewTempFileName();
-            QFile::remove(m_copy);
-            if (!QFile::copy(SourceFile, m_copy))
-                vb::raise(vb::Err::FileNotFound, QStringLiteral("%1 cannot be copied.").arg(SourceFile));
-            QFile(m_copy).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-            m_db = dao::OpenDatabase(m_copy, false, false);
-            m_design->setStrFileName(SourceFile);
-            shell.ShowStatusMessage(kv::GetResString(4022, {name}));
-        } catch (const vb::VbError &e) {
-            throw ConversionStop{409, e.number(), e.description()};
-        }
-        try {
-            m_objects = m_db.OpenRecordset(QStringLiteral("designObjectList"), dao::dbOpenTable);
-            m_chassis = m_db.OpenRecordset(QStringLiteral("chassisObjects"), dao::dbOpenTable);
-            m_media = m_db.OpenRecordset(QStringLiteral("mediaObjects"), dao::dbOpenTable);
-            m_pictures = m_db.OpenRecordset(QStringLiteral("Pictures"), dao::dbOpenTable);
-            m_collections = m_db.OpenRecordset(QStringLiteral("collectionObjects"), dao::dbOpenTable);
-        } catch (const vb::VbError &e) {
-            throw ConversionStop{410, e.number(), e.description()};
-        }
-        const vb::Long windows =
-            std::min<vb::Long>(vb::Long(m_collections.RecordCount()) * 3 + 30, kMostWindows);
-        m_windows.assign(size_t(windows), nullptr);
-        try {
-            m_drawings = m_db.OpenRecordset(QStringLiteral("DrawingObjects"), dao::dbOpenTable);
-        } catch (const vb::VbError &) {
-        }
-        try {
-            m_sheetData = m_db.OpenRecordset(QStringLiteral("sheetData"), dao::dbOpenTable);
-        } catch (const vb::VbError &) {
-        }
-        const auto readError = [](const vb::VbError &e) {
-            return ConversionStop{e.number() == kReadError387 ? 125 : 411, e.number(), e.description()};
-        };
-        const std::shared_ptr<cSheetWindow> top = m_design->TopSheet();
-        if (!top)
-            throw ConversionStop{411, vb::Err::ObjectNotSet,
-                                 QStringLiteral("The new design has no top sheet.")};
-        bool haveSheetData = false;
-        try {
-            if (m_sheetData.isOpen()) {
-                m_sheetData.MoveFirst();
-                haveSheetData = !m_sheetData.Eof();
+            if (!m_design)
+                throw ConversionStop{409, vb::Err::ObjectNotSet,
+                                     QStringLiteral("No new design could be made.")};
+            const QString name = QFileInfo(SourceFile).fileName();
+            try {
+                m_copy = kv::NewTempFileName();
+                QFile::remove(m_copy);
+                if (!QFile::copy(SourceFile, m_copy))
+                    vb::raise(vb::Err::FileNotFound, QStringLiteral("%1 cannot be copied.").arg(SourceFile));
+                QFile(m_copy).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+                m_db = dao::OpenDatabase(m_copy, false, false);
+                m_design->setStrFileName(SourceFile);
+                shell.ShowStatusMessage(kv::GetResString(4022, {name}));
+            } catch (const vb::VbError &e) {
+                throw ConversionStop{409, e.number(), e.description()};
             }
-        } catch (const vb::VbError &e) {
-            if (e.number() != kNoCurrentRecord)
+            try {
+                m_objects = m_db.OpenRecordset(QStringLiteral("designObjectList"), dao::dbOpenTable);
+                m_chassis = m_db.OpenRecordset(QStringLiteral("chassisObjects"), dao::dbOpenTable);
+                m_media = m_db.OpenRecordset(QStringLiteral("mediaObjects"), dao::dbOpenTable);
+                m_pictures = m_db.OpenRecordset(QStringLiteral("Pictures"), dao::dbOpenTable);
+                m_collections = m_db.OpenRecordset(QStringLiteral("collectionObjects"), dao::dbOpenTable);
+            } catch (const vb::VbError &e) {
+                throw ConversionStop{410, e.number(), e.description()};
+            }
+            indexMediaEnds();
+            // Each index set once: setting one reads the table's keys again.
+            for (dao::Recordset *rs : {&m_chassis, &m_media, &m_collections})
+                rs->setIndex(QStringLiteral("PrimaryKey"));
+            const vb::Long windows =
+                std::min<vb::Long>(vb::Long(m_collections.RecordCount()) * 3 + 30, kMostWindows);
+            m_windows.assign(size_t(windows), nullptr);
+            try {
+                m_drawings = m_db.OpenRecordset(QStringLiteral("DrawingObjects"), dao::dbOpenTable);
+                m_drawings.setIndex(QStringLiteral("PrimaryKey"));
+            } catch (const vb::VbError &) {
+            }
+            try {
+                m_sheetData = m_db.OpenRecordset(QStringLiteral("sheetData"), dao::dbOpenTable);
+            } catch (const vb::VbError &) {
+            }
+            const auto readError = [](const vb::VbError &e) {
+                return ConversionStop{e.number() == kReadError387 ? 125 : 411, e.number(), e.description()};
+            };
+            const std::shared_ptr<cSheetWindow> top = m_design->TopSheet();
+            if (!top)
+                throw ConversionStop{411, vb::Err::ObjectNotSet,
+                                     QStringLiteral("The new design has no top sheet.")};
+            bool haveSheetData = false;
+            try {
+                if (m_sheetData.isOpen()) {
+                    m_sheetData.MoveFirst();
+                    haveSheetData = !m_sheetData.Eof();
+                }
+            } catch (const vb::VbError &e) {
+                if (e.number() != kNoCurrentRecord)
+                    throw readError(e);
+            }
+            if (haveSheetData) {
+                ApplyVer2SheetData(*top, m_sheetData, false);
+                for (int i = 1; i <= 10; ++i) {
+                    const QVariant title =
+                        v2Field(m_sheetData, QStringLiteral("UserField%1Name").arg(i).toLatin1().constData());
+                    if (title.isValid())
+                        m_design->setUserFieldTitle(i, title.toString());
+                }
+            }
+            m_windows[0] = top.get();
+            try {
+                ReadDesignObjectList();
+            } catch (const vb::VbError &e) {
                 throw readError(e);
-        }
-        if (haveSheetData) {
-            ApplyVer2SheetData(*top, m_sheetData, false);
-            for (int i = 1; i <= 10; ++i) {
-                const QVariant title =
-                    v2Field(m_sheetData, QStringLiteral("UserField%1Name").arg(i).toLatin1().constData());
-                if (title.isValid())
-                    m_design->setUserFieldTitle(i, title.toString());
             }
+            kv::LogTrace(QStringLiteral("finished reading design object table!"));
+            closeAll();
+            kv::LogTrace(QStringLiteral("about to issue the KFWLog.executeconversion command against file ") +
+                         m_copy);
+            try {
+                if (m_design->KFWLog)
+                    m_design->KFWLog->ExecuteConversion(m_copy);
+            } catch (const vb::VbError &e) {
+                kv::LogMessage(QStringLiteral("KFWLog.ExecuteConversion returned error %1: %2")
+                                   .arg(e.number())
+                                   .arg(e.description()));
+            }
+            if (!m_pending.empty()) {
+                for (const PendingConnection &pending : m_pending)
+                    ConvertToWhiteboard(pending);
+                kv::MsgBox(kv::GetResString(4017), kv::vbInformation);
+            }
+            done = true;
+        } catch (const vb::VbError &e) { // any other read error
+            throw ConversionStop{e.number() == kReadError387 ? 125 : 411, e.number(), e.description()};
         }
-        m_windows[0] = top.get();
-        try {
-            ReadDesignObjectList();
-        } catch (const vb::VbError &e) {
-            throw readError(e);
-        }
-        kv::LogTrace(QStringLiteral("finished reading design object table!"));
-        closeAll();
-        kv::LogTrace(QStringLiteral("about to issue the KFWLog.executeconversion command against file ") +
-                     m_copy);
-        try {
-            if (m_design->KFWLog)
-                m_design->KFWLog->ExecuteConversion(m_copy);
-        } catch (const vb::VbError &e) {
-            kv::LogMessage(QStringLiteral("KFWLog.ExecuteConversion returned error %1: %2")
-                               .arg(e.number())
-                               .arg(e.description()));
-        }
-        if (!m_pending.empty()) {
-            for (const PendingConnection &pending : m_pending)
-                ConvertToWhiteboard(pending);
-            kv::MsgBox(kv::GetResString(4017), kv::vbInformation);
-        }
-        done = true;
     } catch (const ConversionStop &stop) {
         shell.ShowStatusMessage(kv::GetResString(4020));
         const QString message = kv::GetResString(4018, {stop.code, stop.number, stop.description});
@@ -315,6 +326,26 @@ bool modReadVer2::Convert(const QString &SourceFile) {
     shell.ShowProgress(0);
     states.ResetToBaseState();
     return done;
+}
+
+void modReadVer2::indexMediaEnds() {
+    m_mediaEnds.clear();
+    if (m_media.Eof() && m_media.Bof())
+        return;
+    for (m_media.MoveFirst(); !m_media.Eof(); m_media.MoveNext()) {
+        const std::optional<vb::Long> id = v2Whole(m_media, "MediaID");
+        if (!id)
+            continue;
+        // A media whose two ends are the same device counts at its first end.
+        const std::optional<vb::Long> sheet1 = v2Whole(m_media, "SheetReference1"),
+                                      device1 = v2Whole(m_media, "Device1");
+        const std::optional<vb::Long> sheet2 = v2Whole(m_media, "SheetReference2"),
+                                      device2 = v2Whole(m_media, "Device2");
+        if (sheet1 && device1)
+            m_mediaEnds[{*sheet1, *device1}].append({*id, 1});
+        if (sheet2 && device2 && !(sheet1 == sheet2 && device1 == device2))
+            m_mediaEnds[{*sheet2, *device2}].append({*id, 2});
+    }
 }
 
 void modReadVer2::ReadDesignObjectList() {
@@ -369,7 +400,6 @@ void modReadVer2::ReadVer2Collection(cSheetWindow &window) {
     kv::LogTrace(QStringLiteral("Found a collection object in the database."));
     const vb::Long id = v2Whole(m_objects, "IdInDatasheet").value_or(-1);
     kv::LogTrace(QStringLiteral("locID is %1").arg(id));
-    m_collections.setIndex(QStringLiteral("PrimaryKey"));
     m_collections.Seek(QStringLiteral("="), {id});
     if (m_collections.NoMatch()) {
         kv::LogMessage(QStringLiteral("collection object %1 not found").arg(id));
@@ -401,7 +431,6 @@ void modReadVer2::ReadVer2Collection(cSheetWindow &window) {
 
 void modReadVer2::ReadVer2Device(cSheetWindow &window, vb::Long collectionID) {
     const vb::Long id = v2Whole(m_objects, "IdInDatasheet").value_or(-1);
-    m_chassis.setIndex(QStringLiteral("PrimaryKey"));
     m_chassis.Seek(QStringLiteral("="), {id});
     if (m_chassis.NoMatch()) {
         kv::LogMessage(QStringLiteral("device object %1 not found").arg(id));
@@ -453,22 +482,21 @@ bool modReadVer2::UpliftDevice(const kvf::DevicePtr &device, vb::Long iteratorID
             const std::shared_ptr<kvf::FrameworkPortMap> map = device->OldPortMap();
             const int portCount = device->Ver2PortCount();
             map->setPortCount(portCount);
-            for (m_media.MoveFirst(); !m_media.Eof(); m_media.MoveNext()) {
-                for (int end = 1; end <= 2; ++end) {
-                    if (!endsHere(end))
-                        continue;
-                    const char *connectorField = end == 1 ? "Connector1" : "Connector2";
-                    const std::optional<vb::Long> connector = v2Whole(m_media, connectorField);
-                    if (connector && *connector >= 0 && *connector < portCount) {
-                        kvf::FrameworkPortMapEntry &port = map->Ports(int(*connector));
-                        port.setConnections(port.Connections(0) == -1 ? 0 : 1,
-                                            v2Whole(m_media, "MediaID").value_or(-1));
-                    }
-                    m_media.Edit();
-                    m_media.Fields(QLatin1String(connectorField)).setValue(-1);
-                    m_media.Update();
-                    break;
+            // The media rows of this device, found once for the whole table rather than
+            // by a walk of every row for every device.
+            for (const MediaEnd &e : m_mediaEnds.value({sheet, iteratorID})) {
+                m_media.Seek(QStringLiteral("="), {e.mediaID});
+                if (m_media.NoMatch())
+                    continue;
+                const char *connectorField = e.end == 1 ? "Connector1" : "Connector2";
+                const std::optional<vb::Long> connector = v2Whole(m_media, connectorField);
+                if (connector && *connector >= 0 && *connector < portCount) {
+                    kvf::FrameworkPortMapEntry &port = map->Ports(int(*connector));
+                    port.setConnections(port.Connections(0) == -1 ? 0 : 1, e.mediaID);
                 }
+                m_media.Edit();
+                m_media.Fields(QLatin1String(connectorField)).setValue(-1);
+                m_media.Update();
             }
         }
         const int ret = device->Uplift(nullptr);
@@ -506,7 +534,6 @@ bool modReadVer2::UpliftDevice(const kvf::DevicePtr &device, vb::Long iteratorID
                 const qint64 m = port.Connections(slot);
                 if (m == -1)
                     continue;
-                m_media.setIndex(QStringLiteral("PrimaryKey"));
                 m_media.Seek(QStringLiteral("="), {m});
                 if (m_media.NoMatch()) {
                     kv::LogMessage(kv::GetResString(2336) + QStringLiteral(" (%1)").arg(m));
@@ -538,7 +565,6 @@ bool modReadVer2::UpliftDevice(const kvf::DevicePtr &device, vb::Long iteratorID
 
 void modReadVer2::ReadVer2Media(cSheetWindow &) {
     const vb::Long id = v2Whole(m_objects, "IdInDatasheet").value_or(-1);
-    m_media.setIndex(QStringLiteral("PrimaryKey"));
     m_media.Seek(QStringLiteral("="), {id});
     if (m_media.NoMatch()) {
         kv::LogMessage(QStringLiteral("media object %1 not found").arg(id));
@@ -714,7 +740,6 @@ void modReadVer2::ReadVer2Drawing(cSheetWindow &window) {
     const vb::Long id = v2Whole(m_objects, "IdInDatasheet").value_or(-1);
     if (!m_drawings.isOpen())
         return;
-    m_drawings.setIndex(QStringLiteral("PrimaryKey"));
     m_drawings.Seek(QStringLiteral("="), {id});
     if (m_drawings.NoMatch()) {
         m_drawings.MoveFirst();

@@ -11,6 +11,9 @@
 #include "platform/framework/SheetRecords.h"
 #include "platform/vb/Conversions.h"
 
+#include <QHash>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -73,6 +76,7 @@ private:
     void createShape(cSheetWindow &window, int type, vb::Single x1, vb::Single y1, vb::Single x2,
                      vb::Single y2);
     void closeAll();
+    void indexMediaEnds();
 
     SheetContext &m_sheets;
     cDesignSheet *m_design = nullptr;
@@ -82,6 +86,12 @@ private:
     std::vector<cSheetWindow *> m_windows; // by sheet number, 0 the top sheet
     bool m_dontAsk = false;
     std::vector<PendingConnection> m_pending;
+    // The media rows ending at each (sheet, iteratorID), with the end (1 or 2).
+    struct MediaEnd {
+        qint64 mediaID;
+        int end;
+    };
+    QHash<QPair<vb::Long, vb::Long>, QList<MediaEnd>> m_mediaEnds;
 };
 
 } // namespace kvdesign
