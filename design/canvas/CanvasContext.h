@@ -8,6 +8,8 @@
 #include "design/canvas/CanvasNeighbours.h"
 #include "design/canvas/DrawingValues.h"
 #include "design/canvas/DropNeighbours.h"
+#include "design/canvas/FloorPlans.h"
+#include "design/canvas/SheetBackground.h"
 #include "platform/vb/Conversions.h"
 
 #include <QMimeData>
@@ -39,6 +41,10 @@ public:
     DeviceReplacer *replacer;
     ProtocolBinding *protocols;
     DragSources *dragSources;
+    // The mapped floor plans the background command hands on to (never nullptr).
+    FloorPlans *floorPlans;
+    // The sheets' background pictures and grid, given to the sheets by attach().
+    CanvasBackgrounds backgrounds;
     // The program's internal clipboard (nullptr: Copy and Paste do nothing).
     cClipboard *clipboard = nullptr;
 
@@ -77,6 +83,7 @@ private:
     DeviceReplacer m_noReplacer;
     ProtocolBinding m_noProtocols;
     DragSources m_noDragSources;
+    FloorPlans m_noFloorPlans;
 };
 
 } // namespace kvdesign

@@ -32,8 +32,9 @@ public:
     // A new free text at the point (twips of the drawing area).
     virtual void NewText(frmChild &, vb::Single, vb::Single) {}
 
-    // The scale bar from its placed markers (Add_Scale), and freeform shapes.
-    virtual void Add_Scale(frmChild &) {}
+    // The scale bar from its placed markers (the form's scale commands' Add_Scale, unless
+    // a test records it), and freeform shapes.
+    virtual void Add_Scale(frmChild &form);
     // Creates a shape of the tool from corner to corner and makes it the current shape
     // (the form's shape commands, unless a test records it).
     virtual void Create_Shape(frmChild &form, int tool, vb::Single x1, vb::Single y1, vb::Single x2, vb::Single y2);

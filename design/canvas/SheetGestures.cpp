@@ -4,6 +4,7 @@
 #include "design/canvas/SheetGestures.h"
 
 #include "design/canvas/ArrangeCommands.h"
+#include "design/canvas/BackgroundCommands.h"
 #include "design/canvas/ClipboardCommands.h"
 #include "design/canvas/CollectionCommands.h"
 #include "design/canvas/DeleteCommands.h"
@@ -12,6 +13,7 @@
 #include "design/canvas/MediaGestures.h"
 #include "design/canvas/PictureCommands.h"
 #include "design/canvas/PortCommands.h"
+#include "design/canvas/ScaleCommands.h"
 #include "design/canvas/ShapeCommands.h"
 #include "design/canvas/WirePointEvents.h"
 #include "design/canvas/SheetCommands.h"
@@ -46,7 +48,7 @@ CanvasNeighbours::~CanvasNeighbours() = default;
 
 CanvasContext::CanvasContext(SheetContext &sheets_)
     : sheets(sheets_), neighbours(&m_none), replacer(&formDeviceReplacer()), protocols(&m_noProtocols),
-      dragSources(&m_noDragSources) {
+      dragSources(&m_noDragSources), floorPlans(&m_noFloorPlans) {
     auto started = std::make_shared<QElapsedTimer>();
     started->start();
     clock = [started] { return started->elapsed(); };
@@ -54,6 +56,7 @@ CanvasContext::CanvasContext(SheetContext &sheets_)
 }
 
 void CanvasContext::attach() {
+    sheets.backgrounds = &backgrounds;
     sheets.newArranger = [](frmChild &form) -> std::unique_ptr<Arranger> { return initArranger(form); };
     sheets.formAttachers.push_back([this](frmChild &form) {
         new SheetGestures(form, *this);
@@ -71,6 +74,8 @@ void CanvasContext::attach() {
         new ShapeCommands(form, *this);
         new PictureCommands(form);
         new WirePointEvents(form, *this);
+        new BackgroundCommands(form, *this);
+        new ScaleCommands(form, *this);
     });
     if (auto *states = dynamic_cast<CanvasStates *>(&sheets.states()))
         states->saveAllShapes = [this] { FreeDrawing::SaveAllShapes(sheets); };

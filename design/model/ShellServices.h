@@ -43,6 +43,15 @@ struct ScaleChoice {
     int intScaleUnits = 0; // 0 meters, 1 feet, 2 kilometers, 3 miles
 };
 
+// What a sheet presets in the scale dialog: its scale label ("No Scale Defined." on a
+// sheet without a scale) and its media-length options.
+struct ScalePreset {
+    QString scaleLabel;
+    bool usingSegments = true; // "Using &Line Segments", else "&Direct Method"
+    bool pointToPoint = true;  // "&Point to Point", else "Using &Right Angles"
+    int fudgePercent = 0;      // the overestimate box
+};
+
 class ShellServices {
 public:
     virtual ~ShellServices();
@@ -103,8 +112,8 @@ public:
     // it at the mouse pointer.
     virtual void Popup(PopupMenu menu, QWidget *form, float x, float y) = 0;
 
-    // The modal scale dialog.
-    virtual ScaleChoice ScaleOptions() = 0;
+    // The modal scale dialog, preset from the sheet.
+    virtual ScaleChoice ScaleOptions(const ScalePreset &preset) = 0;
 
     // Program-wide values that the shell sets and the canvas reads.
     // ("Accept Defaults" is a setting: kv::settings().booAcceptDefaults.)

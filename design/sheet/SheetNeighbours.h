@@ -14,6 +14,7 @@ namespace kvdesign {
 
 class cDesignSheet;
 class cSheetWindow;
+class frmChild;
 
 // cArrange: the arrange handles around a selection of several items.
 class Arranger {
@@ -75,6 +76,9 @@ public:
     virtual bool LoadSheetBackground(cSheetWindow &, const QString & /*path*/) { return false; }
     // reload_mapped_groundview: the floor plan built again from the window's map text.
     virtual void reload_mapped_groundview(cSheetWindow &) {}
+    // DrawScreenGrid: the grid dots on the form's drawing area (on), or the area cleared
+    // to its background picture (off).
+    virtual void DrawScreenGrid(frmChild &, bool /*on*/) {}
 };
 
 // The reader of version-2 design sheets.

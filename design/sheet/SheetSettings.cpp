@@ -312,6 +312,12 @@ void cSheetWindow::setStrSheetNotes(const QString &notes) {
         m_form->imgNotes->setVisible(!notes.isEmpty());
 }
 
+void cSheetWindow::setBooShowGrid(bool show) {
+    m_showGrid = show;
+    if (m_activeState == asDesignSheet && m_form)
+        m_context.backgrounds->DrawScreenGrid(*m_form, show);
+}
+
 bool cSheetWindow::booShowAsWired() const {
     try {
         return KFWDevice && storedFlag(*KFWDevice, QStringLiteral("ShowAsWired"));

@@ -153,7 +153,8 @@ public:
     void NotifyPrintSettings();
     void RestorePrintSettings();
     bool booShowGrid() const { return m_showGrid; }
-    void setBooShowGrid(bool show) { m_showGrid = show; }
+    // In the drawing view the grid is drawn or cleared at once; the value is not stored.
+    void setBooShowGrid(bool show);
     bool booScaleLoaded() const { return m_scaleLoaded; }
     // Sets the flag and stores the scale; without a scale, the lengths of the media drawn
     // from the scale go back to 0.

@@ -11,6 +11,7 @@
 #include "design/sheet/frmChild.h"
 #include "foundation/Fonts.h"
 #include "foundation/Log.h"
+#include "foundation/Settings.h"
 #include "foundation/TraceGuard.h"
 #include "platform/controls/ScreenTwips.h"
 #include "platform/vb/VbError.h"
@@ -150,6 +151,8 @@ void frmChild::zoomTo(vb::Single z) {
     setWorkareaSize(imgHidden->Width() * z, imgHidden->Height() * z);
     if (booBackgroundLoaded)
         paintBackground(z);
+    if (kv::settings().showGrid)
+        m_context.backgrounds->DrawScreenGrid(*this, true);
 }
 
 void frmChild::rescaleScale(double r, vb::Single z) {
@@ -167,15 +170,12 @@ void frmChild::rescaleScale(double r, vb::Single z) {
     right->ZOrder(0);
 }
 
-// The background picture is painted once at the new size.
-void frmChild::paintBackground(vb::Single z) {
-    const QImage picture = imgHidden->Picture();
-    if (picture.isNull())
-        return;
-    const int w = int(std::lround(imgHidden->Width() * z / controls::TwipsPerPixelX()));
-    const int h = int(std::lround(imgHidden->Height() * z / controls::TwipsPerPixelY()));
-    picWorkarea->setPicture(
-        picture.scaled(std::max(w, 1), std::max(h, 1), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+// The background picture covers the drawing area at every size: it is drawn stretched
+// where the area is exposed, never scaled as a whole (a large plan at zoom 2 would take
+// hundreds of megabytes).
+void frmChild::paintBackground(vb::Single) {
+    picWorkarea->setPicture(imgHidden->Picture());
+    picWorkarea->setStretchPicture(true);
 }
 
 void frmChild::setWorkareaSize(double width, double height) {

@@ -115,7 +115,7 @@ public:
     void ShowRemoveJunctionItem(bool visible) override;
     void AddMorphChoice(const QString &text) override;
     void Popup(PopupMenu menu, QWidget *form, float x, float y) override;
-    ScaleChoice ScaleOptions() override { return {}; }
+    ScaleChoice ScaleOptions(const ScalePreset &preset) override; // ScaleOptions.cpp
     bool menuBarHasFocus() const override { return false; }
     bool whiteboardMode() const override { return m_whiteboardMode; }
     void setWhiteboardMode(bool on) override { m_whiteboardMode = on; }

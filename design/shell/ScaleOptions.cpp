@@ -1,6 +1,7 @@
 // ScaleOptions.cpp - the Scale Options dialog over ScaleOptionsLogic.
 #include "design/shell/ScaleOptions.h"
 
+#include "design/shell/MDIForm1.h"
 #include "design/shell/NamedControls.h"
 #include "foundation/ErrorMessages.h"
 #include "foundation/Fonts.h"
@@ -236,6 +237,23 @@ void ScaleOptions::closeEvent(QCloseEvent *event) {
     // The close box cancels and hides; the caller still reads the (empty) answer.
     event->ignore();
     reject();
+}
+
+// The sheet's scale dialog: preset, shown modally, read and destroyed. An empty length
+// field is a cancel.
+ScaleChoice MDIForm1::ScaleOptions(const ScalePreset &preset) {
+    kvdesign::ScaleOptions dialog(preset.scaleLabel, preset.fudgePercent, this);
+    dialog.preset(preset.usingSegments, preset.pointToPoint, preset.fudgePercent);
+    dialog.exec();
+    ScaleChoice choice;
+    choice.accepted = !dialog.Text1->text().isEmpty();
+    choice.Option2 = dialog.Option2[1]->isChecked() ? 1 : 0;
+    choice.Option3 = dialog.Option3[0]->isChecked() ? 0 : 1;
+    choice.ScaleValue = dialog.ScaleValue();
+    choice.Text2 = dialog.Text2->text();
+    choice.ScaleUnits = dialog.ScaleUnits();
+    choice.intScaleUnits = dialog.intScaleUnits();
+    return choice;
 }
 
 } // namespace kvdesign

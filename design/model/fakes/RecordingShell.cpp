@@ -134,8 +134,9 @@ void RecordingShell::Popup(PopupMenu menu, QWidget *form, float x, float y) {
     calls.append(QStringLiteral("Popup: %1, %2, %3, %4").arg(popupName(menu), nameOf(form)).arg(x).arg(y));
 }
 
-ScaleChoice RecordingShell::ScaleOptions() {
+ScaleChoice RecordingShell::ScaleOptions(const ScalePreset &preset) {
     calls.append(QStringLiteral("ScaleOptions"));
+    scalePreset = preset;
     return scale;
 }
 

@@ -18,6 +18,7 @@ public:
     QWidget *activeForm = nullptr;
     QSize inner{12000, 9000};
     ScaleChoice scale;
+    ScalePreset scalePreset; // what the scale dialog was last preset with
     bool menuBarFocus = false;
     bool whiteboard = false;
     float tolerance = 75;
@@ -58,7 +59,7 @@ public:
     void ShowRemoveJunctionItem(bool visible) override;
     void AddMorphChoice(const QString &text) override;
     void Popup(PopupMenu menu, QWidget *form, float x, float y) override;
-    ScaleChoice ScaleOptions() override;
+    ScaleChoice ScaleOptions(const ScalePreset &preset) override;
     bool menuBarHasFocus() const override { return menuBarFocus; }
     bool whiteboardMode() const override { return whiteboard; }
     void setWhiteboardMode(bool on) override { whiteboard = on; }
