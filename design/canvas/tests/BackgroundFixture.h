@@ -8,6 +8,7 @@
 #include "platform/controls/PictureBox.h"
 
 #include <QImage>
+#include <QPainter>
 
 namespace kvcanvastest {
 
