@@ -160,8 +160,9 @@ void BackgroundCommands::loadFloorPlan(const QString &fileName) {
     }
     m_form.booBackgroundLoaded = true;
     const vb::Single zoom = m_form.sngZoomFactor() == 0 ? 1 : m_form.sngZoomFactor();
-    for (const std::shared_ptr<WireDomain> &domain : m_form.WireCollection)
-        domain->setZoomFactor(zoom);
+    if (m_form.floorPlan)
+        for (const std::shared_ptr<cWireDomain> &domain : m_form.floorPlan->WireCollection)
+            domain->setZoomFactor(zoom);
     if (window && wired)
         window->setBooShowAsWired(true);
     shell.ShowStatusMessage(
