@@ -4,6 +4,7 @@
 #include "design/canvas/CanvasContext.h"
 #include "design/canvas/DXFBitmap.h"
 #include "design/canvas/SheetBackground.h"
+#include "design/canvas/kvKDFBackground.h"
 #include "design/model/ShellServices.h"
 #include "design/model/States.h"
 #include "design/sheet/SheetContext.h"
@@ -55,16 +56,14 @@ bool endsWith(const QString &fileName, const char *suffix) {
 
 } // namespace
 
-// Without a floor-plan part of its own, the program takes off what the form keeps.
 FloorPlans::~FloorPlans() = default;
 
+bool FloorPlans::load_mapped_groundview(frmChild &form, const QString &fileName) {
+    return kvKDFBackground::load_mapped_groundview(form, fileName);
+}
+
 void FloorPlans::RemoveFloorPlan(frmChild &form) {
-    form.UseMapLocations = false;
-    if (cSheetWindow *window = form.SheetWindow) {
-        window->SaveMapInfo.clear();
-        window->WriteMapInfo();
-        window->setBooShowAsWired(window->booShowAsWired()); // every media drawn again
-    }
+    kvKDFBackground::remove_mapped_groundview(form);
 }
 
 BackgroundCommands::BackgroundCommands(frmChild &form, CanvasContext &canvas)
@@ -159,10 +158,7 @@ void BackgroundCommands::loadFloorPlan(const QString &fileName) {
         window->setBooShowAsWired(false);
     }
     m_form.booBackgroundLoaded = true;
-    const vb::Single zoom = m_form.sngZoomFactor() == 0 ? 1 : m_form.sngZoomFactor();
-    if (m_form.floorPlan)
-        for (const std::shared_ptr<cWireDomain> &domain : m_form.floorPlan->WireCollection)
-            domain->setZoomFactor(zoom);
+    kvKDFBackground::zoom_wire_domains(m_form);
     if (window && wired)
         window->setBooShowAsWired(true);
     shell.ShowStatusMessage(

@@ -1,6 +1,6 @@
 // FloorPlans.h - what the background command of a drawing form hands on to the mapped
-// floor plans: loading a plan file, and taking a loaded plan off the form. Until the
-// program gives its own, no plan loads and removing one does only what the form keeps.
+// floor plans: loading a plan file, and taking a loaded plan off the form. Both go to
+// kvKDFBackground unless a test gives its own.
 #pragma once
 
 #include <QString>
@@ -14,7 +14,7 @@ public:
     virtual ~FloorPlans();
     // load_mapped_groundview: True when the plan file is the form's background and floor
     // plan now; a plan that fails has said why.
-    virtual bool load_mapped_groundview(frmChild &, const QString & /*fileName*/) { return false; }
+    virtual bool load_mapped_groundview(frmChild &form, const QString &fileName);
     // Takes the loaded floor plan off the form before another background or none: its
     // locations and wire points, the map text, the items' map locations.
     virtual void RemoveFloorPlan(frmChild &form);

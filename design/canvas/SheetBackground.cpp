@@ -2,6 +2,7 @@
 // the grid dots over it.
 #include "design/canvas/SheetBackground.h"
 
+#include "design/canvas/kvKDFBackground.h"
 #include "design/sheet/SheetExtents.h"
 #include "design/sheet/cSheetWindow.h"
 #include "design/sheet/frmChild.h"
@@ -119,6 +120,10 @@ bool CanvasBackgrounds::LoadSheetBackground(cSheetWindow &window, const QString 
 
 void CanvasBackgrounds::DrawScreenGrid(frmChild &form, bool on) {
     kvdesign::DrawScreenGrid(form, on);
+}
+
+void CanvasBackgrounds::reload_mapped_groundview(cSheetWindow &window) {
+    kvKDFBackground::reload_mapped_groundview(window);
 }
 
 } // namespace kvdesign

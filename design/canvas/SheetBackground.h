@@ -33,6 +33,7 @@ class CanvasBackgrounds : public SheetBackgrounds {
 public:
     bool LoadSheetBackground(cSheetWindow &window, const QString &path) override;
     void DrawScreenGrid(frmChild &form, bool on) override;
+    void reload_mapped_groundview(cSheetWindow &window) override;
 };
 
 } // namespace kvdesign

@@ -183,6 +183,7 @@ void frmChild::buildControls() {
     lblScale->setObjectName(QStringLiteral("lblScale"));
     lblScale->setBorderStyle(1);
     lblScale->setAlignment(controls::Label::vbCenter);
+    lblScale->Move(0, 0, 1440, 255); // one line of the caption over the bar
     lblScale->setVisible(false);
     scaleBox = new controls::Shape(picWorkarea);
     scaleBox->setObjectName(QStringLiteral("scaleBox"));

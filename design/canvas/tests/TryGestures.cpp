@@ -5,6 +5,8 @@
 #include "design/canvas/CanvasContext.h"
 #include "design/canvas/CanvasStates.h"
 #include "design/canvas/DrawingValues.h"
+#include "design/canvas/ScaleCommands.h"
+#include "design/canvas/SheetBackground.h"
 #include "design/model/KVXMDPub.h"
 #include "design/model/ModelContext.h"
 #include "design/model/cPropertyName.h"
@@ -20,12 +22,14 @@
 #include "foundation/Settings.h"
 #include "platform/common/Media.h"
 #include "platform/framework/DeviceCatalogue.h"
+#include "platform/controls/Shape.h"
 #include "platform/framework/KVFramework.h"
 #include "testing/RunDir.h"
 
 #include <QApplication>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QPainter>
 #include <QTimer>
 #include <cstdio>
 
@@ -141,6 +145,32 @@ int main(int argc, char **argv) {
             // Only the current shape's handles have the selected look, as after a press.
             if (controls::Control *current = canvas.drawing.objCurrentShape)
                 form->Show_ShapeHandles(*current, true);
+        });
+    }
+    // "--background": after a second a drawn floor plan becomes the background with the
+    // grid dots over it, and a bar of 1,440 twips is made a scale of 25 meters.
+    if (QApplication::arguments().contains(QStringLiteral("--background"))) {
+        QTimer::singleShot(1000, form, [&shell, &run, top, form] {
+            QImage plan(720, 560, QImage::Format_RGB32);
+            plan.fill(QColor(250, 248, 235));
+            QPainter painter(&plan);
+            painter.setPen(QPen(QColor(90, 90, 140), 4));
+            painter.drawRect(20, 20, 680, 520);
+            painter.drawLine(360, 20, 360, 300);
+            painter.drawLine(20, 300, 700, 300);
+            painter.end();
+            const QString path = run.path(QStringLiteral("plan.png"));
+            plan.save(path);
+            kv::settings().gridSize = 8;
+            kv::settings().showGrid = true;
+            form->booBackgroundLoaded = LoadSheetBackground(*top, path);
+            form->scaleBox->Move(1500, 7600, 1440);
+            shell.scale.accepted = true;
+            shell.scale.ScaleValue = 25;
+            shell.scale.ScaleUnits = QStringLiteral("m");
+            shell.scale.Text2 = QStringLiteral("10");
+            if (ScaleCommands *scale = ScaleCommands::of(*form))
+                scale->Add_Scale();
         });
     }
     const int result = app.exec();
