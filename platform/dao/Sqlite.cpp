@@ -50,23 +50,22 @@ qint64 threadTime() {
 }
 
 // The bound on one call into SQLite: the statement's remaining work, lifted when the
-// call returns.
+// call returns. The clock is first read when SQLite reports progress, so a call that
+// ends within a few thousand instructions (a lookup, one row) reads it not at all: its
+// processor clock is a system call, and statements run by the thousand.
 class WorkWindow {
 public:
-    WorkWindow(Connection &conn, qint64 spent) : m_conn(conn), m_start(threadTime()) {
+    WorkWindow(Connection &conn, qint64 spent) : m_conn(conn) {
         const qint64 limit = qint64(g_statementTimeLimit) * 1'000'000;
-        // One look at the clock starts both the window and the bound: each is a system
-        // call, and statements run by the thousand.
-        m_conn.boundWork(limit > 0 ? std::max<qint64>(limit - spent, 1) : 0, m_start);
+        m_conn.boundWork(limit > 0 ? std::max<qint64>(limit - spent, 1) : 0);
     }
     ~WorkWindow() { m_conn.boundWork(0); }
     WorkWindow(const WorkWindow &) = delete;
     WorkWindow &operator=(const WorkWindow &) = delete;
-    qint64 elapsed() const { return threadTime() - m_start; }
+    qint64 elapsed() const { return m_conn.workSinceFirstLook(); }
 
 private:
     Connection &m_conn;
-    qint64 m_start;
 };
 
 } // namespace
@@ -147,14 +146,23 @@ void Connection::setBusyTimeout(int milliseconds) {
     sqlite3_busy_timeout(handle(), milliseconds);
 }
 
-void Connection::boundWork(qint64 nanoseconds, std::optional<qint64> from) {
-    // Not value_or: its argument, a system call, would be made even when a reading is given.
-    m_workDeadline = nanoseconds > 0 ? (from ? *from : threadTime()) + nanoseconds : 0;
+void Connection::boundWork(qint64 nanoseconds) {
+    m_workBound = nanoseconds;
+    m_firstLook = 0;
+}
+
+qint64 Connection::workSinceFirstLook() const {
+    return m_firstLook != 0 ? threadTime() - m_firstLook : 0;
 }
 
 int Connection::stopRunaway(void *connection) {
-    const qint64 deadline = static_cast<Connection *>(connection)->m_workDeadline;
-    return deadline != 0 && threadTime() > deadline ? 1 : 0;
+    auto *conn = static_cast<Connection *>(connection);
+    if (conn->m_workBound == 0)
+        return 0;
+    const qint64 now = threadTime();
+    if (conn->m_firstLook == 0)
+        conn->m_firstLook = now;
+    return now - conn->m_firstLook > conn->m_workBound ? 1 : 0;
 }
 
 void Connection::close() {

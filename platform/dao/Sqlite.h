@@ -55,10 +55,12 @@ public:
     // How long this connection waits for another's lock before error 3050 (0: not at all).
     void setBusyTimeout(int milliseconds);
 
-    // The work a statement may still do, from now (or from `from`, the thread's processor
-    // time just read): SQLite stops it (error 3360) once the thread has spent that much
-    // processor time in it. 0 lifts the bound.
-    void boundWork(qint64 nanoseconds, std::optional<qint64> from = std::nullopt);
+    // The work a statement may still do from now: SQLite stops it (error 3360) once the
+    // thread has spent that much processor time in it, counted from the first time SQLite
+    // reports progress (after a few thousand instructions). 0 lifts the bound.
+    void boundWork(qint64 nanoseconds);
+    // The processor time spent since that first report; 0 when there was none.
+    qint64 workSinceFirstLook() const;
 
     // Prepared statements kept for their next use: preparing costs more than running
     // the lookups that the programs make by the thousand. The one unused longest goes first.
@@ -77,7 +79,8 @@ private:
     static int stopRunaway(void *connection);
     QHash<QString, Cached> m_cache;
     quint64 m_uses = 0;
-    qint64 m_workDeadline = 0; // thread processor time in ns at which SQLite stops; 0: none
+    qint64 m_workBound = 0; // processor time in ns SQLite may still spend; 0: no bound
+    qint64 m_firstLook = 0; // the thread's processor time at the first progress report
     sqlite3 *m_db;
     QString m_path;
     bool m_readOnly;
