@@ -34,7 +34,9 @@ void cLineCtl::ZOrder(int position) {
         Line->ZOrder(position);
 }
 
-cLineSegment::~cLineSegment() = default;
+cLineSegment::~cLineSegment() {
+    unloadSpares();
+}
 
 // --- ends ---
 
@@ -125,6 +127,42 @@ controls::Line *cLineSegment::NewLineControl() {
     return line;
 }
 
+controls::Line *cLineSegment::AddLineControl() {
+    while (!m_spares.empty()) {
+        const SpareLine spare = m_spares.back();
+        m_spares.pop_back();
+        if (!spare.line)
+            continue;
+        if (spare.array && spare.array->putBack(spare.line)) {
+            Lines.Add(std::make_shared<cLineCtl>(spare.line), QString::number(spare.line->Index()));
+            return spare.line;
+        }
+        controls::UnloadControl(spare.line);
+    }
+    return NewLineControl();
+}
+
+void cLineSegment::RemoveLastLineControl() {
+    const std::shared_ptr<cLineCtl> last = Lines.Item(Lines.Count());
+    Lines.Remove(Lines.Count());
+    controls::Line *line = last->Line;
+    if (!line)
+        return;
+    controls::ControlArrayBase *array = line->array();
+    if (!array) {
+        controls::UnloadControl(line);
+        return;
+    }
+    array->setAside(line->Index());
+    m_spares.push_back({line, array});
+}
+
+void cLineSegment::unloadSpares() {
+    for (const SpareLine &spare : m_spares)
+        controls::UnloadControl(spare.line);
+    m_spares.clear();
+}
+
 void cLineSegment::CreateLineControls() {
     m_linesMade = true;
     if (!LineStyle::isValid(m_style))
@@ -157,13 +195,10 @@ void cLineSegment::setLineStyle(int code) {
     else
         kv::LogTrace(QStringLiteral("number of lines does not change!"));
     m_style = code;
-    while (Lines.Count() > wanted) {
-        const std::shared_ptr<cLineCtl> last = Lines.Item(Lines.Count());
-        Lines.Remove(Lines.Count());
-        controls::UnloadControl(last->Line);
-    }
+    while (Lines.Count() > wanted)
+        RemoveLastLineControl();
     while (Lines.Count() < wanted)
-        NewLineControl()->setVisible(m_visible);
+        AddLineControl()->setVisible(m_visible);
     if (objMediaSeg)
         objMediaSeg->linesMoved();
     for (const std::shared_ptr<cLineCtl> &l : Lines)
@@ -230,6 +265,7 @@ void cLineSegment::unloadControls() {
     for (const std::shared_ptr<cLineCtl> &l : Lines)
         controls::UnloadControl(l->Line);
     Lines.Clear();
+    unloadSpares();
     controls::UnloadControl(Handle);
     Handle = nullptr;
 }

@@ -5,6 +5,7 @@
 // segment's chain.
 #pragma once
 
+#include "platform/controls/ControlArray.h"
 #include "platform/controls/Image.h"
 #include "platform/controls/Line.h"
 #include "platform/vb/Collection.h"
@@ -13,6 +14,7 @@
 #include <QPointer>
 #include <QString>
 #include <memory>
+#include <vector>
 
 namespace kvdesign {
 
@@ -82,7 +84,20 @@ public:
 
 private:
     controls::Line *NewLineControl();
+    // A line control for one more parallel line: a spare put back when it can be, else a
+    // new one.
+    controls::Line *AddLineControl();
+    // Keeps the last line control hidden as a spare, or unloads it when it cannot be kept.
+    void RemoveLastLineControl();
+    void unloadSpares();
     void styleLine(controls::Line &line) const;
+
+    // A line control taken out of its array when a style needed fewer lines; restyling
+    // back puts it in again, which costs far less than making a new control.
+    struct SpareLine {
+        QPointer<controls::Line> line;
+        QPointer<controls::ControlArrayBase> array;
+    };
 
     MediaControlFactory &m_factory;
     QPointer<controls::Control> m_terminus1, m_terminus2;
@@ -91,6 +106,7 @@ private:
     int m_style = 0;
     vb::Long m_color = 0;
     bool m_visible = true;
+    std::vector<SpareLine> m_spares;
 };
 
 // A point of a media segment's chain: "Start" and "End" at the item controls, one per

@@ -74,6 +74,24 @@ void ControlArrayBase::Unload(int index) {
     delete c;
 }
 
+Control *ControlArrayBase::setAside(int index) {
+    Control *c = element(index);
+    c->setVisible(false);
+    m_elements.remove(index);
+    c->m_array = nullptr;
+    return c;
+}
+
+bool ControlArrayBase::putBack(Control *control) {
+    // The connections made at loading stay: they name the same index again.
+    if (!control || control->m_array || control->objectName() != objectName() ||
+        m_elements.contains(control->m_index))
+        return false;
+    control->m_array = this;
+    m_elements.insert(control->m_index, control);
+    return true;
+}
+
 void UnloadControl(Control *control) {
     if (!control)
         return;

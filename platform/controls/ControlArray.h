@@ -34,6 +34,15 @@ public:
 
     // Removes the element and deletes its control; error 340 when none is loaded there.
     void Unload(int index);
+    // Takes the element out of the array without deleting it, so that its owner can keep
+    // it as a spare and save making a new one later: the control is hidden, is no longer
+    // loaded and belongs to no array (UnloadControl deletes it). Error 340 when none is
+    // loaded at that index.
+    Control *setAside(int index);
+    // Loads a control set aside from this array again at its old index; false, and
+    // nothing changed, when that index has been loaded meanwhile or the control is in an
+    // array. It keeps its properties and stays hidden.
+    bool putBack(Control *control);
 
 signals:
     void MouseDown(int Index, int Button, int Shift, float X, float Y);

@@ -99,6 +99,72 @@ TEST_F(MediaSegmentTest, AnInvalidStyleRemovesTheLinesAndIsLogged) {
     }
 }
 
+// What a segment's lines draw, line control by line control: ends (moved by shift), pen
+// and visibility. The ends are rounded to 1/100 twip: the segments compared lie at different
+// places, so their single-precision offsets differ in the last bits.
+QStringList strokesOf(const cMediaSegment &s, QPointF shift = {}) {
+    QStringList strokes;
+    for (const std::shared_ptr<cLineSegment> &seg : s.LineSegs)
+        for (const std::shared_ptr<cLineCtl> &l : seg->Lines) {
+            const QLineF line = l->Line->line().translated(shift);
+            strokes << QStringLiteral("(%1,%2)-(%3,%4) style %5 width %6 %7 %8")
+                           .arg(line.x1(), 0, 'f', 2)
+                           .arg(line.y1(), 0, 'f', 2)
+                           .arg(line.x2(), 0, 'f', 2)
+                           .arg(line.y2(), 0, 'f', 2)
+                           .arg(l->Line->BorderStyle())
+                           .arg(l->Line->BorderWidth())
+                           .arg(l->Line->BorderColor().name(),
+                                l->Line->Visible() ? QStringLiteral("shown") : QStringLiteral("hidden"));
+        }
+    return strokes;
+}
+
+TEST_F(MediaSegmentTest, ARestyledSegmentDrawsWhatAFreshlyDrawnOneDraws) {
+    const struct {
+        const char *name;
+        QList<int> styles; // one after the other; the last is compared
+        bool hidden;
+    } cases[] = {
+        {"one line, two, one", {16, 7, 16}, false},
+        {"one line, two", {16, 7}, false},
+        {"three, one, three", {12, 0, 12}, false},
+        {"three, none, two", {12, 20, 6}, false},
+        {"hidden: one, three", {17, 13}, true},
+    };
+    const vb::Integer type = 2; // the fixture's media type
+    const QPointF below(0, 6000);
+    const vb::Integer paletteStyle = model.MediaPalette.intLineStyle(type);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        cScreenObject *a = device(1000, 1000), *b = device(5000, 4000);
+        cMediaSegment *s = connect(*a, *b, true, QStringLiteral("3000,1000,3000,3000"));
+        s->setHighlight(true);
+        const QList<controls::Line *> highlight = s->highlightLines();
+        s->setVisible(!c.hidden);
+        for (int style : c.styles)
+            s->setLineStyle(vb::Integer(style));
+
+        model.MediaPalette.setIntLineStyle(type, vb::Integer(c.styles.last()));
+        cScreenObject *a2 = device(1000, 7000), *b2 = device(5000, 10000);
+        cMediaSegment *fresh = connect(*a2, *b2, true, QStringLiteral("3000,7000,3000,9000"));
+        fresh->setVisible(!c.hidden);
+        model.MediaPalette.setIntLineStyle(type, paletteStyle);
+
+        EXPECT_EQ(strokesOf(*s, below), strokesOf(*fresh));
+        EXPECT_EQ(s->highlightLines(), highlight);
+        // The lines a style no longer needs are not loaded.
+        int drawn = 0;
+        for (cMediaSegment *any : top->mediaSegments())
+            drawn += int(strokesOf(*any).size());
+        EXPECT_EQ(form->Line1->Count(), 1 + drawn);
+        s->Bye();
+        fresh->Bye();
+        for (cScreenObject *item : {a, b, a2, b2})
+            item->Control()->setVisible(false);
+    }
+}
+
 TEST_F(MediaSegmentTest, NodeStringsPlaceAndRemoveBends) {
     cScreenObject *a = device(1000, 1000), *b = device(5000, 5000);
     cMediaSegment *s = connect(*a, *b);

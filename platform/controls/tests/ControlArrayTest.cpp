@@ -5,6 +5,7 @@
 #include "platform/controls/Image.h"
 #include "testing/VbErrors.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <functional>
 
@@ -91,6 +92,45 @@ TEST_F(ControlsTest, EventsArriveWithTheIndex) {
     EXPECT_EQ(downs[0], (QVariantList{4, 2, 1, 30.0f, 45.0f}));
     ASSERT_EQ(clicks.size(), 1);
     EXPECT_EQ(clicks[0][0].toInt(), 1);
+}
+
+TEST_F(ControlsTest, AnElementSetAsideLeavesTheArrayUntilPutBack) {
+    ControlArray<Image> images(QStringLiteral("Image1"), workArea);
+    images.Load(1);
+    Image *kept = images.Load(4);
+    kept->setVisible(true);
+    EXPECT_EQ(images.setAside(4), kept);
+    EXPECT_FALSE(kept->Visible());
+    EXPECT_FALSE(images.isLoaded(4));
+    EXPECT_EQ(images.Count(), 1);
+    EXPECT_EQ(kept->array(), nullptr);
+    EXPECT_EQ(kept->Container(), workArea);
+
+    EXPECT_TRUE(images.putBack(kept));
+    EXPECT_EQ(images[4], kept);
+    EXPECT_EQ(kept->array(), &images);
+    EXPECT_FALSE(images.putBack(kept)); // it is loaded already
+    QSignalSpy downs(&images, &ControlArrayBase::MouseDown);
+    emit kept->MouseDown(vbLeftButton, 0, 3, 5);
+    ASSERT_EQ(downs.size(), 1);
+    EXPECT_EQ(downs[0][0].toInt(), 4);
+}
+
+TEST_F(ControlsTest, AnElementSetAsideIsNotPutBackWhereItWouldDisplaceAnother) {
+    ControlArray<Image> images(QStringLiteral("Image1"), workArea);
+    ControlArray<Image> others(QStringLiteral("Image2"), workArea);
+    Image *kept = images.Load(2);
+    images.setAside(2);
+    EXPECT_FALSE(others.putBack(kept)); // not this array's element
+    Image *newcomer = images.Load(2);
+    EXPECT_FALSE(images.putBack(kept));
+    EXPECT_EQ(images[2], newcomer);
+    EXPECT_EQ(kvtest::errorOf([&] { images.setAside(3); }), vb::Err::ControlArrayElementMissing);
+    // Unloading a control set aside deletes it and leaves the array alone.
+    QPointer<Image> watch(kept);
+    UnloadControl(kept);
+    EXPECT_TRUE(watch.isNull());
+    EXPECT_EQ(images[2], newcomer);
 }
 
 } // namespace kvcontrolstest
