@@ -2,6 +2,7 @@
 #include "design/output/PrintDialogs.h"
 
 #include "design/model/States.h"
+#include "design/output/GridPrinting.h"
 #include "design/output/LogoOptions.h"
 #include "design/output/SheetPrinting.h"
 #include "design/output/modPrint.h"
@@ -93,8 +94,10 @@ PrintChoiceServices PrintDialogs::printChoiceServices() {
     services.PrintDesignSheet = [this](cSheetWindow &window) {
         modPrint::PrintDesignSheet(m_printing.context, window, true);
     };
-    services.PrintGrid = PrintGrid;
-    services.PrintNotes = PrintNotes;
+    services.PrintGrid = [this](cSheetWindow &window) {
+        modPrint::PrintGrid(m_printing.context, window, true);
+    };
+    services.PrintNotes = [this](cSheetWindow &window) { modPrint::PrintNotes(m_printing.context, window); };
     return services;
 }
 

@@ -44,8 +44,6 @@ public:
     std::function<void()> savePrintLayout;
     // The printer setup of Print Selection; unset: Qt's print dialog. False: cancelled.
     std::function<bool(QPrinter &, QWidget *parent)> printerSetupDialog;
-    // The spreadsheet and notes printing of a window, straight to the printer.
-    std::function<void(cSheetWindow &)> PrintGrid, PrintNotes;
 
 private:
     PageSetupServices pageSetupServices();

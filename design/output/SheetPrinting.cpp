@@ -2,6 +2,7 @@
 #include "design/output/SheetPrinting.h"
 
 #include "design/model/States.h"
+#include "design/output/GridPrinting.h"
 #include "design/output/modPrint.h"
 #include "design/sheet/SheetContext.h"
 #include "design/sheet/frmChild.h"
@@ -23,6 +24,9 @@ PrintPreviewServices previewServices(SheetContext &sheets, PrintContext &context
     };
     services.ForceOrientation = [&context](FrmPrint &, cSheetWindow &window) {
         modPrint::ForceOrientation(context, window);
+    };
+    services.RenderGrid = [&context](FrmPrint &, cSheetWindow &window) {
+        modPrint::RenderGrid(context, window);
     };
     services.setLogo = [&context](const QImage &picture) { context.imgLogo = picture; };
     services.ResetToBaseState = [&sheets] { sheets.states().ResetToBaseState(); };

@@ -9,6 +9,10 @@
 
 class QWidget;
 
+namespace controls {
+class Grid;
+}
+
 namespace kvdesign {
 
 class SheetSegment;
@@ -37,6 +41,8 @@ public:
     virtual bool RemoveMediaRow(SheetSegment &segment) = 0;
     // Unloads the form from code: it cannot refuse, and it is deleted.
     virtual void unloadFromCode() = 0;
+    // Its grids for printing: 0 devices, 1 media, 2 ports; nullptr for a view without.
+    virtual controls::Grid *printGrid(int) const { return nullptr; }
 };
 
 class SpreadsheetForms {

@@ -2,6 +2,7 @@
 #include "design/shell/modKVDesign.h"
 
 #include "design/dialogs/frmDefaultLayoutOptions.h"
+#include "design/output/GridPrinting.h"
 #include "design/palettes/frmDBFilter.h"
 #include "design/palettes/frmDvcDatabase.h"
 #include "design/sheet/cDesignSheet.h"
@@ -55,6 +56,9 @@ modKVDesign::modKVDesign()
     printDialogs.attach();
     gridForms.services.showPageSetup = [this] { printDialogs.showPageSetup(); };
     gridForms.services.showPrintChoice = [this] { printDialogs.showPrintChoice(); };
+    gridForms.services.PrintGrid = [this](cSheetWindow &window, bool toPrinter) {
+        modPrint::PrintGrid(printing.context, window, toPrinter);
+    };
     pendingDialogs.connections = &connectionChoice;
     pendingDialogs.labels = &labelDialogs;
     pendingDialogs.devices = &deviceDialogs;

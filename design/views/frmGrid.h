@@ -69,6 +69,9 @@ public:
     // Lets go of the form and its MDI window: a port load stops first, and the form is
     // deleted once the load has returned.
     void unloadFromCode() override;
+    controls::Grid *printGrid(int index) const override {
+        return index >= 0 && index < int(Grid1.size()) ? Grid1[std::size_t(index)] : nullptr;
+    }
 
     void PopulateDevices() { m_fill->PopulateDevices(); }
     void PopulateMedias() { m_fill->PopulateMedias(); }
