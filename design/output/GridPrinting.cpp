@@ -90,15 +90,7 @@ void PrintGrid(PrintContext &context, cSheetWindow &SheetWindow, bool booPrintNo
             printer.KillDoc();
         throw;
     }
-    if (booPrintNow) {
-        if (context.unloadPreview)
-            context.unloadPreview();
-    } else {
-        if (context.letEventsRun)
-            context.letEventsRun();
-        if (context.showPreview)
-            context.showPreview();
-    }
+    context.finishJob(booPrintNow);
 }
 
 void PrintNotes(PrintContext &context, cSheetWindow &SheetWindow) {

@@ -25,6 +25,20 @@ struct PrintContext {
     std::function<void()> unloadPreview;
     // Lets pending events run once (before the preview is shown).
     std::function<void()> letEventsRun;
+
+    // After a job is built: a direct print unloads the preview window, a preview lets
+    // pending events run and shows it.
+    void finishJob(bool printedNow) const {
+        if (printedNow) {
+            if (unloadPreview)
+                unloadPreview();
+            return;
+        }
+        if (letEventsRun)
+            letEventsRun();
+        if (showPreview)
+            showPreview();
+    }
 };
 
 } // namespace kvdesign

@@ -59,15 +59,7 @@ bool PrintDesignSheet(PrintContext &context, cSheetWindow &SheetWindow, bool boo
         if (printer->pageHeight() != 0) {
             ForceOrientation(context, SheetWindow);
             if (PrintSheet(context, SheetWindow, booPrintNow, true)) {
-                if (booPrintNow) {
-                    if (context.unloadPreview)
-                        context.unloadPreview();
-                } else {
-                    if (context.letEventsRun)
-                        context.letEventsRun();
-                    if (context.showPreview)
-                        context.showPreview();
-                }
+                context.finishJob(booPrintNow);
                 printed = true;
             } else if (context.unloadPreview) {
                 context.unloadPreview();
