@@ -3,6 +3,7 @@
 // segment of that type (every segment of type 2, or the media spread over every type),
 // "Highlight Whiteboard" switched (every segment redrawn), and a new grid size (every
 // sheet window's grid redrawn).
+#include "design/canvas/SheetBackground.h"
 #include "design/model/cMediaSegment.h"
 #include "design/model/cMetaMedia.h"
 #include "design/sheet/bench/MediaSheets.h"
@@ -19,8 +20,15 @@ namespace {
 constexpr int kDesigns = 5, kSegments = 2000;
 constexpr vb::Integer kType = 2; // the type of every segment of the designs
 
-struct OpenDesigns : bench::MediaSheets {
+// The program's grid painter, made before the designs and gone after them.
+struct GridPainter {
+    CanvasBackgrounds backgrounds;
+};
+
+struct OpenDesigns : GridPainter, bench::MediaSheets {
     explicit OpenDesigns(bool spreadOverTypes = false) {
+        // A new grid size redraws real dots.
+        sheets.backgrounds = &backgrounds;
         const int types = spreadOverTypes ? int(model.MediaPalette.MediaCount()) : 1;
         for (int d = 0; d < kDesigns; ++d)
             meshedDesign(kSegments, types);
