@@ -77,7 +77,7 @@ public:
     // True when pages can be printed (a printer or a PDF file is chosen).
     bool hasPrinter() const { return m_printer != nullptr; }
     // The system's printer of that name (the default one when empty); false when there is
-    // none, which leaves the surface without a printer.
+    // none, which keeps whatever printer or PDF file the surface had.
     bool usePrinter(const QString &name = {});
     // Printing writes this PDF file, replaced by each print.
     void usePdfFile(const QString &path);
