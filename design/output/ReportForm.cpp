@@ -21,6 +21,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -444,13 +445,25 @@ void ReportForm::reportFailure(const vb::VbError &error) {
                               kv::vbYesNo | kv::vbQuestion | kv::vbDefaultButton2, kv::GetResString(3237));
         if (answer != kv::vbYes)
             return;
+        // The old file is set aside rather than deleted, so that a second run that fails
+        // leaves the planner's file where it was.
+        const QString keptAside = Report1.printFile + QStringLiteral(".old");
         try {
-            win::RemoveFile(Report1.printFile);
+            if (QFile::exists(keptAside))
+                win::RemoveFile(keptAside);
         } catch (const vb::VbError &removal) {
             tell(3238, {removal.number(), removal.description()}, 3239, true);
             return;
         }
+        if (!QFile::rename(Report1.printFile, keptAside)) {
+            tell(3238, {75, QStringLiteral("Path/File access error")}, 3239, true);
+            return;
+        }
         runReport();
+        if (QFile::exists(Report1.printFile))
+            QFile::remove(keptAside);
+        else
+            QFile::rename(keptAside, Report1.printFile);
         return;
     }
     case print::reportPrinterFailed:

@@ -69,6 +69,8 @@ protected:
         };
         s.msgBox = [this](const QString &text, int style, const QString &title) {
             messages.append({text, style, title});
+            if (whenAsked)
+                whenAsked();
             return answer;
         };
         s.exportData = [this](ReportExport &exporter) {
@@ -108,6 +110,7 @@ protected:
     QStringList dialogs;
     QList<Message> messages;
     int answer = vb::vbOK;
+    std::function<void()> whenAsked;
     int exports = 0, previews = 0;
     bool exportSucceeds = true;
     std::function<void()> duringExport;
@@ -292,6 +295,23 @@ TEST_F(ReportFormTest, ASecondRunIntoTheSamePrintFileAsksBeforeReplacingIt) {
     form.Command1->click();
     EXPECT_EQ(messages.size(), 2);
     EXPECT_EQ(fileBytes(print), first);
+}
+
+TEST_F(ReportFormTest, AReplacingRunThatFailsKeepsThePrintFileThatWasThere) {
+    const QString print = dir.filePath("ports.txt");
+    ReportForm form(services());
+    form.List1->setCurrentRow(7);
+    chooseFile(form, print);
+    form.OutputFileType->setCurrentIndex(3); // Text Format
+    writeFile(print, "the planner's file");
+    answer = vb::vbYes;
+    // The report file is damaged while the question is open, so the second run fails.
+    whenAsked = [&] { writeFile(form.Text1->text(), "not a report"); };
+    form.Command1->click();
+    whenAsked = nullptr;
+    ASSERT_GE(messages.size(), 2);
+    EXPECT_EQ(fileBytes(print), "the planner's file");
+    EXPECT_FALSE(QFile::exists(print + ".old"));
 }
 
 TEST_F(ReportFormTest, FailuresShowTheirMessages) {
