@@ -42,6 +42,7 @@
 #include <QFont>
 #include <QImage>
 #include <cmath>
+#include <exception>
 #include <optional>
 
 namespace kvdesign {
@@ -311,6 +312,8 @@ bool modReadVer2::Convert(const QString &SourceFile) {
             done = true;
         } catch (const vb::VbError &e) { // any other read error
             throw ConversionStop{e.number() == kReadError387 ? 125 : 411, e.number(), e.description()};
+        } catch (const std::exception &e) { // a value too large to hold, say
+            throw ConversionStop{411, vb::Err::OutOfMemory, QString::fromLocal8Bit(e.what())};
         }
     } catch (const ConversionStop &stop) {
         shell.ShowStatusMessage(kv::GetResString(4020));
