@@ -105,8 +105,6 @@ public:
     virtual MediaLayoutAnswer MediaLayout(cMediaSegment &segment) = 0;
     // frmTxtEdit: edits a free text's label directly.
     virtual void TxtEdit(cScreenObject &item) = 0;
-    // dlgDrawStyles: sets the drawing values for new shapes.
-    virtual void DrawStyles() = 0;
     // frmChooseSize: the sheet-size dialog.
     virtual void ChooseSize() = 0;
     // ErrorDisplay, the validation results window.

@@ -58,7 +58,6 @@ public:
         if (labels)
             labels->TxtEdit(item);
     }
-    void DrawStyles() override {}
     void ChooseSize() override {
         if (devices)
             devices->ChooseSize();

@@ -110,10 +110,6 @@ void FakeDialogs::TxtEdit(cScreenObject &item) {
     calls.append(QStringLiteral("TxtEdit: ") + item.ID);
 }
 
-void FakeDialogs::DrawStyles() {
-    calls.append(QStringLiteral("DrawStyles"));
-}
-
 void FakeDialogs::ChooseSize() {
     calls.append(QStringLiteral("ChooseSize"));
 }

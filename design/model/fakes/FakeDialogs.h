@@ -49,7 +49,6 @@ public:
     LayoutAnswer Layout(cScreenObject &item) override;
     MediaLayoutAnswer MediaLayout(cMediaSegment &segment) override;
     void TxtEdit(cScreenObject &item) override;
-    void DrawStyles() override;
     void ChooseSize() override;
     bool booValidationLoaded() const override { return validationLoaded; }
     void UnloadErrorDisplay() override;
