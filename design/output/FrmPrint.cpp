@@ -65,8 +65,10 @@ QPushButton *previewBarButton(QWidget *bar, const char *name, PreviewBarPlace pl
     return button;
 }
 
-bool previewPrinterSetup(QPrinter &printer) {
-    QPrintDialog dialog(&printer, kv::DialogOwner());
+} // namespace
+
+bool showPrinterSetupDialog(QPrinter &printer, QWidget *parent) {
+    QPrintDialog dialog(&printer, parent);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
@@ -74,14 +76,14 @@ bool previewPrinterSetup(QPrinter &printer) {
     return dialog.exec() == QDialog::Accepted;
 }
 
-} // namespace
-
 FrmPrint::FrmPrint(PrintPreviewServices services, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       m_services(std::move(services)) {
     if (!m_services.printerSetup)
-        m_services.printerSetup = previewPrinterSetup;
+        m_services.printerSetup = [](QPrinter &printer) {
+            return showPrinterSetupDialog(printer, kv::DialogOwner());
+        };
     buildControls();
     connectControls();
     Form_Load();
@@ -395,10 +397,7 @@ void FrmPrint::Layout_Click() {
     vsPrinter1->setFocus();
 }
 
-void FrmPrint::PrinterSetup_Click() {
-    cSheetWindow *window = m_services.activeSheetWindow ? m_services.activeSheetWindow() : nullptr;
-    // Without a printer the setup works on a new one writing a PDF file, which becomes
-    // the surface's only when the user accepts it.
+bool FrmPrint::setupPrinter(const std::function<bool(QPrinter &)> &dialog) {
     std::unique_ptr<QPrinter> fresh;
     QPrinter *printer = surface().printer();
     if (!printer) {
@@ -407,23 +406,29 @@ void FrmPrint::PrinterSetup_Click() {
         fresh->setOutputFileName(QDir::home().filePath(surface().documentName() + QStringLiteral(".pdf")));
         printer = fresh.get();
     }
-    const bool preferLandscape = window && window->shtPrtForceLandscape;
-    printer->setPageOrientation(preferLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    bool accepted = false;
-    {
-        kv::DefaultPointerScope arrow;
-        accepted = m_services.printerSetup(*printer);
-    }
-    if (!accepted) {
-        vsPrinter1->setFocus();
-        return;
-    }
+    if (!dialog(*printer))
+        return false;
     if (fresh)
         surface().adoptPrinter(std::move(fresh));
     else
         surface().printerChanged();
     if (printerChosen)
         printerChosen();
+    return true;
+}
+
+void FrmPrint::PrinterSetup_Click() {
+    cSheetWindow *window = m_services.activeSheetWindow ? m_services.activeSheetWindow() : nullptr;
+    const bool preferLandscape = window && window->shtPrtForceLandscape;
+    const bool accepted = setupPrinter([&](QPrinter &printer) {
+        printer.setPageOrientation(preferLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        kv::DefaultPointerScope arrow;
+        return m_services.printerSetup(printer);
+    });
+    if (!accepted) {
+        vsPrinter1->setFocus();
+        return;
+    }
     try {
         if (window)
             printerSetupSteps(*window);

@@ -47,11 +47,15 @@ struct PrintPreviewServices {
     // icon when that cannot be read.
     std::function<void(const QImage &)> setLogo;
     // The printer setup dialog over the printer; false when the user cancelled. Default:
-    // Qt's print dialog.
+    // showPrinterSetupDialog over the main window.
     std::function<bool(QPrinter &)> printerSetup;
     // The interaction state back to its base, when the window unloads.
     std::function<void()> ResetToBaseState;
 };
+
+// The printer setup dialog: Qt's print dialog offering the printer, its properties and
+// printing to a file, not pages or a selection. False when the user cancelled.
+bool showPrinterSetupDialog(QPrinter &printer, QWidget *parent);
 
 class FrmPrint : public QDialog {
     Q_OBJECT
@@ -74,6 +78,11 @@ public:
     // Told when the printer setup chose a printer (PrintPreviewWindow keeps the choice for
     // the next load).
     std::function<void()> printerChosen;
+    // The printer setup of every caller: `dialog` over vsPrinter1's printer, false when the
+    // user cancelled, which changes nothing. Without a printer the dialog works on a new
+    // one writing a PDF file, which becomes the surface's only when the user accepts it.
+    // True when the user chose a printer.
+    bool setupPrinter(const std::function<bool(QPrinter &)> &dialog);
 
     // Shows the window modally; returns when the user closes it or it is unloaded.
     void showModal();

@@ -13,8 +13,6 @@
 #include "foundation/TraceGuard.h"
 #include "platform/print/PrintSurface.h"
 
-#include <QDir>
-#include <QPrintDialog>
 #include <QPrinter>
 
 namespace kvdesign {
@@ -102,31 +100,10 @@ PrintChoiceServices PrintDialogs::printChoiceServices() {
 }
 
 void PrintDialogs::printerSetup(QWidget *parent) {
-    FrmPrint &preview = m_printing.preview.Load();
-    print::PrintSurface &surface = preview.surface();
-    // Without a printer the setup works on a new one writing a PDF file, which becomes the
-    // surface's only when the user accepts it.
-    std::unique_ptr<QPrinter> fresh;
-    QPrinter *printer = surface.printer();
-    if (!printer) {
-        fresh = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        fresh->setOutputFormat(QPrinter::PdfFormat);
-        fresh->setOutputFileName(QDir::home().filePath(QStringLiteral("print.pdf")));
-        printer = fresh.get();
-    }
-    const bool accepted = printerSetupDialog ? printerSetupDialog(*printer, parent) : [&] {
-        QPrintDialog dialog(printer, parent);
-        return dialog.exec() == QDialog::Accepted;
-    }();
-    if (!accepted)
-        return;
-    if (fresh)
-        surface.adoptPrinter(std::move(fresh));
-    else
-        surface.printerChanged();
-    // The preview window keeps the choice for the windows loaded after it.
-    if (preview.printerChosen)
-        preview.printerChosen();
+    m_printing.preview.Load().setupPrinter([&](QPrinter &printer) {
+        return printerSetupDialog ? printerSetupDialog(printer, parent)
+                                  : showPrinterSetupDialog(printer, parent);
+    });
 }
 
 void PrintDialogs::showPrintChoice() {

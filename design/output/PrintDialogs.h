@@ -42,7 +42,7 @@ public:
     // Tests replace the font dialog and the writing of the settings file.
     std::function<std::optional<QFont>(const QFont &, QWidget *)> chooseFont;
     std::function<void()> savePrintLayout;
-    // The printer setup of Print Selection; unset: Qt's print dialog. False: cancelled.
+    // The printer setup of Print Selection; unset: showPrinterSetupDialog. False: cancelled.
     std::function<bool(QPrinter &, QWidget *parent)> printerSetupDialog;
 
 private:

@@ -6,6 +6,7 @@
 
 #include "design/sheet/tests/SheetFixture.h"
 #include "platform/framework/KFWLog.h"
+#include "platform/print/PrintSurface.h"
 #include "platform/vb/VbError.h"
 
 #include <QCheckBox>
@@ -262,6 +263,35 @@ TEST_F(PrintChoiceTest, TheDrawingFormsPrintCommandOpensIt) {
     EXPECT_TRUE(active->DesignForm()->hasCommand("miFilePrint_Click"));
     const kvdesign::PrintChoiceServices services = dialogs.printChoiceServices();
     EXPECT_EQ(services.openDesigns().size(), 2u);
+    printing.preview.Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(PrintChoiceTest, TheSetupsChoiceIsThePreviewsPrinterAndStaysForItsNextLoad) {
+    kvdesign::SheetPrinting printing(sheets, [this] { return active; });
+    kvdesign::PrintDialogs dialogs(sheets, printing, [this] { return active; });
+    openTwoDesigns();
+    if (printing.preview.Load().surface().hasPrinter())
+        GTEST_SKIP() << "this machine has a printer";
+    const kvdesign::PrintChoiceServices services = dialogs.printChoiceServices();
+    int shown = 0;
+    bool accept = false;
+    dialogs.printerSetupDialog = [&](QPrinter &, QWidget *) {
+        ++shown;
+        return accept;
+    };
+    services.printerSetup(nullptr);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(services.currentPrinter(), std::nullopt) << "a cancelled setup changes nothing";
+    accept = true;
+    services.printerSetup(nullptr);
+    ASSERT_NE(services.currentPrinter(), std::nullopt);
+    EXPECT_EQ(services.currentPrinter()->second, QStringLiteral("PDF"));
+    const QString chosen = printing.preview.Load().surface().pdfFile();
+    EXPECT_FALSE(chosen.isEmpty());
+    printing.preview.Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(printing.preview.Load().surface().pdfFile(), chosen);
     printing.preview.Unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
