@@ -1,6 +1,5 @@
-// BackgroundFixture.h - an open design with its canvas, pictures written by the test,
-// a file dialog that answers the file the test names, and a save and reopen of the
-// design as the shell does it.
+// BackgroundFixture.h - an open design with its canvas, pictures written by the test and
+// a file dialog that answers the file the test names.
 #pragma once
 
 #include "design/canvas/tests/GestureFixture.h"
@@ -51,22 +50,6 @@ protected:
         item->Center(float(1500 + right - now), 1000);
         EXPECT_DOUBLE_EQ(modPrint::GetSheetExtents(*top, true, true).Width, right);
         return item;
-    }
-
-    // Saves the design under the name, closes it and opens it again as the shell does.
-    void reopen(const QString &path) {
-        ASSERT_TRUE(design->SaveWithName(path));
-        design->KVDesignSheet()->Checkpoint();
-        ASSERT_TRUE(design->Unload());
-        settle();
-        design = std::make_shared<cDesignSheet>(sheets);
-        design->setID(QString::number(++sheets.designNumber));
-        ASSERT_TRUE(design->init_DesignSheet(path));
-        design->setStrFileName(path);
-        ASSERT_TRUE(design->Populate(0));
-        sheets.DesignSheets.Add(design, design->ID());
-        top = design->TopSheet();
-        form = top->DesignForm();
     }
 
     // The drawing area as the view shows it, one pixel to a pixel of the screen.

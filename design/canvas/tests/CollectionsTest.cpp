@@ -320,11 +320,8 @@ TEST_F(CollectionsTest, ACollapsedDesignSavesAndReopensAsItWas) {
     const QString file = kv::settings().sheetFolder + QStringLiteral("/saved.kds");
     ASSERT_TRUE(design->SaveWithName(file));
 
-    auto reopened = std::make_shared<cDesignSheet>(sheets);
-    reopened->setID(QString::number(++sheets.designNumber));
-    ASSERT_TRUE(reopened->init_DesignSheet(file));
-    sheets.DesignSheets.Add(reopened, reopened->ID());
-    ASSERT_TRUE(reopened->Populate(0));
+    const std::shared_ptr<cDesignSheet> reopened = openSaved(file);
+    ASSERT_NE(reopened, nullptr);
     const std::shared_ptr<cSheetWindow> again = reopened->TopSheet();
     ASSERT_EQ(countOfKind(*again, sotCollection), 1);
     cScreenObject *item = again->ScreenObjects.Item(1).get();
@@ -413,11 +410,8 @@ TEST_F(CollectionsTest, CombinedAndImportedItemsSaveAndReopenAsTheyWere) {
     const QString file = kv::settings().sheetFolder + QStringLiteral("/combined.kds");
     ASSERT_TRUE(design->SaveWithName(file));
 
-    auto reopened = std::make_shared<cDesignSheet>(sheets);
-    reopened->setID(QString::number(++sheets.designNumber));
-    ASSERT_TRUE(reopened->init_DesignSheet(file));
-    sheets.DesignSheets.Add(reopened, reopened->ID());
-    ASSERT_TRUE(reopened->Populate(0));
+    const std::shared_ptr<cDesignSheet> reopened = openSaved(file);
+    ASSERT_NE(reopened, nullptr);
     const std::shared_ptr<cSheetWindow> again = reopened->TopSheet();
     EXPECT_EQ(countOfKind(*again, sotAggie), 1);
     EXPECT_EQ(countOfKind(*again, sotCollection), 2);

@@ -1,6 +1,6 @@
 // GestureFixture.h - an open design whose drawing forms have their mouse and key
 // handlers, with neighbours that record what they were handed and a Tab clock the test
-// moves by hand.
+// moves by hand, and designs saved and opened again as the shell opens them.
 #pragma once
 
 #include "design/canvas/CanvasContext.h"
@@ -95,6 +95,37 @@ protected:
         }
         p = to - origin;
         gestures->imgDevice_MouseUp(index, controls::vbLeftButton, shift, float(p.x()), float(p.y()));
+    }
+
+    // Opens a saved design file as the shell's open procedure does, as one more open
+    // design; nullptr (and a failure) when it cannot be opened.
+    std::shared_ptr<cDesignSheet> openSaved(const QString &path) {
+        auto opened = std::make_shared<cDesignSheet>(sheets);
+        opened->setID(QString::number(++sheets.designNumber));
+        if (!opened->init_DesignSheet(path)) {
+            ADD_FAILURE() << "cannot open " << path.toStdString();
+            return nullptr;
+        }
+        opened->setStrFileName(path);
+        if (!opened->Populate(0)) {
+            ADD_FAILURE() << "cannot populate " << path.toStdString();
+            opened->CloseDesignSheet(false);
+            return nullptr;
+        }
+        sheets.DesignSheets.Add(opened, opened->ID());
+        return opened;
+    }
+
+    // Saves the design under the name, closes it and opens it again in its place.
+    void reopen(const QString &path) {
+        ASSERT_TRUE(design->SaveWithName(path));
+        design->KVDesignSheet()->Checkpoint();
+        ASSERT_TRUE(design->Unload());
+        settle();
+        design = openSaved(path);
+        ASSERT_NE(design, nullptr);
+        top = design->TopSheet();
+        form = top->DesignForm();
     }
 
     QStringList selectedIds() const {

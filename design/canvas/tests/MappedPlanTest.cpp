@@ -339,11 +339,8 @@ TEST_F(MappedPlanTest, TheMapComesBackAfterSaveAndReopen) {
     const QString file = kv::settings().sheetFolder + QStringLiteral("/mapped.kds");
     ASSERT_TRUE(design->SaveWithName(file));
 
-    auto reopened = std::make_shared<cDesignSheet>(sheets);
-    reopened->setID(QString::number(++sheets.designNumber));
-    ASSERT_TRUE(reopened->init_DesignSheet(file));
-    sheets.DesignSheets.Add(reopened, reopened->ID());
-    ASSERT_TRUE(reopened->Populate(0));
+    const std::shared_ptr<cDesignSheet> reopened = openSaved(file);
+    ASSERT_NE(reopened, nullptr);
     const std::shared_ptr<cSheetWindow> again = reopened->TopSheet();
     frmChild &f = *again->DesignForm();
     EXPECT_EQ(again->SaveMapInfo, kExampleText);

@@ -178,16 +178,7 @@ TEST_F(SheetDropsTest, ADroppedDeviceIsThereAsItWasAfterSaveAndReopen) {
     const QString identifier = dropped->objActual()->Member(QStringLiteral("deviceIdentifier")).toString();
     EXPECT_FALSE(labelString.isEmpty());
     const QString path = run.path(QStringLiteral("dropped.kds"));
-    ASSERT_TRUE(design->SaveWithName(path));
-    ASSERT_TRUE(design->Unload());
-    settle();
-    design = std::make_shared<cDesignSheet>(sheets);
-    design->setID(QString::number(++sheets.designNumber));
-    ASSERT_TRUE(design->init_DesignSheet(path));
-    design->setStrFileName(path);
-    ASSERT_TRUE(design->Populate(0));
-    sheets.DesignSheets.Add(design, design->ID());
-    top = design->TopSheet();
+    reopen(path);
     ASSERT_EQ(top->ScreenObjects.Count(), 1);
     cScreenObject *reopened = top->ScreenObjects.Item(1).get();
     EXPECT_EQ(reopened->Control()->geometry(), geometry);
