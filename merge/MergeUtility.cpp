@@ -37,7 +37,7 @@ std::optional<int> MergeUtility::run(const QString &commandLine, const QString &
     const RunRequest request = parseRunRequest(commandLine, executablePath);
     s.booSilentMode = request.silent;
     s.booInstallUpdate = request.installUpdate;
-    if (win::isProgramRunning(designProgramName()) || win::isProcessRunning(tallyProcessName())) {
+    if (win::isProgramRunning(designProgramName()) || win::isProcessRunning(m_tallyProcess)) {
         m_ctx.message(res(1084) + res(1085));
         return 1;
     }

@@ -25,7 +25,7 @@ QString today() {
 class DoMergeTest : public MergeTest {
 protected:
     std::optional<int> doMerge(const QString &commandLine, const QString &exe = kExe) {
-        kvmerge::MergeUtility utility(*ctx);
+        kvmerge::MergeUtility utility(*ctx, testTallyProcessName());
         return utility.DoMerge(commandLine, exe);
     }
 };
@@ -61,10 +61,10 @@ TEST_F(DoMergeTest, AnInstallationUpdateBesideTheDesignApplicationLogsItsRefusal
 }
 
 TEST_F(DoMergeTest, TallyProductRunningIsRefused) {
-    // A process of that name, as the Tally product runs.
+    // A process of the name looked for, as the Tally product runs.
     const QString cat = QStandardPaths::findExecutable("cat");
     ASSERT_FALSE(cat.isEmpty());
-    const QString tally = dir.path("tally/KVTALLY");
+    const QString tally = dir.path("tally/" + testTallyProcessName());
     ASSERT_TRUE(QFile::copy(cat, tally));
     QFile::setPermissions(tally, QFile::permissions(tally) | QFileDevice::ExeOwner);
     QProcess process;

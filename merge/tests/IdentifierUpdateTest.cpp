@@ -41,7 +41,7 @@ TEST_F(MergeTest, IdentifierUpdateCopiesOnlyIdentifiersOfKnownDevices) {
     device(m, "GONE", "X-1", "1.3.1"); // not in the device database: skipped
     m.Close();
 
-    kvmerge::MergeUtility utility(*ctx);
+    kvmerge::MergeUtility utility(*ctx, testTallyProcessName());
     EXPECT_EQ(utility.DoMerge("-TU:" + mergePath("oid.kdm"), "/opt/kv/devmerge"), std::optional<int>(0));
     EXPECT_EQ(oids(devicePath), QStringList({"1.3.6.1.4.1.9", "1.30.5", "1.3.9", "<null>", "2.1"}));
     QStringList lines = statusLines();
@@ -78,7 +78,7 @@ TEST_F(MergeTest, IdentifierUpdateRefusalsReportAProblem) {
         SCOPED_TRACE(c.file);
         ctx = std::make_unique<kvmerge::MergeContext>(prompts, view);
         prompts = ScriptedPrompts();
-        kvmerge::MergeUtility utility(*ctx);
+        kvmerge::MergeUtility utility(*ctx, testTallyProcessName());
         EXPECT_EQ(utility.DoMerge("-TU:" + mergePath(c.file), "/opt/kv/devmerge"), std::optional<int>(1));
         if (!c.line.isEmpty()) {
             EXPECT_TRUE(statusLines().contains(c.line)) << ctx->log.text().toStdString();

@@ -13,6 +13,7 @@
 #include "platform/vb/VbError.h"
 #include "testing/RunDir.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -81,6 +82,13 @@ public:
     void setPictureSource(const QString &f) override { pictureSource = f; }
     void showPicture(const QByteArray &) override { ++pictures; }
 };
+
+// The Tally product's process name for a utility under test: one of this test process's
+// own, since any process of the machine may run under the usual name (another test run's
+// stand-in among them) and would refuse the merge.
+inline QString testTallyProcessName() {
+    return QStringLiteral("kvtally-probe-%1").arg(QCoreApplication::applicationPid());
+}
 
 inline QDateTime at(int y, int m, int d, int h = 0, int min = 0) {
     return QDateTime(QDate(y, m, d), QTime(h, min));
