@@ -1,3 +1,4 @@
+// SheetFolderWalk.cpp - the Design Sheet Browser's walk over the folders on disk.
 #include "design/views/SheetFolderWalk.h"
 
 #include "foundation/Log.h"
@@ -5,12 +6,48 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <sys/vfs.h>
+
 namespace kvdesign {
+
+namespace {
+
+// The kernel's own file systems (/proc, /sys and those mounted in them, /dev/pts): their
+// folders list processes and devices, never sheet files, and /proc alone holds a tree
+// for every process and thread, changing while a search from "/" walks it.
+bool isVirtualFileSystem(const QString &folder) {
+    struct statfs fs {};
+    if (::statfs(QFile::encodeName(folder).constData(), &fs) != 0)
+        return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x9fa0:     // proc
+    case 0x62656572: // sysfs
+    case 0x1cd1:     // devpts
+    case 0x27e0eb:   // cgroup
+    case 0x63677270: // cgroup2
+    case 0x64626720: // debugfs
+    case 0x74726163: // tracefs
+    case 0x73636673: // securityfs
+    case 0x6165676c: // pstore
+    case 0xcafe4a11: // bpf
+    case 0x62656570: // configfs
+    case 0x65735543: // fusectl
+    case 0x42494e4d: // binfmt_misc
+    case 0xde5e81e4: // efivarfs
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
 
 std::optional<FolderListing> FolderReader::read(const QString &folder, const QStringList &patterns) const {
     const QFileInfo info(folder);
     if (!info.isDir() || !info.isReadable() || !info.isExecutable())
         return std::nullopt;
+    if (isVirtualFileSystem(folder))
+        return FolderListing{};
     const QDir dir(folder);
     FolderListing listing;
     listing.files = dir.entryList(patterns, QDir::Files, QDir::Unsorted);

@@ -18,7 +18,8 @@ struct FolderListing {
 };
 
 // Reads one folder. Symbolic links to folders are not listed, so a walk ends on every
-// tree; nothing at all for a folder that cannot be read.
+// tree; a folder of the kernel's own file systems (/proc, /sys) lists nothing; nothing at
+// all for a folder that cannot be read.
 class FolderReader {
 public:
     virtual ~FolderReader() = default;

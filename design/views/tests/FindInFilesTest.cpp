@@ -311,6 +311,31 @@ TEST_F(FindInFilesTest, UnreadableFoldersAndFilesArePassedOver) {
             .arg(folder(QStringLiteral("b/bad.kds"))));
 }
 
+// Reads the disk as the browser does and remembers the folders it was asked for.
+class CountingReader : public FolderReader {
+public:
+    std::optional<FolderListing> read(const QString &folder, const QStringList &patterns) const override {
+        folders << folder;
+        return FolderReader::read(folder, patterns);
+    }
+    mutable QStringList folders;
+};
+
+TEST_F(FindInFilesTest, TheKernelsOwnFoldersAreNotWalked) {
+    for (const char *kernelFolder : {"/proc", "/sys"}) {
+        SCOPED_TRACE(kernelFolder);
+        if (!QFileInfo(QLatin1String(kernelFolder)).isDir())
+            continue;
+        root = QLatin1String(kernelFolder);
+        CountingReader reader;
+        auto form = browser(&reader);
+        form->CmdGo->click();
+        EXPECT_EQ(reader.folders, QStringList{root}) << "nothing below it was read";
+        EXPECT_EQ(form->outline.ListCount(), 0);
+        EXPECT_TRUE(form->CmdGo->isEnabled());
+    }
+}
+
 TEST_F(FindInFilesTest, CancelStopsTheWalkAtTheNextSubfolderAndSkipsTheCriteria) {
     for (const char *name : {"a/one.kds", "b/two.kds", "c/three.kds", "d/four.kds"})
         writeSheet(QLatin1String(name));
