@@ -36,6 +36,14 @@ bool DesignAutomation::serve(automation::Server &server, bool startedByBus) {
     return true;
 }
 
+void DesignAutomation::endThroughServer(automation::Server &server) {
+    MDIForm1 &main = objects.program().MDIForm;
+    server.quitWhenIdle([&main] { return !main.isVisible(); });
+    // Queued: the window hides once its close has been accepted.
+    QObject::connect(&main, &MDIForm1::unloaded, &server, &automation::Server::checkIdle,
+                     Qt::QueuedConnection);
+}
+
 Design3::Design3(DesignAutomation &automation)
     : Dispatch(QStringLiteral("Design3")), m_automation(automation) {
     kv::LogTrace(QStringLiteral("Design Class Initialized!"));

@@ -31,6 +31,9 @@ public:
     // Serves KVDesign.design3; False (logged) when the bus cannot be reached or another
     // program owns the name.
     bool serve(automation::Server &server, bool startedByBus);
+    // For a program the bus started: it ends through the server, which gives up its bus
+    // names first, once its main window has unloaded and no client holds an object.
+    void endThroughServer(automation::Server &server);
     // After the last client of a program the bus started has gone: asks whether the
     // program shall end, and ends it or tells the user it is free again.
     void askToEndAfterLastClient();

@@ -720,6 +720,7 @@ void MDIForm1::MDIForm_Unload() {
             w->close();
     m_unloaded = true;
     m_immediateReady = false;
+    emit unloaded();
 }
 
 void MDIForm1::closeEvent(QCloseEvent *event) {

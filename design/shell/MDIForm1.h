@@ -121,6 +121,10 @@ public:
     void setWhiteboardMode(bool on) override { m_whiteboardMode = on; }
     float hitTolerance() const override;
 
+signals:
+    // The main window has unloaded (MDIForm_Unload ran); it hides right after.
+    void unloaded();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;

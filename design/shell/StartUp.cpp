@@ -294,11 +294,13 @@ int Main(int argc, char **argv) {
     }
     program.MDIForm.MDIForm_Load();
     // Other programs reach this one through Design3, whether the bus started it or the
-    // user did; a program the bus started ends once its main window has closed.
+    // user did. A program the bus started ends through its server once its main window
+    // has closed; one the user started ends with its last window.
     automation::Server server;
-    if (program.designAutomation.serve(server, automation) && automation)
-        server.quitWhenIdle([&program] { return !program.MDIForm.isVisible(); });
-    QApplication::setQuitOnLastWindowClosed(true);
+    const bool endsThroughServer = program.designAutomation.serve(server, automation) && automation;
+    if (endsThroughServer)
+        program.designAutomation.endThroughServer(server);
+    QApplication::setQuitOnLastWindowClosed(!endsThroughServer);
     const int rc = QApplication::exec();
     unregisterFrameworkWindows();
     return rc;

@@ -1,15 +1,17 @@
 // ClientReleaseTest.cpp - Design3 served from the test process on a private bus and held
 // by clients in processes of their own (kv_design_testclient), so that the questions the
 // releases ask reach this process's answers: a client leaving while another stays only
-// unlocks; the last one's leaving asks 2263, whose Yes ends the program and whose No
-// leaves it released (2265).
+// unlocks; the last one's leaving asks 2263, whose Yes ends the program (through its
+// server when the bus started it) and whose No leaves it released (2265).
 #include "design/shell/tests/ShellFixture.h"
 
 #include "foundation/modResource.h"
 #include "platform/automation/Server.h"
 #include "platform/automation/tests/Helpers.h"
+#include "testing/EnvScope.h"
 #include "testing/RunDir.h"
 
+#include <QDBusConnectionInterface>
 #include <QLabel>
 #include <QProcess>
 
@@ -95,4 +97,22 @@ TEST_F(ClientRelease, YesToTheLastClientsQuestionEndsTheProgram) {
         << "a client without a name is the client application";
     EXPECT_TRUE(logged(QStringLiteral("Automation client exiting, KVDesign will terminate.")));
     EXPECT_FALSE(form().isVisible()) << "the main window has closed, which ends the program";
+}
+
+TEST_F(ClientRelease, YesEndsAProgramTheBusStartedThroughItsServer) {
+    // Only the main window's unloading may end it here, not a wait for a first client.
+    kvtest::EnvScope patient("KV_AUTOMATION_IDLE_MS", QByteArray("600000"));
+    program->designAutomation.endThroughServer(server);
+    answers.then(kv::UserAnswer::click(0)); // Yes
+    {
+        ClientProcess client({QStringLiteral("-")});
+        ASSERT_TRUE(eventually([&] { return client.ready(); })) << client.errors().toStdString();
+        client.leave();
+        ASSERT_TRUE(eventually([&] { return !answers.asked().isEmpty(); }));
+    }
+    ASSERT_FALSE(form().isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(
+        server.connection().interface()->isServiceRegistered(QStringLiteral("KVDesign.design3")).value())
+        << "the server gave its name up before the program ends, so a new client starts a new one";
 }
