@@ -31,7 +31,7 @@ struct SegmentLimit {
 // What a port is, as far as the rules look at it.
 struct PortFacts {
     QString physical, logical, connector;
-    bool grey = false; // an unconfigured whiteboard port: carries anything
+    bool grey = false; // a whiteboard port, or a black box's: carries anything
 };
 
 class RuleBook {

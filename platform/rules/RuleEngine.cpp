@@ -34,7 +34,11 @@ RuleMessage judgeJoin(const RuleBook &book, const JoinFacts &f) {
 }
 
 PortFacts factsOf(const kvf::FrameworkPort &port) {
-    return {port.PhysicalProtocol(), port.LogicalProtocol(), port.ConnectorType(), port.isGrey()};
+    const QString physical = port.PhysicalProtocol();
+    // The database does not describe a black box, so what its ports of no kind carry is
+    // not known: like grey ports, they take any media.
+    const bool anyMedia = port.isGrey() || (physical.trimmed().isEmpty() && port.Device()->BlackBox());
+    return {physical, port.LogicalProtocol(), port.ConnectorType(), anyMedia};
 }
 
 int repeaterChain(const RuleBook &book, const kvf::DevicePtr &device, int kind) {

@@ -110,6 +110,21 @@ TEST_F(RulesOnSheets, EndListsFirstValidPortsAndAssertions) {
     EXPECT_EQ(combined->Ports(members.Item(0).MemberPortNumber), hub->AnyPort(0));
 }
 
+TEST_F(RulesOnSheets, ABlackBoxsPortOfNoKindTakesAnyMedia) {
+    DevicePtr hub = make("CRV", "CRV-H812");
+    DevicePtr box = sheet->DeviceSet().Create();
+    box->SetMember(QStringLiteral("BlackBox"), true);
+    ASSERT_EQ(box->GetAllPortCount(), 1);
+    const PortPtr spare = box->AnyPort(0);
+    EXPECT_TRUE(spare->ConnectionAssert(*hub->AnyPort(0), 2, 2));
+    EXPECT_TRUE(hub->AnyPort(0)->ConnectionAssert(*spare, 2, 2));
+    EXPECT_FALSE(hub->AnyPort(0)->ConnectionAssert(*spare, 8, 0)) << "the hub's port still judges";
+    EXPECT_EQ(box->GetValidStartList(8, 0).Count(), 1);
+    // Once no longer a black box, the port of no kind carries nothing.
+    box->SetMember(QStringLiteral("BlackBox"), false);
+    EXPECT_FALSE(spare->ConnectionAssert(*hub->AnyPort(0), 2, 2));
+}
+
 TEST_F(RulesOnSheets, CompatibilityDescriptorMarksAdaptorMedia) {
     DevicePtr hub = make("CRV", "CRV-H812");
     const QByteArray d = hub->AnyPort(0)->GetMediaCompatibilityDescriptor();
