@@ -138,6 +138,18 @@ kvf::DevicePtr v2FrameworkDevice(const cScreenObject *item) {
     return device ? device->KFWDevice() : nullptr;
 }
 
+// The most grey ports a stored connector may make a device have.
+constexpr int kMostGreyPorts = 256;
+
+// The AnyPort index of a device's grey port: a new device has none of the grey ports
+// the old file numbers, so those up to it are made.
+int v2GreyPort(kvf::FrameworkDevice &device, int grey) {
+    if (grey < kMostGreyPorts)
+        while (device.GreyPortCount() <= grey)
+            device.AddGreyPort(true);
+    return device.GetAllPortCount() + grey;
+}
+
 // A field of a framework media that cannot be set is left as it is.
 template <class Set> void v2Ignore(Set &&set) {
     try {
@@ -174,6 +186,7 @@ void modReadVer2::reset() {
     m_windows.clear();
     m_dontAsk = false;
     m_pending.clear();
+    m_removals.clear();
     m_mediaEnds.clear();
 }
 
@@ -303,6 +316,17 @@ bool modReadVer2::Convert(const QString &SourceFile) {
                 kv::LogMessage(QStringLiteral("KFWLog.ExecuteConversion returned error %1: %2")
                                    .arg(e.number())
                                    .arg(e.description()));
+            }
+            // The conversion's workorder exists only now: the removed connections go into it.
+            for (const auto &[media, ends] : std::as_const(m_removals)) {
+                try {
+                    if (m_design->KFWLog)
+                        m_design->KFWLog->upliftComponent(media, ends);
+                } catch (const vb::VbError &e) {
+                    kv::LogMessage(QStringLiteral("error logging a removed connection -- %1: %2")
+                                       .arg(e.number())
+                                       .arg(e.description()));
+                }
             }
             if (!m_pending.empty()) {
                 for (const PendingConnection &pending : m_pending)
@@ -626,9 +650,9 @@ void modReadVer2::ReadVer2Media(cSheetWindow &) {
     }
     int port1 = p.Connector1, port2 = p.Connector2;
     if (p.Grey1)
-        port1 += p.Device1->GetAllPortCount();
+        port1 = v2GreyPort(*p.Device1, p.Connector1);
     if (p.Grey2)
-        port2 += p.Device2->GetAllPortCount();
+        port2 = v2GreyPort(*p.Device2, p.Connector2);
     if (p.Device1->BlackBox() && !p.Grey1)
         port1 = p.Device1->GetAllPortCount() - 1;
     if (p.Device2->BlackBox() && !p.Grey2)
@@ -679,8 +703,7 @@ void modReadVer2::recordRemoval(const PendingConnection &p, vb::Long sheet1, vb:
         QStringLiteral("Deleted connection from [%1] %2 %3 -- %4").arg(from[0], from[1], from[2], from[3]);
     const QString toText = QStringLiteral(" to [%1] %2 %3 -- %4").arg(to[0], to[1], to[2], to[3]);
     kv::LogTrace(QStringLiteral("Connection has been removed: ") + mediaText + fromText + toText);
-    if (m_design->KFWLog)
-        m_design->KFWLog->upliftComponent(mediaText, fromText + toText);
+    m_removals.append({mediaText, fromText + toText});
     const kvf::DevicePtr box = p.Device1->BlackBox()   ? p.Device1
                                : p.Device2->BlackBox() ? p.Device2
                                                        : nullptr;
@@ -699,7 +722,7 @@ void modReadVer2::ConvertToWhiteboard(const PendingConnection &p) {
         const auto portOf = [](const kvf::DevicePtr &d, int connector, bool grey) {
             if (connector == -1)
                 return d->AddGreyPort(true) + d->GetAllPortCount();
-            return grey ? connector + d->GetAllPortCount() : connector;
+            return grey ? v2GreyPort(*d, connector) : connector;
         };
         const int port1 = portOf(p.Device1, p.Connector1, p.Grey1);
         const int port2 = portOf(p.Device2, p.Connector2, p.Grey2);
@@ -815,20 +838,36 @@ void modReadVer2::applyScale(cSheetWindow &window, const dao::Recordset &row) {
         window.setBooScaleLoaded(false);
         return;
     }
+    // An old scale is "caption = width": the bar's label and its width in twips.
     const qsizetype equals = scale.indexOf(u'=');
-    const QString after = equals < 0 ? QString() : scale.mid(equals + 2);
-    bool ok = false;
-    const double width = equals < 0 ? 0 : vb::Val(after);
-    ok = equals >= 0 && std::isfinite(width) && width > 0 && width <= 1e7 && !after.trimmed().isEmpty() &&
-         (after.trimmed().front().isDigit() || after.trimmed().front() == u'.');
-    if (!ok) {
+    const QString after = equals < 0 ? QString() : scale.mid(equals + 1).trimmed();
+    const bool numeric = !after.isEmpty() && (after.front().isDigit() || after.front() == u'.');
+    // The number at the start of a text; 0 for one too large to hold.
+    const auto leading = [](const QString &text) {
+        try {
+            return vb::Val(text);
+        } catch (const vb::VbError &) {
+            return 0.0;
+        }
+    };
+    const double width = numeric ? leading(after) : 0;
+    QString caption = scale.left(std::max<qsizetype>(equals, 0)).trimmed();
+    // This program's scale names first how many units the bar stands for, and a stored
+    // scale without that number is no scale; an old caption of a unit alone ("Feet")
+    // stands for one unit.
+    const double units = leading(caption);
+    const bool leadingNumber = !caption.isEmpty() && (caption.front().isDigit() || caption.front() == u'.' ||
+                                                      caption.front() == u'-' || caption.front() == u'+');
+    if (equals < 0 || !std::isfinite(width) || width <= 0 || width > 1e7 ||
+        (leadingNumber && !(std::isfinite(units) && units > 0))) {
         kv::LogMessage(QStringLiteral("incorrectly formatted scale string <%1> ignored").arg(scale.left(80)));
         window.setBooScaleLoaded(false);
         return;
     }
-    const QString caption = scale.left(equals).trimmed();
+    if (!leadingNumber)
+        caption = (QStringLiteral("1 ") + caption).trimmed();
     window.KFWDevice->SetProperty(QStringLiteral("SheetScale"),
-                                  caption + QStringLiteral(" = ") + QString::number(width));
+                                  caption + QStringLiteral(" = ") + vb::NumberText(width));
     window.RestoreScale();
     window.UseLineSegmentsforMediaLength = v2Flag(row, "UseLineSegmentsforMediaLength");
     window.UsePtToPtforMediaLength = v2Flag(row, "UsePtToPtforMediaLength");
@@ -865,6 +904,9 @@ void modReadVer2::ApplyVer2SheetData(cSheetWindow &window, const dao::Recordset 
             window.SaveMapInfo = map;
             kvKDFBackground::reload_mapped_groundview(window);
             window.WriteMapInfo();
+            // The media follow the plan's wiring as soon as it has any.
+            if (frmChild *form = window.DesignForm())
+                window.setBooShowAsWired(form->floorPlan->WireCollection.Count() > 0);
         }
     }
     if (v2Field(row, "SheetNotes").isValid())

@@ -86,6 +86,8 @@ private:
     std::vector<cSheetWindow *> m_windows; // by sheet number, 0 the top sheet
     bool m_dontAsk = false;
     std::vector<PendingConnection> m_pending;
+    // The work-order log's lines of the removed connections (media text, ends text).
+    QList<QPair<QString, QString>> m_removals;
     // The media rows ending at each (sheet, iteratorID), with the end (1 or 2).
     struct MediaEnd {
         qint64 mediaID;

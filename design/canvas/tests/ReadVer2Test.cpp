@@ -10,11 +10,15 @@
 #include "design/model/cSurrogateDevice.h"
 #include "platform/controls/Label.h"
 #include "platform/dao/Sqlite.h"
+#include "platform/framework/ConnectionRules.h"
 #include "platform/framework/KFWLog.h"
+#include "platform/rules/RuleEngine.h"
 #include "testing/TestFiles.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QImage>
 
 namespace kvcanvastest {
 
@@ -124,6 +128,12 @@ protected:
     }
     static kvf::DevicePtr deviceOf(const cScreenObject *item) {
         return static_cast<cSurrogateDevice *>(item->objActual())->KFWDevice();
+    }
+    static std::vector<kvf::MediaPtr> mediasOf(cDesignSheet &design) {
+        std::vector<kvf::MediaPtr> medias;
+        for (kvf::MediaPtr m = design.KFWMedias->GetFirst(); m; m = design.KFWMedias->GetNext())
+            medias.push_back(m);
+        return medias;
     }
     std::vector<cScreenObject *> itemsOf(cSheetWindow &window, vb::Long kind) {
         std::vector<cScreenObject *> items;
@@ -298,6 +308,217 @@ TEST_F(ReadVer2Test, CancelStopsTheConversionAndFilesThatCannotBeReadAreReported
     }
 }
 
+namespace {
+
+// The rules of a sheet whose media no ordinary port takes.
+class RefuseEveryJoin : public kvf::ConnectionRules {
+public:
+    kvf::RuleVerdict judge(const kvf::FrameworkPort &, const kvf::FrameworkPort *, int, int) override {
+        return {false, QStringLiteral("E503 - 503 - 0 - The port does not carry this media.")};
+    }
+    QByteArray compatibilityDescriptor(const kvf::FrameworkPort &) override { return QByteArray(4, '\0'); }
+};
+
+// Connection rules in force while it lives.
+struct RulesInstalled {
+    explicit RulesInstalled(std::shared_ptr<kvf::ConnectionRules> rules) {
+        kvf::setConnectionRules(std::move(rules));
+    }
+    ~RulesInstalled() { kvf::setConnectionRules(nullptr); }
+};
+
+// Stores the picture the way the painting loader does.
+class StoringBackgrounds : public SheetBackgrounds {
+public:
+    bool LoadSheetBackground(cSheetWindow &window, const QString &path) override {
+        window.KFWDevice->SetProperty(QStringLiteral("SheetBitmapPresent"), QStringLiteral("True"));
+        window.KFWDevice->StoreFile(QStringLiteral("SheetBackBitmap"), path);
+        return true;
+    }
+    void reload_mapped_groundview(cSheetWindow &) override {}
+};
+
+#define READVER2_SWITCH8 "'Ports 1-8,8,100BASETX,Ethernet,RJ-45;'"
+
+// Two devices of the top sheet, iterators 1 and 2, and the media rows given.
+QByteArray twoDevices(const char *device1, const char *media) {
+    return QByteArray("INSERT INTO chassisObjects VALUES ") + device1 +
+           ", (2, 'CRV', 'CRV-H812', 'hub', 0, 5500, 1500, NULL, " READVER2_HUB12 ");"
+           "INSERT INTO mediaObjects (MediaID, Device1, Device2, Connector1, Connector2, SheetReference1, "
+           "SheetReference2, ConnectorIsGrey1, ConnectorIsGrey2, mediaType, MediaTypeExtension) VALUES " +
+           media +
+           ";"
+           "INSERT INTO designObjectList (collectionID, datasheetReference, IdInDatasheet, iteratorID) "
+           "SELECT 0, 'chassisObjects', ChassisID, ChassisID FROM chassisObjects;"
+           "INSERT INTO designObjectList (collectionID, datasheetReference, IdInDatasheet, iteratorID) "
+           "SELECT 0, 'mediaObjects', MediaID, 0 FROM mediaObjects;";
+}
+
+} // namespace
+
+TEST_F(ReadVer2Test, MediaEndsLandOnTheBlackBoxsLastPortAndOnTheGreyPortsTheFileCounts) {
+    const struct {
+        const char *what;
+        const char *device1;
+        const char *media;
+        int port; // the AnyPort index media 1 takes on device 1; -1: the last ordinary port
+    } cases[] = {
+        {"a black box's last port", "(1, '', 'BOX-9', 'box', 0, 1500, 1500, NULL, NULL)",
+         "(1, 1, 2, 3, 0, 0, 0, 0, 0, 2, 2)", -1},
+        {"a black box with its column set", "(1, 'CRV', 'BOX-1', 'box', 0, 1500, 1500, NULL, NULL)",
+         "(1, 1, 2, 5, 0, 0, 0, 0, 0, 2, 2)", -1},
+        {"grey connector 2 on an 8-port device gives port 10",
+         "(1, 'TLN', 'TLN-SW8', 'switch', 0, 1500, 1500, NULL, " READVER2_SWITCH8 ")",
+         "(1, 1, 2, 2, 0, 0, 0, 1, 0, 2, 2)", 10},
+        {"grey connector 2 beside a media on ordinary port 2",
+         "(1, 'TLN', 'TLN-SW8', 'switch', 0, 1500, 1500, NULL, " READVER2_SWITCH8 ")",
+         "(1, 1, 2, 2, 0, 0, 0, 1, 0, 2, 2), (2, 1, 2, 2, 1, 0, 0, 0, 0, 2, 2)", 10},
+    };
+    // The program's own rules: the hub's and the switch's ports take media 2.2.
+    const RulesInstalled rules(std::make_shared<kvrule::RuleEngine>());
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray rows = twoDevices(c.device1, c.media);
+        if (QByteArray(c.device1).contains("BOX-1"))
+            rows.append("ALTER TABLE chassisObjects ADD COLUMN BlackBox INTEGER;"
+                        "UPDATE chassisObjects SET BlackBox = 1 WHERE ChassisID = 1;");
+        const qsizetype asked = answers.asked().size();
+        ASSERT_TRUE(reader.Convert(ver2File(QStringLiteral("ends%1.kds").arg(++n), rows.constData())));
+        EXPECT_EQ(answers.asked().size(), asked) << "no whiteboard connection, nothing asked";
+        cDesignSheet &converted = *reader.design();
+        const auto devices = itemsOf(*converted.TopSheet(), sotDevice);
+        ASSERT_EQ(devices.size(), 2u);
+        const kvf::DevicePtr device = deviceOf(devices[0]);
+        kvf::MediaPtr first;
+        for (const kvf::MediaPtr &m : mediasOf(converted))
+            if (m->Connector1()->Device()->ID() == device->ID() && (!first || m->ID() < first->ID()))
+                first = m;
+        ASSERT_TRUE(first);
+        const kvf::PortPtr end = first->Connector1();
+        if (c.port < 0) {
+            EXPECT_TRUE(device->BlackBox());
+            EXPECT_FALSE(end->isGrey());
+            // The box keeps a free port after the one taken.
+            const int ordinary = device->GetAllPortCount();
+            ASSERT_GE(ordinary, 2);
+            EXPECT_EQ(end->PortID(), device->AnyPort(ordinary - 2)->PortID());
+            EXPECT_FALSE(device->AnyPort(ordinary - 1)->IsConnected());
+        } else {
+            EXPECT_EQ(device->GetAllPortCount(), 8);
+            EXPECT_TRUE(end->isGrey());
+            EXPECT_EQ(end->PortID(), device->AnyPort(c.port)->PortID());
+        }
+    }
+}
+
+TEST_F(ReadVer2Test, ARefusedMediaBecomesAWhiteboardConnectionOnNewGreyPortsToldOnce) {
+    std::optional<RulesInstalled> rules(std::make_shared<RefuseEveryJoin>());
+    const QByteArray rows =
+        twoDevices("(1, 'CRV', 'CRV-H812', 'hub', 0, 1500, 1500, NULL, " READVER2_HUB12 ")",
+                   "(1, 1, 2, 0, 0, 0, 0, 0, 0, 3, 7), (2, 1, 2, 1, 1, 0, 0, 0, 0, 3, 7)");
+    const bool converted = reader.Convert(ver2File(QStringLiteral("refused.kds"), rows.constData()));
+    rules.reset();
+    ASSERT_TRUE(converted);
+    const QStringList shown = shownMessages();
+    EXPECT_EQ(shown.filter(QStringLiteral("converted to Whiteboard connections")).size(), 1)
+        << shown.join(u'|').toStdString();
+    EXPECT_TRUE(logged(QStringLiteral("error reloading media...")));
+    cDesignSheet &design = *reader.design();
+    ASSERT_EQ(design.KFWMedias->Count(), 2);
+    for (const kvf::MediaPtr &m : mediasOf(design)) {
+        EXPECT_TRUE(m->Connector1()->isGrey());
+        EXPECT_TRUE(m->Connector2()->isGrey());
+    }
+    for (cScreenObject *item : itemsOf(*design.TopSheet(), sotDevice))
+        EXPECT_EQ(deviceOf(item)->GreyPortCount(), 2);
+    // Both removals are in the conversion's workorder.
+    int removed = 0;
+    for (const kvf::KFWLog::Workorder &w : design.KFWLog->workorders())
+        for (const kvf::KFWLog::Entry &e : design.KFWLog->entries(w.name))
+            if (e.kind == QLatin1String("upliftComponent")) {
+                ++removed;
+                EXPECT_TRUE(e.text2.startsWith(QStringLiteral("Deleted connection from [Top Level] CRV ")))
+                    << e.text2.toStdString();
+            }
+    EXPECT_EQ(removed, 2);
+}
+
+TEST_F(ReadVer2Test, TheScaleKeepsItsCaptionAndWidthAlsoAfterSaveAndReopen) {
+    const struct {
+        const char *stored;
+        const char *caption; // nullptr: no scale
+        int width;
+    } cases[] = {
+        {"10 Feet = 1440", "10 Feet", 1440}, {"Feet = 1440", "1 Feet", 1440},
+        {"Meters=720", "1 Meters", 720},     {"2.5 Miles = 2000", "2.5 Miles", 2000},
+        {"0 Feet = 1440", nullptr, 0},       {"Feet = wide", nullptr, 0},
+        {"Feet 1440", nullptr, 0},           {"0", nullptr, 0},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        const QString rows = QStringLiteral("INSERT INTO sheetData (notesID, SheetScale) VALUES (1, '%1');")
+                                 .arg(QLatin1String(c.stored));
+        ASSERT_TRUE(
+            reader.Convert(ver2File(QStringLiteral("scale%1.kds").arg(++n), rows.toUtf8().constData())));
+        cDesignSheet *converted = reader.design();
+        const QString saved = run.path(QStringLiteral("scale%1-saved.kds").arg(n));
+        ASSERT_TRUE(converted->SaveWithName(saved));
+        converted->CloseDesignSheet(false);
+        auto reopened = std::make_shared<cDesignSheet>(sheets);
+        reopened->setID(QStringLiteral("9%1").arg(n));
+        ASSERT_TRUE(reopened->init_DesignSheet(saved));
+        ASSERT_TRUE(reopened->Populate(0));
+        cSheetWindow &top = *reopened->TopSheet();
+        EXPECT_EQ(top.booScaleLoaded(), c.caption != nullptr);
+        if (c.caption) {
+            EXPECT_EQ(top.DesignForm()->lblScale->Caption(), QLatin1String(c.caption));
+            EXPECT_EQ(top.DesignForm()->lblScale->Width(), c.width);
+        }
+        reopened->CloseDesignSheet(false);
+    }
+}
+
+TEST_F(ReadVer2Test, AMappedBackgroundShowsTheMediaAsWiredWhenThePlanHasWiringDomains) {
+    StoringBackgrounds backgrounds;
+    sheets.backgrounds = &backgrounds;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    picture.save(&buffer, "PNG");
+    const struct {
+        const char *what;
+        const char *map;
+        bool wired;
+    } cases[] = {
+        {"two domains",
+         "1,Lab,0,0,100,80,<<WIRE~DOMAINS>>2,West,0,0,50,80,300,450,IDF~none,East,50,0,100,80,"
+         "1200,450,MDF~main frame,<<TIE~CABLES>>1,<West> to <East>",
+         true},
+        {"a location only", "1,Lab,0,0,100,80,<<WIRE~DOMAINS>>0,", false},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString rows =
+            QStringLiteral("ALTER TABLE sheetData ADD COLUMN SheetBackBitmap BLOB;"
+                           "INSERT INTO sheetData (notesID, sheetBitmapPresent, floordescription, "
+                           "SheetBackBitmap) VALUES (1, 1, '%1', X'%2');")
+                .arg(QLatin1String(c.map), QLatin1String(png.toHex()));
+        ASSERT_TRUE(
+            reader.Convert(ver2File(QStringLiteral("map%1.kds").arg(++n), rows.toUtf8().constData())));
+        cSheetWindow &top = *reader.design()->TopSheet();
+        EXPECT_TRUE(top.DesignForm()->booBackgroundLoaded);
+        EXPECT_EQ(top.SaveMapInfo, QLatin1String(c.map));
+        EXPECT_EQ(top.booShowAsWired(), c.wired);
+    }
+    sheets.backgrounds = nullptr;
+}
+
 } // namespace kvcanvastest
 #undef READVER2_HUB12
 #undef READVER2_HUB24
+#undef READVER2_SWITCH8
