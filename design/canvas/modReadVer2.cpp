@@ -32,6 +32,7 @@
 #include "platform/common/Media.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/Picture.h"
+#include "platform/dao/Sqlite.h"
 #include "platform/framework/KFWCollection.h"
 #include "platform/framework/KFWLog.h"
 #include "platform/vb/VbError.h"
@@ -243,6 +244,13 @@ bool modReadVer2::Convert(const QString &SourceFile) {
                     vb::raise(vb::Err::FileNotFound, QStringLiteral("%1 cannot be copied.").arg(SourceFile));
                 QFile(m_copy).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
                 m_db = dao::OpenDatabase(m_copy, false, false);
+                // The copy is ours alone and deleted at the end: the connectors renumbered
+                // in it need no journal file and no flush to disk each.
+                try {
+                    m_db.connection()->execute(
+                        QStringLiteral("PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF"));
+                } catch (const vb::VbError &) {
+                }
                 m_design->setStrFileName(SourceFile);
                 shell.ShowStatusMessage(kv::GetResString(4022, {name}));
             } catch (const vb::VbError &e) {

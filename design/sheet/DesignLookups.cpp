@@ -66,6 +66,16 @@ cScreenObject *cDesignSheet::GetScreenObject(const std::shared_ptr<kvf::Framewor
 
 void cDesignSheet::clear_offpage_icons() {
     for (const std::shared_ptr<cSheetWindow> &window : SheetWindows) {
+        // Only offpage connectors go: a window without any needs no walk of its media,
+        // which every new connection would otherwise pay for again.
+        bool anyOffpage = false;
+        for (const std::shared_ptr<cScreenObject> &item : window->ScreenObjects)
+            if (item->intType() == sotOffpage) {
+                anyOffpage = true;
+                break;
+            }
+        if (!anyOffpage)
+            continue;
         QSet<const cScreenObject *> needed;
         for (cMediaSegment *segment : window->mediaSegments())
             if (segment->Terminus2())
