@@ -16,9 +16,9 @@
 #include "design/model/cMediaSegment.h"
 #include "design/model/cMetaMedia.h"
 #include "design/model/cScreenObject.h"
-#include "design/model/cSurrogateColl.h"
 #include "design/model/cSurrogateDevice.h"
 #include "design/model/frmExtraResources.h"
+#include "design/sheet/CollectionWindow.h"
 #include "design/sheet/SheetContext.h"
 #include "design/sheet/cDesignSheet.h"
 #include "design/sheet/cSheetWindow.h"
@@ -38,6 +38,7 @@
 #include "platform/vb/VbError.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
@@ -125,13 +126,6 @@ QVariantMap v2RowOf(const dao::Recordset &rs) {
     for (int f = 0; f < rs.FieldCount(); ++f)
         row.insert(rs.Fields(f).Name(), rs.Fields(f).Value());
     return row;
-}
-
-cSheetWindow *v2CollectionWindowOf(const cScreenObject &item) {
-    const auto *collection = dynamic_cast<const cSurrogateColl *>(item.objActualPtr().get());
-    const kvf::CollectionRecordPtr record = collection ? collection->KFWDevice() : nullptr;
-    const auto *form = record ? qobject_cast<frmChild *>(record->AssociatedForm()) : nullptr;
-    return form ? form->SheetWindow : nullptr;
 }
 
 kvf::DevicePtr v2FrameworkDevice(const cScreenObject *item) {
@@ -229,6 +223,8 @@ bool modReadVer2::Convert(const QString &SourceFile) {
     ShellServices &shell = m_sheets.shell();
     states.SetState(ST_LoadingFile);
     m_design = newDesign ? newDesign() : nullptr;
+    // Held to the end, so that a design closed meanwhile is still there to finish with.
+    const std::shared_ptr<cDesignSheet> keep = m_design ? m_design->weak_from_this().lock() : nullptr;
     states.SetState(ST_LoadingFile);
     bool done = false;
     try {
@@ -299,7 +295,7 @@ bool modReadVer2::Convert(const QString &SourceFile) {
                     throw readError(e);
             }
             if (haveSheetData) {
-                ApplyVer2SheetData(*top, m_sheetData, false);
+                ApplyVer2SheetData(*top, m_sheetData);
                 for (int i = 1; i <= 10; ++i) {
                     const QVariant title =
                         v2Field(m_sheetData, QStringLiteral("UserField%1Name").arg(i).toLatin1().constData());
@@ -403,7 +399,11 @@ void modReadVer2::ReadDesignObjectList() {
             kv::LogMessage(QStringLiteral("design object on unknown sheet %1 skipped").arg(collectionID));
         } else if (kind == QLatin1String("collectionObjects")) {
             ReadVer2Collection(*window);
-            QCoreApplication::processEvents();
+            // Repaints only: a click must not close the design half converted.
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            if (!m_sheets.DesignSheets.Contains(m_design->ID()))
+                vb::raise(vb::Err::ObjectNotSet,
+                          QStringLiteral("The design was closed during the conversion."));
         } else if (kind == QLatin1String("chassisObjects")) {
             ReadVer2Device(*window, collectionID);
         } else if (kind == QLatin1String("mediaObjects")) {
@@ -448,12 +448,12 @@ void modReadVer2::ReadVer2Collection(cSheetWindow &window) {
         kv::LogMessage(QStringLiteral("unable to restore collection %1: no item").arg(id));
         return;
     }
-    cSheetWindow *inner = v2CollectionWindowOf(*item);
+    cSheetWindow *inner = sheetWindowOfCollection(*item);
     if (!inner)
         kv::LogMessage(QStringLiteral("unable to restore collection %1: no window").arg(id));
     else {
         setWindowAt(id, inner);
-        ApplyVer2SheetData(*inner, m_collections, true);
+        ApplyVer2SheetData(*inner, m_collections);
     }
     item->setSerialString(kv::settings().defaultCollectionLabel);
     if (m_sheets.model.labels)
@@ -529,9 +529,7 @@ bool modReadVer2::UpliftDevice(const kvf::DevicePtr &device, vb::Long iteratorID
                     kvf::FrameworkPortMapEntry &port = map->Ports(int(*connector));
                     port.setConnections(port.Connections(0) == -1 ? 0 : 1, e.mediaID);
                 }
-                m_media.Edit();
-                m_media.Fields(QLatin1String(connectorField)).setValue(-1);
-                m_media.Update();
+                setMediaConnector(connectorField, -1);
             }
         }
         const int ret = device->Uplift(nullptr);
@@ -581,9 +579,7 @@ bool modReadVer2::UpliftDevice(const kvf::DevicePtr &device, vb::Long iteratorID
                     kv::LogMessage(kv::GetResString(2335) + QStringLiteral(" (%1)").arg(m));
                     continue;
                 }
-                m_media.Edit();
-                m_media.Fields(QLatin1String(connectorField)).setValue(i);
-                m_media.Update();
+                setMediaConnector(connectorField, i);
             }
         }
         return true;
@@ -595,6 +591,18 @@ bool modReadVer2::UpliftDevice(const kvf::DevicePtr &device, vb::Long iteratorID
         kv::LogMessage(
             QStringLiteral("error in uplift_device -- %1: %2").arg(e.number()).arg(e.description()));
         return false;
+    }
+}
+
+void modReadVer2::setMediaConnector(const char *connectorField, vb::Long value) {
+    m_media.Edit();
+    try {
+        m_media.Fields(QLatin1String(connectorField)).setValue(value);
+        m_media.Update();
+    } catch (const vb::VbError &) {
+        // A table without the column: the row must not stay in edit mode.
+        m_media.CancelUpdate();
+        throw;
     }
 }
 
@@ -776,7 +784,9 @@ void modReadVer2::ReadVer2Drawing(cSheetWindow &window) {
         return;
     m_drawings.Seek(QStringLiteral("="), {id});
     if (m_drawings.NoMatch()) {
-        m_drawings.MoveFirst();
+        // A table without rows has no first row to go back to.
+        if (!(m_drawings.Eof() && m_drawings.Bof()))
+            m_drawings.MoveFirst();
         kv::LogMessage(QStringLiteral("Drawing object not found"));
         return;
     }
@@ -884,7 +894,7 @@ void modReadVer2::applyScale(cSheetWindow &window, const dao::Recordset &row) {
     window.setBooScaleLoaded(true);
 }
 
-void modReadVer2::ApplyVer2SheetData(cSheetWindow &window, const dao::Recordset &row, bool collectionRow) {
+void modReadVer2::ApplyVer2SheetData(cSheetWindow &window, const dao::Recordset &row) {
     const std::optional<double> width = v2Number(row, "DimensionX", 0, 1e7);
     const std::optional<double> height = v2Number(row, "DimensionY", 0, 1e7);
     if (width && height && *width > 0 && *height > 0) {
@@ -946,7 +956,6 @@ void modReadVer2::ApplyVer2SheetData(cSheetWindow &window, const dao::Recordset 
     setFlag(window.shtPrtExpandToFill, "PrintExpandToFill");
     setFlag(window.shtPrtBorderAround, "PrintBorderAround");
     window.NotifyPrintSettings();
-    (void)collectionRow;
 }
 
 } // namespace kvdesign

@@ -60,10 +60,12 @@ public:
 private:
     void reset();
     void ReadDesignObjectList();
-    void ApplyVer2SheetData(cSheetWindow &window, const dao::Recordset &row, bool collectionRow);
+    void ApplyVer2SheetData(cSheetWindow &window, const dao::Recordset &row);
     void ReadVer2Collection(cSheetWindow &window);
     void ReadVer2Device(cSheetWindow &window, vb::Long collectionID);
     bool UpliftDevice(const kvf::DevicePtr &device, vb::Long iteratorID, vb::Long sheet);
+    // Writes one connector of the current media row of the copy.
+    void setMediaConnector(const char *connectorField, vb::Long value);
     void ReadVer2Media(cSheetWindow &window);
     void ReadVer2Drawing(cSheetWindow &window);
     void ApplyLinePoints(const std::shared_ptr<class cMetaMedia> &media, const QString &LinePoints);

@@ -6,11 +6,10 @@
 #include "design/model/cMetaMedia.h"
 #include "design/model/cScreenObject.h"
 #include "design/model/cSurrogateAggie.h"
-#include "design/model/cSurrogateColl.h"
 #include "design/model/cSurrogateDevice.h"
+#include "design/sheet/CollectionWindow.h"
 #include "design/sheet/cDesignSheet.h"
 #include "design/sheet/cSheetWindow.h"
-#include "design/sheet/frmChild.h"
 #include "foundation/Log.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Settings.h"
@@ -66,14 +65,6 @@ namespace {
 // The sheet index of a window: the number its ID text holds.
 vb::Integer exportSheetIndex(const cSheetWindow &window) {
     return vb::CInt(vb::Val(window.ID()));
-}
-
-// The window a collection item opens; nullptr when it has none.
-cSheetWindow *collectionWindowOf(const cScreenObject &item) {
-    const auto *collection = dynamic_cast<const cSurrogateColl *>(item.objActualPtr().get());
-    const kvf::CollectionRecordPtr record = collection ? collection->KFWDevice() : nullptr;
-    const auto *form = record ? qobject_cast<frmChild *>(record->AssociatedForm()) : nullptr;
-    return form ? form->SheetWindow : nullptr;
 }
 
 // Whether another connection holds the file locked (another program has it open), so
@@ -211,7 +202,7 @@ bool ReportExport::ExportSheetObjects(vb::Integer enumFilter, cSheetWindow &curW
         for (const std::shared_ptr<cScreenObject> &item : curWnd.ScreenObjects.values()) {
             if (item->intType() != sotCollection)
                 continue;
-            if (cSheetWindow *inner = collectionWindowOf(*item))
+            if (cSheetWindow *inner = sheetWindowOfCollection(*item))
                 ExportSheetObjects(exportCurrentDesign, *inner, cTable, mTable);
             else
                 kv::LogMessage(QStringLiteral("Reports: the collection ") + item->ID +

@@ -11,6 +11,7 @@
 #include "design/model/cMetaMedia.h"
 #include "design/model/cScreenObject.h"
 #include "design/model/cSurrogateColl.h"
+#include "design/sheet/CollectionWindow.h"
 #include "design/sheet/DesignFileNames.h"
 #include "design/sheet/SheetContext.h"
 #include "design/sheet/SheetNeighbours.h"
@@ -300,6 +301,13 @@ cSheetWindow *cSheetWindow::newCollectionWindow(const QString &strName, const QS
         shell.ShowProgress(0);
     }
     return w.get();
+}
+
+cSheetWindow *sheetWindowOfCollection(const cScreenObject &item) {
+    const auto *collection = dynamic_cast<const cSurrogateColl *>(item.objActualPtr().get());
+    const kvf::CollectionRecordPtr record = collection ? collection->KFWDevice() : nullptr;
+    const auto *form = record ? qobject_cast<frmChild *>(record->AssociatedForm()) : nullptr;
+    return form ? form->SheetWindow : nullptr;
 }
 
 cScreenObject *cSheetWindow::AddNewCollection(const QString &strCollName, vb::Single X, vb::Single Y) {

@@ -8,11 +8,10 @@
 #include "design/model/States.h"
 #include "design/model/cScreenObject.h"
 #include "design/model/cSurrogateAggie.h"
-#include "design/model/cSurrogateColl.h"
 #include "design/model/cSurrogateDevice.h"
+#include "design/sheet/CollectionWindow.h"
 #include "design/sheet/SheetContext.h"
 #include "design/sheet/cSheetWindow.h"
-#include "design/sheet/frmChild.h"
 #include "foundation/Log.h"
 #include "foundation/MessageBox.h"
 #include "foundation/modResource.h"
@@ -41,13 +40,6 @@ QVariant readable(const std::function<QVariant()> &read) {
     } catch (const vb::VbError &) {
         return {};
     }
-}
-
-cSheetWindow *collectionWindowOf(const cScreenObject &item) {
-    const auto *collection = dynamic_cast<const cSurrogateColl *>(item.objActualPtr().get());
-    const kvf::CollectionRecordPtr record = collection ? collection->KFWDevice() : nullptr;
-    const auto *form = record ? qobject_cast<frmChild *>(record->AssociatedForm()) : nullptr;
-    return form ? form->SheetWindow : nullptr;
 }
 
 // The field of a Tally table; a table without it is refused, naming what is missing.
@@ -87,7 +79,7 @@ public:
                                           segmentKey);
                 }
             } else if (item->intType() == sotCollection) {
-                if (cSheetWindow *inner = collectionWindowOf(*item))
+                if (cSheetWindow *inner = sheetWindowOfCollection(*item))
                     ExportTallySegment(*inner, segmentKey, false);
             }
             ++done;

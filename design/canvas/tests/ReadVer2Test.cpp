@@ -19,6 +19,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QImage>
+#include <QTimer>
 
 namespace kvcanvastest {
 
@@ -516,6 +517,47 @@ TEST_F(ReadVer2Test, AMappedBackgroundShowsTheMediaAsWiredWhenThePlanHasWiringDo
         EXPECT_EQ(top.booShowAsWired(), c.wired);
     }
     sheets.backgrounds = nullptr;
+}
+
+TEST_F(ReadVer2Test, OddTablesAndAClosedDesignStopNothingButWhatTheyMust) {
+    // A media table without the second connector: the device's upgrade fails, and the
+    // reading goes on.
+    const QByteArray noConnector2 =
+        "ALTER TABLE mediaObjects DROP COLUMN Connector2;" +
+        twoDevices("(1, 'CRV', 'CRV-H812', 'hub', 0, 1500, 1500, NULL, " READVER2_HUB12 ")",
+                   "(1, 1, 2, 0, 0, 0, 0, 0, 0, 3, 7), (2, 2, 1, 1, 1, 0, 0, 0, 0, 3, 7)")
+            .replace("Connector1, Connector2,", "Connector1, MediaSpeed,");
+    ASSERT_TRUE(reader.Convert(ver2File(QStringLiteral("noconnector2.kds"), noConnector2.constData())));
+    EXPECT_EQ(itemsOf(*reader.design()->TopSheet(), sotDevice).size(), 2u);
+    EXPECT_TRUE(logged(QStringLiteral("error in uplift_device -- ")));
+
+    // A drawing the empty drawing table lacks.
+    const char *missingDrawing =
+        "INSERT INTO designObjectList (collectionID, datasheetReference, IdInDatasheet, "
+        "iteratorID) VALUES (0, 'drawingObjects', 5, 0);";
+    ASSERT_TRUE(reader.Convert(ver2File(QStringLiteral("nodrawing.kds"), missingDrawing)))
+        << shownMessages().join(u'|').toStdString();
+    EXPECT_TRUE(logged(QStringLiteral("Drawing object not found")));
+
+    // A design closed while its collections are read: the conversion stops there.
+    reader.newDesign = [this]() -> cDesignSheet * {
+        const std::shared_ptr<cDesignSheet> design = newDesign();
+        QTimer::singleShot(0, [this, id = design->ID()] {
+            if (const auto open = sheets.DesignSheets.Find(id))
+                (*open)->CloseDesignSheet(false);
+        });
+        return design.get();
+    };
+    const char *collections =
+        "INSERT INTO collectionObjects (collectionID, LabelTop) VALUES (7, 'Floor 2'), (8, 'Floor 3');"
+        "INSERT INTO designObjectList (collectionID, datasheetReference, IdInDatasheet, iteratorID) VALUES"
+        " (0, 'collectionObjects', 7, 0), (0, 'collectionObjects', 8, 0);";
+    answers.then(kv::UserAnswer::click(0));
+    const qsizetype asked = answers.asked().size();
+    EXPECT_FALSE(reader.Convert(ver2File(QStringLiteral("closed.kds"), collections)));
+    ASSERT_GT(answers.asked().size(), asked);
+    EXPECT_TRUE(answers.last().prompt.startsWith(QStringLiteral("KV411 -- Error opening file.")))
+        << answers.last().prompt.toStdString();
 }
 
 } // namespace kvcanvastest
