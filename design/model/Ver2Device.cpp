@@ -5,14 +5,17 @@
 // leaves its property unset.
 #include "design/model/cSurrogateDevice.h"
 
+#include "design/model/SurrogateProperties.h"
 #include "design/model/cScreenObject.h"
 #include "foundation/Log.h"
+#include "platform/framework/DeviceMemberColumns.h"
 #include "platform/framework/KFWCollection.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
 
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace kvdesign {
 
@@ -33,87 +36,112 @@ bool isNullValue(const QVariant &value) {
     return !value.isValid() || value.isNull();
 }
 
-// property = column, in the order the properties are written.
+// property = column, in the order the properties are written. Without a column: the
+// column of the sheet's own device table that keeps the property, which the old table
+// names alike (compared without regard to case).
 struct Ver2Field {
     const char *property;
-    const char *column;
+    const char *column = nullptr;
 };
 
 constexpr Ver2Field kConfiguration[] = {
-    {"ManufacturerTag", "ManufacturerTag"},       {"partNumber", "partNumber"},
-    {"slotsDescription", "slotsDescription"},     {"BlackBox", "BlackBox"},
-    {"embeddedLinks", "embeddedLinks"},           {"EmbeddedLinkConfig", "EmbeddedLinkConfig"},
-    {"CardsInstalled", "CardsInstalled"},         {"DaughterCardBus", "DaughterBusConfig"},
+    {"ManufacturerTag"},
+    {"partNumber"},
+    {"slotsDescription"},
+    {"BlackBox"},
+    {"embeddedLinks"},
+    {"EmbeddedLinkConfig", "EmbeddedLinkConfig"},
+    {"CardsInstalled"},
+    {"DaughterCardBus", "DaughterBusConfig"},
     {"DaughterCardConfig", "DaughterCardConfig"},
 };
 
 constexpr Ver2Field kDescription[] = {
-    {"AltMfgTag", "AlternateManufacturer"},
-    {"AltPartNum", "AlternatePartNumber"},
-    {"NickName", "NickName"},
-    {"DeviceName", "DeviceName"},
-    {"Manufacturer", "Manufacturer"},
-    {"Description", "DeviceDescriptor"},
-    {"Height", "Height"},
-    {"Width", "Width"},
-    {"Depth", "Depth"},
-    {"Weight", "Weight"},
-    {"PowerSupplies", "PowerSupplies"},
-    {"SpecNotes", "SpecNotes"},
+    {"AltMfgTag"},
+    {"AltPartNum"},
+    {"NickName"},
+    {"DeviceName"},
+    {"Manufacturer"},
+    {"Description"},
+    {"Height"},
+    {"Width"},
+    {"Depth"},
+    {"Weight"},
+    {"PowerSupplies"},
+    {"SpecNotes"},
     {"PeripheralNotes", "PeripheralNotes"},
-    {"OperatingSystem", "OperatingSystem"},
-    {"Applications", "Applications"},
-    {"SerialNumber", "SerialNumber"},
-    {"SysMgmtSystemOID", "SystemOID"},
+    {"OperatingSystem"},
+    {"Applications"},
+    {"SerialNumber"},
+    {"SysMgmtSystemOID"},
     {"SysMgmtSystemDescription", "SystemDescription"},
     {"SysMgmtSystemLocation", "SystemLocation"},
     {"SysMgmtSystemContact", "SystemContact"},
     {"SysMgmtSystemServices", "SystemServices"},
-    {"PlacePurchased", "VendorForPurchase"},
+    {"PlacePurchased"},
     {"CardPortAddress", "CardPortAddress"},
     {"UserNotes", "UserNotes"},
-    {"PictureFrontName", "FrontPanelPicture"},
+    {"PictureFrontName"},
     {"UserLocation", "WallJack"},
     {"MapLocation", "MapLocation"},
-    {"ACPowerInput", "ACPowerInput"},
-    {"DCPowerInput", "DCPowerInput"},
-    {"Receptacle", "Receptacle"},
-    {"RedundantPS", "RedundantPS"},
-    {"PowerLoadSharing", "PowerLoadSharing"},
-    {"BatteryBackup", "BatteryBackup"},
+    {"ACPowerInput"},
+    {"DCPowerInput"},
+    {"Receptacle"},
+    {"RedundantPS"},
+    {"PowerLoadSharing"},
+    {"BatteryBackup"},
     {"PowerBusDescription", "PowerBusDescription"},
-    {"HotSwapPower", "HotSwapPower"},
-    {"HotSwapComponents", "HotSwapComponents"},
-    {"RAMax", "RAMax"},
-    {"MaxAltitude", "MaxAltitude"},
-    {"MinOpTemp", "MinOpTemp"},
-    {"MaxOpTemp", "MaxOpTemp"},
-    {"MaxOpHumidity", "MaxOpHumidity"},
-    {"BtuConsumption", "BtuConsumption"},
-    {"FlashEprom", "FlashEprom"},
-    {"LocalConsoleManagement", "LocalConsoleManagement"},
-    {"Processor", "Processor"},
-    {"ProcessorClock", "ProcessorClock"},
-    {"RAMInstalled", "RAMInstalled"},
-    {"DiskType", "DiskType"},
-    {"DiskSize", "DiskSize"},
-    {"TelnetAccess", "TelnetAccess"},
-    {"FirstPortNumber", "FirstPortNumber"},
-    {"FirstSlotNumber", "FirstSlotNumber"},
+    {"HotSwapPower"},
+    {"HotSwapComponents"},
+    {"RAMax"},
+    {"MaxAltitude"},
+    {"MinOpTemp"},
+    {"MaxOpTemp"},
+    {"MaxOpHumidity"},
+    {"BtuConsumption"},
+    {"FlashEprom"},
+    {"LocalConsoleManagement"},
+    {"Processor"},
+    {"ProcessorClock"},
+    {"RAMInstalled"},
+    {"DiskType"},
+    {"DiskSize"},
+    {"TelnetAccess"},
+    {"FirstPortNumber"},
+    {"FirstSlotNumber"},
 };
 
 constexpr Ver2Field kAsset[] = {
-    {"Firmware", "Firmware"},
-    {"InternalReqNum", "InternalReqNum"},
-    {"PurchaseOrderNum", "PurchaseOrderNum"},
+    {"Firmware"},
+    {"InternalReqNum"},
+    {"PurchaseOrderNum"},
     {"InstallationDate", "InstallationDate"},
-    {"AssetTag", "AssetTag"},
-    {"CostCenter", "CostCenter"},
+    {"AssetTag"},
+    {"CostCenter"},
     {"WarrantyStartDate", "WarrantyStartDate"},
     {"WarrantyDuration", "WarrantyDuration"},
     {"DatePurchased", "DatePurchased"},
-    {"BelongsTo", "OwnedBy"},
+    {"BelongsTo"},
 };
+
+struct Ver2Column {
+    QString property, column;
+};
+
+// The columns of a table, worked out once.
+std::vector<Ver2Column> columnsOf(std::span<const Ver2Field> fields) {
+    std::vector<Ver2Column> columns;
+    for (const Ver2Field &f : fields) {
+        QString column = QLatin1String(f.column);
+        if (!f.column) {
+            const SurrogateProperty *p = findSurrogateProperty(QLatin1String(f.property));
+            column = p ? kvf::deviceMemberColumn(QLatin1String(p->member)) : QString();
+        }
+        Q_ASSERT_X(!column.isEmpty(), "Ver2Device", f.property);
+        columns.push_back({QLatin1String(f.property), column});
+    }
+    return columns;
+}
 
 } // namespace
 
@@ -138,9 +166,12 @@ bool cSurrogateDevice::GetVer2Device(kvf::KFWDevices &dvcSet, const QVariantMap 
             return false;
         }
     };
-    const auto copyAll = [&](std::span<const Ver2Field> fields) {
-        for (const Ver2Field &f : fields)
-            copy(QLatin1String(f.property), QLatin1String(f.column));
+    static const std::vector<Ver2Column> configuration = columnsOf(kConfiguration);
+    static const std::vector<Ver2Column> description = columnsOf(kDescription);
+    static const std::vector<Ver2Column> asset = columnsOf(kAsset);
+    const auto copyAll = [&](const std::vector<Ver2Column> &fields) {
+        for (const Ver2Column &f : fields)
+            copy(f.property, f.column);
     };
 
     try {
@@ -163,13 +194,13 @@ bool cSurrogateDevice::GetVer2Device(kvf::KFWDevices &dvcSet, const QVariantMap 
         SetMember(QStringLiteral("partNumber"), QStringLiteral("INVALID"));
         SetMember(QStringLiteral("BlackBox"), true);
     } else {
-        copyAll(kConfiguration);
+        copyAll(configuration);
         copy(QStringLiteral("GreyPortDef"), QStringLiteral("GreyPortDef"), true);
     }
 
     if (!copy(QStringLiteral("DateRevision"), QStringLiteral("Record_Date")))
         copy(QStringLiteral("DateRevision"), QStringLiteral("RecordDate"));
-    copyAll(kDescription);
+    copyAll(description);
     // The price column may hold a currency word after the number.
     if (const std::optional<QVariant> price = ver2Column(recSet, QStringLiteral("PurchasePrice"));
         price && !isNullValue(*price)) {
@@ -188,7 +219,7 @@ bool cSurrogateDevice::GetVer2Device(kvf::KFWDevices &dvcSet, const QVariantMap 
         }
     }
     copy(QStringLiteral("SuggestedAccessories"), QStringLiteral("SuggestedAccessories"), true);
-    copyAll(kAsset);
+    copyAll(asset);
 
     if (Uplift) {
         try {

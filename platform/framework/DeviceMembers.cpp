@@ -1,6 +1,7 @@
 // DeviceMembers.cpp - a device's members by name and its field groups, and the making
 // of devices: from a device database row, and as a copy.
 #include "platform/framework/DeviceCatalogue.h"
+#include "platform/framework/DeviceMemberColumns.h"
 #include "platform/framework/DeviceStore.h"
 #include "platform/framework/FrameworkError.h"
 #include "platform/framework/KFWCollection.h"
@@ -188,6 +189,14 @@ QVariant FrameworkDevice::Member(const QString &name) const {
         if (const MemberField *m = findMember(g.members, name); m && g.members.data() != kUData)
             return readMember(*this, *m);
     raiseFramework(vb::Err::NoSuchMember, QStringLiteral("A device has no member <%1>.").arg(name));
+}
+
+QString deviceMemberColumn(const QString &name) {
+    const MemberField *m = findMember(kDeviceMembers, name);
+    for (const Group &g : kGroups)
+        if (!m && g.members.data() != kUData)
+            m = findMember(g.members, name);
+    return m && m->column ? QString(QLatin1String(m->column)) : QString();
 }
 
 void FrameworkDevice::SetMember(const QString &name, const QVariant &value) {

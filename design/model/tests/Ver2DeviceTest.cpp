@@ -83,6 +83,61 @@ TEST_F(Ver2Device, ARowBecomesANewDeviceOfTheSetWithItsColumnsAsProperties) {
     EXPECT_EQ(surrogate->UData(3), QString()) << "a null user field is the empty text";
 }
 
+TEST_F(Ver2Device, EveryTextColumnOfTheOldTableLandsInItsProperty) {
+    const struct {
+        const char *property, *column;
+    } cases[] = {
+        {"EmbeddedLinkConfig", "EmbeddedLinkConfig"},
+        {"DaughterCardBus", "DaughterBusConfig"},
+        {"DaughterCardConfig", "DaughterCardConfig"},
+        {"AltMfgTag", "AlternateManufacturer"},
+        {"AltPartNum", "AlternatePartNumber"},
+        {"NickName", "NickName"},
+        {"DeviceName", "DeviceName"},
+        {"Manufacturer", "Manufacturer"},
+        {"Description", "DeviceDescriptor"},
+        {"Height", "Height"},
+        {"Width", "Width"},
+        {"Depth", "Depth"},
+        {"Weight", "Weight"},
+        {"PowerSupplies", "PowerSupplies"},
+        {"SpecNotes", "SpecNotes"},
+        {"PeripheralNotes", "PeripheralNotes"},
+        {"OperatingSystem", "OperatingSystem"},
+        {"Applications", "Applications"},
+        {"SerialNumber", "SerialNumber"},
+        {"SysMgmtSystemOID", "SystemOID"},
+        {"SysMgmtSystemDescription", "SystemDescription"},
+        {"SysMgmtSystemLocation", "SystemLocation"},
+        {"SysMgmtSystemContact", "SystemContact"},
+        {"SysMgmtSystemServices", "SystemServices"},
+        {"PlacePurchased", "VendorForPurchase"},
+        {"CardPortAddress", "CardPortAddress"},
+        {"UserNotes", "UserNotes"},
+        {"PictureFrontName", "FrontPanelPicture"},
+        {"UserLocation", "WallJack"},
+        {"MapLocation", "MapLocation"},
+        {"Receptacle", "Receptacle"},
+        {"PowerBusDescription", "PowerBusDescription"},
+        {"Processor", "Processor"},
+        {"DiskType", "DiskType"},
+        {"Firmware", "Firmware"},
+        {"InternalReqNum", "InternalReqNum"},
+        {"PurchaseOrderNum", "PurchaseOrderNum"},
+        {"AssetTag", "AssetTag"},
+        {"CostCenter", "CostCenter"},
+        {"BelongsTo", "OwnedBy"},
+    };
+    QVariantMap row = hubRow();
+    for (const auto &c : cases)
+        row[QLatin1String(c.column)] = QStringLiteral("from ") + QLatin1String(c.column);
+    EXPECT_TRUE(surrogate->GetVer2Device(sheet->DeviceSet(), row, false));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.property);
+        EXPECT_EQ(read(c.property).toString(), QStringLiteral("from ") + QLatin1String(c.column));
+    }
+}
+
 TEST_F(Ver2Device, AnUnusableRowBecomesAMarkedBlackBoxAndItsLaterColumnsAreStillRead) {
     const struct {
         const char *what;
