@@ -82,6 +82,25 @@ int keyAscii(int key, Qt::KeyboardModifiers modifiers, const QString &text) {
     return code >= 31 && code <= 127 ? code : 0;
 }
 
+// The list of screens 2 and 3. Taking the focus picks no entry, as Qt's lists otherwise
+// do: on screen 3 an entry picked that way would choose the first table of a workbook or
+// database for the user, who then could not choose another.
+class SourceList : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    void focusInEvent(QFocusEvent *event) override {
+        if (currentRow() >= 0) {
+            QListWidget::focusInEvent(event);
+            return;
+        }
+        const QSignalBlocker block(this);
+        QListWidget::focusInEvent(event);
+        setCurrentRow(-1);
+    }
+};
+
 } // namespace
 
 QStringList qtNameFilters(const QString &filter) {
@@ -145,7 +164,7 @@ void Import::buildControls() {
     Combo1->setEditable(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);
     Command2 = add<QPushButton>(client, "Command2", twips(7080, 4590, 2280, 375));
-    List2 = add<QListWidget>(client, "List2", twips(5900, 540, 3460, 3900));
+    List2 = add<SourceList>(client, "List2", twips(5900, 540, 3460, 3900));
     Grid1 = add<controls::Grid>(client, "Grid1", twips(240, 540, 5400, 3900));
     Grid1->setGridModel(&m_wizard.mapping().grid());
     Grid1->horizontalHeader()->setStretchLastSection(true);

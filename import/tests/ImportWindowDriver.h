@@ -37,14 +37,18 @@ protected:
             static_cast<QDialog *>(dialog)->accept(); // as the dialog's Open button does
         });
     }
-    // Screens 1 to 3 with a new definition on the text file at path, its lines written first.
-    void toTextScreenThree(const QString &path, const QStringList &lines) {
-        kvtest::writeFile(path, csvLines(lines));
+    // Screens 1 to 3 with a new definition on the source of that type at path.
+    void toSourceScreenThree(int type, const QString &path) {
         click("NextButton");
-        control<QListWidget>("List2")->setCurrentRow(srcText);
+        control<QListWidget>("List2")->setCurrentRow(type);
         answerFileDialog(path);
         click("NextButton");
         ASSERT_EQ(form->wizard().currentScreen, 3);
+    }
+    // The same on the text file at path, its lines written first.
+    void toTextScreenThree(const QString &path, const QStringList &lines) {
+        kvtest::writeFile(path, csvLines(lines));
+        toSourceScreenThree(srcText, path);
     }
     void chooseInList(const QString &entry) {
         auto *list = control<QListWidget>("List2");

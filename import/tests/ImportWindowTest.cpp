@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
@@ -150,6 +151,28 @@ TEST_F(ImportWindowTest, ScreensOneToFourWithEachSourceType) {
         ASSERT_EQ(form->wizard().currentScreen, 1);
     }
     EXPECT_TRUE(installation->prompts().isEmpty());
+}
+
+TEST_F(ImportWindowTest, TheTableListKeepsItsTablesWhenItTakesTheFocus) {
+    // Focus comes back to the list when the file dialog closes; that alone chooses no table.
+    for (int type : {srcAccess, srcExcel}) {
+        SCOPED_TRACE(type);
+        const QString path = installation->data(QStringLiteral("focus%1/").arg(type) + fileNameOf(type));
+        kvtest::writeFile(path, devicesFile(type));
+        toSourceScreenThree(type, path);
+        auto *list = control<QListWidget>("List2");
+        QFocusEvent focusIn(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(list, &focusIn);
+        EXPECT_EQ(list->currentRow(), -1);
+        EXPECT_TRUE(list->findItems("Devices", Qt::MatchExactly).size() == 1);
+        EXPECT_EQ(control<QLabel>("Label3")->text(), "Database Tables");
+        chooseInList("Devices");
+        EXPECT_EQ(control<QLabel>("Label3")->text(), "Fields in Devices");
+        EXPECT_EQ(list->count(), 5);
+        click("Previous");
+        click("Previous");
+        ASSERT_EQ(form->wizard().currentScreen, 1);
+    }
 }
 
 TEST_F(ImportWindowTest, DeleteOnThePropertyGridRemovesAnAssociation) {
