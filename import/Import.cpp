@@ -130,6 +130,9 @@ Import::Import(QWidget *parent) : QMainWindow(parent), m_wizard(*this) {
     m_finder = std::make_unique<DeviceFinder>(*ImportOutline, m_wizard.view, controls::makeQtTimer());
     connectControls();
     kv::ApplyDialogFont(*this, true);
+    // Two lines of the dialog font whatever the text: a wrapped label asks for more height as
+    // its text grows, and the window would grow with every longer instruction.
+    ImportStatus->setFixedHeight(2 * ImportStatus->fontMetrics().lineSpacing());
     try {
         m_wizard.Form_Load();
         // Property and field each take half the grid.
@@ -180,10 +183,10 @@ void Import::buildControls() {
 
     ImportStatus = new QLabel(statusBar());
     ImportStatus->setObjectName(QStringLiteral("ImportStatus"));
-    // Two lines: an instruction that names a device type runs longer than the window is wide.
+    // Two lines, set once the dialog font is applied: an instruction that names a device
+    // type runs longer than the window is wide.
     ImportStatus->setWordWrap(true);
     ImportStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    ImportStatus->setMinimumHeight(2 * ImportStatus->fontMetrics().lineSpacing());
     statusBar()->addWidget(ImportStatus, 1);
     statusBar()->setSizeGripEnabled(false);
 }

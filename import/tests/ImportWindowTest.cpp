@@ -175,6 +175,15 @@ TEST_F(ImportWindowTest, TheTableListKeepsItsTablesWhenItTakesTheFocus) {
     }
 }
 
+TEST_F(ImportWindowTest, TheWindowKeepsItsSizeFromScreenToScreen) {
+    // A longer instruction on the status line wraps within it; the window does not grow.
+    QApplication::processEvents();
+    const QSize first = form->size();
+    toScreenThree({"a", "b"});
+    QApplication::processEvents(); // the layouts settle
+    EXPECT_EQ(form->size(), first);
+}
+
 TEST_F(ImportWindowTest, DeleteOnThePropertyGridRemovesAnAssociation) {
     const QString path = installation->data("d.txt");
     kvtest::writeFile(path, csvLines({"a,1"}));
