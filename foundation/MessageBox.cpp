@@ -8,6 +8,8 @@
 #include "platform/common/Identity.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
@@ -93,9 +95,28 @@ private:
     int m_context;
 };
 
+// The title bar's icon and its three buttons, beside the title itself, in pixels.
+constexpr int kTitleBarAllowance = 120;
+
+// A window manager elides a title wider than its window, as in "Kavo...plash": the box is
+// made wide enough for the whole title in the bold face title bars use, as the system's own
+// message boxes were. Qt's own allowance for the title counts neither the bold face nor the
+// title bar's buttons.
+void fitTitle(QMessageBox &box) {
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    QFont bold = box.font();
+    bold.setBold(true);
+    const int width = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + kTitleBarAllowance;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 int showMessageBox(const QString &prompt, int style, const QString &title, const QList<int> &buttons) {
     QMessageBox box(iconOf(style), title, displayText(prompt), QMessageBox::NoButton, DialogOwner());
     box.setObjectName(QStringLiteral("MsgBox"));
+    fitTitle(box);
     QList<QAbstractButton *> added;
     for (int answer : buttons) {
         QPushButton *button = box.addButton(captionOf(answer), QMessageBox::ActionRole);

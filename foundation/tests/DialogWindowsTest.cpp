@@ -141,6 +141,22 @@ TEST(DialogWindows, MessageBoxButtons) {
     EXPECT_EQ(MsgBox("Save the palette?", vbYesNoCancel | vbQuestion), vbNo);
 }
 
+TEST(DialogWindows, MessageBoxShowsItsWholeTitle) {
+    // A short text under a long title: the box is as wide as the title in a title bar's bold
+    // face and the title bar's icon and buttons, so no window manager elides it.
+    const QString title = QStringLiteral("Kavolent Static Field Editor");
+    int width = 0, needed = 0;
+    whenModal([&](QWidget *dialog) {
+        QFont bold = dialog->font();
+        bold.setBold(true);
+        needed = QFontMetrics(bold).horizontalAdvance(title) + 100;
+        width = dialog->width();
+        child<QPushButton>(dialog, "MsgBoxButton1")->click();
+    });
+    EXPECT_EQ(MsgBox("Invalid price entry... ", vbOKOnly, title), vbOK);
+    EXPECT_GE(width, needed);
+}
+
 TEST(DialogWindows, SevereErrorDialog) {
     procStackState() = ProcStackState();
     TracePush({u"MDIFORM1", u"+MDIForm_Load"});
