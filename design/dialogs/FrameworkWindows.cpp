@@ -11,6 +11,7 @@
 #include "design/dialogs/frmWorkorderView.h"
 #include "platform/common/Identity.h"
 #include "platform/framework/FrameworkError.h"
+#include "platform/framework/KVFramework.h"
 
 #include <QFileInfo>
 #include <QPrintDialog>
@@ -23,6 +24,14 @@ namespace kvdesign {
 namespace {
 
 std::unique_ptr<FrameworkWindows> g_windows;
+
+} // namespace
+
+kvf::KVFramework &lookupFramework() {
+    return g_windows ? g_windows->framework() : kvf::KVFramework::instance();
+}
+
+namespace {
 
 // The open design a log belongs to; error 5 for the log of a sheet the design manager
 // no longer holds.
@@ -94,9 +103,10 @@ void FrameworkWindows::print(const Report &report) {
     paintReport(report, printer, [&printer] { return printer.newPage(); });
 }
 
-FrameworkWindows &registerFrameworkWindows(QWidget *fallbackOwner) {
+FrameworkWindows &registerFrameworkWindows(QWidget *fallbackOwner, kvf::KVFramework *framework) {
     unregisterFrameworkWindows();
-    g_windows = std::make_unique<FrameworkWindows>(fallbackOwner);
+    g_windows = std::make_unique<FrameworkWindows>(fallbackOwner,
+                                                   framework ? *framework : kvf::KVFramework::instance());
     kvf::setObjectEditors(g_windows.get());
     kvf::KFWLog::setWorkorderViews(g_windows.get());
     return *g_windows;

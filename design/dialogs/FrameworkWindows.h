@@ -15,6 +15,10 @@
 
 class QDialog;
 
+namespace kvf {
+class KVFramework;
+}
+
 namespace kvdesign {
 struct Report;
 }
@@ -23,7 +27,10 @@ namespace kvdesign {
 
 class FrameworkWindows : public kvf::ObjectEditors, public kvf::WorkorderViews {
 public:
-    explicit FrameworkWindows(QWidget *fallbackOwner = nullptr) : m_fallbackOwner(fallbackOwner) {}
+    // framework: the design manager whose open sheets the windows look up (the sheet of a
+    // work-order log, of a device being edited).
+    explicit FrameworkWindows(QWidget *fallbackOwner, kvf::KVFramework &framework)
+        : m_fallbackOwner(fallbackOwner), m_framework(framework) {}
 
     bool editDevice(kvf::FrameworkDevice &device, const QString &caption) override;
     bool editMedia(kvf::FrameworkMedia &media, const QString &caption) override;
@@ -47,17 +54,21 @@ public:
 
     // The window that owns the framework's windows now.
     QWidget *owner() const;
+    kvf::KVFramework &framework() const { return m_framework; }
 
 private:
     int runModal(QDialog &dialog) const;
 
     QPointer<QWidget> m_fallbackOwner;
+    kvf::KVFramework &m_framework;
     ModalRunner m_runModal;
 };
 
 // Makes the program's framework windows and hands them to the framework; the object
-// lives until unregisterFrameworkWindows (or the end of the program).
-FrameworkWindows &registerFrameworkWindows(QWidget *fallbackOwner = nullptr);
+// lives until unregisterFrameworkWindows (or the end of the program). framework is the
+// design manager that holds the program's open sheets (nullptr: the shared one).
+FrameworkWindows &registerFrameworkWindows(QWidget *fallbackOwner = nullptr,
+                                           kvf::KVFramework *framework = nullptr);
 void unregisterFrameworkWindows();
 
 } // namespace kvdesign

@@ -8,14 +8,14 @@
 namespace kvdesign {
 
 kvf::SheetPtr sheetOfDevice(const kvf::FrameworkDevice &device) {
-    for (const kvf::SheetPtr &sheet : kvf::KVFramework::instance().openSheets())
+    for (const kvf::SheetPtr &sheet : lookupFramework().openSheets())
         if (sheet->DeviceSet().FindByID(device.ID()).get() == &device) // one object per row
             return sheet;
     return nullptr;
 }
 
 kvf::SheetPtr sheetOfLog(const kvf::KFWLog &log) {
-    for (const kvf::SheetPtr &sheet : kvf::KVFramework::instance().openSheets())
+    for (const kvf::SheetPtr &sheet : lookupFramework().openSheets())
         if (&sheet->WorkorderLog() == &log)
             return sheet;
     return nullptr;

@@ -4,7 +4,15 @@
 
 #include "platform/framework/FrameworkDesignSheet.h"
 
+namespace kvf {
+class KVFramework;
+}
+
 namespace kvdesign {
+
+// The design manager whose open sheets are searched: the one the framework windows were
+// registered with, else the shared one.
+kvf::KVFramework &lookupFramework();
 
 // nullptr when no open sheet of the design manager holds it.
 kvf::SheetPtr sheetOfDevice(const kvf::FrameworkDevice &device);

@@ -285,7 +285,7 @@ int Main(int argc, char **argv) {
         startupSplash.Ident(ident);
     kv::RegisterClipboardFormats();
     kvrule::installConnectionRules();
-    registerFrameworkWindows(&program.MDIForm);
+    registerFrameworkWindows(&program.MDIForm, &program.framework);
 
     if (!automation) {
         program.varRecoverFiles =

@@ -6,6 +6,7 @@
 
 #include "design/dialogs/ReportPainter.h"
 #include "design/dialogs/WorkorderReports.h"
+#include "platform/framework/KVFramework.h"
 #include "platform/framework/SheetRecords.h"
 
 #include <QComboBox>
@@ -86,6 +87,30 @@ TEST_F(WorkorderViewTest, ADesignWithoutWorkordersSaysSo) {
     const QList<QStringList> pages = printed(kvdesign::workorderReport(log, QString(), "empty.kds"));
     ASSERT_EQ(pages.size(), 1);
     EXPECT_TRUE(holds(pages[0], "This design has no workorders."));
+}
+
+// The program keeps its own design manager, not the shared one: the windows find the
+// log's design among the sheets of the manager they were registered with.
+TEST_F(WorkorderViewTest, TheWindowsFindTheDesignInTheProgramsOwnDesignManager) {
+    kvf::KVFramework programFramework;
+    windows = &kvdesign::registerFrameworkWindows(nullptr, &programFramework);
+    const kvf::SheetPtr own = programFramework.NewSheet();
+    kvf::KFWLog &ownLog = own->WorkorderLog();
+    ownLog.StartWorkorder("WO-9", "Ada", QString());
+    QString shown;
+    int windowsShown = 0;
+    drive([&](QDialog &form) {
+        ++windowsShown;
+        if (auto *chooser = form.findChild<QComboBox *>("cboWorkorder"))
+            shown = chooser->currentText();
+        click(form, "cmdClose");
+    });
+    ownLog.ViewWorkorder(0, QString());
+    ownLog.ViewBillOfMaterials();
+    EXPECT_EQ(windowsShown, 2);
+    EXPECT_EQ(shown, "WO-9");
+    EXPECT_FALSE(stillOpen);
+    own->CloseSheet(false);
 }
 
 TEST_F(WorkorderViewTest, TheBillOfMaterialsListsDevicesCardsAndPrices) {
