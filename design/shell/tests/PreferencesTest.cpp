@@ -78,6 +78,13 @@ TEST_F(PreferencesTest, OpensOnTheFirstTabWithApplyDisabled) {
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
 }
 
+TEST_F(PreferencesTest, TheTitleIsTheProgramsOptions) {
+    auto dialog = open();
+    EXPECT_TRUE(dialog->windowTitle().endsWith(QStringLiteral(" -- Options")))
+        << dialog->windowTitle().toStdString();
+    EXPECT_FALSE(dialog->windowTitle().contains(u'%'));
+}
+
 TEST_F(PreferencesTest, SmallTabsRoundTripThroughTheSettingsFile) {
     auto dialog = open();
     goTo(*dialog, ScreenTab);
