@@ -23,6 +23,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -439,6 +440,15 @@ void frmPreferences::Command1_Click(int Index) {
         kv::ShowHelp(kTabHelp[SSTab1->currentIndex()], this);
         break;
     }
+}
+
+// Esc is the Cancel button, status line included.
+void frmPreferences::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        kv::RunTraced({u"PREFERS", u"+Command1_Click"}, [&] { Command1_Click(1); });
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void frmPreferences::done(int result) {

@@ -85,6 +85,14 @@ TEST_F(PreferencesTest, TheTitleIsTheProgramsOptions) {
     EXPECT_FALSE(dialog->windowTitle().contains(u'%'));
 }
 
+TEST_F(PreferencesTest, EscIsCancelWithItsStatusLine) {
+    auto dialog = open();
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(statuses.last(), QStringLiteral("Most recent preference changes cancelled."));
+}
+
 TEST_F(PreferencesTest, SmallTabsRoundTripThroughTheSettingsFile) {
     auto dialog = open();
     goTo(*dialog, ScreenTab);
