@@ -16,6 +16,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
@@ -253,6 +254,15 @@ void frmPicChoice::startFileDrag() {
         {objectName(), File2->objectName(), kv::withTrailingSlash(m_visibleFiles.folder()) + item->text()}));
     drag->exec(Qt::CopyAction);
     controls::endControlDrag();
+}
+
+// Done answers Esc too: a key no control of the window takes ends here.
+void frmPicChoice::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool frmPicChoice::eventFilter(QObject *watched, QEvent *event) {

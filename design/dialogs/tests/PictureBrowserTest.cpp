@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace kvdesign;
@@ -138,6 +139,17 @@ TEST(PictureBrowser, HelpOpensTheBrowsersTopic) {
     EXPECT_EQ(kv::helpWindow()->helpFile(), kv::kDesignHelpFile);
     EXPECT_EQ(kv::helpWindow()->context(), 11700);
     EXPECT_TRUE(kv::helpWindow()->topicFound());
+}
+
+// Done is the window's Esc button too, wherever the focus is inside it.
+TEST(PictureBrowser, EscClosesTheWindowLikeDone) {
+    kvtest::RunDir run;
+    frmPicChoice browser(pictureDatabase(run, 1), pictureFolder(run, 1));
+    browser.show();
+    auto *folders = browser.findChild<QListWidget *>(QStringLiteral("Dir1"));
+    ASSERT_NE(folders, nullptr);
+    QTest::keyClick(folders, Qt::Key_Escape);
+    EXPECT_FALSE(browser.isVisible());
 }
 
 } // namespace
