@@ -65,7 +65,8 @@ frmGrid::frmGrid(SheetContext &context, GridFormServices services, QWidget *pare
     if (!m_services.letEventsRun)
         m_services.letEventsRun = [] { QCoreApplication::processEvents(); };
     if (m_services.lockPicture.isNull())
-        m_services.lockPicture = QPixmap::fromImage(frmExtraResources::picture(QStringLiteral("imgLocked"), 0));
+        m_services.lockPicture =
+            QPixmap::fromImage(frmExtraResources::picture(QStringLiteral("imgLocked"), 0));
 
     TabStrip1 = new QTabBar(this);
     TabStrip1->setObjectName(QStringLiteral("TabStrip1"));
@@ -336,8 +337,11 @@ void frmGrid::enableMainWindow() {
     // on it and its tab strip's Alt keys reach it.
     if (!isVisible())
         return;
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && m_context.mdiArea)
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && m_context.mdiArea) {
         m_context.mdiArea->setActiveSubWindow(sub);
+        // The menus were refreshed for the drawing form still active at the switch.
+        m_context.model.shell.RefreshMenuState();
+    }
     if (!isAncestorOf(QApplication::focusWidget()))
         if (const int g = intCurGrid(); g >= 0)
             Grid1[size_t(g)]->setFocus();

@@ -62,8 +62,11 @@ TEST_F(GridSwitchTest, ASwitchFillsTheGridsAndTheTimerLoadsThePortsAndEnablesThe
 
     EXPECT_FALSE(shell.Enabled());
     ASSERT_EQ(timers.size(), 1);
+    shell.calls.clear();
     timers[0]->fire();
     EXPECT_TRUE(shell.Enabled());
+    // Now the active form, the grid gets menus of its own (Cut disabled, and so on).
+    EXPECT_TRUE(shell.calls.contains(QStringLiteral("RefreshMenuState")));
     EXPECT_EQ(grid->Grid1[PortGrid]->rows(),
               1 + deviceOf(a)->GetCountOfEveryPort() + deviceOf(b)->GetCountOfEveryPort());
 
