@@ -21,6 +21,7 @@
 #include "platform/vb/VbError.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace kvdesign {
 
@@ -51,6 +52,17 @@ bool CanonicalScaleUnits(QString &units) {
             return true;
         }
     return false;
+}
+
+std::optional<int> ScaleUnitsCode(QString word) {
+    if (!CanonicalScaleUnits(word))
+        return std::nullopt;
+    // The unit texts in the order of their codes.
+    constexpr int kUnitTexts[] = {3004, 3006, 3008, 3010};
+    for (int code = 0; code < int(std::size(kUnitTexts)); ++code)
+        if (word == kv::GetResString(kUnitTexts[code]))
+            return code;
+    return std::nullopt;
 }
 
 // The release of the bar drag hands the bar to the form's scale commands.

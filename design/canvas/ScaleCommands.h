@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QString>
+#include <optional>
 
 namespace kvdesign {
 
@@ -17,6 +18,9 @@ class frmChild;
 // "feet", "kilometers", "miles" in the program's language) when the word names one,
 // compared without regard to case; else False and units unchanged.
 bool CanonicalScaleUnits(QString &units);
+// The units code of a unit word CanonicalScaleUnits knows (0 meters, 1 feet,
+// 2 kilometers, 3 miles); nothing for another word.
+std::optional<int> ScaleUnitsCode(QString word);
 
 class ScaleCommands : public QObject {
 public:

@@ -4,6 +4,7 @@
 #include "design/canvas/modReadVer2.h"
 
 #include "design/canvas/FreeDrawing.h"
+#include "design/canvas/ScaleCommands.h"
 #include "design/canvas/ShapeCommands.h"
 #include "design/canvas/kvKDFBackground.h"
 #include "design/model/ItemLabel.h"
@@ -887,6 +888,14 @@ void modReadVer2::applyScale(cSheetWindow &window, const dao::Recordset &row) {
     window.KFWDevice->SetProperty(QStringLiteral("SheetScale"),
                                   caption + QStringLiteral(" = ") + vb::NumberText(width));
     window.RestoreScale();
+    // Media lengths are kept in the unit the caption names; a word this program does not
+    // know leaves them in meters.
+    const QString word = window.SheetScaleUnits().trimmed();
+    const std::optional<int> code = ScaleUnitsCode(word);
+    if (!code)
+        kv::LogMessage(
+            QStringLiteral("scale units <%1> unknown; lengths are taken as meters").arg(word.left(80)));
+    window.intScaleUnits = vb::Integer(code.value_or(0));
     window.UseLineSegmentsforMediaLength = v2Flag(row, "UseLineSegmentsforMediaLength");
     window.UsePtToPtforMediaLength = v2Flag(row, "UsePtToPtforMediaLength");
     window.FudgePercentforMediaLength =

@@ -481,6 +481,64 @@ TEST_F(ReadVer2Test, TheScaleKeepsItsCaptionAndWidthAlsoAfterSaveAndReopen) {
     }
 }
 
+TEST_F(ReadVer2Test, TheScalesUnitWordGivesTheUnitsOfMediaLengthsAlsoAfterSaveAndReopen) {
+    // Every scale but "Feet = 1440" is 144 twips a unit, so each length is the drawn
+    // length over 144 in the caption's unit; the framework keeps feet (0) or metres (1).
+    const struct {
+        const char *stored;
+        int code;        // the sheet's units code
+        int units;       // the media's
+        double perMetre; // its length for a length of 1 in the meters case
+        bool known;
+    } cases[] = {
+        {"10 meters = 1440", 0, 1, 1, true},
+        {"10 Feet = 1440", 1, 0, 1, true},
+        {"Feet = 1440", 1, 0, 0.1, true},
+        {"10 Miles = 1440", 3, 0, 5280, true},
+        {"5 km = 720", 2, 1, 1000, true},
+        {"10 Yards = 1440", 0, 1, 1, false}, // last: the log keeps its line
+    };
+    double metres = 0;
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        const QByteArray rows =
+            twoDevices("(1, 'CRV', 'CRV-H812', 'hub', 0, 1500, 1500, NULL, " READVER2_HUB12 ")",
+                       "(1, 1, 2, 0, 0, 0, 0, 0, 0, 3, 7)") +
+            QStringLiteral("UPDATE mediaObjects SET UseScaleForLength = 1, MediaLength = 99, MediaUnits = 1;"
+                           "INSERT INTO sheetData (notesID, SheetScale) VALUES (1, '%1');")
+                .arg(QLatin1String(c.stored))
+                .toUtf8();
+        ASSERT_TRUE(reader.Convert(ver2File(QStringLiteral("units%1.kds").arg(++n), rows.constData())));
+        cDesignSheet *converted = reader.design();
+        EXPECT_EQ(converted->TopSheet()->intScaleUnits, c.code);
+        EXPECT_EQ(logged(QStringLiteral("scale units <Yards> unknown")), !c.known);
+        ASSERT_EQ(mediasOf(*converted).size(), 1u);
+        const kvf::MediaPtr media = mediasOf(*converted).front();
+        EXPECT_EQ(media->MediaUnits(), c.units);
+        if (n == 1)
+            metres = media->MediaLength();
+        ASSERT_GT(metres, 0);
+        EXPECT_NEAR(media->MediaLength(), metres * c.perMetre, metres * c.perMetre * 1e-5);
+        const double length = media->MediaLength();
+
+        const QString saved = run.path(QStringLiteral("units%1-saved.kds").arg(n));
+        ASSERT_TRUE(converted->SaveWithName(saved));
+        converted->CloseDesignSheet(false);
+        auto reopened = std::make_shared<cDesignSheet>(sheets);
+        reopened->setID(QStringLiteral("8%1").arg(n));
+        ASSERT_TRUE(reopened->init_DesignSheet(saved));
+        ASSERT_TRUE(reopened->Populate(0));
+        cSheetWindow &top = *reopened->TopSheet();
+        EXPECT_TRUE(top.booScaleLoaded());
+        EXPECT_EQ(top.intScaleUnits, c.code);
+        ASSERT_EQ(mediasOf(*reopened).size(), 1u);
+        EXPECT_EQ(mediasOf(*reopened).front()->MediaUnits(), c.units);
+        EXPECT_NEAR(mediasOf(*reopened).front()->MediaLength(), length, length * 1e-5);
+        reopened->CloseDesignSheet(false);
+    }
+}
+
 TEST_F(ReadVer2Test, AMappedBackgroundShowsTheMediaAsWiredWhenThePlanHasWiringDomains) {
     StoringBackgrounds backgrounds;
     sheets.backgrounds = &backgrounds;
