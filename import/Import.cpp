@@ -23,6 +23,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
@@ -118,9 +119,18 @@ QStringList qtNameFilters(const QString &filter) {
     return filters;
 }
 
-Import::Import(QWidget *parent) : QMainWindow(parent), m_wizard(*this) {
+// The hints of the suite's fixed-size dialogs (a title and a close button, no minimise or
+// maximise) on a window of the normal kind: a parentless dialog would be a transient of
+// the program, which task bars leave out, and this is the program's only window.
+Import::Import(QWidget *parent)
+    : QMainWindow(parent,
+                  Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_wizard(*this) {
     setObjectName(QStringLiteral("Import"));
     buildControls();
+    // The screens swap controls in place: the window takes the size they need, and the
+    // user does not change it.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
     const QString deviceDatabase = kvcomm::KVGetTemplatePath();
     m_deviceValues =
         std::make_unique<DeviceTypeValues>(m_wizard.deviceGrid().grid(), m_wizard.mapping(), deviceDatabase);

@@ -110,6 +110,8 @@ TEST_F(ImportWindowTest, EveryControlIsThereByName) {
 }
 
 TEST_F(ImportWindowTest, ScreensOneToFourWithEachSourceType) {
+    // The window takes the size each screen needs; the user cannot change it.
+    const auto keepsItsSize = [&] { EXPECT_EQ(form->minimumSize(), form->maximumSize()); };
     for (int type = 0; type < kSourceTypeCount; ++type) {
         SCOPED_TRACE(type);
         const QString path = installation->data(QStringLiteral("type%1/").arg(type) + fileNameOf(type));
@@ -122,6 +124,7 @@ TEST_F(ImportWindowTest, ScreensOneToFourWithEachSourceType) {
         click("NextButton");
         ASSERT_EQ(form->wizard().currentScreen, 3);
         EXPECT_TRUE(control<QWidget>("Grid1")->isVisible());
+        keepsItsSize();
         QStringList fields = {"Name", "X", "Y", "Bought", "Price"};
         if (type == srcAccess || type == srcExcel)
             chooseInList("Devices");
@@ -146,6 +149,7 @@ TEST_F(ImportWindowTest, ScreensOneToFourWithEachSourceType) {
         EXPECT_EQ(deviceColumn(6), QStringList({"Hub", "Router", "Bare"}));
         EXPECT_EQ(deviceColumn(2), QStringList({"200", "400.5", ""}));
         EXPECT_EQ(deviceColumn(21), QStringList({"2/15/1999", "11/2/2003", ""}));
+        keepsItsSize();
         for (int i = 0; i < 3; ++i)
             click("Previous");
         ASSERT_EQ(form->wizard().currentScreen, 1);
