@@ -39,9 +39,11 @@ bool itemShowsRecord(const cScreenObject &item, const std::shared_ptr<kvf::Frame
 cScreenObject *cDesignSheet::GetScreenObject(const std::shared_ptr<kvf::FrameworkRecord> &target) {
     if (!target)
         return nullptr;
-    const QString back = target->ExtraData();
     // The back reference names the item, unless the item was made again since. Item IDs
     // repeat across windows, so every window is asked before any is searched item by item.
+    // Keys are found without regard to case: folded once here, each window's lookup has
+    // nothing left to fold.
+    const QString back = target->ExtraData().toCaseFolded();
     for (const std::shared_ptr<cSheetWindow> &window : SheetWindows)
         if (const auto fast = window->ScreenObjects.Find(back);
             fast && (*fast)->intType() != sotCollection && itemShowsRecord(**fast, target))

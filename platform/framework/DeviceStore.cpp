@@ -78,16 +78,21 @@ void DeviceStore::loadDevice(qint64 device) {
     if (m_devicePorts.contains(device))
         return;
     QList<qint64> ports, slotKeys;
-    dao::Statement q =
-        sql(QStringLiteral("SELECT %1 FROM portObjects WHERE ChassisID = ?1 ORDER BY PortKind <> 0, Position")
-                .arg(QLatin1String(kPortColumns)));
+    // In the order of the index; ordinary ports are put before the others below, rather
+    // than by a sort in every device's query.
+    dao::Statement q = sql(QStringLiteral("SELECT %1 FROM portObjects WHERE ChassisID = ?1 ORDER BY Position")
+                               .arg(QLatin1String(kPortColumns)));
     q.bind(1, device);
+    QList<qint64> others;
     while (q.step()) {
-        PortRow r = readPort(q);
-        ports.append(r.id);
-        m_ports.insert(r.id, std::move(r));
+        const qint64 id = q.int64(0);
+        (q.int64(4) == portOrdinary ? ports : others).append(id);
+        // A port read alone before keeps its row: rows are written through, so it is current.
+        if (!m_ports.contains(id))
+            m_ports.emplace(id, readPort(q));
     }
     q.reset();
+    ports.append(others);
     dao::Statement s = sql(QStringLiteral(
         "SELECT SlotID, ChassisID, ParentSlot, Position, SlotNumber, BusName, CardName, ManufacturerTag, "
         "PartNumber, Price, LinkModules, FirstPortNumber FROM slotObjects WHERE ChassisID = ?1 ORDER BY "
@@ -108,11 +113,12 @@ void DeviceStore::loadDevice(qint64 device) {
         r.linkModules = s.text(10);
         r.firstPort = int(s.int64(11));
         slotKeys.append(r.id);
-        m_slots.insert(r.id, std::move(r));
+        const qint64 id = r.id;
+        m_slots.emplace(id, std::move(r));
     }
     s.reset();
-    m_devicePorts.insert(device, ports);
-    m_deviceSlots.insert(device, slotKeys);
+    m_devicePorts.emplace(device, std::move(ports));
+    m_deviceSlots.emplace(device, std::move(slotKeys));
 }
 
 const QList<qint64> &DeviceStore::portsOf(qint64 device) {
@@ -131,14 +137,17 @@ PortRow &DeviceStore::port(qint64 id) {
     sheet();
     if (auto it = m_ports.find(id); it != m_ports.end())
         return *it;
-    dao::Statement q = sql(QStringLiteral("SELECT ChassisID FROM portObjects WHERE PortID = ?1"));
+    // The one row: a question about one port (is a media realized?) does not read every
+    // port and slot of its device.
+    dao::Statement q =
+        sql(QStringLiteral("SELECT %1 FROM portObjects WHERE PortID = ?1").arg(QLatin1String(kPortColumns)));
     q.bind(1, id);
-    const qint64 device = q.step() ? q.int64(0) : 0;
+    if (q.step()) {
+        PortRow r = readPort(q);
+        q.reset();
+        return *m_ports.emplace(id, std::move(r));
+    }
     q.reset();
-    if (device)
-        loadDevice(device);
-    if (auto it = m_ports.find(id); it != m_ports.end())
-        return *it;
     raiseFramework(errObjectGone,
                    QStringLiteral("The port %1 is no longer part of the design sheet.").arg(id));
 }
@@ -244,7 +253,8 @@ void DeviceStore::removePort(qint64 id) {
     const PortRow r = port(id);
     sheet().beginWrite();
     sql(QStringLiteral("DELETE FROM portObjects WHERE PortID = ?1")).bind(1, id).run();
-    m_devicePorts[r.device].removeOne(id);
+    if (auto it = m_devicePorts.find(r.device); it != m_devicePorts.end())
+        it->removeOne(id);
     m_ports.remove(id);
     m_portObjects.remove(id);
 }
@@ -253,7 +263,8 @@ void DeviceStore::removeSlot(qint64 id) {
     const SlotRow r = slot(id);
     sheet().beginWrite();
     sql(QStringLiteral("DELETE FROM slotObjects WHERE SlotID = ?1")).bind(1, id).run();
-    m_deviceSlots[r.device].removeOne(id);
+    if (auto it = m_deviceSlots.find(r.device); it != m_deviceSlots.end())
+        it->removeOne(id);
     m_slots.remove(id);
     m_slotObjects.remove(id);
 }
@@ -307,7 +318,7 @@ MediaRow &DeviceStore::media(qint64 id) {
                 r.texts.insert(foldName(QLatin1String(texts[i])), q.text(10 + i));
     }
     q.reset();
-    return *m_media.insert(id, r);
+    return *m_media.emplace(id, std::move(r));
 }
 
 void DeviceStore::ensureMediaRow(qint64 id) {

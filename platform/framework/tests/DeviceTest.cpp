@@ -382,6 +382,44 @@ TEST_F(Devices, GreyPortsAreAddedMappedAndRemoved) {
     EXPECT_EQ(raisedError([&] { spare->PortKind(); }).number(), 91);
 }
 
+// A media's ends are read port by port when a design opens; the device's ports read
+// later take those rows in, in their order: ordinary ports first, grey ones after.
+TEST_F(Devices, PortsReadOneByOneJoinTheirDevicesPortsInOrder) {
+    const QString path = file("ends.kds");
+    qint64 hubId = 0, greyMediaId = 0, mediaId = 0;
+    {
+        SheetPtr sheet = framework.NewSheet();
+        DevicePtr hub = make(sheet, "CRV", "CRV-H812");
+        DevicePtr pc1 = make(sheet, "QRT", "QRT-Q1"), pc2 = make(sheet, "QRT", "QRT-Q1");
+        hubId = hub->ID();
+        const PortPtr grey = hub->AnyPort(hub->AddGreyPort(true) + hub->GetAllPortCount());
+        greyMediaId = sheet->MediaSet().Connect(grey, pc1->AnyPort(0), 2, 0)->ID();
+        mediaId = sheet->MediaSet().Connect(hub->AnyPort(4), pc2->AnyPort(0), 2, 0)->ID();
+        hub->AnyPort(4)->setText(QStringLiteral("Notes"), QStringLiteral("to the printer"));
+        ASSERT_TRUE(sheet->SaveSheetAs(path));
+        sheet->CloseSheet(false);
+    }
+    SheetPtr sheet = framework.OpenSheetFile(path);
+    const MediaPtr greyMedia = sheet->MediaSet().FindByID(greyMediaId);
+    const MediaPtr media = sheet->MediaSet().FindByID(mediaId);
+    ASSERT_TRUE(greyMedia && media);
+    EXPECT_FALSE(greyMedia->MediaIsRealized());
+    EXPECT_TRUE(media->MediaIsRealized());
+    const PortPtr grey = greyMedia->Connector1(), fifth = media->Connector1();
+    EXPECT_EQ(fifth->Text(QStringLiteral("Notes")), QStringLiteral("to the printer"));
+
+    const DevicePtr hub = sheet->DeviceSet().FindByID(hubId);
+    ASSERT_TRUE(hub);
+    EXPECT_EQ(hub->GetAllPortCount(), 13);
+    EXPECT_EQ(hub->GetCountOfEveryPort(), 14);
+    EXPECT_EQ(hub->AnyPort(4), fifth) << "the port read alone is the device's own";
+    EXPECT_EQ(hub->GreyPort(0), grey);
+    EXPECT_EQ(hub->AnyPort(13), grey) << "grey ports after the ordinary ones";
+    EXPECT_EQ(hub->UsedPortCount(), 1);
+    hub->RemovePort(hub->GreyPort(hub->AddGreyPort(false))->PortIndex());
+    EXPECT_EQ(hub->GetCountOfEveryPort(), 14);
+}
+
 TEST_F(Devices, UpliftMovesMediaToTheNewDevice) {
     SheetPtr sheet = framework.NewSheet();
     SheetPtr other = framework.NewSheet();
