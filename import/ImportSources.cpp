@@ -77,7 +77,10 @@ bool ImportWizard::SetupScreenThree(bool show, bool returning) {
     if (returning) {
         view.Label2.caption = importText(txtDeviceProperties);
         view.ImportStatus = importText(txtStatusAssociate);
-        view.Label3.caption = importText(txtFieldsIn, {tableName});
+        // A text source is named by the planner's file, as on the way in, never by the
+        // working copy's table ("j456123#txt") that only the wizard knows.
+        const QString shown = globalImportType == srcText ? kv::FileNameOnly(originalTextFile) : tableName;
+        view.Label3.caption = importText(txtFieldsIn, {shown});
         view.Command2.visible = true;
         return true;
     }

@@ -130,7 +130,7 @@ TEST_F(ScreensTest, NextAndBackWalkTheScreensWithTheirHelp) {
     EXPECT_EQ(wizard->mapping().grid().text(3, 1), "Column_1");
     EXPECT_EQ(v.ImportStatus,
               " Associate fields with device properties by dragging the field names into the property grid");
-    EXPECT_EQ(v.Label3.caption, "Fields in j456123#txt");
+    EXPECT_EQ(v.Label3.caption, "Fields in devices.txt"); // the planner's file, not the working copy
     EXPECT_EQ(v.HelpContextID, 11719);
 
     // Back to screen 2 selects the Access entry again.
