@@ -12,70 +12,46 @@
 #include "design/model/cScreenObject.h"
 #include "design/model/cSurrogateAggie.h"
 #include "design/model/fakes/FakeDialogs.h"
-#include "design/model/fakes/RecordingShell.h"
-#include "design/model/fakes/RecordingStates.h"
 #include "design/sheet/SheetContext.h"
 #include "design/sheet/cDesignSheet.h"
 #include "design/sheet/cSheetWindow.h"
 #include "design/sheet/fakes/MediaDrawing.h"
 #include "design/sheet/frmChild.h"
+#include "design/sheet/tests/TrySheetRig.h"
 #include "foundation/Program.h"
 #include "foundation/Settings.h"
 #include "platform/common/Media.h"
 #include "platform/framework/DeviceCatalogue.h"
 #include "platform/framework/KVFramework.h"
 #include "platform/rules/RuleEngine.h"
-#include "testing/RunDir.h"
 
 #include <QApplication>
 #include <QMainWindow>
-#include <QMdiArea>
 
 using namespace kvdesign;
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
     const QString which = app.arguments().value(1, QStringLiteral("clone"));
-    kvtest::RunDir run;
     kv::setApplicationTitle(QStringLiteral("Kavolent Draftwell"));
-    kvf::KVFramework framework;
-    fakes::RecordingShell shell;
-    fakes::RecordingStates states;
-    fakes::FakeDialogs fakeDialogs;
-    DevicePictureSource pictures(framework);
-    ModelContext model(shell, fakeDialogs, pictures, states);
-    cPropertyName catalogue;
-    catalogue.install(model);
-    SheetContext sheets(model, framework);
-    kvf::setDeviceDatabasePath(kvtest::sampleDeviceDatabase());
-    kv::settings().strDeviceDatabasePath = kvtest::sampleDeviceDatabase();
-    QMainWindow main;
-    auto *area = new QMdiArea;
-    main.setCentralWidget(area);
-    main.resize(700, 500);
-    main.show();
-    shell.main = &main;
-    sheets.mdiArea = area;
-    auto design = std::make_shared<cDesignSheet>(sheets);
-    design->setID(QStringLiteral("1"));
-    design->init_DesignSheet(QString());
-    std::shared_ptr<cSheetWindow> top = design->NewWindow(0);
-    sheets.DesignSheets.Add(design, design->ID());
+    tryout::SheetRig rig(QSize(700, 500));
+    const std::shared_ptr<cDesignSheet> design = rig.newDesign();
+    const std::shared_ptr<cSheetWindow> top = design->TopSheet();
     cScreenObject *a = top->AddNewDevice(QStringLiteral("CRV"), QStringLiteral("CRV-H824"), 2500, 2500);
     if (!a)
         return 1;
-    sheets.currentDrawingForm = top->DesignForm();
-    shell.activeForm = top->DesignForm();
+    rig.sheets.currentDrawingForm = top->DesignForm();
+    rig.shell.activeForm = top->DesignForm();
 
-    DeviceDialogs dialogs(sheets);
+    DeviceDialogs dialogs(rig.sheets);
     if (which == QLatin1String("validate")) {
         kvrule::installConnectionRules();
-        model.MediaPalette.setMediaCount(vb::Integer(kvcomm::KVMediaTypeCount()));
-        model.MediaPalette.ResetDefaults();
+        rig.model.MediaPalette.setMediaCount(vb::Integer(kvcomm::KVMediaTypeCount()));
+        rig.model.MediaPalette.ResetDefaults();
         cScreenObject *b = top->AddNewDevice(QStringLiteral("CRV"), QStringLiteral("CRV-H824"), 6000, 2500);
         if (!b)
             return 1;
-        fakes::drawMedia(model, *top, *a, *b, fakes::joinDevices(*design, *a, *b));
+        fakes::drawMedia(rig.model, *top, *a, *b, fakes::joinDevices(*design, *a, *b));
         top->setObjActiveItem(a);
         dialogs.ValidateConnections(top.get(), 1);
         if (!dialogs.errorDisplay())
@@ -107,7 +83,7 @@ int main(int argc, char **argv) {
         AdaptorChooser adaptors;
         const qint64 csu =
             kvf::DeviceCatalogue::current()->findDevice(QStringLiteral("SLX"), QStringLiteral("SLX-CSU"));
-        return adaptors.objGetRemedyPort(csu, router, nullptr, 15000, &main) ? 0 : 1;
+        return adaptors.objGetRemedyPort(csu, router, nullptr, 15000, &rig.main) ? 0 : 1;
     }
     if (which == QLatin1String("connect")) { // a T1 line to a router: the adaptors it needs
         kvrule::installConnectionRules();
@@ -117,7 +93,7 @@ int main(int argc, char **argv) {
         if (!router)
             return 1;
         AdaptorChooser adaptors;
-        ConnectionChoice choice(model, adaptors);
+        ConnectionChoice choice(rig.model, adaptors);
         if (!choice.DisplayStart(*router->objActual(), 15, 0, false))
             return 1;
         return app.exec(); // the router, now with its adaptor, until the window closes

@@ -13,24 +13,21 @@
 #include "design/model/cPropertyName.h"
 #include "design/model/cScreenObject.h"
 #include "design/model/fakes/FakeDialogs.h"
-#include "design/model/fakes/RecordingShell.h"
-#include "design/model/fakes/RecordingStates.h"
 #include "design/sheet/SheetContext.h"
 #include "design/sheet/cDesignSheet.h"
 #include "design/sheet/cSheetWindow.h"
 #include "design/sheet/fakes/MediaDrawing.h"
+#include "design/sheet/tests/TrySheetRig.h"
 #include "foundation/Program.h"
 #include "foundation/Settings.h"
 #include "foundation/modResource.h"
 #include "platform/common/Media.h"
 #include "platform/framework/DeviceCatalogue.h"
 #include "platform/framework/KVFramework.h"
-#include "testing/RunDir.h"
 
 #include <QApplication>
 #include <QListWidget>
 #include <QMainWindow>
-#include <QMdiArea>
 #include <QPushButton>
 #include <QTimer>
 
@@ -39,42 +36,21 @@ using namespace kvdesign;
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
     const QString which = app.arguments().value(1, QStringLiteral("layout"));
-    kvtest::RunDir run;
     kv::setApplicationTitle(QStringLiteral("Kavolent Draftwell"));
-    kvf::KVFramework framework;
-    fakes::RecordingShell shell;
-    fakes::RecordingStates states;
-    fakes::FakeDialogs fakeDialogs;
-    DevicePictureSource pictures(framework);
-    ModelContext model(shell, fakeDialogs, pictures, states);
-    cPropertyName catalogue;
-    catalogue.install(model);
-    SheetContext sheets(model, framework);
-    kvf::setDeviceDatabasePath(kvtest::sampleDeviceDatabase());
-    kv::settings().strDeviceDatabasePath = kvtest::sampleDeviceDatabase();
+    tryout::SheetRig rig(QSize(700, 500));
     kv::settings().defaultDeviceLabel =
         QStringLiteral("2:<0>[Arial; S=9 BOLD CENTER D=2 B=16777215 F=0]~"
                        "4:IP <5>%N<3>[Arial; S=8 BORDER OPAQUE LEFT D=2 "
                        "B=13434879 F=128]~"
                        "6:<54>[Arial; S=8 ITALIC CENTER D=2 B=16777215 F=8388608]~");
-    QMainWindow main;
-    auto *area = new QMdiArea;
-    main.setCentralWidget(area);
-    main.resize(700, 500);
-    main.show();
-    shell.main = &main;
-    sheets.mdiArea = area;
-    auto design = std::make_shared<cDesignSheet>(sheets);
-    design->setID(QStringLiteral("1"));
-    design->init_DesignSheet(QString());
-    std::shared_ptr<cSheetWindow> top = design->NewWindow(0);
-    sheets.DesignSheets.Add(design, design->ID());
+    const std::shared_ptr<cDesignSheet> design = rig.newDesign();
+    const std::shared_ptr<cSheetWindow> top = design->TopSheet();
     cScreenObject *a = top->AddNewDevice(QStringLiteral("CRV"), QStringLiteral("CRV-H824"), 2500, 2500);
     cScreenObject *b = top->AddNewDevice(QStringLiteral("CRV"), QStringLiteral("CRV-R200"), 6500, 2500);
     if (!a || !b)
         return 1;
 
-    LabelDialogs dialogs(catalogue, sheets);
+    LabelDialogs dialogs(rig.catalogue, rig.sheets);
     frmLayout &layout = dialogs.layoutForm();
     // The panels open once the dialog is up, as the user would reach them.
     const auto later = [&](std::function<void()> step) { QTimer::singleShot(400, &layout, std::move(step)); };
@@ -91,10 +67,10 @@ int main(int argc, char **argv) {
             }
         });
     if (which == QLatin1String("media")) {
-        model.MediaPalette.setMediaCount(vb::Integer(kvcomm::KVMediaTypeCount()));
-        model.MediaPalette.ResetDefaults();
+        rig.model.MediaPalette.setMediaCount(vb::Integer(kvcomm::KVMediaTypeCount()));
+        rig.model.MediaPalette.ResetDefaults();
         cMediaSegment *segment =
-            fakes::drawMedia(model, *top, *a, *b, fakes::joinDevices(*design, *a, *b, true), QString());
+            fakes::drawMedia(rig.model, *top, *a, *b, fakes::joinDevices(*design, *a, *b, true), QString());
         dialogs.MediaLayout(*segment);
     } else if (which == QLatin1String("options")) {
         frmDefaultLayoutOptions options(1);

@@ -13,63 +13,38 @@
 #include "design/model/cScreenObject.h"
 #include "design/model/fakes/FakeDialogs.h"
 #include "design/model/fakes/FakeWindow.h"
-#include "design/model/fakes/RecordingShell.h"
-#include "design/model/fakes/RecordingStates.h"
 #include "design/sheet/SheetContext.h"
 #include "design/sheet/cDesignSheet.h"
 #include "design/sheet/cSheetWindow.h"
 #include "design/sheet/fakes/MediaDrawing.h"
 #include "design/sheet/frmChild.h"
+#include "design/sheet/tests/TrySheetRig.h"
 #include "foundation/Settings.h"
 #include "foundation/modResource.h"
 #include "platform/common/Media.h"
 #include "platform/controls/ScreenTwips.h"
 #include "platform/framework/DeviceCatalogue.h"
 #include "platform/framework/KVFramework.h"
-#include "testing/RunDir.h"
 
 #include <QApplication>
 #include <QMainWindow>
-#include <QMdiArea>
 #include <QShortcut>
 
 using namespace kvdesign;
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
-    kvtest::RunDir run;
-    kvf::KVFramework framework;
-    fakes::RecordingShell shell;
-    fakes::RecordingStates states;
-    fakes::FakeDialogs dialogs;
-    DevicePictureSource pictures(framework);
-    ModelContext model(shell, dialogs, pictures, states);
-    cPropertyName catalogue;
-    catalogue.install(model);
-    SheetContext sheets(model, framework);
-    kvf::setDeviceDatabasePath(kvtest::sampleDeviceDatabase());
-    kv::settings().strDeviceDatabasePath = kvtest::sampleDeviceDatabase();
+    tryout::SheetRig rig(QSize(1100, 800), QStringLiteral("Draftwell sheet window"));
+    ModelContext &model = rig.model;
+    QMainWindow &main = rig.main;
     kv::settings().defaultDeviceLabel =
         QStringLiteral("2:<0>[Arial; S=9 BOLD CENTER D=2 B=16777215 F=0]~"
                        "4:<3>[Arial; S=8 BORDER OPAQUE LEFT D=4 B=13434879 F=128]~"
                        "6:<1>%N<25>[Arial; S=8 ITALIC CENTER D=2 B=16777215 F=8388608]~"
                        "8:Ports: <26>[Arial; S=8 RIGHT D=2 B=16777215 F=0]~");
-
-    QMainWindow main;
-    auto *area = new QMdiArea;
-    main.setCentralWidget(area);
-    main.resize(1100, 800);
-    main.setWindowTitle(QStringLiteral("Draftwell sheet window"));
-    main.show();
-    shell.main = &main;
-    sheets.mdiArea = area;
-
-    auto design = std::make_shared<cDesignSheet>(sheets);
-    design->setID(QString::number(++sheets.designNumber));
-    design->init_DesignSheet(QString());
-    std::shared_ptr<cSheetWindow> top = design->NewWindow(0);
-    design->setStrFileName(kv::GetResString(2206, {sheets.designNumber}));
-    sheets.DesignSheets.Add(design, design->ID());
+    const std::shared_ptr<cDesignSheet> design = rig.newDesign();
+    const std::shared_ptr<cSheetWindow> top = design->TopSheet();
+    design->setStrFileName(kv::GetResString(2206, {rig.sheets.designNumber}));
     cScreenObject *a = top->AddNewDevice(QStringLiteral("CRV"), QStringLiteral("CRV-H824"), 2500, 2500);
     cScreenObject *b = top->AddNewDevice(QStringLiteral("CRV"), QStringLiteral("CRV-R200"), 5500, 2500);
     cScreenObject *c = top->AddNewDevice(QStringLiteral("CRV"), QStringLiteral("CRV-S1600"), 8000, 5000);
@@ -97,7 +72,7 @@ int main(int argc, char **argv) {
             media->setCaption(QStringLiteral("Backbone"));
             media->SetMediaLength(42, 1);
         }
-        catalogue.SerializeLabels(
+        rig.catalogue.SerializeLabels(
             *named, QStringLiteral("0:<59>[Arial; S=9 BOLD OPAQUE CENTER D=0 B=16777215 F=0]~"
                                    "6:<61> <60>[Arial; S=8 ITALIC CENTER D=0 B=16777215 F=255]~"));
         draw(*b, *c, true, 12, "5500,4000,7000,4000");
@@ -115,8 +90,8 @@ int main(int argc, char **argv) {
     form->formWindow()->resize(900, 650);
     const auto run_ = [&](const char *command) {
         form->CallCommand(QLatin1String(command));
-        if (!shell.calls.isEmpty())
-            main.setWindowTitle(shell.calls.last());
+        if (!rig.shell.calls.isEmpty())
+            main.setWindowTitle(rig.shell.calls.last());
     };
     QObject::connect(new QShortcut(QKeySequence(Qt::Key_Plus), &main), &QShortcut::activated,
                      [&] { run_("miViewZoomIn_Click"); });

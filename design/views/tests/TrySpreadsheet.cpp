@@ -11,11 +11,10 @@
 #include "design/model/cSurrogateAggie.h"
 #include "design/model/cSurrogateDevice.h"
 #include "design/model/fakes/FakeDialogs.h"
-#include "design/model/fakes/RecordingShell.h"
-#include "design/model/fakes/RecordingStates.h"
 #include "design/sheet/SheetContext.h"
 #include "design/sheet/cDesignSheet.h"
 #include "design/sheet/cSheetWindow.h"
+#include "design/sheet/tests/TrySheetRig.h"
 #include "design/views/GridForms.h"
 #include "foundation/Settings.h"
 #include "foundation/modResource.h"
@@ -24,11 +23,9 @@
 #include "platform/framework/KFWCollection.h"
 #include "platform/framework/KVFramework.h"
 #include "platform/framework/SheetRecords.h"
-#include "testing/RunDir.h"
 
 #include <QApplication>
 #include <QMainWindow>
-#include <QMdiArea>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabBar>
@@ -38,37 +35,14 @@ using namespace kvdesign;
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
-    kvtest::RunDir run;
-    kvf::KVFramework framework;
-    fakes::RecordingShell shell;
-    fakes::RecordingStates states;
-    fakes::FakeDialogs dialogs;
-    DevicePictureSource pictures(framework);
-    ModelContext model(shell, dialogs, pictures, states);
-    cPropertyName catalogue;
-    catalogue.install(model);
-    SheetContext sheets(model, framework);
+    tryout::SheetRig rig(QSize(1200, 800), QStringLiteral("Draftwell spreadsheet view"));
     GridForms forms;
-    sheets.spreadsheetForms = &forms;
-    kvf::setDeviceDatabasePath(kvtest::sampleDeviceDatabase());
-    kv::settings().strDeviceDatabasePath = kvtest::sampleDeviceDatabase();
-
-    QMainWindow main;
-    auto *area = new QMdiArea;
-    main.setCentralWidget(area);
-    main.resize(1200, 800);
-    main.setWindowTitle(QStringLiteral("Draftwell spreadsheet view"));
-    main.show();
-    shell.main = &main;
-    sheets.mdiArea = area;
-
-    auto design = std::make_shared<cDesignSheet>(sheets);
-    design->setID(QString::number(++sheets.designNumber));
-    design->init_DesignSheet(QString());
-    std::shared_ptr<cSheetWindow> top = design->NewWindow(0);
-    design->setStrFileName(kv::GetResString(2206, {sheets.designNumber}));
+    rig.sheets.spreadsheetForms = &forms;
+    QMainWindow &main = rig.main;
+    const std::shared_ptr<cDesignSheet> design = rig.newDesign();
+    const std::shared_ptr<cSheetWindow> top = design->TopSheet();
+    design->setStrFileName(kv::GetResString(2206, {rig.sheets.designNumber}));
     design->setUserFieldTitle(1, QStringLiteral("Rack"));
-    sheets.DesignSheets.Add(design, design->ID());
     QList<kvf::DevicePtr> hubs;
     const char *parts[] = {"CRV-H824", "CRV-H812", "CRV-R200", "CRV-S1600"};
     for (int i = 0; i < 4; ++i) {
@@ -123,6 +97,6 @@ int main(int argc, char **argv) {
     QObject::connect(new QShortcut(QKeySequence(Qt::Key_F6), &main), &QShortcut::activated,
                      [top] { top->SwitchState(); });
     const int rc = app.exec();
-    sheets.DesignSheets.Clear();
+    rig.sheets.DesignSheets.Clear();
     return rc;
 }
