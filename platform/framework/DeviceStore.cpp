@@ -136,7 +136,7 @@ const QList<qint64> &DeviceStore::slotsOf(qint64 device) {
 PortRow &DeviceStore::port(qint64 id) {
     sheet();
     if (auto it = m_ports.find(id); it != m_ports.end())
-        return *it;
+        return it->second;
     // The one row: a question about one port (is a media realized?) does not read every
     // port and slot of its device.
     dao::Statement q =
@@ -145,7 +145,7 @@ PortRow &DeviceStore::port(qint64 id) {
     if (q.step()) {
         PortRow r = readPort(q);
         q.reset();
-        return *m_ports.emplace(id, std::move(r));
+        return m_ports.emplace(id, std::move(r)).first->second;
     }
     q.reset();
     raiseFramework(errObjectGone,
@@ -155,7 +155,7 @@ PortRow &DeviceStore::port(qint64 id) {
 SlotRow &DeviceStore::slot(qint64 id) {
     sheet();
     if (auto it = m_slots.find(id); it != m_slots.end())
-        return *it;
+        return it->second;
     dao::Statement q = sql(QStringLiteral("SELECT ChassisID FROM slotObjects WHERE SlotID = ?1"));
     q.bind(1, id);
     const qint64 device = q.step() ? q.int64(0) : 0;
@@ -163,7 +163,7 @@ SlotRow &DeviceStore::slot(qint64 id) {
     if (device)
         loadDevice(device);
     if (auto it = m_slots.find(id); it != m_slots.end())
-        return *it;
+        return it->second;
     raiseFramework(errObjectGone,
                    QStringLiteral("The slot %1 is no longer part of the design sheet.").arg(id));
 }
@@ -220,8 +220,9 @@ qint64 DeviceStore::addPort(PortRow r) {
         while (at > 0 && m_ports[ports[at - 1]].kind != portOrdinary)
             --at;
     ports.insert(at, r.id);
-    m_ports.insert(r.id, r);
-    return r.id;
+    const qint64 id = r.id;
+    m_ports.insert_or_assign(id, std::move(r));
+    return id;
 }
 
 qint64 DeviceStore::addSlot(SlotRow r) {
@@ -245,8 +246,9 @@ qint64 DeviceStore::addSlot(SlotRow r) {
         .run();
     r.id = sheet().lastInsertId();
     slotKeys.append(r.id);
-    m_slots.insert(r.id, r);
-    return r.id;
+    const qint64 id = r.id;
+    m_slots.insert_or_assign(id, std::move(r));
+    return id;
 }
 
 void DeviceStore::removePort(qint64 id) {
@@ -255,7 +257,7 @@ void DeviceStore::removePort(qint64 id) {
     sql(QStringLiteral("DELETE FROM portObjects WHERE PortID = ?1")).bind(1, id).run();
     if (auto it = m_devicePorts.find(r.device); it != m_devicePorts.end())
         it->removeOne(id);
-    m_ports.remove(id);
+    m_ports.erase(id);
     m_portObjects.remove(id);
 }
 
@@ -265,7 +267,7 @@ void DeviceStore::removeSlot(qint64 id) {
     sql(QStringLiteral("DELETE FROM slotObjects WHERE SlotID = ?1")).bind(1, id).run();
     if (auto it = m_deviceSlots.find(r.device); it != m_deviceSlots.end())
         it->removeOne(id);
-    m_slots.remove(id);
+    m_slots.erase(id);
     m_slotObjects.remove(id);
 }
 

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <unordered_map>
 
 namespace kvf {
 class FrameworkAggregate;
@@ -107,8 +108,10 @@ private:
 
     SheetStore *m_sheet;
     QHash<qint64, QList<qint64>> m_devicePorts, m_deviceSlots; // loaded devices
-    QHash<qint64, PortRow> m_ports;
-    QHash<qint64, SlotRow> m_slots;
+    // Node-based: a row stays where it is while others are read in, so a reference to it
+    // holds, and a growing table does not move thousands of rows.
+    std::unordered_map<qint64, PortRow> m_ports;
+    std::unordered_map<qint64, SlotRow> m_slots;
     QHash<qint64, MediaRow> m_media;
     QSet<qint64> m_mediaWithRow;
     QHash<qint64, PortPtr> m_portObjects;
