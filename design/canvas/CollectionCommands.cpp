@@ -7,6 +7,7 @@
 #include "design/model/States.h"
 #include "design/model/cScreenObject.h"
 #include "design/model/cSurrogateColl.h"
+#include "design/sheet/CollectionWindow.h"
 #include "design/sheet/SheetContext.h"
 #include "design/sheet/SheetNeighbours.h"
 #include "design/sheet/cSheetWindow.h"
@@ -27,14 +28,6 @@ namespace {
 constexpr const char *kCollectionCommandsProperty = "kvCollectionCommands";
 // frmAggOpts raises this when no devices are selected.
 constexpr int kNoDevicesSelected = 3001;
-
-// The sheet window of a collection item, through its record's window.
-cSheetWindow *collectionWindowOf(cScreenObject *item) {
-    auto *surrogate = item ? dynamic_cast<cSurrogateColl *>(item->objActual()) : nullptr;
-    const kvf::CollectionRecordPtr record = surrogate ? surrogate->KFWDevice() : nullptr;
-    auto *form = record ? qobject_cast<frmChild *>(record->AssociatedForm()) : nullptr;
-    return form ? form->SheetWindow : nullptr;
-}
 
 void showLoggedError(int text, const vb::VbError &e) {
     const QString message = kv::GetResString(text, {e.number(), e.description()});
@@ -175,7 +168,8 @@ void CollectionCommands::miCollectionExpand_Click() {
     KV_TRACE(u"MDICHILD", u"+miCollectionExpand_Click");
     try {
         cSheetWindow *window = m_form.SheetWindow;
-        cSheetWindow *collection = window ? collectionWindowOf(window->objActiveItem()) : nullptr;
+        cScreenObject *item = window ? window->objActiveItem() : nullptr;
+        cSheetWindow *collection = item ? sheetWindowOfCollection(*item) : nullptr;
         if (!collection)
             vb::raise(vb::Err::ObjectNotSet, QStringLiteral("The active item is no collection."));
         collection->Show();
@@ -227,7 +221,8 @@ void CollectionCommands::miCollectionExportAsSheet_Click() {
     KV_TRACE(u"MDICHILD", u"+miCollectionExportAsSheet_Click");
     cSheetWindow *window = m_form.SheetWindow;
     try {
-        cSheetWindow *collection = window ? collectionWindowOf(window->objActiveItem()) : nullptr;
+        cScreenObject *item = window ? window->objActiveItem() : nullptr;
+        cSheetWindow *collection = item ? sheetWindowOfCollection(*item) : nullptr;
         if (collection && collection->Export())
             kv::LogTrace(QStringLiteral("good..."));
         else

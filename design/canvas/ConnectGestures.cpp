@@ -10,7 +10,7 @@
 #include "design/model/States.h"
 #include "design/model/cOffpage.h"
 #include "design/model/cScreenObject.h"
-#include "design/model/cSurrogateColl.h"
+#include "design/sheet/CollectionWindow.h"
 #include "design/sheet/SheetContext.h"
 #include "design/sheet/cSheetWindow.h"
 #include "design/sheet/frmChild.h"
@@ -216,10 +216,7 @@ void ConnectGestures::seekTarget(controls::Control *control, int Button, int Shi
 bool ConnectGestures::openWindowOf(cScreenObject &item) {
     cSheetWindow *target = nullptr;
     if (item.intType() == sotCollection) {
-        const auto *collection = dynamic_cast<const cSurrogateColl *>(item.objActualPtr().get());
-        const kvf::CollectionRecordPtr record = collection ? collection->KFWDevice() : nullptr;
-        if (auto *form = record ? qobject_cast<frmChild *>(record->AssociatedForm()) : nullptr)
-            target = form->SheetWindow;
+        target = sheetWindowOfCollection(item);
     } else if (item.intType() == sotOffpage) {
         const auto *offpage = dynamic_cast<const cOffpage *>(item.objActualPtr().get());
         target = offpage ? dynamic_cast<cSheetWindow *>(offpage->AssociatedSheet) : nullptr;

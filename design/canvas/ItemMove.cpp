@@ -13,6 +13,7 @@
 #include "design/model/cMediaSegment.h"
 #include "design/model/cOffpage.h"
 #include "design/model/cScreenObject.h"
+#include "design/sheet/CollectionWindow.h"
 #include "design/sheet/SheetContext.h"
 #include "design/sheet/SheetNeighbours.h"
 #include "design/sheet/cSheetWindow.h"
@@ -375,10 +376,7 @@ bool SheetGestures::dropOnTarget() {
         const bool collection = target->intType() == sotCollection;
         vb::ResumeNext([&] {
             if (collection) {
-                const auto record =
-                    std::dynamic_pointer_cast<kvf::CollectionRecord>(target->objActual()->frameworkRecord());
-                if (auto *form = record ? qobject_cast<frmChild *>(record->AssociatedForm()) : nullptr)
-                    targetWindow = form->SheetWindow;
+                targetWindow = sheetWindowOfCollection(*target);
             } else if (auto *offpage = dynamic_cast<cOffpage *>(target->objActual())) {
                 targetWindow = dynamic_cast<cSheetWindow *>(offpage->AssociatedSheet);
             }

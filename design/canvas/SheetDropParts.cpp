@@ -8,6 +8,7 @@
 #include "design/model/cItemPicture.h"
 #include "design/model/cMetaMedia.h"
 #include "design/model/cScreenObject.h"
+#include "design/sheet/CollectionWindow.h"
 #include "design/sheet/SheetContext.h"
 #include "design/sheet/SheetNeighbours.h"
 #include "design/sheet/cDesignSheet.h"
@@ -77,14 +78,10 @@ cScreenObject *makeFreePicture(cSheetWindow &window, const QImage &picture) {
 }
 
 cSheetWindow *collectionWindow(cScreenObject &collection) {
-    const auto record = std::dynamic_pointer_cast<kvf::CollectionRecord>(
-        collection.objActual() ? collection.objActual()->frameworkRecord() : nullptr);
-    auto *form = record ? qobject_cast<frmChild *>(record->AssociatedForm()) : nullptr;
-    if (!form || !form->SheetWindow) {
+    cSheetWindow *window = sheetWindowOfCollection(collection);
+    if (!window)
         kv::LogMessage(QStringLiteral("the collection has no window to bind"));
-        return nullptr;
-    }
-    return form->SheetWindow;
+    return window;
 }
 
 bool bindsSelection(cSheetWindow &window, cScreenObject &target, QList<cScreenObject *> &selection) {

@@ -3,10 +3,9 @@
 #include "design/canvas/FarEndDescription.h"
 #include "design/model/cScreenObject.h"
 #include "design/model/cSurrogateAggie.h"
-#include "design/model/cSurrogateColl.h"
 #include "design/model/cSurrogateDevice.h"
+#include "design/sheet/CollectionWindow.h"
 #include "design/sheet/cSheetWindow.h"
-#include "design/sheet/frmChild.h"
 #include "foundation/Log.h"
 #include "foundation/modResource.h"
 #include "platform/framework/DeviceCatalogue.h"
@@ -112,7 +111,7 @@ QString quickLookItemText(const cScreenObject &item, bool collectionTitleOnly) {
         return quickLookMember(*actual, "deviceIdentifier") + QLatin1Char(':') +
                kv::GetResString(2146, {quickLookMember(*actual, "DeviceCategory")});
     case sotCollection: {
-        const cSheetWindow *sub = collectionSheetWindow(item);
+        const cSheetWindow *sub = sheetWindowOfCollection(item);
         const QString title = sub ? sub->Title() : QString();
         return collectionTitleOnly ? title : kv::LoadResText(2198) + QLatin1String(": ") + title;
     }
@@ -242,20 +241,13 @@ QuickLookNode quickLookComponentsTree(const cSheetWindow &window, const cScreenO
         if (item->intType() == sotAggie) {
             quickLookAddMembers(*item, node);
         } else if (item->intType() == sotCollection) {
-            if (const cSheetWindow *sub = collectionSheetWindow(*item))
+            if (const cSheetWindow *sub = sheetWindowOfCollection(*item))
                 for (const std::shared_ptr<cScreenObject> &inner : sub->ScreenObjects)
                     if (inner && quickLookListed(*inner))
                         node.children.push_back({quickLookItemText(*inner, true), -1});
         }
     }
     return root;
-}
-
-cSheetWindow *collectionSheetWindow(const cScreenObject &collection) {
-    const auto *surrogate = dynamic_cast<const cSurrogateColl *>(collection.objActual());
-    const kvf::CollectionRecordPtr record = surrogate ? surrogate->KFWDevice() : nullptr;
-    const auto *form = record ? qobject_cast<frmChild *>(record->AssociatedForm()) : nullptr;
-    return form ? form->SheetWindow : nullptr;
 }
 
 } // namespace kvdesign

@@ -47,7 +47,4 @@ void quickLookPortsTree(const ItemActual &subject, std::vector<QuickLookNode> &r
 // logged and leaves the members added so far.
 QuickLookNode quickLookComponentsTree(const cSheetWindow &window, const cScreenObject *subject);
 
-// The sheet window that shows a collection item's nested sheet, or nullptr.
-cSheetWindow *collectionSheetWindow(const cScreenObject &collection);
-
 } // namespace kvdesign

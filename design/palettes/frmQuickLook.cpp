@@ -4,6 +4,7 @@
 #include "design/model/cScreenObject.h"
 #include "design/palettes/HelperCaption.h"
 #include "design/palettes/HelperLayout.h"
+#include "design/sheet/CollectionWindow.h"
 #include "design/sheet/cSheetWindow.h"
 #include "foundation/Log.h"
 #include "foundation/TraceGuard.h"
@@ -262,7 +263,7 @@ void frmQuickLook::refresh() {
         return;
     }
     if (kind == sotCollection) {
-        const cSheetWindow *sub = collectionSheetWindow(*m_activeDevice);
+        const cSheetWindow *sub = sheetWindowOfCollection(*m_activeDevice);
         Shape1->setText(kv::GetResString(2504, {strCaption, sub ? sub->Title() : QString()}));
     } else {
         Shape1->setText(strCaption);

@@ -5,6 +5,7 @@
 
 #include "design/model/ItemActual.h"
 #include "design/model/cOffpage.h"
+#include "design/model/cSurrogateColl.h"
 #include "platform/controls/TwipsView.h"
 #include "platform/controls/ViewPort.h"
 
@@ -223,33 +224,46 @@ TEST_F(ItemGestureTest, ANexusDroppedOnADeviceHandsOverItsMediaWhenTheUserAgrees
     }
 }
 
-TEST_F(ItemGestureTest, ItemsDroppedOnAnOffpageIconGoToItsSheetWhenTheUserAgrees) {
-    std::shared_ptr<cSheetWindow> second = design->NewWindow(0);
-    std::shared_ptr<cScreenObject> icon = top->NewScreenDevice(nullptr, sotOffpage);
-    icon->Move({5000, 1500, 480, 480});
-    icon->setVisible(true);
-    static_cast<cOffpage *>(icon->objActual())->AssociatedSheet = second.get();
-    for (int answer : {1, 0}) { // No: an ordinary move; Yes: to the other sheet
-        SCOPED_TRACE(answer);
-        cScreenObject *a = device(2000, 2000 + 3000 * answer);
-        cScreenObject *b = device(2000, 3200 + 3000 * answer);
-        top->setObjActiveItem(nullptr);
-        top->intAddToSelectedItems(a, false);
-        top->intAddToSelectedItems(b, false);
-        const QString aId = a->ID;
-        answers.then(kv::UserAnswer::click(answer));
-        dragItem(*a, {a->CenterX(), a->CenterY()}, {5240, 1740});
-        EXPECT_EQ(answers.last().prompt,
-                  QStringLiteral("Do you want to move selected items to the associated sheet?"));
-        EXPECT_FALSE(icon->Marked());
-        EXPECT_EQ(second->ScreenObjects.Count(), answer == 0 ? 2 : 0);
-        EXPECT_EQ(top->ScreenObjects.Contains(aId), answer != 0);
-        EXPECT_EQ(top->SelectedItems.Count(), answer == 0 ? 0 : 2);
-        if (answer != 0) {
-            EXPECT_TRUE(a->Visible());
+TEST_F(ItemGestureTest, ItemsDroppedOnAnOffpageOrCollectionIconGoToItsSheetWhenTheUserAgrees) {
+    for (const bool collection : {false, true}) {
+        SCOPED_TRACE(collection ? "a collection icon" : "an offpage icon");
+        const vb::Single dx = collection ? 4000 : 0; // clear of the items the first pass left
+        std::shared_ptr<cSheetWindow> second = design->NewWindow(0);
+        std::shared_ptr<cScreenObject> icon =
+            top->NewScreenDevice(nullptr, collection ? sotCollection : sotOffpage);
+        if (collection) {
+            second->setParentWindow(top.get());
+            top->CollectionWindows.Add(second, second->ID());
+            static_cast<cSurrogateColl *>(icon->objActual())->setKFWDevice(second->KFWDevice);
+            second->KFWDevice->setAssociatedForm(second->DesignForm());
+            second->AssociatedScreenObject = icon.get();
+        } else {
+            static_cast<cOffpage *>(icon->objActual())->AssociatedSheet = second.get();
         }
-        EXPECT_EQ(gestures->outlineMarkerCount(), 0);
-        EXPECT_EQ(states.st_state, ST_Select);
+        icon->Move({5000 + dx, 1500, 480, 480});
+        icon->setVisible(true);
+        for (int answer : {1, 0}) { // No: an ordinary move; Yes: to the other sheet
+            SCOPED_TRACE(answer);
+            cScreenObject *a = device(2000 + dx, 2000 + 3000 * answer);
+            cScreenObject *b = device(2000 + dx, 3200 + 3000 * answer);
+            top->setObjActiveItem(nullptr);
+            top->intAddToSelectedItems(a, false);
+            top->intAddToSelectedItems(b, false);
+            const QString aId = a->ID;
+            answers.then(kv::UserAnswer::click(answer));
+            dragItem(*a, {a->CenterX(), a->CenterY()}, {5240 + dx, 1740});
+            EXPECT_EQ(answers.last().prompt,
+                      QStringLiteral("Do you want to move selected items to the associated sheet?"));
+            EXPECT_FALSE(icon->Marked());
+            EXPECT_EQ(second->ScreenObjects.Count(), answer == 0 ? 2 : 0);
+            EXPECT_EQ(top->ScreenObjects.Contains(aId), answer != 0);
+            EXPECT_EQ(top->SelectedItems.Count(), answer == 0 ? 0 : 2);
+            if (answer != 0) {
+                EXPECT_TRUE(a->Visible());
+            }
+            EXPECT_EQ(gestures->outlineMarkerCount(), 0);
+            EXPECT_EQ(states.st_state, ST_Select);
+        }
     }
 }
 
