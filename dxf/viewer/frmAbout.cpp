@@ -72,6 +72,18 @@ void frmAbout::Form_Load() {
     kv::ApplySystemFont(*this, true, kv::FontSizing::BaseSize);
     SetAboutCaptions();
     picIcon->setPixmap(viewerIcon().pixmap(picIcon->size()));
+    fitDisclaimer();
+}
+
+// The disclaimer keeps its designed width. A face or size wider than the designed one (the
+// Japanese table's 9 points) needs more lines: the label and the box grow by what is
+// missing, so that no line is cut off at the box's bottom edge.
+void frmAbout::fitDisclaimer() {
+    const int missing = lblDisclaimer->heightForWidth(lblDisclaimer->width()) - lblDisclaimer->height();
+    if (missing <= 0)
+        return;
+    lblDisclaimer->resize(lblDisclaimer->width(), lblDisclaimer->height() + missing);
+    setFixedSize(width(), height() + missing);
 }
 
 void frmAbout::SetAboutCaptions() {

@@ -37,6 +37,7 @@ protected:
 private:
     void Form_Load();
     void SetAboutCaptions();
+    void fitDisclaimer();
 
     Feedback &m_texts;
 };

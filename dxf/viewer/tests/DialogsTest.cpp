@@ -7,7 +7,9 @@
 #include "foundation/AnswerProvider.h"
 #include "foundation/Program.h"
 #include "foundation/SizePresets.h"
+#include "foundation/StringTable.h"
 #include "testing/RunDir.h"
+#include "testing/TestFiles.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -112,6 +114,22 @@ TEST_F(AboutBox, ShowsTitleVersionAndOkAndHasNoCloseBox) {
     EXPECT_EQ(box.cmdOK->text(), QStringLiteral("#500"));
     EXPECT_FALSE(box.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(box.picIcon->pixmap().isNull());
+}
+
+TEST_F(AboutBox, TheDisclaimerFitsWhateverTheFontSize) {
+    // The Japanese table's base size is 9 points; the disclaimer's last line stays inside.
+    for (const char *size : {"8", "9", "12"}) {
+        SCOPED_TRACE(size);
+        kvtest::RunDir run;
+        const QString table = run.path(QStringLiteral("strings.tsv"));
+        kvtest::writeFile(table, QByteArray("11\t") + size + "\n");
+        ASSERT_TRUE(kv::StringTable::loadFromFile(table));
+        frmAbout box(feedback);
+        kv::StringTable::reset();
+        EXPECT_EQ(box.lblDisclaimer->font().pointSize(), QByteArray(size).toInt());
+        EXPECT_LE(box.lblDisclaimer->heightForWidth(box.lblDisclaimer->width()), box.lblDisclaimer->height());
+        EXPECT_LE(box.lblDisclaimer->geometry().bottom(), box.height());
+    }
 }
 
 TEST_F(AboutBox, EnterAndEscapeBothClose) {
