@@ -31,6 +31,9 @@ Form1::Form1(Prompts &prompts, QString commandLine, QString executablePath, QWid
     setObjectName(QStringLiteral("Form1"));
     setFixedSize(kv::TwipsSize(9255, 4455));
     Label1 = kv::AddControl<QLabel>(this, "Label1", {480, 360, 4815, 495});
+    // Two lines high: a phase text longer than the label, as the Japanese ones are, wraps
+    // onto the second line instead of being cut off at the label's edge.
+    Label1->setWordWrap(true);
     CardsMerged = kv::AddControl<QLabel>(this, "CardsMerged", {480, 1080, 2775, 255});
     ChassisMerged = kv::AddControl<QLabel>(this, "ChassisMerged", {3720, 1080, 2655, 255});
     StatusText = kv::AddControl<QPlainTextEdit>(this, "StatusText", {480, 1560, 8295, 1935});

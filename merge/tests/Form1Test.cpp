@@ -85,6 +85,17 @@ TEST_F(Form1Test, LoadsWithItsCaptionsAndStartsLater) {
     EXPECT_FALSE(form->isVisible());
 }
 
+TEST_F(Form1Test, APhaseLongerThanTheLabelWrapsOntoItsSecondLine) {
+    auto form = open(mergePath("some.kdm"));
+    auto *label = child<QLabel>(*form, "Label1");
+    const QString phase = "Merging new records into Device Database, then backing it up";
+    ASSERT_GT(label->fontMetrics().horizontalAdvance(phase), label->width()) << "longer than one line";
+    form->setPhase(phase);
+    EXPECT_EQ(label->text(), phase);
+    EXPECT_TRUE(label->wordWrap());
+    EXPECT_LE(label->heightForWidth(label->width()), label->height());
+}
+
 TEST_F(Form1Test, ButtonsWaitForTheResultLines) {
     makeDeviceDatabase(at(1999, 3, 1)).Close();
     makeMergeFile("old.kdm", DeviceFileKind::CumulativeMergeFile, at(1999, 1, 1)).Close();
