@@ -183,7 +183,9 @@ void frmChild::buildControls() {
     lblScale->setObjectName(QStringLiteral("lblScale"));
     lblScale->setBorderStyle(1);
     lblScale->setAlignment(controls::Label::vbCenter);
-    lblScale->Move(0, 0, 1440, 255); // one line of the caption over the bar
+    // One line of the caption over the bar, clear of the sheet-notes mark in the corner,
+    // which would cover the start of the caption: the scale's number.
+    lblScale->Move(360, 0, 1440, 255);
     lblScale->setVisible(false);
     scaleBox = new controls::Shape(picWorkarea);
     scaleBox->setObjectName(QStringLiteral("scaleBox"));

@@ -90,6 +90,17 @@ TEST_F(SheetSettingsTest, ScaleRecords) {
     top->RestoreScale();
     EXPECT_FLOAT_EQ(top->SheetScale(), 57.6f);
     EXPECT_EQ(top->SheetScaleUnits(), QStringLiteral("m"));
+    // The restored caption, bar and end marks lie clear of the sheet-notes mark.
+    top->setStrSheetNotes(QStringLiteral("check the rack"));
+    const auto area = [](const controls::Control &c) {
+        return QRectF(c.Left(), c.Top(), c.Width(), c.Height());
+    };
+    const QRectF mark = area(*form->imgNotes);
+    ASSERT_TRUE(form->imgNotes->Visible());
+    const std::initializer_list<const controls::Control *> scale{
+        form->lblScale, form->scaleBox, (*form->shpScaleMarker)[0], (*form->shpScaleMarker)[1]};
+    for (const controls::Control *c : scale)
+        EXPECT_FALSE(mark.intersects(area(*c))) << c->objectName().toStdString();
 
     // Stored as the record and the media-length options; removing it empties the record.
     top->UseLineSegmentsforMediaLength = true;
