@@ -34,8 +34,11 @@ Form1::Form1(Prompts &prompts, QString commandLine, QString executablePath, QWid
     // Two lines high: a phase text longer than the label, as the Japanese ones are, wraps
     // onto the second line instead of being cut off at the label's edge.
     Label1->setWordWrap(true);
-    CardsMerged = kv::AddControl<QLabel>(this, "CardsMerged", {480, 1080, 2775, 255});
-    ChassisMerged = kv::AddControl<QLabel>(this, "ChassisMerged", {3720, 1080, 2655, 255});
+    // The counters reach to the next control on their row: the designed widths (2775 and
+    // 2655) held "Chassis Merged: 1500 of 1500" in the original's narrow face only, and cut
+    // off its last digits in ours.
+    CardsMerged = kv::AddControl<QLabel>(this, "CardsMerged", {480, 1080, 3120, 255});
+    ChassisMerged = kv::AddControl<QLabel>(this, "ChassisMerged", {3720, 1080, 3000, 255});
     StatusText = kv::AddControl<QPlainTextEdit>(this, "StatusText", {480, 1560, 8295, 1935});
     StatusText->setLineWrapMode(QPlainTextEdit::NoWrap);
     StatusText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

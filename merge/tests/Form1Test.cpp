@@ -96,6 +96,25 @@ TEST_F(Form1Test, APhaseLongerThanTheLabelWrapsOntoItsSecondLine) {
     EXPECT_LE(label->heightForWidth(label->width()), label->height());
 }
 
+TEST_F(Form1Test, TheCountersShowLargeCountsWhole) {
+    auto form = open(mergePath("some.kdm"));
+    auto *data = child<QLabel>(*form, "Data1");
+    const struct {
+        const char *name;
+        QString text;
+    } counters[] = {{"CardsMerged", "Cards Merged: 20000 of 20000"},
+                    {"ChassisMerged", "Chassis Merged: 20000 of 20000"}};
+    for (const auto &counter : counters) {
+        SCOPED_TRACE(counter.name);
+        auto *label = child<QLabel>(*form, counter.name);
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(counter.text), label->contentsRect().width());
+        EXPECT_FALSE(label->geometry().intersects(data->geometry()));
+    }
+    EXPECT_FALSE(child<QLabel>(*form, "CardsMerged")
+                     ->geometry()
+                     .intersects(child<QLabel>(*form, "ChassisMerged")->geometry()));
+}
+
 TEST_F(Form1Test, ButtonsWaitForTheResultLines) {
     makeDeviceDatabase(at(1999, 3, 1)).Close();
     makeMergeFile("old.kdm", DeviceFileKind::CumulativeMergeFile, at(1999, 1, 1)).Close();
