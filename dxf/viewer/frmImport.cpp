@@ -273,6 +273,9 @@ void frmImport::Form_Load() {
     // For a caller the load opens the caller's file, without the open dialog.
     if (m_startedByAutomation)
         handle("Form_Load", [&] { FileOpen(false); });
+    // The zoom buttons work on a drawing only, as after any open: a viewer started without
+    // one shows them disabled rather than as buttons that do nothing.
+    setZoomButtonsEnabled(m_viewer.booPictureLoaded);
 
     for (const Button &button : kButtons) {
         const QString key = QString::fromLatin1(button.key);

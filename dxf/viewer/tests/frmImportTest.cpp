@@ -118,6 +118,17 @@ TEST_F(frmImportTest, StartedByTheUserOnlyExitLeaves) {
     EXPECT_TRUE(control<QMenu>("mnuOptionReduce")->menuAction()->isVisible());
 }
 
+TEST_F(frmImportTest, ZoomButtonsWaitForADrawing) {
+    for (const char *key : {"MagNormal", "MagPlus", "MagMinus"}) {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(control<QAction>(key)->isEnabled());
+    }
+    EXPECT_TRUE(control<QAction>("Open")->isEnabled());
+    EXPECT_TRUE(control<QAction>("Resize")->isEnabled());
+    openThroughDialog(writeFile(runDir.path("plan.dxf"), squareDrawing()));
+    EXPECT_TRUE(control<QAction>("MagNormal")->isEnabled());
+}
+
 TEST_F(frmImportTest, FileChosenInTheOpenDialogIsDrawn) {
     const QString path = writeFile(runDir.path("plan.dxf"), squareDrawing());
     openThroughDialog(path);
