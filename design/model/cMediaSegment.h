@@ -72,6 +72,8 @@ public:
     // domain through which the media leaves the sheet. Line segments whose second end is
     // gone get the second end back.
     controls::Control *Terminus2() const override;
+    // The second end's control as set: the drawn end of a free view, never a domain mark.
+    controls::Control *storedTerminus2() const { return m_terminus2; }
     void setTerminus1(controls::Control *control);
     void setTerminus2(controls::Control *control);
     // The items at the ends; nullptr (and for the second end a trace line) when none.

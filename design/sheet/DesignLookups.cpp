@@ -70,18 +70,19 @@ void cDesignSheet::clear_offpage_icons() {
     for (const std::shared_ptr<cSheetWindow> &window : SheetWindows) {
         // Only offpage connectors go: a window without any needs no walk of its media,
         // which every new connection would otherwise pay for again.
-        bool anyOffpage = false;
+        QSet<const controls::Control *> connectors;
         for (const std::shared_ptr<cScreenObject> &item : window->ScreenObjects)
-            if (item->intType() == sotOffpage) {
-                anyOffpage = true;
-                break;
-            }
-        if (!anyOffpage)
+            if (item->intType() == sotOffpage)
+                connectors.insert(item->Control());
+        if (connectors.isEmpty())
             continue;
+        // A segment is drawn to a connector only when it was set to end there: the others
+        // are passed over without working out where they are drawn to.
         QSet<const cScreenObject *> needed;
         for (cMediaSegment *segment : window->mediaSegments())
-            if (segment->Terminus2())
-                needed.insert(window->itemOfControl(segment->Terminus2()));
+            if (connectors.contains(segment->storedTerminus2()))
+                if (controls::Control *drawn = segment->Terminus2())
+                    needed.insert(window->itemOfControl(drawn));
         const QList<std::shared_ptr<cScreenObject>> items = window->ScreenObjects.values();
         for (auto it = items.crbegin(); it != items.crend(); ++it) {
             const std::shared_ptr<cScreenObject> &item = *it;

@@ -102,6 +102,37 @@ TEST_F(ExtendedMediaTest, CommonParents) {
     EXPECT_TRUE(logged(QStringLiteral("Called shtCommonParent for two objects in different design sheets.")));
 }
 
+// A new connection takes away the connectors that no media leads to any more, and only
+// those: the one its own media leads to on the window below stays.
+TEST_F(ExtendedMediaTest, AConnectionTakesAwayConnectorsThatLeadNowhere) {
+    std::shared_ptr<cSheetWindow> inner = addCollectionWindow(*top, QStringLiteral("Closet"), 6000, 2000);
+    cScreenObject *onTop = device(2000, 2000);
+    cScreenObject *below = addDevice(*inner, "CRV-H824", 2000, 2000);
+    const std::shared_ptr<cScreenObject> stray = inner->NewScreenDevice(nullptr, sotOffpage);
+    const auto connectorsOf = [](const cSheetWindow &window) {
+        QList<cScreenObject *> found;
+        for (const auto &item : window.ScreenObjects)
+            if (item->intType() == sotOffpage)
+                found.append(item.get());
+        return found;
+    };
+    const auto greyPort = [](cScreenObject *item) {
+        const kvf::DevicePtr d = deviceOf(item);
+        return d->AnyPort(d->AddGreyPort(true) + d->GetAllPortCount());
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(design->Connect(greyPort(onTop), greyPort(below), 2, 0));
+        const QList<cScreenObject *> connectors = connectorsOf(*inner);
+        ASSERT_EQ(connectors.size(), 1);
+        EXPECT_NE(connectors[0], stray.get());
+        EXPECT_TRUE(connectorsOf(*top).isEmpty());
+        for (cMediaSegment *segment : inner->mediaSegments())
+            EXPECT_EQ(segment->ObjTerminus2(), connectors[0]);
+    }
+    EXPECT_EQ(inner->mediaSegments().size(), 2);
+}
+
 TEST_F(ExtendedMediaTest, TypedLengths) {
     const struct {
         const char *text;
