@@ -1,5 +1,7 @@
 // ReadVer2Bench.cpp - converting a version-2 sheet of 2,000 devices (CRV-H824 hubs,
-// upgraded to the device database) and 3,000 media between them, with progress.
+// upgraded to the device database) and 3,000 media between them, with progress. The
+// device rows describe their ports as a version-2 file does, so the media convert as
+// ordinary connections; a media left on a grey port stops the run.
 #include "design/canvas/CanvasContext.h"
 #include "design/canvas/modReadVer2.h"
 #include "design/sheet/bench/BenchSheets.h"
@@ -19,15 +21,18 @@ QString bigVer2Sheet(const QString &file, int devices, int media) {
         "CREATE TABLE designObjectList (ObjectID INTEGER PRIMARY KEY, collectionID INTEGER, "
         "datasheetReference TEXT, IdInDatasheet INTEGER, iteratorID INTEGER);"
         "CREATE TABLE chassisObjects (ChassisID INTEGER PRIMARY KEY, ManufacturerTag TEXT, partNumber TEXT, "
-        "LabelTop TEXT, DisplayIcon INTEGER, ScreenX REAL, ScreenY REAL);"
+        "LabelTop TEXT, DisplayIcon INTEGER, ScreenX REAL, ScreenY REAL, slotsDescription TEXT, BlackBox "
+        "INTEGER, embeddedLinks TEXT, CardsInstalled TEXT, FirstPortNumber INTEGER, FirstSlotNumber INTEGER);"
         "CREATE TABLE mediaObjects (MediaID INTEGER PRIMARY KEY, Device1 INTEGER, Device2 INTEGER, "
         "Connector1 INTEGER, Connector2 INTEGER, SheetReference1 INTEGER, SheetReference2 INTEGER, "
         "mediaType INTEGER, MediaTypeExtension INTEGER, Caption TEXT);"
         "CREATE TABLE Pictures (PictureID INTEGER PRIMARY KEY, Picture BLOB);"
         "CREATE TABLE collectionObjects (collectionID INTEGER PRIMARY KEY, LabelTop TEXT);"
         "BEGIN;"));
-    dao::Statement device(
-        db, QStringLiteral("INSERT INTO chassisObjects VALUES (?, 'CRV', 'CRV-H824', ?, 0, ?, ?)"));
+    // The hub's ports as the device database describes them: 24 twisted-pair, AUI, console.
+    dao::Statement device(db, QStringLiteral("INSERT INTO chassisObjects VALUES (?, 'CRV', 'CRV-H824', ?, 0, "
+                                             "?, ?, '', 0, 'Ports 1-24,24,10BASET,Ethernet,RJ-45;AUI,1,"
+                                             "10BASE5,Ethernet,AUI;Console,1,RS-232,Serial,DB-9;', '', 1, 1)"));
     dao::Statement object(db,
                           QStringLiteral("INSERT INTO designObjectList (collectionID, datasheetReference, "
                                          "IdInDatasheet, iteratorID) VALUES (0, ?, ?, ?)"));
@@ -43,7 +48,8 @@ QString bigVer2Sheet(const QString &file, int devices, int media) {
     dao::Statement link(db,
                         QStringLiteral("INSERT INTO mediaObjects VALUES (?, ?, ?, ?, ?, 0, 0, 3, 7, 'm')"));
     for (int m = 1; m <= media; ++m) {
-        // Each hub joins the next ones on fresh ports, three media per pair of hubs at most.
+        // Each hub joins the next ones on fresh twisted-pair ports (0 to 3), three media per
+        // pair of hubs at most.
         const int a = (m - 1) % devices + 1, b = a % devices + 1, round = (m - 1) / devices;
         link.bind(1, m).bind(2, a).bind(3, b).bind(4, 2 * round).bind(5, 2 * round + 1);
         link.run();
@@ -52,6 +58,14 @@ QString bigVer2Sheet(const QString &file, int devices, int media) {
     }
     db->execute(QStringLiteral("COMMIT;"));
     return file;
+}
+
+// The converted media with both ends on ordinary ports, and those with a grey end.
+std::pair<int, int> connectionsOf(cDesignSheet &design) {
+    int ordinary = 0, whiteboard = 0;
+    for (kvf::MediaPtr m = design.KFWMedias->GetFirst(); m; m = design.KFWMedias->GetNext())
+        ++(m->Connector1()->isGrey() || m->Connector2()->isGrey() ? whiteboard : ordinary);
+    return {ordinary, whiteboard};
 }
 
 struct ConvertSheets : BenchSheets {
@@ -72,6 +86,11 @@ void Convert2000DevicesAnd3000Media(benchmark::State &state) {
         if (!s.reader.Convert(file))
             state.SkipWithError("the conversion failed");
         state.PauseTiming();
+        const auto [ordinary, whiteboard] = connectionsOf(*s.reader.design());
+        state.counters["ordinary"] = ordinary;
+        state.counters["whiteboard"] = whiteboard;
+        if (ordinary != 3000)
+            state.SkipWithError("media did not convert as ordinary connections");
         s.forgetRecordedCalls();
         while (s.sheets.DesignSheets.Count() > 0)
             s.sheets.DesignSheets.Item(1)->Unload();

@@ -195,6 +195,11 @@ TEST_F(ReadVer2Test, ASheetBecomesANewDesignWithItsDevicesMediaCollectionDrawing
     EXPECT_EQ(media->Caption(), QStringLiteral("uplink"));
     EXPECT_EQ(media->MediaTypeIndex(), 3);
     EXPECT_EQ(media->Text(QStringLiteral("IEC")), QStringLiteral("iec"));
+    // An ordinary connection on the ports the file numbered, not a whiteboard one.
+    EXPECT_FALSE(media->Connector1()->isGrey());
+    EXPECT_FALSE(media->Connector2()->isGrey());
+    EXPECT_EQ(media->Connector1()->PortID(), deviceOf(devices[0])->AnyPort(0)->PortID());
+    EXPECT_EQ(media->Connector2()->PortID(), deviceOf(devices[1])->AnyPort(1)->PortID());
 
     const auto texts = itemsOf(top, sotText);
     ASSERT_EQ(texts.size(), 1u);
