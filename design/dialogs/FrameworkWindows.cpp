@@ -61,7 +61,8 @@ int FrameworkWindows::runModal(QDialog &dialog) const {
 
 bool FrameworkWindows::editDevice(kvf::FrameworkDevice &device, const QString &caption) {
     frmDeviceEdit form(device, caption, owner());
-    return runModal(form) == QDialog::Accepted;
+    runModal(form); // kept or cancelled, the device could be edited
+    return true;
 }
 
 bool FrameworkWindows::editMedia(kvf::FrameworkMedia &media, const QString &caption) {

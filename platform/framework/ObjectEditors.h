@@ -13,8 +13,10 @@ class FrameworkMedia;
 class ObjectEditors {
 public:
     virtual ~ObjectEditors() = default;
-    // Each answers true when the user kept the changes.
+    // The device editor answers false only when the device could not be edited: callers
+    // report that as a failure, and a user who cancels has not failed.
     virtual bool editDevice(FrameworkDevice &device, const QString &caption) = 0;
+    // The media editor answers true when the user kept the changes.
     virtual bool editMedia(FrameworkMedia &media, const QString &caption) = 0;
     // Offers the media types that the rules allow between the media's two ports and
     // applies the one chosen; true when the type changed. Error 438 in a program that

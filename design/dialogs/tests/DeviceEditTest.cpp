@@ -66,7 +66,8 @@ TEST_F(DeviceEditTest, KeptChangesReachTheDeviceAndTheSavedFile) {
         EXPECT_EQ(control<QLineEdit>(form, "txtUData3")->text(), "rack 12");
         click(form, "cmdCancel");
     });
-    EXPECT_FALSE(sheet->DeviceSet().FindByID(id)->ObjectEdit(QStringLiteral("hello")));
+    // A cancelled editor is no failure: the item shows no "Unable to configure" box.
+    EXPECT_TRUE(sheet->DeviceSet().FindByID(id)->ObjectEdit(QStringLiteral("hello")));
 }
 
 TEST_F(DeviceEditTest, CancelAndTheCloseBoxChangeNothing) {
@@ -90,7 +91,7 @@ TEST_F(DeviceEditTest, CancelAndTheCloseBoxChangeNothing) {
             control<QTableWidget>(form, "grdPorts")->item(0, 2)->setText("10.9.9.9");
             c.leave(form);
         });
-        EXPECT_FALSE(hub->ObjectEdit(QStringLiteral("hello")));
+        EXPECT_TRUE(hub->ObjectEdit(QStringLiteral("hello"))); // cancelled, not failed
         EXPECT_EQ(hub->deviceIdentifier(), before);
         EXPECT_EQ(hub->UData().value(0).toString(), "");
         EXPECT_EQ(ipOfFirstPort(hub), "");
@@ -132,7 +133,7 @@ TEST_F(DeviceEditTest, RefusedValuesAreNamedAndTheWindowStaysWithNothingWritten)
             auto *field = control<QWidget>(form, QLatin1String(c.control));
             EXPECT_TRUE(control<QTabWidget>(form, "tabPages")->currentWidget()->isAncestorOf(field));
         });
-        EXPECT_FALSE(hub->ObjectEdit(QStringLiteral("hello")));
+        EXPECT_TRUE(hub->ObjectEdit(QStringLiteral("hello"))); // the refusal was the message
         EXPECT_TRUE(stillOpen);
         ASSERT_EQ(recorder.prompts.size(), 1);
         EXPECT_TRUE(recorder.prompts[0].contains(QLatin1String(c.message)))
@@ -173,7 +174,7 @@ TEST_F(DeviceEditTest, AFailedWriteUndoesTheWritesBeforeIt) {
         hub->RemovePort(last);
         click(form, "cmdOK");
     });
-    EXPECT_FALSE(hub->ObjectEdit(QStringLiteral("hello")));
+    EXPECT_TRUE(hub->ObjectEdit(QStringLiteral("hello"))); // the failed write was the message
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(hub->deviceIdentifier(), before);
     ASSERT_EQ(recorder.prompts.size(), 1);
