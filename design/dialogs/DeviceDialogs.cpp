@@ -145,6 +145,10 @@ void DeviceDialogs::AggDevice(bool showUncombine, const std::shared_ptr<kvf::Fra
     showModal(form);
 }
 
+bool DeviceDialogs::booValidationLoaded() const {
+    return !m_errorDisplay.isNull() && ErrorDisplay::shown();
+}
+
 ErrorDisplay *DeviceDialogs::errorDisplay() const {
     return m_errorDisplay;
 }

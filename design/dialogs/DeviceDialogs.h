@@ -35,7 +35,9 @@ public:
     // in the modeless results window; the program's numbered error instead when the check
     // cannot run or has nothing to show.
     void ValidateConnections(cSheetWindow *window, int kind);
-    bool booValidationLoaded() const { return !m_errorDisplay.isNull(); }
+    // False already while the closing window resets the interaction state, which may
+    // leave validation only once the window is gone.
+    bool booValidationLoaded() const;
     void UnloadErrorDisplay();
     ErrorDisplay *errorDisplay() const;
 

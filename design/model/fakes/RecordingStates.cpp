@@ -16,6 +16,8 @@ void RecordingStates::SetState(vb::Integer code) {
 
 void RecordingStates::ResetToBaseState() {
     calls.append(QStringLiteral("ResetToBaseState"));
+    if (onReset)
+        onReset();
     if (booWaitIcon)
         st_state = ST_Working;
     else if (const vb::Integer base = BaseStateOf(st_meta))

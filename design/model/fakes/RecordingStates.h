@@ -7,6 +7,7 @@
 #include "design/model/States.h"
 
 #include <QStringList>
+#include <functional>
 
 namespace kvdesign::fakes {
 
@@ -16,6 +17,8 @@ public:
     void ResetToBaseState() override;
 
     QStringList calls;
+    // Runs at each ResetToBaseState, before the state moves.
+    std::function<void()> onReset;
 };
 
 } // namespace kvdesign::fakes
