@@ -159,32 +159,19 @@ TEST_F(Validation, EthernetResultsOfSampleDevicesShowAndClearTheirHighlights) {
     EXPECT_EQ(markerOf(a), highlight) << "the first result is selected and its devices marked";
     EXPECT_EQ(markerOf(b), highlight);
 
-    window->Command1[3]->click();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(dialogs->booValidationLoaded());
-    EXPECT_FALSE(ErrorDisplay::shown());
-    EXPECT_FALSE(markerOf(a).isValid());
-    EXPECT_FALSE(markerOf(b).isValid());
-    EXPECT_TRUE(states.calls.contains(QStringLiteral("ResetToBaseState")));
-}
-
-// The state machine stays in validation while the results window is loaded: the window
-// must count as gone when its closing resets the state, or the sheet stays stuck there.
-TEST_F(Validation, TheClosingWindowNoLongerCountsAsLoadedWhenItResetsTheState) {
-    cScreenObject *a = deviceOn(*top, "CRV-H824", QStringLiteral("Core"), 1500, 1500);
-    cScreenObject *b = deviceOn(*top, "CRV-H824", QStringLiteral("Edge"), 3500, 1500);
-    connect(*a, *b);
-    top->setObjActiveItem(a);
-    dialogs->ValidateConnections(top.get(), 1);
-    ErrorDisplay *window = dialogs->errorDisplay();
-    ASSERT_NE(window, nullptr);
+    // The state machine stays in validation while the window is loaded: the closing
+    // window must count as gone when it resets the state, or the sheet stays stuck.
     std::optional<bool> loadedAtReset;
     states.onReset = [&] { loadedAtReset = dialogs->booValidationLoaded(); };
     window->Command1[3]->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     states.onReset = nullptr;
-    ASSERT_TRUE(loadedAtReset.has_value());
-    EXPECT_FALSE(*loadedAtReset);
+    EXPECT_EQ(loadedAtReset, std::optional<bool>(false));
+    EXPECT_FALSE(dialogs->booValidationLoaded());
+    EXPECT_FALSE(ErrorDisplay::shown());
+    EXPECT_FALSE(markerOf(a).isValid());
+    EXPECT_FALSE(markerOf(b).isValid());
+    EXPECT_TRUE(states.calls.contains(QStringLiteral("ResetToBaseState")));
 }
 
 TEST_F(Validation, ANamedDeviceIsDrawnInRedWheneverItsResultIsSelected) {
