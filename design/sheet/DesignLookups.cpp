@@ -11,6 +11,7 @@
 #include "platform/vb/ResumeNext.h"
 #include "platform/vb/VbError.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace kvdesign {
@@ -70,19 +71,23 @@ void cDesignSheet::clear_offpage_icons() {
     for (const std::shared_ptr<cSheetWindow> &window : SheetWindows) {
         // Only offpage connectors go: a window without any needs no walk of its media,
         // which every new connection would otherwise pay for again.
-        QSet<const controls::Control *> connectors;
+        QHash<const controls::Control *, const cScreenObject *> connectors;
         for (const std::shared_ptr<cScreenObject> &item : window->ScreenObjects)
             if (item->intType() == sotOffpage)
-                connectors.insert(item->Control());
+                connectors.insert(item->Control(), item.get());
         if (connectors.isEmpty())
             continue;
         // A segment is drawn to a connector only when it was set to end there: the others
         // are passed over without working out where they are drawn to.
         QSet<const cScreenObject *> needed;
-        for (cMediaSegment *segment : window->mediaSegments())
-            if (connectors.contains(segment->storedTerminus2()))
-                if (controls::Control *drawn = segment->Terminus2())
-                    needed.insert(window->itemOfControl(drawn));
+        for (const std::shared_ptr<SheetSegment> &entry : window->Medias)
+            if (const auto *segment = dynamic_cast<const cMediaSegment *>(entry.get());
+                segment && segment->storedTerminus2() && connectors.contains(segment->storedTerminus2()))
+                if (const controls::Control *drawn = segment->Terminus2())
+                    if (const auto it = connectors.constFind(drawn); it != connectors.constEnd())
+                        needed.insert(*it);
+        if (needed.size() == connectors.size())
+            continue; // each one has its media
         const QList<std::shared_ptr<cScreenObject>> items = window->ScreenObjects.values();
         for (auto it = items.crbegin(); it != items.crend(); ++it) {
             const std::shared_ptr<cScreenObject> &item = *it;
