@@ -305,8 +305,18 @@ bool modReadVer2::Convert(const QString &SourceFile) {
                 }
             }
             m_windows[0] = top.get();
+            // The connectors renumbered in the copy are written at the end in one go rather
+            // than one commit each; a stop before then leaves the copy as it was.
+            bool inTransaction = false;
+            try {
+                m_db.BeginTrans();
+                inTransaction = true;
+            } catch (const vb::VbError &) {
+            }
             try {
                 ReadDesignObjectList();
+                if (inTransaction)
+                    m_db.CommitTrans();
             } catch (const vb::VbError &e) {
                 throw readError(e);
             }
