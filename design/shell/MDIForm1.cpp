@@ -230,6 +230,9 @@ void MDIForm1::MDIForm_Load() {
     }
     ShowStatusMessage(status);
     m_program.model.states.SetState(ST_META_SELECT);
+    // The designs opened above were activated before there was a tool: the entries that
+    // follow the select tool (Freeform Text, Add Scale, Background) show now.
+    RefreshMenuState();
 }
 
 void MDIForm1::RestoreMainWindowPosition() {
