@@ -146,6 +146,17 @@ frmClone::frmClone(QWidget *parent)
     grid->addWidget(SSFrame2, 1, 1);
     grid->addLayout(buttons, 0, 2, 2, 1);
     grid->addWidget(SSFrame1, 2, 0, 1, 3);
+    // The two option groups were made side by side: Tab takes one group, then the other.
+    QWidget *previous = Text1;
+    for (const auto &group : {Option1, Option2})
+        for (QRadioButton *option : group) {
+            setTabOrder(previous, option);
+            previous = option;
+        }
+    for (int i : {0, 1, 3}) {
+        setTabOrder(previous, Command1[std::size_t(i)]);
+        previous = Command1[std::size_t(i)];
+    }
 
     // Load.
     kv::ApplyDialogFont(*this, true);

@@ -7,6 +7,7 @@
 #include "foundation/FormKit.h"
 #include "foundation/Settings.h"
 #include "platform/controls/Image.h"
+#include "testing/TabOrder.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -115,6 +116,14 @@ TEST_F(CloneDialog, OpensWithTheStoredChoicesAndTheDevicesPicture) {
         form.Command1[0]->click();
     };
     EXPECT_EQ(dialogs->HowMany(device), 1);
+}
+
+TEST(CloneDialogTabs, TabTakesTheCountThenEachOptionGroupThenTheButtons) {
+    frmClone form;
+    EXPECT_EQ(
+        kvtest::tabOrder(form),
+        (QStringList{"Text1", "Option1(0)", "Option1(1)", "Option1(2)", "Option1(3)", "Option2(0)",
+                     "Option2(1)", "Option2(2)", "Option2(3)", "Command1(0)", "Command1(1)", "Command1(3)"}));
 }
 
 TEST_F(CloneDialog, TypedCountsAreHeldAndCancelAnswersZero) {
