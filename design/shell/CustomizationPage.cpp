@@ -92,6 +92,9 @@ CustomizationPage::CustomizationPage(std::function<void()> edited,
     cbDeviceMenuParameter = named<QComboBox>(SSFrame6, QStringLiteral("cbDeviceMenuParameter"));
     static_cast<QGridLayout *>(SSFrame6->layout())->addWidget(caption(SSFrame6, "lblParameter", 3122), 2, 0);
     static_cast<QGridLayout *>(SSFrame6->layout())->addWidget(cbDeviceMenuParameter, 2, 1);
+    // Made after the Help menu's boxes, the parameter still comes last in its own frame.
+    setTabOrder(Command2[1], cbDeviceMenuParameter);
+    setTabOrder(cbDeviceMenuParameter, cbHelpMenuCaption);
     for (int m = 0; m < 3; ++m)
         connectPair(m);
     connect(cbDeviceMenuParameter, &QComboBox::activated, this, [this](int index) {

@@ -6,6 +6,7 @@
 #include "foundation/modResource.h"
 #include "platform/controls/ScreenTwips.h"
 #include "testing/RunDir.h"
+#include "testing/TabOrder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -91,6 +92,19 @@ TEST_F(PreferencesTest, EscIsCancelWithItsStatusLine) {
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(statuses.last(), QStringLiteral("Most recent preference changes cancelled."));
+}
+
+TEST_F(PreferencesTest, TabOnTheCustomizationTabGoesMenuByMenu) {
+    auto dialog = open();
+    goTo(*dialog, CustomizationTab);
+    const QStringList order = kvtest::tabOrder(*dialog);
+    const QStringList expected{"cbToolMenuCaption",     "cbToolMenuProgram",   "Command2(0)",
+                               "cbDeviceMenuCaption",   "cbDeviceMenuProgram", "Command2(1)",
+                               "cbDeviceMenuParameter", "cbHelpMenuCaption",   "cbHelpMenuProgram",
+                               "Command2(2)",           "Option1(1)"};
+    const qsizetype first = order.indexOf(expected.first());
+    ASSERT_GE(first, 0) << order.join(' ').toStdString();
+    EXPECT_EQ(order.mid(first, expected.size()), expected) << order.join(' ').toStdString();
 }
 
 TEST_F(PreferencesTest, SmallTabsRoundTripThroughTheSettingsFile) {
