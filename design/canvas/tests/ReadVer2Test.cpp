@@ -218,10 +218,8 @@ TEST_F(ReadVer2Test, ASheetBecomesANewDesignWithItsDevicesMediaCollectionDrawing
     const QString saved = run.path(QStringLiteral("converted.kds"));
     ASSERT_TRUE(converted->SaveWithName(saved));
     converted->CloseDesignSheet(false);
-    auto reopened = std::make_shared<cDesignSheet>(sheets);
-    reopened->setID(QStringLiteral("99"));
-    ASSERT_TRUE(reopened->init_DesignSheet(saved));
-    ASSERT_TRUE(reopened->Populate(0));
+    const std::shared_ptr<cDesignSheet> reopened = openSaved(saved);
+    ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->KFWDevices->Count(), 3);
     EXPECT_EQ(reopened->KFWMedias->Count(), 1);
     EXPECT_TRUE(reopened->TopSheet()->booScaleLoaded());
@@ -472,10 +470,8 @@ TEST_F(ReadVer2Test, TheScaleKeepsItsCaptionAndWidthAlsoAfterSaveAndReopen) {
         const QString saved = run.path(QStringLiteral("scale%1-saved.kds").arg(n));
         ASSERT_TRUE(converted->SaveWithName(saved));
         converted->CloseDesignSheet(false);
-        auto reopened = std::make_shared<cDesignSheet>(sheets);
-        reopened->setID(QStringLiteral("9%1").arg(n));
-        ASSERT_TRUE(reopened->init_DesignSheet(saved));
-        ASSERT_TRUE(reopened->Populate(0));
+        const std::shared_ptr<cDesignSheet> reopened = openSaved(saved);
+        ASSERT_NE(reopened, nullptr);
         cSheetWindow &top = *reopened->TopSheet();
         EXPECT_EQ(top.booScaleLoaded(), c.caption != nullptr);
         if (c.caption) {
@@ -530,10 +526,8 @@ TEST_F(ReadVer2Test, TheScalesUnitWordGivesTheUnitsOfMediaLengthsAlsoAfterSaveAn
         const QString saved = run.path(QStringLiteral("units%1-saved.kds").arg(n));
         ASSERT_TRUE(converted->SaveWithName(saved));
         converted->CloseDesignSheet(false);
-        auto reopened = std::make_shared<cDesignSheet>(sheets);
-        reopened->setID(QStringLiteral("8%1").arg(n));
-        ASSERT_TRUE(reopened->init_DesignSheet(saved));
-        ASSERT_TRUE(reopened->Populate(0));
+        const std::shared_ptr<cDesignSheet> reopened = openSaved(saved);
+        ASSERT_NE(reopened, nullptr);
         cSheetWindow &top = *reopened->TopSheet();
         EXPECT_TRUE(top.booScaleLoaded());
         EXPECT_EQ(top.intScaleUnits, c.code);
