@@ -7,6 +7,7 @@
 #include "design/model/States.h"
 #include "design/model/cMediaSegment.h"
 #include "design/model/cMetaMedia.h"
+#include "design/sheet/ExtendedMedia.h"
 #include "design/sheet/SheetContext.h"
 #include "design/sheet/cSheetWindow.h"
 #include "design/sheet/frmChild.h"
@@ -21,7 +22,6 @@
 #include "platform/vb/VbError.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace kvdesign {
 
@@ -57,12 +57,7 @@ bool CanonicalScaleUnits(QString &units) {
 std::optional<int> ScaleUnitsCode(QString word) {
     if (!CanonicalScaleUnits(word))
         return std::nullopt;
-    // The unit texts in the order of their codes.
-    constexpr int kUnitTexts[] = {3004, 3006, 3008, 3010};
-    for (int code = 0; code < int(std::size(kUnitTexts)); ++code)
-        if (word == kv::GetResString(kUnitTexts[code]))
-            return code;
-    return std::nullopt;
+    return ExtendedMedia::ScaleUnitsFromText(word);
 }
 
 // The release of the bar drag hands the bar to the form's scale commands.
