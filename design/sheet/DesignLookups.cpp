@@ -77,15 +77,13 @@ void cDesignSheet::clear_offpage_icons() {
                 connectors.insert(item->Control(), item.get());
         if (connectors.isEmpty())
             continue;
-        // A segment is drawn to a connector only when it was set to end there: the others
-        // are passed over without working out where they are drawn to.
+        // A media needs the connector it is set to end at, also while a wired view draws it
+        // to the wiring domain it leaves through.
         QSet<const cScreenObject *> needed;
         for (const std::shared_ptr<SheetSegment> &entry : window->Medias)
-            if (const auto *segment = dynamic_cast<const cMediaSegment *>(entry.get());
-                segment && segment->storedTerminus2() && connectors.contains(segment->storedTerminus2()))
-                if (const controls::Control *drawn = segment->Terminus2())
-                    if (const auto it = connectors.constFind(drawn); it != connectors.constEnd())
-                        needed.insert(*it);
+            if (const auto *segment = dynamic_cast<const cMediaSegment *>(entry.get()))
+                if (const cScreenObject *connector = connectors.value(segment->storedTerminus2()))
+                    needed.insert(connector);
         if (needed.size() == connectors.size())
             continue; // each one has its media
         const QList<std::shared_ptr<cScreenObject>> items = window->ScreenObjects.values();

@@ -1,8 +1,11 @@
 // ExtendedMediaTest.cpp - common parents of items on nested windows, offpage connectors
 // and the length texts typed in the spreadsheet view.
 #include "design/sheet/ExtendedMedia.h"
+#include "design/model/MediaWindow.h"
 #include "design/model/cOffpage.h"
+#include "design/sheet/frmChild.h"
 #include "design/sheet/tests/MediaFixture.h"
+#include "platform/controls/Image.h"
 
 namespace kvsheettest {
 namespace {
@@ -131,6 +134,54 @@ TEST_F(ExtendedMediaTest, AConnectionTakesAwayConnectorsThatLeadNowhere) {
             EXPECT_EQ(segment->ObjTerminus2(), connectors[0]);
     }
     EXPECT_EQ(inner->mediaSegments().size(), 2);
+}
+
+// A floor plan of two domains, the first leaving the sheet through the second's mark.
+class LeavingRoutes : public WiringRoutes {
+public:
+    explicit LeavingRoutes(controls::Control *mark) : m_mark(mark) {}
+    int domainCount() const override { return 2; }
+    vb::Integer ReportWireDomainNumber(vb::Single x, vb::Single) const override { return x < 3000 ? 1 : 2; }
+    int locationCount() const override { return 0; }
+    vb::Integer ReportLocationNumber(vb::Single, vb::Single) const override { return 0; }
+    QString TiePath(vb::Integer, vb::Integer) const override { return {}; }
+    vb::Integer OffpagePartner(vb::Integer) override { return 2; }
+    controls::Control *WireImage(vb::Integer domain) const override { return domain == 2 ? m_mark : nullptr; }
+
+private:
+    controls::Control *m_mark;
+};
+
+// Shown as wired, a media to a connector is drawn to the domain it leaves through; the
+// connector is still its end and stays.
+TEST_F(ExtendedMediaTest, AConnectorAWiredMediaLeadsToStays) {
+    std::shared_ptr<cSheetWindow> inner = addCollectionWindow(*top, QStringLiteral("Closet"), 6000, 2000);
+    cScreenObject *onTop = device(2000, 2000);
+    cScreenObject *below = addDevice(*inner, "CRV-H824", 2000, 2000);
+    const auto greyPort = [](cScreenObject *item) {
+        const kvf::DevicePtr d = deviceOf(item);
+        return d->AnyPort(d->AddGreyPort(true) + d->GetAllPortCount());
+    };
+    ASSERT_TRUE(design->Connect(greyPort(onTop), greyPort(below), 2, 0));
+    ASSERT_EQ(inner->mediaSegments().size(), 1);
+    cMediaSegment *segment = inner->mediaSegments().front();
+    cScreenObject *connector = segment->ObjTerminus2();
+    ASSERT_NE(connector, nullptr);
+    ASSERT_EQ(connector->intType(), sotOffpage);
+    const QString connectorId = connector->ID;
+
+    frmChild &innerForm = *inner->DesignForm();
+    controls::Image *mark = innerForm.WirePoint->Load(1);
+    mark->Move(6000, 6000);
+    LeavingRoutes routes(mark);
+    innerForm.wiringRoutes = &routes;
+    inner->setBooShowAsWired(true);
+    ASSERT_EQ(segment->Terminus2(), mark);
+    design->clear_offpage_icons();
+    EXPECT_TRUE(inner->ScreenObjects.Contains(connectorId));
+    EXPECT_EQ(segment->ObjTerminus2(), connector);
+    inner->setBooShowAsWired(false);
+    innerForm.wiringRoutes = nullptr;
 }
 
 TEST_F(ExtendedMediaTest, TypedLengths) {
