@@ -1,9 +1,9 @@
 // ExtendedMediaTest.cpp - common parents of items on nested windows, offpage connectors
 // and the length texts typed in the spreadsheet view.
 #include "design/sheet/ExtendedMedia.h"
-#include "design/model/MediaWindow.h"
 #include "design/model/cOffpage.h"
 #include "design/sheet/frmChild.h"
+#include "design/sheet/tests/FakeRoutes.h"
 #include "design/sheet/tests/MediaFixture.h"
 #include "platform/controls/Image.h"
 
@@ -136,22 +136,6 @@ TEST_F(ExtendedMediaTest, AConnectionTakesAwayConnectorsThatLeadNowhere) {
     EXPECT_EQ(inner->mediaSegments().size(), 2);
 }
 
-// A floor plan of two domains, the first leaving the sheet through the second's mark.
-class LeavingRoutes : public WiringRoutes {
-public:
-    explicit LeavingRoutes(controls::Control *mark) : m_mark(mark) {}
-    int domainCount() const override { return 2; }
-    vb::Integer ReportWireDomainNumber(vb::Single x, vb::Single) const override { return x < 3000 ? 1 : 2; }
-    int locationCount() const override { return 0; }
-    vb::Integer ReportLocationNumber(vb::Single, vb::Single) const override { return 0; }
-    QString TiePath(vb::Integer, vb::Integer) const override { return {}; }
-    vb::Integer OffpagePartner(vb::Integer) override { return 2; }
-    controls::Control *WireImage(vb::Integer domain) const override { return domain == 2 ? m_mark : nullptr; }
-
-private:
-    controls::Control *m_mark;
-};
-
 // Shown as wired, a media to a connector is drawn to the domain it leaves through; the
 // connector is still its end and stays.
 TEST_F(ExtendedMediaTest, AConnectorAWiredMediaLeadsToStays) {
@@ -173,7 +157,7 @@ TEST_F(ExtendedMediaTest, AConnectorAWiredMediaLeadsToStays) {
     frmChild &innerForm = *inner->DesignForm();
     controls::Image *mark = innerForm.WirePoint->Load(1);
     mark->Move(6000, 6000);
-    LeavingRoutes routes(mark);
+    OffpageRoutes routes(mark);
     innerForm.wiringRoutes = &routes;
     inner->setBooShowAsWired(true);
     ASSERT_EQ(segment->Terminus2(), mark);

@@ -3,6 +3,7 @@
 #include "design/model/LineStyle.h"
 #include "design/model/NearestMedia.h"
 #include "design/model/NodeString.h"
+#include "design/sheet/tests/FakeRoutes.h"
 #include "design/sheet/tests/MediaFixture.h"
 #include "platform/controls/ScreenTwips.h"
 
@@ -398,21 +399,6 @@ TEST_F(MediaSegmentTest, AnUnloadedEndIsLoggedOnceAndRepaired) {
     EXPECT_TRUE(logged(QStringLiteral("m_terminus2 was removed... shoo!")));
 }
 
-// Routes of a floor plan: every point lies in domain 1 or 2 by its x; tie paths by
-// domain pair.
-class FakeRoutes : public WiringRoutes {
-public:
-    int domainCount() const override { return 2; }
-    vb::Integer ReportWireDomainNumber(vb::Single x, vb::Single) const override { return x < 3000 ? 1 : 2; }
-    int locationCount() const override { return 0; }
-    vb::Integer ReportLocationNumber(vb::Single, vb::Single) const override { return 0; }
-    QString TiePath(vb::Integer domain, vb::Integer index) const override {
-        return domain == 1 && index == 2 ? QStringLiteral("2000,4000,4000,4000") : QString();
-    }
-    vb::Integer OffpagePartner(vb::Integer) override { return 0; }
-    controls::Control *WireImage(vb::Integer) const override { return nullptr; }
-};
-
 TEST_F(MediaSegmentTest, AWiredViewFollowsTheTiePathUnlessOverridden) {
     FakeRoutes routes;
     form->wiringRoutes = &routes;
@@ -439,17 +425,6 @@ TEST_F(MediaSegmentTest, AWiredViewFollowsTheTiePathUnlessOverridden) {
     }
     form->wiringRoutes = nullptr;
 }
-
-// A floor plan whose domain 1 leaves the sheet through domain 2, marked by an image.
-class OffpageRoutes : public FakeRoutes {
-public:
-    explicit OffpageRoutes(controls::Control *mark) : m_mark(mark) {}
-    vb::Integer OffpagePartner(vb::Integer) override { return 2; }
-    controls::Control *WireImage(vb::Integer domain) const override { return domain == 2 ? m_mark : nullptr; }
-
-private:
-    controls::Control *m_mark;
-};
 
 TEST_F(MediaSegmentTest, AWiredMediaToAnOffpageConnectorEndsAtTheDomainWhereItLeaves) {
     controls::Image *mark = form->WirePoint->Load(1);
