@@ -130,9 +130,27 @@ frmStartWorkOrder::~frmStartWorkOrder() = default;
 void frmStartWorkOrder::Form_Load() {
     kv::LogTrace(QStringLiteral("loading frmStartWorkOrder..."));
     kv::SetCaptions(*this, kStartCaptions);
+    fitLabels();
     if (!kv::RestoreFormPosition(*this, true))
         kv::CenterOverMDI(this);
     unsetCursor();
+}
+
+// The box labels keep their designed width. A caption wider than that, as the Japanese
+// ones in the 9-point face are, wraps: its label grows downwards to hold every line, and
+// where the next label (or the frame's edge) leaves too little room it starts higher, at
+// most level with its box.
+void frmStartWorkOrder::fitLabels() {
+    const int below[] = {Label2->y(), Label1[2]->y(), FormID->contentsRect().bottom() + 1};
+    for (size_t i = 0; i < Label1.size(); ++i) {
+        QLabel *label = Label1[i];
+        const int needed = label->heightForWidth(label->width());
+        if (needed <= label->height())
+            continue;
+        const int boxTop = label->buddy()->mapTo(FormID, QPoint()).y();
+        const int top = std::max(boxTop, std::min(label->y(), below[i] - needed));
+        label->setGeometry(label->x(), top, label->width(), needed);
+    }
 }
 
 void frmStartWorkOrder::Form_Unload() {

@@ -3,8 +3,11 @@
 // "don't show", Esc, and InitWorkorder with and without the dialog.
 #include "SheetFixture.h"
 #include "design/sheet/frmStartWorkOrder.h"
+#include "foundation/FormKit.h"
+#include "foundation/StringTable.h"
 #include "foundation/UserIdentity.h"
 #include "platform/framework/KFWLog.h"
+#include "testing/TestFiles.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -190,6 +193,30 @@ TEST_F(WorkorderTest, TheDialogsControlsAndTheEngineersName) {
     EXPECT_TRUE(f.Command1[0]->isDefault());
     EXPECT_EQ(f.minimumSize(), f.maximumSize());
     kv::setUserIdentityProvider({}, {});
+}
+
+TEST_F(WorkorderTest, BoxLabelsShowEveryLineOfTheirCaptions) {
+    // The Japanese captions in their 9-point face are wider than the labels, as these are.
+    const QString table = run.path(QStringLiteral("long.tsv"));
+    kvtest::writeFile(table, "3442\t&Order:\n3443\t&Engineer in charge:\n"
+                             "3444\tCo&mments on this (Optional):\n");
+    ASSERT_TRUE(kv::StringTable::loadFromFile(table));
+    frmStartWorkOrder longer(*design);
+    kv::StringTable::reset();
+    ASSERT_GT(longer.Label1[1]->fontMetrics().horizontalAdvance(longer.Label1[1]->text()),
+              longer.Label1[1]->width());
+    EXPECT_GT(longer.Label1[1]->height(), kv::TwipsToPixelsY(255)) << "a second line";
+    EXPECT_LT(longer.Label1[1]->geometry().bottom(), longer.Label1[2]->geometry().top());
+    EXPECT_LT(longer.Label1[2]->geometry().bottom(), longer.FormID->height());
+    for (QLabel *label : longer.Label1) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        EXPECT_LE(label->heightForWidth(label->width()), label->height());
+    }
+
+    frmStartWorkOrder english(*design);
+    EXPECT_EQ(english.Label1[1]->text(), QStringLiteral("&Engineer:"));
+    EXPECT_EQ(english.Label1[1]->geometry(), kv::TwipsToPixels({120, 1500, 1050, 255})) << "as designed";
+    EXPECT_EQ(english.Label1[2]->geometry(), kv::TwipsToPixels({120, 1890, 1050, 450}));
 }
 
 } // namespace kvsheettest
