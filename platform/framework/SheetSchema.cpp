@@ -219,6 +219,35 @@ const dao::OwnSchema &sheetSchema() {
     return schema;
 }
 
+void checkSheetFields(const dao::ConnectionPtr &db, const QString &path) {
+    // Every query names its fields: a table without one of them fails at the first read
+    // or save, after the design seemed to open.
+    static const QList<std::pair<QString, QStringList>> ours = [] {
+        const dao::ConnectionPtr made = dao::openMemoryConnection();
+        createSheetTables(made);
+        QList<std::pair<QString, QStringList>> all;
+        dao::Statement tables(made,
+                              QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                             "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"));
+        while (tables.step()) {
+            QStringList fields;
+            for (const dao::ColumnInfo &c : dao::tableColumns(made, tables.text(0)))
+                fields.append(c.name);
+            all.append({tables.text(0), fields});
+        }
+        return all;
+    }();
+    for (const auto &[table, fields] : ours) {
+        QStringList present;
+        for (const dao::ColumnInfo &c : dao::tableColumns(db, dao::storedTableName(db, table)))
+            present.append(c.name);
+        for (const QString &field : fields)
+            if (!present.contains(field, Qt::CaseInsensitive))
+                dao::raiseDamaged(path,
+                                  QStringLiteral("its table <%1> has no field <%2>.").arg(table, field));
+    }
+}
+
 void createForeignTable(const dao::ConnectionPtr &db, const QString &table, const QString &keyField) {
     // Both names passed isPlainIdentifier, so quoting them is all that is needed.
     db->execute(QStringLiteral("CREATE TABLE IF NOT EXISTS \"%1\" (\"%2\" INTEGER PRIMARY KEY "

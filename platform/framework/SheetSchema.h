@@ -51,6 +51,11 @@ void createSheetTables(const dao::ConnectionPtr &db);
 // fields of chassisObjects hold what callers and device databases give them.
 const dao::OwnSchema &sheetSchema();
 
+// Reads outside input: raises error 321 naming path when one of the sheet's own tables
+// lacks a field that createSheetTables gives it (run after createSheetTables, which makes
+// the tables a file lacks whole).
+void checkSheetFields(const dao::ConnectionPtr &db, const QString &path);
+
 // Creates a caller's foreign table (table and key names checked by the caller).
 void createForeignTable(const dao::ConnectionPtr &db, const QString &table, const QString &keyField);
 

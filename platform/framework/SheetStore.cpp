@@ -87,6 +87,7 @@ std::unique_ptr<SheetStore> SheetStore::copyOf(const dao::ConnectionPtr &source,
         db->execute(QStringLiteral("BEGIN"));
         createSheetTables(db); // tables an older file lacks
         db->execute(QStringLiteral("COMMIT"));
+        checkSheetFields(db, sourcePath);
         store.reset(new SheetStore(db, path));
         store->loadForeignTables(sourcePath);
     } catch (const vb::VbError &e) {
@@ -127,6 +128,17 @@ void SheetStore::loadForeignTables(const QString &sourcePath) {
             raiseFramework(
                 errNotASheet,
                 QStringLiteral("The design sheet names a table <%1> that it cannot hold.").arg(name));
+        // A table the file names but lacks is made empty, as a table of ours is; one
+        // without the fields every record has cannot be read.
+        if (dao::storedTableName(m_db, name).isEmpty())
+            createForeignTable(m_db, name, key);
+        QStringList present;
+        for (const dao::ColumnInfo &c : dao::tableColumns(m_db, dao::storedTableName(m_db, name)))
+            present.append(c.name);
+        for (const QString &field : {key, QStringLiteral("ExtraData"), QStringLiteral("Deleted")})
+            if (!present.contains(field, Qt::CaseInsensitive))
+                dao::raiseDamaged(sourcePath,
+                                  QStringLiteral("its table <%1> has no field <%2>.").arg(name, field));
         dao::checkNumbersIn(m_db, name, {key, QStringLiteral("Deleted")}, sourcePath);
         ObjectTable &t = m_tables.emplace_back();
         t.name = name;

@@ -100,6 +100,11 @@ TEST_F(HostileSheet, DamagedSheetsEndInAClearErrorAndStayAsTheyWere) {
              .arg(QLatin1String(endless)),
          "view"},
         {"text in Deleted", "UPDATE chassisObjects SET Deleted = 'no'", "Deleted"},
+        {"a field of ours dropped", "ALTER TABLE mediaDetails DROP COLUMN Caption", "Caption"},
+        {"a foreign table without its Deleted",
+         "CREATE TABLE notes (NoteID INTEGER PRIMARY KEY AUTOINCREMENT, ExtraData TEXT); "
+         "INSERT INTO objectTables VALUES ('notes', 'NoteID')",
+         "Deleted"},
         {"text in a port's position", "UPDATE portObjects SET Position = 'first'", "Position"},
         {"text in a foreign table's Deleted",
          "CREATE TABLE notes (NoteID INTEGER PRIMARY KEY AUTOINCREMENT, ExtraData TEXT, Deleted INTEGER NOT "
@@ -130,4 +135,14 @@ TEST_F(HostileSheet, TablesAndIndexesOfAnotherProgramAreTolerated) {
     EXPECT_TRUE(sheet->SaveSheet());
     sheet->CloseSheet(false);
     EXPECT_EQ(kvftest::queryText(path, "SELECT count(*) FROM inventory"), QStringLiteral("0"));
+}
+
+TEST_F(HostileSheet, AForeignTableThatTheFileNamesButLacksIsMadeEmpty) {
+    const QString path = damaged("lacking.kds", "INSERT INTO objectTables VALUES ('notes', 'NoteID')");
+    const QByteArray before = kvtest::readFile(path);
+    SheetPtr sheet = framework.OpenSheetFile(path);
+    EXPECT_EQ(sheet->ForeignTable(QStringLiteral("notes"), QString(), QStringLiteral("NoteID")).Count(), 0);
+    EXPECT_TRUE(sheet->SaveSheetAs(file(QStringLiteral("saved.kds"))));
+    sheet->CloseSheet(false);
+    EXPECT_EQ(kvtest::readFile(path), before);
 }
