@@ -90,6 +90,7 @@ std::unique_ptr<SheetStore> SheetStore::copyOf(const dao::ConnectionPtr &source,
         checkSheetFields(db, sourcePath);
         store.reset(new SheetStore(db, path));
         store->loadForeignTables(sourcePath);
+        store->checkKeys(sourcePath);
     } catch (const vb::VbError &e) {
         store.reset();
         win::RemoveTempFile(path);
@@ -145,6 +146,39 @@ void SheetStore::loadForeignTables(const QString &sourcePath) {
         t.key = key;
         t.kind = RecordKind::Foreign;
     }
+}
+
+void SheetStore::checkKeys(const QString &sourcePath) const {
+    // Keys are whole numbers from 1 up that callers hold as 32-bit numbers, and the next
+    // record of a table takes a key above the highest: one at the top of the range
+    // leaves no room for it, and every later save of the design would fail on that.
+    constexpr qint64 highest = 2147483647;
+    QList<std::pair<QString, QString>> keyed;
+    for (const ObjectTable &t : m_tables)
+        keyed.append({t.name, t.key});
+    keyed.append({QStringLiteral("portObjects"), QStringLiteral("PortID")});
+    keyed.append({QStringLiteral("slotObjects"), QStringLiteral("SlotID")});
+    keyed.append({QStringLiteral("pictures"), QStringLiteral("PictureID")});
+    keyed.append({QStringLiteral("workorders"), QStringLiteral("WorkorderID")});
+    keyed.append({QStringLiteral("workorderEntries"), QStringLiteral("EntryID")});
+    keyed.append({QStringLiteral("protocolBindings"), QStringLiteral("BindingID")});
+    for (const auto &[table, key] : keyed) {
+        // Both names are plain identifiers: ours, or checked when the table became known.
+        dao::Statement q(m_db,
+                         QStringLiteral("SELECT \"%2\" FROM \"%1\" WHERE \"%2\" < 1 OR \"%2\" > ?1 LIMIT 1")
+                             .arg(table, key));
+        q.bind(1, highest);
+        if (q.step())
+            dao::raiseDamaged(sourcePath,
+                              QStringLiteral("its table <%1> holds a record whose key (%2) is not "
+                                             "one a record can have.")
+                                  .arg(table, q.text(0)));
+    }
+    dao::Statement next(m_db, QStringLiteral("SELECT name, seq FROM sqlite_sequence WHERE seq > ?1 LIMIT 1"));
+    next.bind(1, highest);
+    if (next.step())
+        dao::raiseDamaged(sourcePath,
+                          QStringLiteral("its table <%1> has no room for another record.").arg(next.text(0)));
 }
 
 void SheetStore::beginWrite() {

@@ -91,6 +91,7 @@ public:
 private:
     SheetStore(dao::ConnectionPtr db, QString path);
     void loadForeignTables(const QString &sourcePath); // the foreign tables, checked
+    void checkKeys(const QString &sourcePath) const;   // every key one a record can have
     std::unique_ptr<FrameworkRecord> makeRecord(ObjectTable &table, qint64 key, DeletionState state);
 
     dao::ConnectionPtr m_db;

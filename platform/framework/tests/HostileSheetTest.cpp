@@ -100,6 +100,15 @@ TEST_F(HostileSheet, DamagedSheetsEndInAClearErrorAndStayAsTheyWere) {
              .arg(QLatin1String(endless)),
          "view"},
         {"text in Deleted", "UPDATE chassisObjects SET Deleted = 'no'", "Deleted"},
+        {"a port key at the top of the range",
+         "UPDATE portObjects SET PortID = 9223372036854775807 WHERE PortID = (SELECT max(PortID) FROM "
+         "portObjects)",
+         "key"},
+        {"a media key beyond what callers hold", "UPDATE mediaObjects SET MediaID = 2147483648", "key"},
+        {"no room for the next media",
+         "UPDATE sqlite_sequence SET seq = 9223372036854775807 WHERE name = "
+         "'mediaObjects'",
+         "no room"},
         {"a field of ours dropped", "ALTER TABLE mediaDetails DROP COLUMN Caption", "Caption"},
         {"a foreign table without its Deleted",
          "CREATE TABLE notes (NoteID INTEGER PRIMARY KEY AUTOINCREMENT, ExtraData TEXT); "
