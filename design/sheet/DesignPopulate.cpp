@@ -70,6 +70,15 @@ vb::Long storedZIndex(const kvf::FrameworkRecord &record) {
     return z >= 1 && z <= 2147483647.0 ? vb::Long(z) : 0;
 }
 
+// Whether window is parent or one of parent's own parents: window placed under parent
+// would then be its own ancestor, and every walk up from it would go round for ever.
+bool isAncestorOrSelf(const cSheetWindow *window, const cSheetWindow *parent) {
+    for (const cSheetWindow *w = parent; w; w = w->ParentWindow())
+        if (w == window)
+            return true;
+    return false;
+}
+
 // The error VB's Collection gives for a key it does not hold.
 vb::VbError missingWindow(const QString &key) {
     return vb::VbError(vb::Err::InvalidCall, QStringLiteral("No sheet window has the key <%1>.").arg(key));
@@ -237,8 +246,9 @@ std::shared_ptr<cSheetWindow> cDesignSheet::read_collection(const kvf::Collectio
             } else {
                 parent = windowOfKey(collectionKey(*record));
             }
-            // A window inside itself would never be reached from the top sheet.
-            if (!parent || parent == window.get()) {
+            // A window inside itself, or inside a window inside it, would never be reached
+            // from the top sheet.
+            if (!parent || isAncestorOrSelf(window.get(), parent)) {
                 const vb::VbError e = missingWindow(collectionKey(*record));
                 kv::LogMessage(
                     QStringLiteral("unable to find parent collection, resetting to top level -- %1: %2")
@@ -556,7 +566,8 @@ void cDesignSheet::read_shape(const kvf::ForeignObjectPtr &record, const QString
         window->ShapesCollection.Add(shape, shape->ID);
         shape->lngRestoreZIndex = storedZIndex(*record);
     } catch (const vb::VbError &e) {
-        kv::LogMessage(QStringLiteral("error restoring shape... %1: %2").arg(e.number()).arg(e.description()));
+        kv::LogMessage(
+            QStringLiteral("error restoring shape... %1: %2").arg(e.number()).arg(e.description()));
         // The record stays in the file as it is; what was loaded for it goes.
         if (form && control)
             vb::ResumeNext([&] { form->unloadShapeControls(*control); });
