@@ -31,6 +31,13 @@ namespace {
 
 int g_liveWindows = 0;
 
+// The frame shows a window's title elided to its width, which takes time that grows with
+// the title: a title read from a file is shown up to a length no frame shows in full.
+QString captionOf(const QString &title) {
+    constexpr int longest = 260;
+    return title.size() <= longest ? title : title.left(longest);
+}
+
 bool isTopSheetID(const QString &id) {
     return id.compare(QLatin1String("1"), Qt::CaseInsensitive) == 0;
 }
@@ -106,7 +113,7 @@ void cSheetWindow::InitForm(const QString &strKey, int NewWindowState) {
 void cSheetWindow::setTitle(const QString &title) {
     m_title = isTopSheetID(m_id) ? kv::FileNameOnly(title) : title;
     if (m_form)
-        m_form->setWindowTitle(m_title);
+        m_form->setWindowTitle(captionOf(m_title));
     if (m_design && m_context.navigator->loaded())
         m_design->Update_Navigator();
     // Labels that show the sheet's title follow it.
