@@ -22,8 +22,8 @@ struct CodeText {
 // Codes whose text stands alone, without arguments.
 constexpr CodeText kPlainTexts[] = {
     {100, 2328}, {139, 2329}, {140, 2330}, {154, 2331}, {155, 2332}, {159, 2334},
-    {160, 2335}, {161, 2336}, {164, 2337}, {165, 2338}, {166, 2339}, {440, 2348},
-    {441, 2348}, {442, 2349}, {443, 2350}, {474, 2352}, {475, 2353}, {512, 2356},
+    {160, 2335}, {161, 2336}, {165, 2338}, {166, 2339}, {440, 2348}, {441, 2348},
+    {442, 2349}, {443, 2350}, {474, 2352}, {475, 2353}, {512, 2356},
 };
 
 // Validation Error, an empty line, then the pieces, each taking the text so far as %1.
@@ -60,6 +60,9 @@ QString UserErrorText(int Code, const QVariant &Arg1, std::optional<int> ErrNumb
         return composed({2344, 2345});
     case 206:
         return composed({2346, 2347});
+    case 164:
+        // The tie cables in question follow, when the caller names them.
+        return GetResString(2337) + Arg1.toString();
     case 473:
         return GetResString(2351, {Arg1});
     case 510:

@@ -8,8 +8,9 @@
 
 namespace kv {
 
-// Arg1: the text argument of codes 473 and 510; ErrNumber: the system error of codes
-// 151, 156 and 511; Arg2 is accepted and not used. Returns 0.
+// Arg1: the text argument of codes 473 and 510, and what follows the text of 164;
+// ErrNumber: the system error of codes 151, 156 and 511; Arg2 is accepted and not used.
+// Returns 0.
 int ShowUserError(int Code, const QVariant &Arg1 = {}, const QVariant &Arg2 = {},
                   std::optional<int> ErrNumber = std::nullopt);
 

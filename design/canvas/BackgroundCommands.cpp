@@ -58,8 +58,10 @@ bool endsWith(const QString &fileName, const char *suffix) {
 
 FloorPlans::~FloorPlans() = default;
 
-bool FloorPlans::load_mapped_groundview(frmChild &form, const QString &fileName) {
-    return kvKDFBackground::load_mapped_groundview(form, fileName);
+bool FloorPlans::load_mapped_groundview(frmChild &form, const QString &fileName, bool replacing) {
+    if (!replacing)
+        return kvKDFBackground::load_mapped_groundview(form, fileName);
+    return kvKDFBackground::load_mapped_groundview(form, fileName, [&] { RemoveFloorPlan(form); });
 }
 
 void FloorPlans::RemoveFloorPlan(frmChild &form) {
@@ -100,11 +102,11 @@ void BackgroundCommands::chooseAndLoad(int Index) {
     const std::optional<QString> chosen =
         m_canvas.sheets.saveAsDialog->chooseFile(request, m_form.formWindow());
     if (chosen && !chosen->isEmpty()) {
-        // Only a reload takes a loaded floor plan off before the new file is read.
-        if (Index == 2 && m_form.UseMapLocations)
-            m_canvas.floorPlans->RemoveFloorPlan(m_form);
+        // Only a reload takes a loaded floor plan off, and only once the new file has
+        // become the background: a file that fails leaves the plan.
+        const bool replacePlan = Index == 2 && m_form.UseMapLocations;
         try {
-            loadFile(*chosen);
+            loadFile(*chosen, replacePlan);
         } catch (const vb::VbError &e) {
             const QString text = kv::GetResString(2554, {e.number(), e.description()});
             kv::LogMessage(text);
@@ -115,16 +117,22 @@ void BackgroundCommands::chooseAndLoad(int Index) {
 }
 
 // A load that fails leaves the background that was there; only success replaces it.
-void BackgroundCommands::loadFile(const QString &fileName) {
+void BackgroundCommands::loadFile(const QString &fileName, bool replacePlan) {
     if (endsWith(fileName, ".dxf"))
-        loadDrawing(fileName);
+        loadDrawing(fileName, replacePlan);
     else if (endsWith(fileName, ".kdf"))
-        loadFloorPlan(fileName);
+        loadFloorPlan(fileName, replacePlan);
     else if (cSheetWindow *window = m_form.SheetWindow; window && LoadSheetBackground(*window, fileName))
-        m_form.booBackgroundLoaded = true;
+        pictureLoaded(replacePlan);
 }
 
-void BackgroundCommands::loadDrawing(const QString &fileName) {
+void BackgroundCommands::pictureLoaded(bool replacePlan) {
+    if (replacePlan)
+        m_canvas.floorPlans->RemoveFloorPlan(m_form);
+    m_form.booBackgroundLoaded = true;
+}
+
+void BackgroundCommands::loadDrawing(const QString &fileName, bool replacePlan) {
     const QString bitmap = dxfBitmap(fileName);
     if (bitmap.isEmpty()) {
         m_canvas.sheets.shell().ShowStatusMessage(kv::GetResString(2549));
@@ -140,14 +148,14 @@ void BackgroundCommands::loadDrawing(const QString &fileName) {
     if (QFile::exists(bitmap))
         kv::LogMessage(QStringLiteral("error deleting temp picture file <%1>").arg(bitmap));
     if (loaded)
-        m_form.booBackgroundLoaded = true;
+        pictureLoaded(replacePlan);
 }
 
-void BackgroundCommands::loadFloorPlan(const QString &fileName) {
+void BackgroundCommands::loadFloorPlan(const QString &fileName, bool replacePlan) {
     ShellServices &shell = m_canvas.sheets.shell();
     m_canvas.sheets.states().SetState(ST_KDFImport);
     shell.ShowStatusMessage(kv::GetResString(2551));
-    if (!m_canvas.floorPlans->load_mapped_groundview(m_form, fileName)) {
+    if (!m_canvas.floorPlans->load_mapped_groundview(m_form, fileName, replacePlan)) {
         shell.ShowStatusMessage(QString());
         return;
     }

@@ -27,9 +27,12 @@ public:
 
 private:
     void chooseAndLoad(int Index);
-    void loadFile(const QString &fileName);
-    void loadDrawing(const QString &fileName);
-    void loadFloorPlan(const QString &fileName);
+    // replacePlan: a reload, whose loaded floor plan goes once the new file is in place.
+    void loadFile(const QString &fileName, bool replacePlan);
+    void loadDrawing(const QString &fileName, bool replacePlan);
+    void loadFloorPlan(const QString &fileName, bool replacePlan);
+    // A picture or drawing is the background now.
+    void pictureLoaded(bool replacePlan);
     void removeBackground();
 
     frmChild &m_form;

@@ -13,8 +13,10 @@ class FloorPlans {
 public:
     virtual ~FloorPlans();
     // load_mapped_groundview: True when the plan file is the form's background and floor
-    // plan now; a plan that fails has said why.
-    virtual bool load_mapped_groundview(frmChild &form, const QString &fileName);
+    // plan now; a plan that fails has said why. replacing: the loaded plan is taken off
+    // (RemoveFloorPlan) once the new file has been checked and its bitmap is the
+    // background, so that a file that fails leaves it.
+    virtual bool load_mapped_groundview(frmChild &form, const QString &fileName, bool replacing);
     // Takes the loaded floor plan off the form before another background or none: its
     // locations and wire points, the map text, the items' map locations.
     virtual void RemoveFloorPlan(frmChild &form);

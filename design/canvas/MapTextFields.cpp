@@ -35,7 +35,7 @@ int MapTextFields::count(int fieldsPerEntry, const QString &marker) {
     const int present = fieldsPerEntry > 0 ? remaining() / fieldsPerEntry : remaining();
     if (!(value > 0)) // also NaN
         return 0;
-    return int(std::min({value, 32767.0, double(present)}));
+    return int(std::min({value, double(kMaxMapEntries), double(present)}));
 }
 
 } // namespace kvdesign

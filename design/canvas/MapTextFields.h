@@ -21,7 +21,7 @@ public:
     // single-precision number (the text is garbled from there on).
     std::optional<float> number();
     // A count at the front of the next field (after a marker, when given): at most the
-    // fields left divided by the fields of one entry, and never beyond 0..32767.
+    // fields left divided by the fields of one entry, and never beyond 0..kMaxMapEntries.
     int count(int fieldsPerEntry, const QString &marker = {});
     // Whether the next field begins with the marker, without regard to case.
     bool startsWith(const QString &marker) const;
@@ -30,6 +30,11 @@ private:
     QStringList m_fields;
     qsizetype m_next = 0;
 };
+
+// The most locations, wiring domains or tie cables a plan is read with, from its file or
+// its stored text: every two domains get a tie path, so the paths grow with the square
+// of the domains, and a plan of a floor holds far fewer.
+inline constexpr int kMaxMapEntries = 1000;
 
 // The map text's section markers.
 inline constexpr char16_t kWireDomainsMarker[] = u"<<WIRE~DOMAINS>>";

@@ -25,6 +25,8 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <new>
+#include <optional>
 
 namespace kvdesign::kvKDFBackground {
 
@@ -95,6 +97,53 @@ Region readRegion(const MapFile &map, const QString &key) {
             map.integer(key + QStringLiteral("bottom"))};
 }
 
+// A wiring domain of the file: its region, its mark (twips) and its frame.
+struct Domain {
+    Region region;
+    double x, y;
+    QString type, description;
+};
+
+// The plan of a .kdf file as read, before any of it reaches the sheet.
+struct PlanContents {
+    QList<Region> regions;
+    QList<Domain> domains;
+    QStringList cables; // "A> to <B", the outer brackets dropped
+};
+
+// Outside input: every value of the plan is read and range-checked here, so that a file
+// that breaks (error 6 for a number beyond a 16-bit integer) changes nothing on the
+// sheet. section tells where it broke: 1 locations, 2 domains, 3 tie cables.
+PlanContents readPlan(const MapFile &map, int &section) {
+    PlanContents plan;
+    section = 1;
+    const int R = map.count(QStringLiteral("Region Count"), QStringLiteral("Region"));
+    const int D = map.count(QStringLiteral("Domain Count"), QStringLiteral("Domain"));
+    const int T = map.count(QStringLiteral("Tie Cable Count"), QStringLiteral("Tie Cable"));
+    for (int n = 1; n <= R; ++n)
+        plan.regions.append(readRegion(map, QStringLiteral("Region %1 ").arg(n)));
+
+    section = 2;
+    for (int n = 1; n <= D; ++n) {
+        const QString key = QStringLiteral("Domain %1 ").arg(n);
+        Domain d{readRegion(map, key), 0, 0, {}, {}};
+        d.x = double(map.integer(key + QStringLiteral("wire block left"))) * kv::TwipsPerPixelX();
+        d.y = double(map.integer(key + QStringLiteral("wire block top"))) * kv::TwipsPerPixelY();
+        QString frame = map.read_map_key(key + QStringLiteral("description"));
+        if (frame.isEmpty())
+            frame = QStringLiteral("IDF~none");
+        const qsizetype tilde = frame.indexOf(u'~');
+        d.type = tilde < 0 ? frame : frame.left(tilde);
+        d.description = tilde < 0 ? QString() : frame.mid(tilde + 1);
+        plan.domains.append(d);
+    }
+
+    section = 3;
+    for (int n = 1; n <= T; ++n)
+        plan.cables.append(withoutOuterBrackets(map.read_map_key(QStringLiteral("Tie Cable %1").arg(n))));
+    return plan;
+}
+
 // Progress in percent of the loading's total steps.
 class Progress {
 public:
@@ -105,6 +154,122 @@ private:
     ShellServices &m_shell;
     int m_total;
 };
+
+// The tie cables whose ends are not both domains of the plan, said once for all of them:
+// KV164 with the number of such cables and the first few as the file names them.
+void reportBadCables(const QStringList &bad) {
+    if (bad.isEmpty())
+        return;
+    constexpr int kShown = 5;
+    QString cables;
+    for (qsizetype i = 0; i < std::min<qsizetype>(bad.size(), kShown); ++i)
+        cables += u'\n' + bad.at(i);
+    if (bad.size() > kShown)
+        cables += QStringLiteral("\n...");
+    for (const QString &cable : bad)
+        kv::LogMessage(QStringLiteral("tie cable with an unknown end: ") + cable);
+    kv::ShowUserError(164, QStringLiteral(" (%1)\n").arg(bad.size()) + cables);
+}
+
+// Builds the read plan on the form: locations, domains and their marks, tie cables and
+// paths, the map text on the sheet, and every item's location.
+void buildPlan(frmChild &form, const PlanContents &contents, int &section) {
+    FloorPlan &plan = *form.floorPlan;
+    cSheetWindow &window = *form.SheetWindow;
+    ShellServices &shell = form.context().shell();
+    const int R = int(contents.regions.size());
+    const int D = int(contents.domains.size());
+    const int T = int(contents.cables.size());
+    section = 1;
+    Progress progress(shell, T + 2 * D + R + 10);
+    progress.show(0);
+
+    QString text = QString::number(R);
+    for (int n = 1; n <= R; ++n) {
+        const Region &r = contents.regions.at(n - 1);
+        if (plan.Create_Location(r.name, vb::Integer(n), r.left, r.top, r.right, r.bottom) == -1)
+            kv::LogMessage(QStringLiteral("Unable to create location!"));
+        text += r.fields();
+        progress.show(n);
+    }
+
+    section = 2;
+    // A domain that could not be made is left out of the text, and of its count.
+    QString domains;
+    int made = 0;
+    for (int n = 1; n <= D; ++n) {
+        const Domain &d = contents.domains.at(n - 1);
+        const Region &r = d.region;
+        if (plan.Create_WirePoint(vb::Single(d.x), vb::Single(d.y), d.type, d.description, r.name,
+                                  vb::Integer(n), r.left, r.top, r.right, r.bottom) == -1) {
+            kv::LogMessage(QStringLiteral("failed creating a wire point!"));
+        } else {
+            ++made;
+            domains += r.fields() + u',' + number(d.x) + u',' + number(d.y) + u',' + escapeCommas(d.type) +
+                       u'~' + escapeCommas(d.description);
+        }
+        progress.show(R + n);
+    }
+    text += QStringLiteral(",<<WIRE~DOMAINS>>") + QString::number(made) + domains;
+
+    section = 3;
+    text += QStringLiteral(",<<TIE~CABLES>>") + QString::number(T);
+    QStringList bad;
+    for (int n = 1; n <= T; ++n) {
+        const QString &inner = contents.cables.at(n - 1);
+        text += QStringLiteral(",<") + escapeCommas(inner) + u'>';
+        if (!joinCable(plan, cableEnds(inner)))
+            bad.append(QStringLiteral("Tie Cable %1=<%2>").arg(n).arg(inner));
+        progress.show(D + n + R);
+    }
+    reportBadCables(bad);
+    plan.create_tie_paths();
+    window.SaveMapInfo = text;
+    window.WriteMapInfo();
+    progress.show(R + T + D + 2);
+
+    section = 4;
+    form.UseMapLocations = true;
+    shell.ShowStatusMessage(kv::GetResString(4024));
+    cDesignSheet *design = window.DesignSheet();
+    LabelServices *labels = form.context().model.labels;
+    for (const std::shared_ptr<cScreenObject> &item : window.ScreenObjects) {
+        const vb::Long kind = item->intType();
+        if (kind != sotDevice && kind != sotAggie && kind != sotCollection) {
+            kv::LogTrace(QStringLiteral("this object doesn't do locations."));
+            continue;
+        }
+        item->objActual()->SetMember(QStringLiteral("MapLocation"), map_location_of(form, *item));
+        if (kind != sotCollection && design && design->KFWLog)
+            design->KFWLog->LocationChanged(item->objActual()->frameworkRecord().get(), QString());
+        if (labels)
+            labels->RefreshLabels(*item);
+    }
+    for (int extra : {4, 6, 8})
+        progress.show(R + T + D + extra);
+    shell.ShowProgress(100);
+    shell.ShowProgress(0);
+}
+
+// Runs one step of reading or building a plan; an error is shown with its section (text
+// 2971) and gives False.
+template <typename Step> bool inMapHandler(ShellServices &shell, Step step) {
+    int section = 1;
+    std::optional<vb::VbError> failure;
+    try {
+        step(section);
+        return true;
+    } catch (const vb::VbError &e) {
+        failure = e;
+    } catch (const std::bad_alloc &) {
+        failure = vb::VbError(vb::Err::OutOfMemory);
+    }
+    const QString text = kv::GetResString(2971, {section, failure->number(), failure->description()});
+    kv::LogMessage(text);
+    shell.ShowProgress(0);
+    kv::MsgBox(text);
+    return false;
+}
 
 } // namespace
 
@@ -140,12 +305,15 @@ int MapFile::count(const QString &key, const QString &prefix) const {
         if (ok && n > highest)
             highest = n;
     }
-    return int(std::min({wanted, 32767.0, double(highest)}));
+    const int present = int(std::min(wanted, double(highest)));
+    if (present > kMaxMapEntries)
+        kv::LogMessage(QStringLiteral("%1 of %2 read as %3").arg(key).arg(present).arg(kMaxMapEntries));
+    return std::min(present, kMaxMapEntries);
 }
 
 // --- loading a plan ---
 
-bool load_mapped_groundview(frmChild &form, const QString &file) {
+bool load_mapped_groundview(frmChild &form, const QString &file, const std::function<void()> &accepted) {
     if (file.isEmpty()) {
         kv::LogMessage(
             QStringLiteral("load_mapped_groundview was called with no groundview file name... why?"));
@@ -170,11 +338,24 @@ bool load_mapped_groundview(frmChild &form, const QString &file) {
         kv::ShowUserError(165, bitmapName);
         return false;
     }
-    if (!form.SheetWindow || !form.context().backgrounds->LoadSheetBackground(*form.SheetWindow, bitmap)) {
+    if (!form.SheetWindow)
+        return false;
+    // The whole map is read before the bitmap is stored: a map that breaks leaves the
+    // sheet's picture and plan as they were.
+    ShellServices &shell = form.context().shell();
+    PlanContents contents;
+    if (!inMapHandler(shell, [&](int &section) { contents = readPlan(map, section); })) {
+        kv::LogMessage(QStringLiteral("failure return code from fill_in_map"));
+        return false;
+    }
+    if (!form.context().backgrounds->LoadSheetBackground(*form.SheetWindow, bitmap)) {
         kv::ShowUserError(166, bitmapName);
         return false;
     }
-    if (!fill_in_map(form, map)) {
+    if (accepted)
+        accepted();
+    form.floorPlan->startPlanLoad();
+    if (!inMapHandler(shell, [&](int &section) { buildPlan(form, contents, section); })) {
         kv::LogMessage(QStringLiteral("failure return code from fill_in_map"));
         return false;
     }
@@ -184,111 +365,23 @@ bool load_mapped_groundview(frmChild &form, const QString &file) {
 }
 
 bool fill_in_map(frmChild &form, const MapFile &map) {
-    FloorPlan &plan = *form.floorPlan;
-    cSheetWindow &window = *form.SheetWindow;
-    ShellServices &shell = form.context().shell();
-    plan.startPlanLoad();
-    int section = 1;
-    try {
-        const int R = map.count(QStringLiteral("Region Count"), QStringLiteral("Region"));
-        const int D = map.count(QStringLiteral("Domain Count"), QStringLiteral("Domain"));
-        const int T = map.count(QStringLiteral("Tie Cable Count"), QStringLiteral("Tie Cable"));
-        Progress progress(shell, T + 2 * D + R + 10);
-        progress.show(0);
-
-        QString text = QString::number(R);
-        for (int n = 1; n <= R; ++n) {
-            const Region r = readRegion(map, QStringLiteral("Region %1 ").arg(n));
-            if (plan.Create_Location(r.name, vb::Integer(n), r.left, r.top, r.right, r.bottom) == -1)
-                kv::LogMessage(QStringLiteral("Unable to create location!"));
-            text += r.fields();
-            progress.show(n);
-        }
-
-        section = 2;
-        // A domain that could not be made is left out of the text, and of its count.
-        QString domains;
-        int made = 0;
-        for (int n = 1; n <= D; ++n) {
-            const QString key = QStringLiteral("Domain %1 ").arg(n);
-            const Region r = readRegion(map, key);
-            const double x =
-                double(map.integer(key + QStringLiteral("wire block left"))) * kv::TwipsPerPixelX();
-            const double y =
-                double(map.integer(key + QStringLiteral("wire block top"))) * kv::TwipsPerPixelY();
-            QString frame = map.read_map_key(key + QStringLiteral("description"));
-            if (frame.isEmpty())
-                frame = QStringLiteral("IDF~none");
-            const qsizetype tilde = frame.indexOf(u'~');
-            const QString type = tilde < 0 ? frame : frame.left(tilde);
-            const QString description = tilde < 0 ? QString() : frame.mid(tilde + 1);
-            if (plan.Create_WirePoint(vb::Single(x), vb::Single(y), type, description, r.name, vb::Integer(n),
-                                      r.left, r.top, r.right, r.bottom) == -1) {
-                kv::LogMessage(QStringLiteral("failed creating a wire point!"));
-            } else {
-                ++made;
-                domains += r.fields() + u',' + number(x) + u',' + number(y) + u',' + escapeCommas(type) +
-                           u'~' + escapeCommas(description);
-            }
-            progress.show(R + n);
-        }
-        text += QStringLiteral(",<<WIRE~DOMAINS>>") + QString::number(made) + domains;
-
-        section = 3;
-        text += QStringLiteral(",<<TIE~CABLES>>") + QString::number(T);
-        for (int n = 1; n <= T; ++n) {
-            const QString inner =
-                withoutOuterBrackets(map.read_map_key(QStringLiteral("Tie Cable %1").arg(n)));
-            text += QStringLiteral(",<") + escapeCommas(inner) + u'>';
-            if (!joinCable(plan, cableEnds(inner)))
-                kv::ShowUserError(164);
-            progress.show(D + n + R);
-        }
-        plan.create_tie_paths();
-        window.SaveMapInfo = text;
-        window.WriteMapInfo();
-        progress.show(R + T + D + 2);
-
-        section = 4;
-        form.UseMapLocations = true;
-        shell.ShowStatusMessage(kv::GetResString(4024));
-        cDesignSheet *design = window.DesignSheet();
-        LabelServices *labels = form.context().model.labels;
-        for (const std::shared_ptr<cScreenObject> &item : window.ScreenObjects) {
-            const vb::Long kind = item->intType();
-            if (kind != sotDevice && kind != sotAggie && kind != sotCollection) {
-                kv::LogTrace(QStringLiteral("this object doesn't do locations."));
-                continue;
-            }
-            item->objActual()->SetMember(QStringLiteral("MapLocation"), map_location_of(form, *item));
-            if (kind != sotCollection && design && design->KFWLog)
-                design->KFWLog->LocationChanged(item->objActual()->frameworkRecord().get(), QString());
-            if (labels)
-                labels->RefreshLabels(*item);
-        }
-        for (int extra : {4, 6, 8})
-            progress.show(R + T + D + extra);
-        shell.ShowProgress(100);
-        shell.ShowProgress(0);
-        return true;
-    } catch (const vb::VbError &e) {
-        const QString text = kv::GetResString(2971, {section, e.number(), e.description()});
-        kv::LogMessage(text);
-        shell.ShowProgress(0);
-        kv::MsgBox(text);
-        return false;
-    }
+    form.floorPlan->startPlanLoad();
+    return inMapHandler(form.context().shell(), [&](int &section) {
+        const PlanContents contents = readPlan(map, section);
+        buildPlan(form, contents, section);
+    });
 }
 
 // --- the stored map text ---
 
-void reload_mapped_groundview(cSheetWindow &window) {
-    frmChild *form = window.DesignForm();
-    if (!form)
-        return;
+namespace {
+
+// Builds the plan of a stored map text on the form: whatever can be read, up to the
+// first garbled number.
+void reloadPlan(frmChild *form, const QString &text) {
     FloorPlan &plan = *form->floorPlan;
     plan.startPlanLoad();
-    MapTextFields fields(window.SaveMapInfo);
+    MapTextFields fields(text);
     // Reads a name and the numbers after it; nothing when a number is garbled, and the
     // reading stops there with what it made so far.
     const auto readEntry = [&fields](int numbers, QString &name, float *values) {
@@ -347,6 +440,30 @@ void reload_mapped_groundview(cSheetWindow &window) {
         plan.create_tie_paths();
     }
     finish();
+}
+
+// Takes a plan that could not be built whole off the form; the stored text stays.
+void dropPlan(frmChild &form) {
+    form.floorPlan->Delete_Locations();
+    form.floorPlan->Delete_WirePoints();
+    form.UseMapLocations = false;
+}
+
+} // namespace
+
+void reload_mapped_groundview(cSheetWindow &window) {
+    frmChild *form = window.DesignForm();
+    if (!form)
+        return;
+    try {
+        reloadPlan(form, window.SaveMapInfo);
+    } catch (const std::bad_alloc &) {
+        dropPlan(*form);
+        vb::raise(vb::Err::OutOfMemory);
+    } catch (const vb::VbError &) {
+        dropPlan(*form);
+        throw;
+    }
 }
 
 // --- taking a plan off ---

@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QString>
+#include <functional>
 
 namespace kvdesign {
 
@@ -28,8 +29,8 @@ public:
     // A number of the file (its leading numeric part), rounded to a 16-bit integer;
     // error 6 when it lies outside that range.
     int integer(const QString &key) const;
-    // A count of entries named "<prefix> <n>...": at most 32767 and never beyond the
-    // highest entry the file holds.
+    // A count of entries named "<prefix> <n>...": at most kMaxMapEntries and never beyond
+    // the highest entry the file holds.
     int count(const QString &key, const QString &prefix) const;
 
 private:
@@ -38,12 +39,17 @@ private:
 };
 
 // Loads the plan's bitmap as the form's background and builds its map; False, with the
-// reason shown, when the file cannot be used.
-bool load_mapped_groundview(frmChild &form, const QString &file);
+// reason shown, when the file cannot be used. The file's header, bitmap and map are all
+// checked before anything of the sheet changes; accepted, when given, runs once the
+// bitmap is the background and before the map is built (a reload takes the old plan off
+// there).
+bool load_mapped_groundview(frmChild &form, const QString &file, const std::function<void()> &accepted = {});
 // Reads locations, domains and tie cables into the form, stores the map text and gives
 // every item its location.
 bool fill_in_map(frmChild &form, const MapFile &map);
-// Builds the map again from the window's SaveMapInfo.
+// Builds the map again from the window's SaveMapInfo. A plan that fails on the way (out
+// of memory: error 7) is taken off the form again, its stored text kept, and the error
+// raised for the caller to report.
 void reload_mapped_groundview(cSheetWindow &window);
 // Takes the map off the window (Reload Background, Remove Background): locations and
 // domains, the stored text, and every device's location.

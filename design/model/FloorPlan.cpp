@@ -30,6 +30,11 @@ QString centreText(const cWireDomain &domain) {
     return vb::NumberText(domain.CenterX()) + u',' + vb::NumberText(domain.CenterY());
 }
 
+// The points of a node string: x and y of each, separated by commas.
+qsizetype pointsIn(const QString &path) {
+    return path.isEmpty() ? 0 : (path.count(u',') + 1) / 2;
+}
+
 QString errorLine(const char *start, const vb::VbError &e) {
     return QLatin1String(start) + QString::number(e.number()) + QStringLiteral(": ") + e.description();
 }
@@ -121,6 +126,7 @@ bool FloorPlan::Delete_WirePoints() {
     }
     WireCollection.Clear();
     m_wirePointCounter = 0;
+    m_tiePathCharacters = 0;
     return true;
 }
 
@@ -179,24 +185,21 @@ bool FloorPlan::find_tie_path(vb::Integer k, vb::Integer j) {
     cWireDomain *domain = domainAt(k);
     if (!domain || j < 0 || j > domainCount())
         return false;
-    if (j == k) {
-        domain->setTiePath(j, centreText(*domain));
-        return true;
-    }
+    if (j == k)
+        return setTiePath(*domain, j, centreText(*domain));
     if (j >= 1) {
         for (int i = 1; i <= domain->PartnerCount(); ++i) {
             const cWireDomain *partner = domainAt(domain->Partner(i));
-            if (!partner)
+            if (!partner || !partner->hasTiePath(j))
                 continue;
-            if (partner->hasTiePath(j)) {
-                const QString centre = centreText(*domain);
-                const QString rest = partner->TiePath(j);
-                QString path;
-                path.reserve(centre.size() + 1 + rest.size());
-                path.append(centre).append(u',').append(rest);
-                domain->setTiePath(j, path);
-                return true;
-            }
+            const QString rest = partner->TiePath(j);
+            if (pointsIn(rest) >= kMaxTiePathPoints)
+                continue; // too long to go one frame further
+            const QString centre = centreText(*domain);
+            QString path;
+            path.reserve(centre.size() + 1 + rest.size());
+            path.append(centre).append(u',').append(rest);
+            return setTiePath(*domain, j, path);
         }
         return false;
     }
@@ -213,9 +216,20 @@ bool FloorPlan::find_tie_path(vb::Integer k, vb::Integer j) {
     // centre that is also the tail of another number is not taken for it.
     const QString toExit = domain->TiePath(p);
     const QString tail = u',' + exit->TiePath(p);
-    domain->setTiePath(0, toExit.endsWith(tail) && tail.size() > 1 ? toExit.left(toExit.size() - tail.size())
-                                                                   : QString());
+    setTiePath(*domain, 0,
+               toExit.endsWith(tail) && tail.size() > 1 ? toExit.left(toExit.size() - tail.size())
+                                                        : QString());
     return false;
+}
+
+bool FloorPlan::setTiePath(cWireDomain &domain, vb::Integer index, const QString &path) {
+    const qint64 replaced = domain.hasTiePath(index) ? domain.TiePath(index).size() : 0;
+    const qint64 total = m_tiePathCharacters - replaced + path.size();
+    if (total > m_tiePathBudget)
+        return false;
+    domain.setTiePath(index, path);
+    m_tiePathCharacters = total;
+    return true;
 }
 
 // --- what lies under a point ---

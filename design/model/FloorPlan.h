@@ -42,7 +42,14 @@ public:
     void create_tie_paths();
     // One step of that search for domain k (by position) towards domain j; True when
     // the path is known now. j = 0 works out the path off the sheet and gives False.
+    // The plan may come from a damaged or hostile file: a path never runs through more
+    // than kMaxTiePathPoints frames, and all paths together never hold more than
+    // kTiePathCharacters characters; a path beyond either is not found (KV155 says so).
     bool find_tie_path(vb::Integer k, vb::Integer j);
+    static constexpr int kMaxTiePathPoints = 100;
+    static constexpr qint64 kTiePathCharacters = 64 * 1024 * 1024;
+    // A smaller budget, for tests that run out of it.
+    void setTiePathBudget(qint64 characters) { m_tiePathBudget = characters; }
 
     // The location or domain under a point of the drawing area (twips at the form's
     // zoom): its number, or 0; ReportLocation and ReportWireDomain give its name, or
@@ -69,6 +76,8 @@ public:
 
 private:
     cWireDomain *domainAt(int position) const;
+    // Stores a path the search made; False, and nothing stored, beyond the plan's budget.
+    bool setTiePath(cWireDomain &domain, vb::Integer index, const QString &path);
     // The tie paths of indexes 1..n that are known.
     int knownPaths() const;
 
@@ -77,6 +86,8 @@ private:
     vb::Integer m_locationCounter = 0;
     vb::Integer m_wirePointCounter = 0;
     bool m_noOffpageShown = false;
+    qint64 m_tiePathCharacters = 0; // held by the paths the search has made
+    qint64 m_tiePathBudget = kTiePathCharacters;
 };
 
 } // namespace kvdesign

@@ -74,7 +74,9 @@ public:
     virtual ~SheetBackgrounds();
     // LoadSheetBackground: True when the picture at path is the window's background now.
     virtual bool LoadSheetBackground(cSheetWindow &, const QString & /*path*/) { return false; }
-    // reload_mapped_groundview: the floor plan built again from the window's map text.
+    // reload_mapped_groundview: the floor plan built again from the window's map text; a
+    // plan that cannot be built raises its error (7 when out of memory), and none of it
+    // stays on the form.
     virtual void reload_mapped_groundview(cSheetWindow &) {}
     // DrawScreenGrid: the grid dots on the form's drawing area (on), or the area cleared
     // to its background picture (off).

@@ -20,6 +20,7 @@
 #include "platform/vb/VbError.h"
 
 #include <QFile>
+#include <new>
 
 namespace kvdesign {
 
@@ -290,8 +291,17 @@ void cSheetWindow::RestoreBackground() {
             QStringLiteral("error deleting temp picture file <%1> -- error code 75: Path/File access error")
                 .arg(path));
     ReadMapInfo();
-    if (!SaveMapInfo.isEmpty())
-        m_context.backgrounds->reload_mapped_groundview(*this);
+    // A plan that cannot be built (a damaged or huge map) is reported and left off: the
+    // sheet opens with its picture, and the stored map stays as it was.
+    if (!SaveMapInfo.isEmpty()) {
+        try {
+            m_context.backgrounds->reload_mapped_groundview(*this);
+        } catch (const vb::VbError &e) {
+            report(e);
+        } catch (const std::bad_alloc &) {
+            report(vb::VbError(vb::Err::OutOfMemory));
+        }
+    }
     setBooShowAsWired(booShowAsWired());
 }
 

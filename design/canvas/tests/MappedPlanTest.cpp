@@ -5,7 +5,7 @@
 #include "design/canvas/SheetDrops.h"
 #include "design/canvas/WirePointEvents.h"
 #include "design/canvas/kvKDFBackground.h"
-#include "design/canvas/tests/GestureFixture.h"
+#include "design/canvas/tests/BackgroundFixture.h"
 #include "platform/framework/KFWLog.h"
 
 #include <QDir>
@@ -74,9 +74,12 @@ protected:
         GestureTest::SetUp();
         sheets.backgrounds = &backgrounds;
         QDir().mkpath(run.path(QStringLiteral("plans")));
-        QFile bitmap(run.path(QStringLiteral("plans/floor.bmp")));
-        ASSERT_TRUE(bitmap.open(QIODevice::WriteOnly));
-        bitmap.write("BM");
+        for (const char *name : {"floor", "other"}) {
+            QFile bitmap(run.path(QStringLiteral("plans/%1.bmp").arg(QLatin1String(name))));
+            ASSERT_TRUE(bitmap.open(QIODevice::WriteOnly));
+            bitmap.write("BM " + QByteArray(name));
+        }
+        sheets.saveAsDialog = &files;
     }
     void TearDown() override {
         GestureTest::TearDown();
@@ -97,6 +100,10 @@ protected:
             if (!change.startsWith(u'-'))
                 lines.append(change);
         }
+        return writePlan(lines);
+    }
+    // A .kdf file of exactly these lines.
+    QString writePlan(const QStringList &lines) {
         const QString path = run.path(QStringLiteral("plans/plan%1.kdf").arg(++m_files));
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -111,6 +118,20 @@ protected:
             all.append(q.prompt);
         return all;
     }
+    // The background picture the sheet keeps.
+    QByteArray storedBitmap() const {
+        QFile f(top->KFWDevice->ExtractFile(QStringLiteral("SheetBackBitmap")));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        const QByteArray bytes = f.readAll();
+        f.remove();
+        return bytes;
+    }
+    // The background command with a file chosen: 0 Specify Map on CD, 2 Reload.
+    void choose(const QString &path, int Index) {
+        files.next = path;
+        form->CallCommand(QStringLiteral("miScreenBackgroundChoice_Click"), Index);
+    }
     // Builds the top sheet's map from a stored text.
     void reload(const QString &text) {
         top->SaveMapInfo = text;
@@ -119,6 +140,7 @@ protected:
 
     PlanBackgrounds backgrounds;
     SheetBackgrounds noBackgrounds;
+    ChosenFile files;
 
 private:
     int m_files = 0;
@@ -179,6 +201,119 @@ TEST_F(MappedPlanTest, FilesThatCannotBeUsedSayWhyAndLeaveNoMap) {
     }
     // The reading error names its section and the error.
     EXPECT_TRUE(logged(QStringLiteral("Section 1 -- error code 6: Overflow")));
+}
+
+TEST_F(MappedPlanTest, AFileThatFailsLeavesTheLoadedPlanAndPicture) {
+    const struct {
+        QStringList changes; // to the example plan, whose bitmap is other.bmp
+        bool refusedByLoader = false;
+    } cases[] = {
+        {{QStringLiteral("Version=1")}},
+        {{QStringLiteral("Usable=no")}},
+        {{QStringLiteral("Bitmap File Name=gone.bmp")}},
+        {{}, true},
+        {{QStringLiteral("Region 1 left=40000")}},
+        {{QStringLiteral("Domain 2 wire block top=99999")}},
+    };
+    cScreenObject *inside = device(700, 600);
+    for (int Index : {0, 2}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(testing::Message() << Index << ": " << c.changes.join(u' ').toStdString());
+            kvKDFBackground::remove_mapped_groundview(*form);
+            backgrounds.accept = true;
+            ASSERT_TRUE(load(planFile()));
+            backgrounds.accept = !c.refusedByLoader;
+            answers = kv::ScriptedAnswers();
+            choose(planFile(QStringList{QStringLiteral("Bitmap File Name=other.bmp")} + c.changes), Index);
+            EXPECT_EQ(prompts().size(), 1) << prompts().join(u'|').toStdString();
+            EXPECT_EQ(storedBitmap(), QByteArray("BM floor"));
+            EXPECT_EQ(top->KFWDevice->GetProperty(QStringLiteral("FloorDescription")), kExampleText);
+            EXPECT_EQ(top->SaveMapInfo, kExampleText);
+            EXPECT_EQ(plan().WireCollection.Count(), 2);
+            EXPECT_EQ(plan().LocationCollection.Count(), 1);
+            EXPECT_TRUE(form->UseMapLocations);
+            EXPECT_EQ(inside->objActual()->Member(QStringLiteral("MapLocation")).toString(),
+                      QStringLiteral("Lab"));
+        }
+    }
+}
+
+TEST_F(MappedPlanTest, AReloadReplacesThePlanOnceTheNewFileIsTheBackground) {
+    cScreenObject *inside = device(700, 600);
+    ASSERT_TRUE(load(planFile()));
+    choose(planFile({QStringLiteral("Bitmap File Name=other.bmp"), QStringLiteral("Region 1 name=Hall")}), 2);
+    EXPECT_TRUE(prompts().isEmpty()) << prompts().join(u'|').toStdString();
+    EXPECT_EQ(storedBitmap(), QByteArray("BM other"));
+    QString expected = kExampleText;
+    expected.replace(QStringLiteral("1,Lab,"), QStringLiteral("1,Hall,"));
+    EXPECT_EQ(top->KFWDevice->GetProperty(QStringLiteral("FloorDescription")), expected);
+    EXPECT_EQ(plan().WireCollection.Count(), 2);
+    EXPECT_EQ(plan().LocationCollection.Count(), 1);
+    EXPECT_EQ(inside->objActual()->Member(QStringLiteral("MapLocation")).toString(), QStringLiteral("Hall"));
+}
+
+TEST_F(MappedPlanTest, TieCablesWithoutTheirDomainsAreShownInOneMessage) {
+    QStringList changes{QStringLiteral("Tie Cable Count=8")};
+    for (int n = 2; n <= 8; ++n)
+        changes.append(QStringLiteral("Tie Cable %1=<West> to <Nowhere %1>").arg(n));
+    ASSERT_TRUE(load(planFile(changes)));
+    ASSERT_EQ(prompts().size(), 1) << prompts().join(u'|').toStdString(); // the good cable joins all
+    const QString shown = prompts().first();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral(
+        "KV164: Error loading mapped groundview. The tie cable definition is incorrect. (7)\n")))
+        << shown.toStdString();
+    for (int n = 2; n <= 8; ++n)
+        EXPECT_EQ(shown.contains(QStringLiteral("\nTie Cable %1=<West> to <Nowhere %1>").arg(n)), n <= 6)
+            << n;
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("\n...")));
+    EXPECT_TRUE(logged(QStringLiteral("tie cable with an unknown end: Tie Cable 8=<West> to <Nowhere 8>")));
+    EXPECT_TRUE(
+        top->SaveMapInfo.endsWith(QStringLiteral("<<TIE~CABLES>>8,<West> to <East>,<West> to <Nowhere "
+                                                 "2>,<West> to <Nowhere 3>,<West> to <Nowhere 4>,<West> "
+                                                 "to <Nowhere 5>,<West> to <Nowhere 6>,<West> to "
+                                                 "<Nowhere 7>,<West> to <Nowhere 8>")));
+}
+
+TEST_F(MappedPlanTest, HugeCountsAreReadUpToTheMostAPlanHolds) {
+    // The file holds 1,200 locations and domains, and says there are more; no cables.
+    const int held = kMaxMapEntries + 200;
+    QStringList lines{QStringLiteral("Version=2"),
+                      QStringLiteral("Usable=YES"),
+                      QStringLiteral("Bitmap File Name=floor.bmp"),
+                      QStringLiteral("Region Count=50000"),
+                      QStringLiteral("Domain Count=32767"),
+                      QStringLiteral("Tie Cable Count=0")};
+    for (int n = 1; n <= held; ++n) {
+        for (const char *edge : {"left=0", "top=0", "right=10", "bottom=10"}) {
+            lines.append(QStringLiteral("Region %1 %2").arg(n).arg(QLatin1String(edge)));
+            lines.append(QStringLiteral("Domain %1 %2").arg(n).arg(QLatin1String(edge)));
+        }
+        lines.append(QStringLiteral("Region %1 name=Room %1").arg(n));
+        lines.append(QStringLiteral("Domain %1 name=Jack %1").arg(n));
+        // The first is the main frame, through which the jacks leave the sheet.
+        lines.append(QStringLiteral("Domain %1 description=%2~").arg(n).arg(n == 1 ? "MDF" : "JACK"));
+    }
+    ASSERT_TRUE(load(writePlan(lines)));
+    EXPECT_EQ(plan().WireCollection.Count(), kMaxMapEntries);
+    EXPECT_EQ(plan().LocationCollection.Count(), kMaxMapEntries);
+    EXPECT_TRUE(top->SaveMapInfo.startsWith(QStringLiteral("1000,Room 1,")));
+    EXPECT_TRUE(
+        top->SaveMapInfo.contains(QStringLiteral(",<<WIRE~DOMAINS>>1000,Jack 1,0,0,10,10,0,0,MDF~,")));
+    EXPECT_TRUE(logged(QStringLiteral("Domain Count of 1200 read as 1000")));
+    // Jacks without cables cannot be joined: said once.
+    ASSERT_EQ(prompts().size(), 1) << prompts().join(u'|').toStdString();
+    EXPECT_TRUE(prompts().first().startsWith(QStringLiteral("KV155: ")));
+
+    // A stored text that claims as many, and holds them, is read as far.
+    QString text = top->SaveMapInfo;
+    text.replace(QStringLiteral("<<WIRE~DOMAINS>>1000,"), QStringLiteral("<<WIRE~DOMAINS>>30000,"));
+    for (int n = kMaxMapEntries + 1; n <= held; ++n)
+        text.insert(text.indexOf(QStringLiteral(",<<TIE~CABLES>>")),
+                    QStringLiteral(",Jack %1,0,0,10,10,0,0,JACK~").arg(n));
+    kvKDFBackground::remove_mapped_groundview(*form);
+    reload(text);
+    EXPECT_EQ(plan().WireCollection.Count(), kMaxMapEntries);
+    EXPECT_EQ(plan().LocationCollection.Count(), kMaxMapEntries);
 }
 
 TEST_F(MappedPlanTest, CountsInTheFileAreBoundedByTheEntriesItHolds) {
@@ -438,6 +573,9 @@ TEST(MapHelpersTest, StoredCountsAreBoundedByTheFieldsLeft) {
         MapTextFields fields{QLatin1String(c.text)};
         EXPECT_EQ(fields.count(c.perEntry), c.count);
     }
+    // However many entries follow, a plan is read up to its most.
+    MapTextFields many{QStringLiteral("32767") + QStringLiteral(",a").repeated(kMaxMapEntries + 1)};
+    EXPECT_EQ(many.count(1), kMaxMapEntries);
 }
 
 } // namespace kvcanvastest

@@ -21,11 +21,14 @@ using namespace kvcanvastest;
 
 namespace {
 
-// The floor plans: records the plans asked for and answers as told.
+// The floor plans: records the plans asked for and answers as told; a plan that loads
+// in place of another takes it off as the real one does.
 class RecordingFloorPlans : public FloorPlans {
 public:
-    bool load_mapped_groundview(frmChild &, const QString &fileName) override {
+    bool load_mapped_groundview(frmChild &form, const QString &fileName, bool replacing) override {
         loaded.append(fileName);
+        if (answer && replacing)
+            RemoveFloorPlan(form);
         return answer;
     }
     void RemoveFloorPlan(frmChild &form) override {
@@ -162,6 +165,37 @@ TEST_F(SheetBackgroundTest, AFloorPlanIsReplacedOnlyByReload) {
         EXPECT_EQ(plans.removed, c.removed ? 1 : 0);
         EXPECT_EQ(form->UseMapLocations, !c.removed);
         EXPECT_EQ(stored("FloorDescription").isEmpty(), c.removed);
+    }
+}
+
+TEST_F(SheetBackgroundTest, AReloadThatFailsLeavesTheFloorPlan) {
+    const QString notAPicture = run.path(QStringLiteral("fake.bmp"));
+    {
+        QFile f(notAPicture);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("BM but nothing more");
+    }
+    dxfAnswer = QString(); // the drawing's viewer is left without a result
+    const struct {
+        const char *what;
+        QString file;
+        bool planLoads = true;
+    } cases[] = {
+        {"a picture that cannot be read", notAPicture},
+        {"a drawing left without a bitmap", run.path(QStringLiteral("plan.dxf"))},
+        {"a floor plan that fails", run.path(QStringLiteral("broken.kdf")), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        plans.removed = 0;
+        plans.answer = c.planLoads;
+        form->UseMapLocations = true;
+        top->SaveMapInfo = QStringLiteral("map");
+        top->WriteMapInfo();
+        choose(c.file, 2);
+        EXPECT_EQ(plans.removed, 0);
+        EXPECT_TRUE(form->UseMapLocations);
+        EXPECT_EQ(stored("FloorDescription"), QStringLiteral("map"));
     }
 }
 

@@ -2,6 +2,7 @@
 // window: a drawn floor of three rooms, four wiring domains (one of each frame type) with
 // their marks, tie cables between them, and devices in the rooms joined by media shown as
 // wired along the tie paths. The status line is in the main window's title; click a mark.
+// With --bad-cables N the plan also names N tie cables whose far ends are missing.
 #include "design/canvas/CanvasContext.h"
 #include "design/canvas/CanvasStates.h"
 #include "design/canvas/kvKDFBackground.h"
@@ -57,7 +58,8 @@ void drawFloor(const QString &path) {
     floor.save(path, "PNG");
 }
 
-void writePlan(const QString &path) {
+// badCables: that many more tie cables, each naming a domain the plan does not have.
+void writePlan(const QString &path, int badCables) {
     const char *const lines[] = {"[Kavolent Groundview Map]",
                                  "Version=2",
                                  "Usable=yes",
@@ -110,7 +112,6 @@ void writePlan(const QString &path) {
                                  "Domain 4 wire block left=500",
                                  "Domain 4 wire block top=200",
                                  "Domain 4 description=JACK~by the door",
-                                 "Tie Cable Count=3",
                                  "Tie Cable 1=<West> to <Core>",
                                  "Tie Cable 2=<Core> to <Office>",
                                  "Tie Cable 3=<Office> to <Store>"};
@@ -119,6 +120,9 @@ void writePlan(const QString &path) {
         return;
     for (const char *line : lines)
         file.write(QByteArray(line) + "\r\n");
+    file.write("Tie Cable Count=" + QByteArray::number(3 + badCables) + "\r\n");
+    for (int n = 4; n <= 3 + badCables; ++n)
+        file.write(QStringLiteral("Tie Cable %1=<Store> to <Annex %1>\r\n").arg(n).toUtf8());
 }
 
 // Paints the plan's bitmap under the items while the program has no background painter
@@ -199,7 +203,11 @@ int main(int argc, char **argv) {
 
     QDir().mkpath(run.path(QStringLiteral("maps")));
     drawFloor(run.path(QStringLiteral("maps/floor.png")));
-    writePlan(run.path(QStringLiteral("maps/plan.kdf")));
+    // --bad-cables N: the plan names N tie cables to domains it does not have.
+    const QStringList arguments = QApplication::arguments();
+    const qsizetype bad = arguments.indexOf(QStringLiteral("--bad-cables"));
+    writePlan(run.path(QStringLiteral("maps/plan.kdf")),
+              bad > 0 && bad + 1 < arguments.size() ? arguments.at(bad + 1).toInt() : 0);
     if (!kvKDFBackground::load_mapped_groundview(*form, run.path(QStringLiteral("maps/plan.kdf"))))
         fprintf(stderr, "the plan did not load\n");
     form->booBackgroundLoaded = true;

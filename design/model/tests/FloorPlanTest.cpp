@@ -272,6 +272,60 @@ TEST_F(FloorPlanTest, TwoDomainsWithoutACableCannotBeJoinedAndSayItOnce) {
     EXPECT_EQ(plan.TiePath(1, 2), QString());
 }
 
+TEST_F(FloorPlanTest, APathRunsThroughAtMostTheMostFramesAndTheRestAreNotFound) {
+    // A chain two domains longer than the longest path: its two ends cannot be joined.
+    const int n = FloorPlan::kMaxTiePathPoints + 2;
+    for (int i = 1; i <= n; ++i) {
+        domain("Closet", i == 1 ? "MDF" : "IDF", 15 * i, 0);
+        if (i > 1)
+            cable(i - 1, i);
+    }
+    plan.create_tie_paths();
+    const auto points = [this](int from, int to) {
+        const QString path = plan.TiePath(vb::Integer(from), vb::Integer(to));
+        return path.isEmpty() ? 0 : (path.count(u',') + 1) / 2;
+    };
+    EXPECT_EQ(points(1, FloorPlan::kMaxTiePathPoints), FloorPlan::kMaxTiePathPoints);
+    EXPECT_EQ(points(n, 3), FloorPlan::kMaxTiePathPoints);
+    EXPECT_EQ(points(1, FloorPlan::kMaxTiePathPoints + 1), 0);
+    EXPECT_EQ(points(n, 1), 0);
+    EXPECT_EQ(shown(155), 1);
+}
+
+TEST_F(FloorPlanTest, PathsBeyondThePlansBudgetAreNotFoundAndDeletingFreesIt) {
+    // West - Core - East holds 127 characters in its paths between domains; allow 81.
+    const int budget = 81;
+    plan.setTiePathBudget(budget);
+    QStringList first;
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        answers = kv::ScriptedAnswers();
+        domain("West", "IDF", 20 * 15 - 67, 30 * 15 - 67);
+        domain("Core", "MDF", 50 * 15 - 67, 30 * 15 - 67);
+        domain("East", "XDF", 80 * 15 - 67, 30 * 15 - 67);
+        cable(1, 2);
+        cable(2, 3);
+        plan.create_tie_paths();
+        QStringList paths;
+        int characters = 0;
+        for (int k = 1; k <= 3; ++k)
+            for (int j = 0; j <= 3; ++j) {
+                paths.append(plan.TiePath(vb::Integer(k), vb::Integer(j)));
+                characters += int(paths.last().size());
+            }
+        EXPECT_LE(characters, budget);
+        EXPECT_TRUE(paths.contains(QString()));
+        EXPECT_EQ(shown(155), 1);
+        // Deleting the domains gives their characters back: the same plan again finds
+        // the same paths.
+        if (round == 1)
+            first = paths;
+        else
+            EXPECT_EQ(paths, first);
+        ASSERT_TRUE(plan.Delete_WirePoints());
+    }
+}
+
 TEST_F(FloorPlanTest, ThePathOffTheSheetDropsTheExitAsAWholePoint) {
     // The exit's centre (87, 87) is also the tail of this domain's own x: 1087,87.
     domain("Far", "XDF", 1020, 20);

@@ -6,8 +6,11 @@
 #include "platform/controls/Image.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/Shape.h"
+#include "platform/vb/VbError.h"
 
 #include <QFile>
+#include <functional>
+#include <new>
 
 using namespace kvsheettest;
 
@@ -23,9 +26,14 @@ public:
         loadedPath = path;
         return true;
     }
-    void reload_mapped_groundview(cSheetWindow &window) override { reloadedMap = window.SaveMapInfo; }
+    void reload_mapped_groundview(cSheetWindow &window) override {
+        reloadedMap = window.SaveMapInfo;
+        if (failure)
+            failure();
+    }
     QString loadedPath, reloadedMap;
     QByteArray loadedBytes;
+    std::function<void()> failure; // how the reload fails, when it does
 };
 
 class SheetSettingsTest : public OpenSheetTest {
@@ -201,4 +209,42 @@ TEST_F(SheetSettingsTest, TheBackgroundComesBackThroughItsNeighbourOrIsReported)
     EXPECT_TRUE(form->booBackgroundLoaded);
     EXPECT_EQ(backgrounds.reloadedMap, QStringLiteral("map text"));
     EXPECT_TRUE(top->booShowAsWired());
+}
+
+TEST_F(SheetSettingsTest, AMapThatCannotBeBuiltIsReportedAndTheSheetOpensWithItsPicture) {
+    RecordingBackgrounds backgrounds;
+    sheets.backgrounds = &backgrounds;
+    const QString picture = run.path(QStringLiteral("back.png"));
+    {
+        QFile f(picture);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("picture");
+    }
+    top->KFWDevice->StoreFile(QStringLiteral("SheetBackBitmap"), picture);
+    store("SheetBitmapPresent", QStringLiteral("True"));
+    store("FloorDescription", QStringLiteral("huge map"));
+    store("ShowAsWired", QStringLiteral("True"));
+    const struct {
+        const char *name;
+        std::function<void()> failure;
+        const char *shown;
+    } cases[] = {
+        {"out of memory", [] { throw std::bad_alloc(); }, "Error code 7: Out of memory."},
+        {"an error", [] { vb::raise(vb::Err::Subscript); }, "Error code 9: Subscript out of range."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        answers = kv::ScriptedAnswers();
+        form->booBackgroundLoaded = false;
+        backgrounds.failure = c.failure;
+        top->RestoreBackground();
+        EXPECT_EQ(backgrounds.reloadedMap, QStringLiteral("huge map"));
+        ASSERT_EQ(answers.asked().size(), 1);
+        EXPECT_EQ(answers.last().prompt,
+                  QStringLiteral("Unable to restore design sheet background.\r\n\r\n") +
+                      QLatin1String(c.shown));
+        EXPECT_TRUE(form->booBackgroundLoaded);
+        EXPECT_EQ(stored("FloorDescription"), QStringLiteral("huge map"));
+        EXPECT_TRUE(top->booShowAsWired());
+    }
 }
