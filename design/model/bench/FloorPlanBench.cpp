@@ -4,6 +4,7 @@
 // as a building of one main frame, nine intermediate frames and 990 wall jacks. Each
 // run reports the characters its paths hold and the memory the process holds after it.
 #include "design/model/FloorPlan.h"
+#include "foundation/AnswerProvider.h"
 #include "platform/controls/PictureBox.h"
 
 #include <QFile>
@@ -76,6 +77,8 @@ double residentMB() {
 }
 
 void run(benchmark::State &state, const std::function<std::unique_ptr<Plan>(int)> &make) {
+    // A plan whose ends cannot all be joined says so (KV155): nobody is there to answer.
+    kv::LoggedAnswers answers;
     const int n = int(state.range(0));
     std::unique_ptr<Plan> plan;
     for (auto _ : state) {
