@@ -40,6 +40,15 @@ protected:
         at(a).addPartner(vb::Integer(b));
         at(b).addPartner(vb::Integer(a));
     }
+    // A chain West - Core - East; Core is the main frame. Marks at (left, top) give
+    // centres left + 67, top + 67.
+    void westCoreEast() {
+        domain("West", "IDF", 20 * 15 - 67, 30 * 15 - 67);
+        domain("Core", "MDF", 50 * 15 - 67, 30 * 15 - 67);
+        domain("East", "XDF", 80 * 15 - 67, 30 * 15 - 67);
+        cable(1, 2);
+        cable(2, 3);
+    }
     int shown(int text) const {
         int count = 0;
         for (const kv::Question &q : answers.asked())
@@ -232,13 +241,7 @@ TEST_F(FloorPlanTest, ATiePathIndexOutsideThePlanIsRefused) {
 }
 
 TEST_F(FloorPlanTest, TiePathsRunFromFrameToFrameAlongTheCables) {
-    // A chain West - Core - East; Core is the main frame. Marks at (left, top) give
-    // centres left + 67, top + 67.
-    domain("West", "IDF", 20 * 15 - 67, 30 * 15 - 67);
-    domain("Core", "MDF", 50 * 15 - 67, 30 * 15 - 67);
-    domain("East", "XDF", 80 * 15 - 67, 30 * 15 - 67);
-    cable(1, 2);
-    cable(2, 3);
+    westCoreEast();
     plan.create_tie_paths();
     const struct {
         int from, to;
@@ -300,11 +303,7 @@ TEST_F(FloorPlanTest, PathsBeyondThePlansBudgetAreNotFoundAndDeletingFreesIt) {
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
         answers = kv::ScriptedAnswers();
-        domain("West", "IDF", 20 * 15 - 67, 30 * 15 - 67);
-        domain("Core", "MDF", 50 * 15 - 67, 30 * 15 - 67);
-        domain("East", "XDF", 80 * 15 - 67, 30 * 15 - 67);
-        cable(1, 2);
-        cable(2, 3);
+        westCoreEast();
         plan.create_tie_paths();
         QStringList paths;
         int characters = 0;

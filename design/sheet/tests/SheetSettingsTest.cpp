@@ -42,6 +42,15 @@ protected:
     void store(const char *name, const QString &value) {
         top->KFWDevice->SetProperty(QLatin1String(name), value);
     }
+    // A file of these bytes kept as the background picture.
+    void storePicture(const QByteArray &bytes) {
+        const QString picture = run.path(QStringLiteral("back.png"));
+        QFile f(picture);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        top->KFWDevice->StoreFile(QStringLiteral("SheetBackBitmap"), picture);
+    }
 };
 
 } // namespace
@@ -194,13 +203,7 @@ TEST_F(SheetSettingsTest, TheBackgroundComesBackThroughItsNeighbourOrIsReported)
     EXPECT_TRUE(answers.last().prompt.contains(QStringLiteral("Error code 53:")));
     EXPECT_FALSE(form->booBackgroundLoaded);
 
-    const QString picture = run.path(QStringLiteral("back.png"));
-    {
-        QFile f(picture);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("not really a picture");
-    }
-    top->KFWDevice->StoreFile(QStringLiteral("SheetBackBitmap"), picture);
+    storePicture("not really a picture");
     store("FloorDescription", QStringLiteral("map text"));
     store("ShowAsWired", QStringLiteral("True"));
     top->RestoreBackground();
@@ -214,13 +217,7 @@ TEST_F(SheetSettingsTest, TheBackgroundComesBackThroughItsNeighbourOrIsReported)
 TEST_F(SheetSettingsTest, AMapThatCannotBeBuiltIsReportedAndTheSheetOpensWithItsPicture) {
     RecordingBackgrounds backgrounds;
     sheets.backgrounds = &backgrounds;
-    const QString picture = run.path(QStringLiteral("back.png"));
-    {
-        QFile f(picture);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("picture");
-    }
-    top->KFWDevice->StoreFile(QStringLiteral("SheetBackBitmap"), picture);
+    storePicture("picture");
     store("SheetBitmapPresent", QStringLiteral("True"));
     store("FloorDescription", QStringLiteral("huge map"));
     store("ShowAsWired", QStringLiteral("True"));
