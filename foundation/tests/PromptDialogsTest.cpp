@@ -191,8 +191,9 @@ TEST_F(PromptDialogsTest, MessageBoxAnswers) {
         answers.then(c.action);
         EXPECT_EQ(MsgBox("Question", c.style), c.expected);
         // What a run with no one to answer takes.
-        if (c.action.action == UserAnswer::Action::Escape)
+        if (c.action.action == UserAnswer::Action::Escape) {
             EXPECT_EQ(MsgBoxEscapeAnswer(c.style), c.expected);
+        }
     }
 }
 
