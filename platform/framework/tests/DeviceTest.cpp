@@ -679,8 +679,9 @@ TEST(CompatibilityDescriptor, RecordsAreReadWithinTheBytes) {
         for (const MediaCompatibility &r : records)
             types.append(r.mediaType);
         EXPECT_EQ(types, c.types);
-        if (!records.isEmpty())
+        if (!records.isEmpty()) {
             EXPECT_EQ(records.last().subtypes.size(), c.lastSubtypes);
+        }
     }
     const QList<MediaCompatibility> two = readCompatibilityDescriptor(bytes({0, 0, 0, 0, 2, 1, 3, 130}));
     ASSERT_EQ(two.size(), 1);
