@@ -15,7 +15,7 @@ struct FileDialogSetup {
     QString fileName;
     QString title;
     bool forSaving = false; // a new or existing file to write, replacing one confirmed first
-    QString folder;         // the first folder shown; empty for the dialog's own choice
+    QString folder{};       // the first folder shown; empty for the dialog's own choice
 };
 
 class ImportUi {
