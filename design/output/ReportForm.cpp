@@ -30,6 +30,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <algorithm>
 
 namespace kvdesign {
 
@@ -219,10 +222,34 @@ void ReportForm::initReportFormCaptions_() {
     kv::SetCaptions(*this, kReportCaptions);
 }
 
+// The destination choices keep their designed width unless a caption is wider than the
+// room a choice gives its text, as the Japanese "preview window" is in its 9-point face:
+// the choices then widen by what is missing, and the file name and file type controls
+// beside them start that much further right, keeping their right edges.
+void ReportForm::fitDestinations() {
+    int missing = 0;
+    for (QRadioButton *choice : ReportDestination) {
+        QStyleOptionButton option;
+        option.initFrom(choice);
+        option.text = choice->text();
+        const QRect room = choice->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, choice);
+        const int text = choice->fontMetrics().size(Qt::TextShowMnemonic, choice->text()).width();
+        missing = std::max(missing, text - room.width());
+    }
+    if (missing <= 0)
+        return;
+    for (QRadioButton *choice : ReportDestination)
+        choice->resize(choice->width() + missing, choice->height());
+    for (QWidget *beside : {static_cast<QWidget *>(Label4), static_cast<QWidget *>(ReportFileName),
+                            static_cast<QWidget *>(Label7), static_cast<QWidget *>(OutputFileType)})
+        beside->setGeometry(beside->x() + missing, beside->y(), beside->width() - missing, beside->height());
+}
+
 void ReportForm::Form_Load() {
     kv::CenterOnScreen(this);
     kv::ApplyDialogFont(*this, true);
     initReportFormCaptions_();
+    fitDestinations();
     m_runCaption = kv::GetResString(3245);
     m_exportCaption = kv::GetResString(3246);
     m_returnCaption = kv::GetResString(3247);

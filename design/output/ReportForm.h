@@ -108,6 +108,7 @@ private:
     void Form_Load();
     void Form_Activate();
     void initReportFormCaptions_();
+    void fitDestinations();
     void buildControls();
     void connectEvents();
     // Step 5 of a run: the report, and on failure the message of its number.

@@ -4,7 +4,9 @@
 #include "design/output/ReportForm.h"
 #include "design/output/PredefinedReports.h"
 
+#include "foundation/FormKit.h"
 #include "foundation/Settings.h"
+#include "foundation/StringTable.h"
 #include "foundation/modResource.h"
 #include "platform/print/PrintSurface.h"
 #include "platform/print/tests/ReportFixture.h"
@@ -21,6 +23,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -153,6 +157,49 @@ TEST_F(ReportFormTest, OpensOnTheFirstReportToPreviewForTheWholeDesign) {
                              "Label8", "ReportFilter(1)", "ReportFilter(2)", "ReportDestination(1)",
                              "ExportOnlyCheck", "SetFileCheck", "Command2", "Command3"})
         EXPECT_NE(form.findChild<QWidget *>(name), nullptr) << name;
+}
+
+TEST_F(ReportFormTest, TheDestinationsShowTheirWholeCaptions) {
+    // As the Japanese "preview window" in its 9-point face, a caption wider than the choice.
+    const QString table = dir.filePath(QStringLiteral("long.tsv"));
+    writeFile(table, "3393\tPreview in a Window of its Own\n3394\tPrinter\n3395\tFile\n");
+    ASSERT_TRUE(kv::StringTable::loadFromFile(table));
+    ReportForm longer(services());
+    kv::StringTable::reset();
+    ReportForm english(services());
+    // The room a choice gives its caption's text, and the text's width.
+    const auto room = [](const QRadioButton *choice) {
+        QStyleOptionButton option;
+        option.initFrom(choice);
+        return choice->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, choice).width();
+    };
+    const auto textWidth = [](const QRadioButton *choice) { return choice->fontMetrics().horizontalAdvance(choice->text()); };
+    ASSERT_GT(textWidth(find<QRadioButton>(longer, "ReportDestination(0)")),
+              room(find<QRadioButton>(english, "ReportDestination(0)")))
+        << "the longer caption needs more room than designed";
+    // What stands beside the choices, and where its right edge was designed.
+    const std::pair<const char *, QRectF> beside[] = {{"Label4", {2010, 270, 2000, 255}},
+                                                      {"ReportFileName", {2010, 510, 2010, 315}},
+                                                      {"Label7", {2010, 870, 2000, 255}},
+                                                      {"OutputFileType", {2010, 1110, 2010, 315}}};
+    for (ReportForm *form : {&longer, &english}) {
+        SCOPED_TRACE(form == &longer ? "longer" : "English");
+        int right = 0;
+        for (int i = 0; i < 3; ++i) {
+            auto *choice = find<QRadioButton>(*form, QStringLiteral("ReportDestination(%1)").arg(i).toLatin1());
+            EXPECT_LE(textWidth(choice), room(choice)) << i;
+            right = std::max(right, choice->geometry().right());
+        }
+        for (const auto &[name, designed] : beside) {
+            SCOPED_TRACE(name);
+            const QWidget *control = find<QWidget>(*form, name);
+            EXPECT_GT(control->x(), right);
+            EXPECT_EQ(control->geometry().right(), kv::TwipsToPixels(designed).right());
+        }
+    }
+    EXPECT_GT(find<QWidget>(longer, "ReportFileName")->x(), find<QWidget>(english, "ReportFileName")->x());
+    EXPECT_EQ(find<QWidget>(english, "OutputFileType")->geometry(), kv::TwipsToPixels({2010, 1110, 2010, 315}))
+        << "English as designed";
 }
 
 TEST_F(ReportFormTest, EveryEntryShowsItsOwnFileAndDescription) {
