@@ -19,6 +19,9 @@ SheetSource::SheetSource(const QString &path) : m_path(path) {
         raiseFramework(errFileNotFound, QStringLiteral("The design sheet %1 was not found.").arg(path));
     if (info.isDir())
         raiseFramework(errPathFileAccess, QStringLiteral("%1 is a folder, not a design sheet.").arg(path));
+    // A pipe or a device would keep the first read waiting, or never end it.
+    if (!info.isFile())
+        raiseFramework(errNotASheet, QStringLiteral("The file %1 is not a design sheet.").arg(path));
     if (!looksLikeSqlite(path))
         raiseFramework(errNotASheet, info.size() == 0
                                          ? QStringLiteral("The file %1 is empty.").arg(path)
