@@ -18,6 +18,7 @@
 
 #include <QFile>
 #include <functional>
+#include <sys/stat.h>
 
 using namespace kvshelltest;
 
@@ -545,4 +546,19 @@ TEST_F(DamagedDesignTest, LongTextsDuplicatesAndReferencesToNothing) {
         sql(QStringLiteral("no top window"),
             QStringLiteral("DELETE FROM collectionObjects WHERE CollectionID = 1"), Outcome::Either),
     });
+}
+
+TEST_F(DamagedDesignTest, APipeOrADeviceIsRefusedWithoutWaitingOnIt) {
+    const QString pipe = run.path(QStringLiteral("pipe.kds")), zeros = run.path(QStringLiteral("zeros.kds"));
+    ASSERT_EQ(mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zeros));
+    for (const QString &path : {pipe, zeros}) {
+        SCOPED_TRACE(path.toStdString());
+        answers = kv::ScriptedAnswers();
+        answers.then(kv::UserAnswer::click(0));
+        EXPECT_EQ(form().OpenDesignSheet(path, false), nullptr);
+        ASSERT_EQ(answers.asked().size(), 1);
+        EXPECT_TRUE(answers.last().prompt.contains(QLatin1String("is not a design sheet")))
+            << answers.last().prompt.toStdString();
+    }
 }
