@@ -8,8 +8,8 @@
 #include "platform/common/Identity.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFontMetrics>
-#include <QGridLayout>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
@@ -95,22 +95,22 @@ private:
     int m_context;
 };
 
-// The title bar's icon and its three buttons, beside the title itself, in pixels.
+// The title bar's icon and its three buttons, beside the title itself, in pixels at 96 dpi.
 constexpr int kTitleBarAllowance = 120;
 
 // A window manager elides a title wider than its window, as in "Kavo...plash": the box is
 // made wide enough for the whole title in the bold face title bars use, as the system's own
 // message boxes were. Qt's own allowance for the title counts neither the bold face nor the
-// title bar's buttons.
+// title bar's buttons. The box sizes itself to its layout's minimum on every change, so the
+// width goes on the button row, which spans the box whatever else it shows.
 void fitTitle(QMessageBox &box) {
-    auto *grid = qobject_cast<QGridLayout *>(box.layout());
-    if (!grid)
+    auto *buttonRow = box.findChild<QDialogButtonBox *>();
+    if (!buttonRow)
         return;
     QFont bold = box.font();
     bold.setBold(true);
-    const int width = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + kTitleBarAllowance;
-    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
-                  grid->columnCount());
+    const int allowance = kTitleBarAllowance * box.logicalDpiX() / 96;
+    buttonRow->setMinimumWidth(QFontMetrics(bold, &box).horizontalAdvance(box.windowTitle()) + allowance);
 }
 
 int showMessageBox(const QString &prompt, int style, const QString &title, const QList<int> &buttons) {

@@ -143,18 +143,22 @@ TEST(DialogWindows, MessageBoxButtons) {
 
 TEST(DialogWindows, MessageBoxShowsItsWholeTitle) {
     // A short text under a long title: the box is as wide as the title in a title bar's bold
-    // face and the title bar's icon and buttons, so no window manager elides it.
+    // face and the title bar's icon and buttons, so no window manager elides it; an icon
+    // and a second line of text keep that width.
     const QString title = QStringLiteral("Kavolent Static Field Editor");
-    int width = 0, needed = 0;
-    whenModal([&](QWidget *dialog) {
-        QFont bold = dialog->font();
-        bold.setBold(true);
-        needed = QFontMetrics(bold).horizontalAdvance(title) + 100;
-        width = dialog->width();
-        child<QPushButton>(dialog, "MsgBoxButton1")->click();
-    });
-    EXPECT_EQ(MsgBox("Invalid price entry... ", vbOKOnly, title), vbOK);
-    EXPECT_GE(width, needed);
+    for (const int style : {int(vbOKOnly), vbOKOnly | vbExclamation, vbOKCancel | vbCritical}) {
+        SCOPED_TRACE(style);
+        int width = 0, needed = 0;
+        whenModal([&](QWidget *dialog) {
+            QFont bold = dialog->font();
+            bold.setBold(true);
+            needed = QFontMetrics(bold).horizontalAdvance(title) + 100;
+            width = dialog->width();
+            child<QPushButton>(dialog, "MsgBoxButton1")->click();
+        });
+        EXPECT_EQ(MsgBox("Invalid price entry...\r\nTry again. ", style, title), vbOK);
+        EXPECT_GE(width, needed);
+    }
 }
 
 TEST(DialogWindows, SevereErrorDialog) {
