@@ -241,13 +241,6 @@ bool modReadVer2::Convert(const QString &SourceFile) {
                     vb::raise(vb::Err::FileNotFound, QStringLiteral("%1 cannot be copied.").arg(SourceFile));
                 QFile(m_copy).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
                 m_db = dao::OpenDatabase(m_copy, false, false);
-                // The copy is ours alone and deleted at the end: the connectors renumbered
-                // in it need no journal file and no flush to disk each.
-                try {
-                    m_db.connection()->execute(
-                        QStringLiteral("PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF"));
-                } catch (const vb::VbError &) {
-                }
                 m_design->setStrFileName(SourceFile);
                 shell.ShowStatusMessage(kv::GetResString(4022, {name}));
             } catch (const vb::VbError &e) {
@@ -313,12 +306,28 @@ bool modReadVer2::Convert(const QString &SourceFile) {
                 inTransaction = true;
             } catch (const vb::VbError &) {
             }
+            // A stop undoes the renumbering at once rather than leaving it to the close.
+            const auto rollBack = [&] {
+                if (!inTransaction)
+                    return;
+                inTransaction = false;
+                try {
+                    m_db.Rollback();
+                } catch (const vb::VbError &e) {
+                    kv::LogMessage(QStringLiteral("The renumbered connectors could not be rolled back: ") +
+                                   e.description());
+                }
+            };
             try {
                 ReadDesignObjectList();
                 if (inTransaction)
                     m_db.CommitTrans();
             } catch (const vb::VbError &e) {
+                rollBack();
                 throw readError(e);
+            } catch (...) {
+                rollBack();
+                throw;
             }
             kv::LogTrace(QStringLiteral("finished reading design object table!"));
             closeAll();
