@@ -137,8 +137,7 @@ cScreenObject *cSheetWindow::moveCollectionItem(cScreenObject &source, cSheetWin
     record->setExtraData(item->ID);
     if (m_context.model.labels)
         m_context.model.labels->SerializeLabels(*item, source.SerialString());
-    auto *form = qobject_cast<frmChild *>(record->AssociatedForm());
-    if (cSheetWindow *child = form ? form->SheetWindow : nullptr) {
+    if (cSheetWindow *child = sheetWindowOfRecord(record)) {
         const std::shared_ptr<cSheetWindow> keep = CollectionWindows.Find(child->ID()).value_or(nullptr);
         if (keep) {
             CollectionWindows.Remove(child->ID());
@@ -305,7 +304,10 @@ cSheetWindow *cSheetWindow::newCollectionWindow(const QString &strName, const QS
 
 cSheetWindow *sheetWindowOfCollection(const cScreenObject &item) {
     const auto *collection = dynamic_cast<const cSurrogateColl *>(item.objActualPtr().get());
-    const kvf::CollectionRecordPtr record = collection ? collection->KFWDevice() : nullptr;
+    return collection ? sheetWindowOfRecord(collection->KFWDevice()) : nullptr;
+}
+
+cSheetWindow *sheetWindowOfRecord(const kvf::CollectionRecordPtr &record) {
     const auto *form = record ? qobject_cast<frmChild *>(record->AssociatedForm()) : nullptr;
     return form ? form->SheetWindow : nullptr;
 }

@@ -12,11 +12,11 @@
 #include "design/model/cSurrogateAggie.h"
 #include "design/model/cSurrogateColl.h"
 #include "design/model/cSurrogateDevice.h"
+#include "design/sheet/CollectionWindow.h"
 #include "design/sheet/ForeignRecordIndex.h"
 #include "design/sheet/SheetContext.h"
 #include "design/sheet/cDesignSheet.h"
 #include "design/sheet/cSheetWindow.h"
-#include "design/sheet/frmChild.h"
 #include "foundation/Log.h"
 #include "platform/controls/Label.h"
 #include "platform/framework/KFWLog.h"
@@ -126,10 +126,9 @@ void cSheetWindow::DeleteMedia(cMediaSegment &med) {
 
 void cSheetWindow::DeleteCollection(cSurrogateColl &coll) {
     const kvf::CollectionRecordPtr record = coll.KFWDevice();
-    auto *form = record ? qobject_cast<frmChild *>(record->AssociatedForm()) : nullptr;
+    cSheetWindow *window = sheetWindowOfRecord(record);
     const std::shared_ptr<cSheetWindow> w =
-        form && form->SheetWindow && m_design ? m_design->SheetWindows.Find(form->SheetWindow->ID()).value_or(nullptr)
-                                              : nullptr;
+        window && m_design ? m_design->SheetWindows.Find(window->ID()).value_or(nullptr) : nullptr;
     if (!w)
         vb::raise(vb::Err::ObjectNotSet, QStringLiteral("The collection has no window."));
     const QString key = w->ID();
