@@ -137,7 +137,14 @@ std::vector<Ver2Column> columnsOf(std::span<const Ver2Field> fields) {
             const SurrogateProperty *p = findSurrogateProperty(QLatin1String(f.property));
             column = p ? kvf::deviceMemberColumn(QLatin1String(p->member)) : QString();
         }
-        Q_ASSERT_X(!column.isEmpty(), "Ver2Device", f.property);
+        // Said in every build: a property left out here would be dropped from every
+        // converted device without a word.
+        if (column.isEmpty()) {
+            kv::LogMessage(QStringLiteral("a version-2 device property has no column: ") +
+                           QLatin1String(f.property));
+            Q_ASSERT_X(false, "Ver2Device", f.property);
+            continue;
+        }
         columns.push_back({QLatin1String(f.property), column});
     }
     return columns;
