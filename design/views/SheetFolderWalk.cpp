@@ -6,11 +6,16 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <linux/magic.h>
 #include <sys/vfs.h>
 
 namespace kvdesign {
 
 namespace {
+
+// configfs and fusectl, which <linux/magic.h> does not name.
+constexpr unsigned long kConfigFsMagic = 0x62656570;
+constexpr unsigned long kFuseCtlMagic = 0x65735543;
 
 // The kernel's own file systems (/proc, /sys and those mounted in them, /dev/pts): their
 // folders list processes and devices, never sheet files, and /proc alone holds a tree
@@ -20,20 +25,20 @@ bool isVirtualFileSystem(const QString &folder) {
     if (::statfs(QFile::encodeName(folder).constData(), &fs) != 0)
         return false;
     switch (static_cast<unsigned long>(fs.f_type)) {
-    case 0x9fa0:     // proc
-    case 0x62656572: // sysfs
-    case 0x1cd1:     // devpts
-    case 0x27e0eb:   // cgroup
-    case 0x63677270: // cgroup2
-    case 0x64626720: // debugfs
-    case 0x74726163: // tracefs
-    case 0x73636673: // securityfs
-    case 0x6165676c: // pstore
-    case 0xcafe4a11: // bpf
-    case 0x62656570: // configfs
-    case 0x65735543: // fusectl
-    case 0x42494e4d: // binfmt_misc
-    case 0xde5e81e4: // efivarfs
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEVPTS_SUPER_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC:
+    case PSTOREFS_MAGIC:
+    case BPF_FS_MAGIC:
+    case BINFMTFS_MAGIC:
+    case EFIVARFS_MAGIC:
+    case kConfigFsMagic:
+    case kFuseCtlMagic:
         return true;
     default:
         return false;
