@@ -25,14 +25,6 @@ namespace {
 
 std::unique_ptr<FrameworkWindows> g_windows;
 
-} // namespace
-
-kvf::KVFramework &lookupFramework() {
-    return g_windows ? g_windows->framework() : kvf::KVFramework::instance();
-}
-
-namespace {
-
 // The open design a log belongs to; error 5 for the log of a sheet the design manager
 // no longer holds.
 kvf::FrameworkDesignSheet &designOf(const kvf::KFWLog &log) {
@@ -111,6 +103,10 @@ FrameworkWindows &registerFrameworkWindows(QWidget *fallbackOwner, kvf::KVFramew
     kvf::setObjectEditors(g_windows.get());
     kvf::KFWLog::setWorkorderViews(g_windows.get());
     return *g_windows;
+}
+
+FrameworkWindows *registeredFrameworkWindows() {
+    return g_windows.get();
 }
 
 void unregisterFrameworkWindows() {

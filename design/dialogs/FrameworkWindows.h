@@ -70,5 +70,7 @@ private:
 FrameworkWindows &registerFrameworkWindows(QWidget *fallbackOwner = nullptr,
                                            kvf::KVFramework *framework = nullptr);
 void unregisterFrameworkWindows();
+// The registered windows; nullptr before registration or after unregistering.
+FrameworkWindows *registeredFrameworkWindows();
 
 } // namespace kvdesign

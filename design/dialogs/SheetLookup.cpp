@@ -2,10 +2,16 @@
 #include "design/dialogs/SheetLookup.h"
 
 #include "design/dialogs/DialogTexts.h"
+#include "design/dialogs/FrameworkWindows.h"
 #include "foundation/modResource.h"
 #include "platform/framework/KVFramework.h"
 
 namespace kvdesign {
+
+kvf::KVFramework &lookupFramework() {
+    const FrameworkWindows *windows = registeredFrameworkWindows();
+    return windows ? windows->framework() : kvf::KVFramework::instance();
+}
 
 kvf::SheetPtr sheetOfDevice(const kvf::FrameworkDevice &device) {
     for (const kvf::SheetPtr &sheet : lookupFramework().openSheets())
