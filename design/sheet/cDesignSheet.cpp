@@ -5,6 +5,7 @@
 #include "design/sheet/ForeignRecordIndex.h"
 
 #include "design/model/SheetParts.h"
+#include "design/model/ShellServices.h"
 #include "design/model/States.h"
 #include "design/model/cItemPicture.h"
 #include "design/sheet/SheetContext.h"
@@ -247,6 +248,9 @@ void cDesignSheet::unloadAsked() {
     closeFrameworkSheet();
     if (m_context.DesignSheets.Count() > 0 && m_context.DesignSheets.Contains(m_id))
         m_context.DesignSheets.Remove(m_id);
+    // The strip under the sheets would go on describing an item of a closed design.
+    if (m_context.DesignSheets.Count() == 0)
+        m_context.shell().fill_in_immediate_display(nullptr);
 }
 
 void cDesignSheet::ClearMetaMedias() {

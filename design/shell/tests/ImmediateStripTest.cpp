@@ -8,6 +8,7 @@
 #include "design/model/cScreenObject.h"
 #include "design/sheet/cSheetWindow.h"
 #include "design/sheet/fakes/MediaDrawing.h"
+#include "design/sheet/fakes/RecordingNeighbours.h"
 #include "foundation/modResource.h"
 #include "platform/framework/KFWLog.h"
 
@@ -76,6 +77,20 @@ TEST_F(StripTest, ADeviceShowsItsIdentityAndItsLocationOnlyWhenItHasOne) {
     EXPECT_EQ(row("lblSource", 2), QStringLiteral("Room 4"));
 
     form().fill_in_immediate_display(nullptr);
+    EXPECT_EQ(row("lblSource", 1) + row("lblSource", 2), QString());
+}
+
+TEST_F(StripTest, ClosingTheLastDesignClearsTheStrip) {
+    form().fill_in_immediate_display(device(2000));
+    ASSERT_NE(row("lblSource", 1), QString());
+    fakes::ScriptedSaveQuestion closeUnsaved; // no answers: close without saving
+    program->sheets.saveQuestion = &closeUnsaved;
+    for (const std::shared_ptr<cDesignSheet> &open : program->sheets.DesignSheets.values()) {
+        open->CloseDesignSheet(false);
+        if (program->sheets.DesignSheets.Count() > 0) // the others left: still there
+            EXPECT_NE(row("lblSource", 1), QString());
+    }
+    ASSERT_EQ(program->sheets.DesignSheets.Count(), 0);
     EXPECT_EQ(row("lblSource", 1) + row("lblSource", 2), QString());
 }
 
