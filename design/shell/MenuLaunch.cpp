@@ -56,6 +56,8 @@ void modMenuBar::DoUtilitiesCommand(const QString &tool) {
     }
     if (isTool(tool, "miUtilitiesReports")) {
         neighbours->ShowReportForm(&main);
+        // The window set its own mode while active; the mode panel goes back with it.
+        m_program.model.states.ResetToBaseState();
         vb::ResumeNext([&main] { main.setFocus(); });
     } else if (isTool(tool, "miUtilitiesPortReconciliation")) {
         runCommand(activeForm(), QStringLiteral("miToolsBatchReconcile_Click"));

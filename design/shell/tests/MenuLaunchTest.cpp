@@ -290,8 +290,15 @@ TEST_F(MenuLaunchTest, TheReportsEntryAppearsWithTheReportsWindow) {
     openGrid(drawing); // a change of form brings the menus up again
     EXPECT_TRUE(tool("mnuDesignUtilities", "miUtilitiesReports").visible());
     neighbours.calls.clear();
+    // The window's activation sets its mode; closing it gives the previous mode back.
+    States &states = program->model.states;
+    states.SetState(ST_META_SELECT);
+    states.SetState(ST_InsideReports);
+    ASSERT_EQ(control<QLabel>(QStringLiteral("Panel4"))->text(), QStringLiteral("Reports"));
     menus().DispatchCommand(QStringLiteral("miUtilitiesReports"));
     EXPECT_EQ(neighbours.calls, QStringList{QStringLiteral("ShowReportForm")});
+    EXPECT_EQ(states.st_state, ST_Select);
+    EXPECT_NE(control<QLabel>(QStringLiteral("Panel4"))->text(), QStringLiteral("Reports"));
 }
 
 } // namespace
