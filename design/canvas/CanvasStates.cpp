@@ -151,6 +151,12 @@ void CanvasStates::SetState(vb::Integer code) {
         SetState(base);
         return;
     }
+    // The scale placement's instruction on the status line ends with the placement.
+    const auto placingScale = [](vb::Integer state) {
+        return state == ST_AddScaleStarting || state == ST_AddScaleInProgress;
+    };
+    if (placingScale(st_state) && !placingScale(code))
+        m_model.shell.ShowStatusMessage(QString());
     const StateLook look = stateLook(code);
     if (look.modeText != 0) {
         ShellServices &shell = m_model.shell;

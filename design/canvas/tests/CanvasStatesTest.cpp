@@ -207,6 +207,24 @@ TEST_F(CanvasStatesTest, StatusMessagesOfOffpageUndoAndAutosaveAroundTheModeWord
     }
 }
 
+TEST_F(CanvasStatesTest, LeavingTheScalePlacementClearsItsInstruction) {
+    for (const int placing : {int(ST_AddScaleStarting), int(ST_AddScaleInProgress)}) {
+        for (const int next : {int(ST_META_DRAW), int(ST_META_SELECT), int(ST_META_CONNECT), int(ST_Select)}) {
+            SCOPED_TRACE(QStringLiteral("%1 to %2").arg(placing).arg(next).toStdString());
+            states.SetState(placing);
+            shell.calls.clear();
+            states.SetState(next);
+            ASSERT_FALSE(shell.calls.isEmpty());
+            EXPECT_EQ(shell.calls.constFirst(), QStringLiteral("ShowStatusMessage: "));
+        }
+    }
+    // A drag too short starts the placement again: the instruction stays.
+    states.SetState(ST_AddScaleInProgress);
+    shell.calls.clear();
+    states.SetState(ST_AddScaleStarting);
+    EXPECT_FALSE(shell.calls.contains(QStringLiteral("ShowStatusMessage: ")));
+}
+
 TEST_F(CanvasStatesTest, ValidationHoldsTheStateWhileItsWindowIsLoaded) {
     states.SetState(ST_META_SELECT);
     states.SetState(ST_Validation);
