@@ -39,6 +39,9 @@ constexpr const char *kSheetTools[] = {
 constexpr const char *kDrawingTools[] = {"miViewZoomIn", "miViewZoomOut", "miModeSelect",     "miModeConnect",
                                          "miModeText",   "miModeDraw",    "miViewShowAsWired"};
 
+// The workorder windows show the active design's workorder.
+constexpr const char *kWorkorderViews[] = {"miWorkorderView", "miWorkorderViewBoM"};
+
 bool systemClipboardHoldsText() {
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     return data && data->hasText();
@@ -298,6 +301,8 @@ void modMenuBar::SetMenusForForm(QWidget *widget) {
     setBarEnabled("miUtilitiesPortReconciliation",
                   form->hasCommand(QStringLiteral("miToolsBatchReconcile_Click")));
     setBarEnabled("miUtilitiesDeviceImport", true);
+    for (const char *tool : kWorkorderViews)
+        setBarEnabled(tool, true);
     setBarEnabled("miUtilitiesEmulink", booEmulinkInstalled);
     for (const char *tool : kArrangeTools)
         setBarEnabled(tool, drawing);
@@ -325,6 +330,9 @@ void modMenuBar::SetMenusForNoSheet() {
     setBarVisible("miUtilitiesPlanlensExport", false);
     for (const char *tool : {"miUtilitiesSubnetter", "miUtilitiesPortReconciliation",
                              "miUtilitiesDeviceImport", "miUtilitiesEmulink"})
+        setBarEnabled(tool, false);
+    // Their menu goes with the sheet menus; a toolbar copy would offer them with no design.
+    for (const char *tool : kWorkorderViews)
         setBarEnabled(tool, false);
     for (const char *tool : kArrangeTools)
         setBarEnabled(tool, false);

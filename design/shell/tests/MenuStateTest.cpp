@@ -20,12 +20,14 @@ protected:
 TEST_F(MenuStateTest, MenuSetsSwitchOnActivationAndWhenTheLastSheetCloses) {
     init();
     EXPECT_TRUE(shown("mnuMain"));
+    EXPECT_FALSE(bar().tool(QStringLiteral("miWorkorderView"))->enabled());
     frmChild *drawing = openDrawing();
     EXPECT_EQ(menus().strMenuFormName, QStringLiteral("frmChild"));
     EXPECT_FALSE(shown("mnuMain"));
     EXPECT_TRUE(shown("mnuDesign"));
     EXPECT_FALSE(shown("mnuSpreadsheet"));
     EXPECT_TRUE(bar().tool(QStringLiteral("miFileSave"))->visible());
+    EXPECT_TRUE(bar().tool(QStringLiteral("miWorkorderView"))->enabled());
     EXPECT_TRUE(bar().tool(QStringLiteral("miViewZoomIn"))->visible());
     EXPECT_FALSE(bar().tool(QStringLiteral("miViewSortDevices"))->visible());
 
@@ -49,6 +51,9 @@ TEST_F(MenuStateTest, MenuSetsSwitchOnActivationAndWhenTheLastSheetCloses) {
     EXPECT_TRUE(shown("mnuMain"));
     EXPECT_FALSE(shown("mnuDesign"));
     EXPECT_FALSE(bar().tool(QStringLiteral("miFileSave"))->visible());
+    // The design toolbar's View Workorder button stays, disabled like its menu entry.
+    for (const char *view : {"miWorkorderView", "miWorkorderViewBoM"})
+        EXPECT_FALSE(bar().tool(QLatin1String(view))->enabled()) << view;
 }
 
 TEST_F(MenuStateTest, WithTwoSheetsADeactivationKeepsTheMenuSet) {
