@@ -4,6 +4,8 @@
 
 #include "platform/bars/Bar.h"
 
+#include <QKeySequence>
+
 namespace kvdesign {
 
 namespace {
@@ -230,6 +232,23 @@ void buildStoredLayout(bars::Bar &bar) {
             }
         }
     }
+}
+
+void setStandardShortcuts(bars::Bar &bar) {
+    static constexpr struct {
+        const char *tool;
+        QKeySequence::StandardKey key;
+    } kShortcuts[] = {
+        {"miFileNewDesignSheet", QKeySequence::New}, {"miFileOpen", QKeySequence::Open},
+        {"miFileSave", QKeySequence::Save},          {"miFilePrint", QKeySequence::Print},
+        {"miEditCut", QKeySequence::Cut},            {"miEditCopy", QKeySequence::Copy},
+        {"miEditPaste", QKeySequence::Paste},        {"miEditClear", QKeySequence::Delete},
+        {"miEditSelectAll", QKeySequence::SelectAll},
+    };
+    // Only the first binding of each: the others (Shift+Del, Ctrl+Insert, Shift+Insert)
+    // are the drawing form's own keys.
+    for (const auto &row : kShortcuts)
+        bar.setShortcut(QLatin1String(row.tool), QKeySequence(row.key));
 }
 
 } // namespace kvdesign

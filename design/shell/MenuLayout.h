@@ -18,6 +18,10 @@ const QStringList &barLevelToolNames();
 // separators and the combo tool; no texts yet.
 void buildStoredLayout(bars::Bar &bar);
 
+// The usual keys of the file and edit commands (New, Open, Save, Print, Cut, Copy,
+// Paste, Delete, Select All), each in the desktop's own binding.
+void setStandardShortcuts(bars::Bar &bar);
+
 // The names of the bands of the stored layout, in layout order.
 QStringList storedBandNames();
 

@@ -91,6 +91,7 @@ void modMenuBar::InitMenuBar() {
     drawing->setDockArea(bars::DockArea::Left);
 
     SetAllToolTexts(*m_bar);
+    setStandardShortcuts(*m_bar);
     setStartValues();
     ShowRecentFiles();
     ShowRecentPalettes();

@@ -9,10 +9,12 @@
 
 #include <QFont>
 #include <QHash>
+#include <QKeySequence>
 #include <QObject>
 #include <functional>
 
 class QMainWindow;
+class QShortcut;
 
 namespace bars {
 
@@ -61,6 +63,15 @@ public:
     bool keyDown(int key, Qt::KeyboardModifiers modifiers);
     bool keyUp(int key, Qt::KeyboardModifiers modifiers);
 
+    // A key of the host window that runs a tool as its click would: the first copy that
+    // is visible and enabled where the user could click it (a shown menu bar or toolbar,
+    // or a menu opened from one), else nothing. Menus show the key beside the caption. An
+    // empty sequence takes the key away.
+    void setShortcut(const QString &tool, const QKeySequence &keys);
+    QKeySequence shortcut(const QString &tool) const;
+    // The copy the tool's key would run now; nullptr when none may run.
+    Tool *shortcutTarget(const QString &tool) const;
+
     // One band's layout (caption, flags, place, tools) in a file of our own; False with
     // error set on failure. Loading replaces the tools of a band of the same name or
     // makes a new toolbar; only tools of the bar's collection are taken.
@@ -93,6 +104,7 @@ private:
     void forgetCopy(Tool &tool);
     void showCustomizeMenu(const QPoint &globalPos);
     void keepOriginal(const Band &band);
+    bool reachable(const Band &band, int depth = 0) const;
 
     QMainWindow &m_host;
     QWidget *m_menuArea;
@@ -101,6 +113,7 @@ private:
     std::vector<std::unique_ptr<BarTool>> m_barTools;
     QHash<QString, BarTool *> m_barToolsByName;
     QHash<QString, std::vector<std::pair<QString, Band *>>> m_originals; // tool and the band it opens
+    QHash<QString, QShortcut *> m_shortcuts; // by case-folded tool name
     QFont m_font;
     QStringList m_words;
     QString m_hovered; // the tool under the pointer in an open menu

@@ -80,6 +80,14 @@ Tool::~Tool() {
     delete m_action; // also the combo box, its default widget
 }
 
+QString Tool::menuText() const {
+    // In a menu the key follows the caption after a tab, where menus show keys.
+    const QKeySequence keys = m_band.isMenu() ? m_band.bar().shortcut(m_name) : QKeySequence();
+    if (keys.isEmpty())
+        return m_state.caption;
+    return m_state.caption + u'\t' + keys.toString(QKeySequence::NativeText);
+}
+
 void Tool::applyAll() {
     for (Field field : {Field::Caption, Field::Description, Field::Tooltip, Field::Icon, Field::Enabled,
                         Field::Checked, Field::Visible})
@@ -91,7 +99,7 @@ void Tool::apply(Field field) {
         return;
     switch (field) {
     case Field::Caption:
-        m_action->setText(m_state.caption);
+        m_action->setText(menuText());
         m_action->setIconText(plainCaption(m_state.caption));
         break;
     case Field::Description:

@@ -92,9 +92,11 @@ public:
 
 private:
     friend class Band;
+    friend class Bar;
     Tool(Band &band, const QString &name, const ToolState &state, Band *subBand, bool combo);
     void apply(Field field) override;
     void applyAll();
+    QString menuText() const;
 
     Band &m_band;
     Band *m_subBand;

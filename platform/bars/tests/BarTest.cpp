@@ -12,6 +12,8 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QToolBar>
+#include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -236,6 +238,64 @@ TEST_F(BarTest, BandsAreRenamedOnlyToFreeNames) {
     EXPECT_EQ(bar->band(QStringLiteral("tbrenamed")), toolbar);
     EXPECT_EQ(bar->band(QStringLiteral("tbMain")), nullptr);
     EXPECT_EQ(toolbar->toolBar()->objectName(), QStringLiteral("tbRenamed"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BarTest, AShortcutRunsTheToolOnlyWhereItCouldBeClicked) {
+    const QKeySequence keys(Qt::CTRL | Qt::Key_E);
+    bar->setShortcut(QStringLiteral("miFileExit"), keys);
+    bars::Tool *exit = fileMenu->tool(QStringLiteral("miFileExit"));
+    exit->setCaption(QStringLiteral("E&xit"));
+    EXPECT_EQ(bar->shortcut(QStringLiteral("MIFILEEXIT")), keys);
+    // The menu shows the key after the caption; the caption itself is unchanged.
+    EXPECT_EQ(exit->action()->text(), QStringLiteral("E&xit\t") + keys.toString(QKeySequence::NativeText));
+    EXPECT_EQ(exit->caption(), QStringLiteral("E&xit"));
+
+    EXPECT_EQ(bar->shortcutTarget(QStringLiteral("miFileExit")), exit);
+    const struct {
+        const char *name;
+        std::function<void(bool)> block; // false: as it was
+    } blockers[] = {
+        {"the command disabled", [exit](bool on) { exit->setEnabled(!on); }},
+        {"the command hidden", [exit](bool on) { exit->setVisible(!on); }},
+        {"the menu's opener disabled",
+         [this](bool on) { mainMenu->tool(QStringLiteral("miMainFile"))->setEnabled(!on); }},
+        {"the menu bar hidden", [this](bool on) { mainMenu->setVisible(!on); }},
+    };
+    for (const auto &b : blockers) {
+        SCOPED_TRACE(b.name);
+        b.block(true);
+        EXPECT_EQ(bar->shortcutTarget(QStringLiteral("miFileExit")), nullptr);
+        b.block(false);
+        EXPECT_EQ(bar->shortcutTarget(QStringLiteral("miFileExit")), exit);
+    }
+    // The hidden menu bar's opener does not make the menu reachable.
+    mainMenu->setVisible(false);
+    otherMenu->setVisible(false);
+    EXPECT_EQ(bar->shortcutTarget(QStringLiteral("miFileExit")), nullptr);
+    mainMenu->setVisible(true);
+
+    // A toolbar copy runs while the menu's copy may not.
+    bar->setShortcut(QStringLiteral("miFileOpen"), QKeySequence(QKeySequence::Open));
+    fileMenu->tool(QStringLiteral("miFileOpen"))->setEnabled(false);
+    EXPECT_EQ(bar->shortcutTarget(QStringLiteral("miFileOpen")), toolbar->tool(QStringLiteral("miFileOpen")));
+    EXPECT_EQ(toolbar->tool(QStringLiteral("miFileOpen"))->action()->text(), QString()); // no key on a button
+
+    // The key itself, pressed in the window, clicks once.
+    QSignalSpy clicks(bar, &Bar::Click);
+    host.show();
+    QApplication::setActiveWindow(&host);
+    QTest::keySequence(&host, keys);
+    EXPECT_EQ(clicks.count(), 1);
+    exit->setEnabled(false);
+    QTest::keySequence(&host, keys);
+    EXPECT_EQ(clicks.count(), 1);
+
+    bar->setShortcut(QStringLiteral("miFileExit"), QKeySequence());
+    EXPECT_EQ(exit->action()->text(), QStringLiteral("E&xit"));
 }
 
 } // namespace
