@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
+#include <chrono>
 
 using namespace kvdesign;
 
@@ -64,8 +65,11 @@ void ApplyOneChangedMediaType(benchmark::State &state) {
     const bool style = state.range(0) == 1;
     OpenDesigns open(state.range(1) == 1);
     int steps = 0;
+    // The first change may make controls that later ones reuse: its time is shown apart.
+    double firstMs = 0, laterMaxMs = 0;
     for (auto _ : state) {
         const bool odd = steps++ % 2 == 1;
+        const auto start = std::chrono::steady_clock::now();
         applyMediaOptions(
             open,
             [&](MediaOptions &options) {
@@ -75,7 +79,11 @@ void ApplyOneChangedMediaType(benchmark::State &state) {
                     options.clickSwatch(odd ? 12 : 10);
             },
             true);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        (steps == 1 ? firstMs : laterMaxMs) = std::max(steps == 1 ? firstMs : laterMaxMs, ms);
     }
+    state.counters["first_ms"] = firstMs;
+    state.counters["later_max_ms"] = laterMaxMs;
     state.counters["segments"] = open.segments();
     state.counters["of_the_type"] = open.segments(kType);
     state.SetLabel(style ? "line style 16 <-> 7" : "colour red <-> green");
