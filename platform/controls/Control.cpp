@@ -33,7 +33,10 @@ Control::Control(Control *container) : QGraphicsObject(container) {
     setAcceptHoverEvents(true);
 }
 
-Control::~Control() = default;
+Control::~Control() {
+    if (m_array)
+        m_array->forget(this);
+}
 
 QString Control::Key() const {
     return TypeName() + QString::number(m_index);
@@ -114,34 +117,54 @@ void Control::copyPropertiesFrom(const Control &other) {
     setToolTip(other.toolTip());
 }
 
+// An event reaches the control's array first, with the control's index, then the
+// control's own receivers; a receiver may unload the control, and then the rest is
+// not told.
+template <class ToArray, class ToSelf> void Control::tell(ToArray toArray, ToSelf toSelf) {
+    const QPointer<Control> alive(this);
+    if (m_array)
+        toArray(*m_array, m_index);
+    if (alive)
+        toSelf();
+}
+
 void Control::mousePressEvent(QGraphicsSceneMouseEvent *event) {
     event->accept(); // the control takes the mouse until the button is released
-    emit MouseDown(buttonsOf(event->button()), shiftOf(event->modifiers()), float(event->pos().x()),
-                   float(event->pos().y()));
+    const int button = buttonsOf(event->button()), shift = shiftOf(event->modifiers());
+    const float x = float(event->pos().x()), y = float(event->pos().y());
+    tell([&](ControlArrayBase &a, int i) { emit a.MouseDown(i, button, shift, x, y); },
+         [&] { emit MouseDown(button, shift, x, y); });
 }
 
 void Control::mouseMoveEvent(QGraphicsSceneMouseEvent *event) {
-    emit MouseMove(buttonsOf(event->buttons()), shiftOf(event->modifiers()), float(event->pos().x()),
-                   float(event->pos().y()));
+    tellMouseMove(buttonsOf(event->buttons()), shiftOf(event->modifiers()), event->pos());
 }
 
 void Control::mouseReleaseEvent(QGraphicsSceneMouseEvent *event) {
     // A release may unload the control (an item dropped into another window leaves this
     // one): no click follows then.
     const QPointer<Control> alive(this);
-    emit MouseUp(buttonsOf(event->button()), shiftOf(event->modifiers()), float(event->pos().x()),
-                 float(event->pos().y()));
+    const int button = buttonsOf(event->button()), shift = shiftOf(event->modifiers());
+    const float x = float(event->pos().x()), y = float(event->pos().y());
+    tell([&](ControlArrayBase &a, int i) { emit a.MouseUp(i, button, shift, x, y); },
+         [&] { emit MouseUp(button, shift, x, y); });
     if (alive && event->button() == Qt::LeftButton && boundingRect().contains(event->pos()))
-        emit Click();
+        tell([](ControlArrayBase &a, int i) { emit a.Click(i); }, [this] { emit Click(); });
 }
 
 void Control::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) {
     event->accept();
-    emit DblClick();
+    tell([](ControlArrayBase &a, int i) { emit a.DblClick(i); }, [this] { emit DblClick(); });
 }
 
 void Control::hoverMoveEvent(QGraphicsSceneHoverEvent *event) {
-    emit MouseMove(0, shiftOf(event->modifiers()), float(event->pos().x()), float(event->pos().y()));
+    tellMouseMove(0, shiftOf(event->modifiers()), event->pos());
+}
+
+void Control::tellMouseMove(int button, int shift, QPointF pos) {
+    const float x = float(pos.x()), y = float(pos.y());
+    tell([&](ControlArrayBase &a, int i) { emit a.MouseMove(i, button, shift, x, y); },
+         [&] { emit MouseMove(button, shift, x, y); });
 }
 
 } // namespace controls

@@ -76,7 +76,8 @@ public:
     virtual void copyPropertiesFrom(const Control &other);
 
 signals:
-    // X and Y are twips relative to the control's top-left corner.
+    // X and Y are twips relative to the control's top-left corner. A control of an array
+    // tells its array first (ControlArrayBase's signals, with its index).
     void MouseDown(int Button, int Shift, float X, float Y);
     void MouseMove(int Button, int Shift, float X, float Y);
     void MouseUp(int Button, int Shift, float X, float Y);
@@ -98,6 +99,9 @@ protected:
 
 private:
     friend class ControlArrayBase;
+    template <class ToArray, class ToSelf> void tell(ToArray toArray, ToSelf toSelf);
+    void tellMouseMove(int button, int shift, QPointF pos);
+
     QSizeF m_size;
     QString m_tag;
     int m_index = 0;

@@ -3,6 +3,8 @@
 
 #include "platform/vb/VbError.h"
 
+#include <algorithm>
+
 namespace controls {
 
 namespace {
@@ -23,22 +25,44 @@ ControlArrayBase::ControlArrayBase(const QString &name, Control *container, QObj
 
 ControlArrayBase::~ControlArrayBase() {
     // The elements belong to their container; they only lose their array.
-    for (Control *c : std::as_const(m_elements)) {
-        c->m_array = nullptr;
-        c->disconnect(this);
+    for (Control *c : m_slots)
+        if (c)
+            c->m_array = nullptr;
+}
+
+QList<int> ControlArrayBase::indexes() const {
+    QList<int> loaded;
+    loaded.reserve(m_count);
+    for (int i = std::max(m_lowest, 0); i < int(m_slots.size()); ++i)
+        if (m_slots[size_t(i)])
+            loaded.append(i);
+    return loaded;
+}
+
+void ControlArrayBase::place(int index, Control *control) {
+    if (index >= int(m_slots.size()))
+        m_slots.resize(size_t(index) + 1, nullptr);
+    m_slots[size_t(index)] = control;
+    ++m_count;
+    if (m_lowest < 0 || index < m_lowest)
+        m_lowest = index;
+}
+
+void ControlArrayBase::vacate(int index) {
+    m_slots[size_t(index)] = nullptr;
+    --m_count;
+    while (!m_slots.empty() && !m_slots.back())
+        m_slots.pop_back();
+    if (m_count == 0) {
+        m_lowest = -1;
+    } else if (index == m_lowest) {
+        while (!m_slots[size_t(m_lowest)])
+            ++m_lowest;
     }
 }
 
-int ControlArrayBase::LBound() const {
-    return m_elements.isEmpty() ? -1 : m_elements.firstKey();
-}
-
-int ControlArrayBase::UBound() const {
-    return m_elements.isEmpty() ? -1 : m_elements.lastKey();
-}
-
 Control *ControlArrayBase::element(int index) const {
-    Control *c = m_elements.value(index);
+    Control *c = at(index);
     if (!c)
         noSuchElement(index);
     return c;
@@ -47,48 +71,47 @@ Control *ControlArrayBase::element(int index) const {
 Control *ControlArrayBase::loadElement(int index, const std::function<Control *(Control *)> &make) {
     if (index < 0 || index > kHighestIndex)
         noSuchElement(index);
-    if (m_elements.contains(index))
+    if (isLoaded(index))
         vb::raise(vb::Err::ObjectAlreadyLoaded);
     if (m_hasContainer && !m_container)
         vb::raise(vb::Err::ObjectNotSet, QStringLiteral("The container of %1 is gone.").arg(objectName()));
     Control *c = make(m_container);
-    if (!m_elements.isEmpty())
-        c->copyPropertiesFrom(*m_elements.first());
+    if (m_count > 0)
+        c->copyPropertiesFrom(*at(m_lowest));
     c->setVisible(false);
     c->setObjectName(objectName());
     c->m_index = index;
     c->m_array = this;
-    m_elements.insert(index, c);
-    forwardEvents(c);
-    // A control deleted with its container leaves the array too.
-    connect(c, &QObject::destroyed, this, [this, index, c] {
-        if (m_elements.value(index) == c)
-            m_elements.remove(index);
-    });
+    place(index, c);
     return c;
+}
+
+void ControlArrayBase::forget(Control *control) {
+    // A control deleted with its container leaves the array too.
+    if (at(control->m_index) == control)
+        vacate(control->m_index);
 }
 
 void ControlArrayBase::Unload(int index) {
     Control *c = element(index);
-    m_elements.remove(index);
+    vacate(index);
     delete c;
 }
 
 Control *ControlArrayBase::setAside(int index) {
     Control *c = element(index);
     c->setVisible(false);
-    m_elements.remove(index);
+    vacate(index);
     c->m_array = nullptr;
     return c;
 }
 
 bool ControlArrayBase::putBack(Control *control) {
-    // The connections made at loading stay: they name the same index again.
-    if (!control || control->m_array || control->objectName() != objectName() ||
-        m_elements.contains(control->m_index))
+    // It keeps its index, so its events name the same element again.
+    if (!control || control->m_array || control->objectName() != objectName() || isLoaded(control->m_index))
         return false;
     control->m_array = this;
-    m_elements.insert(control->m_index, control);
+    place(control->m_index, control);
     return true;
 }
 
@@ -99,18 +122,6 @@ void UnloadControl(Control *control) {
         array->Unload(control->Index());
     else
         delete control;
-}
-
-void ControlArrayBase::forwardEvents(Control *c) {
-    const int index = c->Index();
-    connect(c, &Control::MouseDown, this,
-            [this, index](int b, int s, float x, float y) { emit MouseDown(index, b, s, x, y); });
-    connect(c, &Control::MouseMove, this,
-            [this, index](int b, int s, float x, float y) { emit MouseMove(index, b, s, x, y); });
-    connect(c, &Control::MouseUp, this,
-            [this, index](int b, int s, float x, float y) { emit MouseUp(index, b, s, x, y); });
-    connect(c, &Control::Click, this, [this, index] { emit Click(index); });
-    connect(c, &Control::DblClick, this, [this, index] { emit DblClick(index); });
 }
 
 } // namespace controls

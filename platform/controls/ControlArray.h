@@ -1,6 +1,7 @@
 // ControlArray.h - a control array: controls of one kind under one name, told apart by
 // their index, loaded and unloaded while the form runs (the drawing form's Image1(12)).
-// Each element's events reach the array's signals with its index.
+// Each element's events reach the array's signals with its index: the element tells its
+// array itself, so that loading one makes no connections.
 #pragma once
 
 #include "platform/controls/Control.h"
@@ -10,6 +11,7 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <vector>
 
 namespace controls {
 
@@ -23,12 +25,12 @@ public:
     // The container new elements are placed in (nullptr once it is gone).
     Control *container() const { return m_container; }
 
-    bool isLoaded(int index) const { return m_elements.contains(index); }
-    int Count() const { return int(m_elements.size()); }
+    bool isLoaded(int index) const { return at(index) != nullptr; }
+    int Count() const { return m_count; }
     // The lowest and highest loaded index; both -1 while none is loaded.
-    int LBound() const;
-    int UBound() const;
-    QList<int> indexes() const { return m_elements.keys(); }
+    int LBound() const { return m_lowest; }
+    int UBound() const { return m_count == 0 ? -1 : int(m_slots.size()) - 1; }
+    QList<int> indexes() const;
     // The element; error 340 when none is loaded at that index.
     Control *element(int index) const;
 
@@ -60,11 +62,22 @@ protected:
     Control *loadElement(int index, const std::function<Control *(Control *container)> &make);
 
 private:
-    void forwardEvents(Control *control);
+    friend class Control;
+    // A loaded element being deleted leaves the array.
+    void forget(Control *control);
+    Control *at(int index) const {
+        return index >= 0 && index < int(m_slots.size()) ? m_slots[size_t(index)] : nullptr;
+    }
+    void place(int index, Control *control);
+    void vacate(int index);
 
     QPointer<Control> m_container;
     bool m_hasContainer;
-    QMap<int, Control *> m_elements;
+    // The elements by index, nullptr where none is loaded, up to the highest loaded one:
+    // sheets load and unload thousands of line controls, and a slot costs less than a map.
+    std::vector<Control *> m_slots;
+    int m_count = 0;
+    int m_lowest = -1;
 };
 
 // Unloads a control: from its array when it is an element of one, else it is deleted.

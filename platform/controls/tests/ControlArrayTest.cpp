@@ -5,6 +5,7 @@
 #include "platform/controls/Image.h"
 #include "testing/VbErrors.h"
 
+#include <QGraphicsSceneMouseEvent>
 #include <QPointer>
 #include <QSignalSpy>
 #include <functional>
@@ -13,6 +14,22 @@ using kvtest::errorOf;
 using namespace controls;
 
 namespace kvcontrolstest {
+
+namespace {
+
+// A mouse event handed to a shown control as the scene hands one over.
+void sendMouse(QGraphicsScene &scene, Control *control, QEvent::Type type, Qt::MouseButton button,
+               Qt::KeyboardModifiers modifiers, QPointF twips) {
+    control->setVisible(true);
+    QGraphicsSceneMouseEvent event(type);
+    event.setButton(button);
+    event.setButtons(button);
+    event.setModifiers(modifiers);
+    event.setPos(twips);
+    scene.sendEvent(control, &event);
+}
+
+} // namespace
 
 TEST_F(ControlsTest, LoadAndUnloadKeepTheIndexes) {
     ControlArray<Image> images(QStringLiteral("Image1"), workArea);
@@ -86,12 +103,35 @@ TEST_F(ControlsTest, EventsArriveWithTheIndex) {
     images.Load(4);
     QSignalSpy downs(&images, &ControlArrayBase::MouseDown);
     QSignalSpy clicks(&images, &ControlArrayBase::DblClick);
-    emit images[4]->MouseDown(vbRightButton, vbShiftMask, 30, 45);
-    emit images[1]->DblClick();
+    sendMouse(scene, images[4], QEvent::GraphicsSceneMousePress, Qt::RightButton, Qt::ShiftModifier,
+              {30, 45});
+    sendMouse(scene, images[1], QEvent::GraphicsSceneMouseDoubleClick, Qt::LeftButton, {}, {});
     ASSERT_EQ(downs.size(), 1);
     EXPECT_EQ(downs[0], (QVariantList{4, 2, 1, 30.0f, 45.0f}));
     ASSERT_EQ(clicks.size(), 1);
     EXPECT_EQ(clicks[0][0].toInt(), 1);
+}
+
+TEST_F(ControlsTest, TheArrayHearsAnEventBeforeTheElementsOwnReceivers) {
+    ControlArray<Image> images(QStringLiteral("Image1"), workArea);
+    Image *first = images.Load(1);
+    QStringList heard;
+    QObject::connect(first, &Control::MouseDown, [&] { heard << QStringLiteral("element"); });
+    QObject::connect(&images, &ControlArrayBase::MouseDown, [&] { heard << QStringLiteral("array"); });
+    sendMouse(scene, first, QEvent::GraphicsSceneMousePress, Qt::LeftButton, {}, {});
+    EXPECT_EQ(heard, (QStringList{QStringLiteral("array"), QStringLiteral("element")}));
+
+    // An array's receiver that unloads the element ends the event there.
+    Image *second = images.Load(2);
+    int ownDowns = 0;
+    QObject::connect(second, &Control::MouseDown, [&] { ++ownDowns; });
+    QObject::connect(&images, &ControlArrayBase::MouseDown, [&](int index) {
+        if (index == 2)
+            images.Unload(2);
+    });
+    sendMouse(scene, second, QEvent::GraphicsSceneMousePress, Qt::LeftButton, {}, {});
+    EXPECT_FALSE(images.isLoaded(2));
+    EXPECT_EQ(ownDowns, 0);
 }
 
 TEST_F(ControlsTest, AnElementSetAsideLeavesTheArrayUntilPutBack) {
@@ -105,13 +145,17 @@ TEST_F(ControlsTest, AnElementSetAsideLeavesTheArrayUntilPutBack) {
     EXPECT_EQ(images.Count(), 1);
     EXPECT_EQ(kept->array(), nullptr);
     EXPECT_EQ(kept->Container(), workArea);
+    QSignalSpy asideDowns(&images, &ControlArrayBase::MouseDown);
+    sendMouse(scene, kept, QEvent::GraphicsSceneMousePress, Qt::LeftButton, {}, {3, 5});
+    EXPECT_EQ(asideDowns.size(), 0); // it belongs to no array meanwhile
+    kept->setVisible(false);
 
     EXPECT_TRUE(images.putBack(kept));
     EXPECT_EQ(images[4], kept);
     EXPECT_EQ(kept->array(), &images);
     EXPECT_FALSE(images.putBack(kept)); // it is loaded already
     QSignalSpy downs(&images, &ControlArrayBase::MouseDown);
-    emit kept->MouseDown(vbLeftButton, 0, 3, 5);
+    sendMouse(scene, kept, QEvent::GraphicsSceneMousePress, Qt::LeftButton, {}, {3, 5});
     ASSERT_EQ(downs.size(), 1);
     EXPECT_EQ(downs[0][0].toInt(), 4);
 }
