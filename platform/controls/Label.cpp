@@ -98,6 +98,7 @@ void Label::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *
         QPen pen(Qt::black, 1);
         pen.setCosmetic(true);
         painter->setPen(pen);
+        painter->setBrush(Qt::NoBrush); // views keep no painter state between items
         painter->drawRect(area);
     }
     const double tx = TwipsPerPixelX(), ty = TwipsPerPixelY();

@@ -8,6 +8,15 @@
 
 namespace controls {
 
+namespace {
+
+// Exactly the same ends (QLineF's own comparison forgives small differences).
+bool sameEnds(const QLineF &a, const QLineF &b) {
+    return a.x1() == b.x1() && a.y1() == b.y1() && a.x2() == b.x2() && a.y2() == b.y2();
+}
+
+} // namespace
+
 Line::Line(Control *container) : Control(container) {}
 
 void Line::setX1(double v) {
@@ -26,23 +35,37 @@ void Line::setY2(double v) {
     setLine(QLineF(m_line.x1(), m_line.y1(), m_line.x2(), checkedTwips(v)));
 }
 
+// A media restyle sets every property of thousands of lines, most to what they hold: an
+// unchanged value neither repaints the line nor moves it in the scene's index.
 void Line::setLine(const QLineF &line) {
+    if (sameEnds(line, m_line))
+        return;
     prepareGeometryChange();
     m_line = line;
 }
 
 void Line::setBorderStyle(int style) {
+    if (style == m_borderStyle)
+        return;
     m_borderStyle = style;
+    m_penStale = true;
     update();
 }
 
 void Line::setBorderWidth(int pixels) {
+    pixels = std::max(1, pixels);
+    if (pixels == m_borderWidth)
+        return;
     prepareGeometryChange();
-    m_borderWidth = std::max(1, pixels);
+    m_borderWidth = pixels;
+    m_penStale = true;
 }
 
 void Line::setBorderColor(const QColor &color) {
+    if (color == m_borderColor)
+        return;
     m_borderColor = color;
+    m_penStale = true;
     update();
 }
 
@@ -67,16 +90,25 @@ QRectF Line::boundingRect() const {
 }
 
 void Line::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) {
-    painter->setPen(borderPen(m_borderColor, m_borderStyle, m_borderWidth));
+    if (m_penStale) {
+        m_pen = borderPen(m_borderColor, m_borderStyle, m_borderWidth);
+        m_penStale = false;
+    }
+    painter->setPen(m_pen);
     painter->drawLine(m_line);
 }
 
 void Line::copyPropertiesFrom(const Control &other) {
     if (const auto *o = dynamic_cast<const Line *>(&other)) {
+        if (o->m_borderWidth != m_borderWidth || !sameEnds(o->m_line, m_line))
+            prepareGeometryChange();
+        else
+            update();
         m_borderStyle = o->m_borderStyle;
         m_borderWidth = o->m_borderWidth;
         m_borderColor = o->m_borderColor;
-        setLine(o->m_line);
+        m_penStale = true;
+        m_line = o->m_line;
     }
     setTag(other.Tag());
     setToolTip(other.ToolTipText());

@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QLineF>
+#include <QPen>
 
 namespace controls {
 
@@ -48,6 +49,10 @@ private:
     int m_borderStyle = 1;
     int m_borderWidth = 1;
     QColor m_borderColor = Qt::black;
+    // The pen of the three above, made at the first paint after one of them changed
+    // rather than at every paint.
+    QPen m_pen;
+    bool m_penStale = true;
 };
 
 } // namespace controls
