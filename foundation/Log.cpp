@@ -42,6 +42,10 @@ void LogTrace(const QString &text) {
     logInSuiteForm(TraceLevel, text, g_lastTrace, "Trace: ", " debugging msg: ");
 }
 
+bool TraceWanted() {
+    return g_writer || kvcomm::KVGetVerbosityLevel() <= TraceLevel;
+}
+
 void LogMessage(const QString &text) {
     logInSuiteForm(MessageLevel, text, g_lastMessage, "Message: ", " critical condition: ");
 }

@@ -11,6 +11,9 @@ namespace kv {
 // regard to case (so an empty text at start writes nothing). The DXF server writes
 // its title, " debugging msg: " and every non-empty text instead.
 void LogTrace(const QString &text);
+// Whether a trace line would reach anyone (a log writer, or the common library at
+// verbosity 1), so that a caller can skip building a costly trace text.
+bool TraceWanted();
 // "Message: " + text at level 3 with its own memory of the previous text; the DXF
 // server writes its title, " critical condition: " and every non-empty text.
 void LogMessage(const QString &text);

@@ -12,6 +12,7 @@
 #include "platform/controls/Image.h"
 #include "platform/controls/Line.h"
 #include "platform/controls/ScreenTwips.h"
+#include "platform/controls/TwipsView.h"
 
 #include <algorithm>
 
@@ -131,19 +132,21 @@ controls::Line *cLineSegment::AddLineControl() {
     while (!m_spares.empty()) {
         const SpareLine spare = m_spares.back();
         m_spares.pop_back();
-        if (!spare.line)
+        controls::Line *line = spare.entry->Line;
+        if (!line)
             continue;
-        if (spare.array && spare.array->putBack(spare.line)) {
-            Lines.Add(std::make_shared<cLineCtl>(spare.line), QString::number(spare.line->Index()));
-            return spare.line;
+        if (spare.array && spare.array->putBack(line)) {
+            Lines.Add(spare.entry, spare.key);
+            return line;
         }
-        controls::UnloadControl(spare.line);
+        controls::UnloadControl(line);
     }
     return NewLineControl();
 }
 
 void cLineSegment::RemoveLastLineControl() {
     const std::shared_ptr<cLineCtl> last = Lines.Item(Lines.Count());
+    const QString key = Lines.KeyAt(Lines.Count());
     Lines.Remove(Lines.Count());
     controls::Line *line = last->Line;
     if (!line)
@@ -154,12 +157,12 @@ void cLineSegment::RemoveLastLineControl() {
         return;
     }
     array->setAside(line->Index());
-    m_spares.push_back({line, array});
+    m_spares.push_back({last, key, array});
 }
 
 void cLineSegment::unloadSpares() {
     for (const SpareLine &spare : m_spares)
-        controls::UnloadControl(spare.line);
+        controls::UnloadControl(spare.entry->Line);
     m_spares.clear();
 }
 
@@ -182,18 +185,24 @@ void cLineSegment::setLineStyle(int code) {
     const int wanted = LineStyle::lineCount(code);
     if (!LineStyle::isValid(code))
         kv::LogMessage(QStringLiteral("invalid line style"));
-    if (wanted > had)
-        kv::LogTrace(QStringLiteral("have to increase number of lines by %1 -- from %2 to %3")
-                         .arg(wanted - had)
-                         .arg(had)
-                         .arg(wanted));
-    else if (wanted < had)
-        kv::LogTrace(QStringLiteral("have to decrease number of lines by %1 -- from %2 to %3")
-                         .arg(had - wanted)
-                         .arg(had)
-                         .arg(wanted));
-    else
-        kv::LogTrace(QStringLiteral("number of lines does not change!"));
+    // A restyle runs for every segment of a type in every open design: the trace text is
+    // built only when someone reads it.
+    if (kv::TraceWanted()) {
+        if (wanted > had)
+            kv::LogTrace(QStringLiteral("have to increase number of lines by %1 -- from %2 to %3")
+                             .arg(wanted - had)
+                             .arg(had)
+                             .arg(wanted));
+        else if (wanted < had)
+            kv::LogTrace(QStringLiteral("have to decrease number of lines by %1 -- from %2 to %3")
+                             .arg(had - wanted)
+                             .arg(had)
+                             .arg(wanted));
+        else
+            kv::LogTrace(QStringLiteral("number of lines does not change!"));
+    }
+    if (code != m_style || wanted != had)
+        repaintSheet();
     m_style = code;
     while (Lines.Count() > wanted)
         RemoveLastLineControl();
@@ -204,11 +213,14 @@ void cLineSegment::setLineStyle(int code) {
     for (const std::shared_ptr<cLineCtl> &l : Lines)
         if (l->Line)
             styleLine(*l->Line);
+    // The ends stay where they are, and so does the handle between them.
     if (wanted != had)
-        Redraw();
+        layLines(false);
 }
 
 void cLineSegment::setLineColor(vb::Long color) {
+    if (color != m_color && Lines.Count() > 0)
+        repaintSheet();
     m_color = color;
     for (const std::shared_ptr<cLineCtl> &l : Lines)
         if (l->Line)
@@ -217,7 +229,21 @@ void cLineSegment::setLineColor(vb::Long color) {
 
 // --- drawing ---
 
+// A new style or colour comes from the media palette for every segment of a media type at
+// once, often thousands of lines over the whole sheet: one repaint of the sheet costs less
+// than a repaint area for each line.
+void cLineSegment::repaintSheet() const {
+    if (Handle)
+        controls::repaintViewsWhole(*Handle);
+    else if (const controls::Line *line = firstLine())
+        controls::repaintViewsWhole(*line);
+}
+
 void cLineSegment::Redraw() {
+    layLines(true);
+}
+
+void cLineSegment::layLines(bool moveHandle) {
     const controls::Control *a = Terminus1();
     const controls::Control *b = Terminus2();
     if (!a || !b)
@@ -250,7 +276,7 @@ void cLineSegment::Redraw() {
     }
     if (objMediaSeg)
         objMediaSeg->linesMoved();
-    if (Handle)
+    if (Handle && moveHandle)
         Handle->Move((double(x1) + x2 - Handle->Width()) / 2, (double(y1) + y2 - Handle->Height()) / 2);
 }
 

@@ -91,11 +91,15 @@ private:
     void RemoveLastLineControl();
     void unloadSpares();
     void styleLine(controls::Line &line) const;
+    void repaintSheet() const;
+    // Redraw's lines; the handle stays unless moveHandle.
+    void layLines(bool moveHandle);
 
     // A line control taken out of its array when a style needed fewer lines; restyling
     // back puts it in again, which costs far less than making a new control.
     struct SpareLine {
-        QPointer<controls::Line> line;
+        std::shared_ptr<cLineCtl> entry; // as it was in Lines, with its key
+        QString key;
         QPointer<controls::ControlArrayBase> array;
     };
 

@@ -89,3 +89,17 @@ TEST(Log, LinesCarryTheApplicationTitle) {
     EXPECT_TRUE(text.contains(" Kavolent Static Field Editor [")) << text.toStdString();
     EXPECT_TRUE(text.contains(" L3 Message: fields loaded")) << text.toStdString();
 }
+
+TEST(Log, TraceIsWantedByAWriterOrAtVerbosityOne) {
+    const int verbosity = kvcomm::KVGetVerbosityLevel();
+    kvcomm::KVSetVerbosityLevel(3);
+    EXPECT_FALSE(kv::TraceWanted());
+    {
+        kvtest::LogCatcher log;
+        EXPECT_TRUE(kv::TraceWanted());
+    }
+    EXPECT_FALSE(kv::TraceWanted());
+    kvcomm::KVSetVerbosityLevel(1);
+    EXPECT_TRUE(kv::TraceWanted());
+    kvcomm::KVSetVerbosityLevel(verbosity);
+}

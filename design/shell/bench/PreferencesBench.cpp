@@ -79,7 +79,8 @@ void ApplyOneChangedMediaType(benchmark::State &state) {
                     options.clickSwatch(odd ? 12 : 10);
             },
             true);
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         (steps == 1 ? firstMs : laterMaxMs) = std::max(steps == 1 ? firstMs : laterMaxMs, ms);
     }
     state.counters["first_ms"] = firstMs;
