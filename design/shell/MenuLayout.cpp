@@ -234,21 +234,27 @@ void buildStoredLayout(bars::Bar &bar) {
     }
 }
 
-void setStandardShortcuts(bars::Bar &bar) {
+void setStandardShortcuts(bars::Bar &bar, QWidget &designArea) {
     static constexpr struct {
         const char *tool;
         QKeySequence::StandardKey key;
+        bool inDesignsOnly;
     } kShortcuts[] = {
-        {"miFileNewDesignSheet", QKeySequence::New}, {"miFileOpen", QKeySequence::Open},
-        {"miFileSave", QKeySequence::Save},          {"miFilePrint", QKeySequence::Print},
-        {"miEditCut", QKeySequence::Cut},            {"miEditCopy", QKeySequence::Copy},
-        {"miEditPaste", QKeySequence::Paste},        {"miEditClear", QKeySequence::Delete},
-        {"miEditSelectAll", QKeySequence::SelectAll},
+        {"miFileNewDesignSheet", QKeySequence::New, false},
+        {"miFileOpen", QKeySequence::Open, false},
+        {"miFileSave", QKeySequence::Save, false},
+        {"miFilePrint", QKeySequence::Print, false},
+        {"miEditCut", QKeySequence::Cut, true},
+        {"miEditCopy", QKeySequence::Copy, true},
+        {"miEditPaste", QKeySequence::Paste, true},
+        {"miEditClear", QKeySequence::Delete, true},
+        {"miEditSelectAll", QKeySequence::SelectAll, true},
     };
     // Only the first binding of each: the others (Shift+Del, Ctrl+Insert, Shift+Insert)
-    // are the drawing form's own keys.
+    // are the drawing form's own keys. The edit keys act on the design only while a design
+    // window has the focus: Delete in the navigator or a palette must not clear the sheet.
     for (const auto &row : kShortcuts)
-        bar.setShortcut(QLatin1String(row.tool), QKeySequence(row.key));
+        bar.setShortcut(QLatin1String(row.tool), QKeySequence(row.key), row.inDesignsOnly ? &designArea : nullptr);
 }
 
 } // namespace kvdesign

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+class QWidget;
+
 namespace bars {
 class Bar;
 }
@@ -20,7 +22,7 @@ void buildStoredLayout(bars::Bar &bar);
 
 // The usual keys of the file and edit commands (New, Open, Save, Print, Cut, Copy,
 // Paste, Delete, Select All), each in the desktop's own binding.
-void setStandardShortcuts(bars::Bar &bar);
+void setStandardShortcuts(bars::Bar &bar, QWidget &designArea);
 
 // The names of the bands of the stored layout, in layout order.
 QStringList storedBandNames();

@@ -11,6 +11,8 @@
 #include "foundation/Settings.h"
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
+
+#include <QMdiArea>
 #include "platform/bars/Bar.h"
 #include "platform/vb/VbError.h"
 
@@ -91,7 +93,7 @@ void modMenuBar::InitMenuBar() {
     drawing->setDockArea(bars::DockArea::Left);
 
     SetAllToolTexts(*m_bar);
-    setStandardShortcuts(*m_bar);
+    setStandardShortcuts(*m_bar, *main.mdiArea());
     setStartValues();
     ShowRecentFiles();
     ShowRecentPalettes();

@@ -13,6 +13,8 @@
 #include <QObject>
 #include <functional>
 
+class QWidget;
+
 class QMainWindow;
 class QShortcut;
 
@@ -66,8 +68,9 @@ public:
     // A key of the host window that runs a tool as its click would: the first copy that
     // is visible and enabled where the user could click it (a shown menu bar or toolbar,
     // or a menu opened from one), else nothing. Menus show the key beside the caption. An
-    // empty sequence takes the key away.
-    void setShortcut(const QString &tool, const QKeySequence &keys);
+    // empty sequence takes the key away. With a scope the key acts only while the focus is
+    // inside it: keys that lists and text boxes use themselves stay theirs elsewhere.
+    void setShortcut(const QString &tool, const QKeySequence &keys, QWidget *scope = nullptr);
     QKeySequence shortcut(const QString &tool) const;
     // The copy the tool's key would run now; nullptr when none may run.
     Tool *shortcutTarget(const QString &tool) const;

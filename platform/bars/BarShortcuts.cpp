@@ -12,13 +12,13 @@ namespace {
 constexpr int kMaxMenuDepth = 8;
 } // namespace
 
-void Bar::setShortcut(const QString &toolName, const QKeySequence &keys) {
+void Bar::setShortcut(const QString &toolName, const QKeySequence &keys, QWidget *scope) {
     const QString key = nameKey(toolName);
     delete m_shortcuts.take(key);
     if (!keys.isEmpty()) {
-        auto *shortcut = new QShortcut(keys, &m_host);
+        auto *shortcut = new QShortcut(keys, scope ? scope : &m_host);
         shortcut->setObjectName(toolName + QStringLiteral("Shortcut"));
-        shortcut->setContext(Qt::WindowShortcut);
+        shortcut->setContext(scope ? Qt::WidgetWithChildrenShortcut : Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, [this, toolName] {
             if (Tool *target = shortcutTarget(toolName))
                 toolTriggered(*target);

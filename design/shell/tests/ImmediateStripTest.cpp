@@ -87,8 +87,9 @@ TEST_F(StripTest, ClosingTheLastDesignClearsTheStrip) {
     program->sheets.saveQuestion = &closeUnsaved;
     for (const std::shared_ptr<cDesignSheet> &open : program->sheets.DesignSheets.values()) {
         open->CloseDesignSheet(false);
-        if (program->sheets.DesignSheets.Count() > 0) // the others left: still there
+        if (program->sheets.DesignSheets.Count() > 0) { // the others left: still there
             EXPECT_NE(row("lblSource", 1), QString());
+        }
     }
     ASSERT_EQ(program->sheets.DesignSheets.Count(), 0);
     EXPECT_EQ(row("lblSource", 1) + row("lblSource", 2), QString());

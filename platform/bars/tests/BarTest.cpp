@@ -12,6 +12,8 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QToolBar>
+#include <QTreeView>
+#include <QVBoxLayout>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -299,3 +301,26 @@ TEST_F(BarTest, AShortcutRunsTheToolOnlyWhereItCouldBeClicked) {
 }
 
 } // namespace
+
+TEST_F(BarTest, AScopedShortcutActsOnlyWhileTheFocusIsInsideItsScope) {
+    // Delete pressed in a list beside the design must stay the list's.
+    auto *central = new QWidget;
+    auto *layout = new QVBoxLayout(central);
+    auto *design = new QWidget;
+    design->setFocusPolicy(Qt::StrongFocus);
+    auto *list = new QTreeView;
+    layout->addWidget(design);
+    layout->addWidget(list);
+    host.setCentralWidget(central);
+    bar->setShortcut(QStringLiteral("miFileExit"), QKeySequence(QKeySequence::Delete), design);
+    QSignalSpy clicks(bar, &Bar::Click);
+    host.show();
+    QApplication::setActiveWindow(&host);
+
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(clicks.count(), 0) << "the focus is outside the scope";
+    design->setFocus();
+    QTest::keyClick(design, Qt::Key_Delete);
+    EXPECT_EQ(clicks.count(), 1);
+}
