@@ -172,8 +172,9 @@ void reportBadCables(const QStringList &bad) {
 }
 
 // Builds the read plan on the form: locations, domains and their marks, tie cables and
-// paths, the map text on the sheet, and every item's location.
-void buildPlan(frmChild &form, const PlanContents &contents, int &section) {
+// paths, and every item's location. Gives the map text, for the caller to store once the
+// whole plan stands.
+QString buildPlan(frmChild &form, const PlanContents &contents, int &section) {
     FloorPlan &plan = *form.floorPlan;
     cSheetWindow &window = *form.SheetWindow;
     ShellServices &shell = form.context().shell();
@@ -224,8 +225,6 @@ void buildPlan(frmChild &form, const PlanContents &contents, int &section) {
     }
     reportBadCables(bad);
     plan.create_tie_paths();
-    window.SaveMapInfo = text;
-    window.WriteMapInfo();
     progress.show(R + T + D + 2);
 
     section = 4;
@@ -249,6 +248,14 @@ void buildPlan(frmChild &form, const PlanContents &contents, int &section) {
         progress.show(R + T + D + extra);
     shell.ShowProgress(100);
     shell.ShowProgress(0);
+    return text;
+}
+
+// Takes a plan that could not be built whole off the form; the stored text stays.
+void dropPlan(frmChild &form) {
+    form.floorPlan->Delete_Locations();
+    form.floorPlan->Delete_WirePoints();
+    form.UseMapLocations = false;
 }
 
 // Runs one step of reading or building a plan; an error is shown with its section (text
@@ -355,10 +362,15 @@ bool load_mapped_groundview(frmChild &form, const QString &file, const std::func
     if (accepted)
         accepted();
     form.floorPlan->startPlanLoad();
-    if (!inMapHandler(shell, [&](int &section) { buildPlan(form, contents, section); })) {
+    QString text;
+    if (!inMapHandler(shell, [&](int &section) { text = buildPlan(form, contents, section); })) {
+        // No half-built plan stays, and the sheet keeps the map text it had.
+        dropPlan(form);
         kv::LogMessage(QStringLiteral("failure return code from fill_in_map"));
         return false;
     }
+    form.SheetWindow->SaveMapInfo = text;
+    form.SheetWindow->WriteMapInfo();
     zoom_wire_domains(form);
     form.SheetWindow->setBooShowAsWired(form.floorPlan->WireCollection.Count() > 0);
     return true;
@@ -366,10 +378,17 @@ bool load_mapped_groundview(frmChild &form, const QString &file, const std::func
 
 bool fill_in_map(frmChild &form, const MapFile &map) {
     form.floorPlan->startPlanLoad();
-    return inMapHandler(form.context().shell(), [&](int &section) {
-        const PlanContents contents = readPlan(map, section);
-        buildPlan(form, contents, section);
-    });
+    QString text;
+    if (!inMapHandler(form.context().shell(), [&](int &section) {
+            const PlanContents contents = readPlan(map, section);
+            text = buildPlan(form, contents, section);
+        })) {
+        dropPlan(form);
+        return false;
+    }
+    form.SheetWindow->SaveMapInfo = text;
+    form.SheetWindow->WriteMapInfo();
+    return true;
 }
 
 // --- the stored map text ---
@@ -440,13 +459,6 @@ void reloadPlan(frmChild *form, const QString &text) {
         plan.create_tie_paths();
     }
     finish();
-}
-
-// Takes a plan that could not be built whole off the form; the stored text stays.
-void dropPlan(frmChild &form) {
-    form.floorPlan->Delete_Locations();
-    form.floorPlan->Delete_WirePoints();
-    form.UseMapLocations = false;
 }
 
 } // namespace

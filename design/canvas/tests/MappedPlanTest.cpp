@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <new>
 
 namespace kvcanvastest {
 
@@ -32,6 +33,14 @@ public:
     }
     bool accept = true;
     QStringList loaded;
+};
+
+// Labels that run out of memory when an item's labels are refreshed, the last step of
+// building a plan.
+class ExhaustedLabels : public fakes::FakeLabels {
+public:
+    using fakes::FakeLabels::RefreshLabels;
+    void RefreshLabels(cScreenObject &) override { throw std::bad_alloc(); }
 };
 
 // The example plan: a location Lab, two domains West (no description) and East (a main
@@ -175,6 +184,7 @@ TEST_F(MappedPlanTest, FilesThatCannotBeUsedSayWhyAndLeaveNoMap) {
         bool accepted;
         const char *shown; // the start of the first message; nullptr for none
         int messages = 1;
+        bool exhausted = false; // memory runs out once the plan stands
     } cases[] = {
         {{QStringLiteral("Version=1.9")}, false, "Background import failed. Version error."},
         {{QStringLiteral("-Version")}, false, "Background import failed. Version error."},
@@ -185,12 +195,24 @@ TEST_F(MappedPlanTest, FilesThatCannotBeUsedSayWhyAndLeaveNoMap) {
         // The only cable lost, the two domains cannot be joined either.
         {{QStringLiteral("Tie Cable 1=<West> to <Nowhere>")}, true, "KV164: ", 2},
         {{QStringLiteral("Region 1 left=40000")}, false, "Error reading mapped groundview file."},
+        {{}, false, "Error reading mapped groundview file.", 1, true},
     };
+    device(700, 600);
+    ExhaustedLabels exhausted;
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.changes.join(u' ').toStdString());
+        SCOPED_TRACE(c.changes.join(u' ').toStdString() + (c.exhausted ? "exhausted" : ""));
         kvKDFBackground::remove_mapped_groundview(*form);
         answers = kv::ScriptedAnswers();
+        model.labels = c.exhausted ? static_cast<LabelServices *>(&exhausted) : &labels;
         EXPECT_EQ(load(planFile(c.changes)), c.accepted);
+        model.labels = &labels;
+        if (!c.accepted) {
+            EXPECT_EQ(plan().LocationCollection.Count(), 0);
+            EXPECT_EQ(plan().WireCollection.Count(), 0);
+            EXPECT_FALSE(form->UseMapLocations);
+            EXPECT_TRUE(top->SaveMapInfo.isEmpty()) << top->SaveMapInfo.toStdString();
+            EXPECT_TRUE(top->KFWDevice->GetProperty(QStringLiteral("FloorDescription")).isEmpty());
+        }
         if (c.shown) {
             ASSERT_EQ(prompts().size(), c.messages) << prompts().join(u'|').toStdString();
             EXPECT_TRUE(prompts().first().startsWith(QLatin1String(c.shown)))
@@ -201,6 +223,7 @@ TEST_F(MappedPlanTest, FilesThatCannotBeUsedSayWhyAndLeaveNoMap) {
     }
     // The reading error names its section and the error.
     EXPECT_TRUE(logged(QStringLiteral("Section 1 -- error code 6: Overflow")));
+    EXPECT_TRUE(logged(QStringLiteral("Section 4 -- error code 7: Out of memory")));
 }
 
 TEST_F(MappedPlanTest, AFileThatFailsLeavesTheLoadedPlanAndPicture) {
