@@ -16,6 +16,7 @@
 #include "platform/controls/ScreenTwips.h"
 #include "platform/framework/SheetRecords.h"
 #include "platform/vb/VbError.h"
+#include "platform/win/Paths.h"
 
 #include <QApplication>
 #include <QImageReader>
@@ -34,8 +35,11 @@ constexpr int kBackgroundAllocationLimitMB = 256;
 constexpr double kFitAllowanceTwips = 240;
 
 // Outside input: a picture decoded by its content, never by the name's ending; a null
-// picture when it is none, is cut short or is too large.
+// picture when it is none, is cut short or is too large, or is a pipe or a device that
+// would keep the reader waiting.
 QImage readBackgroundPicture(const QString &fileName) {
+    if (!win::isRegularFile(fileName))
+        return {};
     QImageReader reader(fileName);
     reader.setDecideFormatFromContent(true);
     reader.setAllocationLimit(kBackgroundAllocationLimitMB);

@@ -6,6 +6,7 @@
 #include "platform/framework/FrameworkError.h"
 #include "platform/framework/SheetSchema.h"
 #include "platform/vb/VbError.h"
+#include "platform/win/Paths.h"
 
 #include <QFileInfo>
 
@@ -20,7 +21,7 @@ SheetSource::SheetSource(const QString &path) : m_path(path) {
     if (info.isDir())
         raiseFramework(errPathFileAccess, QStringLiteral("%1 is a folder, not a design sheet.").arg(path));
     // A pipe or a device would keep the first read waiting, or never end it.
-    if (!info.isFile())
+    if (!win::isRegularFile(path))
         raiseFramework(errNotASheet, QStringLiteral("The file %1 is not a design sheet.").arg(path));
     if (!looksLikeSqlite(path))
         raiseFramework(errNotASheet, info.size() == 0

@@ -98,4 +98,9 @@ QString canonicalPath(const QString &path) {
     }
 }
 
+bool isRegularFile(const QString &path) {
+    struct stat st {};
+    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 } // namespace win

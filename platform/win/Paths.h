@@ -25,4 +25,8 @@ QString normalizePath(const QString &path);
 // appended, so a path can be compared before the file is written.
 QString canonicalPath(const QString &path);
 
+// A regular file, links followed: not a folder, pipe, socket or device, whose open or
+// read could wait for good or never end. Readers of files the user names ask this first.
+bool isRegularFile(const QString &path);
+
 } // namespace win

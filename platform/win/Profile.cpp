@@ -38,6 +38,8 @@ struct FileStamp {
 FileStamp stampOf(const QString &path) {
     struct stat st {};
     FileStamp stamp;
+    // A pipe or a device is no settings file: it reads as a missing one, never opened,
+    // so no read waits on it.
     if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return stamp;
     stamp.exists = true;

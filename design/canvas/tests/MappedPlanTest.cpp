@@ -10,7 +10,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <new>
+
+#include <sys/stat.h>
 
 namespace kvcanvastest {
 
@@ -224,6 +227,16 @@ TEST_F(MappedPlanTest, FilesThatCannotBeUsedSayWhyAndLeaveNoMap) {
     // The reading error names its section and the error.
     EXPECT_TRUE(logged(QStringLiteral("Section 1 -- error code 6: Overflow")));
     EXPECT_TRUE(logged(QStringLiteral("Section 4 -- error code 7: Out of memory")));
+}
+
+TEST_F(MappedPlanTest, APipeNamedLikeAPlanIsRefusedWithoutWaitingOnIt) {
+    const QString pipe = run.path(QStringLiteral("plans/pipe.kdf"));
+    QDir().mkpath(QFileInfo(pipe).absolutePath());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_FALSE(load(pipe));
+    ASSERT_EQ(prompts().size(), 1) << prompts().join(u'|').toStdString();
+    EXPECT_TRUE(prompts().first().startsWith(QLatin1String("Background import failed. Version error.")))
+        << prompts().first().toStdString();
 }
 
 TEST_F(MappedPlanTest, AFileThatFailsLeavesTheLoadedPlanAndPicture) {

@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <QPainter>
 
+#include <sys/stat.h>
+
 using namespace kvcanvastest;
 
 namespace {
@@ -290,6 +292,25 @@ TEST_F(SheetBackgroundTest, ABadPictureIsReportedAndTheBackgroundThatWasThereSta
     ASSERT_TRUE(back.open(QIODevice::ReadOnly));
     EXPECT_EQ(back.readAll(), storedBefore);
     back.remove();
+}
+
+TEST_F(SheetBackgroundTest, APipeOrADeviceNamedLikeAPictureIsReportedWithoutWaitingOnIt) {
+    const QString good = picture(QStringLiteral("good.png"), 200, 150);
+    choose(good);
+    ASSERT_TRUE(form->booBackgroundLoaded);
+    const QString pipe = run.path(QStringLiteral("pipe.bmp")), zeros = run.path(QStringLiteral("zeros.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zeros));
+    for (const QString &path : {pipe, zeros}) {
+        SCOPED_TRACE(path.toStdString());
+        answers = kv::ScriptedAnswers();
+        answers.then(kv::UserAnswer::click(0));
+        choose(path);
+        ASSERT_EQ(answers.asked().size(), 1);
+        EXPECT_TRUE(answers.last().prompt.startsWith(QStringLiteral("KV166")));
+        EXPECT_TRUE(form->booBackgroundLoaded);
+        EXPECT_DOUBLE_EQ(form->imgHidden->Width(), 3000);
+    }
 }
 
 TEST_F(SheetBackgroundTest, TheDxfServerFailingOrCancelledLeavesTheSheetAsItWas) {

@@ -78,3 +78,26 @@ TEST(Paths, NormalizeAndCanonical) {
     EXPECT_EQ(canonicalPath(run.root() + "/link/sheets/new/b.kds"), real + "/sheets/new/b.kds");
     EXPECT_EQ(canonicalPath(""), "");
 }
+
+TEST(Paths, OnlyARegularFileOrALinkToOneIsARegularFile) {
+    kvtest::RunDir run;
+    const QString file = run.root() + "/plan.kdf", pipe = run.root() + "/pipe.kdf";
+    kvtest::writeFile(file);
+    ASSERT_TRUE(QFile::link(file, run.root() + "/link.kdf"));
+    ASSERT_TRUE(QFile::link(run.root() + "/gone.kdf", run.root() + "/dangling.kdf"));
+    ASSERT_TRUE(QFile::link("/dev/zero", run.root() + "/zeros.kdf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(pipe, run.root() + "/topipe.kdf"));
+    const struct {
+        const char *name;
+        bool regular;
+    } cases[] = {
+        {"plan.kdf", true},       {"link.kdf", true},    {"gone.kdf", false}, {"dangling.kdf", false},
+        {"zeros.kdf", false},     {"pipe.kdf", false},   {"topipe.kdf", false}, {"", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(isRegularFile(run.root() + "/" + c.name), c.regular);
+    }
+    EXPECT_FALSE(isRegularFile(""));
+}

@@ -115,6 +115,15 @@ TEST(Profile, MissingOrUnreadableFileGivesDefault) {
     EXPECT_TRUE(GetPrivateProfileSectionNames(run.root() + "/none.ini").isEmpty());
 }
 
+TEST(Profile, APipeNamedLikeTheFileReadsAsMissingWithoutWaitingOnIt) {
+    kvtest::RunDir run;
+    const QString pipe = run.root() + "/plan.kdf";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_EQ(GetPrivateProfileString("Kavolent Groundview Map", "Version", "none", pipe), "none");
+    EXPECT_TRUE(GetPrivateProfileSection("Kavolent Groundview Map", pipe).isEmpty());
+    EXPECT_TRUE(GetPrivateProfileSectionNames(pipe).isEmpty());
+}
+
 TEST(Profile, IntegerIsTheLeadingNumber) {
     struct Case {
         const char *value;
