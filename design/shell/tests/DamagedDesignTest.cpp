@@ -67,14 +67,16 @@ Damage bytes(const QString &name, std::function<QByteArray(const QByteArray &)> 
 
 class DamagedDesignTest : public ShellTest {
 protected:
-    DamagedDesignTest() : real(program->model.states) {
+    DamagedDesignTest() : real(program->model.states), timeLimitBefore(dao::statementTimeLimit()) {
         program->designFiles = &real;
         program->sheets.saveQuestion = &real;
         kv::settings().startupWorkorders = false;
-        // Whatever goes wrong, no statement runs for long.
+        // Whatever goes wrong, no statement runs for long. The limit is the thread's
+        // processor time, so a loaded or two-core machine does not bring it nearer; the
+        // heaviest statement here takes well under a tenth of it.
         dao::setStatementTimeLimit(2000);
     }
-    ~DamagedDesignTest() override { dao::setStatementTimeLimit(10'000); }
+    ~DamagedDesignTest() override { dao::setStatementTimeLimit(timeLimitBefore); }
 
     static kvf::PortPtr freePortOf(cScreenObject *item) {
         const kvf::DevicePtr d = static_cast<cSurrogateDevice *>(item->objActual())->KFWDevice();
@@ -205,6 +207,7 @@ protected:
     }
 
     DesignDocumentFiles real;
+    const int timeLimitBefore;
 };
 
 } // namespace

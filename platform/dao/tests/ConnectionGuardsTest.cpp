@@ -13,8 +13,9 @@ namespace {
 
 // Sets a limit for one test and puts the default back.
 struct TimeLimit {
-    explicit TimeLimit(int milliseconds) { setStatementTimeLimit(milliseconds); }
-    ~TimeLimit() { setStatementTimeLimit(10'000); }
+    explicit TimeLimit(int milliseconds) : m_old(statementTimeLimit()) { setStatementTimeLimit(milliseconds); }
+    ~TimeLimit() { setStatementTimeLimit(m_old); }
+    const int m_old;
 };
 
 struct MemoryLimit {

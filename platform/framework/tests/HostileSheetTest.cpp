@@ -19,12 +19,15 @@ protected:
     void SetUp() override {
         DeviceTest::SetUp();
         // Whatever goes wrong, no statement runs for long.
+        timeLimitBefore = dao::statementTimeLimit();
         dao::setStatementTimeLimit(2000);
     }
     void TearDown() override {
-        dao::setStatementTimeLimit(10'000);
+        dao::setStatementTimeLimit(timeLimitBefore);
         DeviceTest::TearDown();
     }
+
+    int timeLimitBefore = 0;
 
     // A saved sheet: a chassis with cards and a hub, joined by a media.
     QString soundSheet() {
