@@ -139,18 +139,24 @@ void frmStartWorkOrder::Form_Load() {
 // The box labels keep their designed width. A caption wider than that, as the Japanese
 // ones in the 9-point face are, wraps: its label grows downwards to hold every line, and
 // where the next label (or the frame's edge) leaves too little room it starts higher, at
-// most level with its box.
+// most level with its box. They are fitted from the bottom up, each making room for
+// where the one below it now starts; then a label that moved up is brought down again
+// where the one above it reaches, so that no two overlap.
 void frmStartWorkOrder::fitLabels() {
-    const int below[] = {Label2->y(), Label1[2]->y(), FormID->contentsRect().bottom() + 1};
-    for (size_t i = 0; i < Label1.size(); ++i) {
+    QWidget *const next[] = {Label2, Label1[2], nullptr};
+    for (size_t i = Label1.size(); i-- > 0;) {
         QLabel *label = Label1[i];
         const int needed = label->heightForWidth(label->width());
         if (needed <= label->height())
             continue;
+        const int below = next[i] ? next[i]->y() : FormID->contentsRect().bottom() + 1;
         const int boxTop = label->buddy()->mapTo(FormID, QPoint()).y();
-        const int top = std::max(boxTop, std::min(label->y(), below[i] - needed));
+        const int top = std::max(boxTop, std::min(label->y(), below - needed));
         label->setGeometry(label->x(), top, label->width(), needed);
     }
+    QWidget *const above[] = {nullptr, Label2, Label1[1]};
+    for (size_t i = 1; i < Label1.size(); ++i)
+        Label1[i]->move(Label1[i]->x(), std::max(Label1[i]->y(), above[i]->geometry().bottom() + 1));
 }
 
 void frmStartWorkOrder::Form_Unload() {

@@ -197,20 +197,38 @@ TEST_F(WorkorderTest, TheDialogsControlsAndTheEngineersName) {
 
 TEST_F(WorkorderTest, BoxLabelsShowEveryLineOfTheirCaptions) {
     // The Japanese captions in their 9-point face are wider than the labels, as these are.
+    // A Comments caption of four lines leaves the frame unless its label starts higher,
+    // which it may only where the Engineer label leaves room.
+    const QByteArray comments2 = "Co&mments on this (Optional):";
+    const QByteArray comments4 = "Co&mments on this workorder for the next (Optional):";
+    const struct {
+        const char *name;
+        QByteArray engineer, comments;
+        bool commentsMoveUp, fitInFrame;
+    } cases[] = {
+        {"two lines each", "&Engineer in charge:", comments2, false, true},
+        {"four lines of comments", "&Engineer:", comments4, true, false},
+        {"four lines of comments below two of engineer", "&Engineer in charge:", comments4, false, false},
+    };
     const QString table = run.path(QStringLiteral("long.tsv"));
-    kvtest::writeFile(table, "3442\t&Order:\n3443\t&Engineer in charge:\n"
-                             "3444\tCo&mments on this (Optional):\n");
-    ASSERT_TRUE(kv::StringTable::loadFromFile(table));
-    frmStartWorkOrder longer(*design);
-    kv::StringTable::reset();
-    ASSERT_GT(longer.Label1[1]->fontMetrics().horizontalAdvance(longer.Label1[1]->text()),
-              longer.Label1[1]->width());
-    EXPECT_GT(longer.Label1[1]->height(), kv::TwipsToPixelsY(255)) << "a second line";
-    EXPECT_LT(longer.Label1[1]->geometry().bottom(), longer.Label1[2]->geometry().top());
-    EXPECT_LT(longer.Label1[2]->geometry().bottom(), longer.FormID->height());
-    for (QLabel *label : longer.Label1) {
-        SCOPED_TRACE(label->objectName().toStdString());
-        EXPECT_LE(label->heightForWidth(label->width()), label->height());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        kvtest::writeFile(table, "3442\t&Order:\n3443\t" + c.engineer + "\n3444\t" + c.comments + '\n');
+        ASSERT_TRUE(kv::StringTable::loadFromFile(table));
+        frmStartWorkOrder longer(*design);
+        kv::StringTable::reset();
+        const QLabel *comments = longer.Label1[2];
+        ASSERT_GT(comments->fontMetrics().horizontalAdvance(comments->text()), comments->width());
+        EXPECT_EQ(comments->y() < kv::TwipsToPixelsY(1890), c.commentsMoveUp) << comments->y();
+        EXPECT_EQ(comments->geometry().bottom() < longer.FormID->height(), c.fitInFrame)
+            << comments->geometry().bottom();
+        EXPECT_LT(longer.Label1[0]->geometry().bottom(), longer.Label2->geometry().top());
+        EXPECT_LT(longer.Label2->geometry().bottom(), longer.Label1[1]->geometry().top());
+        EXPECT_LT(longer.Label1[1]->geometry().bottom(), comments->geometry().top());
+        for (QLabel *label : longer.Label1) {
+            SCOPED_TRACE(label->objectName().toStdString());
+            EXPECT_LE(label->heightForWidth(label->width()), label->height());
+        }
     }
 
     frmStartWorkOrder english(*design);
