@@ -30,11 +30,6 @@ QString centreText(const cWireDomain &domain) {
     return vb::NumberText(domain.CenterX()) + u',' + vb::NumberText(domain.CenterY());
 }
 
-// The points of a node string: x and y of each, separated by commas.
-qsizetype pointsIn(const QString &path) {
-    return path.isEmpty() ? 0 : (path.count(u',') + 1) / 2;
-}
-
 QString errorLine(const char *start, const vb::VbError &e) {
     return QLatin1String(start) + QString::number(e.number()) + QStringLiteral(": ") + e.description();
 }
@@ -186,20 +181,21 @@ bool FloorPlan::find_tie_path(vb::Integer k, vb::Integer j) {
     if (!domain || j < 0 || j > domainCount())
         return false;
     if (j == k)
-        return setTiePath(*domain, j, centreText(*domain));
+        return setTiePath(*domain, j, centreText(*domain), 1);
     if (j >= 1) {
         for (int i = 1; i <= domain->PartnerCount(); ++i) {
             const cWireDomain *partner = domainAt(domain->Partner(i));
             if (!partner || !partner->hasTiePath(j))
                 continue;
-            const QString rest = partner->TiePath(j);
-            if (pointsIn(rest) >= kMaxTiePathPoints)
+            const int points = partner->tiePathPoints(j);
+            if (points >= kMaxTiePathPoints)
                 continue; // too long to go one frame further
+            const QString rest = partner->TiePath(j);
             const QString centre = centreText(*domain);
             QString path;
             path.reserve(centre.size() + 1 + rest.size());
             path.append(centre).append(u',').append(rest);
-            return setTiePath(*domain, j, path);
+            return setTiePath(*domain, j, path, points + 1);
         }
         return false;
     }
@@ -216,18 +212,18 @@ bool FloorPlan::find_tie_path(vb::Integer k, vb::Integer j) {
     // centre that is also the tail of another number is not taken for it.
     const QString toExit = domain->TiePath(p);
     const QString tail = u',' + exit->TiePath(p);
-    setTiePath(*domain, 0,
-               toExit.endsWith(tail) && tail.size() > 1 ? toExit.left(toExit.size() - tail.size())
-                                                        : QString());
+    const bool throughExit = toExit.endsWith(tail) && tail.size() > 1;
+    setTiePath(*domain, 0, throughExit ? toExit.left(toExit.size() - tail.size()) : QString(),
+               throughExit ? domain->tiePathPoints(p) - exit->tiePathPoints(p) : 0);
     return false;
 }
 
-bool FloorPlan::setTiePath(cWireDomain &domain, vb::Integer index, const QString &path) {
+bool FloorPlan::setTiePath(cWireDomain &domain, vb::Integer index, const QString &path, int points) {
     const qint64 replaced = domain.hasTiePath(index) ? domain.TiePath(index).size() : 0;
     const qint64 total = m_tiePathCharacters - replaced + path.size();
     if (total > m_tiePathBudget)
         return false;
-    domain.setTiePath(index, path);
+    domain.setTiePath(index, path, points);
     m_tiePathCharacters = total;
     return true;
 }

@@ -76,8 +76,9 @@ public:
 
 private:
     cWireDomain *domainAt(int position) const;
-    // Stores a path the search made; False, and nothing stored, beyond the plan's budget.
-    bool setTiePath(cWireDomain &domain, vb::Integer index, const QString &path);
+    // Stores a path the search made, of that many points; False, and nothing stored,
+    // beyond the plan's budget.
+    bool setTiePath(cWireDomain &domain, vb::Integer index, const QString &path, int points);
     // The tie paths of indexes 1..n that are known.
     int knownPaths() const;
 

@@ -198,7 +198,15 @@ bool cWireDomain::hasTiePath(int index) const {
     return hasMark() && index >= 0 && index < m_tiePaths.size() && !m_tiePaths.at(index).isEmpty();
 }
 
+int cWireDomain::tiePathPoints(int index) const {
+    return hasTiePath(index) ? m_tiePathPoints.at(index) : 0;
+}
+
 void cWireDomain::setTiePath(int index, const QString &path) {
+    setTiePath(index, path, path.isEmpty() ? 0 : int((path.count(u',') + 1) / 2));
+}
+
+void cWireDomain::setTiePath(int index, const QString &path, int points) {
     if (!hasMark())
         return;
     if (index < 0 || index > m_directory.domainCount())
@@ -206,9 +214,12 @@ void cWireDomain::setTiePath(int index, const QString &path) {
                   QStringLiteral("Tie path %1 is outside the %2 wiring domains of the plan")
                       .arg(index)
                       .arg(m_directory.domainCount()));
-    if (index >= m_tiePaths.size())
+    if (index >= m_tiePaths.size()) {
         m_tiePaths.resize(index + 10);
+        m_tiePathPoints.resize(index + 10);
+    }
     m_tiePaths[index] = path;
+    m_tiePathPoints[index] = points;
 }
 
 } // namespace kvdesign

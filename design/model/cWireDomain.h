@@ -83,8 +83,12 @@ public:
     // (error 9): the index may come from a stored map.
     QString TiePath(int index) const;
     void setTiePath(int index, const QString &path);
+    // The same with the number of points the path holds, when the caller knows it.
+    void setTiePath(int index, const QString &path, int points);
     // Whether a path to that index is known (TiePath not empty), without a copy of it.
     bool hasTiePath(int index) const;
+    // The points (x and y) the path to that index holds, kept with it; 0 for none.
+    int tiePathPoints(int index) const;
 
     controls::Image *WireImage() const { return m_image; }
     void setWireImage(controls::Image *image);
@@ -103,6 +107,7 @@ private:
     vb::Integer m_offpagePartner = 0;
     double m_left = 0, m_top = 0, m_width = 0, m_height = 0, m_right = 0, m_bottom = 0;
     QList<QString> m_tiePaths;
+    QList<int> m_tiePathPoints; // by the same index
     double m_zoom = 0;
     double m_markLeft = 0, m_markTop = 0, m_markWidth = 0, m_markHeight = 0; // at zoom 1
 };

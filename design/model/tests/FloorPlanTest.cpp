@@ -256,6 +256,9 @@ TEST_F(FloorPlanTest, TiePathsRunFromFrameToFrameAlongTheCables) {
     for (const auto &c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 to %2").arg(c.from).arg(c.to).toStdString());
         EXPECT_EQ(plan.TiePath(vb::Integer(c.from), vb::Integer(c.to)), QLatin1String(c.path));
+        // The point count kept with the path, which the search reads instead of the text.
+        const qsizetype commas = QByteArray(c.path).count(',');
+        EXPECT_EQ(plan.WireCollection.Item(c.from)->tiePathPoints(c.to), *c.path ? (commas + 1) / 2 : 0);
     }
     EXPECT_TRUE(log.holds(QStringLiteral("at the end of loop 3 we have found all 9 paths.")));
     EXPECT_EQ(shown(155), 0);
