@@ -18,23 +18,51 @@ namespace kv {
 
 namespace {
 
-QString captionOf(int answer) {
+// The English caption of a button and the text Qt's own standard button of that kind
+// carries, which Qt's translations hold in the other languages.
+struct ButtonText {
+    const char *caption;
+    const char *qtText;
+};
+
+ButtonText textOf(int answer) {
     switch (answer) {
     case vbOK:
-        return QStringLiteral("OK");
+        return {"OK", "OK"};
     case vbCancel:
-        return QStringLiteral("Cancel");
+        return {"Cancel", "Cancel"};
     case vbAbort:
-        return QStringLiteral("&Abort");
+        return {"&Abort", "Abort"};
     case vbRetry:
-        return QStringLiteral("&Retry");
+        return {"&Retry", "Retry"};
     case vbIgnore:
-        return QStringLiteral("&Ignore");
+        return {"&Ignore", "Ignore"};
     case vbYes:
-        return QStringLiteral("&Yes");
+        return {"&Yes", "&Yes"};
     default:
-        return QStringLiteral("&No");
+        return {"&No", "&No"};
     }
+}
+
+// The letter after the accelerator mark "&", or a null character.
+QChar acceleratorOf(const QString &caption) {
+    const qsizetype mark = caption.indexOf(QChar('&'));
+    return mark >= 0 && mark + 1 < caption.size() ? caption.at(mark + 1) : QChar();
+}
+
+// A box's buttons speak the language of the program, as the system's own boxes did: in
+// another language than English the caption is Qt's translation of its standard button,
+// keeping the English caption's key as "(&Y)" when the translation has none of its own.
+QString captionOf(int answer) {
+    const ButtonText text = textOf(answer);
+    const QString caption = QString::fromLatin1(text.caption);
+    const QString translated = QCoreApplication::translate("QPlatformTheme", text.qtText);
+    if (translated.isEmpty() || translated == QLatin1String(text.qtText))
+        return caption;
+    const QChar key = acceleratorOf(caption);
+    if (key.isNull() || !acceleratorOf(translated).isNull())
+        return translated;
+    return translated + QStringLiteral("(&%1)").arg(key);
 }
 
 // The answer Esc gives: Cancel where the box has one, OK on an OK-only box; boxes
@@ -156,10 +184,10 @@ int MsgBoxEscapeAnswer(int style) {
 
 int ButtonForKey(const QStringList &captions, QChar key) {
     for (int i = 0; i < captions.size(); ++i) {
-        QString caption = captions[i];
-        if (caption.startsWith(QChar('&')))
-            caption.remove(0, 1);
-        if (!caption.isEmpty() && caption.front().toCaseFolded() == key.toCaseFolded())
+        QChar first = acceleratorOf(captions[i]);
+        if (first.isNull() && !captions[i].isEmpty())
+            first = captions[i].front();
+        if (!first.isNull() && first.toCaseFolded() == key.toCaseFolded())
             return i;
     }
     return -1;

@@ -26,8 +26,9 @@ QList<int> MsgBoxButtons(int style);
 // The answer Esc gives a box of that style: Cancel, else OK, else its last button (No).
 int MsgBoxEscapeAnswer(int style);
 
-// Which of the captions a typed character picks: the first whose first character
-// (an accelerator "&" skipped) equals it without regard to case; -1 when none does.
+// Which of the captions a typed character picks: the first whose accelerator (the
+// character after "&"), or else its first character, equals it without regard to case;
+// -1 when none does.
 int ButtonForKey(const QStringList &captions, QChar key);
 
 // The window that owns the program's dialogs: the main window once it is loaded, else

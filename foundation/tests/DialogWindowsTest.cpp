@@ -2,7 +2,9 @@
 // box, the text prompt, the message box and the severe-error dialog with its cascade.
 #include "FoundationTestSupport.h"
 #include "foundation/FormKit.h"
+#include "foundation/AnswerProvider.h"
 #include "foundation/MessageBox.h"
+#include "foundation/ProgramStart.h"
 #include "foundation/SevereErrorReport.h"
 #include "foundation/TraceGuard.h"
 #include "foundation/frmAsk.h"
@@ -158,6 +160,60 @@ TEST(DialogWindows, MessageBoxShowsItsWholeTitle) {
         });
         EXPECT_EQ(MsgBox("Invalid price entry...\r\nTry again. ", style, title), vbOK);
         EXPECT_GE(width, needed);
+    }
+}
+
+namespace {
+
+// Starts the program in a language for the life of the scope, in English again after it.
+class ProgramLanguage {
+public:
+    explicit ProgramLanguage(const char *language) {
+        kvtest::EnvScope env("KV_LANG", language);
+        StartProgram(ProgramId::Static);
+    }
+    ~ProgramLanguage() {
+        kvtest::EnvScope english("KV_LANG", "en");
+        StartProgram(ProgramId::Design);
+    }
+};
+
+} // namespace
+
+// The buttons speak the program's language, with the keys that pick them: in Japanese the
+// English key stays on as "(&Y)", as the system's own boxes showed it.
+TEST(DialogWindows, MessageBoxButtonsSpeakTheProgramsLanguage) {
+    struct Case {
+        const char *language;
+        QStringList captions; // Yes, No, Cancel, OK
+        QChar noKey;
+    };
+    const Case cases[] = {
+        {"en", {"&Yes", "&No", "Cancel", "OK"}, 'n'},
+        {"ja", {QString::fromUtf8("はい(&Y)"), QString::fromUtf8("いいえ(&N)"), QString::fromUtf8("キャンセル"), "OK"}, 'n'},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.language);
+        const ProgramLanguage language(c.language);
+        QStringList shown;
+        whenModal([&](QWidget *dialog) {
+            for (const int answer : {int(vbYes), int(vbNo), int(vbCancel)})
+                shown << child<QPushButton>(dialog, QStringLiteral("MsgBoxButton%1").arg(answer))->text();
+            press(dialog, Qt::Key_N, QString(c.noKey));
+        });
+        EXPECT_EQ(MsgBox("Save the palette?", vbYesNoCancel | vbQuestion), vbNo);
+        whenModal([&](QWidget *dialog) {
+            shown << child<QPushButton>(dialog, "MsgBoxButton1")->text();
+            child<QPushButton>(dialog, "MsgBoxButton1")->click();
+        });
+        EXPECT_EQ(MsgBox("Saved."), vbOK);
+        EXPECT_EQ(shown, c.captions);
+
+        ScriptedAnswers answers;
+        ScopedAnswerProvider provider{&answers};
+        answers.then(UserAnswer::type('y'));
+        EXPECT_EQ(MsgBox("Save the palette?", vbYesNo), vbYes);
+        EXPECT_EQ(answers.last().buttons, c.captions.mid(0, 2));
     }
 }
 
