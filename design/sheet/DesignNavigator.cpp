@@ -32,7 +32,7 @@ void cDesignSheet::Update_Navigator() {
 
 void cDesignSheet::addNavigatorNodes(int parentNode, cSheetWindow &window) {
     Navigator &nav = *m_context.navigator;
-    const QString text = window.ID() == QLatin1String("1") ? kv::GetResString(4036) : window.Title();
+    const QString text = window.ID() == QLatin1String("1") ? kv::GetResString(4036) : window.DisplayTitle();
     window.NavigatorNode = nav.AddNode(NavigatorTree, parentNode, text);
     nav.EnsureVisible(NavigatorTree, window.NavigatorNode);
     for (const std::shared_ptr<cSheetWindow> &child : window.CollectionWindows)

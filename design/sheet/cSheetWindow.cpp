@@ -24,6 +24,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTextBoundaryFinder>
 
 namespace kvdesign {
 
@@ -31,11 +32,23 @@ namespace {
 
 int g_liveWindows = 0;
 
-// The frame shows a window's title elided to its width, which takes time that grows with
-// the title: a title read from a file is shown up to a length no frame shows in full.
+// The frame and the navigator elide a window's title to their width, which takes time
+// that grows with the title: a title read from a file is shown up to a length no frame
+// shows in full, cut where a character (a surrogate pair, a letter with its accents)
+// ends.
 QString captionOf(const QString &title) {
     constexpr int longest = 260;
-    return title.size() <= longest ? title : title.left(longest);
+    if (title.size() <= longest)
+        return title;
+    // The finder reads its whole text: it is given the part up to the cut and the whole
+    // character after it (a surrogate pair, a skin tone after an emoji), which decides
+    // whether the cut ends a character.
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, title.left(longest + 2));
+    finder.setPosition(longest);
+    qsizetype cut = finder.isAtBoundary() ? longest : finder.toPreviousBoundary();
+    if (cut <= 0) // one character of hundreds of accents: cut it, but not a surrogate pair
+        cut = title.at(longest - 1).isHighSurrogate() ? longest - 1 : longest;
+    return title.left(cut);
 }
 
 bool isTopSheetID(const QString &id) {
@@ -110,10 +123,14 @@ void cSheetWindow::InitForm(const QString &strKey, int NewWindowState) {
     });
 }
 
+QString cSheetWindow::DisplayTitle() const {
+    return captionOf(m_title);
+}
+
 void cSheetWindow::setTitle(const QString &title) {
     m_title = isTopSheetID(m_id) ? kv::FileNameOnly(title) : title;
     if (m_form)
-        m_form->setWindowTitle(captionOf(m_title));
+        m_form->setWindowTitle(DisplayTitle());
     if (m_design && m_context.navigator->loaded())
         m_design->Update_Navigator();
     // Labels that show the sheet's title follow it.
@@ -125,7 +142,7 @@ void cSheetWindow::setTitle(const QString &title) {
                     m_context.model.labels->SerializeLabels(*item, item->SerialString());
             }
     }
-    const QString collection = isTopSheetID(m_id) ? kv::GetResString(4036) : title;
+    const QString collection = isTopSheetID(m_id) ? kv::GetResString(4036) : DisplayTitle();
     for (const std::shared_ptr<cScreenObject> &item : ScreenObjects)
         if (item->intType() == sotDevice || item->intType() == sotAggie)
             item->setCollection(collection);

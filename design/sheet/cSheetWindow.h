@@ -102,6 +102,9 @@ public:
     // Builds the window's drawing form; called once, after ID, DesignSheet and KFWDevice.
     void InitForm(const QString &strKey, int NewWindowState);
     QString Title() const override { return m_title; }
+    // The title as the frame, the navigator and the items' collection name show it: cut
+    // to a length no frame shows in full, never inside a character.
+    QString DisplayTitle() const;
     void setTitle(const QString &title);
     // Nothing on the top sheet, whatever was set.
     cSheetWindow *ParentWindow() const;

@@ -159,6 +159,37 @@ TEST_F(SheetTest, TitlesOfTheTopSheetShowTheFileNameOnly) {
     cScreenObject *topHub = addDevice(*top, "CRV-H812", 1000, 1000);
     top->setTitle(QStringLiteral("x.kds"));
     EXPECT_EQ(topHub->objActual()->Collection(), QStringLiteral("Top Level"));
+
+    // A title read from a file may run to a megabyte: the frame, the navigator and the
+    // items show its first 260 characters or fewer, never cut inside a character, and
+    // the window keeps it whole.
+    sheets.navigator = &navigator;
+    design->TopSheet()->CollectionWindows.Add(closet, closet->ID());
+    design->Update_Navigator();
+    const QString run(259, u'W'), tail(1 << 20, u'x');
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x96\xA7"), accented = QStringLiteral("e\u0301");
+    const QString thumb = QString::fromUtf8("\xF0\x9F\x91\x8D"), skinTone = QString::fromUtf8("\xF0\x9F\x8F\xBB");
+    const struct {
+        QString title, shown;
+    } cases[] = {
+        {run + u'W' + tail, run + u'W'},
+        {run + emoji + tail, run},    // a surrogate pair across the cut
+        {run + accented + tail, run}, // a letter and its accent across the cut
+        {QString(258, u'W') + thumb + skinTone + tail, QString(258, u'W')}, // a skin tone at the cut
+        {QString(257, u'W') + emoji + emoji + tail, QString(257, u'W') + emoji},
+        {run + u'W', run + u'W'},
+        {u'e' + QString(300, QChar(0x0301)), (u'e' + QString(300, QChar(0x0301))).left(260)}, // one long character
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title.left(8).toStdString());
+        closet->setTitle(c.title);
+        EXPECT_EQ(closet->Title(), c.title);
+        EXPECT_EQ(closet->DisplayTitle(), c.shown);
+        EXPECT_EQ(closet->DesignForm()->windowTitle(), c.shown);
+        EXPECT_EQ(hub->objActual()->Collection(), c.shown);
+        ASSERT_FALSE(navigator.nodes.isEmpty());
+        EXPECT_EQ(navigator.nodes.last().section(QStringLiteral(" > "), 1), c.shown);
+    }
 }
 
 TEST_F(SheetTest, TheTopSheetHasNoParentWhateverWasSet) {
