@@ -9,9 +9,11 @@
 #include "design/dialogs/frmMediaEdit.h"
 #include "design/dialogs/frmMediaType.h"
 #include "design/dialogs/frmWorkorderView.h"
+#include "foundation/Log.h"
 #include "platform/common/Identity.h"
 #include "platform/framework/FrameworkError.h"
 #include "platform/framework/KVFramework.h"
+#include "platform/vb/VbError.h"
 
 #include <QFileInfo>
 #include <QPrintDialog>
@@ -52,8 +54,15 @@ int FrameworkWindows::runModal(QDialog &dialog) const {
 }
 
 bool FrameworkWindows::editDevice(kvf::FrameworkDevice &device, const QString &caption) {
-    frmDeviceEdit form(device, caption, owner());
-    runModal(form); // kept or cancelled, the device could be edited
+    std::unique_ptr<frmDeviceEdit> form;
+    try {
+        form = std::make_unique<frmDeviceEdit>(device, caption, owner());
+    } catch (const vb::VbError &e) {
+        // A stored value the editor cannot read: the device cannot be edited.
+        kv::LogMessage(QStringLiteral("The device editor could not load: %1 %2").arg(e.number()).arg(e.description()));
+        return false;
+    }
+    runModal(*form); // kept or cancelled, the device could be edited
     return true;
 }
 

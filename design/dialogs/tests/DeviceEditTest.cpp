@@ -99,6 +99,24 @@ TEST_F(DeviceEditTest, CancelAndTheCloseBoxChangeNothing) {
     }
 }
 
+TEST_F(DeviceEditTest, ADeviceWhoseStoredValuesCannotBeReadIsReportedAsNotEdited) {
+    kvf::DevicePtr hub = device();
+    // Words in a number field, as a damaged design file can hold.
+    hub->AssetDynamic().setValue(QStringLiteral("WarrantyDuration"), QStringLiteral("three years"));
+    bool shown = false;
+    drive([&shown](QDialog &form) {
+        shown = true;
+        click(form, "cmdCancel");
+    });
+    EXPECT_FALSE(hub->ObjectEdit(QStringLiteral("hello"))) << "the caller says it cannot configure the device";
+    EXPECT_FALSE(shown);
+
+    // Readable again, the editor opens, and a cancelled one is no failure.
+    hub->AssetDynamic().setValue(QStringLiteral("WarrantyDuration"), 36);
+    EXPECT_TRUE(hub->ObjectEdit(QStringLiteral("hello")));
+    EXPECT_TRUE(shown);
+}
+
 TEST_F(DeviceEditTest, RefusedValuesAreNamedAndTheWindowStaysWithNothingWritten) {
     const struct {
         const char *control;
