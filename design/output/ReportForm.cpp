@@ -236,12 +236,16 @@ void ReportForm::fitDestinations() {
         const int text = choice->fontMetrics().size(Qt::TextShowMnemonic, choice->text()).width();
         missing = std::max(missing, text - room.width());
     }
+    QWidget *const besides[] = {Label4, ReportFileName, Label7, OutputFileType};
+    // However long a caption, the controls beside keep a quarter of their width: a file
+    // name box too narrow to type in is worse than a caption cut short.
+    for (QWidget *beside : besides)
+        missing = std::min(missing, beside->width() - beside->width() / 4);
     if (missing <= 0)
         return;
     for (QRadioButton *choice : ReportDestination)
         choice->resize(choice->width() + missing, choice->height());
-    for (QWidget *beside : {static_cast<QWidget *>(Label4), static_cast<QWidget *>(ReportFileName),
-                            static_cast<QWidget *>(Label7), static_cast<QWidget *>(OutputFileType)})
+    for (QWidget *beside : besides)
         beside->setGeometry(beside->x() + missing, beside->y(), beside->width() - missing, beside->height());
 }
 

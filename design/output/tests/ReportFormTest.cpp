@@ -200,6 +200,22 @@ TEST_F(ReportFormTest, TheDestinationsShowTheirWholeCaptions) {
     EXPECT_GT(find<QWidget>(longer, "ReportFileName")->x(), find<QWidget>(english, "ReportFileName")->x());
     EXPECT_EQ(find<QWidget>(english, "OutputFileType")->geometry(), kv::TwipsToPixels({2010, 1110, 2010, 315}))
         << "English as designed";
+
+    // A caption longer than the whole window cuts short rather than squeeze out the
+    // controls beside the choices: these keep a quarter of their width, right of the choices.
+    writeFile(table, "3393\t" + QByteArray(200, 'W') + '\n');
+    ASSERT_TRUE(kv::StringTable::loadFromFile(table));
+    ReportForm longest(services());
+    kv::StringTable::reset();
+    const int right = find<QRadioButton>(longest, "ReportDestination(0)")->geometry().right();
+    EXPECT_GT(right, find<QRadioButton>(english, "ReportDestination(0)")->geometry().right());
+    for (const auto &[name, designed] : beside) {
+        SCOPED_TRACE(name);
+        const QRect place = find<QWidget>(longest, name)->geometry();
+        EXPECT_GT(place.x(), right);
+        EXPECT_GE(place.width(), kv::TwipsToPixels(designed).width() / 4);
+        EXPECT_EQ(place.right(), kv::TwipsToPixels(designed).right());
+    }
 }
 
 TEST_F(ReportFormTest, EveryEntryShowsItsOwnFileAndDescription) {
