@@ -376,21 +376,6 @@ bool load_mapped_groundview(frmChild &form, const QString &file, const std::func
     return true;
 }
 
-bool fill_in_map(frmChild &form, const MapFile &map) {
-    form.floorPlan->startPlanLoad();
-    QString text;
-    if (!inMapHandler(form.context().shell(), [&](int &section) {
-            const PlanContents contents = readPlan(map, section);
-            text = buildPlan(form, contents, section);
-        })) {
-        dropPlan(form);
-        return false;
-    }
-    form.SheetWindow->SaveMapInfo = text;
-    form.SheetWindow->WriteMapInfo();
-    return true;
-}
-
 // --- the stored map text ---
 
 namespace {

@@ -44,9 +44,6 @@ private:
 // bitmap is the background and before the map is built (a reload takes the old plan off
 // there).
 bool load_mapped_groundview(frmChild &form, const QString &file, const std::function<void()> &accepted = {});
-// Reads locations, domains and tie cables into the form, stores the map text and gives
-// every item its location.
-bool fill_in_map(frmChild &form, const MapFile &map);
 // Builds the map again from the window's SaveMapInfo. A plan that fails on the way (out
 // of memory: error 7) is taken off the form again, its stored text kept, and the error
 // raised for the caller to report.
