@@ -42,8 +42,8 @@ cScreenObject *cDesignSheet::GetScreenObject(const std::shared_ptr<kvf::Framewor
         return nullptr;
     // The back reference names the item, unless the item was made again since. Item IDs
     // repeat across windows, so every window is asked before any is searched item by item.
-    // Keys are found without regard to case: folded once here, each window's lookup has
-    // nothing left to fold.
+    // Keys are found without regard to case. Each window's lookup folds the key again;
+    // folded once here, it has nothing left to change, and folding it copies nothing.
     const QString back = target->ExtraData().toCaseFolded();
     for (const std::shared_ptr<cSheetWindow> &window : SheetWindows)
         if (const auto fast = window->ScreenObjects.Find(back);
