@@ -86,10 +86,11 @@ void DeviceStore::loadDevice(qint64 device) {
     QList<qint64> others;
     while (q.step()) {
         const qint64 id = q.int64(0);
-        (q.int64(4) == portOrdinary ? ports : others).append(id);
         // A port read alone before keeps its row: rows are written through, so it is current.
-        if (!m_ports.contains(id))
-            m_ports.emplace(id, readPort(q));
+        auto it = m_ports.find(id);
+        if (it == m_ports.end())
+            it = m_ports.emplace(id, readPort(q)).first;
+        (it->second.kind == portOrdinary ? ports : others).append(id);
     }
     q.reset();
     ports.append(others);
