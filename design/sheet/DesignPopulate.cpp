@@ -129,6 +129,14 @@ bool cDesignSheet::Populate(vb::Long Seed) {
             reloaded.append(record);
         }
     }
+    // An opened design shows its top window, and the items of a missing window go there:
+    // without it nothing read could be shown.
+    if (Seed == 0 && !SheetWindows.Contains(QStringLiteral("1"))) {
+        const QString reason = QStringLiteral("The design sheet is damaged: its top window is missing.");
+        kv::LogMessage(QStringLiteral("Populate for sheet %1: %2").arg(m_fileName, reason));
+        kv::MsgBox(kv::GetResString(2996, {kv::GetResString(2502, {m_fileName, reason})}), kv::vbOKOnly);
+        return false;
+    }
     for (const kvf::CollectionRecordPtr &record : reloaded) {
         read_collection(record);
         progress();

@@ -113,7 +113,8 @@ public:
 
     // --- the screen layer of an opened file (DesignPopulate.cpp) ---
     // Builds the windows and items of the records whose window key is at least Seed (0:
-    // everything); False (text 2983) for a file without collection records.
+    // everything); False (text 2983) for a file without collection records, and False
+    // (text 2996) for an opened file whose top window cannot be read.
     bool Populate(vb::Long Seed);
     // The window of a collection record; nullptr (logged) for a record without a key.
     std::shared_ptr<cSheetWindow> ReloadCollectionWindow(const kvf::CollectionRecordPtr &record);

@@ -542,12 +542,19 @@ TEST_F(DamagedDesignTest, LongTextsDuplicatesAndReferencesToNothing) {
                 "INSERT INTO namedProperties VALUES ('aggregateObjects', 1, 'CollectionKey', '99'), "
                 "('aggregateObjects', 1, 'PrimaryDevice', '3')"),
             Outcome::Either),
+        // Without any window record a file reads as a palette; with records but no top
+        // window to show, it is a damaged design.
+        sql(QStringLiteral("no window records"),
+            QStringLiteral("DELETE FROM namedProperties WHERE ObjectTable = 'collectionObjects'; "
+                           "DELETE FROM collectionObjects"),
+            Outcome::Refused, QStringLiteral("It was a palette")),
         sql(QStringLiteral("no windows at all"),
             QStringLiteral(
                 "DELETE FROM namedProperties WHERE ObjectTable = 'collectionObjects' AND Name = 'SheetKey'"),
-            Outcome::Either),
+            Outcome::Refused, QStringLiteral("top window is missing")),
         sql(QStringLiteral("no top window"),
-            QStringLiteral("DELETE FROM collectionObjects WHERE CollectionID = 1"), Outcome::Either),
+            QStringLiteral("DELETE FROM collectionObjects WHERE CollectionID = 1"), Outcome::Refused,
+            QStringLiteral("top window is missing")),
     });
 }
 
