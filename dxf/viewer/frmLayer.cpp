@@ -70,6 +70,7 @@ frmLayer::frmLayer(ImportViewer &viewer, Feedback &feedback, QWidget *owner)
     cboOnOff->setObjectName(QStringLiteral("cboOnOff"));
     cboOnOff->hide();
     cboOnOff->installEventFilter(this);
+    grdLayer->installEventFilter(this);
     form->addWidget(Picture1);
 
     Frame2 = new QGroupBox(this);
@@ -215,6 +216,10 @@ void frmLayer::showEvent(QShowEvent *event) {
 bool frmLayer::eventFilter(QObject *watched, QEvent *event) {
     if (watched == cboOnOff && event->type() == QEvent::FocusOut && cboOnOff->isVisible())
         cboOnOff_LostFocus();
+    // The grid taking the focus brings the list over its current cell, so that a click on
+    // the cell that is already current (the first layer's, when the dialog opens) edits it.
+    if (watched == grdLayer && event->type() == QEvent::FocusIn)
+        grdLayer_SelChange();
     return QDialog::eventFilter(watched, event);
 }
 

@@ -10,6 +10,7 @@
 #include "testing/RunDir.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -171,6 +172,32 @@ TEST_F(LayerDialog, TheOnOffListLiesOverTheCellOfOneRowOnly) {
     EXPECT_FALSE(dialog.cboOnOff->isVisible()) << "several rows selected";
     dialog.grdLayer->clearSelection();
     dialog.grdLayer->setCurrentCell(1, 0);
+    EXPECT_FALSE(dialog.cboOnOff->isVisible());
+}
+
+// The on/off cell that is current when the dialog opens (the first layer's) is edited by
+// a click on it: the click gives the grid the focus, which brings the list over the cell,
+// as a change of the selection does. Elsewhere than the on/off column the focus brings none.
+TEST_F(LayerDialog, TheGridTakingTheFocusBringsTheListOverItsCurrentOnOffCell) {
+    ASSERT_EQ(dialog.grdLayer->currentRow(), 1);
+    ASSERT_EQ(dialog.grdLayer->currentColumn(), 2);
+    ASSERT_FALSE(dialog.cboOnOff->isVisible());
+    const auto focusGrid = [this] {
+        QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+        QCoreApplication::sendEvent(dialog.grdLayer, &in);
+    };
+    focusGrid();
+    ASSERT_TRUE(dialog.cboOnOff->isVisible());
+    const QRect cellArea = dialog.grdLayer->visualRect(dialog.grdLayer->model()->index(1, 2));
+    EXPECT_EQ(dialog.cboOnOff->geometry().topLeft(),
+              dialog.grdLayer->viewport()->mapTo(dialog.Picture1, cellArea.topLeft()));
+    dialog.cboOnOff->setCurrentText(dialog.strOff);
+    dialog.cboOnOff_LostFocus();
+    EXPECT_EQ(cell(1, 2), dialog.strOff);
+
+    dialog.grdLayer->setCurrentCell(2, 0);
+    ASSERT_FALSE(dialog.cboOnOff->isVisible());
+    focusGrid();
     EXPECT_FALSE(dialog.cboOnOff->isVisible());
 }
 
