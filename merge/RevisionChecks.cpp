@@ -71,8 +71,12 @@ bool HasRecordDateField(MergeContext &ctx) {
 }
 
 bool CheckPrerequisiteMerges(MergeContext &ctx, const QString &mergeFile) {
-    if (!HasRecordDateField(ctx))
+    if (!HasRecordDateField(ctx)) {
+        // A device database that does not open at all (locked by another program, gone)
+        // is reported with that reason rather than as a missing field.
+        dao::OpenDeviceDatabase(ctx.deviceDatabasePath).Close();
         dao::raiseJet(dao::jetItemNotFound, QStringLiteral("Record_Date"));
+    }
     dao::Database merge = dao::OpenDeviceDatabase(mergeFile, false, true);
 
     dao::Recordset revision;

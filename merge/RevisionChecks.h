@@ -18,7 +18,8 @@ QString revisionTableOf(dao::Database &merge, int *fieldCount);
 
 // True when the merge may go on: a cumulative file, or a non-cumulative one whose
 // prerequisite date the device database has reached. Raises 3265 when the device
-// database's devices carry no record dates.
+// database's devices carry no record dates, and the open's own error when the device
+// database does not open.
 bool CheckPrerequisiteMerges(MergeContext &ctx, const QString &mergeFile);
 
 // Creates FamilyTable (ID counter, ProductID, FamilyID, Description) when missing.

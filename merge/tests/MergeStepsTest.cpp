@@ -324,18 +324,42 @@ TEST_F(MergeStepsTest, FullDiskDuringTheBackup) {
     EXPECT_EQ(dump(devicePath), before);
 }
 
-TEST_F(MergeStepsTest, LockedDeviceDatabase) {
-    dao::setBusyTimeout(50);
-    dao::Database holder = dao::OpenDatabase(devicePath);
-    prompts.answers = {kv::vbNo};
-    // The checks read; the merge must write: the lock is taken before the checks run.
-    kvmerge::backupDeviceDatabase(devicePath, install + "/template.bak");
-    holder.Execute("BEGIN EXCLUSIVE");
-    kvmerge::MergeDeviceDatabase(*ctx, june());
-    holder.Rollback();
-    dao::setBusyTimeout(2000);
-    EXPECT_FALSE(ctx->state.booMergeCompleted);
-    EXPECT_TRUE(statusLines().last().startsWith("Error")) << statusLines().last().toStdString();
+// A device database that another program holds locked, or that is gone, stops the merge
+// with the reason in the failure report (not as a missing field), and nothing is merged.
+TEST_F(MergeStepsTest, ALockedOrMissingDeviceDatabaseIsReportedWithItsReason) {
+    const QString before = dump(devicePath);
+    {
+        SCOPED_TRACE("locked");
+        dao::setBusyTimeout(50);
+        dao::Database holder = dao::OpenDatabase(devicePath);
+        prompts.answers = {kv::vbNo};
+        // The checks read; the merge must write: the lock is taken before the checks run.
+        kvmerge::backupDeviceDatabase(devicePath, install + "/template.bak");
+        holder.Execute("BEGIN EXCLUSIVE");
+        kvmerge::MergeDeviceDatabase(*ctx, june());
+        holder.Rollback();
+        holder.Close();
+        dao::setBusyTimeout(2000);
+        EXPECT_FALSE(ctx->state.booMergeCompleted);
+        EXPECT_EQ(statusLines().last(), "Error <3045 > error merging the record into the database.");
+        ASSERT_FALSE(prompts.messages.empty());
+        EXPECT_TRUE(prompts.messages.back().text.contains(" Chassis Table error 3045 -- Couldn't use '"))
+            << prompts.messages.back().text.toStdString();
+        EXPECT_EQ(dump(devicePath), before);
+    }
+    {
+        SCOPED_TRACE("missing");
+        prompts = ScriptedPrompts();
+        prompts.answers = {kv::vbNo};
+        ctx->log = kvmerge::StatusLog();
+        ASSERT_TRUE(QFile::rename(devicePath, devicePath + ".away"));
+        // The settings find it missing, say so and end the program.
+        EXPECT_THROW(kvmerge::MergeDeviceDatabase(*ctx, june()), kvmerge::ProgramEnd);
+        EXPECT_FALSE(ctx->state.booMergeCompleted);
+        ASSERT_FALSE(prompts.messages.empty());
+        EXPECT_EQ(prompts.messages.back().text, "Unable to locate Device Database.");
+        EXPECT_FALSE(QFile::exists(devicePath)) << "no empty device database is made";
+    }
 }
 
 TEST_F(MergeStepsTest, CrashInTheMiddleLeavesTheDeviceDatabase) {
