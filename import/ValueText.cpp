@@ -5,6 +5,7 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -26,16 +27,43 @@ QString timeFormat(const QLocale &locale) {
     return locale.timeFormat(QLocale::LongFormat).remove(zone).trimmed();
 }
 
+// The short date with one-digit days and months allowed: "dd.MM.yyyy" reads "15.2.1999"
+// as well as "15.02.1999", as people write the locale's dates.
+QString withShortDayAndMonth(const QString &format) {
+    static const QRegularExpression runs(QStringLiteral("d+|M+"));
+    QString result;
+    qsizetype done = 0;
+    for (const QRegularExpressionMatch &run : runs.globalMatch(format)) {
+        result += format.mid(done, run.capturedStart() - done);
+        result += run.capturedLength() == 2 ? run.captured().left(1) : run.captured();
+        done = run.capturedEnd();
+    }
+    return result + format.mid(done);
+}
+
 // The formats a date text may come in, in the order they are tried: the short date as
-// the grid writes it and as the locale has it, the long date, each alone and with a time.
+// the grid writes it, with one-digit days and months, and as the locale has it, the long
+// date, each alone and with a time. The POSIX locale has no date format people write
+// (its short date is "d MMM yyyy"), so there US English dates are read as well, as its
+// numbers are.
 struct DateFormats {
     QString localeName;
     QList<QPair<QString, bool>> formats; // format, has a time
 
     explicit DateFormats(const QLocale &locale) : localeName(locale.name()) {
+        add(locale);
+        if (locale.language() == QLocale::C)
+            add(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+
+private:
+    void add(const QLocale &locale) {
         const QString time = timeFormat(locale), shortTime = locale.timeFormat(QLocale::ShortFormat);
-        for (const QString &date : {shortDateFormat(locale), locale.dateFormat(QLocale::ShortFormat),
-                                    locale.dateFormat(QLocale::LongFormat)}) {
+        const QString dates[] = {shortDateFormat(locale), withShortDayAndMonth(shortDateFormat(locale)),
+                                 locale.dateFormat(QLocale::ShortFormat), locale.dateFormat(QLocale::LongFormat)};
+        for (const QString &date : dates) {
+            if (std::any_of(formats.cbegin(), formats.cend(), [&](const auto &f) { return f.first == date; }))
+                continue;
             formats.append({date, false});
             formats.append({date + QLatin1Char(' ') + time, true});
             formats.append({date + QLatin1Char(' ') + shortTime, true});

@@ -65,5 +65,41 @@ TEST_F(ValueTextTest, AnotherLocaleReadsItsOwnFormats) {
     EXPECT_TRUE(isDateText(valueText(QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)))));
 }
 
+// Each locale's dates as people write them, with one-digit days and months, read as they
+// are meant; the POSIX locale, which has no numeric date of its own, reads US dates.
+TEST_F(ValueTextTest, TheLocalesDatesReadWithOneDigitDaysAndMonths) {
+    struct Case {
+        QLocale locale;
+        const char *text;
+        QDate date; // invalid: not a date
+    } cases[] = {
+        {QLocale(QLocale::German, QLocale::Germany), "15.2.1999", QDate(1999, 2, 15)},
+        {QLocale(QLocale::German, QLocale::Germany), "5.12.2001", QDate(2001, 12, 5)},
+        {QLocale(QLocale::German, QLocale::Germany), "15.02.1999", QDate(1999, 2, 15)},
+        {QLocale(QLocale::German, QLocale::Germany), "2/15/1999", QDate()},
+        {QLocale(QLocale::Japanese, QLocale::Japan), "1999/2/15", QDate(1999, 2, 15)},
+        {QLocale(QLocale::Japanese, QLocale::Japan), "1999/02/15", QDate(1999, 2, 15)},
+        {QLocale(QLocale::Japanese, QLocale::Japan), "2/15/1999", QDate()},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "3/4/2001", QDate(2001, 4, 3)},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "3/4/2001", QDate(2001, 3, 4)},
+        {QLocale::c(), "2/15/1999", QDate(1999, 2, 15)},
+        {QLocale::c(), "15 Feb 1999", QDate(1999, 2, 15)},
+        {QLocale::c(), "1999-02-15", QDate(1999, 2, 15)},
+        {QLocale::c(), "15/2/1999", QDate()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString() + " " + c.text);
+        QLocale::setDefault(c.locale);
+        const std::optional<QDateTime> read = dateFromText(c.text);
+        EXPECT_EQ(read.has_value(), c.date.isValid());
+        if (read && c.date.isValid())
+            EXPECT_EQ(*read, QDateTime(c.date, QTime(0, 0)));
+    }
+    QLocale::setDefault(QLocale::c());
+    const std::optional<QDateTime> withTime = dateFromText("2/15/1999 10:30:00 AM");
+    ASSERT_TRUE(withTime.has_value());
+    EXPECT_EQ(*withTime, QDateTime(QDate(1999, 2, 15), QTime(10, 30)));
+}
+
 } // namespace
 } // namespace kvimport
