@@ -94,7 +94,7 @@ TEST_F(DoMergeTest, NameRefusals) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.commandLine.toStdString());
         prompts = ScriptedPrompts();
-        ctx = std::make_unique<kvmerge::MergeContext>(prompts, view);
+        newContext();
         kvtest::LogCatcher log;
         EXPECT_EQ(doMerge(c.commandLine), std::optional<int>(1));
         EXPECT_EQ(prompts.texts(), c.unattended ? QStringList() : QStringList{c.message});
@@ -144,7 +144,7 @@ TEST_F(DoMergeTest, OlderMergeFileInEachMode) {
         SCOPED_TRACE(c.what);
         makeDeviceDatabase(at(1999, 3, 1)).Close();
         makeMergeFile("old.kdm", DeviceFileKind::CumulativeMergeFile, at(1999, 3, 1)).Close();
-        ctx = std::make_unique<kvmerge::MergeContext>(prompts, view);
+        newContext();
         ctx->programFolder = dir.path("bin");
         prompts = ScriptedPrompts();
         prompts.answers = {kv::vbNo};
@@ -191,7 +191,7 @@ TEST_F(DoMergeTest, DamagedMergeFilesAreReported) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
-        ctx = std::make_unique<kvmerge::MergeContext>(prompts, view);
+        newContext();
         prompts = ScriptedPrompts();
         kvtest::LogCatcher log;
         EXPECT_EQ(doMerge(mergePath(c.file), "/opt/kv/kvtmrg"), std::optional<int>(1));
@@ -258,7 +258,7 @@ TEST_F(DoMergeTest, NoDeviceDatabaseEndsAfterTheMessage) {
     EXPECT_EQ(prompts.messages[1].style, kv::vbCritical);
     // An installation update logs it and ends.
     prompts = ScriptedPrompts();
-    ctx = std::make_unique<kvmerge::MergeContext>(prompts, view);
+    newContext();
     kvtest::LogCatcher log;
     EXPECT_EQ(doMerge("-INSTUPD:" + mergePath("c.kdm")), std::optional<int>(1));
     EXPECT_TRUE(prompts.messages.empty());
@@ -273,7 +273,7 @@ TEST_F(DoMergeTest, AMergeFileThatCannotBeReadIsRefusedFirstByItsName) {
         const QString refusal = "The merge file " + name + " cannot be found or read; no merge performed.";
         // Asked for by the user: the refusal before any question, and the window stays.
         prompts = ScriptedPrompts();
-        ctx = std::make_unique<kvmerge::MergeContext>(prompts, view);
+        newContext();
         view.buttons = false;
         EXPECT_EQ(doMerge(name), std::nullopt);
         EXPECT_EQ(prompts.texts(), QStringList{refusal});
@@ -282,7 +282,7 @@ TEST_F(DoMergeTest, AMergeFileThatCannotBeReadIsRefusedFirstByItsName) {
         EXPECT_TRUE(view.buttons);
         // An installation update logs it and fails.
         prompts = ScriptedPrompts();
-        ctx = std::make_unique<kvmerge::MergeContext>(prompts, view);
+        newContext();
         kvtest::LogCatcher log;
         EXPECT_EQ(doMerge("-INSTUPD:" + name), std::optional<int>(1));
         EXPECT_TRUE(prompts.messages.empty());
@@ -318,7 +318,7 @@ TEST_F(DoMergeTest, AnInstallationUpdateReadsDatesFromColumnsDeclaredReal) {
         if (c.mergeReal)
             declareRevisionDatesReal(mergePath("real.kdm"));
         prompts = ScriptedPrompts();
-        ctx = std::make_unique<kvmerge::MergeContext>(prompts, view);
+        newContext();
         ctx->programFolder = dir.path("bin");
         kvtest::LogCatcher log;
         EXPECT_EQ(doMerge("-INSTUPD:" + mergePath("real.kdm")), std::optional<int>(0));

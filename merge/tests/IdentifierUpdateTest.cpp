@@ -76,7 +76,7 @@ TEST_F(MergeTest, IdentifierUpdateRefusalsReportAProblem) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
-        ctx = std::make_unique<kvmerge::MergeContext>(prompts, view);
+        newContext();
         prompts = ScriptedPrompts();
         kvmerge::MergeUtility utility(*ctx, testTallyProcessName());
         EXPECT_EQ(utility.DoMerge("-TU:" + mergePath(c.file), "/opt/kv/devmerge"), std::optional<int>(1));

@@ -127,6 +127,13 @@ protected:
         ctx->programFolder = dir.path(QStringLiteral("bin"));
         QDir().mkpath(ctx->programFolder);
     }
+    // A new run's context in the same installation: its files (the record file
+    // "update.txt" among them) stay in the test's own folder.
+    void newContext() {
+        const QString folder = ctx->programFolder;
+        ctx = std::make_unique<kvmerge::MergeContext>(prompts, view);
+        ctx->programFolder = folder;
+    }
     void TearDown() override { kv::setProgram(kv::ProgramId::Design); }
 
     // The device database with its revision row dated lastUpdated.
