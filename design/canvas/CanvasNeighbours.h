@@ -1,8 +1,7 @@
 // CanvasNeighbours.h - what the mouse and key handling of a drawing form hands on to
 // the operations that live elsewhere: collections, offpage sheets, free text, the scale
-// bar and freeform shapes. Each does nothing until the program
-// gives its own, but the freeform shapes, which go to the form's own shape commands;
-// tests record them.
+// bar and freeform shapes. Each goes to the form's own command of that name; tests
+// record them instead.
 #pragma once
 
 #include "platform/vb/Conversions.h"
@@ -23,14 +22,15 @@ class CanvasNeighbours {
 public:
     virtual ~CanvasNeighbours();
 
-    // Commands of the sheet form that other parts give.
-    virtual void ExpandCollection(frmChild &) {}
-    virtual void GoToOffpageSheet(frmChild &) {}
-    virtual void EditText(frmChild &) {}
-    virtual void OffpageLayout(frmChild &) {}
-    virtual void DeviceLayout(frmChild &) {}
-    // A new free text at the point (twips of the drawing area).
-    virtual void NewText(frmChild &, vb::Single, vb::Single) {}
+    // The form's commands over its active item: expand the collection, show the sheet
+    // the offpage connector leads to, the free text editor, the label layout dialogs.
+    virtual void ExpandCollection(frmChild &form);
+    virtual void GoToOffpageSheet(frmChild &form);
+    virtual void EditText(frmChild &form);
+    virtual void OffpageLayout(frmChild &form);
+    virtual void DeviceLayout(frmChild &form);
+    // A new free text at the point (twips of the drawing area), opened in the editor.
+    virtual void NewText(frmChild &form, vb::Single x, vb::Single y);
 
     // The scale bar from its placed markers (the form's scale commands' Add_Scale, unless
     // a test records it), and freeform shapes.

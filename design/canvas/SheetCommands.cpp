@@ -2,6 +2,7 @@
 #include "design/canvas/SheetCommands.h"
 
 #include "design/canvas/CanvasContext.h"
+#include "design/canvas/CollectionCommands.h"
 #include "design/canvas/ItemResize.h"
 #include "design/model/ItemActual.h"
 #include "design/model/ItemLabel.h"
@@ -35,6 +36,39 @@ constexpr const char *kCommandsProperty = "kvSheetCommands";
 constexpr int kAltMask = 4;
 } // namespace
 
+// The gestures' hooks reach the form's own commands.
+void CanvasNeighbours::ExpandCollection(frmChild &form) {
+    if (CollectionCommands *commands = CollectionCommands::of(form))
+        commands->miCollectionExpand_Click();
+}
+
+void CanvasNeighbours::GoToOffpageSheet(frmChild &form) {
+    if (SheetCommands *commands = SheetCommands::of(form))
+        commands->miOffpageGoto_Click(0);
+}
+
+void CanvasNeighbours::EditText(frmChild &form) {
+    if (SheetCommands *commands = SheetCommands::of(form))
+        commands->miTextEdit_Click();
+}
+
+void CanvasNeighbours::OffpageLayout(frmChild &form) {
+    if (SheetCommands *commands = SheetCommands::of(form))
+        commands->miOffpageLayout_Click();
+}
+
+void CanvasNeighbours::DeviceLayout(frmChild &form) {
+    if (SheetCommands *commands = SheetCommands::of(form))
+        commands->miDeviceLayout_Click();
+}
+
+void CanvasNeighbours::NewText(frmChild &form, vb::Single x, vb::Single y) {
+    form.sngLastX = x;
+    form.sngLastY = y;
+    if (SheetCommands *commands = SheetCommands::of(form))
+        commands->miScreenText_Click();
+}
+
 SheetCommands::SheetCommands(frmChild &form, CanvasContext &canvas)
     : QObject(&form), m_form(form), m_canvas(canvas) {
     form.setProperty(kCommandsProperty, QVariant::fromValue<QObject *>(this));
@@ -64,6 +98,23 @@ SheetCommands::SheetCommands(frmChild &form, CanvasContext &canvas)
     };
     for (const auto &command : commands)
         form.addCommand(QLatin1String(command.name), [this, run = command.run] { (this->*run)(); });
+    // And those of a group, called with the tool's index.
+    const struct {
+        const char *name;
+        void (SheetCommands::*run)(int);
+    } indexed[] = {
+        {"miTextOrderChoice_Click", &SheetCommands::miTextOrderChoice_Click},
+        {"miDeviceOrderChoice_Click", &SheetCommands::miDeviceOrderChoice_Click},
+        {"miOffpageOrderChoice_Click", &SheetCommands::miOffpageOrderChoice_Click},
+        {"miCollectionOrderChoice_Click", &SheetCommands::miCollectionOrderChoice_Click},
+        {"miTextSizeChoice_Click", &SheetCommands::miTextSizeChoice_Click},
+        {"miTextAlignChoice_Click", &SheetCommands::miTextAlignChoice_Click},
+        {"miMarqueeSizeChoice_Click", &SheetCommands::miMarqueeSizeChoice_Click},
+        {"miOffpageGoto_Click", &SheetCommands::miOffpageGoto_Click},
+    };
+    for (const auto &command : indexed)
+        form.addIndexedCommand(QLatin1String(command.name),
+                               [this, run = command.run](int Index) { (this->*run)(Index); });
 }
 
 SheetCommands *SheetCommands::of(const frmChild &form) {

@@ -108,6 +108,8 @@ MediaLayoutAnswer FakeDialogs::MediaLayout(cMediaSegment &) {
 
 void FakeDialogs::TxtEdit(cScreenObject &item) {
     calls.append(QStringLiteral("TxtEdit: ") + item.ID);
+    if (duringTxtEdit)
+        duringTxtEdit(item);
 }
 
 void FakeDialogs::ChooseSize() {

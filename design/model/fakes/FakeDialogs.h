@@ -28,6 +28,8 @@ public:
     bool validationLoaded = false;
     // Run inside AggDevice, to stand for what the user does in the dialog (or to raise).
     std::function<void()> duringAggDevice;
+    // Run inside TxtEdit with its item, to stand for what the user types in the editor.
+    std::function<void(cScreenObject &)> duringTxtEdit;
 
     std::shared_ptr<kvf::FrameworkPort> DisplayStart(ItemActual &surrogate, vb::Integer mediaType,
                                                      vb::Integer mediaSubtype, bool neverShow) override;
