@@ -161,12 +161,6 @@ TEST_F(FreeTextTest, TheGroupCommandsAnswerByName) {
     auto *label = static_cast<cLabel *>(text->objActual());
     label->setCaption(QStringLiteral("Patch"));
     label->Save();
-    const auto order = [this] {
-        QStringList ids;
-        for (const std::shared_ptr<cScreenObject> &item : top->ScreenObjects)
-            ids.append(item->ID);
-        return ids;
-    };
 
     top->setObjActiveItem(text);
     form->CallCommand(QStringLiteral("miTextAlignChoice_Click"), 0);
@@ -175,7 +169,7 @@ TEST_F(FreeTextTest, TheGroupCommandsAnswerByName) {
     form->CallCommand(QStringLiteral("miTextSizeChoice_Click"), 1);
     EXPECT_GT(label->FontSize(), size);
     form->CallCommand(QStringLiteral("miTextOrderChoice_Click"), 1);
-    EXPECT_EQ(order(), (QStringList{text->ID, first->ID}));
+    EXPECT_EQ(itemOrder(), (QStringList{text->ID, first->ID}));
 
     for (const char *name :
          {"miDeviceOrderChoice_Click", "miOffpageOrderChoice_Click", "miCollectionOrderChoice_Click"}) {
@@ -184,7 +178,7 @@ TEST_F(FreeTextTest, TheGroupCommandsAnswerByName) {
         form->CallCommand(QStringLiteral("miTextOrderChoice_Click"), 1);
         top->setObjActiveItem(first);
         form->CallCommand(QLatin1String(name), 1);
-        EXPECT_EQ(order(), (QStringList{first->ID, text->ID}));
+        EXPECT_EQ(itemOrder(), (QStringList{first->ID, text->ID}));
     }
 
     top->intAddToSelectedItems(first, true);

@@ -128,6 +128,14 @@ protected:
         form = top->DesignForm();
     }
 
+    // The top window's items by ID, in stacking order (back first).
+    QStringList itemOrder() const {
+        QStringList ids;
+        for (const std::shared_ptr<cScreenObject> &item : top->ScreenObjects)
+            ids.append(item->ID);
+        return ids;
+    }
+
     QStringList selectedIds() const {
         QStringList ids;
         for (cScreenObject *item : top->SelectedItems)

@@ -78,20 +78,14 @@ TEST_F(SheetCommandsTest, DraggingTheBottomRightHandleResizesTheItemOnRelease) {
 
 TEST_F(SheetCommandsTest, BringToFrontAndSendToBack) {
     cScreenObject *a = device(1000, 1000), *b = device(3000, 1000), *c = device(5000, 1000);
-    const auto order = [this] {
-        QStringList ids;
-        for (const std::shared_ptr<cScreenObject> &item : top->ScreenObjects)
-            ids.append(item->ID);
-        return ids;
-    };
     top->setObjActiveItem(a);
     commands().miDeviceOrderChoice_Click(0);
-    EXPECT_EQ(order(), (QStringList{b->ID, c->ID, a->ID}));
+    EXPECT_EQ(itemOrder(), (QStringList{b->ID, c->ID, a->ID}));
     commands().miDeviceOrderChoice_Click(0); // already in front: nothing
-    EXPECT_EQ(order(), (QStringList{b->ID, c->ID, a->ID}));
+    EXPECT_EQ(itemOrder(), (QStringList{b->ID, c->ID, a->ID}));
     top->setObjActiveItem(c);
     commands().miDeviceOrderChoice_Click(1);
-    EXPECT_EQ(order(), (QStringList{c->ID, b->ID, a->ID}));
+    EXPECT_EQ(itemOrder(), (QStringList{c->ID, b->ID, a->ID}));
     EXPECT_EQ(a->objActual()->frameworkRecord()->GetProperty(QStringLiteral("ZIndex")), QStringLiteral("3"));
 }
 
