@@ -244,6 +244,7 @@ void setStandardShortcuts(bars::Bar &bar, QWidget &designArea) {
         {"miFileOpen", QKeySequence::Open, false},
         {"miFileSave", QKeySequence::Save, false},
         {"miFilePrint", QKeySequence::Print, false},
+        {"miEditUndo", QKeySequence::Undo, true},
         {"miEditCut", QKeySequence::Cut, true},
         {"miEditCopy", QKeySequence::Copy, true},
         {"miEditPaste", QKeySequence::Paste, true},

@@ -20,7 +20,7 @@ const QStringList &barLevelToolNames();
 // separators and the combo tool; no texts yet.
 void buildStoredLayout(bars::Bar &bar);
 
-// The usual keys of the file and edit commands (New, Open, Save, Print, Cut, Copy,
+// The usual keys of the file and edit commands (New, Open, Save, Print, Undo, Cut, Copy,
 // Paste, Delete, Select All), each in the desktop's own binding.
 void setStandardShortcuts(bars::Bar &bar, QWidget &designArea);
 
