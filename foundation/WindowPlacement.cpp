@@ -58,8 +58,13 @@ void centreWindowOver(QWidget *form, const QRect &area, Qt::Orientations directi
     moveTwips(form, left, top);
 }
 
+// A centre on a multiple of 4 twips stays; any other moves by a pixel. Media lay out
+// hundreds of thousands of ends at a restyle, so the test avoids fmod: a quarter of a
+// number of 4 or more is exact, and it is whole exactly when the number is a multiple of 4.
 double adjusted(double centre, int twipsPerPixel) {
-    return std::fmod(centre, 4.0) == 0.0 ? centre : centre + twipsPerPixel;
+    const bool onFour = std::abs(centre) < 4.0 ? centre == 0.0
+                                               : std::isfinite(centre) && centre * 0.25 == std::trunc(centre * 0.25);
+    return onFour ? centre : centre + twipsPerPixel;
 }
 
 } // namespace

@@ -57,6 +57,13 @@ controls::ControlArray<T> *newArray(const char *name, controls::PictureBox *cont
 frmChild::frmChild(SheetContext &context) : m_context(context), m_scene(new QGraphicsScene(this)) {
     ++g_liveForms; // Form_Initialize
     setObjectName(QStringLiteral("frmChild"));
+    // The scene's index holds only its few top-level items: the controls lie in the work
+    // area, which clips them, and such items are left out. The view port keeps its own
+    // scene rectangle, so a fixed one here spares the scene measuring every control after
+    // each change; and a shallow index spares each paint a walk through the tens of
+    // thousands of empty parts that Qt would make for a sheet of that many controls.
+    m_scene->setSceneRect(0, 0, 1, 1);
+    m_scene->setBspTreeDepth(1);
     resize(640, 480);
     buildControls();
     floorPlan = std::make_unique<FloorPlan>(*WirePoint, [this] { return double(m_zoom); });

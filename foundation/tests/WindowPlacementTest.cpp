@@ -37,6 +37,12 @@ TEST_F(Placement, AdjustedCentreOfTwips) {
         {1000, 8, 1004},
         {1000, 5, 1017.5},
         {0, 0, 0},
+        {-1000, -8, -1004}, // left of the sheet: -1004 is a multiple of 4 too
+        {-1000, 4, -983},
+        {1, 0, 16},                 // below 4, only 0 stays
+        {1e15, 0, 1e15},            // large whole numbers are still told apart
+        {1e15 + 2, 0, 1e15 + 17},
+        {1002.0000001, 2, 1018.0000001},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.width);

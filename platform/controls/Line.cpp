@@ -42,6 +42,7 @@ void Line::setLine(const QLineF &line) {
         return;
     prepareGeometryChange();
     m_line = line;
+    boundsChanged();
 }
 
 void Line::setBorderStyle(int style) {
@@ -59,6 +60,7 @@ void Line::setBorderWidth(int pixels) {
     prepareGeometryChange();
     m_borderWidth = pixels;
     m_penStale = true;
+    boundsChanged();
 }
 
 void Line::setBorderColor(const QColor &color) {
@@ -85,8 +87,14 @@ void Line::setGeometry(const QRectF &rect) {
 }
 
 QRectF Line::boundingRect() const {
-    const double mx = m_borderWidth * TwipsPerPixelX(), my = m_borderWidth * TwipsPerPixelY();
-    return geometry().adjusted(-mx, -my, mx, my);
+    const int tx = TwipsPerPixelX(), ty = TwipsPerPixelY();
+    if (tx != m_boundsTwipsX || ty != m_boundsTwipsY) {
+        const double mx = m_borderWidth * tx, my = m_borderWidth * ty;
+        m_bounds = geometry().adjusted(-mx, -my, mx, my);
+        m_boundsTwipsX = tx;
+        m_boundsTwipsY = ty;
+    }
+    return m_bounds;
 }
 
 void Line::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) {
@@ -109,9 +117,12 @@ void Line::copyPropertiesFrom(const Control &other) {
         m_borderColor = o->m_borderColor;
         m_penStale = true;
         m_line = o->m_line;
+        boundsChanged();
     }
     setTag(other.Tag());
-    setToolTip(other.ToolTipText());
+    // Setting even an empty tip gives the item a list of extras to keep it in.
+    if (other.toolTip() != toolTip())
+        setToolTip(other.ToolTipText());
 }
 
 } // namespace controls

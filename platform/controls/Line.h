@@ -53,6 +53,11 @@ private:
     // rather than at every paint.
     QPen m_pen;
     bool m_penStale = true;
+    // The bounding rectangle, asked for at every paint of a sheet's thousands of lines:
+    // kept with the twips per pixel it was worked out for, 0 after the line changed.
+    mutable QRectF m_bounds;
+    mutable int m_boundsTwipsX = 0, m_boundsTwipsY = 0;
+    void boundsChanged() { m_boundsTwipsX = 0; }
 };
 
 } // namespace controls

@@ -18,30 +18,11 @@ TwipsView::TwipsView(QGraphicsScene *scene, QWidget *parent) : QGraphicsView(sce
     setOptimizationFlag(DontSavePainterState);
 }
 
-void TwipsView::repaintWholeOnce() {
-    if (m_wholeOnce)
-        return;
-    m_wholeOnce = true;
-    m_modeBefore = viewportUpdateMode();
-    // In this mode the first changed item asks for a whole repaint and the view skips the
-    // repaint areas of the others; asking for a repaint here would paint before the
-    // changed items are looked at, and then again after.
-    setViewportUpdateMode(FullViewportUpdate);
-}
-
-void TwipsView::paintEvent(QPaintEvent *event) {
-    QGraphicsView::paintEvent(event);
-    if (m_wholeOnce) {
-        m_wholeOnce = false;
-        setViewportUpdateMode(m_modeBefore);
-    }
-}
-
 void repaintViewsWhole(const QGraphicsItem &item) {
-    if (const QGraphicsScene *scene = item.scene())
-        for (QGraphicsView *view : scene->views())
-            if (auto *twips = qobject_cast<TwipsView *>(view))
-                twips->repaintWholeOnce();
+    // A scene-wide update marks the views for a whole repaint, and every item change
+    // after it returns at once instead of working out the item's repaint area.
+    if (QGraphicsScene *scene = item.scene())
+        scene->update();
 }
 
 } // namespace controls

@@ -14,22 +14,14 @@ public:
     // A point of the viewport in pixels, as twips of the scene, and back.
     QPointF toTwips(const QPoint &pixels) const { return mapToScene(pixels); }
     QPoint toPixels(const QPointF &twips) const { return mapFromScene(twips); }
-
-    // The next paint after controls changed repaints the whole view, and the changed
-    // controls add no repaint areas of their own: for a change that touches much of a
-    // sheet at once, where thousands of small areas cost more than one whole repaint.
-    // Later paints repaint only what changed again.
-    void repaintWholeOnce();
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    bool m_wholeOnce = false;
-    ViewportUpdateMode m_modeBefore = MinimalViewportUpdate;
 };
 
-// repaintWholeOnce for every view of the item's scene; nothing for an item in no scene.
+// The next paint of every view of the item's scene repaints the view whole, and until
+// then changed controls add no repaint areas of their own: for a change that touches
+// much of a sheet at once, where thousands of small areas cost more than one whole
+// repaint. Later paints repaint only what changed again. Nothing for an item in no
+// scene. Cheap to call again before the paint, so a change may call it for every item.
+// The scene should have a fixed scene rectangle: else it measures all its items again.
 void repaintViewsWhole(const QGraphicsItem &item);
 
 } // namespace controls
