@@ -123,7 +123,12 @@ void cLineSegment::styleLine(controls::Line &line) const {
 controls::Line *cLineSegment::NewLineControl() {
     controls::Line *line = m_factory.NewLine();
     styleLine(*line);
-    line->setTag((objMediaSeg ? objMediaSeg->ID() : QString()) + u':' + ID);
+    // Made in one piece: a restyle may make tens of thousands of lines.
+    const QString media = objMediaSeg ? objMediaSeg->ID() : QString();
+    QString tag;
+    tag.reserve(media.size() + 1 + ID.size());
+    tag.append(media).append(u':').append(ID);
+    line->setTag(tag);
     Lines.Add(std::make_shared<cLineCtl>(line), QString::number(line->Index()));
     return line;
 }
@@ -248,10 +253,11 @@ void cLineSegment::layLines(bool moveHandle) {
     const controls::Control *b = Terminus2();
     if (!a || !b)
         return;
-    const float x1 = float(kv::AdjustedCenterX(a->Left(), a->Width()));
-    const float y1 = float(kv::AdjustedCenterY(a->Top(), a->Height()));
-    const float x2 = float(kv::AdjustedCenterX(b->Left(), b->Width()));
-    const float y2 = float(kv::AdjustedCenterY(b->Top(), b->Height()));
+    const QRectF ga = a->geometry(), gb = b->geometry();
+    const float x1 = float(kv::AdjustedCenterX(ga.left(), ga.width()));
+    const float y1 = float(kv::AdjustedCenterY(ga.top(), ga.height()));
+    const float x2 = float(kv::AdjustedCenterX(gb.left(), gb.width()));
+    const float y2 = float(kv::AdjustedCenterY(gb.top(), gb.height()));
     const int count = int(Lines.Count());
     // Parallel lines lie either side of the centre line: 1 pixel for two lines, 4 for the
     // outer two of three.

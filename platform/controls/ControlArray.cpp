@@ -68,20 +68,23 @@ Control *ControlArrayBase::element(int index) const {
     return c;
 }
 
-Control *ControlArrayBase::loadElement(int index, const std::function<Control *(Control *)> &make) {
+Control *ControlArrayBase::loadElement(int index, Control *(*make)()) {
     if (index < 0 || index > kHighestIndex)
         noSuchElement(index);
     if (isLoaded(index))
         vb::raise(vb::Err::ObjectAlreadyLoaded);
     if (m_hasContainer && !m_container)
         vb::raise(vb::Err::ObjectNotSet, QStringLiteral("The container of %1 is gone.").arg(objectName()));
-    Control *c = make(m_container);
+    // The element takes its properties and is hidden before it joins its container's
+    // scene, where each of those steps would also have the scene note a change.
+    Control *c = make();
     if (m_count > 0)
         c->copyPropertiesFrom(*at(m_lowest));
     c->setVisible(false);
     c->setObjectName(objectName());
     c->m_index = index;
     c->m_array = this;
+    c->setParentItem(m_container);
     place(index, c);
     return c;
 }

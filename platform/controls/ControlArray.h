@@ -55,11 +55,11 @@ signals:
 
 protected:
     ControlArrayBase(const QString &name, Control *container, QObject *parent);
-    // Loads a new element made by make. It takes the properties of the lowest loaded
-    // element and starts hidden, as a loaded control does. Error 360 when the index is
-    // loaded already, 340 for an index outside 0..32767, 91 when the container the array
-    // was made for is gone.
-    Control *loadElement(int index, const std::function<Control *(Control *container)> &make);
+    // Loads a new element made by make, in no container; it is placed in the array's. It
+    // takes the properties of the lowest loaded element and starts hidden, as a loaded
+    // control does. Error 360 when the index is loaded already, 340 for an index outside
+    // 0..32767, 91 when the container the array was made for is gone.
+    Control *loadElement(int index, Control *(*make)());
 
 private:
     friend class Control;
@@ -89,7 +89,7 @@ public:
         : ControlArrayBase(name, container, parent) {}
 
     T *Load(int index) {
-        return static_cast<T *>(loadElement(index, [](Control *container) { return new T(container); }));
+        return static_cast<T *>(loadElement(index, []() -> Control * { return new T(nullptr); }));
     }
     T *operator[](int index) const { return static_cast<T *>(element(index)); }
     T *Item(int index) const { return static_cast<T *>(element(index)); }

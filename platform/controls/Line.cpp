@@ -5,6 +5,7 @@
 #include "platform/controls/ScreenTwips.h"
 
 #include <QPainter>
+#include <vector>
 
 namespace controls {
 
@@ -13,6 +14,26 @@ namespace {
 // Exactly the same ends (QLineF's own comparison forgives small differences).
 bool sameEnds(const QLineF &a, const QLineF &b) {
     return a.x1() == b.x1() && a.y1() == b.y1() && a.x2() == b.x2() && a.y2() == b.y2();
+}
+
+// Lines of one look share one pen. The raster engine sets a pen up again whenever it is
+// handed another pen than the last, even an equal one, and a sheet paints thousands of
+// lines of a few looks one after another.
+QPen sharedBorderPen(const QColor &color, int style, int width) {
+    struct Kept {
+        QColor color;
+        int style, width;
+        QPen pen;
+    };
+    static std::vector<Kept> kept;
+    for (const Kept &k : kept)
+        if (k.style == style && k.width == width && k.color == color)
+            return k.pen;
+    constexpr size_t kMostKept = 16;
+    if (kept.size() == kMostKept)
+        kept.erase(kept.begin());
+    kept.push_back({color, style, width, borderPen(color, style, width)});
+    return kept.back().pen;
 }
 
 } // namespace
@@ -99,7 +120,7 @@ QRectF Line::boundingRect() const {
 
 void Line::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) {
     if (m_penStale) {
-        m_pen = borderPen(m_borderColor, m_borderStyle, m_borderWidth);
+        m_pen = sharedBorderPen(m_borderColor, m_borderStyle, m_borderWidth);
         m_penStale = false;
     }
     painter->setPen(m_pen);

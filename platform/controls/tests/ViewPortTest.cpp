@@ -1,10 +1,14 @@
 // Tests of the view port: its scroll bars show only for an extent larger than the room
-// it has, scroll through exactly the part that does not fit, and report every scroll.
+// it has, scroll through exactly the part that does not fit, and report every scroll; a
+// change asked to repaint the views whole paints each view once, whole.
 #include "platform/controls/ViewPort.h"
+#include "platform/controls/Line.h"
 #include "platform/controls/ScreenTwips.h"
 #include "platform/controls/TwipsView.h"
 
+#include <QApplication>
 #include <QGraphicsScene>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
@@ -78,6 +82,52 @@ TEST_F(ViewPortTest, TheSceneStaysAtTheTopLeftCorner) {
     port.setScrollTop(5000);
     EXPECT_EQ(port.view()->toPixels(QPointF(0, 0)), QPoint(0, 0));
     EXPECT_EQ(port.view()->toTwips(QPoint(10, 20)), QPointF(150, 300));
+}
+
+// The areas a widget paints.
+class PaintedAreas : public QObject {
+public:
+    QList<QRegion> areas;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Paint)
+            areas << static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
+
+TEST_F(ViewPortTest, AChangeRepaintingTheViewsWholePaintsEachOnceWholeAndLaterChangesOnlyTheirArea) {
+    scene.setSceneRect(0, 0, 1, 1); // as a sheet's scene has
+    std::vector<Line *> lines;
+    for (int i = 0; i < 20; ++i) {
+        auto *line = new Line;
+        scene.addItem(line);
+        line->setLine(QLineF(300.0 * i, 150, 300.0 * i + 200, 3000));
+        lines.push_back(line);
+    }
+    port.show();
+    QApplication::processEvents();
+    PaintedAreas painted;
+    QWidget *viewport = port.view()->viewport();
+    viewport->installEventFilter(&painted);
+
+    repaintViewsWhole(*lines.front());
+    for (Line *line : lines) {
+        line->setBorderStyle(3);
+        line->setBorderWidth(2);
+        line->setLine(line->line().translated(15, 0));
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(painted.areas.size(), 1);
+    EXPECT_EQ(painted.areas[0], QRegion(viewport->rect()));
+
+    painted.areas.clear();
+    lines.back()->setBorderColor(Qt::red);
+    QApplication::processEvents();
+    ASSERT_EQ(painted.areas.size(), 1);
+    EXPECT_TRUE(painted.areas[0].contains(port.view()->toPixels(lines.back()->line().p1())));
+    EXPECT_FALSE(painted.areas[0].contains(port.view()->toPixels(lines.front()->line().p1())));
 }
 
 } // namespace
