@@ -6,6 +6,7 @@
 
 #include "design/sheet/tests/SheetFixture.h"
 #include "foundation/Settings.h"
+#include "testing/TabOrder.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -104,6 +105,16 @@ TEST_F(PageSetupTest, OpensWithTheActiveWindowsSettings) {
     EXPECT_EQ(keys->topLevelItem(0)->text(1), "&D: current date");
     EXPECT_EQ(keys->topLevelItem(2)->text(0), "&L: custom logo");
     EXPECT_EQ(keys->topLevelItem(2)->text(1), "%d: page number");
+}
+
+// Tab reads the texts row by row, then the font button, the layout options and the
+// dialog's buttons from the top; the disabled Logo button is passed over.
+TEST_F(PageSetupTest, TabFollowsTheLayout) {
+    auto form = open();
+    EXPECT_EQ(kvtest::tabOrder(*form),
+              (QStringList{"Text1(0)", "Text1(1)", "Text1(2)", "Text1(3)", "Text1(4)", "Text1(5)", "Command2(0)",
+                           "Option1(0)", "Option1(1)", "Check1(1)", "Check1(2)", "Check1(3)", "Command1(0)",
+                           "Command1(1)", "Command1(2)", "Command1(3)", "Command1(4)"}));
 }
 
 TEST_F(PageSetupTest, OkUntouchedWritesTextsAndLayoutButNotFontOrBorder) {
