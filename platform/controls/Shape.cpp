@@ -9,7 +9,11 @@
 
 namespace controls {
 
-Shape::Shape(Control *container) : Control(container) {}
+// A shape has no mouse of its own: a press on it belongs to what lies beneath.
+Shape::Shape(Control *container) : Control(container) {
+    setAcceptedMouseButtons(Qt::NoButton);
+    setAcceptHoverEvents(false);
+}
 
 void Shape::setShape(int shape) {
     if (shape < vbShapeRectangle || shape > vbShapeRoundedSquare)
