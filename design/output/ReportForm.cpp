@@ -32,7 +32,9 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <algorithm>
+#include <vector>
 
 namespace kvdesign {
 
@@ -249,6 +251,45 @@ void ReportForm::fitDestinations() {
         beside->setGeometry(beside->x() + missing, beside->y(), beside->width() - missing, beside->height());
 }
 
+// The file type box shows its longest type whole, which the designed box is too narrow
+// for in this system's dialog face ("Comma Separated" lost its last letter): what the box
+// lacks it takes first from the frame's room on its right, then from its left, as far as
+// the captions of the destination choices beside it and its label leave free (these are
+// short: the long one, "Preview Window", stands above). Those choices give up the room
+// their captions do not use, and the File Type label keeps to the box's left edge.
+void ReportForm::fitFileTypes() {
+    QStyleOptionComboBox option;
+    option.initFrom(OutputFileType);
+    const QRect field = OutputFileType->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                                QStyle::SC_ComboBoxEditField, OutputFileType);
+    int widest = 0;
+    for (int i = 0; i < OutputFileType->count(); ++i)
+        widest =
+            std::max(widest, OutputFileType->fontMetrics().horizontalAdvance(OutputFileType->itemText(i)));
+    // The text is drawn a pixel inside the field on either side.
+    int missing = widest + 2 - field.width();
+    if (missing <= 0)
+        return;
+    QRect place = OutputFileType->geometry();
+    const int right = std::clamp(Frame2->contentsRect().right() - place.right(), 0, missing);
+    place.setRight(place.right() + right);
+    missing -= right;
+    std::vector<QRadioButton *> beside;
+    int captionsEnd = 0;
+    for (QRadioButton *choice : ReportDestination)
+        if (choice->geometry().bottom() >= Label7->y() && choice->y() <= place.bottom()) {
+            beside.push_back(choice);
+            captionsEnd = std::max(captionsEnd, choice->x() + choice->sizeHint().width());
+        }
+    place.setLeft(place.left() - std::clamp(place.left() - captionsEnd, 0, missing));
+    OutputFileType->setGeometry(place);
+    Label7->setGeometry(place.left(), Label7->y(), Label7->geometry().right() - place.left() + 1,
+                        Label7->height());
+    for (QRadioButton *choice : beside)
+        if (choice->geometry().right() >= place.left())
+            choice->resize(place.left() - choice->x(), choice->height());
+}
+
 void ReportForm::Form_Load() {
     kv::CenterOnScreen(this);
     kv::ApplyDialogFont(*this, true);
@@ -290,6 +331,7 @@ void ReportForm::Form_Load() {
         OutputFileType->addItem(kv::GetResString(text), code);
     OutputFileType->setEnabled(false);
     OutputFileType->setCurrentIndex(0);
+    fitFileTypes();
 }
 
 void ReportForm::Form_Activate() {

@@ -109,6 +109,7 @@ private:
     void Form_Activate();
     void initReportFormCaptions_();
     void fitDestinations();
+    void fitFileTypes();
     void buildControls();
     void connectEvents();
     // Step 5 of a run: the report, and on failure the message of its number.

@@ -11,6 +11,7 @@
 #include "platform/print/PrintSurface.h"
 #include "platform/print/tests/ReportFixture.h"
 #include "platform/vb/MsgBoxConstants.h"
+#include "testing/EnvScope.h"
 #include "testing/RunDir.h"
 
 #include <QCheckBox>
@@ -25,6 +26,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -102,6 +104,19 @@ protected:
         return control;
     }
 
+    // Nothing of a control stands on a destination choice beside it.
+    void expectClearOfTheChoices(ReportForm &form, const char *name) {
+        const QRect control = find<QWidget>(form, name)->geometry();
+        for (int i = 0; i < 3; ++i) {
+            const QRect choice =
+                find<QRadioButton>(form, QStringLiteral("ReportDestination(%1)").arg(i).toLatin1())
+                    ->geometry();
+            if (choice.bottom() >= control.top() && choice.top() <= control.bottom()) {
+                EXPECT_GT(control.left(), choice.right()) << name << " beside choice " << i;
+            }
+        }
+    }
+
     // Chooses the File destination with `file` from the save dialog.
     void chooseFile(ReportForm &form, const QString &file) {
         nextFile = file;
@@ -173,32 +188,42 @@ TEST_F(ReportFormTest, TheDestinationsShowTheirWholeCaptions) {
         option.initFrom(choice);
         return choice->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, choice).width();
     };
-    const auto textWidth = [](const QRadioButton *choice) { return choice->fontMetrics().horizontalAdvance(choice->text()); };
+    const auto textWidth = [](const QRadioButton *choice) {
+        return choice->fontMetrics().horizontalAdvance(choice->text());
+    };
     ASSERT_GT(textWidth(find<QRadioButton>(longer, "ReportDestination(0)")),
               room(find<QRadioButton>(english, "ReportDestination(0)")))
         << "the longer caption needs more room than designed";
-    // What stands beside the choices, and where its right edge was designed.
+    // What stands beside the choices, and where its right edge was designed: the file
+    // type box and its label keep it, or reach further into the frame to show every type.
     const std::pair<const char *, QRectF> beside[] = {{"Label4", {2010, 270, 2000, 255}},
                                                       {"ReportFileName", {2010, 510, 2010, 315}},
                                                       {"Label7", {2010, 870, 2000, 255}},
                                                       {"OutputFileType", {2010, 1110, 2010, 315}}};
+    const auto expectRightEdge = [this](ReportForm &form, const char *name, const QRectF &designed) {
+        const int right = find<QWidget>(form, name)->geometry().right();
+        if (QByteArray(name) == "Label4" || QByteArray(name) == "ReportFileName") {
+            EXPECT_EQ(right, kv::TwipsToPixels(designed).right());
+            return;
+        }
+        EXPECT_GE(right, kv::TwipsToPixels(designed).right());
+        EXPECT_LE(right, find<QGroupBox>(form, "Frame2")->contentsRect().right());
+    };
     for (ReportForm *form : {&longer, &english}) {
         SCOPED_TRACE(form == &longer ? "longer" : "English");
-        int right = 0;
         for (int i = 0; i < 3; ++i) {
-            auto *choice = find<QRadioButton>(*form, QStringLiteral("ReportDestination(%1)").arg(i).toLatin1());
+            auto *choice =
+                find<QRadioButton>(*form, QStringLiteral("ReportDestination(%1)").arg(i).toLatin1());
             EXPECT_LE(textWidth(choice), room(choice)) << i;
-            right = std::max(right, choice->geometry().right());
         }
         for (const auto &[name, designed] : beside) {
             SCOPED_TRACE(name);
-            const QWidget *control = find<QWidget>(*form, name);
-            EXPECT_GT(control->x(), right);
-            EXPECT_EQ(control->geometry().right(), kv::TwipsToPixels(designed).right());
+            expectClearOfTheChoices(*form, name);
+            expectRightEdge(*form, name, designed);
         }
     }
     EXPECT_GT(find<QWidget>(longer, "ReportFileName")->x(), find<QWidget>(english, "ReportFileName")->x());
-    EXPECT_EQ(find<QWidget>(english, "OutputFileType")->geometry(), kv::TwipsToPixels({2010, 1110, 2010, 315}))
+    EXPECT_EQ(find<QWidget>(english, "ReportFileName")->geometry(), kv::TwipsToPixels({2010, 510, 2010, 315}))
         << "English as designed";
 
     // A caption longer than the whole window cuts short rather than squeeze out the
@@ -212,9 +237,60 @@ TEST_F(ReportFormTest, TheDestinationsShowTheirWholeCaptions) {
     for (const auto &[name, designed] : beside) {
         SCOPED_TRACE(name);
         const QRect place = find<QWidget>(longest, name)->geometry();
-        EXPECT_GT(place.x(), right);
+        expectClearOfTheChoices(longest, name);
         EXPECT_GE(place.width(), kv::TwipsToPixels(designed).width() / 4);
-        EXPECT_EQ(place.right(), kv::TwipsToPixels(designed).right());
+        expectRightEdge(longest, name, designed);
+    }
+}
+
+TEST_F(ReportFormTest, TheFileTypeBoxShowsEveryTypeWhole) {
+    // English as it is and Japanese; and a type longer than the frame leaves room for, which
+    // is cut short rather than have the box cover the choices or leave the frame.
+    const QString table = dir.filePath(QStringLiteral("types.tsv"));
+    const struct {
+        const char *language;
+        QByteArray texts;
+        bool whole;
+    } cases[] = {{"English", {}, true},
+                 {"Japanese", {}, true},
+                 {"overlong", "3295\t" + QByteArray(60, 'W') + '\n', false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        const kvtest::EnvScope language("KV_LANG", QByteArray(c.language) == "Japanese" ? "ja" : "en");
+        kv::StringTable::reset();
+        if (!c.texts.isEmpty()) {
+            // The first text of a number counts: the rest of the English table follows.
+            writeFile(table, c.texts + fileBytes(kvtest::sourceDir() +
+                                                 QStringLiteral("/resources/kvdesign/strings.en.tsv")));
+            ASSERT_TRUE(kv::StringTable::loadFromFile(table));
+        }
+        ReportForm form(services());
+        kv::StringTable::reset();
+        auto *types = find<QComboBox>(form, "OutputFileType");
+        ASSERT_EQ(types->count(), 6);
+        QStyleOptionComboBox option;
+        option.initFrom(types);
+        const int field =
+            types->style()
+                ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, types)
+                .width();
+        for (int i = 0; i < types->count() - 1; ++i)
+            EXPECT_LE(types->fontMetrics().horizontalAdvance(types->itemText(i)) + 2, field) << i;
+        EXPECT_EQ(types->fontMetrics().horizontalAdvance(types->itemText(5)) + 2 <= field, c.whole);
+        expectClearOfTheChoices(form, "Label7");
+        expectClearOfTheChoices(form, "OutputFileType");
+        for (int i = 0; i < 3; ++i) {
+            // The choices beside it keep the room their captions need.
+            auto *choice =
+                find<QRadioButton>(form, QStringLiteral("ReportDestination(%1)").arg(i).toLatin1());
+            QStyleOptionButton button;
+            button.initFrom(choice);
+            const QRect room =
+                choice->style()->subElementRect(QStyle::SE_RadioButtonContents, &button, choice);
+            EXPECT_LE(choice->fontMetrics().horizontalAdvance(choice->text()), room.width()) << i;
+        }
+        EXPECT_LE(types->geometry().right(), find<QGroupBox>(form, "Frame2")->contentsRect().right());
+        EXPECT_EQ(find<QWidget>(form, "Label7")->x(), types->x()) << "the label stays over the box";
     }
 }
 
