@@ -266,10 +266,14 @@ void SheetCommands::miDeviceConfigure_Click() {
     window->context().states().ResetToBaseState();
 }
 
+// Both pop-up commands bring the window up first: until it is loaded, the quick look the
+// sheets reach does nothing.
 void SheetCommands::miDeviceQuickLook_Click() {
     cSheetWindow *window = m_form.SheetWindow;
     if (!window)
         return;
+    if (window->context().showQuickLook)
+        window->context().showQuickLook();
     QuickLook &look = *window->context().quickLook;
     look.setSheetWindow(window);
     look.setActiveDevice(window->objActiveItem());
@@ -279,6 +283,8 @@ void SheetCommands::miCollectionQuickLook_Click() {
     cSheetWindow *window = m_form.SheetWindow;
     if (!window)
         return;
+    if (window->context().showQuickLook)
+        window->context().showQuickLook();
     window->context().quickLook->setSheetWindow(window);
     window->setObjActiveItem(window->objActiveItem());
 }

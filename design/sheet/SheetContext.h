@@ -79,6 +79,8 @@ public:
     std::function<void(QDialog &)> runModal;
     // The language's Beep.
     std::function<void()> Beep;
+    // Loads the quick-look window when it is not loaded and shows it; nothing when unset.
+    std::function<void()> showQuickLook;
     // The screen's size in pixels, from which an automatic sheet size is chosen.
     QSize screenPixels;
 

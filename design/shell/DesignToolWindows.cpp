@@ -24,9 +24,12 @@ DesignToolWindows::DesignToolWindows(modKVDesign &program)
           services.refreshLabels = [&program](cScreenObject &item) { program.labels.RefreshLabels(item); };
           return services;
       }()),
-      m_program(program) {}
+      m_program(program) {
+    program.sheets.showQuickLook = [this] { show(ToolWindow::QuickLook); };
+}
 
 DesignToolWindows::~DesignToolWindows() {
+    m_program.sheets.showQuickLook = nullptr;
     closeAll();
 }
 

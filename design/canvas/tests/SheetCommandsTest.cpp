@@ -1,5 +1,5 @@
 // SheetCommandsTest.cpp - the command methods of a drawing form: the file commands, the
-// stacking of the active item, and resizing it by its tracker handles.
+// stacking of the active item, resizing it by its tracker handles, and quick look.
 #include "design/canvas/SheetCommands.h"
 #include "design/canvas/ItemResize.h"
 #include "design/canvas/tests/GestureFixture.h"
@@ -49,6 +49,7 @@ namespace {
 class SheetCommandsTest : public GestureTest {
 protected:
     SheetCommands &commands() { return *SheetCommands::of(*form); }
+    QuickLook noQuickLook;
 };
 
 } // namespace
@@ -123,4 +124,33 @@ TEST_F(SheetCommandsTest, TheSpreadsheetCommandSwitchesTheWindowToItsOtherView) 
     while (sheets.DesignSheets.Count() > 0)
         sheets.DesignSheets.Item(1)->Unload();
     settle();
+}
+
+TEST_F(SheetCommandsTest, QuickLookFromAPopUpBringsTheWindowUpForItsItem) {
+    cScreenObject *hub = device(3000, 3000);
+    const std::shared_ptr<cSheetWindow> lab = addCollectionWindow(*top, QStringLiteral("Lab"), 6000, 3000);
+    cScreenObject *collection = lab->AssociatedScreenObject;
+    // Until the window is loaded the sheets reach a quick look that does nothing; showing
+    // it puts the loaded window in its place, as the program does.
+    int shown = 0;
+    sheets.showQuickLook = [&] {
+        ++shown;
+        sheets.quickLook = &quickLook;
+    };
+    const struct {
+        const char *command;
+        cScreenObject *item;
+    } cases[] = {{"miDeviceQuickLook_Click", hub}, {"miCollectionQuickLook_Click", collection}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        sheets.quickLook = &noQuickLook;
+        quickLook.window = nullptr;
+        quickLook.device = nullptr;
+        shown = 0;
+        top->setObjActiveItem(c.item);
+        form->CallCommand(QString::fromLatin1(c.command));
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(quickLook.window, top.get());
+        EXPECT_EQ(quickLook.device, c.item) << "the window shows the item the pop-up was for";
+    }
 }
