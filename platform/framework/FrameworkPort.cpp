@@ -99,9 +99,11 @@ int FrameworkPort::PortIndex() const {
     return int(s.portsOf(s.port(m_id).device).indexOf(m_id));
 }
 
+// Every port not on a card is the chassis's own, the grey ports of whiteboard connections
+// too: the export writes the chassis ports by this, and a whiteboard connection left out
+// there went missing from every port report.
 bool FrameworkPort::EmbeddedPort() const {
-    const PortRow &r = store().port(m_id);
-    return r.slot == 0 && r.kind == portOrdinary;
+    return store().port(m_id).slot == 0;
 }
 
 SlotPtr FrameworkPort::Slot() const {

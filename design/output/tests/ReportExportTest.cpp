@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <tuple>
 
 namespace kvsheettest {
 namespace {
@@ -228,6 +229,33 @@ TEST_F(ReportExportTest, PortRowsNameTheirMediaFarDevicesAndGroups) {
                             "WHERE IPNetwork IS NOT NULL OR IPXNetwork IS NOT NULL OR ATNetwork IS NOT NULL "
                             "ORDER BY rowid")),
         QStringList({a + "|1|-|-", b + "|1|2|-", b + "|3|-|-", id(inC2) + "|-|-|4"}));
+}
+
+TEST_F(ReportExportTest, AWhiteboardConnectionIsWrittenWithTheGreyPortsOfItsEnds) {
+    cScreenObject *hub = deviceOn(*top, "CRV-H812", QStringLiteral("hub"), 3000, 1500);
+    cScreenObject *pc = deviceOn(*top, "CRV-H812", QStringLiteral("pc"), 6000, 1500);
+    const DevicePtr hubDevice = deviceOf(hub), pcDevice = deviceOf(pc);
+    const auto greyOf = [](const DevicePtr &d) {
+        return d->AnyPort(d->AddGreyPort(true) + d->GetAllPortCount());
+    };
+    const PortPtr hubGrey = greyOf(hubDevice), pcGrey = greyOf(pcDevice);
+    const std::shared_ptr<cMetaMedia> whiteboard = connectPorts(hubGrey, pcGrey);
+    ASSERT_TRUE(whiteboard);
+    ASSERT_TRUE(exportDesign(exportCurrentDesign));
+    // Every port of each device has its row, the grey one last, used by the whiteboard
+    // medium and naming the device at its other end.
+    for (const auto &[device, far, name] :
+         {std::tuple{hubDevice, pc, "pc"}, std::tuple{pcDevice, hub, "hub"}}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(count("portTable", "DeviceUniqueID = " + id(device)), device->GetCountOfEveryPort());
+        EXPECT_EQ(rows(QStringLiteral("SELECT EmbeddedPort, embeddedPortNumber, portused, ConnectedDeviceID, "
+                                      "ConnectedDeviceLabelTop FROM portTable WHERE MediaUniqueID = ? AND "
+                                      "DeviceUniqueID = ?"),
+                       {whiteboard->ID, id(device)}),
+                  QStringList(
+                      {"1|" + QString::number(device->GetCountOfEveryPort() - 1 + device->FirstPortNumber()) +
+                       "|1|" + id(far) + "|" + QString::fromLatin1(name)}));
+    }
 }
 
 TEST_F(ReportExportTest, SlotRowsAndCardPortsShareTheirSlotID) {

@@ -356,6 +356,7 @@ TEST_F(Devices, GreyPortsAreAddedMappedAndRemoved) {
     const PortPtr grey = hub->AnyPort(greyIndex + hub->GetAllPortCount());
     EXPECT_EQ(grey->PortKind(), int(portNewGrey));
     EXPECT_EQ(grey->PortNumDisplayString(3), QStringLiteral("W1"));
+    EXPECT_TRUE(grey->EmbeddedPort()) << "a grey port is the chassis's, as no card holds it";
     EXPECT_EQ(hub->GreyPortCount(), 1);
     EXPECT_EQ(hub->GreyPort(0), grey);
     EXPECT_EQ(hub->GetAllPortCount(), 13) << "ordinary ports only";
