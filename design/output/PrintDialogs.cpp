@@ -96,6 +96,8 @@ PrintChoiceServices PrintDialogs::printChoiceServices() {
         modPrint::PrintGrid(m_printing.context, window, true);
     };
     services.PrintNotes = [this](cSheetWindow &window) { modPrint::PrintNotes(m_printing.context, window); };
+    services.beginPrintRun = [this] { m_printing.context.vsPrinter1().beginPrintRun(); };
+    services.endPrintRun = [this] { m_printing.context.vsPrinter1().endPrintRun(); };
     return services;
 }
 

@@ -220,7 +220,18 @@ void frmPrintChoice::Command1_Click(int Index) {
         // The dialog closes also when an error stops the run; the error is reported by
         // the handler this procedure runs under.
         const auto close = qScopeGuard([this] { done(Accepted); });
-        printRange();
+        if (m_services.beginPrintRun)
+            m_services.beginPrintRun();
+        // What printed before an error still reaches the file.
+        try {
+            printRange();
+        } catch (...) {
+            if (m_services.endPrintRun)
+                m_services.endPrintRun();
+            throw;
+        }
+        if (m_services.endPrintRun)
+            m_services.endPrintRun();
         break;
     }
     case 1:

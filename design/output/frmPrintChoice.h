@@ -38,6 +38,10 @@ struct PrintChoiceServices {
     std::function<void(cSheetWindow &)> PrintDesignSheet;
     std::function<void(cSheetWindow &)> PrintGrid;
     std::function<void(cSheetWindow &)> PrintNotes;
+    // Around the printing of one OK: what goes to a PDF file in between is written to it
+    // together when the run ends.
+    std::function<void()> beginPrintRun;
+    std::function<void()> endPrintRun;
 };
 
 class frmPrintChoice : public QDialog {

@@ -3,9 +3,11 @@
 
 #include "platform/vb/VbError.h"
 
+#include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -14,9 +16,51 @@ namespace print {
 void PrintSurface::printPages(int first, int last) {
     if (!m_printer)
         vb::raise(vb::Err::Printer, QStringLiteral("No printer has been chosen."));
+    if (m_inPrintRun && m_printer->outputFormat() == QPrinter::PdfFormat) {
+        // The run's first document names the file.
+        if (m_held.empty() && !m_documentName.isEmpty())
+            m_printer->setDocName(m_documentName);
+        m_held.push_back({m_document, first, last});
+        return;
+    }
     if (!m_documentName.isEmpty())
         m_printer->setDocName(m_documentName);
     printTo(*m_printer, first, last);
+}
+
+void PrintSurface::beginPrintRun() {
+    m_inPrintRun = true;
+    m_held.clear();
+}
+
+void PrintSurface::endPrintRun() {
+    m_inPrintRun = false;
+    const std::vector<HeldPages> held = std::move(m_held);
+    m_held.clear();
+    if (held.empty() || !m_printer)
+        return;
+    const auto orientation = qScopeGuard([this, was = m_orientation] { setOrientation(was); });
+    QPainter painter;
+    bool begun = false;
+    for (const HeldPages &pages : held)
+        for (int page = std::max(1, pages.first); page <= std::min(pages.last, pages.document.pageCount());
+             ++page) {
+            const QSizeF size = pages.document.page(page - 1).size;
+            m_printer->setPageOrientation(size.width() > size.height() ? QPageLayout::Landscape
+                                                                       : QPageLayout::Portrait);
+            if (!begun) {
+                if (!painter.begin(m_printer.get()))
+                    vb::raise(vb::Err::Printer, QStringLiteral("The printer could not begin printing."));
+                painter.setRenderHint(QPainter::Antialiasing);
+                begun = true;
+            } else if (!m_printer->newPage()) {
+                painter.end();
+                vb::raise(vb::Err::Printer, QStringLiteral("The printer stopped at page %1.").arg(page));
+            }
+            pages.document.replay(page - 1, painter, m_printer->logicalDpiX() / 1440.0);
+        }
+    if (begun && !painter.end())
+        vb::raise(vb::Err::Printer, QStringLiteral("The printer could not finish printing."));
 }
 
 void PrintSurface::printTo(QPagedPaintDevice &device, int first, int last) const {

@@ -26,6 +26,7 @@
 #include <QPointF>
 
 #include <memory>
+#include <vector>
 
 class QPagedPaintDevice;
 class QPainter;
@@ -109,6 +110,13 @@ public:
     bool isDocumentOpen() const { return m_open; }
     // 3 StartDoc, 6 EndDoc, 8 prints the page shown, 11 prints every page; others raise 5.
     void Action(int code);
+    // A print run: while one is open, the documents printed to a PDF file wait, and
+    // endPrintRun writes the file once with the pages of all of them in turn, each page in
+    // its own orientation, so that each does not replace the file the one before wrote. A
+    // printer takes each document at once, as its own job. endPrintRun raises 482 as a
+    // print does.
+    void beginPrintRun();
+    void endPrintRun();
     QString documentName() const { return m_documentName; }
     void setDocumentName(const QString &name) { m_documentName = name; }
     // The progress window's settings, kept for whoever asks; no window is shown.
@@ -239,6 +247,15 @@ private:
     double lineHeight() const;
 
     void endPainter();
+
+    // The pages a print run holds for its PDF file: a copy of each document and the range
+    // printed of it.
+    struct HeldPages {
+        RecordedDocument document;
+        int first, last;
+    };
+    bool m_inPrintRun = false;
+    std::vector<HeldPages> m_held;
 
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<PageRecorder> m_recorder;

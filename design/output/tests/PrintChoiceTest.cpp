@@ -79,6 +79,8 @@ protected:
         services.PrintDesignSheet = [this](cSheetWindow &w) { calls << "graphics " + w.Title(); };
         services.PrintGrid = [this](cSheetWindow &w) { calls << "spreadsheet " + w.Title(); };
         services.PrintNotes = [this](cSheetWindow &w) { calls << "notes " + w.Title(); };
+        services.beginPrintRun = [this] { runs << QStringLiteral("begin after %1").arg(calls.size()); };
+        services.endPrintRun = [this] { runs << QStringLiteral("end after %1").arg(calls.size()); };
         return std::make_unique<frmPrintChoice>(std::move(services));
     }
 
@@ -96,6 +98,7 @@ protected:
     std::shared_ptr<cDesignSheet> first, second;
     cSheetWindow *active = nullptr;
     QStringList calls;
+    QStringList runs; // the print run around them, by how many calls came before
     RecordingWorkorders workorders{calls};
     std::optional<std::pair<QString, QString>> printer = std::make_pair(QString("LaserJet"), QString("LPT1"));
     std::optional<std::pair<QString, QString>> setupChooses;
@@ -210,6 +213,8 @@ TEST_F(PrintChoiceTest, EachWindowPrintsItsContentsInOrderBeforeTheNext) {
             if (!(step.startsWith("notes") && (QLatin1String(title) == "A2" || QLatin1String(title) == "A3")))
                 expected << step.arg(QLatin1String(title));
     EXPECT_EQ(calls, expected);
+    EXPECT_EQ(runs, QStringList({"begin after 0", QStringLiteral("end after %1").arg(expected.size())}))
+        << "one print run holds them all";
     EXPECT_EQ(form->result(), QDialog::Accepted);
 }
 
@@ -242,6 +247,7 @@ TEST_F(PrintChoiceTest, AnErrorStopsTheRunAndNothingIsPrintedTwice) {
     content(*form, 4)->click();
     button(*form, 0)->click();
     EXPECT_EQ(calls, QStringList({"graphics A1", "workorder 0 ''", "bill", "graphics A2", "workorder 0 ''"}));
+    EXPECT_EQ(runs, QStringList({"begin after 0", "end after 5"})) << "what printed before the error is kept";
     EXPECT_TRUE(logged("the printer went away") || logged("482"));
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(form->result(), QDialog::Accepted);

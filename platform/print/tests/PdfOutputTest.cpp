@@ -88,6 +88,41 @@ TEST_F(PdfOutputTest, LandscapePagesComeOutLandscape) {
     EXPECT_GT(size.captured(1).toDouble(), size.captured(2).toDouble());
 }
 
+TEST_F(PdfOutputTest, ARunWritesItsDocumentsToTheFileTogether) {
+    // A sheet's drawing (portrait, three pages) and its spreadsheet (landscape, one page),
+    // printed one after the other as Print Selection does.
+    surface.setPreviewMode(false);
+    surface.beginPrintRun();
+    threePages();
+    EXPECT_FALSE(QFileInfo::exists(pdf)) << "nothing is written before the run ends";
+    surface.setOrientation(Landscape);
+    surface.StartDoc();
+    surface.setCurrentY(2000);
+    surface.printText(QStringLiteral("The spreadsheet"));
+    surface.EndDoc();
+    surface.setOrientation(Portrait);
+    surface.endPrintRun();
+    ASSERT_EQ(pdfPages(pdf), 4);
+    const QString text = pdfText(pdf);
+    EXPECT_LT(text.indexOf("Content of sheet 1"), text.indexOf("The spreadsheet")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Content of sheet 3")) << text.toStdString();
+    const QString sizes = run("pdfinfo", {"-f", "1", "-l", "4", pdf});
+    const QRegularExpression size(QStringLiteral("Page\\s+(\\d) size:\\s+([\\d.]+) x ([\\d.]+)"));
+    for (auto it = size.globalMatch(sizes); it.hasNext();) {
+        const QRegularExpressionMatch page = it.next();
+        SCOPED_TRACE(page.captured(1).toStdString());
+        EXPECT_EQ(page.captured(2).toDouble() > page.captured(3).toDouble(), page.captured(1) == "4")
+            << "the spreadsheet's page alone is landscape";
+    }
+    EXPECT_EQ(surface.orientation(), Portrait);
+
+    // Out of a run each document replaces the file again.
+    surface.StartDoc();
+    surface.printText(QStringLiteral("alone"));
+    surface.EndDoc();
+    EXPECT_EQ(pdfPages(pdf), 1);
+}
+
 TEST_F(PdfOutputTest, APrinterThatCannotStartRaisesAPrinterErrorAndKeepsThePages) {
     surface.usePdfFile(dir.filePath("no/such/folder/out.pdf"));
     threePages();
