@@ -1,9 +1,11 @@
 // PredefinedReportsTest.cpp - the 45 predefined entries paired with their files, every
-// report file run over a fixture export, and the whole output of a few reports (grouping,
-// sums and each print file type) compared with the files kept beside this test.
+// report file run over a fixture export with its headings whole, and the whole output of a
+// few reports (grouping, sums and each print file type) compared with the files kept
+// beside this test.
 #include "design/output/PredefinedReports.h"
 
 #include "foundation/modResource.h"
+#include "platform/print/PrintSurface.h"
 #include "platform/print/ReportEngine.h"
 #include "platform/print/ReportFile.h"
 #include "platform/print/ReportOutput.h"
@@ -11,6 +13,8 @@
 #include "testing/RunDir.h"
 
 #include <QFile>
+#include <QPageSize>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -77,6 +81,32 @@ TEST_F(PredefinedReportsTest, EveryReportRunsOverTheExportAndFindsRows) {
         }
         // A heading line and at least one record: the fixture has something for each.
         EXPECT_GE(csv.count('\n'), 2) << csv.toStdString();
+    }
+}
+
+TEST_F(PredefinedReportsTest, EveryHeadingShowsWholeOnALetterPageAndInTheTextFiles) {
+    // The text formats give a column its width in characters; on paper a report wider than
+    // the page is drawn narrower, its texts cut to fewer characters ("Serial Numb").
+    print::PrintSurface surface;
+    surface.usePdfFile({});
+    surface.printer()->setPageSize(QPageSize(QPageSize::Letter));
+    for (int entry = 0; entry < int(kPredefinedReports.size()); ++entry) {
+        const QString file = predefinedReportFile(entry, reportsSource());
+        SCOPED_TRACE(file.toStdString());
+        for (const print::ReportColumn &column : print::readReportFile(file).columns)
+            EXPECT_LE(column.heading.size(), column.width) << column.heading.toStdString();
+        print::ReportEngine engine;
+        engine.dataFile = data;
+        engine.reportFile = file;
+        engine.destination = print::toWindow;
+        engine.previewSurface = [&]() -> print::PrintSurface & { return surface; };
+        engine.run();
+        ASSERT_GE(surface.pageCount(), 1);
+        QStringList texts;
+        for (const auto &op : surface.document().page(0).ops)
+            texts.append(op.text);
+        for (const print::ReportColumn &column : print::readReportFile(file).columns)
+            EXPECT_TRUE(texts.contains(column.heading)) << column.heading.toStdString();
     }
 }
 
