@@ -336,9 +336,20 @@ void FrmPrint::vsPrinter1_MouseUp() {
 
 // --- printing, page setup and printer setup
 
+namespace {
+
+// A report previewed without a printer stands on a PDF page that names no file: there is
+// nowhere to print to until the printer setup chooses a place.
+bool printsNowhere(const print::PrintSurface &surface) {
+    return !surface.hasPrinter() ||
+           (surface.printer()->outputFormat() == QPrinter::PdfFormat && surface.pdfFile().isEmpty());
+}
+
+} // namespace
+
 void FrmPrint::update_printername() {
     // Without a printer there is no name to give: the caption says there is none.
-    if (!surface().hasPrinter())
+    if (printsNowhere(surface()))
         setWindowTitle(kv::LoadResText(3770) + QStringLiteral(" -- ") + kv::LoadResText(3243));
     else
         setWindowTitle(kv::GetResString(3753, {surface().deviceName(), surface().port()}));
@@ -360,11 +371,30 @@ template <class Print> void printPagesHeld(Print &&print) {
 
 } // namespace
 
+// Printing with nowhere to print to asks for the printer first, as the printer setup does;
+// false when the planner cancels.
+bool FrmPrint::printerToPrintOn() {
+    if (!printsNowhere(surface()))
+        return true;
+    const bool chosen = setupPrinter([this](QPrinter &printer) {
+        kv::DefaultPointerScope arrow;
+        return m_services.printerSetup(printer);
+    });
+    update_printername();
+    return chosen;
+}
+
 void FrmPrint::PrintPage_Click() {
+    if (!printerToPrintOn())
+        return;
     printPagesHeld([this] { surface().Action(print::ActionPrintPage); });
 }
 
 void FrmPrint::PrintSheetButton_Click() {
+    if (!printerToPrintOn()) {
+        vsPrinter1->setFocus();
+        return;
+    }
     cSheetWindow *window = m_services.activeSheetWindow ? m_services.activeSheetWindow() : nullptr;
     // A spreadsheet's pages, and pages with no sheet window behind them (a report), are
     // already the printed pages; a design sheet is drawn again at the printer's resolution.
@@ -400,7 +430,7 @@ void FrmPrint::Layout_Click() {
 bool FrmPrint::setupPrinter(const std::function<bool(QPrinter &)> &dialog) {
     std::unique_ptr<QPrinter> fresh;
     QPrinter *printer = surface().printer();
-    if (!printer) {
+    if (printsNowhere(surface())) {
         fresh = std::make_unique<QPrinter>(QPrinter::HighResolution);
         fresh->setOutputFormat(QPrinter::PdfFormat);
         fresh->setOutputFileName(QDir::home().filePath(surface().documentName() + QStringLiteral(".pdf")));
@@ -432,6 +462,8 @@ void FrmPrint::PrinterSetup_Click() {
     try {
         if (window)
             printerSetupSteps(*window);
+        else
+            update_printername();
     } catch (const vb::VbError &error) {
         kv::ShowUserError(151, {}, {}, error.number());
     } catch (const std::exception &) {

@@ -79,10 +79,14 @@ public:
     // the next load).
     std::function<void()> printerChosen;
     // The printer setup of every caller: `dialog` over vsPrinter1's printer, false when the
-    // user cancelled, which changes nothing. Without a printer the dialog works on a new
-    // one writing a PDF file, which becomes the surface's only when the user accepts it.
+    // user cancelled, which changes nothing. Without a printer (or with only the PDF page
+    // of a report's preview, which names no file) the dialog works on a new one writing a
+    // PDF file, which becomes the surface's only when the user accepts it.
     // True when the user chose a printer.
     bool setupPrinter(const std::function<bool(QPrinter &)> &dialog);
+    // Before a print: the printer setup when there is nowhere to print to; false when the
+    // user cancelled it.
+    bool printerToPrintOn();
 
     // Shows the window modally; returns when the user closes it or it is unloaded.
     void showModal();

@@ -294,7 +294,8 @@ TEST_F(FrmPrintTest, PrintSendsEveryPageOfAReportPreview) {
     kvtest::writeReportFixture(data, 60, 4);
     QFile file(report);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[Report]\nTitle=Ports\nQuery=SELECT IP FROM portTable\n[Column1]\nHeading=Address\nField=IP\n");
+    file.write(
+        "[Report]\nTitle=Ports\nQuery=SELECT IP FROM portTable\n[Column1]\nHeading=Address\nField=IP\n");
     file.close();
     print::ReportEngine engine;
     engine.dataFile = data;
@@ -310,6 +311,41 @@ TEST_F(FrmPrintTest, PrintSendsEveryPageOfAReportPreview) {
     EXPECT_EQ(previewPdfPages(pdf), pages);
     EXPECT_TRUE(previewPdfText(pdf).contains("Address"));
     EXPECT_TRUE(form.isVisible());
+}
+
+TEST_F(FrmPrintTest, AReportPreviewWithoutAPrinterAsksWhereToPrintFirst) {
+    // The Reports window's preview on a machine without a printer: a PDF page naming no file.
+    PrintPreviewServices reportServices;
+    int setups = 0;
+    bool accept = false;
+    reportServices.printerSetup = [&](QPrinter &printer) {
+        ++setups;
+        printer.setOutputFileName(pdf);
+        return accept;
+    };
+    preview = std::make_unique<PrintPreviewWindow>(reportServices);
+    FrmPrint &form = preview->Load();
+    form.surface().usePdfFile({});
+    drawPages(form, 2);
+    form.update_printername();
+    EXPECT_TRUE(form.windowTitle().endsWith(kv::LoadResText(3243))) << form.windowTitle().toStdString();
+
+    // Cancelled: nothing is printed and nothing fails.
+    for (QPushButton *print : {form.PrintSheetButton, form.PrintPage}) {
+        print->click();
+        EXPECT_FALSE(QFileInfo::exists(pdf));
+        EXPECT_TRUE(form.surface().pdfFile().isEmpty());
+    }
+    EXPECT_EQ(setups, 2);
+    EXPECT_TRUE(answers.asked().empty()) << "no printer error";
+
+    accept = true;
+    form.PrintSheetButton->click();
+    EXPECT_EQ(setups, 3);
+    EXPECT_EQ(previewPdfPages(pdf), 2);
+    EXPECT_TRUE(form.windowTitle().contains(QFileInfo(pdf).fileName())) << form.windowTitle().toStdString();
+    form.PrintPage->click();
+    EXPECT_EQ(setups, 3) << "the place chosen stays";
 }
 
 TEST_F(FrmPrintTest, LayoutBuildsANewPreviewOnlyWhenAPageSettingChanged) {
