@@ -103,6 +103,9 @@ public:
     // The window's ID ("1" for the top sheet) and title.
     virtual QString ID() const = 0;
     virtual QString Title() const = 0;
+    // The title as the window's frame and its items' collection name show it: the whole
+    // title, unless the window cuts a long one.
+    virtual QString DisplayTitle() const { return Title(); }
     // The zoom of the window's drawing form (sngZoomFactor); 0 means not set yet.
     virtual float sngZoomFactor() const = 0;
     // The design's (or palette's) picture cache; nullptr where there is none.

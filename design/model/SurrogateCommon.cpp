@@ -61,7 +61,7 @@ bool collectionNameOf(const cScreenObject &item, QString &name) {
     const ItemParent *parent = item.Parent();
     if (!parent || !parent->isSheetWindow())
         return false;
-    name = parent->ID() == QLatin1String("1") ? kv::GetResString(4036) : parent->Title();
+    name = parent->ID() == QLatin1String("1") ? kv::GetResString(4036) : parent->DisplayTitle();
     return true;
 }
 

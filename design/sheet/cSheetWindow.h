@@ -104,7 +104,7 @@ public:
     QString Title() const override { return m_title; }
     // The title as the frame, the navigator and the items' collection name show it: cut
     // to a length no frame shows in full, never inside a character.
-    QString DisplayTitle() const;
+    QString DisplayTitle() const override;
     void setTitle(const QString &title);
     // Nothing on the top sheet, whatever was set.
     cSheetWindow *ParentWindow() const;

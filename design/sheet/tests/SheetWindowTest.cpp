@@ -187,6 +187,8 @@ TEST_F(SheetTest, TitlesOfTheTopSheetShowTheFileNameOnly) {
         EXPECT_EQ(closet->DisplayTitle(), c.shown);
         EXPECT_EQ(closet->DesignForm()->windowTitle(), c.shown);
         EXPECT_EQ(hub->objActual()->Collection(), c.shown);
+        hub->objActual()->notify_position(); // a move names the collection again
+        EXPECT_EQ(hub->objActual()->Collection(), c.shown);
         ASSERT_FALSE(navigator.nodes.isEmpty());
         EXPECT_EQ(navigator.nodes.last().section(QStringLiteral(" > "), 1), c.shown);
     }
