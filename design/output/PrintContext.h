@@ -23,6 +23,9 @@ struct PrintContext {
     std::function<void()> showPreview;
     // The preview window unloaded (after a direct print or a declined shrink).
     std::function<void()> unloadPreview;
+    // While set, a print run is open: the preview window stays loaded after each print,
+    // as its surface holds the run's pages until the run ends.
+    bool holdPreview = false;
     // Lets pending events run once (before the preview is shown).
     std::function<void()> letEventsRun;
 

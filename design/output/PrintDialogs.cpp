@@ -15,6 +15,8 @@
 
 #include <QPrinter>
 
+#include <QScopeGuard>
+
 namespace kvdesign {
 
 std::vector<cSheetWindow *> allSheetWindows(SheetContext &sheets) {
@@ -96,8 +98,19 @@ PrintChoiceServices PrintDialogs::printChoiceServices() {
         modPrint::PrintGrid(m_printing.context, window, true);
     };
     services.PrintNotes = [this](cSheetWindow &window) { modPrint::PrintNotes(m_printing.context, window); };
-    services.beginPrintRun = [this] { m_printing.context.vsPrinter1().beginPrintRun(); };
-    services.endPrintRun = [this] { m_printing.context.vsPrinter1().endPrintRun(); };
+    services.beginPrintRun = [this] {
+        m_printing.context.holdPreview = true;
+        m_printing.context.vsPrinter1().beginPrintRun();
+    };
+    services.endPrintRun = [this] {
+        PrintContext &context = m_printing.context;
+        const auto unload = qScopeGuard([&context] {
+            context.holdPreview = false;
+            if (context.unloadPreview)
+                context.unloadPreview();
+        });
+        context.vsPrinter1().endPrintRun();
+    };
     return services;
 }
 

@@ -45,7 +45,10 @@ SheetPrinting::SheetPrinting(SheetContext &sheets, std::function<cSheetWindow *(
       m_sheets(sheets) {
     context.vsPrinter1 = [this]() -> print::PrintSurface & { return preview.Load().surface(); };
     context.showPreview = [this] { preview.Load().showModal(); };
-    context.unloadPreview = [this] { preview.Unload(); };
+    context.unloadPreview = [this] {
+        if (!context.holdPreview)
+            preview.Unload();
+    };
     context.letEventsRun = [] { QCoreApplication::processEvents(); };
 }
 

@@ -12,8 +12,12 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -270,6 +274,39 @@ TEST_F(PrintChoiceTest, TheDrawingFormsPrintCommandOpensIt) {
     const kvdesign::PrintChoiceServices services = dialogs.printChoiceServices();
     EXPECT_EQ(services.openDesigns().size(), 2u);
     printing.preview.Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(PrintChoiceTest, ARunOfSeveralSheetsToAPdfFileKeepsThePagesOfEach) {
+    kvdesign::SheetPrinting printing(sheets, [this] { return active; });
+    kvdesign::PrintDialogs dialogs(sheets, printing, [this] { return active; });
+    openTwoDesigns();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("run.pdf"));
+    dialogs.printerSetupDialog = [&](QPrinter &printer, QWidget *) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    };
+    const kvdesign::PrintChoiceServices services = dialogs.printChoiceServices();
+    services.printerSetup(nullptr);
+    // A direct print unloads the preview window, whose surface holds a run's pages.
+    services.beginPrintRun();
+    for (int i = 0; i < 3; ++i) {
+        cSheetWindow &window = *first->SheetWindows.values()[i];
+        window.setStrSheetNotes(QStringLiteral("Notes of %1").arg(window.Title()));
+        services.PrintNotes(window);
+    }
+    EXPECT_NE(printing.preview.loaded(), nullptr) << "held through the run";
+    services.endPrintRun();
+    EXPECT_EQ(printing.preview.loaded(), nullptr) << "unloaded after the run, as after a direct print";
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                                              .match(QString::fromUtf8(info.readAllStandardOutput()));
+    ASSERT_TRUE(pages.hasMatch());
+    EXPECT_EQ(pages.captured(1).toInt(), 3) << "a page for each sheet, none replaced by the next";
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
