@@ -9,6 +9,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QPointer>
 #include <cmath>
+#include <utility>
 
 namespace controls {
 
@@ -137,10 +138,30 @@ void Control::mousePressEvent(QGraphicsSceneMouseEvent *event) {
 }
 
 void Control::mouseMoveEvent(QGraphicsSceneMouseEvent *event) {
+    if (m_holdingMouse) {
+        if (m_mouseFor)
+            m_mouseFor->tellMouseMove(buttonsOf(event->buttons()), shiftOf(event->modifiers()),
+                                      m_mouseFor->mapFromItem(this, event->pos()));
+        return;
+    }
     tellMouseMove(buttonsOf(event->buttons()), shiftOf(event->modifiers()), event->pos());
 }
 
 void Control::mouseReleaseEvent(QGraphicsSceneMouseEvent *event) {
+    if (m_holdingMouse) {
+        // Held for a hidden control: the release is its own, without a click.
+        m_holdingMouse = false;
+        const QPointer<Control> hidden = std::exchange(m_mouseFor, nullptr);
+        ungrabMouse();
+        if (hidden) {
+            const int button = buttonsOf(event->button()), shift = shiftOf(event->modifiers());
+            const QPointF pos = hidden->mapFromItem(this, event->pos());
+            const float x = float(pos.x()), y = float(pos.y());
+            hidden->tell([&](ControlArrayBase &a, int i) { emit a.MouseUp(i, button, shift, x, y); },
+                         [&] { emit hidden->MouseUp(button, shift, x, y); });
+        }
+        return;
+    }
     // A release may unload the control (an item dropped into another window leaves this
     // one): no click follows then.
     const QPointer<Control> alive(this);
@@ -155,6 +176,25 @@ void Control::mouseReleaseEvent(QGraphicsSceneMouseEvent *event) {
 void Control::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) {
     event->accept();
     tell([](ControlArrayBase &a, int i) { emit a.DblClick(i); }, [this] { emit DblClick(); });
+}
+
+QVariant Control::itemChange(GraphicsItemChange change, const QVariant &value) {
+    // Hiding the control that holds the mouse would drop the drag it is in: its container
+    // takes the mouse and hands the rest of the drag on to it.
+    if (change == ItemVisibleChange && !value.toBool()) {
+        m_hidingWithMouse = scene() && scene()->mouseGrabberItem() == this;
+    } else if (change == ItemVisibleHasChanged && m_hidingWithMouse) {
+        m_hidingWithMouse = false;
+        Control *holder = Container();
+        while (holder && !holder->isVisible())
+            holder = holder->Container();
+        if (holder && holder->scene() == scene() && scene()->mouseGrabberItem() == nullptr) {
+            holder->m_holdingMouse = true;
+            holder->m_mouseFor = this;
+            holder->grabMouse();
+        }
+    }
+    return QGraphicsObject::itemChange(change, value);
 }
 
 void Control::hoverMoveEvent(QGraphicsSceneHoverEvent *event) {

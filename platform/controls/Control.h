@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QGraphicsObject>
+#include <QPointer>
 #include <QString>
 #include <optional>
 
@@ -96,6 +97,7 @@ protected:
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
     void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override;
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 
 private:
     friend class ControlArrayBase;
@@ -106,6 +108,11 @@ private:
     QString m_tag;
     int m_index = 0;
     ControlArrayBase *m_array = nullptr;
+    // A control hidden while its button is down still gets the mouse until the release,
+    // through its container, which holds the mouse for it meanwhile.
+    bool m_hidingWithMouse = false;
+    bool m_holdingMouse = false;
+    QPointer<Control> m_mouseFor;
     // As a container: the stacking values last given to a child brought to the front
     // and to one sent to the back.
     qreal m_frontZ = 0;

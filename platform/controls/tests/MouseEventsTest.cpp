@@ -74,6 +74,37 @@ TEST_F(MouseEvents, RubberBandsLetTheMouseThrough) {
     EXPECT_EQ(downs.size(), 1);
 }
 
+// A handle hidden by its own press (a form hides it while an outline follows the
+// pointer) still hears the moves and the release; its container hears none of them.
+TEST_F(MouseEvents, AControlHiddenByItsPressKeepsTheMouseUntilTheRelease) {
+    QSignalSpy moves(&images, &ControlArrayBase::MouseMove);
+    QSignalSpy ups(&images, &ControlArrayBase::MouseUp);
+    QSignalSpy clicks(&images, &ControlArrayBase::Click);
+    QSignalSpy areaMoves(workArea, &Control::MouseMove);
+    QSignalSpy areaUps(workArea, &Control::MouseUp);
+    QObject::connect(&images, &ControlArrayBase::MouseDown, [&](int index) { images[index]->setVisible(false); });
+    QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(110, 60));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(150, 80), view.viewport()->mapToGlobal(QPointF(150, 80)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &drag);
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(150, 80));
+
+    const QVariantList dragged{12, vbLeftButton, 0, 750.0f, 450.0f};
+    EXPECT_TRUE(std::any_of(moves.begin(), moves.end(), [&](const QVariantList &m) { return m == dragged; }));
+    ASSERT_EQ(ups.size(), 1);
+    EXPECT_EQ(ups[0], (QVariantList{12, vbLeftButton, 0, 750.0f, 450.0f}));
+    EXPECT_EQ(clicks.size(), 0) << "a hidden control is not clicked";
+    EXPECT_EQ(areaUps.size(), 0);
+    for (const QVariantList &m : areaMoves)
+        EXPECT_EQ(m[0].toInt(), 0) << "only hovering reaches the area";
+
+    // Afterwards the area has the mouse again as usual.
+    QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    EXPECT_EQ(areaUps.size(), 1);
+    EXPECT_EQ(ups.size(), 1);
+}
+
 TEST_F(MouseEvents, DoubleClicks) {
     QSignalSpy doubles(&images, &ControlArrayBase::DblClick);
     QTest::mouseDClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(120, 70));
