@@ -9,11 +9,7 @@
 #include "platform/controls/ControlArray.h"
 #include "platform/controls/Image.h"
 #include "platform/controls/Shape.h"
-#include "platform/controls/TwipsView.h"
-#include "platform/controls/ViewPort.h"
 
-#include <QApplication>
-#include <QMouseEvent>
 #include <algorithm>
 #include <functional>
 
@@ -251,22 +247,15 @@ TEST_F(ArrangeOnSheetTest, ATopLeftHandleDraggedPastTheOppositeCornerStopsAtTwic
 // follows the pointer, and the dragged one keeps the mouse until its release.
 TEST_F(ArrangeOnSheetTest, AHandleDraggedThroughTheViewResizesTheSelection) {
     const std::vector<cScreenObject *> items = selectThree();
-    controls::TwipsView *view = form->vsViewPort1->view();
-    const auto send = [&](QEvent::Type type, QPointF twips, Qt::MouseButtons held) {
-        const QPoint at = view->mapFromScene(form->picWorkarea->mapToScene(twips));
-        QMouseEvent event(type, at, view->viewport()->mapToGlobal(at),
-                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
-        QApplication::sendEvent(view->viewport(), &event);
-    };
     const controls::Image &right = *(*form->arrangeHandle)[3];
     const QPointF from = right.geometry().center();
     const double width = form->shpSelected->Width();
-    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    sendThroughView(QEvent::MouseButtonPress, from, Qt::LeftButton);
     EXPECT_EQ(states.st_state, ST_MarqueeArrange);
-    send(QEvent::MouseMove, from + QPointF(1000, 0), Qt::LeftButton);
-    send(QEvent::MouseMove, from + QPointF(2000, 0), Qt::LeftButton);
+    sendThroughView(QEvent::MouseMove, from + QPointF(1000, 0), Qt::LeftButton);
+    sendThroughView(QEvent::MouseMove, from + QPointF(2000, 0), Qt::LeftButton);
     EXPECT_NEAR(form->shpSelected->Width(), width + 2000, 15);
-    send(QEvent::MouseButtonRelease, from + QPointF(2000, 0), Qt::NoButton);
+    sendThroughView(QEvent::MouseButtonRelease, from + QPointF(2000, 0), Qt::NoButton);
     EXPECT_EQ(states.st_state, ST_Select);
     EXPECT_EQ(top->SelectedItems.Count(), 3) << "the selection stays";
     EXPECT_GT(items[2]->Left(), 5000) << "the rightmost item moved right";

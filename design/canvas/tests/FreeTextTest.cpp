@@ -5,8 +5,6 @@
 #include "design/canvas/tests/GestureFixture.h"
 #include "design/model/cLabel.h"
 #include "design/model/cPropertyName.h"
-#include "platform/controls/TwipsView.h"
-#include "platform/controls/ViewPort.h"
 
 #include <QTest>
 

@@ -7,7 +7,12 @@
 #include "design/canvas/SheetGestures.h"
 #include "design/sheet/tests/MediaFixture.h"
 
+#include "platform/controls/TwipsView.h"
+#include "platform/controls/ViewPort.h"
+
+#include <QApplication>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <functional>
 
 namespace kvcanvastest {
@@ -95,6 +100,22 @@ protected:
         }
         p = to - origin;
         gestures->imgDevice_MouseUp(index, controls::vbLeftButton, shift, float(p.x()), float(p.y()));
+    }
+
+    // A mouse event of the user's at a point of the drawing area (twips), through the view
+    // where it arrives, and a left-button drag made of them.
+    void sendThroughView(QEvent::Type type, QPointF twips, Qt::MouseButtons held) {
+        controls::TwipsView *view = form->vsViewPort1->view();
+        const QPoint at = view->mapFromScene(form->picWorkarea->mapToScene(twips));
+        QMouseEvent event(type, at, view->viewport()->mapToGlobal(at),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &event);
+    }
+    void dragThroughView(QPointF from, QPointF to) {
+        sendThroughView(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        sendThroughView(QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
+        sendThroughView(QEvent::MouseMove, to, Qt::LeftButton);
+        sendThroughView(QEvent::MouseButtonRelease, to, Qt::NoButton);
     }
 
     // Opens a saved design file as the shell's open procedure does, as one more open

@@ -7,13 +7,9 @@
 #include "design/model/cShape.h"
 #include "platform/controls/Colors.h"
 #include "platform/controls/Overlay.h"
-#include "platform/controls/TwipsView.h"
-#include "platform/controls/ViewPort.h"
 #include "platform/framework/FrameworkDesignSheet.h"
 
-#include <QApplication>
 #include <QGraphicsLineItem>
-#include <QMouseEvent>
 
 namespace {
 
@@ -202,19 +198,6 @@ TEST_F(ShapeCommandsTest, APressOnTheCurrentShapeDragsItWithinTheAreaAndAPressEl
 
 // The user's presses arrive through the view, where the shapes lie over the drawing area.
 TEST_F(ShapeCommandsTest, ThroughTheViewAPressOnAShapeReachesTheDrawingArea) {
-    controls::TwipsView *view = form->vsViewPort1->view();
-    const auto send = [&](QEvent::Type type, QPointF twips, Qt::MouseButtons held) {
-        const QPoint at = view->mapFromScene(form->picWorkarea->mapToScene(twips));
-        QMouseEvent event(type, at, view->viewport()->mapToGlobal(at),
-                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
-        QApplication::sendEvent(view->viewport(), &event);
-    };
-    const auto drag = [&](QPointF from, QPointF to) {
-        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
-        send(QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
-        send(QEvent::MouseMove, to, Qt::LeftButton);
-        send(QEvent::MouseButtonRelease, to, Qt::NoButton);
-    };
     // Points in the view are whole pixels.
     const auto near = [](QRectF a, QRectF b) {
         return std::abs(a.left() - b.left()) <= 15 && std::abs(a.top() - b.top()) <= 15 &&
@@ -222,12 +205,12 @@ TEST_F(ShapeCommandsTest, ThroughTheViewAPressOnAShapeReachesTheDrawingArea) {
     };
     controls::Control *box = draw(1, {1000, 1000}, {2000, 1600});
     canvas.drawing.intDrawTool = 0;
-    drag({1500, 1300}, {2500, 1800}); // inside the current shape: it moves
+    dragThroughView({1500, 1300}, {2500, 1800}); // inside the current shape: it moves
     EXPECT_PRED2(near, box->geometry(), QRectF(2000, 1500, 1000, 600));
 
-    drag({8000, 8000}, {8000, 8000}); // it is let go
+    dragThroughView({8000, 8000}, {8000, 8000}); // it is let go
     canvas.drawing.intDrawTool = 4;   // the oval tool, from a point inside the box
-    drag({2500, 1800}, {4000, 2800});
+    dragThroughView({2500, 1800}, {4000, 2800});
     EXPECT_EQ(keys().size(), 2);
     ASSERT_NE(canvas.drawing.objCurrentShape, box);
     EXPECT_PRED2(near, canvas.drawing.objCurrentShape->geometry(), QRectF(2500, 1800, 1500, 1000));
