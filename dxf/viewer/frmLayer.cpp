@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -70,7 +71,7 @@ frmLayer::frmLayer(ImportViewer &viewer, Feedback &feedback, QWidget *owner)
     cboOnOff->setObjectName(QStringLiteral("cboOnOff"));
     cboOnOff->hide();
     cboOnOff->installEventFilter(this);
-    grdLayer->installEventFilter(this);
+    grdLayer->viewport()->installEventFilter(this);
     form->addWidget(Picture1);
 
     Frame2 = new QGroupBox(this);
@@ -216,10 +217,15 @@ void frmLayer::showEvent(QShowEvent *event) {
 bool frmLayer::eventFilter(QObject *watched, QEvent *event) {
     if (watched == cboOnOff && event->type() == QEvent::FocusOut && cboOnOff->isVisible())
         cboOnOff_LostFocus();
-    // The grid taking the focus brings the list over its current cell, so that a click on
-    // the cell that is already current (the first layer's, when the dialog opens) edits it.
-    if (watched == grdLayer && event->type() == QEvent::FocusIn)
-        grdLayer_SelChange();
+    // A press on the cell that is already current (the first layer's on/off cell, when the
+    // dialog opens) brings the list over it, as a press on another cell does by making it
+    // current. The focus reaching the grid by Tab or Shift+Tab brings none: the list would
+    // take the focus straight back, and the keyboard could never reach the grid.
+    if (watched == grdLayer->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const QModelIndex pressed = grdLayer->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+        if (pressed.isValid() && pressed == grdLayer->currentIndex())
+            grdLayer_SelChange();
+    }
     return QDialog::eventFilter(watched, event);
 }
 

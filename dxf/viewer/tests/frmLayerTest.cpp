@@ -8,13 +8,15 @@
 #include "foundation/StringTable.h"
 #include "testing/EnvScope.h"
 #include "testing/RunDir.h"
+#include "testing/TabOrder.h"
 
+#include <QApplication>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 
 namespace kvdxf::test {
 
@@ -176,19 +178,21 @@ TEST_F(LayerDialog, TheOnOffListLiesOverTheCellOfOneRowOnly) {
 }
 
 // The on/off cell that is current when the dialog opens (the first layer's) is edited by
-// a click on it: the click gives the grid the focus, which brings the list over the cell,
-// as a change of the selection does. Elsewhere than the on/off column the focus brings none.
-TEST_F(LayerDialog, TheGridTakingTheFocusBringsTheListOverItsCurrentOnOffCell) {
+// one click on it, as a cell made current by the click is; elsewhere than the on/off
+// column a click brings no list.
+TEST_F(LayerDialog, AClickOnTheCurrentOnOffCellBringsTheListOverIt) {
+    QApplication::setActiveWindow(&dialog);
     ASSERT_EQ(dialog.grdLayer->currentRow(), 1);
     ASSERT_EQ(dialog.grdLayer->currentColumn(), 2);
     ASSERT_FALSE(dialog.cboOnOff->isVisible());
-    const auto focusGrid = [this] {
-        QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
-        QCoreApplication::sendEvent(dialog.grdLayer, &in);
+    const auto clickCell = [this](int row, int column) {
+        const QRect area = dialog.grdLayer->visualRect(dialog.grdLayer->model()->index(row, column));
+        QTest::mouseClick(dialog.grdLayer->viewport(), Qt::LeftButton, {}, area.center());
+        return area;
     };
-    focusGrid();
+    const QRect cellArea = clickCell(1, 2);
     ASSERT_TRUE(dialog.cboOnOff->isVisible());
-    const QRect cellArea = dialog.grdLayer->visualRect(dialog.grdLayer->model()->index(1, 2));
+    EXPECT_EQ(QApplication::focusWidget(), dialog.cboOnOff);
     EXPECT_EQ(dialog.cboOnOff->geometry().topLeft(),
               dialog.grdLayer->viewport()->mapTo(dialog.Picture1, cellArea.topLeft()));
     dialog.cboOnOff->setCurrentText(dialog.strOff);
@@ -197,8 +201,31 @@ TEST_F(LayerDialog, TheGridTakingTheFocusBringsTheListOverItsCurrentOnOffCell) {
 
     dialog.grdLayer->setCurrentCell(2, 0);
     ASSERT_FALSE(dialog.cboOnOff->isVisible());
-    focusGrid();
+    clickCell(2, 0);
     EXPECT_FALSE(dialog.cboOnOff->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), dialog.grdLayer);
+}
+
+// The keyboard reaches the grid from the list both ways: Shift+Tab lands in the grid and
+// stays there, and Tab round the dialog passes through the grid.
+TEST_F(LayerDialog, TabAndShiftTabReachTheGridFromTheList) {
+    QApplication::setActiveWindow(&dialog);
+    const QRect area = dialog.grdLayer->visualRect(dialog.grdLayer->model()->index(1, 2));
+    QTest::mouseClick(dialog.grdLayer->viewport(), Qt::LeftButton, {}, area.center());
+    ASSERT_EQ(QApplication::focusWidget(), dialog.cboOnOff);
+
+    QTest::keyClick(dialog.cboOnOff, Qt::Key_Backtab, Qt::ShiftModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), dialog.grdLayer);
+
+    dialog.cboOnOff->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), dialog.cboOnOff);
+    QStringList visited;
+    for (qsizetype turn = 0; turn < kvtest::tabOrder(dialog).size(); ++turn) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_TRUE(visited.contains(QStringLiteral("grdLayer"))) << visited.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_F(LayerDialog, ApplyAndOkDrawAgainOnlyAfterAChange) {
