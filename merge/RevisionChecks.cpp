@@ -53,7 +53,7 @@ QString revisionTableOf(dao::Database &merge, int *fieldCount) {
     return {};
 }
 
-bool HasRecordDateField(MergeContext &ctx) {
+bool HasRecordDateField(MergeContext &ctx, std::optional<vb::VbError> *failure) {
     try {
         dao::Database db = dao::OpenDeviceDatabase(ctx.deviceDatabasePath);
         const bool has =
@@ -66,15 +66,19 @@ bool HasRecordDateField(MergeContext &ctx) {
         kv::LogMessage(QStringLiteral("<%1>   %2").arg(e.number()).arg(e.description()));
         if (e.number() == dao::jetItemNotFound)
             kv::LogMessage(QStringLiteral(" <Record_Date> field was not in the <ChassisObject> table "));
+        if (failure)
+            *failure = e;
         return false;
     }
 }
 
 bool CheckPrerequisiteMerges(MergeContext &ctx, const QString &mergeFile) {
-    if (!HasRecordDateField(ctx)) {
+    std::optional<vb::VbError> failure;
+    if (!HasRecordDateField(ctx, &failure)) {
         // A device database that does not open at all (locked by another program, gone)
         // is reported with that reason rather than as a missing field.
-        dao::OpenDeviceDatabase(ctx.deviceDatabasePath).Close();
+        if (failure && failure->number() != dao::jetItemNotFound)
+            throw *failure;
         dao::raiseJet(dao::jetItemNotFound, QStringLiteral("Record_Date"));
     }
     dao::Database merge = dao::OpenDeviceDatabase(mergeFile, false, true);

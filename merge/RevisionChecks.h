@@ -5,6 +5,9 @@
 #pragma once
 
 #include "merge/MergeContext.h"
+#include "platform/vb/VbError.h"
+
+#include <optional>
 
 namespace dao {
 class Database;
@@ -33,7 +36,8 @@ int MergeEarlierThanTemplate(MergeContext &ctx, const QString &mergeFile);
 // dtLastUpdated := LastUpdated of the database's revision row; false when it cannot be read.
 bool GetTemplateLastUpdated(MergeContext &ctx, dao::Database &db);
 
-// True when the device database's ChassisObjects has the field Record_Date.
-bool HasRecordDateField(MergeContext &ctx);
+// True when the device database's ChassisObjects has the field Record_Date; else the
+// error that said otherwise (3265, or the open's own) goes into `failure` when given.
+bool HasRecordDateField(MergeContext &ctx, std::optional<vb::VbError> *failure = nullptr);
 
 } // namespace kvmerge

@@ -4,6 +4,7 @@
 #include "MergeFixture.h"
 #include "foundation/Log.h"
 #include "foundation/modResource.h"
+#include "platform/dao/Sqlite.h"
 #include "testing/VbErrors.h"
 
 using namespace mergetest;
@@ -116,6 +117,30 @@ TEST_F(MergeTest, DeviceDatabaseWithoutRecordDates) {
 
     makeDeviceDatabase().Close();
     EXPECT_TRUE(kvmerge::HasRecordDateField(*ctx));
+}
+
+// A device database that another program holds locked is refused with that reason, even
+// when the lock goes away right after the failed look: the reason is the look's own, not
+// that of a second open.
+TEST_F(MergeTest, ALockedDeviceDatabaseIsRefusedWithTheReasonOfTheFailedLook) {
+    makeDeviceDatabase().Close();
+    makeMergeFile("c.kdm", DeviceFileKind::CumulativeMergeFile, at(1999, 5, 1)).Close();
+    dao::setBusyTimeout(50);
+    dao::Database holder = dao::OpenDatabase(devicePath);
+    holder.Execute("BEGIN EXCLUSIVE");
+    kv::resetLogMemory();
+    // The other program lets go as soon as the failure is logged.
+    bool letGo = false;
+    auto previous = kv::setLogWriter([&](int, const QString &) {
+        if (!letGo)
+            holder.Rollback();
+        letGo = true;
+    });
+    const int error = errorOf([&] { kvmerge::CheckPrerequisiteMerges(*ctx, mergePath("c.kdm")); });
+    kv::setLogWriter(previous);
+    dao::setBusyTimeout(2000);
+    ASSERT_TRUE(letGo);
+    EXPECT_EQ(error, 3045);
 }
 
 TEST_F(MergeTest, FamilyTableIsCreatedOnce) {
