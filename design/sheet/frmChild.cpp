@@ -124,7 +124,6 @@ void frmChild::buildControls() {
     shpShadow->setBackStyle(1);
     shpShadow->setBackColor(QColor(64, 64, 64));
     shpShadow->setBorderStyle(0);
-    shpShadow->setAcceptedMouseButtons(Qt::NoButton);
     m_scene->addItem(shpShadow);
 
     picWorkarea = new controls::PictureBox;
@@ -180,8 +179,6 @@ void frmChild::buildControls() {
     shpSelected->setFillStyle(controls::Shape::vbFSSolid);
     shpSelected->setFillColor(QColor(255, 255, 0, 64));
     shpSelected->setBorderStyle(3); // dotted
-    shpSelected->setAcceptedMouseButtons(Qt::NoButton);
-    shpSelected->setAcceptHoverEvents(false);
     // Above every control brought to the front, which count up from 0 one by one.
     shpSelected->setZValue(std::numeric_limits<qreal>::max() / 2);
     shpSelected->setVisible(false);
