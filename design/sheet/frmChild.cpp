@@ -62,6 +62,8 @@ frmChild::frmChild(SheetContext &context) : m_context(context), m_scene(new QGra
     // scene rectangle, so a fixed one here spares the scene measuring every control after
     // each change; and a shallow index spares each paint a walk through the tens of
     // thousands of empty parts that Qt would make for a sheet of that many controls.
+    // Nothing may connect to the scene's changed(): a whole repaint (repaintViewsWhole)
+    // would then reach the views as this 1 x 1 rectangle only, and leave stale pixels.
     m_scene->setSceneRect(0, 0, 1, 1);
     m_scene->setBspTreeDepth(1);
     resize(640, 480);

@@ -22,6 +22,9 @@ public:
 // repaint. Later paints repaint only what changed again. Nothing for an item in no
 // scene. Cheap to call again before the paint, so a change may call it for every item.
 // The scene should have a fixed scene rectangle: else it measures all its items again.
+// Nothing may then connect to the scene's changed() (a QSignalSpy counts): with a
+// receiver, Qt sends the whole repaint to the views as the scene rectangle, and a small
+// fixed one leaves the rest of each view stale.
 void repaintViewsWhole(const QGraphicsItem &item);
 
 } // namespace controls
