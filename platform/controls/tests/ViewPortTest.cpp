@@ -111,6 +111,13 @@ TEST_F(ViewPortTest, AChangeRepaintingTheViewsWholePaintsEachOnceWholeAndLaterCh
     PaintedAreas painted;
     QWidget *viewport = port.view()->viewport();
     viewport->installEventFilter(&painted);
+    // Qt may take more than one turn of the event loop to bring an update to the paint:
+    // turns until the paint came, a bounded number of them, then one more for a second.
+    const auto paint = [&] {
+        for (int turn = 0; turn < 10 && painted.areas.isEmpty(); ++turn)
+            QApplication::processEvents();
+        QApplication::processEvents();
+    };
 
     repaintViewsWhole(*lines.front());
     for (Line *line : lines) {
@@ -118,13 +125,13 @@ TEST_F(ViewPortTest, AChangeRepaintingTheViewsWholePaintsEachOnceWholeAndLaterCh
         line->setBorderWidth(2);
         line->setLine(line->line().translated(15, 0));
     }
-    QApplication::processEvents();
-    ASSERT_EQ(painted.areas.size(), 1);
-    EXPECT_EQ(painted.areas[0], QRegion(viewport->rect()));
+    paint();
+    ASSERT_EQ(painted.areas.size(), 1) << "one paint, not one more for the changed lines";
+    EXPECT_EQ(painted.areas[0], QRegion(viewport->rect())) << "the one paint is whole";
 
     painted.areas.clear();
     lines.back()->setBorderColor(Qt::red);
-    QApplication::processEvents();
+    paint();
     ASSERT_EQ(painted.areas.size(), 1);
     EXPECT_TRUE(painted.areas[0].contains(port.view()->toPixels(lines.back()->line().p1())));
     EXPECT_FALSE(painted.areas[0].contains(port.view()->toPixels(lines.front()->line().p1())));
