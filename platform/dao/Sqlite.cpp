@@ -146,6 +146,33 @@ void Connection::setBusyTimeout(int milliseconds) {
     sqlite3_busy_timeout(handle(), milliseconds);
 }
 
+bool Connection::inTransaction() const {
+    return sqlite3_get_autocommit(handle()) == 0;
+}
+
+void Connection::reserveForCommit() {
+    sqlite3 *db = handle();
+    const auto number = [db](const char *pragma) {
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_int64 value = 0;
+        if (sqlite3_prepare_v2(db, pragma, -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW)
+            value = sqlite3_column_int64(stmt, 0);
+        sqlite3_finalize(stmt);
+        return value;
+    };
+    // Within the transaction, page_count counts the pages it added.
+    sqlite3_int64 bytes = number("PRAGMA page_count") * number("PRAGMA page_size");
+    // The size hint grows the file only in whole chunks; it allocates the space, so
+    // that writing the pages later cannot find the disk full.
+    int chunk = 64 * 1024;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_CHUNK_SIZE, &chunk);
+    const int rc = sqlite3_file_control(db, "main", SQLITE_FCNTL_SIZE_HINT, &bytes);
+    // Growing a file fails for want of space (or of quota), whatever code the system gives.
+    if (rc != SQLITE_OK && rc != SQLITE_NOTFOUND)
+        raiseSqlite(SQLITE_FULL, QString::fromUtf8(sqlite3_errstr(rc)), m_path);
+}
+
 void Connection::boundWork(qint64 nanoseconds) {
     m_workBound = nanoseconds;
     m_firstLook = 0;
@@ -262,10 +289,14 @@ ConnectionPtr openMemoryConnection() {
 
 Savepoint::Savepoint(const ConnectionPtr &conn, const char *name) : m_conn(conn), m_name(name) {
     m_conn->execute(QString::fromLatin1("SAVEPOINT " + m_name));
+    ++m_conn->m_savepoints;
 }
 
 Savepoint::~Savepoint() {
-    if (!m_open || !m_conn->isOpen())
+    if (!m_open)
+        return;
+    --m_conn->m_savepoints;
+    if (!m_conn->isOpen())
         return;
     // An error is already on its way; a failure to roll back must not replace it.
     const QByteArray sql = "ROLLBACK TO " + m_name + "; RELEASE " + m_name;
@@ -275,6 +306,7 @@ Savepoint::~Savepoint() {
 void Savepoint::release() {
     m_conn->execute(QString::fromLatin1("RELEASE " + m_name));
     m_open = false;
+    --m_conn->m_savepoints;
 }
 
 Statement::Statement(ConnectionPtr conn, const QString &sql) : m_conn(std::move(conn)), m_sql(sql) {

@@ -54,6 +54,15 @@ public:
     int changes() const;
     // How long this connection waits for another's lock before error 3050 (0: not at all).
     void setBusyTimeout(int milliseconds);
+    // Whether a transaction is open, as SQLite itself says: it ends one on its own when a
+    // write fails for want of disk, of memory or of time.
+    bool inTransaction() const;
+    // Makes room in the file for every page of the open transaction, so that committing
+    // it needs no more disk: a full disk fails here (error 61) with the transaction still
+    // open and whole, where a COMMIT that found the disk full would roll it back.
+    void reserveForCommit();
+    // Whether a Savepoint of this connection is open.
+    bool inSavepoint() const { return m_savepoints > 0; }
 
     // The work a statement may still do from now: SQLite stops it (error 3360) once the
     // thread has spent that much processor time in it, counted from the first time SQLite
@@ -71,6 +80,7 @@ public:
     qint64 columnCacheVersion = -1;
 
 private:
+    friend class Savepoint;
     void clearCache();
     struct Cached {
         sqlite3_stmt *stmt;
@@ -79,6 +89,7 @@ private:
     static int stopRunaway(void *connection);
     QHash<QString, Cached> m_cache;
     quint64 m_uses = 0;
+    int m_savepoints = 0;
     qint64 m_workBound = 0; // processor time in ns SQLite may still spend; 0: no bound
     qint64 m_firstLook = 0; // the thread's processor time at the first progress report
     sqlite3 *m_db;

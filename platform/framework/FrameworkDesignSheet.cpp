@@ -85,6 +85,10 @@ KFWForeignTable &FrameworkDesignSheet::ForeignTable(const QString &table, const 
     return *slot;
 }
 
+std::shared_ptr<dao::Connection> FrameworkDesignSheet::workingConnection() const {
+    return store().db();
+}
+
 void FrameworkDesignSheet::setSheetFileName(const QString &path) {
     store();
     m_fileName = path.isEmpty() ? QString() : win::normalizePath(path);
@@ -92,7 +96,11 @@ void FrameworkDesignSheet::setSheetFileName(const QString &path) {
 
 void FrameworkDesignSheet::writeTo(const QString &target) {
     detail::SheetStore &s = store();
-    s.commit();
+    try {
+        s.commit();
+    } catch (const vb::VbError &e) {
+        raiseSheetFileError(e, s.workingPath()); // its disk is the one that is full
+    }
     const QList<detail::ObjectTable *> tables = s.objectTables();
     detail::writeSheetFile(s.db(), target, [&tables](const dao::ConnectionPtr &copy) {
         detail::dropDeletedObjects(copy, tables);

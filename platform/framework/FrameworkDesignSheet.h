@@ -21,6 +21,10 @@
 #include <map>
 #include <memory>
 
+namespace dao {
+class Connection;
+}
+
 namespace kvf {
 
 namespace detail {
@@ -119,6 +123,9 @@ public:
     // to a new sheet file in which windowID is the top sheet (1). Errors as SaveSheetAs,
     // and 5 when there is no such window.
     bool ExportCollection(const QString &path, int windowID);
+
+    // The working copy's connection, for tests that make its writes fail.
+    std::shared_ptr<dao::Connection> workingConnection() const;
 
 private:
     friend class KVFramework;

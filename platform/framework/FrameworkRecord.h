@@ -85,6 +85,11 @@ protected:
 private:
     friend class detail::SheetStore;
     void detach() { m_store = nullptr; } // the sheet closed
+    // The stored values changed behind the record's back: read them again when asked.
+    void forgetValues() {
+        m_cache.clear();
+        m_complete = false;
+    }
     void loadAllProperties() const;
 
     detail::SheetStore *m_store;

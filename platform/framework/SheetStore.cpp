@@ -8,6 +8,8 @@
 #include "platform/framework/SheetRecords.h"
 #include "platform/win/TempFiles.h"
 
+#include <QCoreApplication>
+#include <QTimer>
 #include <atomic>
 
 namespace kvf::detail {
@@ -25,8 +27,12 @@ namespace {
 dao::ConnectionPtr openWorkingFile(const QString &path) {
     dao::ConnectionPtr db = dao::openConnection(path, false);
     // Scratch space: see the header. Exclusive locking keeps other programs out of it.
+    // Edits stay in memory until a commit writes them (no spilling of the cache into the
+    // file meanwhile), so that a full disk can meet them only at a commit, which makes
+    // room first.
     db->execute(QStringLiteral("PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF; "
-                               "PRAGMA locking_mode = EXCLUSIVE; PRAGMA cache_size = -32000"));
+                               "PRAGMA locking_mode = EXCLUSIVE; PRAGMA cache_size = -32000; "
+                               "PRAGMA cache_spill = OFF"));
     return db;
 }
 
@@ -108,6 +114,7 @@ SheetStore::~SheetStore() {
 }
 
 void SheetStore::close() {
+    m_idle.reset();
     if (!m_db)
         return;
     if (m_devices)
@@ -182,18 +189,59 @@ void SheetStore::checkKeys(const QString &sourcePath) const {
 }
 
 void SheetStore::beginWrite() {
-    if (!m_inTransaction) {
+    if (!inTransaction()) {
         m_db->execute(QStringLiteral("BEGIN"));
         m_inTransaction = true;
     }
+    if (!m_commitPending)
+        commitWhenIdle();
     ++m_changes;
 }
 
+void SheetStore::commitWhenIdle() {
+    // The working transaction ends when the program next waits for the user, so that a
+    // write that SQLite answers by rolling back the whole transaction takes with it only
+    // the action it belongs to, not every edit since the last save.
+    if (!QCoreApplication::instance())
+        return;
+    if (!m_idle)
+        m_idle = std::make_unique<QObject>();
+    m_commitPending = true;
+    QTimer::singleShot(0, m_idle.get(), [this] {
+        m_commitPending = false;
+        // A step under way (its savepoint open, a modal dialog in it) ends first.
+        if (!m_db || m_db->inSavepoint())
+            return;
+        try {
+            commit();
+        } catch (...) {
+            // The transaction stays open with its edits (a full disk, a statement still
+            // reading); the next save reports what fails.
+        }
+    });
+}
+
 void SheetStore::commit() {
-    if (m_inTransaction) {
-        m_db->execute(QStringLiteral("COMMIT"));
+    if (!inTransaction())
+        return;
+    // A full disk fails here, before the COMMIT, with every edit still in the transaction.
+    m_db->reserveForCommit();
+    m_db->execute(QStringLiteral("COMMIT"));
+    m_inTransaction = false;
+}
+
+bool SheetStore::inTransaction() {
+    const bool open = m_db->inTransaction();
+    if (m_inTransaction && !open) {
+        // SQLite ended the transaction on its own after a failed write (out of memory,
+        // a disk error) and rolled it back: values read before may no longer be there.
         m_inTransaction = false;
+        for (const RecordPtr &r : std::as_const(m_records))
+            r->forgetValues();
+        if (m_devices)
+            m_devices->forgetCached();
     }
+    return open;
 }
 
 qint64 SheetStore::lastInsertId() const {

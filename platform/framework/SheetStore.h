@@ -2,10 +2,11 @@
 // folder that every edit goes to, the one object per stored row that the sheet hands
 // out, and the change count behind DirtySinceCheckpoint. Private to the framework.
 //
-// Edits collect in one open transaction that is committed before the working copy is
-// copied anywhere (save, autosave, export). The working copy uses a rollback journal
-// kept in memory and no syncs: it is scratch space, and a crash loses it by design -
-// the saved file and the autosave file are what survive.
+// Edits collect in an open transaction that is committed when the program next waits
+// for the user, and before the working copy is copied anywhere (save, autosave,
+// export). The working copy uses a rollback journal kept in memory and no syncs: it is
+// scratch space, and a crash loses it by design - the saved file and the autosave file
+// are what survive.
 #pragma once
 
 #include "platform/dao/Sqlite.h"
@@ -17,6 +18,8 @@
 #include <deque>
 #include <map>
 #include <memory>
+
+class QObject;
 
 namespace kvf::detail {
 
@@ -43,7 +46,8 @@ public:
     const QString &workingPath() const { return m_path; }
 
     // Every edit calls beginWrite first: it opens the working transaction when none is
-    // open and counts one change.
+    // open and counts one change. commit writes it to the working copy; a failure (a full
+    // disk: error 61) leaves it open with every edit in it.
     void beginWrite();
     void commit();
     quint64 changeCount() const { return m_changes; }
@@ -93,10 +97,15 @@ private:
     void loadForeignTables(const QString &sourcePath); // the foreign tables, checked
     void checkKeys(const QString &sourcePath) const;   // every key one a record can have
     std::unique_ptr<FrameworkRecord> makeRecord(ObjectTable &table, qint64 key, DeletionState state);
+    // Whether the working transaction is open, as SQLite says.
+    bool inTransaction();
+    void commitWhenIdle();
 
     dao::ConnectionPtr m_db;
     QString m_path;
-    bool m_inTransaction = false;
+    bool m_inTransaction = false; // opened by beginWrite and neither committed nor seen to end
+    bool m_commitPending = false;
+    std::unique_ptr<QObject> m_idle; // the commit when idle goes with it
     quint64 m_changes = 0;
     quint64 m_serial;
     std::deque<ObjectTable> m_tables; // stable addresses; the first four are the built-in ones

@@ -1,0 +1,216 @@
+// SaveFailureTest.cpp - saves that fail in the middle of an editing session: the error is
+// the framework's, the file stays as it was, and once the cause is gone the next save
+// writes every change, those made before the failure included.
+#include "FrameworkFixture.h"
+
+#include "testing/FullDisk.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <functional>
+#include <optional>
+
+using namespace kvf;
+using kvtest::raisedError;
+
+namespace {
+
+const QString kMark = QStringLiteral("Mark");
+
+class SaveFailure : public kvftest::FrameworkTest {
+protected:
+    SaveFailure() : folder(file(QStringLiteral("designs/x")).section(u'/', 0, -2)) {}
+
+    // A saved design with a device marked "saved", and one to delete later.
+    QString savedDesign() {
+        const QString path = folder + QStringLiteral("/plan.kds");
+        SheetPtr sheet = framework.NewSheet();
+        sheet->DeviceSet().Create()->SetProperty(kMark, QStringLiteral("saved"));
+        sheet->DeviceSet().Create()->SetProperty(kMark, QStringLiteral("to delete"));
+        EXPECT_TRUE(sheet->SaveSheetAs(path));
+        sheet->CloseSheet(false);
+        return path;
+    }
+
+    // The marks of the devices of the design at path, sorted.
+    QStringList marksIn(const QString &path) {
+        QStringList marks;
+        SheetPtr sheet = framework.OpenSheetFile(path);
+        for (DevicePtr d = sheet->DeviceSet().GetFirst(); d; d = sheet->DeviceSet().GetNext())
+            marks.append(d->GetProperty(kMark));
+        sheet->CloseSheet(false);
+        marks.sort();
+        return marks;
+    }
+
+    // The edits of a session before its save fails: a device changed, one deleted, and
+    // one added with enough in it that the files must grow to take it.
+    static void editBeforeTheFailure(FrameworkDesignSheet &sheet) {
+        for (DevicePtr d = sheet.DeviceSet().GetFirst(); d; d = sheet.DeviceSet().GetNext()) {
+            if (d->GetProperty(kMark) == QLatin1String("to delete"))
+                d->Delete();
+            else
+                d->SetProperty(kMark, QStringLiteral("changed before"));
+        }
+        DevicePtr added = sheet.DeviceSet().Create();
+        added->SetProperty(kMark, QStringLiteral("added before"));
+        added->SetProperty(QStringLiteral("Notes"), QString(200'000, u'n'));
+    }
+
+    static QByteArray bytesOf(const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    const QString folder;
+};
+
+} // namespace
+
+TEST_F(SaveFailure, AfterAFailedSaveTheNextOneWritesEveryChange) {
+    struct Case {
+        const char *name;
+        std::function<QString()> diskFullIn; // the folder whose disk fills, when one does
+        std::function<void(FrameworkDesignSheet &, const QString &path)> cause;
+        std::function<void(FrameworkDesignSheet &, const QString &path)> remove;
+        int number; // the save's error
+    };
+    kvtest::FullDisk *disk = nullptr;
+    const auto fill = [&](FrameworkDesignSheet &, const QString &) { disk->setFull(true); };
+    const auto free = [&](FrameworkDesignSheet &, const QString &) { disk->setFull(false); };
+    const Case cases[] = {
+        {"the design's disk is full", [&] { return folder; }, fill, free, 61},
+        // The working copy cannot take the session's edits when they are committed.
+        {"the disk of the temporary folder is full", [&] { return run.tempDir(); }, fill, free, 61},
+        {"the file is read-only",
+         {},
+         [](FrameworkDesignSheet &, const QString &path) {
+             QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+         },
+         [](FrameworkDesignSheet &, const QString &path) {
+             QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+         },
+         28},
+        {"the folder is gone",
+         {},
+         [&](FrameworkDesignSheet &, const QString &) {
+             ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral("-away")));
+         },
+         [&](FrameworkDesignSheet &, const QString &) {
+             ASSERT_TRUE(QDir().rename(folder + QStringLiteral("-away"), folder));
+         },
+         76},
+        // A rule of the file refuses the copy's clean-up of the deleted device.
+        {"a constraint fails in the new copy",
+         {},
+         [](FrameworkDesignSheet &sheet, const QString &) {
+             sheet.workingConnection()->execute(
+                 QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON chassisObjects "
+                                "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+         },
+         [](FrameworkDesignSheet &sheet, const QString &) {
+             sheet.workingConnection()->execute(QStringLiteral("DROP TRIGGER refuse"));
+         },
+         75},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<kvtest::FullDisk> fullDisk;
+        if (c.diskFullIn)
+            disk = &fullDisk.emplace(c.diskFullIn());
+        const QString path = savedDesign();
+        const QByteArray before = bytesOf(path);
+        SheetPtr sheet = framework.OpenSheetFile(path);
+        editBeforeTheFailure(*sheet);
+
+        c.cause(*sheet, path);
+        const vb::VbError e = raisedError([&] { sheet->SaveSheet(); });
+        EXPECT_EQ(e.number(), c.number) << e.description().toStdString();
+        EXPECT_EQ(e.source(), QStringLiteral("KVFramework"));
+        if (fullDisk) {
+            EXPECT_GT(fullDisk->refused(), 0);
+        }
+        c.remove(*sheet, path);
+        EXPECT_EQ(bytesOf(path), before);
+        EXPECT_TRUE(sheet->DirtySinceCheckpoint());
+        EXPECT_EQ(sheet->SheetFileName(), path);
+
+        sheet->DeviceSet().Create()->SetProperty(kMark, QStringLiteral("added after"));
+        EXPECT_TRUE(sheet->SaveSheet());
+        EXPECT_FALSE(sheet->DirtySinceCheckpoint());
+        sheet->CloseSheet(false);
+        EXPECT_EQ(marksIn(path), (QStringList{QStringLiteral("added after"), QStringLiteral("added before"),
+                                              QStringLiteral("changed before")}));
+        EXPECT_TRUE(
+            QDir(folder).entryList({QStringLiteral(".plan.kds.*")}, QDir::Files | QDir::Hidden).isEmpty());
+        QFile::remove(path);
+    }
+}
+
+TEST_F(SaveFailure, AWriteThatSQLiteAnswersByRollingBackLosesOnlyItsOwnAction) {
+    const QString path = savedDesign();
+    SheetPtr sheet = framework.OpenSheetFile(path);
+    editBeforeTheFailure(*sheet);
+    QCoreApplication::processEvents(); // the program waits for the user's next action
+
+    // An insert that SQLite answers by rolling back the whole transaction, as it does on
+    // a full disk or a failing one.
+    const dao::ConnectionPtr working = sheet->workingConnection();
+    working->execute(QStringLiteral("CREATE TEMP TRIGGER failOnce BEFORE INSERT ON main.namedProperties "
+                                    "BEGIN SELECT RAISE(ROLLBACK, 'the disk failed'); END"));
+    EXPECT_NE(
+        kvtest::errorOf([&] { sheet->DeviceSet().Create()->SetProperty(kMark, QStringLiteral("lost")); }), 0);
+    EXPECT_FALSE(working->inTransaction());
+    working->execute(QStringLiteral("DROP TRIGGER temp.failOnce"));
+
+    sheet->DeviceSet().Create()->SetProperty(kMark, QStringLiteral("added after"));
+    EXPECT_TRUE(sheet->SaveSheet());
+    // The device whose property failed was rolled back with it; the rest is there.
+    EXPECT_EQ(marksIn(path), (QStringList{QStringLiteral("added after"), QStringLiteral("added before"),
+                                          QStringLiteral("changed before")}));
+    // And the saves after go on working.
+    sheet->DeviceSet().Create()->SetProperty(kMark, QStringLiteral("later"));
+    EXPECT_TRUE(sheet->SaveSheet());
+    EXPECT_EQ(marksIn(path).size(), 4);
+}
+
+TEST_F(SaveFailure, AFailingAutosaveRaisesNothingAndTheNextSaveKeepsEveryChange) {
+    kvtest::FullDisk disk(run.tempDir());
+    const QString path = savedDesign();
+    SheetPtr sheet = framework.OpenSheetFile(path);
+    editBeforeTheFailure(*sheet);
+    disk.setFull(true);
+    for (int tick = 0; tick < 3; ++tick) {
+        SCOPED_TRACE(tick);
+        sheet->DeviceSet().Create()->SetProperty(kMark, QStringLiteral("tick %1").arg(tick));
+        bool written = true;
+        EXPECT_EQ(kvtest::errorOf([&] { written = sheet->AutoSave(); }), 0);
+        EXPECT_FALSE(written);
+        EXPECT_TRUE(sheet->lastAutoSaveError().startsWith(QLatin1String("61:")))
+            << sheet->lastAutoSaveError().toStdString();
+        EXPECT_TRUE(sheet->autoSaveFileName().isEmpty()); // no empty recovery file stays
+    }
+    disk.setFull(false);
+    EXPECT_TRUE(sheet->AutoSave());
+    EXPECT_TRUE(sheet->lastAutoSaveError().isEmpty());
+    EXPECT_TRUE(sheet->SaveSheet());
+    EXPECT_EQ(marksIn(path),
+              (QStringList{QStringLiteral("added before"), QStringLiteral("changed before"),
+                           QStringLiteral("tick 0"), QStringLiteral("tick 1"), QStringLiteral("tick 2")}));
+}
+
+TEST_F(SaveFailure, AFullDiskWhileTheProgramWaitsKeepsTheEditsForTheSave) {
+    kvtest::FullDisk disk(run.tempDir());
+    const QString path = savedDesign();
+    SheetPtr sheet = framework.OpenSheetFile(path);
+    editBeforeTheFailure(*sheet);
+    disk.setFull(true);
+    QCoreApplication::processEvents(); // the commit meanwhile finds the disk full
+    EXPECT_GT(disk.refused(), 0);
+    EXPECT_TRUE(sheet->workingConnection()->inTransaction());
+    EXPECT_EQ(raisedError([&] { sheet->SaveSheet(); }).number(), 61);
+    disk.setFull(false);
+    EXPECT_TRUE(sheet->SaveSheet());
+    EXPECT_EQ(marksIn(path), (QStringList{QStringLiteral("added before"), QStringLiteral("changed before")}));
+}
