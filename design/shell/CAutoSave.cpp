@@ -31,6 +31,7 @@ bool CAutoSave::CanStartAutoSave(kvf::FrameworkDesignSheet &sheet) {
         return false;
     }
     states.SetState(ST_AutoSave);
+    m_saving = &sheet;
     for (const std::shared_ptr<cDesignSheet> &design : m_sheets.DesignSheets) {
         if (design->KVDesignSheet() != &sheet)
             continue;
@@ -47,6 +48,15 @@ bool CAutoSave::CanStartAutoSave(kvf::FrameworkDesignSheet &sheet) {
 }
 
 bool CAutoSave::EndAutoSave() {
+    if (m_saving && !m_saving->lastAutoSaveError().isEmpty()) {
+        QString name;
+        for (const std::shared_ptr<cDesignSheet> &design : m_sheets.DesignSheets)
+            if (design->KVDesignSheet() == m_saving)
+                name = design->strFileName();
+        kv::LogMessage(QStringLiteral("autosave of design sheet %1 failed -- error %2")
+                           .arg(name, m_saving->lastAutoSaveError()));
+    }
+    m_saving = nullptr;
     m_sheets.states().ResetToBaseState();
     m_sheets.shell().ShowStatusMessage(kv::GetResString(2430));
     return true;

@@ -271,7 +271,9 @@ bool FrameworkDesignSheet::ExportCollection(const QString &path, int windowID) {
         copy->execute("DELETE FROM workorderEntries; DELETE FROM workorders; "
                       "DELETE FROM sheetInfo WHERE Name = 'ActiveWorkorder'; DROP TABLE temp.exportKeys");
     };
-    detail::writeSheetFile(s.db(), win::normalizePath(path), finish);
+    const QString target = win::normalizePath(path);
+    refuseFileOfAnotherSheet(target);
+    detail::writeSheetFile(s.db(), target, finish);
     return true;
 }
 

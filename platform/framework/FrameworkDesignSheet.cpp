@@ -96,11 +96,7 @@ void FrameworkDesignSheet::setSheetFileName(const QString &path) {
 
 void FrameworkDesignSheet::writeTo(const QString &target) {
     detail::SheetStore &s = store();
-    try {
-        s.commit();
-    } catch (const vb::VbError &e) {
-        raiseSheetFileError(e, s.workingPath()); // its disk is the one that is full
-    }
+    s.commit();
     const QList<detail::ObjectTable *> tables = s.objectTables();
     detail::writeSheetFile(s.db(), target, [&tables](const dao::ConnectionPtr &copy) {
         detail::dropDeletedObjects(copy, tables);
@@ -118,9 +114,24 @@ bool FrameworkDesignSheet::SaveSheet() {
     return true;
 }
 
+void FrameworkDesignSheet::refuseFileOfAnotherSheet(const QString &target) const {
+    // Both sheets would write the one file, and whichever saved last would silently
+    // undo what the other saved.
+    if (!m_manager || target.isEmpty())
+        return;
+    const QString file = win::canonicalPath(target);
+    for (const SheetPtr &other : m_manager->openSheets())
+        if (other.get() != this && !other->SheetFileName().isEmpty() &&
+            win::canonicalPath(other->SheetFileName()) == file)
+            raiseFramework(
+                vb::Err::PermissionDenied,
+                QStringLiteral("The file %1 is open as another sheet and cannot be replaced.").arg(target));
+}
+
 bool FrameworkDesignSheet::SaveSheetAs(const QString &path) {
     store();
     const QString target = win::normalizePath(path);
+    refuseFileOfAnotherSheet(target);
     writeTo(target);
     m_fileName = target;
     Checkpoint();

@@ -71,7 +71,8 @@ public:
     // missing folder, 61 for a full disk. A successful save is a checkpoint.
     bool SaveSheet();
     // Writes the sheet to path, replacing a file of that name, and makes path the
-    // sheet's file name; the same errors, after which the name stays as it was.
+    // sheet's file name; the same errors, and 70 when path is the file of another open
+    // sheet, after which the name stays as it was.
     bool SaveSheetAs(const QString &path);
     // Saves first when save is True (an error then keeps the sheet open); then ends the
     // sheet: its sets, log and records stop working (error 91), its working copy and its
@@ -133,6 +134,8 @@ private:
                          int upgradeFlags);
     detail::SheetStore &store() const;
     void writeTo(const QString &target);
+    // Error 70 when target is the file of another open sheet.
+    void refuseFileOfAnotherSheet(const QString &target) const;
     void removeAutoSaveFile();
 
     KVFramework *m_manager;

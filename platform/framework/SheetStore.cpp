@@ -224,9 +224,13 @@ void SheetStore::commitWhenIdle() {
 void SheetStore::commit() {
     if (!inTransaction())
         return;
-    // A full disk fails here, before the COMMIT, with every edit still in the transaction.
-    m_db->reserveForCommit();
-    m_db->execute(QStringLiteral("COMMIT"));
+    try {
+        // A full disk fails here, before the COMMIT, with every edit still in the transaction.
+        m_db->reserveForCommit();
+        m_db->execute(QStringLiteral("COMMIT"));
+    } catch (const vb::VbError &e) {
+        raiseSheetFileError(e, m_path); // named, since its disk may not be the design's
+    }
     m_inTransaction = false;
 }
 

@@ -46,8 +46,8 @@ public:
     const QString &workingPath() const { return m_path; }
 
     // Every edit calls beginWrite first: it opens the working transaction when none is
-    // open and counts one change. commit writes it to the working copy; a failure (a full
-    // disk: error 61) leaves it open with every edit in it.
+    // open and counts one change. commit writes it to the working copy; a failure (the
+    // framework's error; 61 for a full disk) leaves it open with every edit in it.
     void beginWrite();
     void commit();
     quint64 changeCount() const { return m_changes; }

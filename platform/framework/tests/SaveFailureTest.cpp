@@ -214,3 +214,24 @@ TEST_F(SaveFailure, AFullDiskWhileTheProgramWaitsKeepsTheEditsForTheSave) {
     EXPECT_TRUE(sheet->SaveSheet());
     EXPECT_EQ(marksIn(path), (QStringList{QStringLiteral("added before"), QStringLiteral("changed before")}));
 }
+
+TEST_F(SaveFailure, TheFileOfAnotherOpenSheetIsNotReplaced) {
+    const QString path = savedDesign();
+    SheetPtr open = framework.OpenSheetFile(path);
+    SheetPtr other = framework.NewSheet();
+    other->DeviceSet().Create()->SetProperty(kMark, QStringLiteral("other"));
+    other->CollectionSet().Create(); // a window to export
+    const QByteArray before = bytesOf(path);
+    QString alias = path;
+    alias.replace(QStringLiteral("/designs/"), QStringLiteral("/designs/../designs/"));
+    for (const QString &target : {path, alias}) {
+        SCOPED_TRACE(target.toStdString());
+        EXPECT_EQ(raisedError([&] { other->SaveSheetAs(target); }).number(), 70);
+        EXPECT_EQ(raisedError([&] { other->ExportCollection(target, 1); }).number(), 70);
+    }
+    EXPECT_EQ(bytesOf(path), before);
+    EXPECT_TRUE(other->SheetFileName().isEmpty());
+    EXPECT_TRUE(open->SaveSheet()); // its own file, as ever
+    open->CloseSheet(false);
+    EXPECT_TRUE(other->SaveSheetAs(path)); // once it is closed
+}
