@@ -1,8 +1,9 @@
-// FrameworkBenchmark.cpp - opening, walking and saving a large design sheet: 5,000
-// devices and 10,000 media with ten named properties each; walking with one read per
-// property against BatchGetProperty ahead of the reads.
+// FrameworkBenchmark.cpp - opening, walking, editing and saving a large design sheet:
+// 5,000 devices and 10,000 media with ten named properties each; walking with one read
+// per property against BatchGetProperty ahead of the reads.
 #include "platform/framework/KVFramework.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -112,8 +113,37 @@ void BM_SaveSheet(benchmark::State &state) {
     }
 }
 
+// One property edit per user action in the large sheet: with the program waiting for
+// the user after each (the working transaction committed when idle), and without.
+void editBenchmark(benchmark::State &state, bool waitAfterEach) {
+    static int argc = 1;
+    static char name[] = "kv_framework_benchmark";
+    static char *argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    const QString path = sheetFile();
+    kvf::KVFramework framework;
+    kvf::SheetPtr sheet = framework.OpenSheetFile(path);
+    kvf::DevicePtr device = sheet->DeviceSet().GetFirst();
+    int n = 0;
+    for (auto _ : state) {
+        device->SetProperty(QStringLiteral("Notes"), QString::number(++n));
+        if (waitAfterEach)
+            QCoreApplication::processEvents();
+    }
+    sheet->CloseSheet(false);
+}
+
+void BM_EditPerActionCommittedWhenIdle(benchmark::State &state) {
+    editBenchmark(state, true);
+}
+void BM_EditsInOneTransaction(benchmark::State &state) {
+    editBenchmark(state, false);
+}
+
 } // namespace
 
+BENCHMARK(BM_EditPerActionCommittedWhenIdle)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EditsInOneTransaction)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CreateSheet)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_OpenSheet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkSingleReads)->Unit(benchmark::kMillisecond);
