@@ -3,6 +3,7 @@
 
 #include "design/canvas/CanvasContext.h"
 #include "design/canvas/CollectionCommands.h"
+#include "design/canvas/DeleteCommands.h"
 #include "design/canvas/ItemResize.h"
 #include "design/model/ItemActual.h"
 #include "design/model/ItemLabel.h"
@@ -196,7 +197,9 @@ void SheetCommands::moveActiveItem(int Index, bool always) {
     window->Reorder(false);
 }
 
-void SheetCommands::miTextEdit_Click() {
+void SheetCommands::miTextEdit_Click() { editActiveText(false); }
+
+void SheetCommands::editActiveText(bool made) {
     cSheetWindow *window = m_form.SheetWindow;
     cScreenObject *item = window ? window->objActiveItem() : nullptr;
     auto *text = item ? dynamic_cast<cLabel *>(item->objActual()) : nullptr;
@@ -205,9 +208,16 @@ void SheetCommands::miTextEdit_Click() {
     window->context().model.dialogs.TxtEdit(*item);
     bool removed = false;
     if (text->Caption().isEmpty()) {
-        if (const auto record = text->KFWDevice())
-            record->Delete();
-        window->RemoveObject(item, true);
+        // The user's text goes as Delete takes it, so that Undo brings it back; a text
+        // made just now and closed empty holds nothing to keep.
+        DeleteCommands *deleter = made ? nullptr : DeleteCommands::of(m_form);
+        if (deleter) {
+            deleter->miTextDelete_Click();
+        } else {
+            if (const auto record = text->KFWDevice())
+                record->Delete();
+            window->RemoveObject(item, true);
+        }
         removed = true;
     } else {
         if (controls::Label *label = text->labelControl()) {
@@ -228,7 +238,7 @@ void SheetCommands::miScreenText_Click() {
     text->setZoomFactor(window->zoomFactor());
     text->Move({m_form.sngLastX, m_form.sngLastY});
     window->setObjActiveItem(text.get());
-    miTextEdit_Click();
+    editActiveText(true);
 }
 
 void SheetCommands::miDeviceLayout_Click() {

@@ -29,8 +29,9 @@ public:
 
     // --- the active item ---
     // The free-text editor over the active free text: an emptied text is removed with its
-    // record, another fits its new text and saves itself. miScreenText_Click makes a new
-    // free text at the last pointer position first.
+    // record (into the undo store, unless miScreenText_Click made it just now), another
+    // fits its new text and saves itself. miScreenText_Click makes a new free text at the
+    // last pointer position first.
     void miTextEdit_Click();
     void miScreenText_Click();
     // The label layout dialog over the active item; on OK its ratio (when asked) and labels.
@@ -68,6 +69,8 @@ public:
 
 private:
     void moveActiveItem(int Index, bool always);
+    // The editor over the active free text; made: a new text that has no user data yet.
+    void editActiveText(bool made);
     void refreshSelection(bool clearFirst);
 
     frmChild &m_form;

@@ -320,4 +320,32 @@ TEST_F(DeleteCommandsTest, TheActiveTextIsDeletedAndComesBack) {
     EXPECT_EQ(static_cast<cLabel *>(top->ScreenObjects.Item(1)->objActual())->Caption(), "Patch panel");
 }
 
+// Emptied in the editor, the user's text goes as Delete takes it; a text made just now and
+// closed empty leaves the store as it was.
+TEST_F(DeleteCommandsTest, ATextEmptiedInTheEditorComesBackWithUndo) {
+    cScreenObject *text = addText(QStringLiteral("Patch panel"), 2000, 2000);
+    const std::shared_ptr<kvf::FrameworkRecord> record = text->objActual()->frameworkRecord();
+    ASSERT_TRUE(record);
+    dialogs.duringTxtEdit = [](cScreenObject &item) {
+        static_cast<cLabel *>(item.objActual())->setCaption(QString());
+    };
+    top->setObjActiveItem(text);
+    run("miTextEdit_Click");
+    EXPECT_TRUE(record->isDeleted());
+    EXPECT_EQ(storedTypes(), QStringList({"Text"}));
+    EXPECT_EQ(top->ScreenObjects.Count(), 0);
+
+    form->sngLastX = 4000;
+    form->sngLastY = 4000;
+    run("miScreenText_Click");
+    EXPECT_EQ(dialogs.calls.filter(QStringLiteral("TxtEdit")).size(), 2);
+    EXPECT_EQ(top->ScreenObjects.Count(), 0);
+    EXPECT_EQ(storedTypes(), QStringList({"Text"}));
+
+    run("miEditUndo_Click");
+    EXPECT_FALSE(record->isDeleted());
+    ASSERT_EQ(top->ScreenObjects.Count(), 1);
+    EXPECT_EQ(static_cast<cLabel *>(top->ScreenObjects.Item(1)->objActual())->Caption(), "Patch panel");
+}
+
 } // namespace
