@@ -398,15 +398,18 @@ void SheetGestures::lblLocked_DblClick(int Index) {
             if (w.objActiveItem() && w.objActiveItem()->intType() == sotText)
                 m_canvas.neighbours->EditText(m_form);
         } else if (state() == ST_Select) {
-            if (owner == LabelTag::FreeText) {
+            // The commands act on the active item: it becomes the label's own, and a label
+            // of no item here opens nothing.
+            cScreenObject *item = labelOwner(label);
+            if (!item)
+                return;
+            w.setObjActiveItem(item);
+            if (owner == LabelTag::FreeText)
                 m_canvas.neighbours->EditText(m_form);
-            } else {
-                cScreenObject *item = labelOwner(label);
-                if (item && item->intType() == sotOffpage)
-                    m_canvas.neighbours->OffpageLayout(m_form);
-                else
-                    m_canvas.neighbours->DeviceLayout(m_form);
-            }
+            else if (item->intType() == sotOffpage)
+                m_canvas.neighbours->OffpageLayout(m_form);
+            else
+                m_canvas.neighbours->DeviceLayout(m_form);
         }
     } catch (...) {
         kvTrace.handleError();

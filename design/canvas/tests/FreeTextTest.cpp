@@ -4,7 +4,6 @@
 // save and reopen. And the group commands the menus call by name with a tool's index.
 #include "design/canvas/tests/GestureFixture.h"
 #include "design/model/cLabel.h"
-#include "design/model/cPropertyName.h"
 
 #include <QTest>
 
@@ -12,16 +11,10 @@ using namespace kvcanvastest;
 
 namespace {
 
-class FreeTextTest : public GestureTest {
+class FreeTextTest : public ProgramGestureTest {
 protected:
-    FreeTextTest() { catalogue.install(model); } // free texts
-    ~FreeTextTest() override {
-        model.labels = &labels;
-        model.newFreeText = nullptr;
-    }
     void SetUp() override {
-        GestureTest::SetUp();
-        canvas.neighbours = &program; // what the program runs with
+        ProgramGestureTest::SetUp();
         dialogs.duringTxtEdit = [this](cScreenObject &item) {
             static_cast<cLabel *>(item.objActual())->setCaption(typed);
         };
@@ -71,8 +64,6 @@ protected:
         return texts().isEmpty() ? nullptr : texts().last();
     }
 
-    cPropertyName catalogue;
-    CanvasNeighbours program;
     QString typed;
 };
 

@@ -5,6 +5,7 @@
 
 #include "design/canvas/CanvasContext.h"
 #include "design/canvas/SheetGestures.h"
+#include "design/model/cPropertyName.h"
 #include "design/sheet/tests/MediaFixture.h"
 
 #include "platform/controls/TwipsView.h"
@@ -171,6 +172,23 @@ protected:
     QStringList drags;
     std::function<Qt::DropAction(frmChild &, QMimeData &, Qt::DropActions)> onDrag;
     SheetGestures *gestures = nullptr;
+};
+
+// The same with the program's own neighbours and real item labels, as the program runs.
+class ProgramGestureTest : public GestureTest {
+protected:
+    ProgramGestureTest() { catalogue.install(model); }
+    ~ProgramGestureTest() override {
+        model.labels = &labels;
+        model.newFreeText = nullptr;
+    }
+    void SetUp() override {
+        GestureTest::SetUp();
+        canvas.neighbours = &program;
+    }
+
+    cPropertyName catalogue;
+    CanvasNeighbours program;
 };
 
 } // namespace kvcanvastest
