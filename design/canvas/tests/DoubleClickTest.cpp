@@ -63,6 +63,8 @@ TEST_F(DoubleClickTest, EachPictureAndLabelRunsItsCommandOnItsOwnItem) {
         bool label; // else its picture, double clicked once the first click made it active
         QStringList expected;
     } cases[] = {
+        {"a collection's picture", collection, false, {"shown: Floor 2"}},
+        {"an offpage connector's picture", offpage.get(), false, {"shown: far"}},
         {"a device's label", router, true, {"Layout: " + router->ID}},
         {"a collection's label", collection, true, {"Layout: " + collection->ID}},
         {"an offpage connector's label", offpage.get(), true, {"Layout: " + offpage->ID}},
