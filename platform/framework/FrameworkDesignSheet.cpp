@@ -107,6 +107,7 @@ bool FrameworkDesignSheet::SaveSheet() {
     store();
     if (m_fileName.isEmpty())
         raiseFramework(errBadFileName, QStringLiteral("The design sheet has no file name yet."));
+    m_store->raiseLostEdits();
     writeTo(m_fileName);
     Checkpoint();
     m_autoSavedAt = m_store->changeCount();
@@ -132,6 +133,7 @@ bool FrameworkDesignSheet::SaveSheetAs(const QString &path) {
     store();
     const QString target = win::normalizePath(path);
     refuseFileOfAnotherSheet(target);
+    m_store->raiseLostEdits();
     writeTo(target);
     m_fileName = target;
     Checkpoint();

@@ -6,9 +6,11 @@
 #include "platform/framework/DeviceStore.h"
 #include "platform/framework/FrameworkError.h"
 #include "platform/framework/SheetRecords.h"
+#include "platform/common/Log.h"
 #include "platform/win/TempFiles.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QTimer>
 #include <atomic>
 
@@ -192,6 +194,7 @@ void SheetStore::beginWrite() {
     if (!inTransaction()) {
         m_db->execute(QStringLiteral("BEGIN"));
         m_inTransaction = true;
+        m_openedAt = QDateTime::currentDateTime();
     }
     if (!m_commitPending)
         commitWhenIdle();
@@ -214,9 +217,17 @@ void SheetStore::commitWhenIdle() {
             return;
         try {
             commit();
+        } catch (const vb::VbError &e) {
+            // Nobody waits for this commit: the log keeps its failure. A transaction
+            // still open keeps its edits for the next save, which reports what fails;
+            // one that SQLite rolled back is kept for that save by commit.
+            kvcomm::KVLogAppError(2, 0,
+                                  QStringLiteral("commit of the working copy %1 failed -- error %2: %3")
+                                      .arg(m_path)
+                                      .arg(e.number())
+                                      .arg(e.description()));
         } catch (...) {
-            // The transaction stays open with its edits (a full disk, a statement still
-            // reading); the next save reports what fails.
+            kvcomm::KVLogAppError(2, 0, QStringLiteral("commit of the working copy %1 failed").arg(m_path));
         }
     });
 }
@@ -229,9 +240,29 @@ void SheetStore::commit() {
         m_db->reserveForCommit();
         m_db->execute(QStringLiteral("COMMIT"));
     } catch (const vb::VbError &e) {
-        raiseSheetFileError(e, m_path); // named, since its disk may not be the design's
+        try {
+            raiseSheetFileError(e, m_path); // named, since its disk may not be the design's
+        } catch (const vb::VbError &own) {
+            if (!m_db->inTransaction() && m_lostNumber == 0) {
+                m_lostNumber = own.number();
+                m_lostDescription = own.description();
+            }
+            throw;
+        }
     }
     m_inTransaction = false;
+}
+
+void SheetStore::raiseLostEdits() {
+    if (m_lostNumber == 0)
+        return;
+    const int number = m_lostNumber;
+    const QString why = m_lostDescription;
+    m_lostNumber = 0;
+    m_lostDescription.clear();
+    raiseFramework(number, QStringLiteral("The edits made to the design sheet since %1 could not be kept "
+                                          "and are not saved: %2 Check the design before saving it again.")
+                               .arg(QLocale::system().toString(m_openedAt.time(), QLocale::ShortFormat), why));
 }
 
 bool SheetStore::inTransaction() {

@@ -13,6 +13,7 @@
 #include "platform/framework/FrameworkRecord.h"
 #include "platform/framework/SheetSchema.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <deque>
@@ -50,6 +51,10 @@ public:
     // framework's error; 61 for a full disk) leaves it open with every edit in it.
     void beginWrite();
     void commit();
+    // When a failed commit made SQLite roll the working transaction back, its edits are
+    // gone while the screen still shows them: the next save raises this once, and the
+    // sheet stays dirty, rather than write a file without them as if all were well.
+    void raiseLostEdits();
     quint64 changeCount() const { return m_changes; }
     // A number no other working copy of this run of the program has.
     quint64 serial() const { return m_serial; }
@@ -105,6 +110,9 @@ private:
     QString m_path;
     bool m_inTransaction = false; // opened by beginWrite and neither committed nor seen to end
     bool m_commitPending = false;
+    QDateTime m_openedAt;       // when the working transaction began
+    int m_lostNumber = 0;       // the error of the commit that lost edits; 0 when none
+    QString m_lostDescription;
     std::unique_ptr<QObject> m_idle; // the commit when idle goes with it
     quint64 m_changes = 0;
     quint64 m_serial;

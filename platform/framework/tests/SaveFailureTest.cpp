@@ -6,6 +6,7 @@
 #include "testing/FullDisk.h"
 
 #include <QCoreApplication>
+#include <sqlite3.h>
 #include <QDir>
 #include <QFile>
 #include <functional>
@@ -213,6 +214,29 @@ TEST_F(SaveFailure, AFullDiskWhileTheProgramWaitsKeepsTheEditsForTheSave) {
     disk.setFull(false);
     EXPECT_TRUE(sheet->SaveSheet());
     EXPECT_EQ(marksIn(path), (QStringList{QStringLiteral("added before"), QStringLiteral("changed before")}));
+}
+
+TEST_F(SaveFailure, AnIdleCommitThatSQLiteRollsBackIsReportedByTheNextSave) {
+    const QString path = savedDesign();
+    const QByteArray saved = bytesOf(path);
+    SheetPtr sheet = framework.OpenSheetFile(path);
+    editBeforeTheFailure(*sheet);
+    // The commit made while the program waits is turned into a rollback, as a failing
+    // disk or a lack of memory at COMMIT does: the edits leave the working copy.
+    const dao::ConnectionPtr working = sheet->workingConnection();
+    sqlite3_commit_hook(working->handle(), [](void *) { return 1; }, nullptr);
+    QCoreApplication::processEvents();
+    sqlite3_commit_hook(working->handle(), nullptr, nullptr);
+    EXPECT_FALSE(working->inTransaction());
+
+    QString description;
+    EXPECT_NE(kvtest::errorOf([&] { sheet->SaveSheet(); }, &description), 0);
+    EXPECT_TRUE(description.contains(QLatin1String("could not be kept"))) << description.toStdString();
+    EXPECT_TRUE(sheet->DirtySinceCheckpoint());
+    EXPECT_EQ(bytesOf(path), saved);
+    // Once told, the user may save what is left.
+    EXPECT_TRUE(sheet->SaveSheet());
+    EXPECT_FALSE(sheet->DirtySinceCheckpoint());
 }
 
 TEST_F(SaveFailure, TheFileOfAnotherOpenSheetIsNotReplaced) {
