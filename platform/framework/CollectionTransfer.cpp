@@ -273,6 +273,13 @@ bool FrameworkDesignSheet::ExportCollection(const QString &path, int windowID) {
     };
     const QString target = win::normalizePath(path);
     refuseFileOfAnotherSheet(target);
+    // Over the sheet's own file, one window would replace the whole design while the
+    // sheet, not dirty, would let it close without a question.
+    if (!m_fileName.isEmpty() && win::canonicalPath(m_fileName) == win::canonicalPath(target))
+        raiseFramework(vb::Err::PermissionDenied,
+                       QStringLiteral("The file %1 is the design sheet's own file and cannot be replaced "
+                                      "by an export.")
+                           .arg(target));
     detail::writeSheetFile(s.db(), target, finish);
     return true;
 }

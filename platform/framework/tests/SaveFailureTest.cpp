@@ -239,6 +239,23 @@ TEST_F(SaveFailure, AnIdleCommitThatSQLiteRollsBackIsReportedByTheNextSave) {
     EXPECT_FALSE(sheet->DirtySinceCheckpoint());
 }
 
+TEST_F(SaveFailure, AnExportOverTheSheetsOwnFileIsRefused) {
+    const QString path = savedDesign();
+    SheetPtr sheet = framework.OpenSheetFile(path);
+    sheet->CollectionSet().Create(); // a window to export
+    EXPECT_TRUE(sheet->SaveSheet());
+    const QByteArray before = bytesOf(path);
+    QString alias = path;
+    alias.replace(QStringLiteral("/designs/"), QStringLiteral("/designs/../designs/"));
+    for (const QString &target : {path, alias}) {
+        SCOPED_TRACE(target.toStdString());
+        EXPECT_EQ(raisedError([&] { sheet->ExportCollection(target, 1); }).number(), 70);
+    }
+    EXPECT_EQ(bytesOf(path), before);
+    sheet->CloseSheet(false);
+    EXPECT_EQ(marksIn(path), (QStringList{QStringLiteral("saved"), QStringLiteral("to delete")}));
+}
+
 TEST_F(SaveFailure, TheFileOfAnotherOpenSheetIsNotReplaced) {
     const QString path = savedDesign();
     SheetPtr open = framework.OpenSheetFile(path);
