@@ -170,8 +170,7 @@ void SheetGestures::startMove() {
     }
     w.HideSelectedItems(true);
     // The pressed picture is hidden now: the drawing area takes the mouse until the release.
-    if (m_form.picWorkarea->scene())
-        m_form.picWorkarea->grabMouse();
+    m_form.picWorkarea->takeMouse();
     if (m_form.Arranger)
         m_form.Arranger->Show(false);
     setState(ST_MovingBox);

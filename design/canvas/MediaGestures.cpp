@@ -121,8 +121,7 @@ void MediaGestures::unloadDragLines() {
 }
 
 void MediaGestures::takeMouse() {
-    if (m_form.picWorkarea->scene())
-        m_form.picWorkarea->grabMouse();
+    m_form.picWorkarea->takeMouse();
 }
 
 // --- a new bend ---

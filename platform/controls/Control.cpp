@@ -4,6 +4,7 @@
 #include "platform/controls/ControlArray.h"
 #include "platform/vb/VbError.h"
 
+#include <QCoreApplication>
 #include <QGraphicsScene>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
@@ -130,6 +131,14 @@ template <class ToArray, class ToSelf> void Control::tell(ToArray toArray, ToSel
 }
 
 void Control::mousePressEvent(QGraphicsSceneMouseEvent *event) {
+    if (m_holdingMouse && scene()) {
+        // The release of the held drag was lost: the hold ends, and this press goes
+        // where it points, as if nothing held the mouse.
+        endHold();
+        ungrabMouse();
+        QCoreApplication::sendEvent(scene(), event);
+        return;
+    }
     event->accept(); // the control takes the mouse until the button is released
     const int button = buttonsOf(event->button()), shift = shiftOf(event->modifiers());
     const float x = float(event->pos().x()), y = float(event->pos().y());
@@ -195,6 +204,27 @@ QVariant Control::itemChange(GraphicsItemChange change, const QVariant &value) {
         }
     }
     return QGraphicsObject::itemChange(change, value);
+}
+
+bool Control::sceneEvent(QEvent *event) {
+    // Whoever takes the mouse from the holder ends the drag it held.
+    if (event->type() == QEvent::UngrabMouse)
+        endHold();
+    return QGraphicsObject::sceneEvent(event);
+}
+
+void Control::endHold() {
+    m_holdingMouse = false;
+    m_mouseFor = nullptr;
+}
+
+void Control::takeMouse() {
+    if (!scene() || !isVisible())
+        return;
+    // The control's own handlers follow the drag now, not a hidden control's.
+    endHold();
+    if (scene()->mouseGrabberItem() != this)
+        grabMouse();
 }
 
 void Control::hoverMoveEvent(QGraphicsSceneHoverEvent *event) {

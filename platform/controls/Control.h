@@ -70,6 +70,9 @@ public:
     void setContainer(Control *container);
     // 0 brings the control in front of its siblings, 1 sends it behind them.
     void ZOrder(int position = 0);
+    // Takes the mouse for the control's own events until ungrabMouse(); the control may
+    // already hold it for a hidden child, whose drag it then follows itself.
+    void takeMouse();
 
     QRectF boundingRect() const override;
 
@@ -98,11 +101,13 @@ protected:
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
     void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override;
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
+    bool sceneEvent(QEvent *event) override;
 
 private:
     friend class ControlArrayBase;
     template <class ToArray, class ToSelf> void tell(ToArray toArray, ToSelf toSelf);
     void tellMouseMove(int button, int shift, QPointF pos);
+    void endHold();
 
     QSizeF m_size;
     QString m_tag;

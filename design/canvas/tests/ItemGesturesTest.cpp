@@ -8,6 +8,7 @@
 #include "design/model/cSurrogateColl.h"
 #include "platform/controls/TwipsView.h"
 #include "platform/controls/ViewPort.h"
+#include "testing/QtMessageCatcher.h"
 
 #include <QGraphicsLineItem>
 #include <QTest>
@@ -277,6 +278,21 @@ TEST_F(ItemGestureTest, APressThroughTheViewReachesTheItem) {
     EXPECT_EQ(top->objActiveItem(), a);
     EXPECT_EQ(states.st_state, ST_MovingBoxStart);
     QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(states.st_state, ST_Select);
+}
+
+// An item dragged by the user's mouse moves with the drawing area as the one holder of
+// the mouse, and the drop lets it go.
+TEST_F(ItemGestureTest, AnItemDraggedThroughTheViewMovesWithOneHolderOfTheMouse) {
+    cScreenObject *a = device(3000, 3000);
+    settle();
+    const QPointF start(a->Left(), a->Top()), centre(a->CenterX(), a->CenterY());
+    const kvtest::QtMessageCatcher warnings;
+    dragThroughView(centre, centre + QPointF(1500, 900));
+    EXPECT_EQ(warnings.holding(QStringLiteral("grabMouse")), QStringList());
+    EXPECT_EQ(QPointF(a->Left(), a->Top()), start + QPointF(1500, 900));
+    EXPECT_TRUE(a->Visible());
+    EXPECT_EQ(form->picWorkarea->scene()->mouseGrabberItem(), nullptr);
     EXPECT_EQ(states.st_state, ST_Select);
 }
 

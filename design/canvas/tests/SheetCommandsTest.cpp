@@ -3,9 +3,12 @@
 #include "design/canvas/SheetCommands.h"
 #include "design/canvas/ItemResize.h"
 #include "design/canvas/tests/GestureFixture.h"
+#include "design/sheet/cTracker.h"
 #include "design/sheet/fakes/RecordingSpreadsheet.h"
 
+#include "platform/controls/Image.h"
 #include "platform/controls/Shape.h"
+#include "testing/QtMessageCatcher.h"
 
 using namespace kvcanvastest;
 
@@ -75,6 +78,44 @@ TEST_F(SheetCommandsTest, DraggingTheBottomRightHandleResizesTheItemOnRelease) {
     commands().pichandle_MouseMove(5, 1, 4, -800, 0); // 25 twips wide: too narrow
     commands().pichandle_MouseUp(5, 1, 4, -800, 0);
     EXPECT_EQ(QRectF(item->Left(), item->Top(), item->Width(), item->Height()), QRectF(2000, 2000, 900, 550));
+}
+
+// The user's drag of a tracker handle resizes the item; a drag whose release is lost
+// (something took the mouse) resizes nothing, neither then nor at the next click.
+TEST_F(SheetCommandsTest, AHandleDraggedThroughTheViewResizesAndALostReleaseResizesNothing) {
+    cScreenObject *item = device(3000, 3000);
+    item->Move({2000.0, 2000.0, 600.0, 400.0});
+    top->setObjActiveItem(item);
+    auto *tracker = dynamic_cast<cTracker *>(item->Tracker());
+    ASSERT_NE(tracker, nullptr);
+    tracker->Show();
+    settle();
+    const auto corner = [&]() -> QPointF {
+        for (int n = 1; n <= 8; ++n)
+            if (const controls::Image *h = tracker->handle(n); h && h->Index() % 8 == 5)
+                return form->picWorkarea->mapFromItem(h, h->boundingRect().center());
+        ADD_FAILURE() << "no bottom-right handle";
+        return {};
+    };
+    const auto rectOf = [&] { return QRectF(item->Left(), item->Top(), item->Width(), item->Height()); };
+    const kvtest::QtMessageCatcher warnings;
+    const QPointF from = corner();
+    dragThroughView(from, from + QPointF(300, 150));
+    EXPECT_EQ(warnings.holding(QStringLiteral("grabMouse")), QStringList());
+    const QRectF resized = rectOf();
+    EXPECT_EQ(resized.topLeft(), QPointF(2000, 2000));
+    EXPECT_NEAR(resized.width(), 825, 15);
+    EXPECT_NEAR(resized.height(), 550, 15);
+    EXPECT_TRUE(item->Visible());
+
+    const QPointF again = corner();
+    sendThroughView(QEvent::MouseButtonPress, again, Qt::LeftButton);
+    sendThroughView(QEvent::MouseMove, again + QPointF(600, 300), Qt::LeftButton);
+    sendThroughView(QEvent::MouseMove, again + QPointF(900, 450), Qt::LeftButton);
+    form->picWorkarea->ungrabMouse(); // the release will not come
+    sendThroughView(QEvent::MouseButtonPress, {8000, 8000}, Qt::LeftButton);
+    sendThroughView(QEvent::MouseButtonRelease, {8000, 8000}, Qt::NoButton);
+    EXPECT_EQ(rectOf(), resized);
 }
 
 TEST_F(SheetCommandsTest, BringToFrontAndSendToBack) {

@@ -5,6 +5,7 @@
 #include "platform/controls/Image.h"
 #include "platform/controls/Overlay.h"
 #include "platform/controls/TwipsView.h"
+#include "testing/QtMessageCatcher.h"
 
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -103,6 +104,77 @@ TEST_F(MouseEvents, AControlHiddenByItsPressKeepsTheMouseUntilTheRelease) {
     QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
     EXPECT_EQ(areaUps.size(), 1);
     EXPECT_EQ(ups.size(), 1);
+}
+
+// A form that takes the mouse for the container while a hold is on follows the drag
+// through the container's own events; the mouse has one holder, and Qt has nothing to
+// warn about.
+TEST_F(MouseEvents, AContainerTakingTheMouseFromItsHoldHearsTheDragItself) {
+    const kvtest::QtMessageCatcher warnings;
+    QSignalSpy ups(&images, &ControlArrayBase::MouseUp);
+    QSignalSpy areaMoves(workArea, &Control::MouseMove);
+    QSignalSpy areaUps(workArea, &Control::MouseUp);
+    QObject::connect(&images, &ControlArrayBase::MouseDown, [&](int index) {
+        images[index]->setVisible(false);
+        workArea->takeMouse();
+    });
+    QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(110, 60));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(150, 80), view.viewport()->mapToGlobal(QPointF(150, 80)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &drag);
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(150, 80));
+
+    EXPECT_EQ(warnings.holding(QStringLiteral("grabMouse")), QStringList());
+    const QVariantList dragged{vbLeftButton, 0, 2250.0f, 1200.0f};
+    EXPECT_TRUE(std::any_of(areaMoves.begin(), areaMoves.end(), [&](const QVariantList &m) { return m == dragged; }));
+    ASSERT_EQ(areaUps.size(), 1);
+    EXPECT_EQ(areaUps[0], (QVariantList{vbLeftButton, 0, 2250.0f, 1200.0f}));
+    EXPECT_EQ(ups.size(), 0) << "the hidden control's drag was taken over";
+    EXPECT_EQ(view.scene()->mouseGrabberItem(), workArea) << "held until let go";
+    workArea->ungrabMouse();
+}
+
+// When the release of a held drag is lost (another grab took the mouse, or the release
+// never came), the hold ends: the next click goes where it points and is no release of
+// the hidden control's.
+TEST_F(MouseEvents, ALostReleaseEndsTheHold) {
+    const struct {
+        const char *name;
+        bool ungrab;
+    } cases[] = {{"the mouse was taken away", true}, {"the release never came", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Image &image = *images[12];
+        image.setVisible(true);
+        QSignalSpy downs(&images, &ControlArrayBase::MouseDown);
+        QSignalSpy ups(&images, &ControlArrayBase::MouseUp);
+        QSignalSpy clicks(&images, &ControlArrayBase::Click);
+        QSignalSpy areaDowns(workArea, &Control::MouseDown);
+        QSignalSpy areaUps(workArea, &Control::MouseUp);
+        const QMetaObject::Connection hide =
+            QObject::connect(&images, &ControlArrayBase::MouseDown, [&](int index) { images[index]->setVisible(false); });
+        QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(110, 60));
+        QObject::disconnect(hide);
+        QMouseEvent drag(QEvent::MouseMove, QPointF(150, 80), view.viewport()->mapToGlobal(QPointF(150, 80)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &drag);
+        ASSERT_EQ(view.scene()->mouseGrabberItem(), workArea);
+        if (c.ungrab)
+            workArea->ungrabMouse();
+        EXPECT_EQ(ups.size(), 0);
+
+        // The control is shown again, and the user clicks it.
+        image.setVisible(true);
+        QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(120, 70));
+        QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(120, 70));
+        EXPECT_EQ(downs.size(), 2);
+        ASSERT_EQ(ups.size(), 1);
+        EXPECT_EQ(ups[0], (QVariantList{12, vbLeftButton, 0, 300.0f, 300.0f})) << "the click's own release";
+        EXPECT_EQ(clicks.size(), 1);
+        EXPECT_EQ(areaDowns.size(), 0);
+        EXPECT_EQ(areaUps.size(), 0);
+        EXPECT_EQ(view.scene()->mouseGrabberItem(), nullptr);
+    }
 }
 
 TEST_F(MouseEvents, DoubleClicks) {
