@@ -16,6 +16,7 @@
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
 #include "platform/dao/DaoError.h"
+#include "platform/dao/FileLock.h"
 #include "platform/dao/Sqlite.h"
 #include "platform/vb/VbError.h"
 #include "platform/win/FileReplace.h"
@@ -67,22 +68,6 @@ vb::Integer exportSheetIndex(const cSheetWindow &window) {
     return vb::CInt(vb::Val(window.ID()));
 }
 
-// Whether another connection holds the file locked (another program has it open), so
-// that replacing it would pull it away from under that program.
-bool exportFileHeldElsewhere(const QString &path) {
-    if (!QFileInfo(path).isFile())
-        return false;
-    try {
-        dao::ConnectionPtr probe = dao::openConnection(path, false);
-        probe->setBusyTimeout(0);
-        probe->execute(QStringLiteral("BEGIN EXCLUSIVE; ROLLBACK;"));
-        probe->close();
-    } catch (const vb::VbError &e) {
-        return e.number() == dao::jetCouldNotLock || e.number() == dao::jetFileInUse;
-    }
-    return false;
-}
-
 } // namespace
 
 ReportExport::ReportExport()
@@ -99,7 +84,7 @@ void ReportExport::reportFailure(int textNumber, const QVariantList &args) {
 bool ReportExport::copyTemplate() {
     const QString install = kv::settings().installFolder;
     try {
-        if (exportFileHeldElsewhere(exportPath))
+        if (dao::fileHeldElsewhere(exportPath))
             dao::raiseJet(dao::jetFileInUse, exportPath);
         win::ReplaceFileWithCopy(install + QStringLiteral("export.mdb"), exportPath);
     } catch (const vb::VbError &e) {

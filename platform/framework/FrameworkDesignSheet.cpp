@@ -3,6 +3,8 @@
 
 #include "platform/framework/FrameworkProtocols.h"
 
+#include "platform/dao/FileLock.h"
+
 #include "platform/framework/FrameworkError.h"
 #include "platform/framework/KVFramework.h"
 #include "platform/framework/SheetFileWrite.h"
@@ -116,6 +118,12 @@ bool FrameworkDesignSheet::SaveSheet() {
 }
 
 void FrameworkDesignSheet::refuseFileOfAnotherSheet(const QString &target) const {
+    // Replaced by rename, the file would go from under the program that has it open,
+    // and what that program writes next would be lost with the old file.
+    if (dao::fileHeldElsewhere(target))
+        raiseFramework(vb::Err::PermissionDenied,
+                       QStringLiteral("The file %1 is open in another program and cannot be replaced.")
+                           .arg(target));
     // Both sheets would write the one file, and whichever saved last would silently
     // undo what the other saved.
     if (!m_manager || target.isEmpty())

@@ -250,21 +250,31 @@ TEST_F(ShellSaveFailureTest, SaveAsWhereTheFileCannotGoKeepsTheDesignOpenAndSave
     EXPECT_EQ(reopened(path).first, devices);
 }
 
-TEST_F(ShellSaveFailureTest, SaveAsOverAFileThatAnotherProgramHoldsReplacesItWhole) {
+TEST_F(ShellSaveFailureTest, SaveAsOverAFileThatAnotherProgramIsChangingIsRefused) {
     const QString path = run.path(QStringLiteral("original.kds"));
     const QString held = run.path(QStringLiteral("held.kds"));
     cDesignSheet *design = savedThenChanged(path);
     ASSERT_TRUE(QFile::copy(path, held));
-    // Another program in the middle of a change of the file: its lock is on the file it
-    // opened, which stays whole for it; the design takes the name.
+    // Another program in the middle of a change of the file: replaced by rename, the
+    // file would go from under it and its change would be lost with the old file.
     const dao::ConnectionPtr otherProgram = dao::openConnection(held, false);
-    otherProgram->execute(QStringLiteral("BEGIN EXCLUSIVE; UPDATE sheetInfo SET Value = Value"));
+    otherProgram->execute(
+        QStringLiteral("BEGIN EXCLUSIVE; INSERT INTO sheetInfo (Name, Value) VALUES ('Held', 'kept')"));
+    const QByteArray before = bytesOf(held);
     saveAs.answers.push_back(held);
-    EXPECT_TRUE(design->SaveAs()) << prompts().toStdString();
-    EXPECT_EQ(design->strFileName(), held);
+    answers.then(kv::UserAnswer::click(0));
+    EXPECT_FALSE(design->SaveAs());
+    ASSERT_EQ(answers.asked().size(), 1) << prompts().toStdString();
+    EXPECT_TRUE(answers.last().prompt.startsWith(kv::GetResString(2102, {QStringLiteral("70"), QString()})))
+        << answers.last().prompt.toStdString();
+    EXPECT_EQ(bytesOf(held), before);
+    EXPECT_EQ(design->strFileName(), path);
+    EXPECT_TRUE(design->KVDesignSheet()->DirtySinceCheckpoint());
     otherProgram->execute(QStringLiteral("COMMIT"));
     otherProgram->close();
+    answers = kv::ScriptedAnswers();
+    EXPECT_TRUE(design->Save()) << prompts().toStdString();
     const int devices = design->KVDesignSheet()->DeviceSet().Count();
     EXPECT_TRUE(design->Unload());
-    EXPECT_EQ(reopened(held).first, devices);
+    EXPECT_EQ(reopened(path).first, devices);
 }

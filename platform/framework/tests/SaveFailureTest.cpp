@@ -256,6 +256,30 @@ TEST_F(SaveFailure, AnExportOverTheSheetsOwnFileIsRefused) {
     EXPECT_EQ(marksIn(path), (QStringList{QStringLiteral("saved"), QStringLiteral("to delete")}));
 }
 
+TEST_F(SaveFailure, AFileThatAnotherProgramIsChangingIsNotReplaced) {
+    const QString path = savedDesign();
+    SheetPtr sheet = framework.NewSheet();
+    sheet->CollectionSet().Create(); // a window to export
+    // Another program in the middle of a change of the file, under its lock.
+    const dao::ConnectionPtr otherProgram = dao::openConnection(path, false);
+    otherProgram->execute(
+        QStringLiteral("BEGIN EXCLUSIVE; INSERT INTO sheetInfo (Name, Value) VALUES ('Held', 'kept')"));
+    const QByteArray before = bytesOf(path);
+    EXPECT_EQ(raisedError([&] { sheet->SaveSheetAs(path); }).number(), 70);
+    EXPECT_EQ(raisedError([&] { sheet->ExportCollection(path, 1); }).number(), 70);
+    EXPECT_EQ(bytesOf(path), before);
+    EXPECT_TRUE(sheet->SheetFileName().isEmpty());
+    // Its change reaches the file it is writing.
+    otherProgram->execute(QStringLiteral("COMMIT"));
+    otherProgram->close();
+    const dao::ConnectionPtr reader = dao::openConnection(path, true);
+    dao::Statement kept(reader, QStringLiteral("SELECT Value FROM sheetInfo WHERE Name = 'Held'"));
+    EXPECT_TRUE(kept.step());
+    kept.reset();
+    reader->close();
+    EXPECT_TRUE(sheet->SaveSheetAs(path)); // once it has let go
+}
+
 TEST_F(SaveFailure, TheFileOfAnotherOpenSheetIsNotReplaced) {
     const QString path = savedDesign();
     SheetPtr open = framework.OpenSheetFile(path);

@@ -1,0 +1,26 @@
+// FileLock.cpp - a probe for a database file locked by another program.
+#include "platform/dao/FileLock.h"
+
+#include "platform/dao/DaoError.h"
+#include "platform/dao/Sqlite.h"
+#include "platform/vb/VbError.h"
+
+#include <QFileInfo>
+
+namespace dao {
+
+bool fileHeldElsewhere(const QString &path) {
+    if (!QFileInfo(path).isFile())
+        return false;
+    try {
+        ConnectionPtr probe = openConnection(path, false);
+        probe->setBusyTimeout(0);
+        probe->execute(QStringLiteral("BEGIN EXCLUSIVE; ROLLBACK;"));
+        probe->close();
+    } catch (const vb::VbError &e) {
+        return e.number() == jetCouldNotLock || e.number() == jetFileInUse;
+    }
+    return false;
+}
+
+} // namespace dao

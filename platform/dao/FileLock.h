@@ -1,0 +1,14 @@
+// FileLock.h - whether another program has a database file open and locked.
+#pragma once
+
+#include <QString>
+
+namespace dao {
+
+// Whether another connection holds the SQLite file at path locked (another program
+// has it open, maybe in the middle of writing it), so that replacing the file would
+// pull it away from under that program. False for a missing file or one that is not
+// a database.
+bool fileHeldElsewhere(const QString &path);
+
+} // namespace dao
