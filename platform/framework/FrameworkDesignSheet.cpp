@@ -121,9 +121,9 @@ void FrameworkDesignSheet::refuseFileOfAnotherSheet(const QString &target) const
     // Replaced by rename, the file would go from under the program that has it open,
     // and what that program writes next would be lost with the old file.
     if (dao::fileHeldElsewhere(target))
-        raiseFramework(vb::Err::PermissionDenied,
-                       QStringLiteral("The file %1 is open in another program and cannot be replaced.")
-                           .arg(target));
+        raiseFramework(
+            vb::Err::PermissionDenied,
+            QStringLiteral("The file %1 is open in another program and cannot be replaced.").arg(target));
     // Both sheets would write the one file, and whichever saved last would silently
     // undo what the other saved.
     if (!m_manager || target.isEmpty())

@@ -1,15 +1,16 @@
 // SheetStore.cpp - the working copy of an open sheet and the objects of its rows.
 #include "platform/framework/SheetStore.h"
 
+#include "platform/common/Log.h"
 #include "platform/dao/DatabaseCopy.h"
 #include "platform/framework/DeviceSchema.h"
 #include "platform/framework/DeviceStore.h"
 #include "platform/framework/FrameworkError.h"
 #include "platform/framework/SheetRecords.h"
-#include "platform/common/Log.h"
 #include "platform/win/TempFiles.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QLocale>
 #include <QTimer>
 #include <atomic>
@@ -194,7 +195,7 @@ void SheetStore::beginWrite() {
     if (!inTransaction()) {
         m_db->execute(QStringLiteral("BEGIN"));
         m_inTransaction = true;
-        m_openedAt = QDateTime::currentDateTime();
+        m_openedAt = QDateTime::currentMSecsSinceEpoch(); // cheap: one per user action
     }
     if (!m_commitPending)
         commitWhenIdle();
@@ -260,9 +261,12 @@ void SheetStore::raiseLostEdits() {
     const QString why = m_lostDescription;
     m_lostNumber = 0;
     m_lostDescription.clear();
-    raiseFramework(number, QStringLiteral("The edits made to the design sheet since %1 could not be kept "
-                                          "and are not saved: %2 Check the design before saving it again.")
-                               .arg(QLocale::system().toString(m_openedAt.time(), QLocale::ShortFormat), why));
+    raiseFramework(number,
+                   QStringLiteral("The edits made to the design sheet since %1 could not be kept "
+                                  "and are not saved: %2 Check the design before saving it again.")
+                       .arg(QLocale::system().toString(QDateTime::fromMSecsSinceEpoch(m_openedAt).time(),
+                                                       QLocale::ShortFormat),
+                            why));
 }
 
 bool SheetStore::inTransaction() {

@@ -13,7 +13,6 @@
 #include "platform/framework/FrameworkRecord.h"
 #include "platform/framework/SheetSchema.h"
 
-#include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <deque>
@@ -110,8 +109,8 @@ private:
     QString m_path;
     bool m_inTransaction = false; // opened by beginWrite and neither committed nor seen to end
     bool m_commitPending = false;
-    QDateTime m_openedAt;       // when the working transaction began
-    int m_lostNumber = 0;       // the error of the commit that lost edits; 0 when none
+    qint64 m_openedAt = 0; // when the working transaction began, ms since the epoch
+    int m_lostNumber = 0;  // the error of the commit that lost edits; 0 when none
     QString m_lostDescription;
     std::unique_ptr<QObject> m_idle; // the commit when idle goes with it
     quint64 m_changes = 0;

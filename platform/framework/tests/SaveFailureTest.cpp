@@ -6,11 +6,11 @@
 #include "testing/FullDisk.h"
 
 #include <QCoreApplication>
-#include <sqlite3.h>
 #include <QDir>
 #include <QFile>
 #include <functional>
 #include <optional>
+#include <sqlite3.h>
 
 using namespace kvf;
 using kvtest::raisedError;
@@ -224,7 +224,8 @@ TEST_F(SaveFailure, AnIdleCommitThatSQLiteRollsBackIsReportedByTheNextSave) {
     // The commit made while the program waits is turned into a rollback, as a failing
     // disk or a lack of memory at COMMIT does: the edits leave the working copy.
     const dao::ConnectionPtr working = sheet->workingConnection();
-    sqlite3_commit_hook(working->handle(), [](void *) { return 1; }, nullptr);
+    sqlite3_commit_hook(
+        working->handle(), [](void *) { return 1; }, nullptr);
     QCoreApplication::processEvents();
     sqlite3_commit_hook(working->handle(), nullptr, nullptr);
     EXPECT_FALSE(working->inTransaction());
