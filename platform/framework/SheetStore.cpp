@@ -202,7 +202,7 @@ void SheetStore::beginWrite() {
     ++m_changes;
 }
 
-void SheetStore::commitWhenIdle() {
+void SheetStore::commitWhenIdle(int delayMs) {
     // The working transaction ends when the program next waits for the user, so that a
     // write that SQLite answers by rolling back the whole transaction takes with it only
     // the action it belongs to, not every edit since the last save.
@@ -211,11 +211,18 @@ void SheetStore::commitWhenIdle() {
     if (!m_idle)
         m_idle = std::make_unique<QObject>();
     m_commitPending = true;
-    QTimer::singleShot(0, m_idle.get(), [this] {
+    QTimer::singleShot(delayMs, m_idle.get(), [this] {
         m_commitPending = false;
-        // A step under way (its savepoint open, a modal dialog in it) ends first.
-        if (!m_db || m_db->inSavepoint())
+        if (!m_db)
             return;
+        // The timer fires in any event loop, nested ones too (a modal dialog, a message
+        // box, a progress loop), so it may come in the middle of a step. While the step's
+        // savepoint is open it tries again a little later (at once would keep a nested
+        // loop busy), so that the transaction does not stay open until the next edit.
+        if (m_db->inSavepoint()) {
+            commitWhenIdle(100);
+            return;
+        }
         try {
             commit();
         } catch (const vb::VbError &e) {

@@ -103,7 +103,7 @@ private:
     std::unique_ptr<FrameworkRecord> makeRecord(ObjectTable &table, qint64 key, DeletionState state);
     // Whether the working transaction is open, as SQLite says.
     bool inTransaction();
-    void commitWhenIdle();
+    void commitWhenIdle(int delayMs = 0);
 
     dao::ConnectionPtr m_db;
     QString m_path;

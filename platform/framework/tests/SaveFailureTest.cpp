@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 #include <functional>
 #include <optional>
 #include <sqlite3.h>
@@ -279,6 +280,28 @@ TEST_F(SaveFailure, AFileThatAnotherProgramIsChangingIsNotReplaced) {
     kept.reset();
     reader->close();
     EXPECT_TRUE(sheet->SaveSheetAs(path)); // once it has let go
+}
+
+TEST_F(SaveFailure, AStepUnderWayWhenTheProgramWaitsIsCommittedOnceItEnds) {
+    const QString path = savedDesign();
+    SheetPtr sheet = framework.OpenSheetFile(path);
+    const dao::ConnectionPtr working = sheet->workingConnection();
+    sheet->DeviceSet().Create()->SetProperty(kMark, QStringLiteral("before the step"));
+    {
+        dao::Savepoint step(working, "step");
+        sheet->DeviceSet().Create()->SetProperty(kMark, QStringLiteral("in a step"));
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents(); // a loop nested in the step, a dialog's
+        EXPECT_TRUE(working->inTransaction());
+        step.release();
+    }
+    // No edit follows: the program waits, and the step's edits are committed. (The
+    // ticker only keeps a wait from lasting for ever when nothing else comes.)
+    QTimer ticker;
+    ticker.start(1000);
+    for (int turn = 0; turn < 5 && working->inTransaction(); ++turn)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_FALSE(working->inTransaction());
 }
 
 TEST_F(SaveFailure, TheFileOfAnotherOpenSheetIsNotReplaced) {
