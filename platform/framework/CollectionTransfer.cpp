@@ -272,7 +272,7 @@ bool FrameworkDesignSheet::ExportCollection(const QString &path, int windowID) {
                       "DELETE FROM sheetInfo WHERE Name = 'ActiveWorkorder'; DROP TABLE temp.exportKeys");
     };
     const QString target = win::normalizePath(path);
-    refuseFileOfAnotherSheet(target);
+    refuseFileInUse(target);
     // Over the sheet's own file, one window would replace the whole design while the
     // sheet, not dirty, would let it close without a question.
     if (!m_fileName.isEmpty() && win::canonicalPath(m_fileName) == win::canonicalPath(target))

@@ -117,7 +117,7 @@ bool FrameworkDesignSheet::SaveSheet() {
     return true;
 }
 
-void FrameworkDesignSheet::refuseFileOfAnotherSheet(const QString &target) const {
+void FrameworkDesignSheet::refuseFileInUse(const QString &target) const {
     // Replaced by rename, the file would go from under the program that has it open,
     // and what that program writes next would be lost with the old file.
     if (dao::fileHeldElsewhere(target))
@@ -140,7 +140,7 @@ void FrameworkDesignSheet::refuseFileOfAnotherSheet(const QString &target) const
 bool FrameworkDesignSheet::SaveSheetAs(const QString &path) {
     store();
     const QString target = win::normalizePath(path);
-    refuseFileOfAnotherSheet(target);
+    refuseFileInUse(target);
     m_store->raiseLostEdits();
     writeTo(target);
     m_fileName = target;

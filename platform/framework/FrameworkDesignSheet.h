@@ -134,8 +134,8 @@ private:
                          int upgradeFlags);
     detail::SheetStore &store() const;
     void writeTo(const QString &target);
-    // Error 70 when target is the file of another open sheet.
-    void refuseFileOfAnotherSheet(const QString &target) const;
+    // Error 70 when target is the file of another open sheet or another program holds it locked.
+    void refuseFileInUse(const QString &target) const;
     void removeAutoSaveFile();
 
     KVFramework *m_manager;
