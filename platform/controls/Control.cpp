@@ -190,9 +190,17 @@ void Control::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) {
 QVariant Control::itemChange(GraphicsItemChange change, const QVariant &value) {
     // Hiding the control that holds the mouse would drop the drag it is in: its container
     // takes the mouse and hands the rest of the drag on to it.
-    if (change == ItemVisibleChange && !value.toBool()) {
-        m_hidingWithMouse = scene() && scene()->mouseGrabberItem() == this;
-    } else if (change == ItemVisibleHasChanged && m_hidingWithMouse) {
+    if (change == ItemVisibleChange) {
+        // Qt asks with a quint32 and reads the answer as a bool. Read as what it is and
+        // answered with a bool, a show or hide needs no type conversion: a restyle of
+        // many media shows and hides tens of thousands of lines.
+        const bool visible =
+            value.metaType() == QMetaType::fromType<quint32>() ? value.value<quint32>() != 0 : value.toBool();
+        if (!visible)
+            m_hidingWithMouse = scene() && scene()->mouseGrabberItem() == this;
+        return visible;
+    }
+    if (change == ItemVisibleHasChanged && m_hidingWithMouse) {
         m_hidingWithMouse = false;
         Control *holder = Container();
         while (holder && !holder->isVisible())
