@@ -4,6 +4,7 @@
 
 #include "design/canvas/CanvasContext.h"
 #include "design/canvas/DeleteCommands.h"
+#include "design/canvas/FormCommands.h"
 #include "design/canvas/cClipboard.h"
 #include "design/model/ItemLabel.h"
 #include "design/model/ModelContext.h"
@@ -51,17 +52,13 @@ std::shared_ptr<cItemPicture> pictureIn(cDesignSheet &design, const QImage &pict
 ClipboardCommands::ClipboardCommands(frmChild &form, CanvasContext &canvas)
     : QObject(&form), m_form(form), m_canvas(canvas) {
     form.setProperty(kClipboardCommandsProperty, QVariant::fromValue<QObject *>(this));
-    const struct {
-        const char *name;
-        void (ClipboardCommands::*run)();
-    } commands[] = {
+    const FormCommand<ClipboardCommands> commands[] = {
         {"miEditCopy_Click", &ClipboardCommands::miEditCopy_Click},
         {"miEditCut_Click", &ClipboardCommands::miEditCut_Click},
         {"miEditPaste_Click", &ClipboardCommands::miEditPaste_Click},
         {"Paste", &ClipboardCommands::Paste},
     };
-    for (const auto &command : commands)
-        form.addCommand(QLatin1String(command.name), [this, run = command.run] { (this->*run)(); });
+    addFormCommands(form, this, commands);
 }
 
 ClipboardCommands *ClipboardCommands::of(const frmChild &form) {

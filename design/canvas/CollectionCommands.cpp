@@ -2,6 +2,7 @@
 #include "design/canvas/CollectionCommands.h"
 
 #include "design/canvas/CanvasContext.h"
+#include "design/canvas/FormCommands.h"
 #include "design/model/ObjectDialogs.h"
 #include "design/model/ShellServices.h"
 #include "design/model/States.h"
@@ -55,20 +56,18 @@ cScreenObject *NewCollectionFromDialog(cSheetWindow &window, const QString &capt
 CollectionCommands::CollectionCommands(frmChild &form, CanvasContext &canvas)
     : QObject(&form), m_form(form), m_canvas(canvas) {
     form.setProperty(kCollectionCommandsProperty, QVariant::fromValue<QObject *>(this));
-    const struct {
-        const char *name;
-        void (CollectionCommands::*run)();
-    } commands[] = {
+    const FormCommand<CollectionCommands> commands[] = {
         {"miFileNewCollection_Click", &CollectionCommands::miFileNewCollection_Click},
         {"miCollectionExpand_Click", &CollectionCommands::miCollectionExpand_Click},
         {"miCollectionDelete_Click", &CollectionCommands::miCollectionDelete_Click},
         {"miFileImportSheet_Click", &CollectionCommands::miFileImportSheet_Click},
         {"miCollectionExportAsSheet_Click", &CollectionCommands::miCollectionExportAsSheet_Click},
     };
-    for (const auto &command : commands)
-        form.addCommand(QLatin1String(command.name), [this, run = command.run] { (this->*run)(); });
-    form.addIndexedCommand(QStringLiteral("miMarqueeCreateCollection_Click"),
-                           [this](int index) { miMarqueeCreateCollection_Click(index); });
+    addFormCommands(form, this, commands);
+    const IndexedFormCommand<CollectionCommands> indexed[] = {
+        {"miMarqueeCreateCollection_Click", &CollectionCommands::miMarqueeCreateCollection_Click},
+    };
+    addIndexedFormCommands(form, this, indexed);
 }
 
 CollectionCommands *CollectionCommands::of(const frmChild &form) {

@@ -3,6 +3,7 @@
 
 #include "design/canvas/CanvasContext.h"
 #include "design/canvas/DeletedItems.h"
+#include "design/canvas/FormCommands.h"
 #include "design/canvas/MediaCommands.h"
 #include "design/model/ItemActual.h"
 #include "design/model/ShellServices.h"
@@ -48,10 +49,7 @@ bool endsAt(const kvf::MediaPtr &media, const kvf::DevicePtr &device, const kvf:
 DeleteCommands::DeleteCommands(frmChild &form, CanvasContext &canvas)
     : QObject(&form), m_form(form), m_canvas(canvas) {
     form.setProperty(kDeleteCommandsProperty, QVariant::fromValue<QObject *>(this));
-    const struct {
-        const char *name;
-        void (DeleteCommands::*run)();
-    } commands[] = {
+    const FormCommand<DeleteCommands> commands[] = {
         {"miEditDelete_Click", &DeleteCommands::miEditDelete_Click},
         {"miEditClear_Click", &DeleteCommands::miEditClear_Click},
         {"miMarqueeDelete_Click", &DeleteCommands::miMarqueeDelete_Click},
@@ -60,8 +58,7 @@ DeleteCommands::DeleteCommands(frmChild &form, CanvasContext &canvas)
         {"miOffpageRemove_Click", &DeleteCommands::miOffpageRemove_Click},
         {"miEditUndo_Click", &DeleteCommands::miEditUndo_Click},
     };
-    for (const auto &command : commands)
-        form.addCommand(QLatin1String(command.name), [this, run = command.run] { (this->*run)(); });
+    addFormCommands(form, this, commands);
 }
 
 DeleteCommands *DeleteCommands::of(const frmChild &form) {

@@ -3,6 +3,7 @@
 
 #include "design/canvas/CanvasContext.h"
 #include "design/canvas/DeletedItems.h"
+#include "design/canvas/FormCommands.h"
 #include "design/model/ItemLabel.h"
 #include "design/model/ModelContext.h"
 #include "design/model/ObjectDialogs.h"
@@ -32,10 +33,7 @@ constexpr const char *kMediaCommandsProperty = "kvMediaCommands";
 MediaCommands::MediaCommands(frmChild &form, CanvasContext &canvas)
     : QObject(&form), m_form(form), m_canvas(canvas) {
     form.setProperty(kMediaCommandsProperty, QVariant::fromValue<QObject *>(this));
-    const struct {
-        const char *name;
-        void (MediaCommands::*run)();
-    } commands[] = {
+    const FormCommand<MediaCommands> commands[] = {
         {"miMediaStraighten_Click", &MediaCommands::miMediaStraighten_Click},
         {"miMediaStraightenAll_Click", &MediaCommands::miMediaStraightenAll_Click},
         {"miMediaFanOut_Click", &MediaCommands::miMediaFanOut_Click},
@@ -47,8 +45,7 @@ MediaCommands::MediaCommands(frmChild &form, CanvasContext &canvas)
         {"miMediaOverrideShowAsWired_Click", &MediaCommands::miMediaOverrideShowAsWired_Click},
         {"miViewShowAsWired_Click", &MediaCommands::miViewShowAsWired_Click},
     };
-    for (const auto &command : commands)
-        form.addCommand(QLatin1String(command.name), [this, run = command.run] { (this->*run)(); });
+    addFormCommands(form, this, commands);
 }
 
 MediaCommands *MediaCommands::of(const frmChild &form) {

@@ -1,22 +1,19 @@
 // PictureCommands.cpp - copy as picture, over the sheet window's picture copies.
 #include "design/canvas/PictureCommands.h"
 
+#include "design/canvas/FormCommands.h"
 #include "design/canvas/SheetPictures.h"
 #include "design/sheet/frmChild.h"
 
 namespace kvdesign {
 
 PictureCommands::PictureCommands(frmChild &form) : QObject(&form), m_form(form) {
-    const struct {
-        const char *name;
-        void (PictureCommands::*run)();
-    } commands[] = {
+    const FormCommand<PictureCommands> commands[] = {
         {"miEditCopyAsBitmap", &PictureCommands::miEditCopyAsBitmap},
         {"miEditCopyAsVector", &PictureCommands::miEditCopyAsVector},
         {"miEditCopyAsVectorFile", &PictureCommands::miEditCopyAsVectorFile},
     };
-    for (const auto &command : commands)
-        form.addCommand(QLatin1String(command.name), [this, run = command.run] { (this->*run)(); });
+    addFormCommands(form, this, commands);
 }
 
 void PictureCommands::miEditCopyAsBitmap() {

@@ -4,6 +4,7 @@
 #include "design/canvas/CanvasContext.h"
 #include "design/canvas/CollectionCommands.h"
 #include "design/canvas/DeleteCommands.h"
+#include "design/canvas/FormCommands.h"
 #include "design/canvas/ItemResize.h"
 #include "design/model/ItemActual.h"
 #include "design/model/ItemLabel.h"
@@ -79,10 +80,7 @@ SheetCommands::SheetCommands(frmChild &form, CanvasContext &canvas)
             &SheetCommands::pichandle_MouseMove);
     connect(form.picHandle, &controls::ControlArrayBase::MouseUp, this, &SheetCommands::pichandle_MouseUp);
     // The commands the command layer reaches by name.
-    const struct {
-        const char *name;
-        void (SheetCommands::*run)();
-    } commands[] = {
+    const FormCommand<SheetCommands> commands[] = {
         {"miFileSave_Click", &SheetCommands::miFileSave_Click},
         {"miFileSaveAs_Click", &SheetCommands::miFileSaveAs_Click},
         {"miFileClose_Click", &SheetCommands::miFileClose_Click},
@@ -97,13 +95,9 @@ SheetCommands::SheetCommands(frmChild &form, CanvasContext &canvas)
         {"miViewOffpage_Click", &SheetCommands::miViewOffpage_Click},
         {"miViewSpreadsheet_Click", &SheetCommands::miViewSpreadsheet_Click},
     };
-    for (const auto &command : commands)
-        form.addCommand(QLatin1String(command.name), [this, run = command.run] { (this->*run)(); });
+    addFormCommands(form, this, commands);
     // And those of a group, called with the tool's index.
-    const struct {
-        const char *name;
-        void (SheetCommands::*run)(int);
-    } indexed[] = {
+    const IndexedFormCommand<SheetCommands> indexed[] = {
         {"miTextOrderChoice_Click", &SheetCommands::miTextOrderChoice_Click},
         {"miDeviceOrderChoice_Click", &SheetCommands::miDeviceOrderChoice_Click},
         {"miOffpageOrderChoice_Click", &SheetCommands::miOffpageOrderChoice_Click},
@@ -113,9 +107,7 @@ SheetCommands::SheetCommands(frmChild &form, CanvasContext &canvas)
         {"miMarqueeSizeChoice_Click", &SheetCommands::miMarqueeSizeChoice_Click},
         {"miOffpageGoto_Click", &SheetCommands::miOffpageGoto_Click},
     };
-    for (const auto &command : indexed)
-        form.addIndexedCommand(QLatin1String(command.name),
-                               [this, run = command.run](int Index) { (this->*run)(Index); });
+    addIndexedFormCommands(form, this, indexed);
 }
 
 SheetCommands *SheetCommands::of(const frmChild &form) {
