@@ -13,8 +13,8 @@ bool fileHeldElsewhere(const QString &path) {
     if (!QFileInfo(path).isFile())
         return false;
     try {
-        ConnectionPtr probe = openConnection(path, false);
-        probe->setBusyTimeout(0);
+        // An answer at once: a lock held elsewhere is the answer, not a reason to wait.
+        ConnectionPtr probe = openConnectionNoWait(path, false);
         probe->execute(QStringLiteral("BEGIN EXCLUSIVE; ROLLBACK;"));
         probe->close();
     } catch (const vb::VbError &e) {

@@ -233,7 +233,7 @@ void guardAgainstTheFile(sqlite3 *db) {
 
 // Opens file (an absolute path, or ":memory:") with flags under the name name; the
 // connection's settings are the same for every file.
-ConnectionPtr open(const QString &file, const QString &name, int flags, bool readOnly) {
+ConnectionPtr open(const QString &file, const QString &name, int flags, bool readOnly, int busyTimeout) {
     // The memory limit holds for the whole process, so it is set once, before the first
     // connection exists.
     static const bool memoryLimited = (sqlite3_hard_heap_limit64(g_memoryLimit), true);
@@ -249,14 +249,12 @@ ConnectionPtr open(const QString &file, const QString &name, int flags, bool rea
         raiseSqlite(rc, QString::fromUtf8(sqlite3_errmsg(db)), name);
     }
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, g_busyTimeout);
+    sqlite3_busy_timeout(db, busyTimeout);
     guardAgainstTheFile(db);
     return conn;
 }
 
-} // namespace
-
-ConnectionPtr openConnection(const QString &path, bool readOnly, bool create) {
+ConnectionPtr openFile(const QString &path, bool readOnly, bool create, int busyTimeout) {
     const QFileInfo info(path);
     if (!create && !info.exists())
         raiseJet(jetFileNotFound, path);
@@ -266,7 +264,7 @@ ConnectionPtr openConnection(const QString &path, bool readOnly, bool create) {
     if (create)
         flags |= SQLITE_OPEN_CREATE;
     // An absolute path is never taken for a URI, whatever SQLite was built to accept.
-    ConnectionPtr conn = open(info.absoluteFilePath(), path, flags, readOnly);
+    ConnectionPtr conn = open(info.absoluteFilePath(), path, flags, readOnly, busyTimeout);
     // Read the schema now, so that a file that is not a database, or one locked by
     // another program, fails at the open and not at the first use.
     sqlite3 *db = conn->handle();
@@ -282,9 +280,20 @@ ConnectionPtr openConnection(const QString &path, bool readOnly, bool create) {
     return conn;
 }
 
+} // namespace
+
+ConnectionPtr openConnection(const QString &path, bool readOnly, bool create) {
+    return openFile(path, readOnly, create, g_busyTimeout);
+}
+
+ConnectionPtr openConnectionNoWait(const QString &path, bool readOnly) {
+    return openFile(path, readOnly, false, 0);
+}
+
 ConnectionPtr openMemoryConnection() {
     const QString name = QStringLiteral(":memory:");
-    return open(name, name, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY, false);
+    return open(name, name, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY, false,
+                g_busyTimeout);
 }
 
 Savepoint::Savepoint(const ConnectionPtr &conn, const char *name) : m_conn(conn), m_name(name) {

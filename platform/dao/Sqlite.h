@@ -122,6 +122,10 @@ private:
 // from outside may hold. The file is opened by its absolute path, so a name is always
 // a file's name and never read as an SQLite URI ("file:x?mode=memory").
 ConnectionPtr openConnection(const QString &path, bool readOnly, bool create = false);
+// The same for a look that must answer at once: the connection never waits for another's
+// lock (busy time 0), from its first read on, so a file locked elsewhere fails the open
+// with 3045 straight away. The busy time of other connections stays as it is.
+ConnectionPtr openConnectionNoWait(const QString &path, bool readOnly);
 // A private database in memory.
 ConnectionPtr openMemoryConnection();
 
