@@ -109,6 +109,7 @@ bool FrameworkDesignSheet::SaveSheet() {
     store();
     if (m_fileName.isEmpty())
         raiseFramework(errBadFileName, QStringLiteral("The design sheet has no file name yet."));
+    refuseLockedFile(m_fileName);
     m_store->raiseLostEdits();
     writeTo(m_fileName);
     Checkpoint();
@@ -117,13 +118,19 @@ bool FrameworkDesignSheet::SaveSheet() {
     return true;
 }
 
-void FrameworkDesignSheet::refuseFileInUse(const QString &target) const {
+void FrameworkDesignSheet::refuseLockedFile(const QString &target) const {
     // Replaced by rename, the file would go from under the program that has it open,
-    // and what that program writes next would be lost with the old file.
+    // and what that program writes next would be lost with the old file. The sheet's
+    // own connections never hold it: the working copy is a file of its own, and the
+    // file is read only while the sheet is opened.
     if (dao::fileHeldElsewhere(target))
         raiseFramework(
             vb::Err::PermissionDenied,
             QStringLiteral("The file %1 is open in another program and cannot be replaced.").arg(target));
+}
+
+void FrameworkDesignSheet::refuseFileInUse(const QString &target) const {
+    refuseLockedFile(target);
     // Both sheets would write the one file, and whichever saved last would silently
     // undo what the other saved.
     if (!m_manager || target.isEmpty())
@@ -285,6 +292,7 @@ bool FrameworkDesignSheet::AutoSave() {
     const bool written = keep([this] {
         if (m_autoSavePath.isEmpty())
             m_autoSavePath = win::NewTempFile(QStringLiteral("~KV"), QStringLiteral(".aus"));
+        refuseLockedFile(m_autoSavePath);
         writeTo(m_autoSavePath);
         m_autoSavedAt = m_store->changeCount();
         m_lastAutoSaveError.clear();

@@ -68,7 +68,8 @@ public:
     void setSheetFileName(const QString &path);
     // Writes the sheet over SheetFileName. True on success; errors: 52 without a file
     // name, 28 when the file or its folder cannot be written (read-only), 76 for a
-    // missing folder, 61 for a full disk. A successful save is a checkpoint.
+    // missing folder, 61 for a full disk, 70 when another program holds the file open and
+    // locked (the file is left to it). A successful save is a checkpoint.
     bool SaveSheet();
     // Writes the sheet to path, replacing a file of that name, and makes path the
     // sheet's file name; the same errors, and 70 when path is the file of another open
@@ -107,8 +108,9 @@ public:
     int autoSaveInterval() const { return m_autoSaveMinutes; }
     // One autosave now, as the timer makes it: nothing when nothing changed since the
     // last one, when a sheet without a recovery file is unchanged since its checkpoint,
-    // or when the handler refuses; else the recovery file is written. True when a
-    // file was written. Failures are kept in lastAutoSaveError, never raised.
+    // or when the handler refuses; else the recovery file is written (unless another
+    // program holds it locked, error 70). True when a file was written. Failures are
+    // kept in lastAutoSaveError, never raised.
     bool AutoSave();
     QString autoSaveFileName() const { return m_autoSavePath; }
     QString lastAutoSaveError() const { return m_lastAutoSaveError; }
@@ -134,7 +136,9 @@ private:
                          int upgradeFlags);
     detail::SheetStore &store() const;
     void writeTo(const QString &target);
-    // Error 70 when target is the file of another open sheet or another program holds it locked.
+    // Error 70 when another program holds target locked.
+    void refuseLockedFile(const QString &target) const;
+    // The same, and when target is the file of another open sheet.
     void refuseFileInUse(const QString &target) const;
     void removeAutoSaveFile();
 

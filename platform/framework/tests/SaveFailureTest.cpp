@@ -3,6 +3,7 @@
 // writes every change, those made before the failure included.
 #include "FrameworkFixture.h"
 
+#include "platform/dao/FileLock.h"
 #include "testing/FullDisk.h"
 
 #include <QCoreApplication>
@@ -25,8 +26,9 @@ protected:
     SaveFailure() : folder(file(QStringLiteral("designs/x")).section(u'/', 0, -2)) {}
 
     // A saved design with a device marked "saved", and one to delete later.
-    QString savedDesign() {
-        const QString path = folder + QStringLiteral("/plan.kds");
+    QString savedDesign() { return savedDesignAs(QStringLiteral("plan.kds")); }
+    QString savedDesignAs(const QString &name) {
+        const QString path = folder + u'/' + name;
         SheetPtr sheet = framework.NewSheet();
         sheet->DeviceSet().Create()->SetProperty(kMark, QStringLiteral("saved"));
         sheet->DeviceSet().Create()->SetProperty(kMark, QStringLiteral("to delete"));
@@ -81,6 +83,18 @@ TEST_F(SaveFailure, AfterAFailedSaveTheNextOneWritesEveryChange) {
     kvtest::FullDisk *disk = nullptr;
     const auto fill = [&](FrameworkDesignSheet &, const QString &) { disk->setFull(true); };
     const auto free = [&](FrameworkDesignSheet &, const QString &) { disk->setFull(false); };
+    // Another program that has the file open in the middle of a read or a change.
+    dao::ConnectionPtr otherProgram;
+    const auto holdWith = [&](const char *sql) {
+        return [&otherProgram, sql](FrameworkDesignSheet &, const QString &path) {
+            otherProgram = dao::openConnection(path, false);
+            otherProgram->execute(QString::fromLatin1(sql));
+        };
+    };
+    const auto letGo = [&](FrameworkDesignSheet &, const QString &) {
+        otherProgram->execute(QStringLiteral("ROLLBACK"));
+        otherProgram->close();
+    };
     const Case cases[] = {
         {"the design's disk is full", [&] { return folder; }, fill, free, 61},
         // The working copy cannot take the session's edits when they are committed.
@@ -115,6 +129,17 @@ TEST_F(SaveFailure, AfterAFailedSaveTheNextOneWritesEveryChange) {
              sheet.workingConnection()->execute(QStringLiteral("DROP TRIGGER refuse"));
          },
          75},
+        // Replaced by rename, the file would go from under that program: it is left to it.
+        {"another program is reading the file",
+         {},
+         holdWith("BEGIN; SELECT count(*) FROM sheetInfo"),
+         letGo,
+         70},
+        {"another program is changing the file",
+         {},
+         holdWith("BEGIN EXCLUSIVE; INSERT INTO sheetInfo (Name, Value) VALUES ('Held', 'dropped')"),
+         letGo,
+         70},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -280,6 +305,53 @@ TEST_F(SaveFailure, AFileThatAnotherProgramIsChangingIsNotReplaced) {
     kept.reset();
     reader->close();
     EXPECT_TRUE(sheet->SaveSheetAs(path)); // once it has let go
+}
+
+TEST_F(SaveFailure, TheSheetsOwnFilesAreNeverTakenForAnotherProgramsLock) {
+    const QString path = savedDesign();
+    SheetPtr sheet = framework.OpenSheetFile(path);
+    SheetPtr other = framework.OpenSheetFile(savedDesignAs(QStringLiteral("other.kds")));
+    // Edited, saved and autosaved again and again: each write goes over a file that this
+    // program wrote itself.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        sheet->DeviceSet().Create()->SetProperty(kMark, QStringLiteral("round %1").arg(round));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(dao::fileHeldElsewhere(path));
+        EXPECT_TRUE(sheet->AutoSave()) << sheet->lastAutoSaveError().toStdString();
+        EXPECT_FALSE(dao::fileHeldElsewhere(sheet->autoSaveFileName()));
+        sheet->DeviceSet().Create()->SetProperty(kMark, QStringLiteral("autosaved %1").arg(round));
+        EXPECT_TRUE(sheet->AutoSave()) << sheet->lastAutoSaveError().toStdString();
+        EXPECT_TRUE(sheet->SaveSheet());
+        EXPECT_TRUE(sheet->SaveSheet());
+    }
+    EXPECT_TRUE(other->SaveSheet());
+    sheet->CloseSheet(false);
+    EXPECT_EQ(marksIn(path).size(), 6);
+}
+
+TEST_F(SaveFailure, AnAutosaveOverARecoveryFileThatAnotherProgramHoldsFailsQuietly) {
+    const QString path = savedDesign();
+    SheetPtr sheet = framework.OpenSheetFile(path);
+    sheet->DeviceSet().Create()->SetProperty(kMark, QStringLiteral("first"));
+    ASSERT_TRUE(sheet->AutoSave());
+    const QString recovery = sheet->autoSaveFileName();
+    const dao::ConnectionPtr otherProgram = dao::openConnection(recovery, false);
+    otherProgram->execute(QStringLiteral("BEGIN; SELECT count(*) FROM sheetInfo"));
+    const QByteArray before = bytesOf(recovery);
+    sheet->DeviceSet().Create()->SetProperty(kMark, QStringLiteral("second"));
+    bool written = true;
+    EXPECT_EQ(kvtest::errorOf([&] { written = sheet->AutoSave(); }), 0);
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(sheet->lastAutoSaveError().startsWith(QLatin1String("70:")))
+        << sheet->lastAutoSaveError().toStdString();
+    EXPECT_EQ(bytesOf(recovery), before);
+    EXPECT_EQ(sheet->autoSaveFileName(), recovery); // what it held is still worth recovering
+    otherProgram->execute(QStringLiteral("ROLLBACK"));
+    otherProgram->close();
+    EXPECT_TRUE(sheet->AutoSave());
+    EXPECT_TRUE(sheet->lastAutoSaveError().isEmpty());
+    EXPECT_EQ(marksIn(recovery).size(), 4);
 }
 
 TEST_F(SaveFailure, AStepUnderWayWhenTheProgramWaitsIsCommittedOnceItEnds) {
