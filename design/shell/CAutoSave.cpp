@@ -48,7 +48,8 @@ bool CAutoSave::CanStartAutoSave(kvf::FrameworkDesignSheet &sheet) {
 }
 
 bool CAutoSave::EndAutoSave() {
-    if (m_saving && !m_saving->lastAutoSaveError().isEmpty()) {
+    const bool failed = m_saving && !m_saving->lastAutoSaveError().isEmpty();
+    if (failed) {
         QString name;
         for (const std::shared_ptr<cDesignSheet> &design : m_sheets.DesignSheets)
             if (design->KVDesignSheet() == m_saving)
@@ -58,7 +59,9 @@ bool CAutoSave::EndAutoSave() {
     }
     m_saving = nullptr;
     m_sheets.states().ResetToBaseState();
-    m_sheets.shell().ShowStatusMessage(kv::GetResString(2430));
+    // A failure is never reported as success; nor does the line keep saying that the
+    // autosave is in progress.
+    m_sheets.shell().ShowStatusMessage(failed ? QString() : kv::GetResString(2430));
     return true;
 }
 

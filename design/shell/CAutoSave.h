@@ -17,9 +17,10 @@ public:
     // Also writes the sizes of the design's windows; a sheet unchanged before stays
     // unchanged, so that the size writes alone ask no save question at close.
     bool CanStartAutoSave(kvf::FrameworkDesignSheet &sheet) override;
-    // Back to the base state, with "Autosave completed." on the status line. An autosave
-    // that failed is logged, never shown: it comes back on every interval, and the next
-    // save by hand reports what still fails.
+    // Back to the base state, with "Autosave completed." on the status line when the
+    // recovery file was written. An autosave that failed is logged, not shown (it comes
+    // back on every interval, and the next save by hand reports what still fails), and
+    // clears the status line.
     bool EndAutoSave() override;
 
 private:

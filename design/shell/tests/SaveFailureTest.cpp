@@ -75,6 +75,8 @@ protected:
         return seen;
     }
 
+    QString statusText() { return control<QLabel>(QStringLiteral("Panel1"))->text(); }
+
     QString prompts() const {
         QStringList all;
         for (const kv::Question &q : answers.asked())
@@ -101,6 +103,18 @@ TEST_F(ShellSaveFailureTest, AfterAFailedSaveTheNextOneHoldsEveryChange) {
     kvtest::FullDisk *disk = nullptr;
     const auto fill = [&](cDesignSheet &, const QString &) { disk->setFull(true); };
     const auto free = [&](cDesignSheet &, const QString &) { disk->setFull(false); };
+    // Another program that has the file open in the middle of a read or a change.
+    dao::ConnectionPtr otherProgram;
+    const auto holdWith = [&](const char *sql) {
+        return [&otherProgram, sql](cDesignSheet &, const QString &path) {
+            otherProgram = dao::openConnection(path, false);
+            otherProgram->execute(QString::fromLatin1(sql));
+        };
+    };
+    const auto letGo = [&](cDesignSheet &, const QString &) {
+        otherProgram->execute(QStringLiteral("ROLLBACK"));
+        otherProgram->close();
+    };
     const Case cases[] = {
         {"the design's disk is full", [&] { return folder; }, fill, free, 2099, 61},
         {"the disk of the temporary folder is full", [&] { return run.tempDir(); }, fill, free, 2099, 61},
@@ -125,6 +139,19 @@ TEST_F(ShellSaveFailureTest, AfterAFailedSaveTheNextOneHoldsEveryChange) {
          },
          2099,
          75},
+        // Left to that program, with the refusal's own words; no Save As.
+        {"another program is reading the file",
+         {},
+         holdWith("BEGIN; SELECT count(*) FROM sheetInfo"),
+         letGo,
+         2099,
+         70},
+        {"another program is changing the file",
+         {},
+         holdWith("BEGIN EXCLUSIVE; INSERT INTO sheetInfo (Name, Value) VALUES ('Held', 'dropped')"),
+         letGo,
+         2099,
+         70},
     };
     const QString notes = QStringLiteral("changed before the failure ") + QString(200'000, u'n');
     int n = 0;
@@ -195,15 +222,49 @@ TEST_F(ShellSaveFailureTest, AFailingAutosaveAsksNothingAndTheNextSaveByHandHold
         EXPECT_TRUE(answers.asked().isEmpty()) << prompts().toStdString();
         EXPECT_TRUE(design->KVDesignSheet()->lastAutoSaveError().startsWith(QLatin1String("61:")));
         EXPECT_EQ(program->model.states.st_state, ST_Select);
+        // Neither done nor still in progress.
+        EXPECT_EQ(statusText(), QString());
         EXPECT_TRUE(timer->isActive()); // the next tick is on its way
     }
     EXPECT_TRUE(logged(QStringLiteral("autosave of design sheet %1 failed").arg(path)));
     disk.setFull(false);
+    timer->fire();
+    EXPECT_TRUE(design->KVDesignSheet()->lastAutoSaveError().isEmpty());
+    EXPECT_EQ(statusText(), kv::GetResString(2430));
     EXPECT_TRUE(design->Save()) << prompts().toStdString();
     EXPECT_TRUE(answers.asked().isEmpty()) << prompts().toStdString();
     const int devices = design->KVDesignSheet()->DeviceSet().Count();
     EXPECT_TRUE(design->Unload());
     EXPECT_EQ(reopened(path), std::make_pair(devices, notes));
+}
+
+TEST_F(ShellSaveFailureTest, AnAutosaveOverARecoveryFileThatAnotherProgramHoldsIsLoggedNotReportedAsDone) {
+    kv::settings().autoSaveInterval = 5;
+    const QString path = run.path(QStringLiteral("autosaved.kds"));
+    cDesignSheet *design = savedThenChanged(path);
+    ASSERT_FALSE(autoSaveTimers.empty());
+    kvtest::FakeTimer *timer = autoSaveTimers.back();
+    timer->fire();
+    const QString recovery = design->KVDesignSheet()->autoSaveFileName();
+    ASSERT_FALSE(recovery.isEmpty());
+    EXPECT_EQ(statusText(), kv::GetResString(2430));
+
+    const dao::ConnectionPtr otherProgram = dao::openConnection(recovery, false);
+    otherProgram->execute(QStringLiteral("BEGIN; SELECT count(*) FROM sheetInfo"));
+    const QByteArray before = bytesOf(recovery);
+    addDevice(*design, 8000);
+    timer->fire();
+    EXPECT_TRUE(answers.asked().isEmpty()) << prompts().toStdString();
+    EXPECT_TRUE(logged(QStringLiteral("autosave of design sheet %1 failed -- error 70:").arg(path)));
+    EXPECT_EQ(statusText(), QString());
+    EXPECT_EQ(bytesOf(recovery), before);
+    EXPECT_EQ(program->model.states.st_state, ST_Select);
+    otherProgram->execute(QStringLiteral("ROLLBACK"));
+    otherProgram->close();
+
+    timer->fire();
+    EXPECT_EQ(statusText(), kv::GetResString(2430));
+    EXPECT_NE(bytesOf(recovery), before);
 }
 
 TEST_F(ShellSaveFailureTest, SaveAsWhereTheFileCannotGoKeepsTheDesignOpenAndSaveable) {
