@@ -79,6 +79,7 @@ SheetCommands::SheetCommands(frmChild &form, CanvasContext &canvas)
     connect(form.picHandle, &controls::ControlArrayBase::MouseMove, this,
             &SheetCommands::pichandle_MouseMove);
     connect(form.picHandle, &controls::ControlArrayBase::MouseUp, this, &SheetCommands::pichandle_MouseUp);
+    connect(form.picHandle, &controls::ControlArrayBase::DragLost, this, &SheetCommands::pichandle_DragLost);
     // The commands the command layer reaches by name.
     const FormCommand<SheetCommands> commands[] = {
         {"miFileSave_Click", &SheetCommands::miFileSave_Click},
@@ -406,6 +407,21 @@ void SheetCommands::pichandle_MouseUp(int, int, int, vb::Single, vb::Single) {
         tracker->Show();
     refreshSelection(false);
     window->context().shell().ShowStatusMessage(kv::GetResString(2589));
+}
+
+void SheetCommands::pichandle_DragLost(int) {
+    if (!booResizingItem)
+        return;
+    booResizingItem = false;
+    m_form.shpSelected->setVisible(false);
+    cSheetWindow *window = m_form.SheetWindow;
+    cScreenObject *item = window ? window->objActiveItem() : nullptr;
+    if (!item)
+        return;
+    // Nothing was resized: the item and its handles come back where they were.
+    item->setVisible(true);
+    if (ItemTracker *tracker = item->Tracker())
+        tracker->Show();
 }
 
 } // namespace kvdesign

@@ -65,6 +65,8 @@ public:
     void pichandle_MouseDown(int Index, int Button, int Shift, vb::Single X, vb::Single Y);
     void pichandle_MouseMove(int Index, int Button, int Shift, vb::Single X, vb::Single Y);
     void pichandle_MouseUp(int Index, int Button, int Shift, vb::Single X, vb::Single Y);
+    // The drag ended without its release (a modal box or another grab took the mouse).
+    void pichandle_DragLost(int Index);
     bool booResizingItem = false;
 
 private:

@@ -134,9 +134,10 @@ void Control::mousePressEvent(QGraphicsSceneMouseEvent *event) {
     if (m_holdingMouse && scene()) {
         // The release of the held drag was lost: the hold ends, and this press goes
         // where it points, as if nothing held the mouse.
-        endHold();
+        const QPointer<Control> alive(this);
         ungrabMouse();
-        QCoreApplication::sendEvent(scene(), event);
+        if (alive && scene())
+            QCoreApplication::sendEvent(scene(), event);
         return;
     }
     event->accept(); // the control takes the mouse until the button is released
@@ -147,6 +148,12 @@ void Control::mousePressEvent(QGraphicsSceneMouseEvent *event) {
 }
 
 void Control::mouseMoveEvent(QGraphicsSceneMouseEvent *event) {
+    if (m_holdingMouse && event->buttons() == Qt::NoButton) {
+        // The button came up where the view never saw it (a modal box had the mouse):
+        // the held drag is over without its release.
+        ungrabMouse();
+        return;
+    }
     if (m_holdingMouse) {
         if (m_mouseFor)
             m_mouseFor->tellMouseMove(buttonsOf(event->buttons()), shiftOf(event->modifiers()),
@@ -215,9 +222,14 @@ QVariant Control::itemChange(GraphicsItemChange change, const QVariant &value) {
 }
 
 bool Control::sceneEvent(QEvent *event) {
-    // Whoever takes the mouse from the holder ends the drag it held.
-    if (event->type() == QEvent::UngrabMouse)
+    // Whoever takes the mouse from the holder ends the drag it held; the hidden control
+    // hears that its drag was lost (after its own release, it is no longer held for).
+    if (event->type() == QEvent::UngrabMouse) {
+        const QPointer<Control> lost = m_holdingMouse ? m_mouseFor : nullptr;
         endHold();
+        if (lost)
+            lost->tell([](ControlArrayBase &a, int i) { emit a.DragLost(i); }, [&] { emit lost->DragLost(); });
+    }
     return QGraphicsObject::sceneEvent(event);
 }
 

@@ -87,6 +87,10 @@ signals:
     void MouseUp(int Button, int Shift, float X, float Y);
     void Click();
     void DblClick();
+    // The drag begun by a press on the control, hidden since, ended without its release:
+    // something else took the mouse, or the button came up where the view never saw it.
+    // What the drag was doing is to be undone, not finished.
+    void DragLost();
 
 protected:
     explicit Control(Control *container = nullptr);

@@ -52,6 +52,7 @@ signals:
     void MouseUp(int Index, int Button, int Shift, float X, float Y);
     void Click(int Index);
     void DblClick(int Index);
+    void DragLost(int Index);
 
 protected:
     ControlArrayBase(const QString &name, Control *container, QObject *parent);

@@ -10,6 +10,8 @@
 #include "platform/controls/Shape.h"
 #include "testing/QtMessageCatcher.h"
 
+#include <functional>
+
 using namespace kvcanvastest;
 
 TEST(ItemResize, HandlesMoveTheirEdgesAndCornersKeepTheRatio) {
@@ -81,7 +83,8 @@ TEST_F(SheetCommandsTest, DraggingTheBottomRightHandleResizesTheItemOnRelease) {
 }
 
 // The user's drag of a tracker handle resizes the item; a drag whose release is lost
-// (something took the mouse) resizes nothing, neither then nor at the next click.
+// resizes nothing, neither then nor at the next click, and the item and its handles are
+// back where they were as soon as the drag is over.
 TEST_F(SheetCommandsTest, AHandleDraggedThroughTheViewResizesAndALostReleaseResizesNothing) {
     cScreenObject *item = device(3000, 3000);
     item->Move({2000.0, 2000.0, 600.0, 400.0});
@@ -108,14 +111,45 @@ TEST_F(SheetCommandsTest, AHandleDraggedThroughTheViewResizesAndALostReleaseResi
     EXPECT_NEAR(resized.height(), 550, 15);
     EXPECT_TRUE(item->Visible());
 
-    const QPointF again = corner();
-    sendThroughView(QEvent::MouseButtonPress, again, Qt::LeftButton);
-    sendThroughView(QEvent::MouseMove, again + QPointF(600, 300), Qt::LeftButton);
-    sendThroughView(QEvent::MouseMove, again + QPointF(900, 450), Qt::LeftButton);
-    form->picWorkarea->ungrabMouse(); // the release will not come
-    sendThroughView(QEvent::MouseButtonPress, {8000, 8000}, Qt::LeftButton);
-    sendThroughView(QEvent::MouseButtonRelease, {8000, 8000}, Qt::NoButton);
-    EXPECT_EQ(rectOf(), resized);
+    const auto shownAsBefore = [&](QPointF handleWas) {
+        EXPECT_TRUE(item->Visible());
+        EXPECT_FALSE(form->shpSelected->Visible());
+        for (int n = 1; n <= 8; ++n)
+            EXPECT_TRUE(tracker->handle(n) && tracker->handle(n)->Visible()) << "handle " << n;
+        EXPECT_EQ(corner(), handleWas);
+    };
+    // How the drag ends without its release.
+    const struct {
+        const char *name;
+        std::function<void(QPointF)> end;
+    } endings[] = {
+        {"another grab took the mouse", [&](QPointF) { form->picWorkarea->ungrabMouse(); }},
+        {"the button came up unseen, the pointer moves on",
+         [&](QPointF at) { sendThroughView(QEvent::MouseMove, at + QPointF(150, 0), Qt::NoButton); }},
+        {"the next press comes first, a click on the item",
+         [&](QPointF) {
+             const QPointF middle = rectOf().center();
+             sendThroughView(QEvent::MouseButtonPress, middle, Qt::LeftButton);
+             sendThroughView(QEvent::MouseButtonRelease, middle, Qt::NoButton);
+         }},
+    };
+    for (const auto &ending : endings) {
+        SCOPED_TRACE(ending.name);
+        const QPointF again = corner();
+        sendThroughView(QEvent::MouseButtonPress, again, Qt::LeftButton);
+        sendThroughView(QEvent::MouseMove, again + QPointF(600, 300), Qt::LeftButton);
+        sendThroughView(QEvent::MouseMove, again + QPointF(900, 450), Qt::LeftButton);
+        EXPECT_FALSE(item->Visible());
+        ending.end(again + QPointF(900, 450));
+        EXPECT_EQ(rectOf(), resized);
+        shownAsBefore(again);
+        sendThroughView(QEvent::MouseButtonPress, {8000, 8000}, Qt::LeftButton);
+        sendThroughView(QEvent::MouseButtonRelease, {8000, 8000}, Qt::NoButton);
+        EXPECT_EQ(rectOf(), resized);
+        top->setObjActiveItem(item);
+        tracker->Show();
+        settle();
+    }
 }
 
 TEST_F(SheetCommandsTest, BringToFrontAndSendToBack) {

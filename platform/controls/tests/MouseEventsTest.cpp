@@ -134,14 +134,18 @@ TEST_F(MouseEvents, AContainerTakingTheMouseFromItsHoldHearsTheDragItself) {
     workArea->ungrabMouse();
 }
 
-// When the release of a held drag is lost (another grab took the mouse, or the release
-// never came), the hold ends: the next click goes where it points and is no release of
-// the hidden control's.
+// When the release of a held drag is lost (another grab took the mouse, the button came
+// up unseen, or the release never came), the hold ends and the hidden control hears once
+// that its drag was lost: the next click goes where it points and is no release of the
+// hidden control's.
 TEST_F(MouseEvents, ALostReleaseEndsTheHold) {
+    enum Ending { Ungrab, ButtonUpUnseen, NextPress };
     const struct {
         const char *name;
-        bool ungrab;
-    } cases[] = {{"the mouse was taken away", true}, {"the release never came", false}};
+        Ending ending;
+    } cases[] = {{"the mouse was taken away", Ungrab},
+                 {"the button came up unseen", ButtonUpUnseen},
+                 {"the release never came", NextPress}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         Image &image = *images[12];
@@ -151,6 +155,7 @@ TEST_F(MouseEvents, ALostReleaseEndsTheHold) {
         QSignalSpy clicks(&images, &ControlArrayBase::Click);
         QSignalSpy areaDowns(workArea, &Control::MouseDown);
         QSignalSpy areaUps(workArea, &Control::MouseUp);
+        QSignalSpy lost(&images, &ControlArrayBase::DragLost);
         const QMetaObject::Connection hide =
             QObject::connect(&images, &ControlArrayBase::MouseDown, [&](int index) { images[index]->setVisible(false); });
         QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(110, 60));
@@ -159,9 +164,16 @@ TEST_F(MouseEvents, ALostReleaseEndsTheHold) {
                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(view.viewport(), &drag);
         ASSERT_EQ(view.scene()->mouseGrabberItem(), workArea);
-        if (c.ungrab)
+        EXPECT_EQ(lost.size(), 0);
+        if (c.ending == Ungrab) {
             workArea->ungrabMouse();
+        } else if (c.ending == ButtonUpUnseen) {
+            QMouseEvent hover(QEvent::MouseMove, QPointF(160, 80), view.viewport()->mapToGlobal(QPointF(160, 80)),
+                              Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(view.viewport(), &hover);
+        }
         EXPECT_EQ(ups.size(), 0);
+        EXPECT_EQ(lost.size(), c.ending == NextPress ? 0 : 1);
 
         // The control is shown again, and the user clicks it.
         image.setVisible(true);
@@ -174,6 +186,8 @@ TEST_F(MouseEvents, ALostReleaseEndsTheHold) {
         EXPECT_EQ(areaDowns.size(), 0);
         EXPECT_EQ(areaUps.size(), 0);
         EXPECT_EQ(view.scene()->mouseGrabberItem(), nullptr);
+        ASSERT_EQ(lost.size(), 1);
+        EXPECT_EQ(lost[0], QVariantList{12});
     }
 }
 
