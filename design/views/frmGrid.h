@@ -155,6 +155,8 @@ private:
     void enterPortCell(int row, int column);
     void inputClicked(int g);
     void setInputEnabled(int g, bool enabled);
+    // A sort put another row's text under the cursor: its cell is entered again.
+    void cellChangedUnderCursor(int g);
     // The column kind of grid g's column (ColumnReadOnly for the port grid).
     int kindOfColumn(int g, int column) const;
     void Able_NotesWindow(bool enabled);

@@ -281,8 +281,12 @@ void frmGrid::Grid1_DblClick(int g) {
                          : controls::SortTextAscending;
     order = code;
     const int row = m.row(), column = m.column();
+    // An edit typed into the cursor's cell belongs to the row it was typed on: it is
+    // written back before the rows move.
+    Grid1_LeaveCell(g, row, column);
     m.sort(column, code);
     m.setCurrentCell(row, column);
+    cellChangedUnderCursor(g);
     m_context.model.shell.ShowStatusMessage(
         kv::GetResString(kSortedText, {m.text(0, column)}) +
         kv::GetResString(code == controls::SortTextDescending ? kDescendingText : kAscendingText));
@@ -298,6 +302,15 @@ void frmGrid::Command1_Click() {
     m.setSelection(row, 0, row, 0);
     m.sort(0, controls::SortGenericAscending);
     m.setSelection(row, column, row, column);
+    if (column == 0) // the cursor never left its cell, whose text is another row's now
+        cellChangedUnderCursor(g);
+}
+
+// After a sort the cursor's cell holds another row's text: the cell is entered again, so
+// that the input box shows that text and an edit typed there goes to that row.
+void frmGrid::cellChangedUnderCursor(int g) {
+    if (g == intCurGrid())
+        Grid1_EnterCell(g);
 }
 
 void frmGrid::miViewSort_Click() {

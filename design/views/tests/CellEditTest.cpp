@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPixmap>
+#include <QPushButton>
 
 namespace kvsheettest {
 namespace {
@@ -143,6 +144,43 @@ TEST_F(CellEditTest, RefusedDeviceTextsBeepAndBringTheOldTextBack) {
         EXPECT_EQ(deviceMember(deviceColumns()[size_t(c.field)].member), stored);
         EXPECT_TRUE(logged(QStringLiteral("change was rejected...")));
     }
+}
+
+// A sort puts another row's text under the cursor: the input box shows it at once, an
+// edit typed there goes to that row, and an edit pending on the row that moved away is
+// written to its own device first.
+TEST_F(CellEditTest, AfterASortTheInputBoxShowsTheCursorsCellAndItsEditGoesToThatRow) {
+    chooseTab(DeviceGrid);
+    controls::GridModel &m = gridModel(DeviceGrid);
+    const int column = columnOf(DeviceGrid, 1);
+    const auto itemOn = [&](int row) { return top->ScreenObjects.Item(m.rowKey(row)).get(); };
+    const auto identifier = [](cScreenObject *item) {
+        return item->objActual()->Member(QStringLiteral("deviceIdentifier")).toString();
+    };
+    m.setCurrentCell(1, column);
+    cScreenObject *edited = itemOn(1);
+    input(DeviceGrid).setText(QStringLiteral("aaa edited")); // sorts last, descending
+
+    // A double-click on the header sorts; the cursor stays on row 1.
+    m.setSelection(1, column, m.rows() - 1, column);
+    emit grid->Grid1[DeviceGrid]->cellDoubleClicked();
+    ASSERT_EQ(grid->fill().varSortOrder[DeviceGrid].toInt(), 6);
+    EXPECT_EQ(identifier(edited), QStringLiteral("aaa edited"));
+    cScreenObject *shown = itemOn(1);
+    ASSERT_NE(shown, edited);
+    EXPECT_EQ(input(DeviceGrid).text(), m.text(1, column));
+    EXPECT_EQ(top->objActiveItem(), shown);
+
+    input(DeviceGrid).setText(QStringLiteral("bbb typed"));
+    EXPECT_EQ(m.text(1, column), QStringLiteral("bbb typed"));
+    m.setCurrentCell(2, column);
+    EXPECT_EQ(identifier(shown), QStringLiteral("bbb typed"));
+    EXPECT_EQ(identifier(edited), QStringLiteral("aaa edited"));
+
+    // Unsorting with the cursor on the row numbers leaves the cursor where it is too.
+    m.setCurrentCell(1, 0);
+    grid->Command1->click();
+    EXPECT_EQ(input(DeviceGrid).text(), m.text(1, 0));
 }
 
 TEST_F(CellEditTest, ACaseOnlyChangeIsNotWrittenAndReadOnlyColumnsAreLocked) {
