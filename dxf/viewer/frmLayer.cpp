@@ -270,6 +270,9 @@ void frmLayer::grdLayer_SelChange() {
 }
 
 void frmLayer::cboOnOff_LostFocus() {
+    // Over the header the list changes nothing: the header keeps its caption.
+    if (m_listRow < 1)
+        return;
     if (QTableWidgetItem *cell = grdLayer->item(m_listRow, 2))
         cell->setText(cboOnOff->currentText());
     booDirty = true;

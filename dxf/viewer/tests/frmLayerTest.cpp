@@ -52,6 +52,12 @@ public: // the table of edits below reaches the fixture
         return image.pixelColor(image.width() - 2, image.height() / 2) == marker;
     }
     QString cell(int row, int column) { return dialog.grdLayer->item(row, column)->text(); }
+    // The user's click on a cell of the grid; the cell's area.
+    QRect clickCell(int row, int column) {
+        const QRect area = dialog.grdLayer->visualRect(dialog.grdLayer->model()->index(row, column));
+        QTest::mouseClick(dialog.grdLayer->viewport(), Qt::LeftButton, {}, area.center());
+        return area;
+    }
     void chooseOnOff(int row, const QString &value) {
         dialog.grdLayer->setCurrentCell(row, 0);
         dialog.grdLayer->setCurrentCell(row, 2);
@@ -185,11 +191,6 @@ TEST_F(LayerDialog, AClickOnTheCurrentOnOffCellBringsTheListOverIt) {
     ASSERT_EQ(dialog.grdLayer->currentRow(), 1);
     ASSERT_EQ(dialog.grdLayer->currentColumn(), 2);
     ASSERT_FALSE(dialog.cboOnOff->isVisible());
-    const auto clickCell = [this](int row, int column) {
-        const QRect area = dialog.grdLayer->visualRect(dialog.grdLayer->model()->index(row, column));
-        QTest::mouseClick(dialog.grdLayer->viewport(), Qt::LeftButton, {}, area.center());
-        return area;
-    };
     const QRect cellArea = clickCell(1, 2);
     ASSERT_TRUE(dialog.cboOnOff->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), dialog.cboOnOff);
@@ -204,6 +205,24 @@ TEST_F(LayerDialog, AClickOnTheCurrentOnOffCellBringsTheListOverIt) {
     clickCell(2, 0);
     EXPECT_FALSE(dialog.cboOnOff->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), dialog.grdLayer);
+}
+
+// A click on the on/off header brings the list over it with its previous choice, but
+// whatever the list holds when it loses the focus, the header keeps its caption.
+TEST_F(LayerDialog, TheOnOffHeaderKeepsItsCaption) {
+    QApplication::setActiveWindow(&dialog);
+    const QString caption = cell(0, 2);
+    clickCell(0, 2);
+    ASSERT_TRUE(dialog.cboOnOff->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), dialog.cboOnOff);
+    EXPECT_EQ(dialog.cboOnOff->currentText(), dialog.strOn) << "the previous choice";
+    dialog.cboOnOff->setCurrentText(dialog.strOff);
+    clickCell(2, 0); // the list loses the focus
+    EXPECT_EQ(QApplication::focusWidget(), dialog.grdLayer);
+    EXPECT_EQ(cell(0, 2), caption);
+    EXPECT_FALSE(dialog.booDirty);
+    for (int row = 1; row <= viewer.tables().NumLayers(); ++row)
+        EXPECT_EQ(cell(row, 2), dialog.strOn) << "row " << row;
 }
 
 // The keyboard reaches the grid from the list both ways: Shift+Tab lands in the grid and
