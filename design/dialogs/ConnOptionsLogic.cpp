@@ -94,7 +94,9 @@ void ConnOptionsLogic::freshenStart(int flags) {
         m_states.SetState(ST_Working);
     }
     showAlternatives = !groupStartLayout;
-    caption = kv::GetResString(2153, {mediaShortName()});
+    // Without a media name the dialog keeps its own title, not one that breaks off.
+    const QString media = mediaShortName();
+    caption = media.trimmed().isEmpty() ? kv::GetResString(2191) : kv::GetResString(2153, {media});
     // A framework error here reaches the caller, as the start of a connection expects.
     const kvf::FrameworkPortList list = askStartList();
     message = list.Message();

@@ -196,6 +196,30 @@ TEST_F(ConnOptionsTest, AnAdaptorMediaWithoutAdaptorDevicesListsNoneAndAcceptMak
     EXPECT_EQ(choice.DisplayStart(*surrogate, 8, 0, false), nullptr);
 }
 
+// The title names the media the connection begins with; with no media to name, the
+// dialog keeps its own title.
+TEST_F(ConnOptionsTest, TheTitleNamesTheMediaWhenThereIsOne) {
+    kv::settings().booAcceptDefaults = false;
+    const struct {
+        const char *name;
+        vb::Integer type, subtype;
+        QString title;
+    } cases[] = {
+        {"a media", 2, 2, QStringLiteral("Begin connection using %1").arg(modMedia::GetMediaShortName(2, 2))},
+        {"no media", -1, 0, QStringLiteral("Start Connection")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        script = [&](frmConnOptions &f) {
+            EXPECT_EQ(f.windowTitle(), c.title);
+            click(f, QStringLiteral("Command1_1"));
+        };
+        choice.DisplayStart(*surrogate, c.type, c.subtype, false);
+        choice.UnloadConnOptions();
+    }
+    EXPECT_EQ(shown, int(std::size(cases)));
+}
+
 TEST_F(ConnOptionsTest, AGroupStartHidesTheOptionsAndListsNoAdaptors) {
     states.st_state = ST_GroupConnectStarting;
     kv::settings().booAcceptDefaults = false;
