@@ -1,7 +1,9 @@
 // FrameworkBenchmark.cpp - opening, walking, editing and saving a large design sheet:
 // 5,000 devices and 10,000 media with ten named properties each; walking with one read
 // per property against BatchGetProperty ahead of the reads.
+#include "platform/dao/Sqlite.h"
 #include "platform/framework/KVFramework.h"
+#include "platform/vb/VbError.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -113,6 +115,27 @@ void BM_SaveSheet(benchmark::State &state) {
     }
 }
 
+// A save over a file that another program holds under the lock that keeps readers out:
+// the refusal (error 70) comes without waiting for the lock to go.
+void BM_SaveRefusedOverALockedFile(benchmark::State &state) {
+    const QString path = folder().path() + QStringLiteral("/held.kds");
+    kvf::KVFramework framework;
+    kvf::SheetPtr sheet = framework.NewSheet();
+    sheet->SaveSheetAs(path);
+    const dao::ConnectionPtr otherProgram = dao::openConnection(path, false);
+    otherProgram->execute(
+        QStringLiteral("BEGIN EXCLUSIVE; INSERT INTO sheetInfo (Name, Value) VALUES ('Held', 'dropped')"));
+    for (auto _ : state) {
+        try {
+            sheet->SaveSheet();
+            state.SkipWithError("the save was not refused");
+            break;
+        } catch (const vb::VbError &) {
+        }
+    }
+    otherProgram->execute(QStringLiteral("ROLLBACK"));
+}
+
 // One property edit per user action in the large sheet: with the program waiting for
 // the user after each (the working transaction committed when idle), and without.
 void editBenchmark(benchmark::State &state, bool waitAfterEach) {
@@ -149,5 +172,6 @@ BENCHMARK(BM_OpenSheet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkSingleReads)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkBatchGetProperty)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveSheet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveRefusedOverALockedFile)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
