@@ -2,7 +2,8 @@
 // (tools' try-window) while a design is saved, closed and opened again through the
 // drawing form's file commands and the main window's open dialog, until the menu bar
 // reaches them: F2 fills the active design (devices, a nested collection, media with a
-// bend), F3 runs File > Save, F4 File > Close, F5 File > Open.
+// bend), F3 runs File > Save, F4 File > Close, F5 File > Open, F6 File > Save As, F7
+// exports the first collection of the design as a sheet.
 #include "design/canvas/SheetCommands.h"
 #include "design/model/cMediaSegment.h"
 #include "design/model/cMetaMedia.h"
@@ -95,5 +96,16 @@ int main(int argc, char **argv) {
             SheetCommands::of(*form)->miFileClose_Click();
     });
     key(Qt::Key_F5, [&] { main.miFileOpen_Click(); });
+    key(Qt::Key_F6, [&] {
+        if (frmChild *form = drawing())
+            SheetCommands::of(*form)->miFileSaveAs_Click();
+    });
+    key(Qt::Key_F7, [&] {
+        frmChild *form = drawing();
+        cSheetWindow *top =
+            form && form->SheetWindow ? form->SheetWindow->DesignSheet()->TopSheet().get() : nullptr;
+        if (top && top->CollectionWindows.Count() > 0)
+            top->CollectionWindows.Item(1)->Export();
+    });
     return QApplication::exec();
 }
