@@ -418,10 +418,12 @@ void SheetCommands::pichandle_DragLost(int) {
     cScreenObject *item = window ? window->objActiveItem() : nullptr;
     if (!item)
         return;
-    // Nothing was resized: the item and its handles come back where they were.
+    // Nothing was resized: the item and its handles come back where they were, and the
+    // status line no longer says a resize is going on.
     item->setVisible(true);
     if (ItemTracker *tracker = item->Tracker())
         tracker->Show();
+    window->context().shell().ShowStatusMessage(QString());
 }
 
 } // namespace kvdesign

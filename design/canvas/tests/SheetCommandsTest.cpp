@@ -140,9 +140,12 @@ TEST_F(SheetCommandsTest, AHandleDraggedThroughTheViewResizesAndALostReleaseResi
         sendThroughView(QEvent::MouseMove, again + QPointF(600, 300), Qt::LeftButton);
         sendThroughView(QEvent::MouseMove, again + QPointF(900, 450), Qt::LeftButton);
         EXPECT_FALSE(item->Visible());
+        shell.calls.clear();
         ending.end(again + QPointF(900, 450));
         EXPECT_EQ(rectOf(), resized);
         shownAsBefore(again);
+        EXPECT_TRUE(shell.calls.contains(QStringLiteral("ShowStatusMessage: "))) << "no longer resizing";
+        EXPECT_FALSE(shell.calls.contains(QStringLiteral("ShowStatusMessage: ") + kv::GetResString(2589)));
         sendThroughView(QEvent::MouseButtonPress, {8000, 8000}, Qt::LeftButton);
         sendThroughView(QEvent::MouseButtonRelease, {8000, 8000}, Qt::NoButton);
         EXPECT_EQ(rectOf(), resized);
