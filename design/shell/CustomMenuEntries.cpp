@@ -74,8 +74,12 @@ CustomMenuEditor::CustomMenuEditor(const CustomMenu &stored) {
 
 QStringList CustomMenuEditor::captionItems() const {
     QStringList items;
-    for (std::size_t i = 0; i < m_entries.size(); ++i)
-        items.append(m_entries[i].program.isEmpty() ? customEntry({}, int(i + 1)) : m_entries[i].caption);
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        // An entry in use shows its caption even when empty, so that a click on it never
+        // makes the placeholder its caption.
+        const CustomEntry &e = m_entries[i];
+        items.append(e.program.isEmpty() ? customEntry(e.caption, int(i + 1)) : e.caption);
+    }
     return items;
 }
 

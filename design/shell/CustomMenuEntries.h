@@ -37,7 +37,8 @@ public:
     // Entries without a program lose their caption and parameter here.
     explicit CustomMenuEditor(const CustomMenu &stored);
 
-    // What the caption and program lists show: each entry, or its placeholder.
+    // What the caption and program lists show: each entry as edited, or its placeholder
+    // while it has neither a program nor a caption.
     QStringList captionItems() const;
     QStringList programItems() const;
 

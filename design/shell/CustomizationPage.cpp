@@ -9,8 +9,10 @@
 #include "foundation/modResource.h"
 #include "platform/common/Log.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -146,6 +148,10 @@ CustomizationPage::CustomizationPage(std::function<void()> edited,
 
 void CustomizationPage::connectPair(int menu) {
     Pair &pair = m_pairs[std::size_t(menu)];
+    for (QComboBox *combo : {pair.caption, pair.program}) {
+        combo->installEventFilter(this);
+        combo->view()->installEventFilter(this);
+    }
     connect(pair.caption, &QComboBox::activated, this, [this, menu](int index) {
         kv::RunTraced({u"PREFERS", u"+cbMenuCaption_Click"}, [&] { click(menu, true, index); });
     });
@@ -175,6 +181,32 @@ void CustomizationPage::refill(Pair &pair) {
         pair.caption->setItemText(i, captions[i]);
         pair.program->setItemText(i, programs[i]);
     }
+}
+
+void CustomizationPage::refresh(Pair &pair, bool reselect) {
+    if (m_guard || !pair.editor || pair.editor->current() < 0)
+        return;
+    m_guard = true;
+    refill(pair);
+    if (reselect) {
+        pair.caption->setCurrentIndex(pair.editor->current());
+        pair.program->setCurrentIndex(pair.editor->current());
+    }
+    m_guard = false;
+}
+
+bool CustomizationPage::eventFilter(QObject *watched, QEvent *event) {
+    for (Pair &pair : m_pairs) {
+        for (QComboBox *combo : {pair.caption, pair.program}) {
+            if (watched == combo->view() && event->type() == QEvent::Show) {
+                kv::RunTraced({u"PREFERS", u"+cbMenu_DropDown"}, [&] { refresh(pair, false); });
+            } else if (watched == combo && event->type() == QEvent::FocusOut &&
+                       static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
+                kv::RunTraced({u"PREFERS", u"+cbMenu_LostFocus"}, [&] { refresh(pair, true); });
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CustomizationPage::click(int menu, bool onCaption, int index) {

@@ -41,6 +41,11 @@ public:
     QLineEdit *Text5;
     QCheckBox *Check6;
 
+protected:
+    // A combo's list opening or the combo losing the focus shows what was typed for the
+    // current entry.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     struct Pair {
         QComboBox *caption;
@@ -50,6 +55,9 @@ private:
     void connectPair(int menu);
     void click(int menu, bool onCaption, int index);
     void refill(Pair &pair);
+    // The lists show each entry as edited; with reselect both combos of the pair go
+    // back to the current entry.
+    void refresh(Pair &pair, bool reselect);
     void showParameter();
 
     std::array<Pair, 3> m_pairs;

@@ -44,10 +44,14 @@ QString CheckedAutoSaveText(const QString &text) {
     return kv::JValue(text) < 0 ? QStringLiteral("0") : text;
 }
 
-void ApplyAutoSaveInterval(const QString &text, const OpenDesigns &designs) {
+int AutoSaveMinutes(const QString &text) {
     // A huge number is capped at a day, which no framework timer has trouble with.
     const double value = std::nearbyint(double(kv::JValue(text)));
-    const int minutes = int(std::clamp(value, 0.0, 1440.0));
+    return int(std::clamp(value, 0.0, double(kMaxAutoSaveMinutes)));
+}
+
+void ApplyAutoSaveInterval(const QString &text, const OpenDesigns &designs) {
+    const int minutes = AutoSaveMinutes(text);
     kv::settings().autoSaveInterval = minutes;
     for (cDesignSheet *design : designs()) {
         kvf::FrameworkDesignSheet *sheet = design->KVDesignSheet();

@@ -32,8 +32,11 @@ int GridPixels(int gridOption);
 
 // What the autosave field may hold after an edit: a negative number becomes "0".
 QString CheckedAutoSaveText(const QString &text);
-// Stores the interval (the text's number rounded, 0 for no number) and gives it to
-// every open design; a design that refuses it is logged and skipped.
+// The interval a text stands for: its number rounded, 0 for no number, at most a day.
+int AutoSaveMinutes(const QString &text);
+inline constexpr int kMaxAutoSaveMinutes = 1440;
+// Stores the interval of the text and gives it to every open design; a design that
+// refuses it is logged and skipped.
 void ApplyAutoSaveInterval(const QString &text, const OpenDesigns &designs);
 
 using UserFieldTitles = std::array<QString, kv::kUserFieldCount>;

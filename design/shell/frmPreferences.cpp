@@ -51,7 +51,6 @@ constexpr int kTabCaption[TabCount] = {4011, 4012, 4013, 4014, 4015, 4016};
 constexpr int kTabStatus[TabCount] = {3092, 3102, 3103, 3104, 3105, 3106};
 constexpr int kTabHelp[TabCount] = {602, 606, 607, 608, 609, 610};
 constexpr int kApply = 2;
-constexpr int kMaxAutoSaveMinutes = 1440;
 
 constexpr kv::Caption kPreferencesCaptions[] = {
     {"Command1(0)", 3114},    {"Command1(1)", 3113},    {"Command1(2)", 3112},    {"Command1(3)", 3406},
@@ -271,10 +270,7 @@ void frmPreferences::showEvent(QShowEvent *event) {
 }
 
 void frmPreferences::Form_Activate() {
-    {
-        const QSignalBlocker quiet(AutoSaveInput);
-        AutoSaveInput->setText(QString::number(kv::settings().autoSaveInterval));
-    }
+    showAutoSaveInterval();
     m_screen.startSize = kv::settings().startSheetSize;
     Command1[kApply]->setEnabled(false);
     SSTab1_Click(-1);
@@ -332,12 +328,10 @@ void frmPreferences::populate(int tab) {
     case MediaOptionsTab:
         mediaOptions->populate();
         break;
-    case FileSave: {
-        const QSignalBlocker quiet(AutoSaveInput);
-        AutoSaveInput->setText(QString::number(kv::settings().autoSaveInterval));
+    case FileSave:
+        showAutoSaveInterval();
         AutoSaveInput->setFocus();
         break;
-    }
     case UserFields: {
         const UserFieldTitles titles = ReadUserFieldTitles();
         for (std::size_t i = 0; i < titles.size(); ++i)
@@ -413,7 +407,22 @@ void frmPreferences::AutoSaveInput_Change() {
         const QSignalBlocker quiet(AutoSaveInput);
         AutoSaveInput->setText(checked);
     }
+    followAutoSaveText();
     edited();
+}
+
+void frmPreferences::showAutoSaveInterval() {
+    {
+        const QSignalBlocker quiet(AutoSaveInput);
+        AutoSaveInput->setText(QString::number(kv::settings().autoSaveInterval));
+    }
+    followAutoSaveText();
+}
+
+// The spin arrows step from the interval the field stands for.
+void frmPreferences::followAutoSaveText() {
+    const QSignalBlocker quiet(UpDown1);
+    UpDown1->setValue(AutoSaveMinutes(AutoSaveInput->text()));
 }
 
 void frmPreferences::Command1_Click(int Index) {

@@ -86,6 +86,8 @@ private:
     void populate(int tab);
     void edited();
     void drawSampleGrid(int step);
+    void showAutoSaveInterval();
+    void followAutoSaveText();
 
     Shell m_shell;
     cMediaPalette m_unsharedPalette; // edited when the dialog is opened without the program's

@@ -6,12 +6,16 @@
 #include "foundation/Settings.h"
 #include "foundation/modResource.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QSvgRenderer>
+#include <QThread>
+#include <QWindow>
 
 namespace kvdesign {
 
@@ -21,6 +25,7 @@ constexpr float kPictureWidth = 7200; // twips
 constexpr float kPictureHeight = 4320;
 constexpr int kFirstTip = 103;
 constexpr int kTipCount = 29;
+constexpr int kExposeWaitMs = 1000;
 
 QImage productPicture() {
     QImage image(kv::TwipsSize(kPictureWidth, kPictureHeight), QImage::Format_ARGB32_Premultiplied);
@@ -81,7 +86,21 @@ void frmSplash::Form_Load(int bitsPerPixel) {
     placeOverPicture(picture->pixmap(), kPictureWidth, kPictureHeight);
     picture->show();
     picture->lower();
+    showAtOnce();
+}
+
+// The splash is shown while the start-up runs, before the program's event loop does:
+// it waits for the window system to put it on the screen (input stays queued) and
+// draws it there and then, as its labels are redrawn when their texts change.
+void frmSplash::showAtOnce() {
     show();
+    QElapsedTimer waited;
+    waited.start();
+    while (windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < kExposeWaitMs) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(5);
+    }
+    repaint();
 }
 
 void frmSplash::Ident(const QString &text) {
@@ -154,7 +173,7 @@ void StartupSplash::ShowOwnedBy(QWidget *owner) {
     const QPoint place = m_form->pos();
     m_form->setParent(owner, m_form->windowFlags());
     m_form->move(place);
-    m_form->show();
+    m_form->showAtOnce();
     m_form->raise();
 }
 

@@ -29,6 +29,8 @@ public:
     void Phrase(const QString &text);
 
     void Form_Load(int bitsPerPixel);
+    // Shows the window and draws it on the screen at once.
+    void showAtOnce();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

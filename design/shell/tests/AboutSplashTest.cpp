@@ -10,10 +10,13 @@
 #include "foundation/Program.h"
 #include "foundation/Settings.h"
 #include "foundation/SplashSurface.h"
+#include "foundation/StringTable.h"
 #include "foundation/modResource.h"
 #include "platform/common/SuiteVersion.h"
 #include "platform/controls/ScreenTwips.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/Sqlite.h"
+#include "platform/win/Launch.h"
 #include "testing/RunDir.h"
 #include "testing/TestFiles.h"
 
@@ -119,6 +122,28 @@ TEST_F(AboutSplashTest, DatabaseLineDoesNotWriteTheDatabase) {
     QFile(path).setPermissions(QFile::ReadOwner);
     EXPECT_TRUE(DatabaseVersionInfo(path).startsWith(path.toUpper() + u' '));
     EXPECT_EQ(kvtest::readFile(path), before);
+}
+
+TEST_F(AboutSplashTest, DatabaseLineOfALockedDatabaseIsThePath) {
+    const QString path = database(QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
+    dao::Database holder = dao::OpenDatabase(path);
+    holder.Execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    dao::setBusyTimeout(0); // the box would wait a moment for the lock, then say the same
+    EXPECT_EQ(DatabaseVersionInfo(path), path);
+    EXPECT_TRUE(logged(QStringLiteral("error accessing database version info -- ")));
+    dao::setBusyTimeout(2000);
+    holder.Execute(QStringLiteral("ROLLBACK"));
+    EXPECT_TRUE(DatabaseVersionInfo(path).startsWith(path.toUpper() + u' '));
+}
+
+TEST_F(AboutSplashTest, WithoutABrowserTheWebSiteButtonBeepsAndSaysSo) {
+    win::setDocumentOpener(run.path(QStringLiteral("no-browser")));
+    frmAbout about(recordingShell());
+    ASSERT_FALSE(WebSiteAddress().isEmpty());
+    about.findChild<QPushButton *>(QStringLiteral("Command1(0)"))->click();
+    win::setDocumentOpener({});
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(statuses, QStringList{QStringLiteral("No default browser defined...")});
 }
 
 TEST_F(AboutSplashTest, OnlyAWebAddressIsOpened) {
@@ -242,6 +267,28 @@ TEST_F(AboutSplashTest, SplashTextsAndPictures) {
 
     splash.setStatusMsg(QStringLiteral("Loading settings"));
     EXPECT_FALSE(form->lblStatusMsg->isVisible());
+}
+
+TEST_F(AboutSplashTest, EveryTipStandsAboveTheIdentificationInBothLanguages) {
+    for (const char *language : {"en", "ja"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(kv::StringTable::loadFromFile(kv::StringTable::resourcePath("kvdesign", language)));
+        StartupSplash splash;
+        splash.Ident(kv::GetResString(5) + u' ' + kv::GetResString(4, {QStringLiteral("3.0.0")}));
+        frmSplash *form = splash.form();
+        ASSERT_NE(form, nullptr);
+        const QRectF ident = kv::SplashSurface::twips(form->lblIdent);
+        EXPECT_GE(ident.top(), 0);
+        for (int id = 103; id <= 131; ++id) {
+            SCOPED_TRACE(id);
+            splash.Phrase(kv::GetResString(id));
+            const QRectF phrase = kv::SplashSurface::twips(form->lblPhrase);
+            EXPECT_FALSE(form->lblPhrase->text().isEmpty());
+            EXPECT_LT(phrase.bottom(), ident.top());
+            EXPECT_LE(phrase.right(), 7200);
+        }
+    }
+    kv::StringTable::reset();
 }
 
 TEST_F(AboutSplashTest, FewColoursShowTheSecondPicture) {

@@ -1,19 +1,31 @@
 // The Options dialog driven by its controls' names: the settings its small tabs edit
 // round-trip through KVDESIGN.INI, leaving a tab applies it, Cancel drops only the
 // current tab's edits, and bad autosave texts and grid sizes are made sound.
+#include "design/sheet/bench/BenchSheets.h"
 #include "design/shell/frmPreferences.h"
+#include "design/shell/modKVDesign.h"
+#include "foundation/AnswerProvider.h"
+#include "foundation/RegistrySettings.h"
 #include "foundation/Settings.h"
 #include "foundation/modResource.h"
+#include "platform/common/Installation.h"
+#include "platform/common/Media.h"
 #include "platform/controls/ScreenTwips.h"
+#include "platform/win/Profile.h"
 #include "testing/RunDir.h"
 #include "testing/TabOrder.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFocusEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -37,8 +49,10 @@ protected:
         kv::settings().installFolder = QDir(run.path(QStringLiteral("install"))).absolutePath() + u'/';
         kv::settings().settingsFile = kv::settings().installFolder + QStringLiteral("KVDESIGN.INI");
     }
-    std::unique_ptr<frmPreferences> open() {
+    std::unique_ptr<frmPreferences> open(cMediaPalette *palette = nullptr) {
         frmPreferences::Shell shell;
+        shell.mediaPalette = palette;
+        shell.currentMedia = [] { return 2; };
         shell.designs = [this] {
             ++designLookups;
             return QList<cDesignSheet *>{};
@@ -65,6 +79,8 @@ protected:
     }
 
     kvtest::RunDir run;
+    kv::ScriptedAnswers answers;
+    kv::ScopedAnswerProvider provider{&answers};
     QStringList statuses;
     int designLookups = 0;
 };
@@ -252,6 +268,190 @@ TEST_F(PreferencesTest, CustomizationPacksTheMenusWhenItsTabIsLeft) {
     EXPECT_EQ(s.intDeviceLaunchParameter[4], -1);
     EXPECT_EQ(s.errorLogVerbosity, 1);
     EXPECT_EQ(s.userName.size(), 40);
+}
+
+TEST_F(PreferencesTest, TheSpinArrowsStepFromTheIntervalTyped) {
+    auto dialog = open();
+    goTo(*dialog, FileSaveTab);
+    auto *input = find<QLineEdit>(*dialog, QStringLiteral("AutoSaveInput"));
+    auto *arrows = find<QScrollBar>(*dialog, QStringLiteral("UpDown1"));
+    input->setText(QStringLiteral("12"));
+    arrows->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(input->text(), QStringLiteral("13"));
+    input->setText(QStringLiteral("abc"));
+    arrows->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(input->text(), QStringLiteral("1"));
+}
+
+TEST_F(PreferencesTest, CustomMenuListsShowWhatWasTypedWhenOpenedOrLeft) {
+    auto dialog = open();
+    goTo(*dialog, CustomizationTab);
+    auto *caption = find<QComboBox>(*dialog, QStringLiteral("cbToolMenuCaption"));
+    auto *program = find<QComboBox>(*dialog, QStringLiteral("cbToolMenuProgram"));
+    ASSERT_EQ(caption->itemText(0), QStringLiteral("1:"));
+    caption->lineEdit()->selectAll();
+    QTest::keyClicks(caption->lineEdit(), QStringLiteral("Sniffer"));
+    caption->showPopup();
+    EXPECT_EQ(caption->itemText(0), QStringLiteral("Sniffer")) << "the list opened shows the caption typed";
+    caption->hidePopup();
+    program->lineEdit()->selectAll();
+    QTest::keyClicks(program->lineEdit(), QStringLiteral("/usr/bin/sniff"));
+    QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(program, &left);
+    EXPECT_EQ(program->itemText(0), QStringLiteral("/usr/bin/sniff"));
+    EXPECT_EQ(program->currentText(), QStringLiteral("/usr/bin/sniff"));
+    EXPECT_EQ(caption->currentText(), QStringLiteral("Sniffer"));
+
+    // An entry not in use keeps showing a caption typed for it once another is chosen.
+    caption->showPopup();
+    emit caption->activated(1);
+    caption->lineEdit()->selectAll();
+    QTest::keyClicks(caption->lineEdit(), QStringLiteral("Later"));
+    emit caption->activated(0);
+    EXPECT_EQ(caption->itemText(1), QStringLiteral("Later"));
+    EXPECT_EQ(caption->currentText(), QStringLiteral("Sniffer"));
+    button(*dialog, 2)->click();
+    EXPECT_EQ(kv::settings().strToolLaunchCaption[0], QStringLiteral("Sniffer"));
+    EXPECT_EQ(kv::settings().strToolLaunchProgram[0], QStringLiteral("/usr/bin/sniff"));
+    EXPECT_TRUE(kv::settings().strToolLaunchProgram[1].isEmpty()) << "a caption without a program is dropped";
+}
+
+// Every setting of the dialog, changed through its control, written when the dialog
+// closes and at shut-down, and read back by the next start.
+TEST_F(PreferencesTest, EverySettingRoundTripsThroughTheSettingsFileAndTheRegistryStore) {
+    const QString install = QDir(run.path(QStringLiteral("install"))).absolutePath() + u'/';
+    win::WriteProfileString(QStringLiteral("Kavolent::Design32"), QStringLiteral("Path"), install);
+    QDir().mkpath(install);
+    const QString database = install + QStringLiteral("template.kdt");
+    ASSERT_TRUE(QFile(database).open(QIODevice::WriteOnly));
+    win::WritePrivateProfileString(QStringLiteral("Installation"), QStringLiteral("Device Database"),
+                                   database, kvcomm::KVConfigurationPath());
+    const auto start = [] {
+        kv::resetSettings();
+        kv::LoadAllSettings();
+        LoadCustomEntries();
+    };
+    start();
+    const QString icons = kv::settings().iconFolder;
+    QDir().mkpath(icons + QStringLiteral("Small"));
+    cMediaPalette palette;
+    palette.setMediaCount(vb::Integer(kvcomm::KVMediaTypeCount()));
+    palette.Restore();
+    auto dialog = open(&palette);
+
+    goTo(*dialog, FileLocationsTab);
+    find<QListWidget>(*dialog, QStringLiteral("List1"))->setCurrentRow(2); // Icons Directory
+    auto *folders = find<QListWidget>(*dialog, QStringLiteral("TemplateDir"));
+    emit folders->itemActivated(folders->findItems(QStringLiteral("Small"), Qt::MatchExactly).value(0));
+
+    goTo(*dialog, ScreenTab);
+    find<QCheckBox>(*dialog, QStringLiteral("ssCheck3"))->click();
+    find<QCheckBox>(*dialog, QStringLiteral("Check1"))->click();
+    find<QRadioButton>(*dialog, QStringLiteral("StartSize(4)"))->click();
+    find<QRadioButton>(*dialog, QStringLiteral("optGridSize(2)"))->click();
+
+    goTo(*dialog, CustomizationTab);
+    find<QRadioButton>(*dialog, QStringLiteral("Option1(2)"))->click();
+    QTest::keyClicks(find<QLineEdit>(*dialog, QStringLiteral("Text1(0)")), QStringLiteral("Omar"));
+    QTest::keyClicks(find<QLineEdit>(*dialog, QStringLiteral("Text1(1)")), QStringLiteral("Planning"));
+    const auto typeEntry = [&](const char *captionCombo, const char *programCombo, const QString &text) {
+        for (const char *name : {captionCombo, programCombo}) {
+            QLineEdit *edit = find<QComboBox>(*dialog, QString::fromLatin1(name))->lineEdit();
+            edit->selectAll();
+            QTest::keyClicks(edit, name == captionCombo ? text : QStringLiteral("/usr/bin/") + text);
+        }
+    };
+    typeEntry("cbToolMenuCaption", "cbToolMenuProgram", QStringLiteral("tool"));
+    typeEntry("cbDeviceMenuCaption", "cbDeviceMenuProgram", QStringLiteral("ping"));
+    emit find<QComboBox>(*dialog, QStringLiteral("cbDeviceMenuParameter"))->activated(5); // First IP Address
+    typeEntry("cbHelpMenuCaption", "cbHelpMenuProgram", QStringLiteral("manual"));
+
+    goTo(*dialog, FileSaveTab);
+    find<QLineEdit>(*dialog, QStringLiteral("AutoSaveInput"))->setText(QStringLiteral("15"));
+
+    goTo(*dialog, MediaTab);
+    for (const char *name : {"imgMedAppear(7)", "picMedColor(10)", "imgHighlight(0)"})
+        QTest::mouseClick(find<QWidget>(*dialog, QString::fromLatin1(name)), Qt::LeftButton, {},
+                          QPoint(3, 3));
+    find<QCheckBox>(*dialog, QStringLiteral("chkOptions(0)"))->click();
+    find<QCheckBox>(*dialog, QStringLiteral("chkOptions(1)"))->click();
+
+    goTo(*dialog, UserFieldsTab);
+    QLineEdit *title = find<QLineEdit>(*dialog, QStringLiteral("Text2(9)"));
+    title->selectAll();
+    QTest::keyClicks(title, QStringLiteral("Warranty"));
+    button(*dialog, 0)->click();
+    ASSERT_EQ(dialog->result(), QDialog::Accepted);
+    dialog.reset();
+    kv::SaveAllSettings(); // shut-down
+
+    start();
+    const kv::ProgramSettings &s = kv::settings();
+    EXPECT_EQ(s.iconFolder, icons + QStringLiteral("Small/"));
+    EXPECT_FALSE(s.startupWorkorders);
+    EXPECT_FALSE(s.booDockTwoPalettes);
+    EXPECT_EQ(s.startSheetSize, 4);
+    EXPECT_EQ(s.gridSize, 4);
+    EXPECT_EQ(s.errorLogVerbosity, 2);
+    EXPECT_EQ(s.userName, QStringLiteral("Omar"));
+    EXPECT_EQ(s.organisation, QStringLiteral("Planning"));
+    EXPECT_EQ(s.strToolLaunchCaption[0], QStringLiteral("tool"));
+    EXPECT_EQ(s.strToolLaunchProgram[0], QStringLiteral("/usr/bin/tool"));
+    EXPECT_EQ(s.strDeviceLaunchCaption[0], QStringLiteral("ping"));
+    EXPECT_EQ(s.strDeviceLaunchProgram[0], QStringLiteral("/usr/bin/ping"));
+    EXPECT_EQ(s.intDeviceLaunchParameter[0], 5);
+    EXPECT_EQ(s.strCustomHelpCaption[0], QStringLiteral("manual"));
+    EXPECT_EQ(s.strCustomHelpProgram[0], QStringLiteral("/usr/bin/manual"));
+    EXPECT_TRUE(s.strCustomHelpProgram[1].isEmpty());
+    EXPECT_EQ(s.autoSaveInterval, 15);
+    EXPECT_TRUE(s.automaticRollup);
+    EXPECT_FALSE(s.highlightWhiteboard);
+    EXPECT_EQ(s.strUserFieldTitle[9], QStringLiteral("Warranty"));
+    EXPECT_EQ(s.printedMediaFatness, 1) << "the hidden print frame changes nothing";
+    cMediaPalette restored;
+    restored.setMediaCount(palette.MediaCount());
+    restored.Restore();
+    EXPECT_EQ(restored.intLineStyle(2), 7);
+    EXPECT_EQ(restored.lngLineColor(2), 0x00FF00);
+    EXPECT_EQ(restored.lngHighlightColor, 0x00FFFF);
+
+    // The user name of WIN.INI, when it has one, wins at the next start.
+    win::WriteProfileString(QStringLiteral("Kavolent::Design32"), QStringLiteral("User"),
+                            QStringLiteral("Ines"));
+    start();
+    EXPECT_EQ(kv::settings().userName, QStringLiteral("Ines"));
+    EXPECT_EQ(kv::settings().organisation, QStringLiteral("Planning"));
+    EXPECT_TRUE(answers.asked().isEmpty()) << answers.last().prompt.toStdString();
+}
+
+// Two open designs under the dialog: the interval reaches each one's framework sheet,
+// and titles reach them only when "All Open Design Sheets" asks for it.
+TEST(PreferencesOnOpenDesigns, TheIntervalAndTheTitlesReachEveryOpenDesign) {
+    bench::BenchSheets sheets;
+    kv::settings().settingsFile = sheets.run.path(QStringLiteral("install/KVDESIGN.INI"));
+    for (int n = 1; n <= kv::kUserFieldCount; ++n)
+        kv::settings().strUserFieldTitle[std::size_t(n - 1)] = QStringLiteral("User Field %1").arg(n);
+    const QList<cDesignSheet *> open{sheets.newDesign().get(), sheets.newDesign().get()};
+    for (const bool toNew : {false, true}) {
+        SCOPED_TRACE(toNew ? "to new designs too" : "to open designs only");
+        frmPreferences::Shell shell;
+        shell.designs = [&] { return open; };
+        frmPreferences dialog(shell);
+        dialog.show();
+        dialog.SSTab1->setCurrentIndex(FileSaveTab);
+        dialog.AutoSaveInput->setText(toNew ? QStringLiteral("7") : QStringLiteral("25"));
+        dialog.SSTab1->setCurrentIndex(UserFieldsTab);
+        dialog.Check2[0]->setChecked(toNew);
+        dialog.Text2[1]->selectAll();
+        QTest::keyClicks(dialog.Text2[1], toNew ? QStringLiteral("Shelf") : QStringLiteral("Rack"));
+        dialog.Command1[0]->click();
+        for (cDesignSheet *design : open) {
+            EXPECT_EQ(design->KVDesignSheet()->autoSaveInterval(), toNew ? 7 : 25);
+            EXPECT_EQ(design->UserFieldTitle(2), toNew ? QStringLiteral("Shelf") : QStringLiteral("Rack"));
+        }
+        EXPECT_EQ(kv::settings().strUserFieldTitle[1],
+                  toNew ? QStringLiteral("Shelf") : QStringLiteral("User Field 2"));
+    }
 }
 
 } // namespace
