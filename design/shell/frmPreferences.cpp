@@ -7,6 +7,7 @@
 #include "design/shell/FileLocationsPage.h"
 #include "design/shell/MediaOptionsPage.h"
 #include "design/shell/NamedControls.h"
+#include "design/shell/ProgramChooser.h"
 #include "foundation/Fonts.h"
 #include "foundation/FormKit.h"
 #include "foundation/FormPosition.h"
@@ -19,7 +20,6 @@
 #include "platform/vb/VbError.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -65,22 +65,6 @@ constexpr kv::Caption kPreferencesCaptions[] = {
     {"Check2(0)", 4006},      {"Check2(1)", 4007},
 };
 
-// The open-file dialog of a custom menu's program: files that may be run.
-QString chooseCustomProgram(QWidget *parent, int menu, const QString &start) {
-    static constexpr int kTitles[] = {3713, 3088, 3089};
-    QFileDialog dialog(parent, kv::GetResString(kTitles[menu]));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::Executable | QDir::NoDotAndDotDot);
-    dialog.setDirectory(start.isEmpty() ? kv::settings().executablesFolder : QFileInfo(start).absolutePath());
-    if (!start.isEmpty())
-        dialog.selectFile(start);
-    if (dialog.exec() != QDialog::Accepted)
-        return {};
-    const QString file = dialog.selectedFiles().value(0);
-    return QFileInfo(file).isExecutable() ? file : QString();
-}
-
 } // namespace
 
 frmPreferences::frmPreferences(Shell shell, QWidget *parent)
@@ -103,10 +87,13 @@ frmPreferences::frmPreferences(Shell shell, QWidget *parent)
     buildScreenOptions();
     buildFileSave();
     buildUserFields();
-    customization = new CustomizationPage(
-        [this] { edited(); },
-        [this](int menu, const QString &start) { return chooseCustomProgram(this, menu, start); },
-        Frame[Customization]);
+    customization = new CustomizationPage([this] { edited(); },
+                                          [this](int menu, const QString &start) {
+                                              static constexpr int kTitles[] = {3713, 3088, 3089};
+                                              return ChooseProgram(this, kv::GetResString(kTitles[menu]),
+                                                                   kv::settings().executablesFolder, start);
+                                          },
+                                          Frame[Customization]);
     (new QVBoxLayout(Frame[Customization]))->addWidget(customization);
 
     auto *buttons = new QHBoxLayout;

@@ -2,9 +2,12 @@
 // round-trip through KVDESIGN.INI, leaving a tab applies it, Cancel drops only the
 // current tab's edits, and bad autosave texts and grid sizes are made sound.
 #include "design/sheet/bench/BenchSheets.h"
+#include "design/shell/ProgramChooser.h"
 #include "design/shell/frmPreferences.h"
 #include "design/shell/modKVDesign.h"
 #include "foundation/AnswerProvider.h"
+#include "foundation/Help.h"
+#include "foundation/HelpWindow.h"
 #include "foundation/RegistrySettings.h"
 #include "foundation/Settings.h"
 #include "foundation/modResource.h"
@@ -20,12 +23,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -270,6 +275,20 @@ TEST_F(PreferencesTest, CustomizationPacksTheMenusWhenItsTabIsLeft) {
     EXPECT_EQ(s.userName.size(), 40);
 }
 
+TEST_F(PreferencesTest, HelpOpensTheTopicOfTheCurrentTab) {
+    auto dialog = open();
+    const int contexts[] = {602, 606, 607, 608, 609, 610};
+    for (int tab = 0; tab < 6; ++tab) {
+        SCOPED_TRACE(tab);
+        goTo(*dialog, tab);
+        button(*dialog, 3)->click();
+        ASSERT_NE(kv::helpWindow(), nullptr);
+        EXPECT_EQ(kv::helpWindow()->helpFile(), kv::kDesignHelpFile);
+        EXPECT_EQ(kv::helpWindow()->context(), contexts[tab] + 11000);
+    }
+    EXPECT_TRUE(dialog->isVisible());
+}
+
 TEST_F(PreferencesTest, TheSpinArrowsStepFromTheIntervalTyped) {
     auto dialog = open();
     goTo(*dialog, FileSaveTab);
@@ -452,6 +471,36 @@ TEST(PreferencesOnOpenDesigns, TheIntervalAndTheTitlesReachEveryOpenDesign) {
         EXPECT_EQ(kv::settings().strUserFieldTitle[1],
                   toNew ? QStringLiteral("Shelf") : QStringLiteral("User Field 2"));
     }
+}
+
+// The browse dialog of a custom menu lists folders and what may be run, whatever the
+// names: its "*.exe" stands for the execute permission.
+TEST(ProgramChooser, ListsFoldersAndProgramsOnly) {
+    kvtest::RunDir run;
+    const QString folder = run.path(QStringLiteral("programs"));
+    QDir(folder).mkpath(QStringLiteral("more"));
+    for (const char *name : {"sniffer", "setup.exe", "notes.txt"}) {
+        QFile file(folder + u'/' + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        if (QLatin1String(name) == QLatin1String("sniffer"))
+            file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    }
+    QFileSystemModel files;
+    QSignalSpy loaded(&files, &QFileSystemModel::directoryLoaded);
+    const QModelIndex root = files.setRootPath(folder);
+    ASSERT_TRUE(loaded.wait());
+    ProgramFiles programs;
+    programs.setSourceModel(&files);
+    QStringList listed;
+    const QModelIndex shown = programs.mapFromSource(root);
+    for (int row = 0; row < programs.rowCount(shown); ++row)
+        listed << programs.index(row, 0, shown).data().toString();
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("more"), QStringLiteral("sniffer")}));
+
+    EXPECT_EQ(ProgramFilterName(QStringLiteral("Executable files (*.exe)|*.exe|")),
+              QStringLiteral("Executable files"));
+    EXPECT_EQ(ProgramFilterName(QStringLiteral("Programs|*|")), QStringLiteral("Programs"));
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // only Make Default changes.
 #include "design/shell/ScaleOptions.h"
 #include "foundation/AnswerProvider.h"
+#include "foundation/Help.h"
+#include "foundation/HelpWindow.h"
 #include "foundation/Settings.h"
 #include "foundation/modResource.h"
 #include "platform/controls/ScreenTwips.h"
@@ -231,6 +233,14 @@ TEST_F(ScaleOptionsTest, CloseBoxCancelsAndHides) {
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_TRUE(field(*dialog, "Text1")->text().isEmpty());
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
+}
+
+TEST_F(ScaleOptionsTest, HelpOpensItsTopicAndLeavesTheDialogOpen) {
+    auto dialog = open();
+    button(*dialog, 3)->click();
+    ASSERT_NE(kv::helpWindow(), nullptr);
+    EXPECT_EQ(kv::helpWindow()->context(), 603 + 11000);
+    EXPECT_TRUE(dialog->isVisible());
 }
 
 TEST_F(ScaleOptionsTest, SheetWithoutScaleStartsEmptyWithOkDisabled) {
