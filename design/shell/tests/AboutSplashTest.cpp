@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -301,6 +302,8 @@ TEST_F(AboutSplashTest, FewColoursShowTheSecondPicture) {
 TEST_F(AboutSplashTest, TipsAndTheSplashSetting) {
     EXPECT_EQ(StartupSplash::tipNumber(0), 103);
     EXPECT_EQ(StartupSplash::tipNumber(0.99999), 131);
+    // The tip that points to the maker's web site names the page the About box opens.
+    EXPECT_TRUE(kv::GetResString(130).contains(QUrl(WebSiteAddress()).host()));
     kv::WriteIniString(QStringLiteral("Miscellaneous"), QStringLiteral("Startup Splash"),
                        QStringLiteral("No"));
     StartupSplash splash;
