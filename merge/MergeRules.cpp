@@ -1,6 +1,7 @@
 // MergeRules.cpp - day numbers, the change rule and key conditions.
 #include "merge/MergeRules.h"
 
+#include "platform/vb/Conversions.h"
 #include "platform/vb/OleDate.h"
 
 #include <QDateTime>
@@ -22,37 +23,12 @@ qint64 DayNumber(const QVariant &recordDate) {
     return qint64(std::nearbyint(days)); // the default rounding: a half to the even neighbour
 }
 
-namespace {
-bool isNumber(const QVariant &v) {
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
-double numberOf(const QVariant &v) {
-    // A Yes/No value counts as the language counts it: True is -1.
-    if (v.typeId() == QMetaType::Bool)
-        return v.toBool() ? -1.0 : 0.0;
-    return v.toDouble();
-}
-} // namespace
-
 bool FieldValuesEqual(const QVariant &a, const QVariant &b) {
     const bool nullA = !a.isValid() || a.isNull(), nullB = !b.isValid() || b.isNull();
     if (nullA || nullB)
         return nullA && nullB;
-    if (isNumber(a) && isNumber(b))
-        return numberOf(a) == numberOf(b);
+    if (vb::HoldsNumber(a) && vb::HoldsNumber(b))
+        return vb::CDbl(a) == vb::CDbl(b); // True is -1, as the language counts it
     if (a.typeId() == QMetaType::QDateTime && b.typeId() == QMetaType::QDateTime)
         return a.toDateTime() == b.toDateTime();
     if (a.typeId() == QMetaType::QByteArray || b.typeId() == QMetaType::QByteArray)

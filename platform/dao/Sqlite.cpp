@@ -675,32 +675,13 @@ QString declaredFromType(int type, int size) {
     }
 }
 
-static bool isNumber(const QVariant &v) {
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // A number from a stored or given value; false when it is not one.
 static bool numberOf(const QVariant &v, double *out) {
     if (v.typeId() == QMetaType::Bool) {
         *out = v.toBool() ? -1 : 0; // the language's True is -1
         return true;
     }
-    if (isNumber(v)) {
+    if (vb::HoldsNumber(v)) {
         *out = v.toDouble();
         return true;
     }
@@ -825,7 +806,7 @@ QVariant toColumn(const QVariant &value, const ColumnInfo &column) {
             return value;
         if (value.typeId() == QMetaType::QDate)
             return value.toDate().startOfDay();
-        if (isNumber(value))
+        if (vb::HoldsNumber(value))
             return vb::FromOleDate(value.toDouble());
         if (value.typeId() == QMetaType::QString) {
             const QDateTime when = QDateTime::fromString(value.toString().trimmed(), Qt::ISODate);
@@ -857,7 +838,7 @@ QString sqlLiteral(const QVariant &value) {
         return QStringLiteral("NULL");
     if (value.typeId() == QMetaType::Bool)
         return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    if (isNumber(value))
+    if (vb::HoldsNumber(value))
         return QString::number(value.toDouble(), 'g', 17);
     if (value.typeId() == QMetaType::QDateTime)
         return QString::number(vb::ToOleDate(value.toDateTime()), 'g', 17);

@@ -181,6 +181,15 @@ bool IsNumeric(const QVariant &value) {
         return true; // Empty converts to 0
     if (value.isNull())
         return false;
+    if (value.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const double d = value.toString().trimmed().toDouble(&ok);
+        return ok && std::isfinite(d);
+    }
+    return HoldsNumber(value);
+}
+
+bool HoldsNumber(const QVariant &value) {
     switch (value.typeId()) {
     case QMetaType::Bool:
     case QMetaType::Int:
@@ -191,12 +200,9 @@ bool IsNumeric(const QVariant &value) {
     case QMetaType::Float:
     case QMetaType::Short:
     case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
         return true;
-    case QMetaType::QString: {
-        bool ok = false;
-        const double d = value.toString().trimmed().toDouble(&ok);
-        return ok && std::isfinite(d);
-    }
     default:
         return false;
     }

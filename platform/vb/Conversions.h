@@ -39,6 +39,9 @@ QString CStr(const QVariant &value);
 
 // True when a text or Variant can be converted to a number (IsNumeric).
 bool IsNumeric(const QVariant &value);
+// True when the Variant is of a number kind or Boolean, by its type alone: a text that
+// reads as a number is none, nor is a date.
+bool HoldsNumber(const QVariant &value);
 
 // The integer division operator "\": both operands rounded half to even to Long first;
 // error 11 for a divisor of 0, error 6 when a result leaves the Long range.

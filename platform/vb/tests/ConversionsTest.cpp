@@ -1,6 +1,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
 
+#include <QDate>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -91,6 +92,39 @@ TEST(Conversions, VariantRules) {
             EXPECT_EQ(e.number(), Err::TypeMismatch);
         }
         EXPECT_THROW(CLng(QVariant(text)), VbError);
+    }
+}
+
+// Numbers and Booleans of every width count by their type; texts and dates do not,
+// whatever they read as. A long, which Qt keeps apart from qlonglong, is a number too.
+TEST(Conversions, HoldsNumberGoesByTheVariantsType) {
+    struct Case {
+        const char *name;
+        QVariant value;
+        bool number;
+    } cases[] = {
+        {"bool", QVariant(false), true},
+        {"short", QVariant::fromValue(short(-3)), true},
+        {"ushort", QVariant::fromValue(ushort(3)), true},
+        {"int", QVariant(7), true},
+        {"uint", QVariant(7u), true},
+        {"long", QVariant::fromValue(long(-9)), true},
+        {"ulong", QVariant::fromValue(ulong(9)), true},
+        {"qlonglong", QVariant(qlonglong(1) << 40), true},
+        {"qulonglong", QVariant(qulonglong(1) << 40), true},
+        {"float", QVariant(1.5f), true},
+        {"double", QVariant(2.5), true},
+        {"text of a number", QVariant("12"), false},
+        {"date", QVariant(QDate(2001, 2, 3)), false},
+        {"bytes", QVariant(QByteArray("1")), false},
+        {"empty", QVariant(), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(HoldsNumber(c.value), c.number);
+        if (c.number) {
+            EXPECT_TRUE(IsNumeric(c.value));
+        }
     }
 }
 
