@@ -15,6 +15,14 @@ void HelperEntry::add(colHelperWindows &helpers, HelperForm &form) {
     m_helper->setNoMove(false);
 }
 
+cHelperWindow &HelperEntry::addNumbered(colHelperWindows &helpers, HelperForm &form, int index) {
+    remove();
+    m_helper = &helpers.newHelper(form, index);
+    m_helpers = &helpers;
+    m_helper->UniquePosition();
+    return *m_helper;
+}
+
 void HelperEntry::remove() {
     if (m_helpers && m_helper)
         m_helpers->removeHelper(*m_helper);

@@ -23,6 +23,9 @@ public:
 
     // Registers the form under its name (ObjHelper); unpinned.
     void add(colHelperWindows &helpers, HelperForm &form);
+    // Registers one of several windows of a kind under its name and number, stepped aside
+    // from a helper window at the same place.
+    cHelperWindow &addNumbered(colHelperWindows &helpers, HelperForm &form, int index);
     void remove();
     cHelperWindow *helper() const { return m_helper; }
     // A caption strip on form: its close image closes the window, its pushpin pins or

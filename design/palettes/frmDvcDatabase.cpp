@@ -50,13 +50,7 @@ frmDvcDatabase::frmDvcDatabase(QString deviceDatabase, DvcDatabaseServices servi
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), intIndex(index),
       m_deviceDatabase(std::move(deviceDatabase)), m_services(std::move(services)) {
     setObjectName(QStringLiteral("frmDvcDatabase"));
-    Shape1 = new HelperCaption(this);
-    Shape1->onClose = [this] { close(); };
-    Shape1->onPushpin = [this] {
-        if (m_helper)
-            m_helper->setNoMove(!m_helper->booNoMove());
-    };
-    Shape1->onRollup = [this] { setRolledUp(!m_rolledUp); };
+    Shape1 = m_entry.addCaption(*this, *this);
     cmdDockedName = new QPushButton(this);
     cmdDockedName->setObjectName(QStringLiteral("cmdDockedName"));
     cmdDockedName->hide();
@@ -97,7 +91,7 @@ frmDvcDatabase::frmDvcDatabase(QString deviceDatabase, DvcDatabaseServices servi
 }
 
 frmDvcDatabase::~frmDvcDatabase() {
-    unregisterHelper();
+    m_entry.remove();
 }
 
 void frmDvcDatabase::registerHelper(colHelperWindows &helpers) {
@@ -105,16 +99,7 @@ void frmDvcDatabase::registerHelper(colHelperWindows &helpers) {
         const QRect area = screen->availableGeometry();
         move(area.left() + area.width() - frameGeometry().width(), y());
     }
-    m_helper = &helpers.newHelper(*this, intIndex);
-    m_helpers = &helpers;
-    m_helper->UniquePosition();
-}
-
-void frmDvcDatabase::unregisterHelper() {
-    if (m_helpers && m_helper)
-        m_helpers->removeHelper(*m_helper);
-    m_helper = nullptr;
-    m_helpers = nullptr;
+    m_entry.addNumbered(helpers, *this, intIndex);
 }
 
 void frmDvcDatabase::setCaption(const QString &caption) {
@@ -207,8 +192,8 @@ void frmDvcDatabase::closeEvent(QCloseEvent *event) {
     kv::RunTraced({u"FRMDVCDATABASE", u"+Form_QueryUnload"}, [this] {
         if (m_rolledUp)
             setRolledUp(false);
-        HelperHost *host = m_helper ? &m_helper->host() : nullptr;
-        unregisterHelper();
+        HelperHost *host = m_entry.helper() ? &m_entry.helper()->host() : nullptr;
+        m_entry.remove();
         if (const auto unload = std::exchange(onUnload, {}))
             unload();
         if (host)
@@ -218,12 +203,8 @@ void frmDvcDatabase::closeEvent(QCloseEvent *event) {
 }
 
 void frmDvcDatabase::changeEvent(QEvent *event) {
-    if (event->type() == QEvent::ActivationChange && m_helper) {
-        if (isActiveWindow())
-            m_helper->Activate();
-        else
-            m_helper->Deactivate();
-    }
+    if (event->type() == QEvent::ActivationChange)
+        m_entry.activationChanged(*this);
     QWidget::changeEvent(event);
 }
 
@@ -234,8 +215,8 @@ bool frmDvcDatabase::msDvcDbase_KeyDown(int key) {
         Label1_MouseDown(0);
         return true;
     case Qt::Key_F6:
-        if (m_helper)
-            m_helper->host().focusOnNext(this);
+        if (cHelperWindow *helper = m_entry.helper())
+            helper->host().focusOnNext(this);
         return true;
     case Qt::Key_Equal: // expanding fills a manufacturer as a click does
     case Qt::Key_Minus:

@@ -3,6 +3,7 @@
 // by first letter, narrowed by its filter; devices are dragged from it onto a sheet.
 #pragma once
 
+#include "design/palettes/HelperEntry.h"
 #include "design/palettes/HelperForm.h"
 #include "design/palettes/cDBFilter.h"
 
@@ -45,7 +46,7 @@ public:
     // window's helper windows under its number, and stepped aside from a window at the
     // same place.
     void registerHelper(colHelperWindows &helpers);
-    cHelperWindow *ObjHelper() const { return m_helper; }
+    cHelperWindow *ObjHelper() const { return m_entry.helper(); }
     // Its cDatabaseWindow lets go of it when it closes.
     std::function<void()> onUnload;
 
@@ -90,7 +91,6 @@ private:
     bool msDvcDbase_MouseDown(const QPoint &at);
     // True when the key went no further.
     bool msDvcDbase_KeyDown(int key);
-    void unregisterHelper();
     void setCaption(const QString &caption);
     // Makes this window the host's and shows only the View items a database window has;
     // the sort choice is checked when asked.
@@ -107,8 +107,7 @@ private:
     cDBFilter objDBFilter;
     bool m_rolledUp = false;
     int m_unrolledHeight = 0; // sngUnrolledHeight, pixels
-    colHelperWindows *m_helpers = nullptr;
-    cHelperWindow *m_helper = nullptr;
+    HelperEntry m_entry;
     HelperCaption *Shape1;
     QPushButton *cmdDockedName;
     QLabel *Label1[2];

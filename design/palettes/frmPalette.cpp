@@ -76,14 +76,8 @@ frmPalette::frmPalette(PaletteContext &context, frmPalMenu &menus, PaletteFormSe
     kv::ApplyDialogFont(*this, true);
     m_palette->setPaletteForm(this);
 
-    Shape1 = new HelperCaption(this);
+    Shape1 = m_entry.addCaption(*this, *this);
     Shape1->setText(kv::GetResString(2327));
-    Shape1->onClose = [this] { close(); };
-    Shape1->onPushpin = [this] {
-        if (m_helper)
-            m_helper->setNoMove(!m_helper->booNoMove());
-    };
-    Shape1->onRollup = [this] { setRolledUp(!m_rolledUp); };
     Shape1->onCaptionClick = [this](const QPoint &global) {
         kv::RunTraced({u"DVCPAL", u"+lblCaption_MouseUp"}, [&] { lblCaption_MouseUp(global); });
     };
@@ -141,22 +135,17 @@ frmPalette::frmPalette(PaletteContext &context, frmPalMenu &menus, PaletteFormSe
 }
 
 frmPalette::~frmPalette() {
-    unregisterHelper();
+    m_entry.remove();
     m_palette.reset(); // its items' controls belong to this window's contents
 }
 
 void frmPalette::registerHelper(colHelperWindows &helpers) {
-    m_helper = &helpers.newHelper(*this, m_index);
-    m_helpers = &helpers;
-    m_helper->UniquePosition();
-    m_helper->setNoMove(false);
+    m_entry.addNumbered(helpers, *this, m_index).setNoMove(false);
 }
 
-void frmPalette::unregisterHelper() {
-    if (m_helpers && m_helper)
-        m_helpers->removeHelper(*m_helper);
-    m_helper = nullptr;
-    m_helpers = nullptr;
+bool frmPalette::isDocked() const {
+    const cHelperWindow *helper = m_entry.helper();
+    return helper && helper->booDocked;
 }
 
 QString frmPalette::layoutTail() const {
@@ -267,7 +256,7 @@ void frmPalette::imgDevice_MouseUp(cScreenObject &item, Qt::MouseButton button, 
         return;
     m_menus.host = this;
     ActiveDevice = &item;
-    const bool docked = m_helper && m_helper->booDocked;
+    const bool docked = isDocked();
     m_menus.item(QStringLiteral("mnuDeviceQuickLook"))
         ->setEnabled(!(m_services.quickLookLoaded && m_services.quickLookLoaded()));
     m_menus.item(QStringLiteral("mnuDViewDock(0)"))->setVisible(!docked);
@@ -292,7 +281,7 @@ void frmPalette::imgDevice_DblClick(cScreenObject &item) {
 
 void frmPalette::prepareHostMenus() {
     m_menus.host = this;
-    const bool docked = m_helper && m_helper->booDocked;
+    const bool docked = isDocked();
     m_menus.MnuFile->menuAction()->setVisible(true);
     for (const char *name : {"mnuFileSave", "mnuFileSaveAs"})
         m_menus.item(QLatin1String(name))->setEnabled(m_type == 1);
@@ -314,7 +303,7 @@ void frmPalette::picContents_MouseDown(Qt::MouseButton button, const QPoint &glo
                                        "mnuDeviceEdit"};
     for (const char *name : deviceItems)
         m_menus.item(QLatin1String(name))->setEnabled(false);
-    const bool docked = m_helper && m_helper->booDocked;
+    const bool docked = isDocked();
     for (int i = 0; i < 2; ++i) {
         QAction *dock = m_menus.item(QStringLiteral("mnuDViewDock(%1)").arg(i));
         dock->setVisible(i == 0 ? !docked : docked);
@@ -338,7 +327,7 @@ void frmPalette::Label1_Menu(int index) {
         m_menus.popup(*m_menus.MnuFile, at);
         return;
     }
-    const bool docked = m_helper && m_helper->booDocked;
+    const bool docked = isDocked();
     m_menus.item(QStringLiteral("mnuViewDock(0)"))->setVisible(!docked);
     m_menus.item(QStringLiteral("mnuViewDock(1)"))->setVisible(docked);
     for (const char *name : {"mnuviewsep1", "mnuViewSort", "mnuViewSuggest", "mnuviewsep0",
@@ -522,7 +511,7 @@ bool frmPalette::eventFilter(QObject *watched, QEvent *event) {
         keyPressEvent(static_cast<QKeyEvent *>(event));
         return true;
     }
-    const bool docked = m_helper && m_helper->booDocked;
+    const bool docked = isDocked();
     for (int i = 0; i < 2; ++i) {
         if (watched != Label1[i])
             continue;
@@ -537,8 +526,8 @@ bool frmPalette::eventFilter(QObject *watched, QEvent *event) {
         kv::RunTraced({u"DVCPAL", u"+imgDock_MouseUp"}, [this] {
             if (m_rolledUp)
                 setRolledUp(false);
-            if (m_helper)
-                m_helper->Dock();
+            if (cHelperWindow *helper = m_entry.helper())
+                helper->Dock();
         });
         return true;
     }
@@ -598,9 +587,9 @@ void frmPalette::closeEvent(QCloseEvent *event) {
         return;
     }
     kv::RunTraced({u"DVCPAL", u"+Form_Unload"}, [this] {
-        if (m_helper)
-            m_helper->unDock();
-        unregisterHelper();
+        if (cHelperWindow *helper = m_entry.helper())
+            helper->unDock();
+        m_entry.remove();
         if (const auto unload = std::exchange(onUnload, {}))
             unload();
         m_context.model.states.ResetToBaseState();
@@ -609,12 +598,8 @@ void frmPalette::closeEvent(QCloseEvent *event) {
 }
 
 void frmPalette::changeEvent(QEvent *event) {
-    if (event->type() == QEvent::ActivationChange && m_helper) {
-        if (isActiveWindow())
-            m_helper->Activate();
-        else
-            m_helper->Deactivate();
-    }
+    if (event->type() == QEvent::ActivationChange)
+        m_entry.activationChanged(*this);
     QWidget::changeEvent(event);
 }
 

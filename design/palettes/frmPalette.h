@@ -5,6 +5,7 @@
 // host frmPalMenu. A changed palette is offered for saving when the window closes.
 #pragma once
 
+#include "design/palettes/HelperEntry.h"
 #include "design/palettes/HelperForm.h"
 #include "design/palettes/PaletteDrops.h"
 #include "design/palettes/PaletteSurface.h"
@@ -52,7 +53,7 @@ public:
     // The rest of its load: registered as a helper window under its number, at a place
     // of its own.
     void registerHelper(colHelperWindows &helpers);
-    cHelperWindow *ObjHelper() const { return m_helper; }
+    cHelperWindow *ObjHelper() const { return m_entry.helper(); }
     // Told when the window has closed (the palette leaves colDevicePalettes).
     std::function<void()> onUnload;
 
@@ -106,7 +107,7 @@ protected:
 private:
     bool viewportEvent(QEvent *event);
     void dragHighlight(cScreenObject *item);
-    void unregisterHelper();
+    bool isDocked() const;
     // The host's menus set for this window, as a right-click on the empty area sets them.
     void prepareHostMenus();
 
@@ -119,8 +120,7 @@ private:
     PaletteDrops m_drops;
     bool m_rolledUp = false;
     int m_unrolledHeight = 0; // pixels
-    colHelperWindows *m_helpers = nullptr;
-    cHelperWindow *m_helper = nullptr;
+    HelperEntry m_entry;
 
     HelperCaption *Shape1;
     QLabel *imgDock;
