@@ -2,7 +2,10 @@
 #include "design/model/ScreenRecordSurrogate.h"
 
 #include "design/model/ScreenFields.h"
+#include "design/model/SurrogateCommon.h"
+#include "foundation/Log.h"
 #include "platform/framework/FrameworkRecord.h"
+#include "platform/vb/VbError.h"
 
 namespace kvdesign {
 
@@ -24,6 +27,26 @@ vb::Single ScreenRecordSurrogate::RestoreWidth() const {
 
 vb::Single ScreenRecordSurrogate::RestoreHeight() const {
     return screenfields::readSingle(screenRecord(), screenfields::kHeight);
+}
+
+void ScreenRecordSurrogate::writePosition(const char *who, bool withCollection) {
+    const auto failed = [who](const vb::VbError &e) {
+        kv::LogMessage(QStringLiteral("%1: notify_position failed %2: %3")
+                           .arg(QLatin1String(who), QString::number(e.number()), e.description()));
+    };
+    try {
+        writeItemPosition(screenRecord(), objScreenObject);
+    } catch (const vb::VbError &e) {
+        failed(e);
+    }
+    QString name;
+    if (withCollection && objScreenObject && collectionNameOf(*objScreenObject, name)) {
+        try {
+            setCollection(name);
+        } catch (const vb::VbError &e) {
+            failed(e);
+        }
+    }
 }
 
 } // namespace kvdesign

@@ -63,10 +63,8 @@ kvf::FrameworkDevice &cSurrogateAggie::primary() const {
 
 void cSurrogateAggie::setKFWDevice(const kvf::AggregatePtr &aggregate) {
     m_aggregate = aggregate;
-    if (m_pendingPosition && m_aggregate) {
-        m_pendingPosition = false;
+    if (m_aggregate && takePendingPosition())
         notify_position();
-    }
 }
 
 kvf::DevicePtr cSurrogateAggie::PrimaryDevice() {
@@ -212,26 +210,10 @@ void cSurrogateAggie::setSerialString(const QString &labelList) {
 void cSurrogateAggie::notify_position() {
     if (!m_aggregate) {
         kv::LogMessage(QStringLiteral("notify_position: cannot serialize, no KFWDevice..."));
-        m_pendingPosition = true;
+        rememberPosition();
         return;
     }
-    const auto failed = [](const vb::VbError &e) {
-        kv::LogMessage(
-            QStringLiteral("aggregate: notify_position failed %1: %2").arg(e.number()).arg(e.description()));
-    };
-    try {
-        writeItemPosition(*m_aggregate, objScreenObject);
-    } catch (const vb::VbError &e) {
-        failed(e);
-    }
-    QString name;
-    if (objScreenObject && collectionNameOf(*objScreenObject, name)) {
-        try {
-            setCollection(name); // reaches every device inside
-        } catch (const vb::VbError &e) {
-            failed(e);
-        }
-    }
+    writePosition("aggregate", true); // the collection reaches every device inside
 }
 
 // --- ports ---

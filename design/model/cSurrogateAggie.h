@@ -75,7 +75,6 @@ private:
     ModelContext &m_context;
     kvf::AggregatePtr m_aggregate;
     kvf::DevicePtr m_primary;
-    bool m_pendingPosition = false;
     vb::Integer m_activePort = 0;
     vb::Long m_activeMedia = 0;
 };

@@ -30,10 +30,8 @@ kvf::CollectionRecord &cSurrogateColl::record() const {
 
 void cSurrogateColl::setKFWDevice(const kvf::CollectionRecordPtr &record) {
     m_record = record;
-    if (m_pendingPosition && m_record) {
-        m_pendingPosition = false;
+    if (m_record && takePendingPosition())
         notify_position();
-    }
 }
 
 QVariant cSurrogateColl::Member(const QString &name) const {
@@ -120,15 +118,10 @@ void cSurrogateColl::setSerialString(const QString &labelList) {
 void cSurrogateColl::notify_position() {
     if (!m_record) {
         kv::LogTrace(QStringLiteral("notify_position: cannot serialize, no KFWDevice..."));
-        m_pendingPosition = true;
+        rememberPosition();
         return;
     }
-    try {
-        writeItemPosition(*m_record, objScreenObject);
-    } catch (const vb::VbError &e) {
-        kv::LogMessage(
-            QStringLiteral("Collection: notify_position failed %1: %2").arg(e.number()).arg(e.description()));
-    }
+    writePosition("Collection", false);
 }
 
 bool cSurrogateColl::ObjectEdit(bool) {

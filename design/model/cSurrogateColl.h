@@ -53,7 +53,6 @@ private:
 
     ModelContext &m_context;
     kvf::CollectionRecordPtr m_record;
-    bool m_pendingPosition = false;
 };
 
 } // namespace kvdesign

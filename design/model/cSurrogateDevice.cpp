@@ -34,9 +34,8 @@ kvf::FrameworkDevice &cSurrogateDevice::device() const {
 
 void cSurrogateDevice::setKFWDevice(const kvf::DevicePtr &device) {
     m_device = device;
-    if (m_pendingPosition && m_device) {
+    if (m_device && takePendingPosition()) {
         kv::LogTrace(QStringLiteral("performing a pending notify"));
-        m_pendingPosition = false;
         notify_position();
     }
 }
@@ -137,22 +136,10 @@ void cSurrogateDevice::setSerialString(const QString &labelList) {
 void cSurrogateDevice::notify_position() {
     if (!m_device) {
         kv::LogTrace(QStringLiteral("notify_position: cannot serialize, no KFWDevice..."));
-        m_pendingPosition = true;
+        rememberPosition();
         return;
     }
-    try {
-        writeItemPosition(*m_device, objScreenObject);
-    } catch (const vb::VbError &e) {
-        kv::LogMessage(QStringLiteral("Device: notify_position failed ") + failure(e, ": "));
-    }
-    QString name;
-    if (objScreenObject && collectionNameOf(*objScreenObject, name)) {
-        try {
-            setCollection(name);
-        } catch (const vb::VbError &e) {
-            kv::LogMessage(QStringLiteral("Device: notify_position failed ") + failure(e, ": "));
-        }
-    }
+    writePosition("Device", true);
 }
 
 // --- ports ---

@@ -82,7 +82,6 @@ private:
 
     ModelContext &m_context;
     kvf::DevicePtr m_device;
-    bool m_pendingPosition = false;
     vb::Integer m_activePort = 0;
     vb::Long m_activeMedia = 0;
 };
