@@ -382,6 +382,19 @@ TEST_F(SettingsTest, StoredMediaSubtypes) {
     EXPECT_TRUE(logged("restored default subtype for media 1 to 3"));
 }
 
+TEST_F(SettingsTest, EveryMediaTypeStartsWithASubtypeOfTheCatalogue) {
+    // Without stored subtypes type 0 starts at 4: the catalogue must have it, or new
+    // connections would start with a media that names nothing.
+    kv::LoadMediaInfo();
+    for (int type = 0; type < int(kv::settings().mediaSubtypes.size()); ++type) {
+        SCOPED_TRACE(type);
+        const int subtype = kv::settings().mediaSubtypes[type];
+        EXPECT_LT(subtype, kvcomm::KVMediaSubtypeCount(type));
+        EXPECT_FALSE(kvcomm::KVGetMediaShortName(type, subtype).isEmpty());
+    }
+    EXPECT_EQ(kv::settings().mediaSubtypes[0], 4);
+}
+
 TEST_F(SettingsTest, OneMissingSoundSwitchesAllSoundsOff) {
     const char *keys[] = {"Good Sound",    "Bad Sound",    "Morph Sound",
                           "Connect Sound", "Delete Sound", "Undo Sound"};

@@ -66,6 +66,8 @@ TEST(Rules, JudgeConnectionCases) {
         {"Fast Ethernet on Cat 5", tx, tx, 3, 0, 0, 0, msgValid, 0},
         {"a port alone starts its media", tp, std::nullopt, 2, 0, 0, 0, msgValid, 0},
         {"AUI to twisted pair needs a transceiver", aui, tp, 2, 2, 0, 0, msgNeedsAdaptor, 1},
+        {"thick coax as the program starts it (subtype 4)", aui, aui, 0, 4, 500, 4, msgValid, 0},
+        {"that thick coax too long", aui, aui, 0, 4, 501, 0, msgTooLong, 0},
         {"thin coax into a 10BASE-T port", tp, bnc, 1, 0, 0, 0, msgNeedsAdaptor, 2},
         {"TX port on fibre", tx, std::nullopt, 4, 3, 0, 0, msgNeedsAdaptor, 3},
         {"Token Ring STP on UTP", ring, std::nullopt, 6, 0, 0, 0, msgNeedsAdaptor, 6},
