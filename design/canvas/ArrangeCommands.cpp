@@ -32,6 +32,8 @@ ArrangeCommands::ArrangeCommands(frmChild &form) : QObject(&form), m_form(form) 
             &ArrangeCommands::arrangeHandle_MouseMove);
     connect(form.arrangeHandle, &controls::ControlArrayBase::MouseUp, this,
             &ArrangeCommands::arrangeHandle_MouseUp);
+    connect(form.arrangeHandle, &controls::ControlArrayBase::DragLost, this,
+            &ArrangeCommands::arrangeHandle_DragLost);
     form.addIndexedCommand(QStringLiteral("miMarqueeArrange_Click"),
                            [this](int index) { miMarqueeArrange_Click(index); });
     form.addIndexedCommand(QStringLiteral("miMarqueeAlign_Click"),
@@ -136,6 +138,17 @@ void ArrangeCommands::arrangeHandle_MouseUp(int Index, int, int, vb::Single X, v
             kvTrace.handleError();
             states.ResetToBaseState();
         }
+    m_form.context().shell().RefreshMenuState();
+}
+
+void ArrangeCommands::arrangeHandle_DragLost(int) {
+    States &states = m_form.context().states();
+    if (states.st_state != ST_MarqueeArrange)
+        return;
+    // The rectangle that followed the pointer goes back around the selection, with its
+    // handles, and the sheet leaves the drag.
+    refreshSelection();
+    states.ResetToBaseState();
     m_form.context().shell().RefreshMenuState();
 }
 

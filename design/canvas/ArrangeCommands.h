@@ -29,6 +29,8 @@ public:
     void arrangeHandle_MouseDown(int Index, int Button, int Shift, vb::Single X, vb::Single Y);
     void arrangeHandle_MouseMove(int Index, int Button, int Shift, vb::Single X, vb::Single Y);
     void arrangeHandle_MouseUp(int Index, int Button, int Shift, vb::Single X, vb::Single Y);
+    // A drag whose release never came (a modal box took the mouse): nothing is resized.
+    void arrangeHandle_DragLost(int Index);
 
 private:
     cArrange *arranger() const;

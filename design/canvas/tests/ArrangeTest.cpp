@@ -260,3 +260,38 @@ TEST_F(ArrangeOnSheetTest, AHandleDraggedThroughTheViewResizesTheSelection) {
     EXPECT_EQ(top->SelectedItems.Count(), 3) << "the selection stays";
     EXPECT_GT(items[2]->Left(), 5000) << "the rightmost item moved right";
 }
+
+// A drag whose release never arrives (a modal box took the mouse, the button came up
+// unseen) resizes nothing: the rectangle and its handles are back around the selection.
+TEST_F(ArrangeOnSheetTest, AHandleDragWhoseReleaseIsLostResizesNothing) {
+    const std::vector<cScreenObject *> items = selectThree();
+    std::vector<QRectF> before;
+    for (cScreenObject *item : items)
+        before.push_back(rectOf(item));
+    const controls::Shape &box = *form->shpSelected;
+    const QRectF boxBefore = box.geometry();
+    const struct {
+        const char *name;
+        std::function<void(QPointF)> end;
+    } endings[] = {
+        {"another grab took the mouse", [&](QPointF) { form->picWorkarea->ungrabMouse(); }},
+        {"the button came up unseen, the pointer moves on",
+         [&](QPointF at) { sendThroughView(QEvent::MouseMove, at + QPointF(150, 0), Qt::NoButton); }},
+    };
+    for (const auto &ending : endings) {
+        SCOPED_TRACE(ending.name);
+        const QPointF from = (*form->arrangeHandle)[3]->geometry().center();
+        sendThroughView(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        sendThroughView(QEvent::MouseMove, from + QPointF(1000, 0), Qt::LeftButton);
+        sendThroughView(QEvent::MouseMove, from + QPointF(2000, 0), Qt::LeftButton);
+        ASSERT_EQ(states.st_state, ST_MarqueeArrange);
+        ending.end(from + QPointF(2000, 0));
+        EXPECT_EQ(states.st_state, ST_Select);
+        EXPECT_EQ(box.geometry(), boxBefore);
+        for (int i = 0; i < 8; ++i)
+            EXPECT_TRUE((*form->arrangeHandle)[i]->Visible()) << i;
+        for (size_t i = 0; i < items.size(); ++i)
+            EXPECT_EQ(rectOf(items[i]), before[i]) << i;
+        EXPECT_EQ(top->SelectedItems.Count(), 3);
+    }
+}
