@@ -47,8 +47,8 @@ QTreeWidgetItem *dvcTreeItem(const DeviceTreeNode &node) {
 
 frmDvcDatabase::frmDvcDatabase(QString deviceDatabase, DvcDatabaseServices services, int index,
                                QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), intIndex(index),
-      m_deviceDatabase(std::move(deviceDatabase)), m_services(std::move(services)) {
+    : HelperWidget(parent), intIndex(index), m_deviceDatabase(std::move(deviceDatabase)),
+      m_services(std::move(services)) {
     setObjectName(QStringLiteral("frmDvcDatabase"));
     Shape1 = m_entry.addCaption(*this, *this);
     cmdDockedName = new QPushButton(this);
@@ -200,12 +200,6 @@ void frmDvcDatabase::closeEvent(QCloseEvent *event) {
             host->focusMainWindow();
     });
     event->accept();
-}
-
-void frmDvcDatabase::changeEvent(QEvent *event) {
-    if (event->type() == QEvent::ActivationChange)
-        m_entry.activationChanged(*this);
-    QWidget::changeEvent(event);
 }
 
 bool frmDvcDatabase::msDvcDbase_KeyDown(int key) {

@@ -3,8 +3,7 @@
 // by first letter, narrowed by its filter; devices are dragged from it onto a sheet.
 #pragma once
 
-#include "design/palettes/HelperEntry.h"
-#include "design/palettes/HelperForm.h"
+#include "design/palettes/HelperWidget.h"
 #include "design/palettes/cDBFilter.h"
 
 #include <QWidget>
@@ -36,7 +35,7 @@ struct DvcDatabaseServices {
     frmPalMenu *menus = nullptr;
 };
 
-class frmDvcDatabase : public QWidget, public HelperForm, public DBWhereOwner {
+class frmDvcDatabase : public HelperWidget, public DBWhereOwner {
 public:
     frmDvcDatabase(QString deviceDatabase, DvcDatabaseServices services, int index,
                    QWidget *parent = nullptr);
@@ -46,9 +45,6 @@ public:
     // window's helper windows under its number, and stepped aside from a window at the
     // same place.
     void registerHelper(colHelperWindows &helpers);
-    cHelperWindow *ObjHelper() const { return m_entry.helper(); }
-    // Its cDatabaseWindow lets go of it when it closes.
-    std::function<void()> onUnload;
 
     int intIndex;
     QString DBWhere;
@@ -69,11 +65,8 @@ public:
     // status line outside the select state).
     QMimeData *startDeviceDrag();
 
-    QWidget *widget() override { return this; }
-    bool booRolledUp() const override { return m_rolledUp; }
     // Rolled up, only the caption strip shows and the window cannot be made taller.
     void setRolledUp(bool rolledUp) override;
-    HelperCaption *captionStrip() const override { return Shape1; }
     // Docked, the caption strip gives way to cmdDockedName, which opens the filter.
     void showDockedName(bool docked) override;
     // The clause in force, so a restored filter is saved again as it was.
@@ -82,7 +75,6 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -105,10 +97,7 @@ private:
     QString m_deviceDatabase;
     DvcDatabaseServices m_services;
     cDBFilter objDBFilter;
-    bool m_rolledUp = false;
     int m_unrolledHeight = 0; // sngUnrolledHeight, pixels
-    HelperEntry m_entry;
-    HelperCaption *Shape1;
     QPushButton *cmdDockedName;
     QLabel *Label1[2];
     QTreeWidget *msDvcDbase;

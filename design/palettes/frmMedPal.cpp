@@ -86,8 +86,7 @@ MediaSample mediaSampleOf(int code) {
 }
 
 frmMedPal::frmMedPal(ModelContext &model, frmPalMenu &menus, MedPalServices services, QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), m_model(model), m_menus(menus),
-      m_services(std::move(services)) {
+    : HelperWidget(parent), m_model(model), m_menus(menus), m_services(std::move(services)) {
     setObjectName(QStringLiteral("frmMedPal"));
     if (!m_services.popupMenu)
         m_services.popupMenu = [](QMenu &menu, const QPoint &at) { menu.exec(at); };
@@ -359,12 +358,6 @@ void frmMedPal::closeEvent(QCloseEvent *event) {
     kv::RunTraced({u"FRMMEDPAL", u"+Form_Unload"},
                   [this] { m_entry.unloaded(*this, onUnload, m_services.focusOnNext); });
     event->accept();
-}
-
-void frmMedPal::changeEvent(QEvent *event) {
-    if (event->type() == QEvent::ActivationChange)
-        m_entry.activationChanged(*this);
-    QWidget::changeEvent(event);
 }
 
 } // namespace kvdesign

@@ -4,8 +4,7 @@
 // menu of the hidden menu host frmPalMenu.
 #pragma once
 
-#include "design/palettes/HelperEntry.h"
-#include "design/palettes/HelperForm.h"
+#include "design/palettes/HelperWidget.h"
 #include "design/palettes/frmPalMenu.h"
 
 #include <QMenu>
@@ -38,7 +37,7 @@ struct MedPalServices {
     std::function<void()> focusMainWindow;
 };
 
-class frmMedPal : public QWidget, public HelperForm {
+class frmMedPal : public HelperWidget {
 public:
     frmMedPal(ModelContext &model, frmPalMenu &menus, MedPalServices services, QWidget *parent = nullptr);
 
@@ -47,8 +46,6 @@ public:
     bool booSilentSelect = false;
 
     void registerHelper(colHelperWindows &helpers) { m_entry.add(helpers, *this); }
-    cHelperWindow *ObjHelper() const { return m_entry.helper(); }
-    std::function<void()> onUnload;
 
     void UpdateSamples();
     void ResetMediaType();
@@ -56,17 +53,13 @@ public:
     void mnuMediaSubType_Click(QAction *item);
 
     // --- HelperForm
-    QWidget *widget() override { return this; }
-    bool booRolledUp() const override { return m_rolledUp; }
     void setRolledUp(bool rolledUp) override;
-    HelperCaption *captionStrip() const override { return Shape1; }
     void Form_Resize() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
     void init_medias();
@@ -78,14 +71,11 @@ private:
     ModelContext &m_model;
     frmPalMenu &m_menus;
     MedPalServices m_services;
-    bool m_rolledUp = false;
 
-    HelperCaption *Shape1; // the caption strip
     QWidget *Picture1;
     QVector<QFrame *> cmdMedName; // buttons 1 to n at 0 to n - 1
     QVector<QLabel *> lblMedName;
     QVector<QWidget *> picBox;
-    HelperEntry m_entry;
 };
 
 } // namespace kvdesign

@@ -26,7 +26,7 @@ const char *const navigatorTreeTag = "navigatorTreeTag";
 } // namespace
 
 frmNavigator::frmNavigator(SheetContext &sheets, NavigatorServices services, QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), m_sheets(sheets), m_services(std::move(services)) {
+    : HelperWidget(parent), m_sheets(sheets), m_services(std::move(services)) {
     setObjectName(QStringLiteral("frmNavigator"));
     Shape1 = m_entry.addCaption(*this, *this);
     Shape1->setText(kv::LoadResText(2965));
@@ -352,12 +352,6 @@ void frmNavigator::closeEvent(QCloseEvent *event) {
         m_entry.unloaded(*this, onUnload, m_services.focusOnNext);
     });
     event->accept();
-}
-
-void frmNavigator::changeEvent(QEvent *event) {
-    if (event->type() == QEvent::ActivationChange)
-        m_entry.activationChanged(*this);
-    QWidget::changeEvent(event);
 }
 
 } // namespace kvdesign

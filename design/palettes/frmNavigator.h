@@ -5,8 +5,7 @@
 // clicked. Tabs, trees and nodes are handed out as numbers; 0 is none.
 #pragma once
 
-#include "design/palettes/HelperEntry.h"
-#include "design/palettes/HelperForm.h"
+#include "design/palettes/HelperWidget.h"
 #include "design/sheet/ToolWindows.h"
 
 #include <QHash>
@@ -30,7 +29,7 @@ struct NavigatorServices {
     std::function<void(QWidget *)> focusOnNext; // F6
 };
 
-class frmNavigator : public QWidget, public HelperForm, public Navigator {
+class frmNavigator : public HelperWidget, public Navigator {
 public:
     static constexpr int treeCount = 100;
 
@@ -72,22 +71,15 @@ public:
     void TabStrip1_Click();
     void TreeView1_NodeClick(int index, QTreeWidgetItem *node);
 
-    // Its entry in the main window's helper windows (ObjHelper), and what the program
-    // does when it unloads.
+    // The rest of its load: its entry in the main window's helper windows (ObjHelper).
     void registerHelper(colHelperWindows &helpers) { m_entry.add(helpers, *this); }
-    cHelperWindow *ObjHelper() const { return m_entry.helper(); }
-    std::function<void()> onUnload;
 
     // --- HelperForm
-    QWidget *widget() override { return this; }
-    bool booRolledUp() const override { return m_rolledUp; }
     void setRolledUp(bool rolledUp) override;
-    HelperCaption *captionStrip() const override { return Shape1; }
     void Form_Resize() override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -102,7 +94,6 @@ private:
     SheetContext &m_sheets;
     NavigatorServices m_services;
     bool m_resetting = false;
-    bool m_rolledUp = false;
     int m_tabCount = 0;
     int m_nextTab = 0;
     int m_nextNode = 0;
@@ -112,9 +103,7 @@ private:
     std::array<QTreeWidget *, treeCount + 1> m_trees{}; // 0: the hidden template
     QTreeWidget *m_front = nullptr;
 
-    HelperCaption *Shape1; // the caption strip
     QTabBar *m_tabStrip;
-    HelperEntry m_entry;
 };
 
 } // namespace kvdesign

@@ -67,8 +67,8 @@ std::optional<QString> showFileDialog(const SaveAsRequest &request, bool open, Q
 
 frmPalette::frmPalette(PaletteContext &context, frmPalMenu &menus, PaletteFormServices services, int index,
                        QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), m_context(context), m_menus(menus),
-      m_services(std::move(services)), m_index(index), m_palette(std::make_unique<cDevicePalette>(context)),
+    : HelperWidget(parent), m_context(context), m_menus(menus), m_services(std::move(services)),
+      m_index(index), m_palette(std::make_unique<cDevicePalette>(context)),
       m_drops(*m_palette, m_services.drops) {
     setObjectName(QStringLiteral("frmPalette"));
     if (!m_services.fileDialog)
@@ -595,12 +595,6 @@ void frmPalette::closeEvent(QCloseEvent *event) {
         m_context.model.states.ResetToBaseState();
     });
     event->accept();
-}
-
-void frmPalette::changeEvent(QEvent *event) {
-    if (event->type() == QEvent::ActivationChange)
-        m_entry.activationChanged(*this);
-    QWidget::changeEvent(event);
 }
 
 } // namespace kvdesign

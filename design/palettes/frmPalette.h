@@ -5,8 +5,7 @@
 // host frmPalMenu. A changed palette is offered for saving when the window closes.
 #pragma once
 
-#include "design/palettes/HelperEntry.h"
-#include "design/palettes/HelperForm.h"
+#include "design/palettes/HelperWidget.h"
 #include "design/palettes/PaletteDrops.h"
 #include "design/palettes/PaletteSurface.h"
 #include "design/palettes/cDevicePalette.h"
@@ -44,7 +43,7 @@ struct PaletteFormServices {
     std::function<std::optional<QString>(const SaveAsRequest &, bool open, QWidget *owner)> fileDialog;
 };
 
-class frmPalette : public QWidget, public HelperForm, public PaletteSurface {
+class frmPalette : public HelperWidget, public PaletteSurface {
 public:
     frmPalette(PaletteContext &context, frmPalMenu &menus, PaletteFormServices services, int index,
                QWidget *parent = nullptr);
@@ -53,9 +52,6 @@ public:
     // The rest of its load: registered as a helper window under its number, at a place
     // of its own.
     void registerHelper(colHelperWindows &helpers);
-    cHelperWindow *ObjHelper() const { return m_entry.helper(); }
-    // Told when the window has closed (the palette leaves colDevicePalettes).
-    std::function<void()> onUnload;
 
     cDevicePalette *objPalette() const { return m_palette.get(); }
     cScreenObject *ActiveDevice = nullptr;
@@ -87,19 +83,15 @@ public:
     std::optional<QString> ShowOpen(const SaveAsRequest &request) override;
 
     // --- HelperForm
-    QWidget *widget() override { return this; }
-    bool booRolledUp() const override { return m_rolledUp; }
     void setRolledUp(bool rolledUp) override;
     void Form_Resize() override;
     QString layoutTail() const override;
-    HelperCaption *captionStrip() const override { return Shape1; }
     void showDockedName(bool docked) override;
 
 protected:
     void contentsResized() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -118,11 +110,8 @@ private:
     int m_type = 0;
     std::unique_ptr<cDevicePalette> m_palette;
     PaletteDrops m_drops;
-    bool m_rolledUp = false;
     int m_unrolledHeight = 0; // pixels
-    HelperEntry m_entry;
 
-    HelperCaption *Shape1;
     QLabel *imgDock;
     QLabel *Label1[2];
     QPushButton *cmdDockedName;

@@ -34,8 +34,7 @@ template <class Read> auto protPalQuietly(Read read) -> decltype(read()) {
 } // namespace
 
 frmProtPal::frmProtPal(modProtocols &protocols, ProtPalServices services, QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), m_protocols(protocols),
-      m_services(std::move(services)) {
+    : HelperWidget(parent), m_protocols(protocols), m_services(std::move(services)) {
     setObjectName(QStringLiteral("frmProtPal"));
     if (!m_services.mouseButtons)
         m_services.mouseButtons = [] { return QGuiApplication::mouseButtons(); };
@@ -286,12 +285,6 @@ void frmProtPal::closeEvent(QCloseEvent *event) {
         m_entry.unloaded(*this, onUnload, m_services.focusOnNext);
     });
     event->accept();
-}
-
-void frmProtPal::changeEvent(QEvent *event) {
-    if (event->type() == QEvent::ActivationChange)
-        m_entry.activationChanged(*this);
-    QWidget::changeEvent(event);
 }
 
 } // namespace kvdesign

@@ -4,8 +4,7 @@
 // again every 2000 ms.
 #pragma once
 
-#include "design/palettes/HelperEntry.h"
-#include "design/palettes/HelperForm.h"
+#include "design/palettes/HelperWidget.h"
 
 #include <QWidget>
 #include <functional>
@@ -34,7 +33,7 @@ struct ProtPalServices {
     std::function<void()> focusMainWindow;
 };
 
-class frmProtPal : public QWidget, public HelperForm {
+class frmProtPal : public HelperWidget {
 public:
     frmProtPal(modProtocols &protocols, ProtPalServices services, QWidget *parent = nullptr);
     ~frmProtPal() override;
@@ -58,22 +57,15 @@ public:
     // A press on the list; True when it started a drag.
     bool cTVWProtocols_MouseDown(const QPoint &at, Qt::MouseButton button);
 
-    // Its entry in the main window's helper windows (ObjHelper), and what the program
-    // does when it unloads.
+    // The rest of its load: its entry in the main window's helper windows (ObjHelper).
     void registerHelper(colHelperWindows &helpers) { m_entry.add(helpers, *this); }
-    cHelperWindow *ObjHelper() const { return m_entry.helper(); }
-    std::function<void()> onUnload;
 
     // --- HelperForm
-    QWidget *widget() override { return this; }
-    bool booRolledUp() const override { return m_rolledUp; }
     void setRolledUp(bool rolledUp) override;
-    HelperCaption *captionStrip() const override { return Shape1; }
     void Form_Resize() override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -91,12 +83,9 @@ private:
     bool m_dragging = false;
     int m_dragMessage = 0;
     int m_borderHeight = 0; // pixels: height less the client height, once shown
-    bool m_rolledUp = false;
     int m_treeHeight = 0;
 
-    HelperCaption *Shape1; // the caption strip
     QTreeWidget *cTVWProtocols;
-    HelperEntry m_entry;
 };
 
 } // namespace kvdesign

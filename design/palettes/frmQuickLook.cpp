@@ -69,7 +69,7 @@ QRect quickLookDefaultPlace(const QRect &mainWindow, const QSize &size, const QR
 }
 
 frmQuickLook::frmQuickLook(QuickLookServices services, QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), m_services(std::move(services)) {
+    : HelperWidget(parent), m_services(std::move(services)) {
     setObjectName(QStringLiteral("frmQuickLook"));
     if (!m_services.mouseButtons)
         m_services.mouseButtons = [] { return QGuiApplication::mouseButtons(); };
@@ -442,12 +442,6 @@ void frmQuickLook::closeEvent(QCloseEvent *event) {
         m_entry.unloaded(*this, onUnload, m_services.focusOnNext);
     });
     event->accept();
-}
-
-void frmQuickLook::changeEvent(QEvent *event) {
-    if (event->type() == QEvent::ActivationChange)
-        m_entry.activationChanged(*this);
-    QWidget::changeEvent(event);
 }
 
 } // namespace kvdesign

@@ -4,8 +4,7 @@
 // redraws once the left mouse button is up, one redraw per burst of changes.
 #pragma once
 
-#include "design/palettes/HelperEntry.h"
-#include "design/palettes/HelperForm.h"
+#include "design/palettes/HelperWidget.h"
 #include "design/palettes/QuickLookContent.h"
 #include "design/sheet/ToolWindows.h"
 
@@ -44,7 +43,7 @@ struct QuickLookServices {
 // bottom, on the screen.
 QRect quickLookDefaultPlace(const QRect &mainWindow, const QSize &size, const QRect &screen);
 
-class frmQuickLook : public QWidget, public HelperForm, public QuickLook {
+class frmQuickLook : public HelperWidget, public QuickLook {
 public:
     explicit frmQuickLook(QuickLookServices services = {}, QWidget *parent = nullptr);
     ~frmQuickLook() override;
@@ -62,17 +61,11 @@ public:
     // Shows a device database row at once; ActiveDevice keeps its value.
     void setDatabaseIndex(qint64 rowId);
 
-    // Its entry in the main window's helper windows (ObjHelper), and what the program
-    // does when it unloads.
+    // The rest of its load: its entry in the main window's helper windows (ObjHelper).
     void registerHelper(colHelperWindows &helpers) { m_entry.add(helpers, *this); }
-    cHelperWindow *ObjHelper() const { return m_entry.helper(); }
-    std::function<void()> onUnload;
 
     // --- HelperForm
-    QWidget *widget() override { return this; }
-    bool booRolledUp() const override { return m_rolledUp; }
     void setRolledUp(bool rolledUp) override;
-    HelperCaption *captionStrip() const override { return Shape1; }
     void Form_Resize() override;
 
     // Places the window as its load does when no place was saved.
@@ -86,7 +79,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -109,10 +101,8 @@ private:
     cScreenObject *m_activeDevice = nullptr;
     cSheetWindow *m_sheetWindow = nullptr;
     QTreeWidgetItem *m_selectedComponent = nullptr;
-    bool m_rolledUp = false;
     int m_unrolledHeight = 0; // pixels
 
-    HelperCaption *Shape1; // the caption strip
     QTabWidget *SSTab1;
     QScrollArea *Background;
     QWidget *DeviceDisplay;
@@ -120,7 +110,6 @@ private:
     QLabel *Label2[quickLookRowCount];
     QTreeWidget *tvwPortsList;
     QTreeWidget *tvwComponents;
-    HelperEntry m_entry;
 };
 
 } // namespace kvdesign
