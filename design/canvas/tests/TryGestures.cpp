@@ -2,106 +2,48 @@
 // four devices joined by media, the program's own state machine, and the status texts and
 // mode word in the main window's title. Drag on the empty area for a rubber band, drag a
 // device to see its outline and drag lines.
-#include "design/canvas/CanvasContext.h"
-#include "design/canvas/CanvasStates.h"
 #include "design/canvas/DrawingValues.h"
 #include "design/canvas/ScaleCommands.h"
 #include "design/canvas/SheetBackground.h"
+#include "design/canvas/tests/TrySheetRig.h"
 #include "design/model/KVXMDPub.h"
-#include "design/model/ModelContext.h"
-#include "design/model/cPropertyName.h"
 #include "design/model/cScreenObject.h"
-#include "design/model/fakes/FakeDialogs.h"
-#include "design/model/fakes/RecordingShell.h"
-#include "design/sheet/SheetContext.h"
-#include "design/sheet/cDesignSheet.h"
 #include "design/sheet/cSheetWindow.h"
-#include "design/sheet/fakes/MediaDrawing.h"
 #include "design/sheet/frmChild.h"
-#include "foundation/Log.h"
 #include "foundation/Settings.h"
-#include "platform/common/Media.h"
-#include "platform/framework/DeviceCatalogue.h"
 #include "platform/controls/Shape.h"
-#include "platform/framework/KVFramework.h"
-#include "testing/RunDir.h"
+#include "platform/framework/DeviceCatalogue.h"
 
 #include <QApplication>
-#include <QMainWindow>
-#include <QMdiArea>
 #include <QPainter>
 #include <QTimer>
-#include <cstdio>
 
 using namespace kvdesign;
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
-    kvtest::RunDir run;
-    kvf::KVFramework framework;
-    fakes::RecordingShell shell;
-    fakes::FakeDialogs dialogs;
-    DevicePictureSource pictures(framework);
-    // The program's state machine over the model's context that holds it.
-    struct Model {
-        Model(ShellServices &shell, ObjectDialogs &dialogs, DevicePictureSource &pictures)
-            : context(shell, dialogs, pictures, states) {}
-        CanvasStates states{context};
-        ModelContext context;
-    } program(shell, dialogs, pictures);
-    ModelContext &programModel = program.context;
-    CanvasStates &programStates = program.states;
-    cPropertyName catalogue;
-    catalogue.install(programModel);
-    SheetContext sheets(programModel, framework);
-    CanvasContext canvas(sheets);
-    canvas.attach();
-    // The trace lines (states, gestures) go to the standard error.
-    kv::setLogWriter([](int, const QString &line) { fprintf(stderr, "%s\n", qPrintable(line)); });
-    kvf::setDeviceDatabasePath(kvtest::sampleDeviceDatabase());
-    kv::settings().strDeviceDatabasePath = kvtest::sampleDeviceDatabase();
-    kv::settings().defaultDeviceLabel = QStringLiteral("6:<1>[Arial; S=8 CENTER D=2 B=16777215 F=0]~");
+    tryout::SheetRig rig; // its trace lines (states, gestures) go to the standard error
     kv::settings().defaultCollectionLabel = kv::settings().defaultDeviceLabel;
-
-    QMainWindow main;
-    auto *area = new QMdiArea;
-    main.setCentralWidget(area);
-    main.resize(1100, 800);
-    main.show();
-    shell.main = &main;
-    sheets.mdiArea = area;
-    programStates.SetState(ST_META_SELECT);
-
-    auto design = std::make_shared<cDesignSheet>(sheets);
-    design->setID(QStringLiteral("1"));
-    design->init_DesignSheet(QString());
-    std::shared_ptr<cSheetWindow> top = design->NewWindow(0);
-    sheets.DesignSheets.Add(design, design->ID());
-    programModel.MediaPalette.setMediaCount(vb::Integer(kvcomm::KVMediaTypeCount()));
-    programModel.MediaPalette.ResetDefaults();
-    QList<cScreenObject *> items;
-    for (const QPointF at :
-         {QPointF(2500, 2500), QPointF(6500, 2500), QPointF(2500, 6000), QPointF(6500, 6000)})
-        items << top->AddNewDevice(QStringLiteral("CRV"), QStringLiteral("CRV-H824"), float(at.x()),
-                                   float(at.y()));
-    const auto join = [&](int a, int b, const char *nodes) {
-        fakes::drawMedia(programModel, *top, *items[a], *items[b],
-                         fakes::joinDevices(*design, *items[a], *items[b]), QLatin1String(nodes));
-    };
-    join(0, 1, "");
-    join(0, 2, "1500,4200");
-    join(0, 3, "4500,4500");
-    join(1, 3, "");
+    rig.main.resize(1100, 800);
+    rig.main.show();
+    rig.openDesign();
+    const std::shared_ptr<cSheetWindow> top = rig.top;
+    const QList<cScreenObject *> items =
+        rig.addDevices({QPointF(2500, 2500), QPointF(6500, 2500), QPointF(2500, 6000), QPointF(6500, 6000)});
+    rig.join(*items[0], *items[1]);
+    rig.join(*items[0], *items[2], QStringLiteral("1500,4200"));
+    rig.join(*items[0], *items[3], QStringLiteral("4500,4500"));
+    rig.join(*items[1], *items[3]);
     frmChild *form = top->DesignForm();
     form->formWindow()->resize(900, 650);
     form->formWindow()->move(0, 0);
     // The shell's status line and mode panel, in the title.
-    auto *title = new QTimer(&main);
+    auto *title = new QTimer(&rig.main);
     QObject::connect(title, &QTimer::timeout, [&] {
-        const QStringList status = shell.callsTo(QStringLiteral("ShowStatusMessage"));
-        const QStringList mode = shell.callsTo(QStringLiteral("ShowModeText"));
-        main.setWindowTitle((mode.isEmpty() ? QString() : mode.last()) + QStringLiteral(" | ") +
-                            (status.isEmpty() ? QString() : status.last()));
+        const QStringList status = rig.shell.callsTo(QStringLiteral("ShowStatusMessage"));
+        const QStringList mode = rig.shell.callsTo(QStringLiteral("ShowModeText"));
+        rig.main.setWindowTitle((mode.isEmpty() ? QString() : mode.last()) + QStringLiteral(" | ") +
+                                (status.isEmpty() ? QString() : status.last()));
     });
     title->start(100);
     // "--arrange N": after a second every item is selected and laid out by arrangement N,
@@ -125,32 +67,32 @@ int main(int argc, char **argv) {
     // "--shapes": after a second the draw tool is chosen and a filled rectangle, a circle,
     // a rounded rectangle and a dashed line are drawn; the line is the current shape.
     if (QApplication::arguments().contains(QStringLiteral("--shapes"))) {
-        QTimer::singleShot(1000, form, [&programStates, &canvas, form] {
-            programStates.SetState(ST_META_DRAW);
+        QTimer::singleShot(1000, form, [&rig, form] {
+            rig.program.states.SetState(ST_META_DRAW);
             form->Hide_ShapeHandles(false);
-            DrawingValues &style = canvas.drawing;
+            DrawingValues &style = rig.canvas.drawing;
             style.booDrawFill = true;
             style.lngDrawFillColor = 0xC0F0C0;
             style.lngDrawLineColor = 0x800000;
             style.intDrawLineWidth = 2;
-            canvas.neighbours->Create_Shape(*form, 1, 600, 600, 3000, 1800);
+            rig.canvas.neighbours->Create_Shape(*form, 1, 600, 600, 3000, 1800);
             style.booDrawFill = false;
             style.intDrawLineWidth = 0;
             style.lngDrawLineColor = 0x0000C0;
-            canvas.neighbours->Create_Shape(*form, 5, 8000, 600, 9500, 2100);
-            canvas.neighbours->Create_Shape(*form, 3, 7200, 3200, 9000, 4400);
+            rig.canvas.neighbours->Create_Shape(*form, 5, 8000, 600, 9500, 2100);
+            rig.canvas.neighbours->Create_Shape(*form, 3, 7200, 3200, 9000, 4400);
             style.intDrawLineStyle = 1;
             style.lngDrawLineColor = 0;
-            canvas.neighbours->Create_Shape(*form, 6, 7200, 6600, 9000, 5000);
+            rig.canvas.neighbours->Create_Shape(*form, 6, 7200, 6600, 9000, 5000);
             // Only the current shape's handles have the selected look, as after a press.
-            if (controls::Control *current = canvas.drawing.objCurrentShape)
+            if (controls::Control *current = rig.canvas.drawing.objCurrentShape)
                 form->Show_ShapeHandles(*current, true);
         });
     }
     // "--background": after a second a drawn floor plan becomes the background with the
     // grid dots over it, and a bar of 1,440 twips is made a scale of 25 meters.
     if (QApplication::arguments().contains(QStringLiteral("--background"))) {
-        QTimer::singleShot(1000, form, [&shell, &run, top, form] {
+        QTimer::singleShot(1000, form, [&rig, top, form] {
             QImage plan(720, 560, QImage::Format_RGB32);
             plan.fill(QColor(250, 248, 235));
             QPainter painter(&plan);
@@ -159,21 +101,21 @@ int main(int argc, char **argv) {
             painter.drawLine(360, 20, 360, 300);
             painter.drawLine(20, 300, 700, 300);
             painter.end();
-            const QString path = run.path(QStringLiteral("plan.png"));
+            const QString path = rig.run.path(QStringLiteral("plan.png"));
             plan.save(path);
             kv::settings().gridSize = 8;
             kv::settings().showGrid = true;
             form->booBackgroundLoaded = LoadSheetBackground(*top, path);
             form->scaleBox->Move(1500, 7600, 1440);
-            shell.scale.accepted = true;
-            shell.scale.ScaleValue = 25;
-            shell.scale.ScaleUnits = QStringLiteral("m");
-            shell.scale.Text2 = QStringLiteral("10");
+            rig.shell.scale.accepted = true;
+            rig.shell.scale.ScaleValue = 25;
+            rig.shell.scale.ScaleUnits = QStringLiteral("m");
+            rig.shell.scale.Text2 = QStringLiteral("10");
             if (ScaleCommands *scale = ScaleCommands::of(*form))
                 scale->Add_Scale();
         });
     }
     const int result = app.exec();
-    design->Unload();
+    rig.design->Unload();
     return result;
 }

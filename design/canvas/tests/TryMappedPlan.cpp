@@ -3,33 +3,19 @@
 // their marks, tie cables between them, and devices in the rooms joined by media shown as
 // wired along the tie paths. The status line is in the main window's title; click a mark.
 // With --bad-cables N the plan also names N tie cables whose far ends are missing.
-#include "design/canvas/CanvasContext.h"
-#include "design/canvas/CanvasStates.h"
 #include "design/canvas/kvKDFBackground.h"
+#include "design/canvas/tests/TrySheetRig.h"
 #include "design/model/KVXMDPub.h"
-#include "design/model/ModelContext.h"
-#include "design/model/cPropertyName.h"
 #include "design/model/cScreenObject.h"
-#include "design/model/fakes/FakeDialogs.h"
-#include "design/model/fakes/RecordingShell.h"
-#include "design/sheet/SheetContext.h"
-#include "design/sheet/cDesignSheet.h"
 #include "design/sheet/cSheetWindow.h"
-#include "design/sheet/fakes/MediaDrawing.h"
 #include "design/sheet/frmChild.h"
-#include "foundation/Log.h"
 #include "foundation/Settings.h"
-#include "platform/common/Media.h"
 #include "platform/framework/DeviceCatalogue.h"
-#include "platform/framework/KVFramework.h"
-#include "testing/RunDir.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QMainWindow>
-#include <QMdiArea>
 #include <QPainter>
 #include <QTimer>
 #include <cstdio>
@@ -146,79 +132,41 @@ public:
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
-    kvtest::RunDir run;
-    kvf::KVFramework framework;
-    fakes::RecordingShell shell;
-    fakes::FakeDialogs dialogs;
-    DevicePictureSource pictures(framework);
-    struct Model {
-        Model(ShellServices &shell, ObjectDialogs &dialogs, DevicePictureSource &pictures)
-            : context(shell, dialogs, pictures, states) {}
-        CanvasStates states{context};
-        ModelContext context;
-    } program(shell, dialogs, pictures);
-    cPropertyName catalogue;
-    catalogue.install(program.context);
-    SheetContext sheets(program.context, framework);
-    CanvasContext canvas(sheets);
-    canvas.attach();
-    PaintedPicture painted;
-    if (typeid(*sheets.backgrounds) == typeid(SheetBackgrounds))
-        sheets.backgrounds = &painted;
-    kv::setLogWriter([](int, const QString &line) { fprintf(stderr, "%s\n", qPrintable(line)); });
-    kvf::setDeviceDatabasePath(kvtest::sampleDeviceDatabase());
-    kv::settings().strDeviceDatabasePath = kvtest::sampleDeviceDatabase();
-    kv::settings().defaultDeviceLabel = QStringLiteral("6:<1>[Arial; S=8 CENTER D=2 B=16777215 F=0]~");
-
-    QMainWindow main;
-    auto *area = new QMdiArea;
-    main.setCentralWidget(area);
-    main.resize(1100, 800);
-    main.show();
-    shell.main = &main;
-    sheets.mdiArea = area;
-    program.states.SetState(ST_META_SELECT);
-
-    auto design = std::make_shared<cDesignSheet>(sheets);
-    design->setID(QStringLiteral("1"));
-    design->init_DesignSheet(QString());
-    std::shared_ptr<cSheetWindow> top = design->NewWindow(0);
-    sheets.DesignSheets.Add(design, design->ID());
-    program.context.MediaPalette.setMediaCount(vb::Integer(kvcomm::KVMediaTypeCount()));
-    program.context.MediaPalette.ResetDefaults();
+    PaintedPicture painted; // outlives the rig, whose sheets draw plans with it
+    tryout::SheetRig rig;
+    if (typeid(*rig.sheets.backgrounds) == typeid(SheetBackgrounds))
+        rig.sheets.backgrounds = &painted;
+    rig.main.resize(1100, 800);
+    rig.main.show();
+    rig.openDesign();
+    const std::shared_ptr<cSheetWindow> top = rig.top;
     // Devices in the Lab, the Office and the Store (twips, 15 to the pixel).
-    QList<cScreenObject *> items;
-    for (const QPointF at : {QPointF(1500, 1800), QPointF(4500, 1500), QPointF(7500, 1800)})
-        items << top->AddNewDevice(QStringLiteral("CRV"), QStringLiteral("CRV-H824"), float(at.x()),
-                                   float(at.y()));
-    const auto join = [&](int a, int b) {
-        fakes::drawMedia(program.context, *top, *items[a], *items[b],
-                         fakes::joinDevices(*design, *items[a], *items[b]), QString());
-    };
-    join(0, 1);
-    join(0, 2);
+    const QList<cScreenObject *> items =
+        rig.addDevices({QPointF(1500, 1800), QPointF(4500, 1500), QPointF(7500, 1800)});
+    rig.join(*items[0], *items[1]);
+    rig.join(*items[0], *items[2]);
     frmChild *form = top->DesignForm();
     form->formWindow()->resize(1000, 720);
     form->formWindow()->move(0, 0);
 
-    QDir().mkpath(run.path(QStringLiteral("maps")));
-    drawFloor(run.path(QStringLiteral("maps/floor.png")));
+    QDir().mkpath(rig.run.path(QStringLiteral("maps")));
+    drawFloor(rig.run.path(QStringLiteral("maps/floor.png")));
     // --bad-cables N: the plan names N tie cables to domains it does not have.
     const QStringList arguments = QApplication::arguments();
     const qsizetype bad = arguments.indexOf(QStringLiteral("--bad-cables"));
-    writePlan(run.path(QStringLiteral("maps/plan.kdf")),
+    writePlan(rig.run.path(QStringLiteral("maps/plan.kdf")),
               bad > 0 && bad + 1 < arguments.size() ? arguments.at(bad + 1).toInt() : 0);
-    if (!kvKDFBackground::load_mapped_groundview(*form, run.path(QStringLiteral("maps/plan.kdf"))))
+    if (!kvKDFBackground::load_mapped_groundview(*form, rig.run.path(QStringLiteral("maps/plan.kdf"))))
         fprintf(stderr, "the plan did not load\n");
     form->booBackgroundLoaded = true;
 
-    auto *title = new QTimer(&main);
+    auto *title = new QTimer(&rig.main);
     QObject::connect(title, &QTimer::timeout, [&] {
-        const QStringList status = shell.callsTo(QStringLiteral("ShowStatusMessage"));
-        main.setWindowTitle(status.isEmpty() ? QString() : status.last());
+        const QStringList status = rig.shell.callsTo(QStringLiteral("ShowStatusMessage"));
+        rig.main.setWindowTitle(status.isEmpty() ? QString() : status.last());
     });
     title->start(100);
     const int result = app.exec();
-    design->Unload();
+    rig.design->Unload();
     return result;
 }
