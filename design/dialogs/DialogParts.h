@@ -1,9 +1,11 @@
 // DialogParts.h - the pieces the framework's windows build alike: a control made with
-// its name, and the row of buttons at a window's foot.
+// its name, the row of buttons at a window's foot, and a button of a Command1 array.
 #pragma once
 
 #include <QList>
 #include <QString>
+#include <QStringView>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -23,5 +25,11 @@ template <class Control> Control *named(QWidget *parent, const char *name) {
 QList<QPushButton *> addButtonRow(QBoxLayout &layout, QWidget *form,
                                   std::initializer_list<std::pair<const char *, int>> buttons,
                                   int defaultButton = 0);
+
+// Button i of a window's control array Command1: named "Command1(i)", never made the
+// default by taking the focus, added to buttons when given; its click runs click(i)
+// traced as the window's Command1_Click (module: the window's trace name, a literal).
+QPushButton *addCommandButton(QWidget *form, int i, QBoxLayout *buttons, QStringView module,
+                              std::function<void(int)> click);
 
 } // namespace kvdesign

@@ -1,6 +1,7 @@
 // ErrorDisplay.cpp - the Validation Results window.
 #include "design/dialogs/ErrorDisplay.h"
 
+#include "design/dialogs/DialogParts.h"
 #include "design/model/ModelContext.h"
 #include "design/model/ShellServices.h"
 #include "design/model/States.h"
@@ -64,14 +65,9 @@ ErrorDisplay::ErrorDisplay(SheetContext &sheets, ValidationMessages messages,
     ErrorShortText->setReadOnly(true);
     ErrorShortText->setMaximumHeight(90);
     ErrorShortText->installEventFilter(this);
-    for (int i = 0; i < 4; ++i) {
-        Command1[std::size_t(i)] = new QPushButton(this);
-        Command1[std::size_t(i)]->setObjectName(QStringLiteral("Command1(%1)").arg(i));
-        Command1[std::size_t(i)]->setAutoDefault(false);
-        connect(Command1[std::size_t(i)], &QPushButton::clicked, this, [this, i] {
-            kv::RunTraced({u"ERRORDISPLAY", u"+Command1_Click"}, [&] { Command1_Click(i); });
-        });
-    }
+    for (int i = 0; i < 4; ++i)
+        Command1[std::size_t(i)] =
+            addCommandButton(this, i, nullptr, u"ERRORDISPLAY", [this](int index) { Command1_Click(index); });
     auto *outline = new QVBoxLayout(SSFrame2);
     outline->addWidget(ErrorOutline);
     outline->addWidget(Command1[0], 0, Qt::AlignLeft);

@@ -1,6 +1,7 @@
 // frmAggList.cpp - the combined device contents dialog.
 #include "design/dialogs/frmAggList.h"
 
+#include "design/dialogs/DialogParts.h"
 #include "design/model/ModelContext.h"
 #include "design/model/ShellServices.h"
 #include "design/model/States.h"
@@ -69,15 +70,9 @@ frmAggList::frmAggList(SheetContext &sheets, QWidget *parent)
         kv::RunTraced({u"FRMAGGLIST", u"+lstContents_DblClick"}, [&] { Command1_Click(3); });
     });
     auto *buttons = new QVBoxLayout;
-    for (int i : {0, 1, 3, 4, 5, 2}) {
-        Command1[std::size_t(i)] = new QPushButton(this);
-        Command1[std::size_t(i)]->setObjectName(QStringLiteral("Command1(%1)").arg(i));
-        Command1[std::size_t(i)]->setAutoDefault(false);
-        buttons->addWidget(Command1[std::size_t(i)]);
-        connect(Command1[std::size_t(i)], &QPushButton::clicked, this, [this, i] {
-            kv::RunTraced({u"FRMAGGLIST", u"+Command1_Click"}, [&] { Command1_Click(i); });
-        });
-    }
+    for (int i : {0, 1, 3, 4, 5, 2})
+        Command1[std::size_t(i)] =
+            addCommandButton(this, i, buttons, u"FRMAGGLIST", [this](int index) { Command1_Click(index); });
     buttons->addStretch();
     Command1[0]->setDefault(true);
     auto *grid = new QGridLayout(this);

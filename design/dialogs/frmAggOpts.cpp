@@ -1,6 +1,7 @@
 // frmAggOpts.cpp - the Create Combined Device dialog.
 #include "design/dialogs/frmAggOpts.h"
 
+#include "design/dialogs/DialogParts.h"
 #include "design/dialogs/NameTyping.h"
 
 #include "foundation/Fonts.h"
@@ -50,15 +51,9 @@ frmAggOpts::frmAggOpts(int itemsOnSheet, QWidget *parent)
     (new QVBoxLayout(Frame3))->addWidget(List1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    for (int i = 0; i < 3; ++i) {
-        Command1[std::size_t(i)] = new QPushButton(this);
-        Command1[std::size_t(i)]->setObjectName(QStringLiteral("Command1(%1)").arg(i));
-        Command1[std::size_t(i)]->setAutoDefault(false);
-        buttons->addWidget(Command1[std::size_t(i)]);
-        connect(Command1[std::size_t(i)], &QPushButton::clicked, this, [this, i] {
-            kv::RunTraced({u"FRMAGGOPTS", u"+Command1_Click"}, [&] { Command1_Click(i); });
-        });
-    }
+    for (int i = 0; i < 3; ++i)
+        Command1[std::size_t(i)] =
+            addCommandButton(this, i, buttons, u"FRMAGGOPTS", [this](int index) { Command1_Click(index); });
     Command1[0]->setDefault(true);
     connect(Text1, &QLineEdit::textChanged, this, [this](const QString &text) {
         kv::RunTraced({u"FRMAGGOPTS", u"+Text1_Change"}, [&] { Command1[0]->setEnabled(!text.isEmpty()); });

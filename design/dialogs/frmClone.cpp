@@ -2,6 +2,7 @@
 #include "design/dialogs/frmClone.h"
 
 #include "design/dialogs/CloneChoices.h"
+#include "design/dialogs/DialogParts.h"
 #include "foundation/Fonts.h"
 #include "foundation/FormKit.h"
 #include "foundation/FormPosition.h"
@@ -123,15 +124,9 @@ frmClone::frmClone(QWidget *parent)
     layouts->addLayout(boxes, 0, 1, 4, 1);
 
     auto *buttons = new QVBoxLayout;
-    for (int i : {0, 1, 3}) {
-        Command1[std::size_t(i)] = new QPushButton(this);
-        Command1[std::size_t(i)]->setObjectName(QStringLiteral("Command1(%1)").arg(i));
-        Command1[std::size_t(i)]->setAutoDefault(false);
-        buttons->addWidget(Command1[std::size_t(i)]);
-        connect(Command1[std::size_t(i)], &QPushButton::clicked, this, [this, i] {
-            kv::RunTraced({u"FRMCLONE", u"+Command1_Click"}, [&] { Command1_Click(i); });
-        });
-    }
+    for (int i : {0, 1, 3})
+        Command1[std::size_t(i)] =
+            addCommandButton(this, i, buttons, u"FRMCLONE", [this](int index) { Command1_Click(index); });
     Command1[0]->setDefault(true);
     buttons->addStretch();
 

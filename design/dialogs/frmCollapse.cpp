@@ -2,6 +2,7 @@
 // Accept only with a name.
 #include "design/dialogs/frmCollapse.h"
 
+#include "design/dialogs/DialogParts.h"
 #include "design/dialogs/NameTyping.h"
 
 #include "design/model/frmExtraResources.h"
@@ -84,14 +85,9 @@ frmCollapse::frmCollapse(int windowCounter, QWidget *parent)
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     for (int i = 0; i < 3; ++i) {
-        Command1[std::size_t(i)] = new QPushButton(this);
-        Command1[std::size_t(i)]->setObjectName(QStringLiteral("Command1(%1)").arg(i));
-        Command1[std::size_t(i)]->setAutoDefault(false);
+        Command1[std::size_t(i)] =
+            addCommandButton(this, i, buttons, u"FRMCOLLAPSE", [this](int index) { Command1_Click(index); });
         Command1[std::size_t(i)]->installEventFilter(this);
-        buttons->addWidget(Command1[std::size_t(i)]);
-        connect(Command1[std::size_t(i)], &QPushButton::clicked, this, [this, i] {
-            kv::RunTraced({u"FRMCOLLAPSE", u"+Command1_Click"}, [&] { Command1_Click(i); });
-        });
     }
     Command1[0]->setDefault(true);
 

@@ -2,6 +2,7 @@
 // Cancel leaves nothing selected.
 #include "design/dialogs/frmMultiSelect.h"
 
+#include "design/dialogs/DialogParts.h"
 #include "foundation/Fonts.h"
 #include "foundation/FormKit.h"
 #include "foundation/Log.h"
@@ -40,15 +41,9 @@ frmMultiSelect::frmMultiSelect(QWidget *parent)
     Check1->setObjectName(QStringLiteral("Check1"));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    for (int i = 0; i < 2; ++i) {
-        Command1[std::size_t(i)] = new QPushButton(this);
-        Command1[std::size_t(i)]->setObjectName(QStringLiteral("Command1(%1)").arg(i));
-        Command1[std::size_t(i)]->setAutoDefault(false);
-        buttons->addWidget(Command1[std::size_t(i)]);
-        connect(Command1[std::size_t(i)], &QPushButton::clicked, this, [this, i] {
-            kv::RunTraced({u"FRMMULTISELECT", u"+Command1_Click"}, [&] { Command1_Click(i); });
-        });
-    }
+    for (int i = 0; i < 2; ++i)
+        Command1[std::size_t(i)] = addCommandButton(this, i, buttons, u"FRMMULTISELECT",
+                                                    [this](int index) { Command1_Click(index); });
     Command1[0]->setDefault(true);
     connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
         kv::RunTraced({u"FRMMULTISELECT", u"+List1_Click"}, [&] { List1_Click(); });
