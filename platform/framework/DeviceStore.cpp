@@ -8,12 +8,23 @@ namespace kvf::detail {
 
 namespace {
 
-const char *const kPortColumns =
-    "PortID, ChassisID, SlotID, Position, PortKind, GroupLabel, PortNumber, "
-    "PhysicalProtocol, LogicalProtocol, "
-    "LogicalProtocolPending, ConnectorType, HasTConnector, Multipersonality, "
-    "MediaID, MediaID2, Notes, IP, IPX, "
-    "DECnet, Netbios, Mac, SubnetMask, DLCI, X25Address, AppleTalk, BehaviorCurrent";
+// The columns a row is read with: its leading columns, then its text columns, which the
+// reader takes by their place after the leading ones.
+QString columnList(QLatin1String leading, std::span<const char *const> texts) {
+    QString columns = leading;
+    for (const char *text : texts)
+        columns += QLatin1String(", ") + QLatin1String(text);
+    return columns;
+}
+
+const QString &portColumns() {
+    static const QString columns =
+        columnList(QLatin1String("PortID, ChassisID, SlotID, Position, PortKind, GroupLabel, PortNumber, "
+                                 "PhysicalProtocol, LogicalProtocol, LogicalProtocolPending, ConnectorType, "
+                                 "HasTConnector, Multipersonality, MediaID, MediaID2"),
+                   portTextColumns());
+    return columns;
+}
 
 PortRow readPort(const dao::Statement &q) {
     PortRow r;
@@ -81,7 +92,7 @@ void DeviceStore::loadDevice(qint64 device) {
     // In the order of the index; ordinary ports are put before the others below, rather
     // than by a sort in every device's query.
     dao::Statement q = sql(QStringLiteral("SELECT %1 FROM portObjects WHERE ChassisID = ?1 ORDER BY Position")
-                               .arg(QLatin1String(kPortColumns)));
+                               .arg(portColumns()));
     q.bind(1, device);
     QList<qint64> others;
     while (q.step()) {
@@ -140,8 +151,7 @@ PortRow &DeviceStore::port(qint64 id) {
         return it->second;
     // The one row: a question about one port (is a media realized?) does not read every
     // port and slot of its device.
-    dao::Statement q =
-        sql(QStringLiteral("SELECT %1 FROM portObjects WHERE PortID = ?1").arg(QLatin1String(kPortColumns)));
+    dao::Statement q = sql(QStringLiteral("SELECT %1 FROM portObjects WHERE PortID = ?1").arg(portColumns()));
     q.bind(1, id);
     if (q.step()) {
         PortRow r = readPort(q);
@@ -297,11 +307,13 @@ MediaRow &DeviceStore::media(qint64 id) {
     if (auto it = m_media.find(id); it != m_media.end())
         return *it;
     MediaRow r;
-    dao::Statement q = sql(QStringLiteral(
-        "SELECT Device1, Port1, Device2, Port2, MediaType, MediaSubtype, MediaSpeed, MediaLength, "
-        "MediaUnits, "
-        "UseScaleForLength, Caption, Notes, CircuitIDInternal, CircuitIDExternal, LEC, IEC, Carriers "
-        "FROM mediaDetails WHERE MediaID = ?1"));
+    static const QString query =
+        QStringLiteral("SELECT %1 FROM mediaDetails WHERE MediaID = ?1")
+            .arg(columnList(
+                QLatin1String("Device1, Port1, Device2, Port2, MediaType, MediaSubtype, MediaSpeed, "
+                              "MediaLength, MediaUnits, UseScaleForLength"),
+                mediaTextColumns()));
+    dao::Statement q = sql(query);
     q.bind(1, id);
     if (q.step()) {
         m_mediaWithRow.insert(id);
