@@ -29,9 +29,7 @@ frmPalMenu::frmPalMenu(QWidget *parent) : QWidget(parent) {
     MainMenu = new QMenu(this);
     MainMenu->setObjectName(QStringLiteral("MainMenu"));
 
-    MnuFile = MainMenu->addMenu(kv::ResFirstLine(3038));
-    MnuFile->setObjectName(QStringLiteral("MnuFile"));
-    MnuFile->menuAction()->setObjectName(QStringLiteral("MnuFile"));
+    MnuFile = subMenu(*MainMenu, "MnuFile", 3038);
     add(*MnuFile, "MnuFileNew", 3039, &frmPalMenu::MnuFileNew_Click);
     add(*MnuFile, "mnuFileOpen", 3040, &frmPalMenu::mnuFileOpen_Click);
     add(*MnuFile, "mnuFileClose", 3042, &frmPalMenu::mnuFileClose_Click);
@@ -41,9 +39,7 @@ frmPalMenu::frmPalMenu(QWidget *parent) : QWidget(parent) {
     separator(*MnuFile, "mnufilesep1");
     add(*MnuFile, "mnuFileAnother", 3045, &frmPalMenu::mnuFileAnother_Click);
 
-    mnuDBFile = MainMenu->addMenu(kv::ResFirstLine(3046));
-    mnuDBFile->setObjectName(QStringLiteral("mnuDBFile"));
-    mnuDBFile->menuAction()->setObjectName(QStringLiteral("mnuDBFile"));
+    mnuDBFile = subMenu(*MainMenu, "mnuDBFile", 3046);
     mnuDBFile->menuAction()->setVisible(false);
     QAction *another = mnuDBFile->addAction(kv::ResFirstLine(3047));
     another->setObjectName(QStringLiteral("mnuDBFileAnother"));
@@ -62,9 +58,7 @@ frmPalMenu::frmPalMenu(QWidget *parent) : QWidget(parent) {
         });
     });
 
-    mnuView = MainMenu->addMenu(kv::ResFirstLine(3049));
-    mnuView->setObjectName(QStringLiteral("mnuView"));
-    mnuView->menuAction()->setObjectName(QStringLiteral("mnuView"));
+    mnuView = subMenu(*MainMenu, "mnuView", 3049);
     for (int i = 0; i < 2; ++i) {
         QAction *dock = mnuView->addAction(kv::ResFirstLine(3050 + i));
         dock->setObjectName(QStringLiteral("mnuViewDock(%1)").arg(i));
@@ -73,9 +67,7 @@ frmPalMenu::frmPalMenu(QWidget *parent) : QWidget(parent) {
         });
     }
     separator(*mnuView, "mnuviewsep1");
-    mnuViewSort = mnuView->addMenu(kv::ResFirstLine(3052));
-    mnuViewSort->setObjectName(QStringLiteral("mnuViewSort"));
-    mnuViewSort->menuAction()->setObjectName(QStringLiteral("mnuViewSort"));
+    mnuViewSort = subMenu(*mnuView, "mnuViewSort", 3052);
     auto *sortChoices = new QActionGroup(mnuViewSort); // one grouping is checked at a time
     for (int i = 0; i < 3; ++i) {
         QAction *choice = mnuViewSort->addAction(kv::ResFirstLine(3053 + i));
@@ -118,9 +110,7 @@ frmPalMenu::frmPalMenu(QWidget *parent) : QWidget(parent) {
     separator(*mnuDevice, "mnuDeviceSep0");
     add(*mnuDevice, "mnuDeviceEdit", 3063, &frmPalMenu::mnuDeviceEdit_Click);
     separator(*mnuDevice, "mnuDeviceSep1");
-    mnuDeviceFile = mnuDevice->addMenu(kv::ResFirstLine(3064));
-    mnuDeviceFile->setObjectName(QStringLiteral("mnuDeviceFile"));
-    mnuDeviceFile->menuAction()->setObjectName(QStringLiteral("mnuDeviceFile"));
+    mnuDeviceFile = subMenu(*mnuDevice, "mnuDeviceFile", 3064);
     add(*mnuDeviceFile, "mnuDFileNew", 3065, &frmPalMenu::MnuFileNew_Click);
     add(*mnuDeviceFile, "mnuDFileOpen", 3066, &frmPalMenu::mnuFileOpen_Click);
     add(*mnuDeviceFile, "mnuDFileClose", 3068, &frmPalMenu::mnuFileClose_Click);
@@ -129,9 +119,7 @@ frmPalMenu::frmPalMenu(QWidget *parent) : QWidget(parent) {
     add(*mnuDeviceFile, "mnuDFileSaveAs", 3070, &frmPalMenu::mnuFileSaveAs_Click);
     separator(*mnuDeviceFile, "mnuDFileSep3");
     add(*mnuDeviceFile, "mnuDFileAnother", 3071, &frmPalMenu::mnuFileAnother_Click);
-    mnuDView = mnuDevice->addMenu(kv::ResFirstLine(3072));
-    mnuDView->setObjectName(QStringLiteral("mnuDView"));
-    mnuDView->menuAction()->setObjectName(QStringLiteral("mnuDView"));
+    mnuDView = subMenu(*mnuDevice, "mnuDView", 3072);
     for (int i = 0; i < 2; ++i) {
         QAction *dock = mnuDView->addAction(kv::GetResString(4078 + i));
         dock->setObjectName(QStringLiteral("mnuDViewDock(%1)").arg(i));
@@ -146,6 +134,13 @@ frmPalMenu::frmPalMenu(QWidget *parent) : QWidget(parent) {
     subtype->setObjectName(QStringLiteral("mnuMediaSubType_0"));
     subtype->setVisible(false);
     mnuMediaSubType.append(subtype);
+}
+
+QMenu *frmPalMenu::subMenu(QMenu &menu, const char *name, int text) {
+    QMenu *sub = menu.addMenu(kv::ResFirstLine(text));
+    sub->setObjectName(QLatin1String(name));
+    sub->menuAction()->setObjectName(QLatin1String(name));
+    return sub;
 }
 
 QAction *frmPalMenu::add(QMenu &menu, const char *name, int text, void (frmPalMenu::*handler)()) {

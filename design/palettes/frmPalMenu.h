@@ -73,6 +73,8 @@ private:
     frmPalette *palette() const;
     QAction *add(QMenu &menu, const char *name, int text, void (frmPalMenu::*handler)());
     QAction *separator(QMenu &menu, const char *name);
+    // A submenu whose menu and item both bear its name.
+    QMenu *subMenu(QMenu &menu, const char *name, int text);
     void showStatus(const QString &text) const;
 };
 
