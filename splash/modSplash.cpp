@@ -76,18 +76,10 @@ int serve() {
     SplashProgram program;
     program.computeSplashSize();
     QApplication::setQuitOnLastWindowClosed(false); // the clients decide when the server ends
-    automation::Server server;
-    server.registerClass(kProgId, [&program] { return std::make_shared<Splash>(program); });
-    if (!server.start(true)) {
-        std::fprintf(stderr, "kvsplash: %s\n", qPrintable(server.errorString()));
-        return 1;
-    }
     // The server ends once no Splash object is left and the window is not loaded.
-    server.quitWhenIdle([&program] { return !program.booSplashUp; });
-    program.onUnloaded = [&server] { server.checkIdle(); };
-    const int code = QCoreApplication::exec();
-    program.onUnloaded = nullptr;
-    return code;
+    return automation::Server::serveStartedByBus(
+        kProgId, [&program] { return std::make_shared<Splash>(program); },
+        [&program] { return !program.booSplashUp; }, program.onUnloaded, "kvsplash");
 }
 
 } // namespace

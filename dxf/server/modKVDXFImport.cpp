@@ -145,18 +145,10 @@ namespace {
 // idle (or at once when it cannot serve).
 int serve(ImportServer &program) {
     QApplication::setQuitOnLastWindowClosed(false); // the callers decide when the server ends
-    automation::Server server;
-    server.registerClass(kProgId, [&program] { return std::make_shared<DXF>(program); });
-    if (!server.start(true)) {
-        std::fprintf(stderr, "KVDXF: %s\n", qPrintable(server.errorString()));
-        return 1;
-    }
     // The server ends once no DXF object is left and no window is loaded.
-    server.quitWhenIdle([&program] { return !program.anyWindowLoaded(); });
-    program.onUnloaded = [&server] { server.checkIdle(); };
-    const int code = QCoreApplication::exec();
-    program.onUnloaded = nullptr;
-    return code;
+    return automation::Server::serveStartedByBus(
+        kProgId, [&program] { return std::make_shared<DXF>(program); },
+        [&program] { return !program.anyWindowLoaded(); }, program.onUnloaded, "KVDXF");
 }
 
 int standalone(ImportServer &program) {

@@ -10,6 +10,7 @@
 #include <QDBusServiceWatcher>
 #include <QPointer>
 #include <QTimer>
+#include <cstdio>
 
 namespace automation {
 
@@ -197,6 +198,21 @@ void Server::quitWhenIdle(std::function<bool()> canEnd) {
         connect(m_idleTimer, &QTimer::timeout, this, &Server::checkIdle);
     }
     m_idleTimer->start(idleTimeoutMs());
+}
+
+int Server::serveStartedByBus(const QString &progId, Factory factory, std::function<bool()> canEnd,
+                              std::function<void()> &onUnloaded, const char *program) {
+    Server server;
+    server.registerClass(progId, std::move(factory));
+    if (!server.start(true)) {
+        std::fprintf(stderr, "%s: %s\n", program, qPrintable(server.errorString()));
+        return 1;
+    }
+    server.quitWhenIdle(std::move(canEnd));
+    onUnloaded = [&server] { server.checkIdle(); };
+    const int code = QCoreApplication::exec();
+    onUnloaded = nullptr;
+    return code;
 }
 
 int Server::idleTimeoutMs() {

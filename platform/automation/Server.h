@@ -57,6 +57,14 @@ public:
     // Gives up the bus names and the factory; objects already held are still served.
     void retire();
 
+    // The whole life of a program that the bus started to serve one class: serves it
+    // until no client holds an object and canEnd agrees, and returns the event loop's
+    // exit code; returns 1 at once when it cannot serve, with the reason on the standard
+    // error after "<program>: ". While it serves, onUnloaded (the program's hook for an
+    // unloaded window) looks again whether it may end; it is cleared at the end.
+    static int serveStartedByBus(const QString &progId, Factory factory, std::function<bool()> canEnd,
+                                 std::function<void()> &onUnloaded, const char *program);
+
     // Objects that some client still holds.
     int objectCount() const { return int(m_exports.size()); }
     QDBusConnection connection() const { return m_connection; }
