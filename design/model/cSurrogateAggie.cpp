@@ -24,16 +24,6 @@ namespace {
 
 const QString kPrimaryDevice = QStringLiteral("PrimaryDevice");
 
-// The member devices of an aggregate, in the order they joined it.
-QList<kvf::DevicePtr> membersOf(const kvf::FrameworkAggregate &aggregate) {
-    QList<kvf::DevicePtr> devices;
-    const kvf::FrameworkObjectList list = aggregate.Objects(1);
-    for (int i = 0; i < list.ObjectCount(); ++i)
-        if (auto device = std::dynamic_pointer_cast<kvf::FrameworkDevice>(list.Item(i)))
-            devices.append(device);
-    return devices;
-}
-
 // The device number the field names: NaN when it names none that can be (a number too
 // large for any device), 0 when it holds no number.
 double namedDevice(const QString &field) {
@@ -74,7 +64,7 @@ kvf::DevicePtr cSurrogateAggie::PrimaryDevice() {
     if (!m_aggregate)
         return nullptr;
     const double id = namedDevice(m_aggregate->GetProperty(kPrimaryDevice));
-    const QList<kvf::DevicePtr> members = membersOf(*m_aggregate);
+    const QList<kvf::DevicePtr> members = m_aggregate->MemberDevices();
     if (id != 0) {
         for (const kvf::DevicePtr &device : members)
             if (double(device->ID()) == id) {
@@ -151,7 +141,7 @@ void cSurrogateAggie::setMapLocation(const QString &location) {
     kvf::FrameworkAggregate &a = aggregate();
     if (a.SheetData().MapLocation() != location)
         a.SheetData().setMapLocation(location);
-    for (const kvf::DevicePtr &device : membersOf(a)) // always, also when the aggregate had it
+    for (const kvf::DevicePtr &device : a.MemberDevices()) // always, also when the aggregate had it
         device->SheetData().setValue(QStringLiteral("MapLocation"), location);
     const ItemParent *parent = objScreenObject ? objScreenObject->Parent() : nullptr;
     if (parent && parent->isSheetWindow() && parent->isActiveItem(*objScreenObject))
@@ -185,7 +175,7 @@ void cSurrogateAggie::setCollection(const QString &name) {
     if (m_aggregate->SheetData().CollectionName() == name)
         return;
     m_aggregate->SheetData().setCollectionName(name);
-    for (const kvf::DevicePtr &device : membersOf(*m_aggregate))
+    for (const kvf::DevicePtr &device : m_aggregate->MemberDevices())
         device->SheetData().setValue(QStringLiteral("CollectionName"), name);
 }
 

@@ -38,7 +38,8 @@ int ExportTable::index(const QString &column) {
 }
 
 void ExportTable::set(const QString &column, const QVariant &value) {
-    const bool empty = !value.isValid() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
+    const bool empty =
+        !value.isValid() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
     // A new row's columns start as Null: most optional port columns need no writing.
     if (empty && m_rs.EditMode() == dao::dbEditAdd)
         return;
@@ -239,10 +240,8 @@ void ReportExport::ExportAggieObject(const kvf::AggregatePtr &KFWDevice, cSheetW
     if (!KFWDevice)
         vb::raise(vb::Err::ObjectNotSet);
     const vb::Integer sheetIndex = exportSheetIndex(curWnd);
-    const kvf::FrameworkObjectList devices = KFWDevice->Objects(1);
-    for (int i = 0; i < devices.ObjectCount(); ++i)
-        writeExportDevice(chassisObjectTable,
-                          std::dynamic_pointer_cast<kvf::FrameworkDevice>(devices.Item(i)), sheetIndex);
+    for (const kvf::DevicePtr &device : KFWDevice->MemberDevices())
+        writeExportDevice(chassisObjectTable, device, sheetIndex);
     // The media inside a combined device are written here, not through the media list.
     const kvf::FrameworkObjectList media = KFWDevice->Objects(4);
     for (int i = 0; i < media.ObjectCount(); ++i)

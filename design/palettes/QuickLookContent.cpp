@@ -132,13 +132,9 @@ void quickLookAddMembers(const cScreenObject &aggregateItem, QuickLookNode &node
         const kvf::AggregatePtr aggregate = surrogate ? surrogate->KFWDevice() : nullptr;
         if (!aggregate)
             return;
-        const kvf::FrameworkObjectList members = aggregate->Objects(1);
-        for (int i = 0; i < members.Count(); ++i) {
-            const auto device = std::dynamic_pointer_cast<kvf::FrameworkDevice>(members.Item(i));
-            if (device)
-                node.children.push_back(
-                    {device->deviceIdentifier() + QLatin1Char(':') + device->DeviceName(), -1});
-        }
+        for (const kvf::DevicePtr &device : aggregate->MemberDevices())
+            node.children.push_back(
+                {device->deviceIdentifier() + QLatin1Char(':') + device->DeviceName(), -1});
     } catch (const vb::VbError &e) {
         kv::LogMessage(QStringLiteral("error in agg_populate_componentview -- %1: %2")
                            .arg(e.number())
@@ -214,11 +210,7 @@ void quickLookPortsTree(const ItemActual &subject, std::vector<QuickLookNode> &r
     const kvf::AggregatePtr aggregate = surrogate ? surrogate->KFWDevice() : nullptr;
     if (!aggregate)
         return;
-    const kvf::FrameworkObjectList members = aggregate->Objects(1);
-    for (int i = 0; i < members.Count(); ++i) {
-        const auto member = std::dynamic_pointer_cast<kvf::FrameworkDevice>(members.Item(i));
-        if (!member)
-            continue;
+    for (const kvf::DevicePtr &member : aggregate->MemberDevices()) {
         roots.push_back({member->deviceIdentifier()});
         quickLookAddDevicePorts(*member, roots.back().children);
     }

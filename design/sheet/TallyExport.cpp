@@ -72,12 +72,9 @@ public:
                     ExportTallyDevice(device->KFWDevice(), segmentKey);
             } else if (item->intType() == sotAggie) {
                 const auto *aggie = dynamic_cast<const cSurrogateAggie *>(actual.get());
-                if (aggie && aggie->KFWDevice()) {
-                    const kvf::FrameworkObjectList members = aggie->KFWDevice()->Objects(1);
-                    for (int i = 0; i < members.ObjectCount(); ++i)
-                        ExportTallyDevice(std::dynamic_pointer_cast<kvf::FrameworkDevice>(members.Item(i)),
-                                          segmentKey);
-                }
+                if (aggie && aggie->KFWDevice())
+                    for (const kvf::DevicePtr &member : aggie->KFWDevice()->MemberDevices())
+                        ExportTallyDevice(member, segmentKey);
             } else if (item->intType() == sotCollection) {
                 if (cSheetWindow *inner = sheetWindowOfCollection(*item))
                     ExportTallySegment(*inner, segmentKey, false);

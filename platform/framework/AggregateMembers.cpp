@@ -60,6 +60,16 @@ FrameworkObjectList FrameworkAggregate::Objects(int list) const {
     return detail::liveMembers(store(), tableName(), ID(), list);
 }
 
+QList<DevicePtr> FrameworkAggregate::MemberDevices() const {
+    const FrameworkObjectList list = Objects(kDeviceList);
+    QList<DevicePtr> devices;
+    devices.reserve(list.ObjectCount());
+    for (int i = 0; i < list.ObjectCount(); ++i)
+        if (DevicePtr device = std::dynamic_pointer_cast<FrameworkDevice>(list.Item(i)))
+            devices.append(std::move(device));
+    return devices;
+}
+
 void FrameworkAggregate::AddObject(const std::shared_ptr<FrameworkRecord> &object) {
     if (!object || !object->sameSheetAs(*this) || object->kind() == RecordKind::Aggregate)
         raiseFramework(

@@ -252,6 +252,8 @@ public:
     // Its members (AggregateMembers.cpp): list 1 the member devices, list 4 its media,
     // in the order they were added (error 5 for another list).
     FrameworkObjectList Objects(int list) const;
+    // The member devices (list 1), in the order they were added.
+    QList<DevicePtr> MemberDevices() const;
     // Adds a device or media of this sheet (error 5 otherwise; a device already in
     // another combined device is refused with error 5); adding twice changes nothing.
     void AddObject(const std::shared_ptr<FrameworkRecord> &object);
