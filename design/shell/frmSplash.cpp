@@ -6,15 +6,14 @@
 #include "foundation/Settings.h"
 #include "foundation/modResource.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QSvgRenderer>
-#include <QThread>
+#include <QTimer>
 #include <QWindow>
 
 namespace kvdesign {
@@ -44,6 +43,25 @@ QPixmap fewColours(const QImage &picture) {
         qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
     return QPixmap::fromImage(picture.convertToFormat(QImage::Format_Indexed8, vga, Qt::ThresholdDither));
 }
+
+// Ends a wait once the window it watches is on the screen.
+class ExposeWatch : public QObject {
+public:
+    ExposeWatch(QWindow *window, QEventLoop *wait) : m_window(window), m_wait(wait) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == m_window && event->type() == QEvent::Expose && m_window->isExposed())
+            m_wait->quit();
+        return false;
+    }
+
+private:
+    QWindow *m_window;
+    QEventLoop *m_wait;
+};
 
 } // namespace
 
@@ -90,15 +108,19 @@ void frmSplash::Form_Load(int bitsPerPixel) {
 }
 
 // The splash is shown while the start-up runs, before the program's event loop does:
-// it waits for the window system to put it on the screen (input stays queued) and
-// draws it there and then, as its labels are redrawn when their texts change.
+// it waits for the window system to put it on the screen (a second at most) and draws
+// it there and then, as its labels are redrawn when their texts change. Key and mouse
+// input stays queued meanwhile; timers, queued calls and window events do run. That is
+// safe here: a program the bus starts shows no splash, the automation server starts
+// only once the main window is loaded, and only a key or a click closes the splash.
 void frmSplash::showAtOnce() {
     show();
-    QElapsedTimer waited;
-    waited.start();
-    while (windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < kExposeWaitMs) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        QThread::msleep(5);
+    QWindow *window = windowHandle();
+    if (window && !window->isExposed()) {
+        QEventLoop wait;
+        ExposeWatch watch(window, &wait);
+        QTimer::singleShot(kExposeWaitMs, &wait, &QEventLoop::quit);
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
     }
     repaint();
 }

@@ -29,6 +29,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
+#include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -239,6 +241,17 @@ TEST_F(AboutSplashTest, AKeyOrAClickClosesTheSplash) {
         EXPECT_FALSE(splash.isShown());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+TEST_F(AboutSplashTest, TheSplashIsOnTheScreenOnceLoadedAndOnceOwnedByTheMainWindow) {
+    QWidget main;
+    StartupSplash splash;
+    splash.Ident(QStringLiteral("Loading"));
+    ASSERT_NE(splash.form(), nullptr);
+    EXPECT_TRUE(splash.form()->windowHandle()->isExposed());
+    splash.ShowOwnedBy(&main);
+    ASSERT_NE(splash.form()->windowHandle(), nullptr);
+    EXPECT_TRUE(splash.form()->windowHandle()->isExposed());
 }
 
 TEST_F(AboutSplashTest, SplashTextsAndPictures) {
