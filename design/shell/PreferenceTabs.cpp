@@ -4,6 +4,7 @@
 #include "design/sheet/cDesignSheet.h"
 #include "foundation/Log.h"
 #include "foundation/PathText.h"
+#include "platform/framework/AutoSaveHandler.h"
 #include "platform/framework/FrameworkDesignSheet.h"
 
 #include <cmath>
@@ -47,7 +48,7 @@ QString CheckedAutoSaveText(const QString &text) {
 int AutoSaveMinutes(const QString &text) {
     // A huge number is capped at a day, which no framework timer has trouble with.
     const double value = std::nearbyint(double(kv::JValue(text)));
-    return int(std::clamp(value, 0.0, double(kMaxAutoSaveMinutes)));
+    return int(std::clamp(value, 0.0, double(kvf::kMaxAutoSaveMinutes)));
 }
 
 void ApplyAutoSaveInterval(const QString &text, const OpenDesigns &designs) {

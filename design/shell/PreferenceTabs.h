@@ -34,7 +34,6 @@ int GridPixels(int gridOption);
 QString CheckedAutoSaveText(const QString &text);
 // The interval a text stands for: its number rounded, 0 for no number, at most a day.
 int AutoSaveMinutes(const QString &text);
-inline constexpr int kMaxAutoSaveMinutes = 1440;
 // Stores the interval of the text and gives it to every open design; a design that
 // refuses it is logged and skipped.
 void ApplyAutoSaveInterval(const QString &text, const OpenDesigns &designs);

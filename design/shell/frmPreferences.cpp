@@ -17,6 +17,7 @@
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
 #include "platform/controls/ScreenTwips.h"
+#include "platform/framework/AutoSaveHandler.h"
 #include "platform/vb/VbError.h"
 
 #include <QCheckBox>
@@ -181,7 +182,7 @@ void frmPreferences::buildFileSave() {
     AutoSaveInput->setText(QStringLiteral("0"));
     AutoSaveInput->setMaximumWidth(kv::TwipsToPixelsX(900));
     UpDown1 = named<QScrollBar>(SSFrame2, QStringLiteral("UpDown1"));
-    UpDown1->setRange(0, kMaxAutoSaveMinutes);
+    UpDown1->setRange(0, kvf::kMaxAutoSaveMinutes);
     UpDown1->setInvertedAppearance(true);
     UpDown1->setInvertedControls(true);
     UpDown1->setFixedHeight(AutoSaveInput->sizeHint().height());

@@ -4,6 +4,9 @@
 
 namespace kvf {
 
+// The longest interval between two timed autosaves of a sheet, in minutes: a day.
+inline constexpr int kMaxAutoSaveMinutes = 24 * 60;
+
 class FrameworkDesignSheet;
 
 class AutoSaveHandler {

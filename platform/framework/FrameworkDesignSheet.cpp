@@ -5,6 +5,7 @@
 
 #include "platform/dao/FileLock.h"
 
+#include "platform/framework/AutoSaveHandler.h"
 #include "platform/framework/FrameworkError.h"
 #include "platform/framework/KVFramework.h"
 #include "platform/framework/SheetFileWrite.h"
@@ -20,12 +21,6 @@
 #include <exception>
 
 namespace kvf {
-
-namespace {
-
-constexpr int kMaxAutoSaveMinutes = 24 * 60;
-
-} // namespace
 
 FrameworkDesignSheet::FrameworkDesignSheet(KVFramework *manager, std::unique_ptr<detail::SheetStore> store,
                                            QString fileName, int upgradeFlags)
