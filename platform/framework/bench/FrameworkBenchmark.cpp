@@ -130,7 +130,14 @@ void BM_SaveRefusedOverALockedFile(benchmark::State &state) {
             sheet->SaveSheet();
             state.SkipWithError("the save was not refused");
             break;
-        } catch (const vb::VbError &) {
+        } catch (const vb::VbError &e) {
+            if (e.number() != 70) {
+                const std::string why = QStringLiteral("the save failed with error %1, not the refusal (70)")
+                                            .arg(e.number())
+                                            .toStdString();
+                state.SkipWithError(why.c_str());
+                break;
+            }
         }
     }
     otherProgram->execute(QStringLiteral("ROLLBACK"));
