@@ -22,6 +22,10 @@ void setBusyTimeout(int milliseconds) {
     g_busyTimeout = milliseconds;
 }
 
+int busyTimeout() {
+    return g_busyTimeout;
+}
+
 void setStatementTimeLimit(int milliseconds) {
     g_statementTimeLimit = milliseconds;
 }

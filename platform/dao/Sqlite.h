@@ -132,6 +132,7 @@ ConnectionPtr openMemoryConnection();
 // How long a connection opened from now on waits for another's lock before error 3050
 // (default 2000 ms).
 void setBusyTimeout(int milliseconds);
+int busyTimeout();
 
 // Limits on what a file's contents can make a statement do, so that a query that never
 // ends (a recursive view in a file, a user's filter) ends in an error instead of a hang:

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
@@ -131,10 +132,13 @@ TEST_F(AboutSplashTest, DatabaseLineOfALockedDatabaseIsThePath) {
     const QString path = database(QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
     dao::Database holder = dao::OpenDatabase(path);
     holder.Execute(QStringLiteral("BEGIN EXCLUSIVE"));
-    dao::setBusyTimeout(0); // the box would wait a moment for the lock, then say the same
-    EXPECT_EQ(DatabaseVersionInfo(path), path);
-    EXPECT_TRUE(logged(QStringLiteral("error accessing database version info -- ")));
-    dao::setBusyTimeout(2000);
+    {
+        // The box would wait a moment for the lock, then say the same.
+        const auto restore = qScopeGuard([found = dao::busyTimeout()] { dao::setBusyTimeout(found); });
+        dao::setBusyTimeout(0);
+        EXPECT_EQ(DatabaseVersionInfo(path), path);
+        EXPECT_TRUE(logged(QStringLiteral("error accessing database version info -- ")));
+    }
     holder.Execute(QStringLiteral("ROLLBACK"));
     EXPECT_TRUE(DatabaseVersionInfo(path).startsWith(path.toUpper() + u' '));
 }
@@ -301,6 +305,8 @@ TEST_F(AboutSplashTest, EveryTipStandsAboveTheIdentificationInBothLanguages) {
             EXPECT_LT(phrase.bottom(), ident.top());
             EXPECT_LE(phrase.right(), 7200);
         }
+        // The tip that points to the maker's web site names the page the About box opens.
+        EXPECT_TRUE(kv::GetResString(130).contains(QUrl(WebSiteAddress()).host()));
     }
     kv::StringTable::reset();
 }
@@ -315,8 +321,6 @@ TEST_F(AboutSplashTest, FewColoursShowTheSecondPicture) {
 TEST_F(AboutSplashTest, TipsAndTheSplashSetting) {
     EXPECT_EQ(StartupSplash::tipNumber(0), 103);
     EXPECT_EQ(StartupSplash::tipNumber(0.99999), 131);
-    // The tip that points to the maker's web site names the page the About box opens.
-    EXPECT_TRUE(kv::GetResString(130).contains(QUrl(WebSiteAddress()).host()));
     kv::WriteIniString(QStringLiteral("Miscellaneous"), QStringLiteral("Startup Splash"),
                        QStringLiteral("No"));
     StartupSplash splash;
