@@ -9,20 +9,26 @@ namespace kvf::detail {
 namespace {
 
 // The columns a row is read with: its leading columns, then its text columns, which the
-// reader takes by their place after the leading ones.
-QString columnList(QLatin1String leading, std::span<const char *const> texts) {
-    QString columns = leading;
-    for (const char *text : texts)
-        columns += QLatin1String(", ") + QLatin1String(text);
-    return columns;
+// reader takes by their place after the leading ones (the first at leading.size()).
+QString columnList(std::span<const char *const> leading, std::span<const char *const> texts) {
+    QStringList columns;
+    for (std::span<const char *const> part : {leading, texts})
+        for (const char *column : part)
+            columns += QLatin1String(column);
+    return columns.join(QLatin1String(", "));
 }
 
+constexpr const char *kPortLeading[] = {
+    "PortID",        "ChassisID",     "SlotID",           "Position",        "PortKind",
+    "GroupLabel",    "PortNumber",    "PhysicalProtocol", "LogicalProtocol", "LogicalProtocolPending",
+    "ConnectorType", "HasTConnector", "Multipersonality", "MediaID",         "MediaID2"};
+
+constexpr const char *kMediaLeading[] = {
+    "Device1",      "Port1",      "Device2",     "Port2",      "MediaType",
+    "MediaSubtype", "MediaSpeed", "MediaLength", "MediaUnits", "UseScaleForLength"};
+
 const QString &portColumns() {
-    static const QString columns =
-        columnList(QLatin1String("PortID, ChassisID, SlotID, Position, PortKind, GroupLabel, PortNumber, "
-                                 "PhysicalProtocol, LogicalProtocol, LogicalProtocolPending, ConnectorType, "
-                                 "HasTConnector, Multipersonality, MediaID, MediaID2"),
-                   portTextColumns());
+    static const QString columns = columnList(kPortLeading, portTextColumns());
     return columns;
 }
 
@@ -45,8 +51,8 @@ PortRow readPort(const dao::Statement &q) {
     r.media2 = q.int64(14);
     const std::span<const char *const> texts = portTextColumns();
     for (int i = 0; i < int(texts.size()); ++i)
-        if (!q.isNull(15 + i))
-            r.texts.insert(foldName(QLatin1String(texts[i])), q.text(15 + i));
+        if (const int column = int(std::size(kPortLeading)) + i; !q.isNull(column))
+            r.texts.insert(foldName(QLatin1String(texts[i])), q.text(column));
     return r;
 }
 
@@ -307,12 +313,8 @@ MediaRow &DeviceStore::media(qint64 id) {
     if (auto it = m_media.find(id); it != m_media.end())
         return *it;
     MediaRow r;
-    static const QString query =
-        QStringLiteral("SELECT %1 FROM mediaDetails WHERE MediaID = ?1")
-            .arg(columnList(
-                QLatin1String("Device1, Port1, Device2, Port2, MediaType, MediaSubtype, MediaSpeed, "
-                              "MediaLength, MediaUnits, UseScaleForLength"),
-                mediaTextColumns()));
+    static const QString query = QStringLiteral("SELECT %1 FROM mediaDetails WHERE MediaID = ?1")
+                                     .arg(columnList(kMediaLeading, mediaTextColumns()));
     dao::Statement q = sql(query);
     q.bind(1, id);
     if (q.step()) {
@@ -329,8 +331,8 @@ MediaRow &DeviceStore::media(qint64 id) {
         r.useScale = q.int64(9) != 0;
         const std::span<const char *const> texts = mediaTextColumns();
         for (int i = 0; i < int(texts.size()); ++i)
-            if (!q.isNull(10 + i))
-                r.texts.insert(foldName(QLatin1String(texts[i])), q.text(10 + i));
+            if (const int column = int(std::size(kMediaLeading)) + i; !q.isNull(column))
+                r.texts.insert(foldName(QLatin1String(texts[i])), q.text(column));
     }
     q.reset();
     return *m_media.emplace(id, std::move(r));
