@@ -270,15 +270,7 @@ TEST_F(ArrangeOnSheetTest, AHandleDragWhoseReleaseIsLostResizesNothing) {
         before.push_back(rectOf(item));
     const controls::Shape &box = *form->shpSelected;
     const QRectF boxBefore = box.geometry();
-    const struct {
-        const char *name;
-        std::function<void(QPointF)> end;
-    } endings[] = {
-        {"another grab took the mouse", [&](QPointF) { form->picWorkarea->ungrabMouse(); }},
-        {"the button came up unseen, the pointer moves on",
-         [&](QPointF at) { sendThroughView(QEvent::MouseMove, at + QPointF(150, 0), Qt::NoButton); }},
-    };
-    for (const auto &ending : endings) {
+    for (const LostRelease &ending : lostReleases()) {
         SCOPED_TRACE(ending.name);
         const QPointF from = (*form->arrangeHandle)[3]->geometry().center();
         sendThroughView(QEvent::MouseButtonPress, from, Qt::LeftButton);

@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <functional>
+#include <vector>
 
 namespace kvcanvastest {
 
@@ -117,6 +118,19 @@ protected:
         sendThroughView(QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
         sendThroughView(QEvent::MouseMove, to, Qt::LeftButton);
         sendThroughView(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    }
+
+    // How a drag can end without its release, given where the pointer is.
+    struct LostRelease {
+        const char *name;
+        std::function<void(QPointF)> end;
+    };
+    std::vector<LostRelease> lostReleases() {
+        return {
+            {"another grab took the mouse", [this](QPointF) { form->picWorkarea->ungrabMouse(); }},
+            {"the button came up unseen, the pointer moves on",
+             [this](QPointF at) { sendThroughView(QEvent::MouseMove, at + QPointF(150, 0), Qt::NoButton); }},
+        };
     }
 
     // Opens a saved design file as the shell's open procedure does, as one more open

@@ -119,21 +119,13 @@ TEST_F(SheetCommandsTest, AHandleDraggedThroughTheViewResizesAndALostReleaseResi
         EXPECT_EQ(corner(), handleWas);
     };
     // How the drag ends without its release.
-    const struct {
-        const char *name;
-        std::function<void(QPointF)> end;
-    } endings[] = {
-        {"another grab took the mouse", [&](QPointF) { form->picWorkarea->ungrabMouse(); }},
-        {"the button came up unseen, the pointer moves on",
-         [&](QPointF at) { sendThroughView(QEvent::MouseMove, at + QPointF(150, 0), Qt::NoButton); }},
-        {"the next press comes first, a click on the item",
-         [&](QPointF) {
-             const QPointF middle = rectOf().center();
-             sendThroughView(QEvent::MouseButtonPress, middle, Qt::LeftButton);
-             sendThroughView(QEvent::MouseButtonRelease, middle, Qt::NoButton);
-         }},
-    };
-    for (const auto &ending : endings) {
+    std::vector<LostRelease> endings = lostReleases();
+    endings.push_back({"the next press comes first, a click on the item", [&](QPointF) {
+                           const QPointF middle = rectOf().center();
+                           sendThroughView(QEvent::MouseButtonPress, middle, Qt::LeftButton);
+                           sendThroughView(QEvent::MouseButtonRelease, middle, Qt::NoButton);
+                       }});
+    for (const LostRelease &ending : endings) {
         SCOPED_TRACE(ending.name);
         const QPointF again = corner();
         sendThroughView(QEvent::MouseButtonPress, again, Qt::LeftButton);
