@@ -95,7 +95,12 @@ void cDesignSheet::saved(const QString &fileName) {
 }
 
 void cDesignSheet::reportNothingSaved() {
-    showLogged(kv::GetResString(2100), kv::vbCritical);
+    reportNotSaved(kv::GetResString(2100), kv::vbCritical);
+}
+
+// The status line said the save was under way: after a failure it says there was none.
+void cDesignSheet::reportNotSaved(const QString &text, int style) {
+    showLogged(text, style);
     m_context.shell().ShowStatusMessage(kv::GetResString(2101));
 }
 
@@ -112,7 +117,8 @@ bool cDesignSheet::Save() {
             kv::LogMessage(QStringLiteral("design sheet file was read-only... forcing a save-as"));
             return SaveAs();
         }
-        showLogged(kv::GetResString(2099, {QString::number(failure->number), failure->description}));
+        reportNotSaved(kv::GetResString(2099, {QString::number(failure->number), failure->description}),
+                       kv::vbOKOnly);
         return false;
     }
     if (!std::get<bool>(result)) {
@@ -126,7 +132,8 @@ bool cDesignSheet::Save() {
 bool cDesignSheet::writeUnderName(const QString &name) {
     const auto result = tryFrameworkSave([&] { return m_sheet->SaveSheetAs(name); });
     if (const auto *failure = std::get_if<SaveFailure>(&result)) {
-        showLogged(kv::GetResString(2102, {QString::number(failure->number), failure->description}));
+        reportNotSaved(kv::GetResString(2102, {QString::number(failure->number), failure->description}),
+                       kv::vbOKOnly);
         return false;
     }
     if (!std::get<bool>(result)) {

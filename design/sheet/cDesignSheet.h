@@ -250,6 +250,8 @@ private:
     void populateMedia(vb::Long Seed, const std::function<void()> &progress);
     // Text 2100 and status 2101: the framework wrote nothing and said nothing.
     void reportNothingSaved();
+    // A failed save's message box (text, in the box style given) and status 2101.
+    void reportNotSaved(const QString &text, int style);
 
     SheetContext &m_context;
     kvf::SheetPtr m_sheet;

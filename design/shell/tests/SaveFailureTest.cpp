@@ -184,6 +184,8 @@ TEST_F(ShellSaveFailureTest, AfterAFailedSaveTheNextOneHoldsEveryChange) {
             EXPECT_TRUE(answers.last().prompt.startsWith(
                 kv::GetResString(c.message, {QString::number(c.number), QString()})))
                 << answers.last().prompt.toStdString();
+            // No longer "Saving design sheet.": the save is over, and failed.
+            EXPECT_EQ(statusText(), kv::GetResString(2101));
         } else {
             EXPECT_EQ(answers.asked().size(), 0) << prompts().toStdString();
         }
@@ -299,6 +301,7 @@ TEST_F(ShellSaveFailureTest, SaveAsWhereTheFileCannotGoKeepsTheDesignOpenAndSave
         EXPECT_TRUE(
             answers.last().prompt.startsWith(kv::GetResString(2102, {QString::number(c.number), QString()})))
             << answers.last().prompt.toStdString();
+        EXPECT_EQ(statusText(), kv::GetResString(2101));
         EXPECT_EQ(bytesOf(c.target), before);
         EXPECT_EQ(design->strFileName(), path);
         EXPECT_TRUE(design->KVDesignSheet()->DirtySinceCheckpoint());
