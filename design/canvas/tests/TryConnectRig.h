@@ -9,6 +9,7 @@
 
 #include "design/canvas/CanvasContext.h"
 #include "design/canvas/CanvasStates.h"
+#include "design/canvas/tests/TryProgramModel.h"
 #include "design/dialogs/ConnectionChoice.h"
 #include "design/model/KVXMDPub.h"
 #include "design/model/ModelContext.h"
@@ -105,13 +106,7 @@ public:
     fakes::RecordingShell shell;
     HandOverDialogs dialogs;
     DevicePictureSource pictures{framework};
-    // The program's state machine over the model's context that holds it.
-    struct Model {
-        Model(ShellServices &shell, ObjectDialogs &dialogs, DevicePictureSource &pictures)
-            : context(shell, dialogs, pictures, states) {}
-        CanvasStates states{context};
-        ModelContext context;
-    } program{shell, dialogs, pictures};
+    ProgramModel program{shell, dialogs, pictures};
     RemedyChooser remedies;
     ConnectionChoice choice{program.context, remedies};
     cPropertyName catalogue;

@@ -7,6 +7,7 @@
 
 #include "design/canvas/CanvasContext.h"
 #include "design/canvas/CanvasStates.h"
+#include "design/canvas/tests/TryProgramModel.h"
 #include "design/model/KVXMDPub.h"
 #include "design/model/ModelContext.h"
 #include "design/model/cPropertyName.h"
@@ -82,13 +83,7 @@ public:
     fakes::RecordingShell shell;
     fakes::FakeDialogs dialogs;
     DevicePictureSource pictures{framework};
-    // The program's state machine over the model's context that holds it.
-    struct Model {
-        Model(ShellServices &shell, ObjectDialogs &dialogs, DevicePictureSource &pictures)
-            : context(shell, dialogs, pictures, states) {}
-        CanvasStates states{context};
-        ModelContext context;
-    } program{shell, dialogs, pictures};
+    ProgramModel program{shell, dialogs, pictures};
     cPropertyName catalogue;
     SheetContext sheets{program.context, framework};
     CanvasContext canvas{sheets};
