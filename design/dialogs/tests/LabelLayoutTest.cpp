@@ -163,8 +163,9 @@ TEST_F(LabelLayout, DroppedLabelsSnapToTheNearestPlaceAndMayCombine) {
         cLabel *above = preview.labels()[0];
         cLabel *below = preview.labels()[1];
         const QRectF picture = preview.imgActiveDvc->geometry();
-        // Beside the right edge, its centre exactly on the edge.
-        const QPointF grab(above->Width() / 2, above->Height() / 2);
+        // Beside the right edge, its centre exactly on the edge: the snapping halves the width
+        // in whole twips, so the grab does too, whatever width the label's font gives it.
+        const QPointF grab(qint64(above->Width()) / 2, qint64(above->Height()) / 2);
         body().Picture1_DragDrop(*above, QPointF(picture.right(), picture.center().y()), grab);
         EXPECT_EQ(above->Position(), 4);
         EXPECT_DOUBLE_EQ(above->Left(), picture.right());

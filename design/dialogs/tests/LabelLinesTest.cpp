@@ -80,6 +80,9 @@ TEST(LabelLines, SnapsTheLabelsCentreToTheNinePlaces) {
         {"centre on the left edge", {2080, 1100, 400, 200}, 8},
         {"centre", {2500, 1100, 400, 200}, 0},
         {"halves taken whole: 3056 + 399 / 2 is 3255", {3056, 1100, 399, 200}, 4},
+        {"halves taken whole: 3055 + 399 / 2 is 3254, inside the edge", {3055, 1100, 399, 200}, 0},
+        {"halves taken whole: 3056 + 399.5 / 2 is 3255", {3056, 1100, 399.5, 200}, 4},
+        {"halves taken whole: 1496 + 399 / 2 is 1695, the bottom edge", {2500, 1496, 400, 399}, 6},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
