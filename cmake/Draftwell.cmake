@@ -17,11 +17,18 @@ function(kv_library name)
   kv_unity_build(${name})
 endfunction()
 
-# kv_tests(NAME SOURCES ... [DEPS ...] [GUI])
+# DejaVu and IPA Gothic alone: the font set of a bare machine (see kv_tests).
+set(KV_BASE_FONTS_CACHE ${PROJECT_BINARY_DIR}/fonts/cache)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/base-fonts.conf.in ${PROJECT_BINARY_DIR}/fonts/base-fonts.conf @ONLY)
+
+# kv_tests(NAME SOURCES ... [DEPS ...] [GUI] [MEASURES_TEXT])
 # One executable per folder; GUI tests get a QApplication (offscreen in tools/test),
 # the others a QCoreApplication. Each test runs in a fresh run-time folder.
+# MEASURES_TEXT: its results depend on how wide texts are, so it runs twice, with the
+# machine's fonts (a desktop's, as tools/packages.txt installs them) and as NAME.base_fonts
+# with DejaVu and IPA Gothic alone.
 function(kv_tests name)
-  cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;MEASURES_TEXT" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${KV_WARNINGS} ${KV_TEST_COMPILE_OPTIONS})
   if(ARG_GUI)
@@ -31,9 +38,14 @@ function(kv_tests name)
   endif()
   kv_unity_build(${name})
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KV_SOURCE_DIR=${PROJECT_SOURCE_DIR};KV_BUILD_DIR=${PROJECT_BINARY_DIR}"
-      TIMEOUT 600)
+  set(environment "QT_QPA_PLATFORM=offscreen;KV_SOURCE_DIR=${PROJECT_SOURCE_DIR};KV_BUILD_DIR=${PROJECT_BINARY_DIR}")
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600)
+  if(ARG_MEASURES_TEXT)
+    add_test(NAME ${name}.base_fonts COMMAND ${name})
+    set_tests_properties(${name}.base_fonts PROPERTIES
+        ENVIRONMENT "${environment};FONTCONFIG_FILE=${PROJECT_BINARY_DIR}/fonts/base-fonts.conf"
+        TIMEOUT 600)
+  endif()
 endfunction()
 
 # kv_benchmark(NAME SOURCES ... [DEPS ...]): the executable NAME in build/bench, which
