@@ -138,7 +138,13 @@ public:
         group.heading = text(section, QStringLiteral("Heading"));
         if (group.heading.isEmpty())
             group.heading = QStringLiteral("%1");
+        group.key = text(section, QStringLiteral("Key"));
+        if (group.key.isEmpty())
+            group.key = group.field;
         group.footer = text(section, QStringLiteral("Footer"));
+        group.footerOne = text(section, QStringLiteral("FooterOne"));
+        if (group.footerOne.isEmpty())
+            group.footerOne = group.footer;
         group.empty = text(section, QStringLiteral("Empty"));
         group.format = format(section);
         group.sums = fieldList(text(section, QStringLiteral("Sum")));
@@ -155,6 +161,9 @@ public:
         definition.query = query();
         definition.sort = sort();
         definition.total = text(report, QStringLiteral("Total"));
+        definition.totalOne = text(report, QStringLiteral("TotalOne"));
+        if (definition.totalOne.isEmpty())
+            definition.totalOne = definition.total;
         const QString orientation = text(report, QStringLiteral("Orientation")).toLower();
         if (orientation == u"landscape")
             definition.orientation = 1;

@@ -27,10 +27,12 @@ struct ReportColumn {
 
 struct ReportGroup {
     QString field;
-    QString label;   // heading of the group's column in the data files (default: field)
-    QString heading; // the line above each group, %1 = the group's value
-    QString footer;  // the line below each group, %1 = its row count; empty: none
-    QString empty;   // what a group without a value shows as its value
+    QString key;       // what tells two groups apart (default: field): devices may share a name
+    QString label;     // heading of the group's column in the data files (default: field)
+    QString heading;   // the line above each group, %1 = the group's value
+    QString footer;    // the line below each group, %1 = its row count; empty: none
+    QString footerOne; // the footer of a group of one row (default: footer)
+    QString empty;     // what a group without a value shows as its value
     ReportFormat format = ReportFormat::Text; // how the group's value shows
     QStringList sums; // fields of numeric columns summed below each group and at the end
 };
@@ -48,6 +50,7 @@ struct ReportDefinition {
     std::optional<ReportGroup> group;
     QList<ReportSortKey> sort;
     QString total;       // the last line, %1 = the row count; empty: none
+    QString totalOne;    // the last line when there is one row (default: total)
     int orientation = 0; // 0 portrait, 1 landscape
 };
 

@@ -67,6 +67,7 @@ private:
             m_columnAt.append(need(column.field));
         if (m_definition.group) {
             m_groupAt = need(m_definition.group->field);
+            m_groupKeyAt = need(m_definition.group->key);
             for (const QString &sum : m_definition.group->sums)
                 m_sumAt.append(need(sum));
         }
@@ -101,8 +102,10 @@ private:
 
     void sortRows() {
         QList<QPair<int, bool>> keys;
-        if (m_groupAt >= 0)
+        if (m_groupAt >= 0) {
             keys.append({m_groupAt, false});
+            keys.append({m_groupKeyAt, false});
+        }
         for (int i = 0; i < m_sortAt.size(); ++i)
             keys.append({m_sortAt[i], m_definition.sort[i].descending});
         if (keys.isEmpty())
@@ -142,15 +145,17 @@ private:
         auto closeGroup = [&] {
             if (m_definition.group->footer.isEmpty() && m_sumAt.isEmpty())
                 return;
+            const QString &footer =
+                groupCount == 1 ? m_definition.group->footerOne : m_definition.group->footer;
             result.lines.append({ReportLine::GroupFooter,
-                                 QString(m_definition.group->footer)
-                                     .replace(QStringLiteral("%1"), QString::number(groupCount)),
+                                 QString(footer).replace(QStringLiteral("%1"), QString::number(groupCount)),
                                  sumCells(groupSums),
                                  {}});
         };
         for (int r = 0; r < m_rows.size(); ++r) {
             const ReportRow &row = m_rows[r];
-            if (m_groupAt >= 0 && (r == 0 || !sameGroup(row[m_groupAt], m_rows[r - 1][m_groupAt]))) {
+            if (m_groupAt >= 0 && (r == 0 || !sameGroup(row[m_groupAt], m_rows[r - 1][m_groupAt]) ||
+                                   !sameGroup(row[m_groupKeyAt], m_rows[r - 1][m_groupKeyAt]))) {
                 if (r > 0)
                     closeGroup();
                 result.lines.append({ReportLine::GroupHeading,
@@ -178,10 +183,11 @@ private:
         }
         if (m_groupAt >= 0 && !m_rows.isEmpty())
             closeGroup();
-        if (!m_definition.total.isEmpty() || !m_sumAt.isEmpty())
+        const QString &total = result.rowCount == 1 ? m_definition.totalOne : m_definition.total;
+        if (!total.isEmpty() || !m_sumAt.isEmpty())
             result.lines.append(
                 {ReportLine::Total,
-                 QString(m_definition.total).replace(QStringLiteral("%1"), QString::number(result.rowCount)),
+                 QString(total).replace(QStringLiteral("%1"), QString::number(result.rowCount)),
                  sumCells(totalSums),
                  {}});
         return result;
@@ -191,7 +197,7 @@ private:
     QString m_dataFile;
     QStringList m_fields; // the result columns a run reads, each once
     QList<int> m_columnAt, m_sumAt, m_sortAt;
-    int m_groupAt = -1;
+    int m_groupAt = -1, m_groupKeyAt = -1;
     QList<ReportRow> m_rows;
 };
 

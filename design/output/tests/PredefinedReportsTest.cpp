@@ -5,6 +5,7 @@
 #include "design/output/PredefinedReports.h"
 
 #include "foundation/modResource.h"
+#include "platform/dao/Sqlite.h"
 #include "platform/print/PrintSurface.h"
 #include "platform/print/ReportEngine.h"
 #include "platform/print/ReportFile.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QPageSize>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -108,6 +110,50 @@ TEST_F(PredefinedReportsTest, EveryHeadingShowsWholeOnALetterPageAndInTheTextFil
         for (const print::ReportColumn &column : print::readReportFile(file).columns)
             EXPECT_TRUE(texts.contains(column.heading)) << column.heading.toStdString();
     }
+}
+
+// Seventeen switches may all be called "AT-8024": a report grouped by device still gives
+// each device its own group, and a group or a report of one row says so in the singular.
+TEST_F(PredefinedReportsTest, DevicesThatShareANameKeepTheirOwnGroups) {
+    kvtest::writeReportFixture(data, 6, 1);
+    const auto groupsAndFooters = [&](const QString &file) {
+        const QByteArray text = run(file, print::TextFormat);
+        QStringList lines;
+        for (const QByteArray &line : text.split('\n'))
+            if (line.startsWith("Device: ") || line.contains(" in all") || line.endsWith(" port") ||
+                line.endsWith(" ports") || line.endsWith(" slot") || line.endsWith(" slots") ||
+                line.endsWith(" card") || line.endsWith(" cards") || line.contains(" address"))
+                lines.append(QString::fromUtf8(line));
+        return lines;
+    };
+    QStringList groupedByDevice;
+    QList<QStringList> before;
+    for (int entry = 0; entry < int(kPredefinedReports.size()); ++entry) {
+        const QString file = predefinedReportFile(entry, reportsSource());
+        const print::ReportDefinition definition = print::readReportFile(file);
+        if (definition.group && definition.group->field == u"Device") {
+            groupedByDevice.append(file);
+            before.append(groupsAndFooters(file));
+        }
+    }
+    ASSERT_EQ(groupedByDevice.size(), 9);
+    {
+        const dao::ConnectionPtr conn = dao::openConnection(data, false);
+        conn->execute(QStringLiteral("UPDATE chassisObjects SET deviceIdentifier = 'AT-8024'"));
+        conn->close();
+    }
+    for (int i = 0; i < groupedByDevice.size(); ++i) {
+        SCOPED_TRACE(groupedByDevice[i].toStdString());
+        QStringList after = groupsAndFooters(groupedByDevice[i]);
+        QStringList expected = before[i];
+        expected.replaceInStrings(QRegularExpression(QStringLiteral("^Device: .*")),
+                                  QStringLiteral("Device: AT-8024"));
+        EXPECT_EQ(after, expected);
+    }
+    const QStringList ports = groupsAndFooters(reportsSource() + QStringLiteral("devport1.rpt"));
+    EXPECT_EQ(ports.count(QStringLiteral("Device: AT-8024")), 6);
+    EXPECT_TRUE(ports.contains(QStringLiteral("1 port"))) << ports.join(u'|').toStdString();
+    EXPECT_FALSE(ports.contains(QStringLiteral("1 ports"))) << ports.join(u'|').toStdString();
 }
 
 TEST_F(PredefinedReportsTest, AFewReportsGiveExactlyTheKeptOutput) {
