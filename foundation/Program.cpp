@@ -1,8 +1,10 @@
 // Program.cpp - the running program's identity and the behaviours that follow from it.
 #include "foundation/Program.h"
 
+#include "foundation/modResource.h"
 #include "platform/common/Identity.h"
 #include "platform/common/SuiteVersion.h"
+#include "platform/win/Profile.h"
 
 namespace kv {
 
@@ -43,6 +45,11 @@ void setApplicationTitle(const QString &title) {
 }
 QString applicationTitle() {
     return kvcomm::KVGetApplicationName();
+}
+
+QString designApplicationTitle() {
+    return win::GetProfileString(QStringLiteral("Kavolent::Design32"), QStringLiteral("Fullname"),
+                                 GetResString(1));
 }
 
 void setProgramVersion(int major, int minor, int revision) {

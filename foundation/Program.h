@@ -25,6 +25,9 @@ inline QString programFileName() {
 // common library's application name, so the log lines carry it too.
 void setApplicationTitle(const QString &title);
 QString applicationTitle();
+// The design application's title: WIN.INI's "Fullname", else its text 1. Read while the
+// design application's texts are the ones loaded (kvdesign, kvinit).
+QString designApplicationTitle();
 
 // The program version (%V of the texts): "major.minor.revision"; the suite's
 // version until a program sets another.

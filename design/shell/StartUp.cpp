@@ -40,8 +40,7 @@
 namespace kvdesign {
 
 void SetApplicationTitle() {
-    const QString title = win::GetProfileString(QStringLiteral("Kavolent::Design32"),
-                                                QStringLiteral("Fullname"), kv::GetResString(1));
+    const QString title = kv::designApplicationTitle();
     kv::setApplicationTitle(title);
     kvcomm::KVSetApplicationName(title);
     kvcomm::KVSetAppIdentifier(0);

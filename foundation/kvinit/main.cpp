@@ -1,5 +1,6 @@
 // kvinit - gives a run-time folder ($KV_WINDIR) complete default settings files:
 // kvinit INSTALL_FOLDER. Values already there are kept.
+#include "foundation/Program.h"
 #include "foundation/SettingsDefaults.h"
 #include "platform/vb/VbError.h"
 
@@ -14,6 +15,9 @@ int main(int argc, char **argv) {
         return 2;
     }
     try {
+        // The defaults that name the program (the print footer's "Printed by") name the
+        // design application, whose settings file this is.
+        kv::setApplicationTitle(kv::designApplicationTitle());
         kv::WriteDefaultSettingsFiles(args.at(1));
     } catch (const vb::VbError &e) {
         std::fprintf(stderr, "kvinit: %s\n", qPrintable(e.description()));

@@ -96,6 +96,8 @@ TEST_F(SettingsTest, KvinitProgramFillsTheRunFolder) {
     ASSERT_TRUE(init.waitForFinished(30000));
     EXPECT_EQ(init.exitCode(), 0) << init.readAllStandardError().toStdString();
     EXPECT_EQ(readIni("Miscellaneous", "Error Log Verbosity", fresh + "/KVDESIGN.INI"), "3");
+    EXPECT_EQ(readIni("Print Headers", "Left Footer", fresh + "/KVDESIGN.INI"),
+              "Printed by Kavolent Expert Draftwell");
 
     QProcess usage;
     usage.start(program, {});
