@@ -80,6 +80,21 @@ QFont fontOf(Line::Kind kind) {
     return font;
 }
 
+// A figure prints whole: one wider than its cell is drawn narrower, never cut.
+void paintFigure(QPainter &painter, const QRectF &cell, const QString &figure) {
+    const double wide = QFontMetricsF(painter.font()).horizontalAdvance(figure);
+    if (wide <= cell.width()) {
+        painter.drawText(cell, Qt::AlignVCenter | Qt::AlignRight, figure);
+        return;
+    }
+    painter.save();
+    painter.translate(cell.left(), cell.top());
+    painter.scale(cell.width() / wide, 1);
+    painter.drawText(QRectF(0, 0, wide, cell.height()), Qt::AlignVCenter | Qt::AlignRight | Qt::TextDontClip,
+                     figure);
+    painter.restore();
+}
+
 void paintCells(QPainter &painter, const Report &report, const QStringList &texts, double top, double width) {
     double totalShare = 0;
     for (const ReportColumn &c : report.columns)
@@ -90,8 +105,11 @@ void paintCells(QPainter &painter, const Report &report, const QStringList &text
         const ReportColumn &column = report.columns[i];
         const double w = width * column.width / totalShare;
         const QRectF cell(left, top, w - 6, kLine);
-        const QString text = metrics.elidedText(texts.value(i), Qt::ElideRight, cell.width());
-        painter.drawText(cell, Qt::AlignVCenter | (column.right ? Qt::AlignRight : Qt::AlignLeft), text);
+        if (column.right)
+            paintFigure(painter, cell, texts.value(i));
+        else
+            painter.drawText(cell, Qt::AlignVCenter | Qt::AlignLeft,
+                             metrics.elidedText(texts.value(i), Qt::ElideRight, cell.width()));
         left += w;
     }
 }

@@ -137,6 +137,23 @@ TEST_F(WorkorderViewTest, TheBillOfMaterialsListsDevicesCardsAndPrices) {
     EXPECT_EQ(prices[3], "no price");
 }
 
+// Figures wider than their column, the total above all, print whole on paper.
+TEST_F(WorkorderViewTest, PrintedPricesAndTheTotalAreNeverCut) {
+    const double prices[] = {2367668.34, 98765432100.0};
+    for (double price : prices)
+        sheet->DeviceSet().Create()->AssetDynamic().setValue("Price", price);
+    const kvdesign::Report bom = kvdesign::billOfMaterials(*sheet);
+    const QString total = QLocale().toString(prices[0] + prices[1], 'f', 2);
+    ASSERT_EQ(bom.sections[0].total.value(4), total);
+    const QList<QStringList> pages = printed(bom);
+    ASSERT_EQ(pages.size(), 1);
+    for (const QString &figure :
+         {QLocale().toString(prices[0], 'f', 2), QLocale().toString(prices[1], 'f', 2), total}) {
+        SCOPED_TRACE(figure.toStdString());
+        EXPECT_TRUE(pages[0].contains(figure)) << pages[0].join(u'|').toStdString();
+    }
+}
+
 TEST_F(WorkorderViewTest, CardsWithoutAPriceAddNothingToTheTotal) {
     kvf::DevicePtr chassis = device("CRV", "CRV-C5000");
     chassis->AssetDynamic().setValue("Price", 100.0);
