@@ -59,7 +59,8 @@ bool FrameworkWindows::editDevice(kvf::FrameworkDevice &device, const QString &c
         form = std::make_unique<frmDeviceEdit>(device, caption, owner());
     } catch (const vb::VbError &e) {
         // A stored value the editor cannot read: the device cannot be edited.
-        kv::LogMessage(QStringLiteral("The device editor could not load: %1 %2").arg(e.number()).arg(e.description()));
+        kv::LogMessage(
+            QStringLiteral("The device editor could not load: %1 %2").arg(e.number()).arg(e.description()));
         return false;
     }
     runModal(*form); // kept or cancelled, the device could be edited
@@ -97,6 +98,10 @@ void FrameworkWindows::PrintBillOfMaterials(kvf::KFWLog &log) {
 }
 
 void FrameworkWindows::print(const Report &report) {
+    if (print::PrintSurface *run = m_printRunSurface ? m_printRunSurface() : nullptr) {
+        printReport(report, *run);
+        return;
+    }
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(report.title);
     QPrintDialog dialog(&printer, owner());

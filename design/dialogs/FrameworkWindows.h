@@ -19,6 +19,10 @@ namespace kvf {
 class KVFramework;
 }
 
+namespace print {
+class PrintSurface;
+}
+
 namespace kvdesign {
 struct Report;
 }
@@ -44,8 +48,12 @@ public:
     // materials, on the printer chosen in the print dialog.
     void PrintWorkorder(kvf::KFWLog &log, int options, const QString &workorder) override;
     void PrintBillOfMaterials(kvf::KFWLog &log) override;
-    // Shows the print dialog and paints the report on the printer chosen there.
+    // Shows the print dialog and paints the report on the printer chosen there; while a
+    // print run is open the report joins its pages instead, without a dialog.
     void print(const Report &report);
+    // The print surface of the print run open now, or nullptr when none is.
+    using PrintRunSurface = std::function<print::PrintSurface *()>;
+    void setPrintRunSurface(PrintRunSurface surface) { m_printRunSurface = std::move(surface); }
 
     // How a modal window is shown: exec() unless a test drives it instead. The runner
     // answers QDialog::Accepted or Rejected.
@@ -62,6 +70,7 @@ private:
     QPointer<QWidget> m_fallbackOwner;
     kvf::KVFramework &m_framework;
     ModalRunner m_runModal;
+    PrintRunSurface m_printRunSurface;
 };
 
 // Makes the program's framework windows and hands them to the framework; the object

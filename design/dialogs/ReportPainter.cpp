@@ -3,6 +3,7 @@
 
 #include "design/dialogs/DialogTexts.h"
 #include "foundation/modResource.h"
+#include "platform/print/PrintSurface.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
@@ -114,49 +115,83 @@ void paintCells(QPainter &painter, const Report &report, const QStringList &text
     }
 }
 
-} // namespace
-
-int paintReport(const Report &report, QPaintDevice &device, const std::function<bool()> &newPage) {
-    const double scale = device.logicalDpiY() / 72.0;
-    const double pageWidth = device.width() / scale, pageHeight = device.height() / scale;
-    const double width = pageWidth - 2 * kMargin;
-    const QList<Page> pages = layOut(report, pageHeight - 2 * kMargin - 2 * kLine);
+// Lays the report out on pages of `page` points and paints them; pageAt gives the painter of
+// each page in turn, one unit a point, or nullptr when the paper takes no further page.
+int paintPages(const Report &report, QSizeF page, const std::function<QPainter *(int)> &pageAt) {
+    const double width = page.width() - 2 * kMargin;
+    const QList<Page> pages = layOut(report, page.height() - 2 * kMargin - 2 * kLine);
     QStringList heads;
     for (const ReportColumn &c : report.columns)
         heads.append(c.caption);
 
-    QPainter painter(&device);
-    painter.scale(scale, scale);
     for (int p = 0; p < pages.size(); ++p) {
-        if (p > 0 && !newPage())
+        QPainter *const painter = pageAt(p);
+        if (!painter)
             return p;
         double top = kMargin;
         for (const Line &line : pages[p]) {
-            painter.setFont(fontOf(line.kind));
+            painter->setFont(fontOf(line.kind));
             switch (line.kind) {
             case Line::ColumnHeads:
-                paintCells(painter, report, heads, top, width);
-                painter.drawLine(QPointF(kMargin, top + kLine), QPointF(kMargin + width, top + kLine));
+                paintCells(*painter, report, heads, top, width);
+                painter->drawLine(QPointF(kMargin, top + kLine), QPointF(kMargin + width, top + kLine));
                 break;
             case Line::Row:
             case Line::Total:
-                paintCells(painter, report, line.texts, top, width);
+                paintCells(*painter, report, line.texts, top, width);
                 break;
             default: {
                 const double indent = line.kind == Line::Note || line.kind == Line::Empty ? 12 : 0;
                 const QRectF box(kMargin + indent, top, width - indent, heightOf(line));
-                const QString text = QFontMetricsF(painter.font())
+                const QString text = QFontMetricsF(painter->font())
                                          .elidedText(line.texts.value(0), Qt::ElideRight, box.width());
-                painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text);
+                painter->drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text);
             }
             }
             top += heightOf(line);
         }
-        painter.setFont(fontOf(Line::Note));
-        painter.drawText(QRectF(kMargin, pageHeight - kMargin - kLine, width, kLine), Qt::AlignCenter,
-                         kv::GetResString(txtPageOfPages, {p + 1, int(pages.size())}));
+        painter->setFont(fontOf(Line::Note));
+        painter->drawText(QRectF(kMargin, page.height() - kMargin - kLine, width, kLine), Qt::AlignCenter,
+                          kv::GetResString(txtPageOfPages, {p + 1, int(pages.size())}));
     }
     return int(pages.size());
+}
+
+} // namespace
+
+int paintReport(const Report &report, QPaintDevice &device, const std::function<bool()> &newPage) {
+    const double scale = device.logicalDpiY() / 72.0;
+    QPainter painter(&device);
+    painter.scale(scale, scale);
+    return paintPages(report, QSizeF(device.width() / scale, device.height() / scale),
+                      [&](int page) { return page == 0 || newPage() ? &painter : nullptr; });
+}
+
+int printReport(const Report &report, print::PrintSurface &surface) {
+    constexpr double kTwipsPerPoint = 20;
+    surface.setPreviewMode(false);
+    surface.setDocumentName(report.title);
+    surface.setHeader({});
+    surface.setFooter({});
+    surface.setPageBorder(print::BorderNone);
+    surface.StartDoc();
+    int pages = 0;
+    try {
+        pages = paintPages(
+            report, QSizeF(surface.pageWidth() / kTwipsPerPoint, surface.pageHeight() / kTwipsPerPoint),
+            [&](int page) {
+                if (page > 0)
+                    surface.NewPage();
+                QPainter &painter = surface.painter();
+                painter.scale(kTwipsPerPoint, kTwipsPerPoint);
+                return &painter;
+            });
+    } catch (...) {
+        surface.KillDoc();
+        throw;
+    }
+    surface.EndDoc();
+    return pages;
 }
 
 } // namespace kvdesign

@@ -338,11 +338,10 @@ void FrmPrint::vsPrinter1_MouseUp() {
 
 namespace {
 
-// A report previewed without a printer stands on a PDF page that names no file: there is
-// nowhere to print to until the printer setup chooses a place.
+// Without any printer, not even the PDF file printer (which asks for its file when it
+// prints), there is nowhere to print to until the printer setup chooses a place.
 bool printsNowhere(const print::PrintSurface &surface) {
-    return !surface.hasPrinter() ||
-           (surface.printer()->outputFormat() == QPrinter::PdfFormat && surface.pdfFile().isEmpty());
+    return !surface.hasPrinter();
 }
 
 } // namespace

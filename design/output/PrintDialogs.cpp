@@ -1,5 +1,6 @@
 // PrintDialogs.cpp - the print dialogs wired to the program.
 #include "design/output/PrintDialogs.h"
+#include "design/output/PdfFileQuestion.h"
 
 #include "design/model/States.h"
 #include "design/output/GridPrinting.h"
@@ -44,6 +45,7 @@ void PrintDialogs::attach() {
         });
     });
     m_printing.showPageSetup = [this](FrmPrint &) { showPageSetup(); };
+    askForPdfFilesOver(m_mainWindow);
 }
 
 PageSetupServices PrintDialogs::pageSetupServices() {

@@ -7,6 +7,7 @@
 #include "platform/automation/Server.h"
 
 #include "design/dialogs/FrameworkWindows.h"
+#include "design/output/PrintContext.h"
 #include "foundation/AnswerProvider.h"
 #include "foundation/AskQuestion.h"
 #include "foundation/ClipboardFormats.h"
@@ -284,7 +285,11 @@ int Main(int argc, char **argv) {
         startupSplash.Ident(ident);
     kv::RegisterClipboardFormats();
     kvrule::installConnectionRules();
-    registerFrameworkWindows(&program.MDIForm, &program.framework);
+    // The bill of materials and the work orders of a print run join the run's pages.
+    registerFrameworkWindows(&program.MDIForm, &program.framework).setPrintRunSurface([&program] {
+        PrintContext &printing = program.printing.context;
+        return printing.holdPreview ? &printing.vsPrinter1() : nullptr;
+    });
 
     if (!automation) {
         program.varRecoverFiles =

@@ -13,6 +13,27 @@
 
 namespace print {
 
+namespace {
+PrintSurface::PdfFileQuestion &pdfFileQuestion() {
+    static PrintSurface::PdfFileQuestion question;
+    return question;
+}
+} // namespace
+
+void PrintSurface::setPdfFileQuestion(PdfFileQuestion question) {
+    pdfFileQuestion() = std::move(question);
+}
+
+bool PrintSurface::namePdfFileForPrint() {
+    if (!isPdfFilePrinter())
+        return true;
+    if (!pdfFileQuestion())
+        vb::raise(vb::Err::Printer, QStringLiteral("The PDF file printer has no way to ask for its file."));
+    const QString file = pdfFileQuestion()(m_documentName);
+    m_printer->setOutputFileName(file);
+    return !file.isEmpty();
+}
+
 void PrintSurface::printPages(int first, int last) {
     if (!m_printer)
         vb::raise(vb::Err::Printer, QStringLiteral("No printer has been chosen."));
@@ -25,7 +46,13 @@ void PrintSurface::printPages(int first, int last) {
     }
     if (!m_documentName.isEmpty())
         m_printer->setDocName(m_documentName);
-    printTo(*m_printer, first, last);
+    // The PDF file printer's file is asked for at each print and forgotten after it.
+    const auto forget = qScopeGuard([this, asked = isPdfFilePrinter()] {
+        if (asked)
+            m_printer->setOutputFileName({});
+    });
+    if (namePdfFileForPrint())
+        printTo(*m_printer, first, last);
 }
 
 void PrintSurface::beginPrintRun() {
@@ -38,6 +65,13 @@ void PrintSurface::endPrintRun() {
     const std::vector<HeldPages> held = std::move(m_held);
     m_held.clear();
     if (held.empty() || !m_printer)
+        return;
+    // One file for the whole run: its question is asked once.
+    const auto forget = qScopeGuard([this, asked = isPdfFilePrinter()] {
+        if (asked)
+            m_printer->setOutputFileName({});
+    });
+    if (!namePdfFileForPrint())
         return;
     const auto orientation = qScopeGuard([this, was = m_orientation] { setOrientation(was); });
     QPainter painter;

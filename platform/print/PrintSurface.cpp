@@ -56,8 +56,13 @@ PrintSurface::~PrintSurface() {
 bool PrintSurface::usePrinter(const QString &name) {
     const QPrinterInfo info =
         name.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(name);
-    if (info.isNull())
-        return false;
+    if (info.isNull()) {
+        // Most machines have no print queue: there the PDF file printer is the default one.
+        if (!name.isEmpty() || !QPrinterInfo::availablePrinterNames().isEmpty())
+            return false;
+        usePdfFile({});
+        return true;
+    }
     m_printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     m_pdfFile.clear();
     m_printer->setFullPage(true);
@@ -76,8 +81,11 @@ void PrintSurface::usePdfFile(const QString &path) {
 }
 
 void PrintSurface::adoptPrinter(std::unique_ptr<QPrinter> printer) {
-    if (!printer)
+    if (!printer) {
+        m_printer.reset();
+        m_pdfFile.clear();
         return;
+    }
     m_printer = std::move(printer);
     m_printer->setFullPage(true);
     printerChanged();
@@ -90,11 +98,17 @@ void PrintSurface::printerChanged() {
     m_orientation = m_printer->pageLayout().orientation() == QPageLayout::Landscape ? Landscape : Portrait;
 }
 
+bool PrintSurface::isPdfFilePrinter() const {
+    return m_printer && m_printer->outputFormat() == QPrinter::PdfFormat && m_pdfFile.isEmpty();
+}
+
 QString PrintSurface::deviceName() const {
     if (!m_printer)
         return {};
+    if (isPdfFilePrinter())
+        return QStringLiteral("Print to File (PDF)");
     if (m_printer->outputFormat() == QPrinter::PdfFormat)
-        return QFileInfo(m_printer->outputFileName()).fileName();
+        return QFileInfo(m_pdfFile).fileName();
     return m_printer->printerName();
 }
 

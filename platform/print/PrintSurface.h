@@ -14,7 +14,9 @@
 //   surface.pageCount(); surface.setPreviewPage(2); surface.Action(ActionPrintPage);
 //
 // Coordinates are twips (1440 to the inch) from the page's top left corner. The printer
-// is the system's default one; without one the page height is 0 (and so is the width)
+// is the system's default one. Where the system has no print queue at all, the default
+// printer is the PDF file printer, which asks for its file each time pages go out
+// (setPdfFileQuestion). Without any printer the page height is 0 (and so is the width)
 // until a printer or a PDF file is chosen (usePrinter, usePdfFile). Failures of the
 // printer raise vb::VbError 482 (vb::Err::Printer) with the printer's words; the surface
 // stays usable and keeps its pages.
@@ -25,6 +27,7 @@
 #include <QObject>
 #include <QPointF>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -75,23 +78,33 @@ public:
     ~PrintSurface() override;
 
     // --- the printer ---
-    // True when pages can be printed (a printer or a PDF file is chosen).
+    // True when pages can be printed (a printer, the PDF file printer or a PDF file).
     bool hasPrinter() const { return m_printer != nullptr; }
-    // The system's printer of that name (the default one when empty); false when there is
-    // none, which keeps whatever printer or PDF file the surface had.
+    // The system's printer of that name (the default one when empty: the PDF file printer
+    // where the system has no print queue); false when there is none, which keeps whatever
+    // printer or PDF file the surface had.
     bool usePrinter(const QString &name = {});
-    // Printing writes this PDF file, replaced by each print.
+    // Printing writes this PDF file, replaced by each print; an empty path is the PDF file
+    // printer, which asks for the file at each print.
     void usePdfFile(const QString &path);
-    // The file when printing goes to a PDF file, else empty.
+    // The file when printing goes to a named PDF file, else empty.
     QString pdfFile() const { return m_pdfFile; }
-    // A printer set up elsewhere (a print dialog over a new printer) becomes the surface's.
+    // True for the PDF file printer: PDF output whose file is asked for at each print.
+    bool isPdfFilePrinter() const;
+    // How the PDF file printer asks for its file: given the document's name, the file to
+    // write, or empty when the user cancelled (nothing is printed then, and nothing fails).
+    // One question for the whole program; without one, printing to it raises 482.
+    using PdfFileQuestion = std::function<QString(const QString &documentName)>;
+    static void setPdfFileQuestion(PdfFileQuestion question);
+    // A printer set up elsewhere (a print dialog over a new printer) becomes the surface's;
+    // nullptr leaves the surface without any printer.
     void adoptPrinter(std::unique_ptr<QPrinter> printer);
     // The printer itself, for the print setup dialog; nullptr without one. The surface
     // reads its page size and orientation back after the dialog (printerChanged()).
     QPrinter *printer() const { return m_printer.get(); }
     void printerChanged();
-    // "PDF" and the file's name for a PDF file; else the printer's name and its location
-    // (the name again when it has none).
+    // "PDF" and the file's name for a PDF file ("Print to File (PDF)" for the PDF file
+    // printer); else the printer's name and its location (the name again when it has none).
     QString deviceName() const;
     QString port() const;
     // Twips per pixel of the printer (horizontal); 1440 / 1200 without a printer.
@@ -244,6 +257,9 @@ private:
     void stampHeaderAndFooter(int pageNumber);
     void stampBorder();
     void printPages(int first, int last);
+    // The PDF file printer's file for one print, asked for; empty: cancelled. Other
+    // printers: true without asking. Raises 482 when nothing can ask.
+    bool namePdfFileForPrint();
     double lineHeight() const;
 
     void endPainter();

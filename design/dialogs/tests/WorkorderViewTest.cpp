@@ -8,14 +8,19 @@
 #include "design/dialogs/WorkorderReports.h"
 #include "platform/framework/KVFramework.h"
 #include "platform/framework/SheetRecords.h"
+#include "platform/print/PrintSurface.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 namespace kvdialogstest {
 namespace {
@@ -152,6 +157,40 @@ TEST_F(WorkorderViewTest, PrintedPricesAndTheTotalAreNeverCut) {
         SCOPED_TRACE(figure.toStdString());
         EXPECT_TRUE(pages[0].contains(figure)) << pages[0].join(u'|').toStdString();
     }
+}
+
+// In a print run the bill of materials joins the run's pages, with no print dialog of its
+// own: to the PDF file printer the whole run is one file, asked for once.
+TEST_F(WorkorderViewTest, InAPrintRunTheBillOfMaterialsJoinsTheRunsOneFile) {
+    device("CRV", "CRV-C5000")->AssetDynamic().setValue("Price", 2500.0);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("run.pdf");
+    int asked = 0;
+    print::PrintSurface::setPdfFileQuestion([&](const QString &) {
+        ++asked;
+        return pdf;
+    });
+    const auto noQuestion = qScopeGuard([] { print::PrintSurface::setPdfFileQuestion({}); });
+    print::PrintSurface surface;
+    surface.usePdfFile({}); // the PDF file printer
+    windows->setPrintRunSurface([&] { return &surface; });
+    int dialogs = 0;
+    drive([&](QDialog &dialog) {
+        ++dialogs;
+        dialog.reject();
+    });
+    surface.beginPrintRun();
+    log.PrintBillOfMaterials();
+    log.PrintBillOfMaterials();
+    EXPECT_EQ(asked, 0) << "asked when the run ends";
+    surface.endPrintRun();
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(asked, 1);
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    EXPECT_TRUE(
+        QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+2\\n")));
 }
 
 TEST_F(WorkorderViewTest, CardsWithoutAPriceAddNothingToTheTotal) {

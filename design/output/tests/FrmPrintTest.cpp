@@ -9,6 +9,7 @@
 #include "design/sheet/tests/SheetFixture.h"
 #include "foundation/MessageBox.h"
 #include "platform/print/PreviewView.h"
+#include "platform/print/PrintSurface.h"
 #include "platform/print/ReportEngine.h"
 #include "platform/print/tests/ReportFixture.h"
 
@@ -20,6 +21,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -160,8 +162,7 @@ TEST_F(FrmPrintTest, TheLogoFileIsLoadedWhenItIsAPicture) {
 TEST_F(FrmPrintTest, WithoutAPrinterTheCaptionSaysSo) {
     preview = std::make_unique<PrintPreviewWindow>(services);
     FrmPrint &form = preview->Load();
-    if (form.surface().hasPrinter())
-        GTEST_SKIP() << "this machine has a printer";
+    form.surface().adoptPrinter(nullptr); // not even the PDF file printer
     show(form);
     EXPECT_EQ(form.windowTitle(), "Print Preview -- No Printer Defined");
 }
@@ -313,13 +314,55 @@ TEST_F(FrmPrintTest, PrintSendsEveryPageOfAReportPreview) {
     EXPECT_TRUE(form.isVisible());
 }
 
-TEST_F(FrmPrintTest, AReportPreviewWithoutAPrinterAsksWhereToPrintFirst) {
-    // The Reports window's preview on a machine without a printer: a PDF page naming no file.
+TEST_F(FrmPrintTest, AReportPreviewOnThePdfFilePrinterAsksForItsFileAtEachPrint) {
+    // The Reports window's preview on a machine without a print queue: the PDF file printer.
+    PrintPreviewServices reportServices;
+    int setups = 0;
+    reportServices.printerSetup = [&](QPrinter &) {
+        ++setups;
+        return false;
+    };
+    QString answer;
+    int asked = 0;
+    print::PrintSurface::setPdfFileQuestion([&](const QString &) {
+        ++asked;
+        return answer;
+    });
+    const auto noQuestion = qScopeGuard([] { print::PrintSurface::setPdfFileQuestion({}); });
+    preview = std::make_unique<PrintPreviewWindow>(reportServices);
+    FrmPrint &form = preview->Load();
+    form.surface().usePdfFile({});
+    drawPages(form, 2);
+    form.update_printername();
+    EXPECT_EQ(form.windowTitle(), "Print Preview -- Print to File (PDF) on PDF");
+
+    // Cancelled: nothing is printed and nothing fails.
+    for (QPushButton *print : {form.PrintSheetButton, form.PrintPage}) {
+        print->click();
+        EXPECT_FALSE(QFileInfo::exists(pdf));
+    }
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(answers.asked().empty()) << "no printer error";
+
+    answer = pdf;
+    form.PrintSheetButton->click();
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(previewPdfPages(pdf), 2);
+    form.PrintPage->click();
+    EXPECT_EQ(asked, 4) << "asked at each print";
+    EXPECT_EQ(previewPdfPages(pdf), 1);
+    EXPECT_EQ(setups, 0) << "the printer is there: no setup first";
+}
+
+// On a machine where not even the PDF file printer can be had, printing asks where to print
+// first, as the printer setup does.
+TEST_F(FrmPrintTest, AReportPreviewWithoutAnyPrinterAsksWhereToPrintFirst) {
     PrintPreviewServices reportServices;
     int setups = 0;
     bool accept = false;
     reportServices.printerSetup = [&](QPrinter &printer) {
         ++setups;
+        printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         return accept;
     };
@@ -327,6 +370,7 @@ TEST_F(FrmPrintTest, AReportPreviewWithoutAPrinterAsksWhereToPrintFirst) {
     FrmPrint &form = preview->Load();
     form.surface().usePdfFile({});
     drawPages(form, 2);
+    form.surface().adoptPrinter(nullptr);
     form.update_printername();
     EXPECT_TRUE(form.windowTitle().endsWith(kv::LoadResText(3243))) << form.windowTitle().toStdString();
 
@@ -423,8 +467,7 @@ TEST_F(FrmPrintTest, AFailingRebuildAfterThePrinterSetupShowsUserError151) {
 TEST_F(FrmPrintTest, ThePrinterSetupWithoutAPrinterChoosesAPdfFile) {
     preview = std::make_unique<PrintPreviewWindow>(services);
     FrmPrint &form = preview->Load();
-    if (form.surface().hasPrinter())
-        GTEST_SKIP() << "this machine has a printer";
+    form.surface().adoptPrinter(nullptr); // not even the PDF file printer
     EXPECT_EQ(form.surface().pageHeight(), 0);
     setupAccepted = false;
     form.PrinterSetup->click();

@@ -314,8 +314,7 @@ TEST_F(PrintChoiceTest, TheSetupsChoiceIsThePreviewsPrinterAndStaysForItsNextLoa
     kvdesign::SheetPrinting printing(sheets, [this] { return active; });
     kvdesign::PrintDialogs dialogs(sheets, printing, [this] { return active; });
     openTwoDesigns();
-    if (printing.preview.Load().surface().hasPrinter())
-        GTEST_SKIP() << "this machine has a printer";
+    printing.preview.Load().surface().adoptPrinter(nullptr); // not even the PDF file printer
     const kvdesign::PrintChoiceServices services = dialogs.printChoiceServices();
     int shown = 0;
     bool accept = false;

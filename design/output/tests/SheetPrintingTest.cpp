@@ -2,9 +2,13 @@
 // engine into the preview window's surface.
 #include "design/output/SheetPrinting.h"
 
+#include "design/output/modPrint.h"
 #include "design/sheet/tests/SheetFixture.h"
 #include "platform/print/PrintSurface.h"
 
+#include <QFileInfo>
+#include <QPrinterInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 namespace {
@@ -42,9 +46,32 @@ TEST_F(SheetPrintingTest, PrintPreviewBuildsThePageAndShowsTheWindow) {
     EXPECT_TRUE(states.calls.contains("ResetToBaseState"));
 }
 
+// Most machines have no print queue: there the PDF file printer is the default printer, so
+// Print Preview shows the sheet, and printing it asks for the file.
+TEST_F(SheetPrintingTest, WithoutAPrintQueueTheSheetIsPreviewedAndPrintedToAPdfFile) {
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "this machine has a print queue";
+    QTemporaryDir dir;
+    int asked = 0;
+    print::PrintSurface::setPdfFileQuestion([&](const QString &) {
+        ++asked;
+        return dir.filePath("sheet.pdf");
+    });
+    const auto noQuestion = qScopeGuard([] { print::PrintSurface::setPdfFileQuestion({}); });
+    auto design = newDesign();
+    window = design->TopSheet().get();
+    answers.then(kv::UserAnswer::click(0)).then(kv::UserAnswer::click(0)); // shrinks to fit: OK
+    window->DesignForm()->CallCommand("miFilePrintPreview_Click");
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(printing.preview.Load().surface().pageCount(), 1);
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(modPrint::PrintDesignSheet(printing.context, *window, true));
+    EXPECT_EQ(asked, 1);
+    EXPECT_GT(QFileInfo(dir.filePath("sheet.pdf")).size(), 0);
+}
+
 TEST_F(SheetPrintingTest, WithoutAPrinterNothingIsShown) {
-    if (printing.preview.Load().surface().hasPrinter())
-        GTEST_SKIP() << "this machine has a printer";
+    printing.preview.Load().surface().adoptPrinter(nullptr); // not even the PDF file printer
     auto design = newDesign();
     design->TopSheet()->DesignForm()->CallCommand("miFilePrintPreview_Click");
     EXPECT_EQ(shown, 0);

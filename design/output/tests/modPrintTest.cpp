@@ -249,8 +249,7 @@ TEST_F(ModPrintTest, PreviewAndPrintShowOrUnloadTheWindowInThePrintingState) {
 
 TEST_F(ModPrintTest, WithoutAPrinterThePlannerIsToldAndNothingIsDrawn) {
     print::PrintSurface none;
-    if (none.hasPrinter())
-        GTEST_SKIP() << "this machine has a printer";
+    none.adoptPrinter(nullptr); // not even the PDF file printer
     context.vsPrinter1 = [&none]() -> print::PrintSurface & { return none; };
     for (const bool now : {false, true}) {
         SCOPED_TRACE(now ? "print" : "preview");

@@ -4,7 +4,9 @@
 
 #include "platform/vb/VbError.h"
 
+#include <QDir>
 #include <QPdfWriter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -121,6 +123,63 @@ TEST_F(PdfOutputTest, ARunWritesItsDocumentsToTheFileTogether) {
     surface.printText(QStringLiteral("alone"));
     surface.EndDoc();
     EXPECT_EQ(pdfPages(pdf), 1);
+}
+
+// The PDF file printer asks for its file each time pages go out and forgets it after; a
+// question answered with nothing prints nothing and fails nothing; a run asks once.
+TEST_F(PdfOutputTest, ThePdfFilePrinterAsksForItsFileAtEachPrintAndOncePerRun) {
+    QStringList answers = {dir.filePath("first.pdf"), QString(), dir.filePath("run.pdf")};
+    QStringList askedFor;
+    PrintSurface::setPdfFileQuestion([&](const QString &documentName) {
+        askedFor.append(documentName);
+        return answers.takeFirst();
+    });
+    surface.usePdfFile({});
+    EXPECT_TRUE(surface.isPdfFilePrinter());
+    EXPECT_EQ(surface.deviceName(), "Print to File (PDF)");
+    EXPECT_EQ(surface.port(), "PDF");
+    EXPECT_GT(surface.pageHeight(), 0);
+    surface.setDocumentName("Plan A");
+    surface.setPreviewMode(false);
+    threePages();
+    EXPECT_EQ(pdfPages(dir.filePath("first.pdf")), 3);
+    EXPECT_TRUE(surface.isPdfFilePrinter()) << "the file is asked for again next time";
+    EXPECT_NO_THROW(threePages()); // cancelled
+    EXPECT_EQ(QDir(dir.path()).entryList({"*.pdf"}), QStringList({"first.pdf"}));
+
+    surface.beginPrintRun();
+    threePages();
+    threePages();
+    EXPECT_EQ(askedFor.size(), 2);
+    surface.endPrintRun();
+    EXPECT_EQ(askedFor, QStringList({"Plan A", "Plan A", "Plan A"}));
+    EXPECT_EQ(pdfPages(dir.filePath("run.pdf")), 6);
+
+    // Without a way to ask, the print fails in words and the pages stay.
+    PrintSurface::setPdfFileQuestion({});
+    try {
+        threePages();
+        ADD_FAILURE() << "printed without a file";
+    } catch (const vb::VbError &e) {
+        EXPECT_EQ(e.number(), vb::Err::Printer);
+    }
+    EXPECT_EQ(surface.pageCount(), 3);
+}
+
+// Where the system has no print queue, the default printer is the PDF file printer.
+TEST(PdfFilePrinter, IsTheDefaultPrinterWithoutAPrintQueue) {
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "this machine has a print queue";
+    PrintSurface surface;
+    EXPECT_TRUE(surface.hasPrinter());
+    EXPECT_TRUE(surface.isPdfFilePrinter());
+    EXPECT_GT(surface.pageHeight(), 0);
+    EXPECT_FALSE(surface.usePrinter("no such printer"));
+    EXPECT_TRUE(surface.isPdfFilePrinter());
+    surface.adoptPrinter(nullptr);
+    EXPECT_FALSE(surface.hasPrinter());
+    EXPECT_TRUE(surface.usePrinter());
+    EXPECT_TRUE(surface.isPdfFilePrinter());
 }
 
 TEST_F(PdfOutputTest, APrinterThatCannotStartRaisesAPrinterErrorAndKeepsThePages) {

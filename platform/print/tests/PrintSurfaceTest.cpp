@@ -25,8 +25,8 @@ protected:
 
 TEST(PrintSurfaceWithoutPrinter, HasPageHeightZeroUntilAPdfFileIsChosen) {
     PrintSurface surface;
-    if (surface.hasPrinter())
-        GTEST_SKIP() << "this machine has a printer";
+    surface.adoptPrinter(nullptr); // not even the PDF file printer
+    EXPECT_FALSE(surface.hasPrinter());
     EXPECT_EQ(surface.pageHeight(), 0);
     EXPECT_EQ(surface.deviceName(), "");
     surface.usePdfFile("/tmp/x.pdf");
