@@ -8,10 +8,13 @@
 #include "foundation/modResource.h"
 #include "platform/win/Profile.h"
 #include "testing/EnvScope.h"
+#include "testing/RunDir.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QToolBar>
 
 using namespace kvshelltest;
@@ -217,6 +220,31 @@ TEST_F(MenuBarTest, ToolbarToolsHavePictures) {
             EXPECT_FALSE(t->icon().pixmap(16, 16).isNull());
         }
     }
+}
+
+// The set-up tools/run makes in an empty settings folder: Utilities > Reports is enabled,
+// Tools > Device Import finds this build's wizard in the install folder, and the DXF and
+// splash servers can be started through the bus.
+TEST_F(MenuBarTest, AFreshRunSetUpEnablesReportsAndReachesEveryProgram) {
+    QTemporaryDir dataHome; // the bus activation files go here, not to the user's own folder
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome.path());
+    QProcess setUp;
+    setUp.setProcessEnvironment(environment);
+    setUp.start(QStringLiteral("bash"), {kvtest::sourceDir() + "/tools/prepare-rundir", kvtest::buildDir()});
+    ASSERT_TRUE(setUp.waitForFinished(60000));
+    ASSERT_EQ(setUp.exitCode(), 0) << setUp.readAllStandardError().toStdString();
+    kv::settings().installFolder = qEnvironmentVariable("KV_WINDIR") + QStringLiteral("/Draftwell/");
+    init();
+    EXPECT_TRUE(menus().booReportsEnabled);
+    EXPECT_TRUE(bar().tool(QStringLiteral("miUtilitiesReports"))->enabled());
+    const QFileInfo wizard(menus().strDeviceImportProgram);
+    EXPECT_TRUE(wizard.isExecutable()) << wizard.filePath().toStdString();
+    EXPECT_EQ(wizard.canonicalFilePath(),
+              QFileInfo(kvtest::buildDir() + "/bin/kvimport").canonicalFilePath());
+    for (const char *service : {"KVDXFImport.DXF.service", "KVSplash.Splash.service"})
+        EXPECT_TRUE(QFileInfo::exists(dataHome.filePath(QStringLiteral("dbus-1/services/") + service)))
+            << service;
 }
 
 } // namespace
