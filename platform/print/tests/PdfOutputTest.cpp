@@ -68,6 +68,19 @@ TEST_F(PdfOutputTest, OutOfPreviewModeTheDocumentIsPrintedWhenItEnds) {
     EXPECT_TRUE(text.contains("Page 3")) << text.toStdString();
 }
 
+// Japanese is one of the suite's two languages: its texts reach the paper, not blanks.
+TEST_F(PdfOutputTest, JapaneseTextsArePrintedInAJapaneseFont) {
+    surface.setPreviewMode(false);
+    surface.StartDoc();
+    surface.setCurrentY(2000);
+    surface.printText(QStringLiteral("ルーター 東京 1"));
+    surface.EndDoc();
+    EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("ルーター 東京 1"))) << pdfText(pdf).toStdString();
+    const QString fonts = run("pdffonts", {pdf});
+    EXPECT_TRUE(fonts.contains("IPA") || fonts.contains("CJK") || fonts.contains("Gothic"))
+        << fonts.toStdString();
+}
+
 TEST_F(PdfOutputTest, InPreviewModeNothingIsPrintedUntilAsked) {
     threePages();
     EXPECT_FALSE(QFileInfo::exists(pdf));
