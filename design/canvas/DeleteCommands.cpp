@@ -279,6 +279,8 @@ void DeleteCommands::miEditUndo_Click() {
         undo->Undelete(m_form);
     }
     states.ResetToBaseState();
+    // The state's "please stand by" is over once the undo is done.
+    window->context().shell().ShowStatusMessage(QString());
 }
 
 } // namespace kvdesign

@@ -190,7 +190,9 @@ void SheetCommands::moveActiveItem(int Index, bool always) {
     window->Reorder(false);
 }
 
-void SheetCommands::miTextEdit_Click() { editActiveText(false); }
+void SheetCommands::miTextEdit_Click() {
+    editActiveText(false);
+}
 
 void SheetCommands::editActiveText(bool made) {
     cSheetWindow *window = m_form.SheetWindow;
@@ -260,9 +262,12 @@ void SheetCommands::miDeviceConfigure_Click() {
     cScreenObject *item = window ? window->objActiveItem() : nullptr;
     if (!item)
         return;
+    // Un-combine in the dialog takes the combined device off the window.
+    const auto stillShown = window->watchItem(*item);
     item->ObjectEdit();
+    item = stillShown();
     vb::ResumeNext([&] {
-        if (window->context().model.labels)
+        if (item && window->context().model.labels)
             window->context().model.labels->SerializeLabels(*item, item->SerialString());
         window->setObjActiveItem(item);
     });

@@ -96,12 +96,8 @@ frmConnOptions::frmConnOptions(ModelContext &model, RemedyChooser &remedies, QWi
         Check1[i] = new QCheckBox(kv::GetResString(checkTexts[i]), Frame2);
         Check1[i]->setObjectName(QStringLiteral("Check1_%1").arg(i));
         Check1[i]->setChecked(checkValues[i]);
-        // The ribbon button and its check box mirror each other; the button shows its state.
-        const auto mark = [button = SSRibbon1[i]](bool on) {
-            button->setText(on ? QStringLiteral("\u2714") : QString());
-        };
-        mark(checkValues[i]);
-        connect(SSRibbon1[i], &QToolButton::toggled, SSRibbon1[i], mark);
+        // The ribbon button and its check box mirror each other; the button shows its state
+        // pressed in, the check box alone carries the check mark.
         connect(Check1[i], &QCheckBox::toggled, SSRibbon1[i], &QToolButton::setChecked);
         connect(SSRibbon1[i], &QToolButton::toggled, Check1[i], &QCheckBox::setChecked);
         row->addWidget(SSRibbon1[i]);
@@ -118,6 +114,8 @@ frmConnOptions::frmConnOptions(ModelContext &model, RemedyChooser &remedies, QWi
         buttons->addWidget(Command1[i]);
     }
     Command1[0]->setDefault(true);
+    // Enter accepts: the focus starts on Accept, not on the first button of the dialog.
+    Command1[0]->setFocus();
     bottom->addLayout(buttons);
     layout->addWidget(Picture1);
 

@@ -440,9 +440,12 @@ vb::Integer cScreenObject::intActivePort() const {
 }
 
 bool cScreenObject::ObjectEdit() {
-    if (m_type == sotDevice || m_type == sotAggie)
-        return actual().ObjectEdit(true);
-    return false;
+    if (m_type != sotDevice && m_type != sotAggie)
+        return false;
+    // The dialog may take this item away (Un-combine): its surrogate lives to the end of
+    // the call, and nothing of the item is used after it.
+    const std::shared_ptr<ItemActual> editing = m_actual;
+    return editing->ObjectEdit(true);
 }
 
 void cScreenObject::Refresh_Connected_Lines() {

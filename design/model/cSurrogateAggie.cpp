@@ -247,12 +247,15 @@ bool cSurrogateAggie::ObjectEdit(bool showUncombine) {
         kv::MsgBox(kv::GetResString(2211), kv::vbOKOnly); // "Function is not currently available."
         return false;
     }
+    // Un-combine may end this surrogate with its item: what is needed after is held here.
+    ModelContext &context = m_context;
+    const kvf::AggregatePtr aggregate = m_aggregate;
     try {
-        m_context.dialogs.AggDevice(showUncombine, m_aggregate);
+        context.dialogs.AggDevice(showUncombine, aggregate);
     } catch (const vb::VbError &) {
         // the dialog unloads itself on its errors
     }
-    if (QWidget *main = m_context.shell.mainWindow())
+    if (QWidget *main = context.shell.mainWindow())
         main->activateWindow();
     vb::Err::current().Clear();
     return false;

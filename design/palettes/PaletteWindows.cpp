@@ -5,9 +5,11 @@
 #include "design/palettes/cHelperWindow.h"
 #include "design/palettes/frmPalette.h"
 #include "design/sheet/SheetNeighbours.h"
+#include "foundation/MessageBox.h"
 #include "foundation/Settings.h"
 #include "foundation/modResource.h"
 #include "platform/vb/ResumeNext.h"
+#include "platform/win/Paths.h"
 
 namespace kvdesign {
 
@@ -34,6 +36,16 @@ cDevicePalette *PaletteWindows::LoadDevicePalette(int mode, const QString &file,
 }
 
 cDevicePalette *PaletteWindows::NewPaletteWindow(const QString &fileName, bool docked, bool rolledUp) {
+    // A file another window shows already is shown there: a second window would only be
+    // an empty one named "[Error]".
+    if (cDevicePalette *open = fileName.isEmpty() ? nullptr : paletteOfFile(fileName)) {
+        kv::MsgBox(kv::GetResString(2114, {fileName}), kv::vbOKOnly);
+        if (frmPalette *form = formOf(open)) {
+            form->show();
+            form->raise();
+        }
+        return open;
+    }
     ++intPaletteIndex;
     frmPalette *form = m_makeForm(intPaletteIndex);
     m_forms.append(form);
@@ -54,6 +66,14 @@ frmPalette *PaletteWindows::formOf(const cDevicePalette *palette) const {
     for (const QPointer<frmPalette> &form : m_forms)
         if (form && form->objPalette() == palette)
             return form;
+    return nullptr;
+}
+
+cDevicePalette *PaletteWindows::paletteOfFile(const QString &fileName) const {
+    const QString wanted = win::canonicalPath(fileName);
+    for (cDevicePalette *palette : m_context.colDevicePalettes)
+        if (!palette->strFileName().contains(u'[') && win::canonicalPath(palette->strFileName()) == wanted)
+            return palette;
     return nullptr;
 }
 

@@ -145,7 +145,8 @@ bool cDesignSheet::Populate(vb::Long Seed) {
 
     if (KFWDevices) {
         for (kvf::DevicePtr device = KFWDevices->GetFirst(); device; device = KFWDevices->GetNext()) {
-            if (device->NotOnScreen())
+            // A member of a combined device is shown by the combined device alone.
+            if (device->NotOnScreen() || device->InAggregate())
                 continue;
             device->BatchGetProperty(kDeviceProperties);
             if (seeded(*device, "CollectionKey")) {

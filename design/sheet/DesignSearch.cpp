@@ -21,21 +21,13 @@ namespace {
 
 enum class Test { Pattern, Contains, Either };
 
-// "*" & value & "*" with the value taken literally: its own wildcards and list brackets
-// match themselves, so no text a user types can make a bad pattern.
-QString literalPattern(const QString &value) {
-    QString pattern = QStringLiteral("*");
-    for (const QChar c : value) {
-        if (c == u'*' || c == u'?' || c == u'#' || c == u'[')
-            pattern += u'[' + QString(c) + u']';
-        else
-            pattern += c;
-    }
-    return pattern + u'*';
+// "*" & value & "*": the user's own wildcards ("*", "?", "#" and "[...]" lists) count.
+QString searchPattern(const QString &value) {
+    return u'*' + value + u'*';
 }
 
 bool matches(const QString &property, const QString &value, Test test) {
-    const bool pattern = test != Test::Contains && vb::Like(property, literalPattern(value));
+    const bool pattern = test != Test::Contains && vb::Like(property, searchPattern(value));
     const bool contains = test != Test::Pattern && vb::InStr(property + u' ', value, Qt::CaseInsensitive) > 0;
     return pattern || contains;
 }
@@ -140,6 +132,17 @@ bool goOn(int text, const QString &Title, const QString &Value, const cSheetWind
 }
 
 } // namespace
+
+bool cDesignSheet::IsReadableSearchValue(const QString &Value) {
+    try {
+        vb::Like(QString(), searchPattern(Value));
+        return true;
+    } catch (const vb::VbError &e) {
+        if (e.number() != vb::Err::InvalidPattern)
+            throw;
+        return false;
+    }
+}
 
 cSheetWindow *cDesignSheet::Find_Sheet_With_Device(const QString &Title, const QString &PropertyName,
                                                    const QString &Value) {

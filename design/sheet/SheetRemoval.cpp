@@ -62,6 +62,15 @@ void deleteRecordsOfWindow(kvf::KFWForeignTable *table, const QStringList &keyPr
 
 } // namespace
 
+std::function<cScreenObject *()> cSheetWindow::watchItem(const cScreenObject &item) const {
+    const QString id = item.ID;
+    const std::weak_ptr<cScreenObject> held = ScreenObjects.Find(id).value_or(nullptr);
+    return [this, id, held]() -> cScreenObject * {
+        const std::shared_ptr<cScreenObject> now = ScreenObjects.Find(id).value_or(nullptr);
+        return now && now == held.lock() ? now.get() : nullptr;
+    };
+}
+
 void cSheetWindow::RemoveObject(cScreenObject *objWhatever, bool RemoveActual) {
     if (!objWhatever)
         return;
@@ -70,7 +79,8 @@ void cSheetWindow::RemoveObject(cScreenObject *objWhatever, bool RemoveActual) {
     const QString id = objWhatever->ID;
     switch (objWhatever->intType()) {
     case sotDevice:
-        kv::LogTrace(QStringLiteral("cSheetWindow... removing device image %1 from ScreenObjects collection.").arg(id));
+        kv::LogTrace(QStringLiteral("cSheetWindow... removing device image %1 from ScreenObjects collection.")
+                         .arg(id));
         vb::ResumeNext([&] { ScreenObjects.Remove(id); });
         break;
     case sotText:
@@ -190,8 +200,9 @@ void cSheetWindow::DeleteCollection(cSurrogateColl &coll) {
     deleteRecordsOfWindow(m_design->KFWKiddies, {QStringLiteral("CollectionKey")}, key, "child media");
     for (const QString &id : mediaIds) // their segments on the windows outside, too
         deleteRecordsOfWindow(m_design->KFWKiddies, {QStringLiteral("MediaID")}, id, "child media");
-    deleteRecordsOfWindow(m_design->KFWOffies, {QStringLiteral("CollectionKey"), QStringLiteral("AssociatedSheetKey")},
-                          key, "offpage connector");
+    deleteRecordsOfWindow(m_design->KFWOffies,
+                          {QStringLiteral("CollectionKey"), QStringLiteral("AssociatedSheetKey")}, key,
+                          "offpage connector");
     m_design->childMediaRecords().invalidate();
     m_design->offpageRecords().invalidate();
 
@@ -215,7 +226,8 @@ void cSheetWindow::DeleteCollection(cSurrogateColl &coll) {
     m_context.undoStore->PurgeDeletedItems();
 }
 
-cScreenObject *cSheetWindow::CloneScreenObject(cScreenObject &Source, vb::Single sngX, vb::Single sngY, bool booMove) {
+cScreenObject *cSheetWindow::CloneScreenObject(cScreenObject &Source, vb::Single sngX, vb::Single sngY,
+                                               bool booMove) {
     cScreenObject *item = nullptr;
     switch (Source.intType()) {
     case sotDevice:

@@ -103,6 +103,9 @@ public:
     std::shared_ptr<cItemPicture> FindPicture(const PictureKey &key) override;
     std::shared_ptr<cItemPicture> AddPicture(const QImage &picture, const PictureKey &key) override;
 
+    // Whether Value can be searched for: its wildcards make a pattern that can be read (a
+    // "[" list is closed).
+    static bool IsReadableSearchValue(const QString &Value);
     // The search of the design for a device or media whose property PropertyName matches
     // Value, asking after each window (media) found whether to go on; Title names the
     // property in the messages. The window last found, or nullptr.

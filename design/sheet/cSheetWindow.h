@@ -67,8 +67,8 @@ public:
     bool booFirstSaveComplete = false; // the sheet size was written to the record once
     vb::Collection<std::shared_ptr<cScreenObject>> ScreenObjects; // by item ID, in z-order
     vb::Collection<cScreenObject *> SelectedItems;                // items of ScreenObjects, by item ID
-    vb::Collection<std::shared_ptr<cShape>> ShapesCollection; // by shape ID, the last on top
-    vb::Collection<std::shared_ptr<SheetSegment>> Medias; // by segment ID
+    vb::Collection<std::shared_ptr<cShape>> ShapesCollection;     // by shape ID, the last on top
+    vb::Collection<std::shared_ptr<SheetSegment>> Medias;         // by segment ID
     vb::Collection<std::shared_ptr<cSheetWindow>> CollectionWindows;
     kvf::CollectionRecordPtr KFWDevice;
     cScreenObject *AssociatedScreenObject = nullptr; // the collection item on the parent window
@@ -221,6 +221,9 @@ public:
     // Takes an item off the window (its framework object stays unless the caller deletes
     // it); with RemoveActual the item lets go of its surrogate too.
     void RemoveObject(cScreenObject *objWhatever, bool RemoveActual = false);
+    // A hold on an item across a dialog that may delete, replace or combine it: the
+    // item while this window still shows it, else nullptr.
+    std::function<cScreenObject *()> watchItem(const cScreenObject &item) const;
     // Delete the framework objects of a device (logged in the work order), a combined
     // device, a media (on every window), and a collection with every window, item, media
     // and record inside it and every connector leading into it.

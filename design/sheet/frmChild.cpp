@@ -276,8 +276,20 @@ void frmChild::releaseHandle(controls::Image *picHandleToDelete) {
     controls::UnloadControl(picHandleToDelete);
 }
 
+namespace {
+
+// Media lines run from an item's centre across its picture: they leave the mouse to what
+// lies under them, so that a press on the picture takes the item, and one on the bare
+// drawing area finds the nearest media there.
+controls::Line *passingMouseThrough(controls::Line *line) {
+    line->setAcceptedMouseButtons(Qt::NoButton);
+    return line;
+}
+
+} // namespace
+
 controls::Line *frmChild::NewHighlight() {
-    controls::Line *line = loadNextFree(*Line2, m_highlightIndex);
+    controls::Line *line = passingMouseThrough(loadNextFree(*Line2, m_highlightIndex));
     line->setBorderColor(controls::fromVbColor(m_context.lngHighlightColor()));
     return line;
 }
@@ -287,7 +299,7 @@ void frmChild::releaseHighlight(controls::Line *ctlControlToDelete) {
 }
 
 controls::Line *frmChild::NewLine() {
-    return loadNextFree(*Line1, m_lineIndex);
+    return passingMouseThrough(loadNextFree(*Line1, m_lineIndex));
 }
 
 controls::Image *frmChild::NewMediaHandle() {

@@ -38,11 +38,29 @@ void DesignHelperWindows::OpenFirstRunWindows() {
     m_program.NewDatabaseWindow().KickStart(QString());
 }
 
-// A palette comes back with its file, unless the line names none (or a place-holder).
+namespace {
+
+// A palette's line names a file it was read from or saved to; an unsaved new palette
+// ("[Empty]") or one that failed ("[Error]") has nothing to come back with.
+bool namesPaletteFile(const HelperLayout &parsed) {
+    return parsed.file.size() > 1 && !parsed.file.startsWith(u'[');
+}
+
+bool isPaletteLayout(const HelperLayout &parsed) {
+    return parsed.type.compare(QLatin1String("frmPalette"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+// A palette comes back with its file; a line that names none is left out, so that an
+// unsaved palette the user let go at exit does not come back empty at every start.
 void DesignHelperWindows::restorePalette(const HelperLayout &parsed, const QString &layout) {
-    const bool named = parsed.file.size() > 1 && !parsed.file.startsWith(u'[');
-    cDevicePalette *palette = m_program.palettes.windows.LoadDevicePalette(
-        named ? 1 : -1, named ? parsed.file : QString(), parsed.docked, parsed.rolledUp);
+    if (!namesPaletteFile(parsed)) {
+        kv::LogTrace(QStringLiteral("palette without a file left out: ") + layout);
+        return;
+    }
+    cDevicePalette *palette =
+        m_program.palettes.windows.LoadDevicePalette(1, parsed.file, parsed.docked, parsed.rolledUp);
     frmPalette *form = palette ? m_program.palettes.windows.formOf(palette) : nullptr;
     if (form && form->ObjHelper())
         form->ObjHelper()->setSerialString(layout);
@@ -72,7 +90,11 @@ void DesignHelperWindows::restoreDatabaseWindow(const HelperLayout &parsed, cons
 void DesignHelperWindows::SaveHelperWindows() {
     if (!m_layoutShown)
         return;
-    const QStringList layouts = m_program.MDIForm.helperWindows().serialStrings();
+    QStringList layouts = m_program.MDIForm.helperWindows().serialStrings();
+    layouts.removeIf([](const QString &layout) {
+        const HelperLayout parsed = parseHelperLayout(layout);
+        return isPaletteLayout(parsed) && !namesPaletteFile(parsed);
+    });
     kv::LogTrace(QStringLiteral("Saving information for %1 helper windows:").arg(layouts.size()));
     saveHelperLayouts(layouts);
 }

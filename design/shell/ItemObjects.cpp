@@ -4,6 +4,8 @@
 // field groups (AssetDynamic, ..., UData). A client such as the import wizard walks
 // item.objActual.KFWDevice and writes a device's data through it.
 #include "design/model/ItemActual.h"
+#include "design/model/ItemLabel.h"
+#include "design/model/ModelContext.h"
 #include "design/model/SurrogateProperties.h"
 #include "design/model/cScreenObject.h"
 #include "design/model/cSurrogateAggie.h"
@@ -65,6 +67,14 @@ public:
         return liveTarget(m_device);
     }
     std::shared_ptr<ItemActual> owner() const { return m_owner.lock(); }
+    // A write shows at once in the labels of the item that shows the device, as an edit
+    // on the sheet does.
+    void written() const {
+        const std::shared_ptr<ItemActual> actual = m_owner.lock();
+        cScreenObject *item = actual ? actual->objScreenObject : nullptr;
+        if (LabelServices *labels = item ? item->context().labels : nullptr)
+            labels->RefreshLabels(*item);
+    }
 
 private:
     std::weak_ptr<ItemActual> m_owner;
@@ -84,6 +94,7 @@ public:
                 fields.setValue(name, userFields
                                           ? args.last()
                                           : storedLetValue(PropertyGroup(m_group + 1), name, args.last()));
+                m_device.written();
                 return QVariant();
             }
             return fields.value(name);
@@ -106,6 +117,7 @@ public:
                     [this](const QString &name) { return m_device.live()->Member(name); });
         letProperty(QStringLiteral("Member"), [this](const QString &name, const QVariant &value) {
             m_device.live()->SetMember(name, storedLetValue(std::nullopt, name, value));
+            m_device.written();
         });
         for (int group = 0; group < 4; ++group)
             getProperty(QLatin1String(kGroupNames[group]), [this, &objects, group] {
@@ -120,12 +132,14 @@ public:
         });
         letProperty(QStringLiteral("UData"), [this](vb::Integer index, const QVariant &value) {
             m_device.live()->UData().setValue(index, value);
+            m_device.written();
         });
         otherMembers([this](const QString &name, int kind, const QVariantList &args) {
             noArguments(kind, args);
             const auto device = m_device.live();
             if (kind == kindLet) {
                 device->SetMember(name, storedLetValue(std::nullopt, name, args.last()));
+                m_device.written();
                 return QVariant();
             }
             return device->Member(name);

@@ -41,6 +41,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QVBoxLayout>
 
 namespace kvdesign {
@@ -426,6 +427,19 @@ void MDIForm1::focusMainWindow() {
         form->setFocus(Qt::OtherFocusReason);
     else
         m_immediate->setFocus(Qt::OtherFocusReason);
+}
+
+// A tool's description, shown as the pointer enters it, goes to the status line's first
+// panel like every other message, so that the next one replaces it: the status bar's own
+// message would cover the panel, and the command's words, until the pointer left the tool.
+bool MDIForm1::event(QEvent *event) {
+    if (event->type() == QEvent::StatusTip) {
+        const QString tip = static_cast<QStatusTipEvent *>(event)->tip();
+        if (!tip.isEmpty())
+            ShowStatusMessage(tip);
+        return true;
+    }
+    return QMainWindow::event(event);
 }
 
 // The unpinned helper windows move with the main window, kept on its screen.

@@ -159,6 +159,12 @@ void frmFindLoaded::OK_Click() {
             Form_Unload();
         return;
     }
+    // A value whose wildcards cannot be read is said so; the user mends it here.
+    if (!cDesignSheet::IsReadableSearchValue(value)) {
+        kv::MsgBox(kv::GetResString(4201, {value}), kv::vbOKOnly | kv::vbExclamation);
+        Text[tab]->setFocus();
+        return;
+    }
     hide();
     const QString caption = List[tab]->item(entry)->text();
     const QString key = QLatin1String(tab == devicesTab ? loadedDeviceCriteria()[entry].key

@@ -296,4 +296,45 @@ TEST_F(ItemGestureTest, AnItemDraggedThroughTheViewMovesWithOneHolderOfTheMouse)
     EXPECT_EQ(states.st_state, ST_Select);
 }
 
+// Media run from an item's centre across its picture, a selected one in front of it: a
+// press on the picture takes the item, also right on a line; the media win only on the
+// bare drawing area.
+TEST_F(ItemGestureTest, APressOnAPictureTakesTheItemNotTheMediaDrawnAcrossIt) {
+    cScreenObject *hub = device(3000, 3000);
+    cMediaSegment *across = connect(*hub, *device(8000, 3000));
+    cMediaSegment *down = connect(*hub, *device(3000, 7000));
+    settle();
+    const QPointF centre(hub->CenterX(), hub->CenterY());
+    const struct {
+        const char *name;
+        QPointF at;
+    } presses[] = {{"on both lines at the centre", centre},
+                   {"on the line across, off centre", centre + QPointF(hub->Width() / 3, 0)},
+                   {"on the line down, off centre", centre + QPointF(0, hub->Height() / 3)}};
+    for (const auto &p : presses) {
+        SCOPED_TRACE(p.name);
+        // A selected media is drawn in front of everything, across the hub's picture too.
+        top->setActiveMedia(top->Medias.Item(across->ID()));
+        top->intAddToSelectedItems(nullptr, true);
+        states.SetState(ST_META_SELECT);
+        sendThroughView(QEvent::MouseButtonPress, p.at, Qt::LeftButton);
+        sendThroughView(QEvent::MouseButtonRelease, p.at, Qt::NoButton);
+        EXPECT_EQ(top->objActiveItem(), hub);
+        EXPECT_EQ(top->ActiveMedia(), nullptr);
+
+        const QPointF before(hub->Left(), hub->Top());
+        dragThroughView(p.at, p.at + QPointF(900, 600));
+        EXPECT_EQ(QPointF(hub->Left(), hub->Top()), before + QPointF(900, 600));
+        EXPECT_TRUE(across->NodeString().isEmpty()) << "no bend in the media";
+        EXPECT_TRUE(down->NodeString().isEmpty());
+        dragThroughView(p.at + QPointF(900, 600), p.at); // back for the next press
+    }
+    // Off every picture, a press on the line finds the media.
+    top->intAddToSelectedItems(nullptr, true);
+    states.SetState(ST_META_SELECT);
+    sendThroughView(QEvent::MouseButtonPress, QPointF(5500, 3000), Qt::LeftButton);
+    EXPECT_EQ(top->ActiveMedia(), across);
+    sendThroughView(QEvent::MouseButtonRelease, QPointF(5500, 3000), Qt::NoButton);
+}
+
 } // namespace

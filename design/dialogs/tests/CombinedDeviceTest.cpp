@@ -1,6 +1,7 @@
 // The combined-device dialogs over sample devices: the primary device choice before
 // combining, the contents list, a media removed inside, and taking the combined device
 // apart again.
+#include "design/canvas/tests/GestureFixture.h"
 #include "design/dialogs/CombinedDeviceContents.h"
 #include "design/dialogs/DeviceDialogs.h"
 #include "design/dialogs/frmAggList.h"
@@ -270,6 +271,66 @@ TEST_F(CombinedDevice, EscAppliesTheIdentifierAndInternalConnectionWaitsForTheCo
     };
     dialogs->AggDevice(false, aggregate);
     EXPECT_EQ(aggregate->deviceIdentifier(), QStringLiteral("Rack 2"));
+}
+
+// The combined device's dialog opened as the user opens it, from the sheet: the drawing
+// form has its mouse handlers and pop-up commands.
+class CombinedDeviceOnTheSheet : public CombinedDevice {
+protected:
+    void SetUp() override {
+        canvas.neighbours = &neighbours;
+        canvas.clock = [] { return qint64(1000); };
+        canvas.attach();
+        CombinedDevice::SetUp();
+    }
+    void TearDown() override {
+        CombinedDevice::TearDown();
+        // The forms go while the canvas they were given still stands.
+        while (sheets.DesignSheets.Count() > 0)
+            sheets.DesignSheets.Item(1)->Unload();
+        settle();
+    }
+    kvcanvastest::RecordingCanvasNeighbours neighbours;
+    CanvasContext canvas{sheets};
+};
+
+TEST_F(CombinedDeviceOnTheSheet, UncombineFromTheDoubleClickOrThePopUpLeavesNoCombinedItemBehind) {
+    const struct {
+        const char *how;
+        std::function<void(frmChild &, cScreenObject &)> open;
+    } ways[] = {
+        {"double click",
+         [](frmChild &f, cScreenObject &item) {
+             SheetGestures::of(f)->imgDevice_DblClick(item.Control()->Index());
+         }},
+        {"pop-up Configure...",
+         [](frmChild &f, cScreenObject &) { f.CallCommand(QStringLiteral("miDeviceConfigure_Click")); }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.how);
+        cScreenObject *combined = combineThree();
+        ASSERT_NE(combined, nullptr);
+        const kvf::AggregatePtr aggregate = aggregateOf(combined);
+        const int items = top->ScreenObjects.Count();
+        states.SetState(ST_META_SELECT);
+        SheetTest::dialogs.duringAggDevice = [&] { dialogs->AggDevice(true, aggregate); };
+        script = [](QDialog &dialog) { static_cast<frmAggList &>(dialog).Command1[1]->click(); };
+        way.open(*form, *combined);
+        SheetTest::dialogs.duringAggDevice = nullptr;
+        EXPECT_EQ(top->ScreenObjects.Count(), items + 2) << "three members for one combined item";
+        for (const std::shared_ptr<cScreenObject> &item : top->ScreenObjects)
+            EXPECT_NE(item->intType(), sotAggie);
+        EXPECT_EQ(top->objActiveItem(), nullptr) << "the active item is not the one that went";
+        EXPECT_EQ(top->SelectedItems.Count(), 0);
+        // The sheet goes on working: the members combine again.
+        a = b = c = nullptr;
+        QList<cScreenObject *> members;
+        for (const std::shared_ptr<cScreenObject> &item : top->ScreenObjects)
+            if (item.get() != outside)
+                members.append(item.get());
+        ASSERT_EQ(members.size(), 3);
+        a = members[0], b = members[1], c = members[2];
+    }
 }
 
 } // namespace

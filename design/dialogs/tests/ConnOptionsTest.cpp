@@ -16,9 +16,12 @@
 #include "foundation/modResource.h"
 #include "platform/rules/RuleEngine.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 namespace kvdialogstest {
 namespace {
@@ -251,6 +254,28 @@ TEST_F(ConnOptionsTest, TheEndOfAConnectionAndExplainsHelpTopic) {
     kv::settings().booAcceptDefaults = false;
     EXPECT_EQ(choice.DisplayEnd(*surrogate, source, 8, 0), nullptr);
     EXPECT_EQ(shown, 0);
+}
+
+TEST_F(ConnOptionsTest, EnterAcceptsAndEachOptionShowsOneCheckMark) {
+    kv::settings().booAcceptDefaults = false;
+    QString focused;
+    script = [&](frmConnOptions &f) {
+        QApplication::setActiveWindow(&f);
+        QWidget *focus = QApplication::focusWidget();
+        focused = focus ? focus->objectName() : QString();
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            auto *ribbon = control<QAbstractButton>(f, QStringLiteral("SSRibbon1_%1").arg(i));
+            auto *box = control<QCheckBox>(f, QStringLiteral("Check1_%1").arg(i));
+            EXPECT_EQ(ribbon->isChecked(), box->isChecked());
+            EXPECT_TRUE(ribbon->text().isEmpty()) << "the check box alone shows the check mark";
+        }
+        if (focus)
+            QTest::keyClick(focus, Qt::Key_Return);
+    };
+    const kvf::PortPtr port = choice.DisplayStart(*surrogate, 2, 2, false);
+    EXPECT_EQ(focused, QStringLiteral("Command1_0"));
+    EXPECT_EQ(port, hub->AnyPort(0)) << "Enter took the first port, as Accept does";
 }
 
 } // namespace

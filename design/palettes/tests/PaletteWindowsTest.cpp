@@ -103,17 +103,19 @@ TEST_F(PaletteWindowsTest, RecentGivenAndChosenFiles) {
     EXPECT_EQ(recent->strFileName(), file);
     EXPECT_EQ(recent->ScreenObjects.Count(), 1);
     EXPECT_EQ(kv::settings().strRecentPalettes[0], file) << "a load moves the file to the front";
-    // The same recent palette again: refused in a second window named "[Error]".
+    // The same recent palette again: said so, and the window that shows it is the answer;
+    // no second window, empty and named "[Error]", is left behind.
     answers.then(kv::UserAnswer::click(0));
-    cDevicePalette *again = windows.LoadDevicePalette(3, {}, false);
-    EXPECT_EQ(again->strFileName(), QStringLiteral("[Error]"));
-    EXPECT_EQ(windows.forms().size(), 3);
+    EXPECT_EQ(windows.LoadDevicePalette(3, {}, false), recent);
+    ASSERT_EQ(answers.asked().size(), 1);
+    EXPECT_EQ(answers.last().prompt, QStringLiteral("Requested palette %1 is already open.").arg(file));
+    EXPECT_EQ(windows.forms().size(), 2);
     // Mode 1 without a file asks; cancelling makes no window.
     EXPECT_EQ(windows.LoadDevicePalette(1, {}, false), nullptr);
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked.last().title, QStringLiteral("Load Device Palette"));
     EXPECT_TRUE(asked.last().mustExist);
-    EXPECT_EQ(windows.forms().size(), 3);
+    EXPECT_EQ(windows.forms().size(), 2);
     // Modes no caller passes act as 1.
     const QString other = savedPalette(QStringLiteral("other.kdp"));
     chosen = other;

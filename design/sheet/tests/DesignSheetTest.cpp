@@ -184,10 +184,10 @@ TEST_F(SheetTest, DeviceSearchStopsAtNoAndSaysWhenNothingIsFound) {
     struct Case {
         const char *property, *value;
     } misses[] = {
-        {"PartNumber", "*"},        // the user's wildcards are taken literally
-        {"PartNumber", "CRV-H8?2"}, //
-        {"PartNumber", "[A-Z]"},    // and never make a bad pattern
-        {"PartNumber", "#"},        //
+        {"PartNumber", "CRV-H8?3"}, // the user's wildcards count
+        {"PartNumber", "#X"},       //
+        {"PartNumber", "[!A-Z]X"},  //
+        {"PartNumber", "[A-Z"},     // a list never closed matches nothing
         {"NoSuchProperty", "CRV"},  // an unknown property matches nothing
         {"UserField11", "x"},
     };
@@ -215,8 +215,16 @@ TEST_F(SheetTest, DeviceSearchFieldsTable) {
         const char *property, *value;
         bool found;
     } cases[] = {
-        {"SerialNumber", "*42", true}, // a literal star matches a star
+        {"SerialNumber", "*42", true}, // a star matches any run, a star too
         {"SerialNumber", "N-*", true},
+        {"SerialNumber", "SN-?42", true},
+        {"SerialNumber", "SN-#42", false},
+        {"PartNumber", "*", true},
+        {"PartNumber", "CRV-H8?2", true},
+        {"PartNumber", "H8#2", true},
+        {"PartNumber", "[A-Z]", true},
+        {"PartNumber", "CRV-H8[13]2", true},
+        {"PartNumber", "CRV-H8[!13]2", false},
         {"serialnumber", "x42", false},
         {"UserField4", "closet", true},
         {"UserField3", "closet", false},

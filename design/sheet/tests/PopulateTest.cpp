@@ -581,3 +581,52 @@ TEST_F(PopulateTest, ClonesOfTextsAndPictures) {
     EXPECT_NE(twin->objActual()->frameworkRecord(), device->objActual()->frameworkRecord());
     EXPECT_TRUE(twin->Visible());
 }
+
+TEST_F(PopulateTest, ACombinedDeviceComesBackWholeWithItsMembersInside) {
+    struct Case {
+        const char *name;
+        bool inCollection;
+    } cases[] = {{"on the top sheet", false}, {"inside a collection", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        design = newDesign();
+        std::shared_ptr<cSheetWindow> top = design->TopSheet();
+        cSheetWindow *window = top.get();
+        if (c.inCollection)
+            window = addCollection(*top, QStringLiteral("Lab"), 3000, 6000).get();
+        cScreenObject *first = addDevice(*window, "CRV-H824", 2000, 2000);
+        cScreenObject *second = addDevice(*window, "CRV-H812", 5000, 2000);
+        ASSERT_TRUE(design->Connect(freePortOf(first), freePortOf(second), 2, 0)); // runs inside
+        addDevice(*window, "CRV-H824", 2000, 6000);                                // stays outside
+        // What Create Combined Device does once its dialog is accepted.
+        window->intAddToSelectedItems(nullptr, true);
+        window->intAddToSelectedItems(first, false, true);
+        window->intAddToSelectedItems(second, false, true);
+        AggOptsAnswer answer;
+        answer.booResult = true;
+        answer.Text1 = QStringLiteral("Combined Device -- 3");
+        answer.List1 = {{QStringLiteral("first"), 1}, {QStringLiteral("second"), 2}};
+        answer.ListIndex = 0;
+        window->CreateAggieFromSelected(answer);
+        const QString windowId = window->ID(); // the window itself goes with the design
+        const std::map<QString, ShownWindow> before = shownWindows();
+        ASSERT_EQ(before.at(windowId).size(), 2);
+
+        for (const char *name : {"combined.kds", "combined again.kds"}) {
+            SCOPED_TRACE(name);
+            reopen(run.path(QLatin1String(name)));
+            const std::map<QString, ShownWindow> after = shownWindows();
+            ASSERT_TRUE(after.count(windowId));
+            QStringList kinds;
+            for (const auto &[key, item] : after.at(windowId))
+                kinds << QStringLiteral("%1 %2").arg(key).arg(item.kind);
+            QStringList expected;
+            for (const auto &[key, item] : before.at(windowId))
+                expected << QStringLiteral("%1 %2").arg(key).arg(item.kind);
+            EXPECT_EQ(kinds.join(u','), expected.join(u','));
+            EXPECT_EQ(design->MetaMedias.Count(), 0) << "the media runs inside the combined device";
+        }
+        ASSERT_TRUE(design->Unload());
+        design.reset();
+    }
+}

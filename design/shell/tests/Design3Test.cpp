@@ -4,13 +4,16 @@
 // program the bus started.
 #include "design/shell/tests/ShellFixture.h"
 
+#include "design/model/ItemLabel.h"
 #include "design/model/States.h"
 #include "design/model/cScreenObject.h"
 #include "design/sheet/cDesignSheet.h"
 #include "design/sheet/cSheetWindow.h"
 #include "design/shell/AutomationServices.h"
 #include "design/shell/Design3.h"
+#include "foundation/RegistrySettings.h"
 #include "foundation/modResource.h"
+#include "platform/controls/Label.h"
 #include "platform/vb/VbError.h"
 #include "testing/VbErrors.h"
 
@@ -88,6 +91,31 @@ TEST_F(Design3Test, AnyReleaseUnlocksAndOnlyTheLastAsksWhetherToEnd) {
     EXPECT_EQ(program->clients->intClientCount(), 0);
     EXPECT_EQ(control<QLabel>(QStringLiteral("Panel1"))->text(),
               kv::GetResString(2265, {kv::GetResString(2262)}));
+}
+
+// What the device import wizard writes shows in the item's labels at once.
+TEST_F(Design3Test, AnIdentifierWrittenThroughTheFrameworkDeviceShowsInTheItemsLabels) {
+    kv::settings().defaultDeviceLabel = kv::BuiltInDeviceLabelString(); // as the program reads it
+    auto client = newClient();
+    const DispatchPtr design = object(client->invoke(QStringLiteral("OpenNewDesign"), kindCall, {}));
+    const DispatchPtr window = object(design->invoke(QStringLiteral("SheetWindows"), kindGet, {1}));
+    const DispatchPtr item =
+        object(window->invoke(QStringLiteral("AddNewDeviceByRowID"), kindCall, {1, 2000, 1500}));
+    ASSERT_TRUE(item);
+    const DispatchPtr actual = object(item->invoke(QStringLiteral("objActual"), kindGet, {}));
+    const DispatchPtr device = object(actual->invoke(QStringLiteral("KFWDevice"), kindGet, {}));
+    ASSERT_TRUE(device);
+    cScreenObject &shown = *program->sheets.DesignSheets.Item(1)->TopSheet()->ScreenObjects.Item(1);
+    const auto captions = [&] {
+        QStringList texts;
+        for (const std::shared_ptr<ItemLabel> &label : shown.Labels)
+            if (const auto *control = dynamic_cast<const controls::Label *>(label->Control()))
+                texts << control->Caption();
+        return texts.join(u'|');
+    };
+    ASSERT_FALSE(captions().contains(QStringLiteral("Router A")));
+    device->invoke(QStringLiteral("deviceIdentifier"), kindLet, {"Router A"});
+    EXPECT_TRUE(captions().contains(QStringLiteral("Router A"))) << captions().toStdString();
 }
 
 TEST_F(Design3Test, AClientWalksFromAnItemToItsFrameworkDeviceAndWritesIt) {

@@ -75,12 +75,12 @@ TEST_F(HelperWindowsTest, TheFirstRunOpensADatabaseWindowAndTheShutDownSavesIt) 
     EXPECT_EQ(caption(db), "Database");
 
     ASSERT_TRUE(form().close());
-    // The two palettes of the first run come first (here without their files).
-    EXPECT_EQ(helpersSetting(QStringLiteral("Count")), "3");
-    EXPECT_TRUE(helpersSetting(QStringLiteral("Helper 1")).startsWith("Type:frmPalette,"));
-    EXPECT_TRUE(helpersSetting(QStringLiteral("Helper 3"))
+    // The two palettes of the first run failed (their files are missing here): they have
+    // no file to come back with, and are left out.
+    EXPECT_EQ(helpersSetting(QStringLiteral("Count")), "1");
+    EXPECT_TRUE(helpersSetting(QStringLiteral("Helper 1"))
                     .startsWith("Type:frmDvcDatabase,Docked:False,Moveable:True,"));
-    EXPECT_TRUE(helpersSetting(QStringLiteral("Helper 3")).endsWith(",Filter:"));
+    EXPECT_TRUE(helpersSetting(QStringLiteral("Helper 1")).endsWith(",Filter:"));
     EXPECT_FALSE(isFirstHelperLayoutRun());
 }
 

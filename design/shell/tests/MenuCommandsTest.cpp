@@ -6,7 +6,9 @@
 #include "design/sheet/cDesignSheet.h"
 #include "platform/framework/KFWLog.h"
 
+#include <QLabel>
 #include <QSet>
+#include <QStatusBar>
 #include <QWhatsThis>
 
 using namespace kvshelltest;
@@ -329,6 +331,31 @@ TEST_F(MenuCommandsTest, ZoomAndWorkorderCommandsActOnTheActiveDrawing) {
     EXPECT_EQ(files.workorders, QStringList{design->ID()});
     menus().StartWorkorderForForm(drawing);
     EXPECT_EQ(files.workorders.size(), 2);
+}
+
+// The pointer rests on the toolbar's Zoom In while it is clicked again and again: the
+// status line says each new zoom.
+TEST_F(MenuCommandsTest, EachZoomSaysItsOwnPercentageInTheStatusLine) {
+    init();
+    openDrawing();
+    auto *statusBar = form().statusBar();
+    const auto shown = [&] {
+        const QString message = statusBar->currentMessage();
+        return message.isEmpty() ? control<QLabel>(QStringLiteral("Panel1"))->text() : message;
+    };
+    for (const char *name : {"miViewZoomIn", "miViewZoomOut"}) {
+        SCOPED_TRACE(name);
+        bars::Tool &zoom = tool("tbDesign", name);
+        zoom.action()->showStatusText(&form()); // the pointer enters the tool
+        const QStringList expected = QString::fromLatin1(std::string_view(name) == "miViewZoomIn"
+                                                             ? "120% 140% 160% 180% 200%"
+                                                             : "180% 160% 140% 120% 100% 80% 60% 40%")
+                                         .split(u' ');
+        for (const QString &percent : expected) {
+            click(zoom);
+            EXPECT_TRUE(shown().startsWith(percent)) << shown().toStdString();
+        }
+    }
 }
 
 TEST_F(MenuCommandsTest, WindowArrangementsPlaceTheChildren) {

@@ -117,6 +117,39 @@ TEST_F(PalettesTest, LoadPaletteFromTheMenuAndTheShutDownQuestion) {
     EXPECT_TRUE(form().close());
 }
 
+TEST_F(PalettesTest, ARecentPaletteThatIsOpenAlreadyIsShownWithoutASecondWindow) {
+    installSamples();
+    form().MDIForm_Load();
+    ASSERT_EQ(palettes().size(), 2);
+    const QString first = kv::settings().strRecentPalettes[0];
+    ASSERT_FALSE(first.isEmpty());
+    answers.then(kv::UserAnswer::click(0));
+    program->menus.DispatchCommand(QStringLiteral("miFileLoadDevicePalette1"));
+    ASSERT_EQ(answers.asked().size(), 1);
+    EXPECT_EQ(answers.last().prompt, QStringLiteral("Requested palette %1 is already open.").arg(first));
+    EXPECT_EQ(palettes().size(), 2);
+    for (frmPalette *palette : palettes())
+        EXPECT_FALSE(palette->objPalette()->strFileName().contains(u'['));
+    EXPECT_EQ(form().helperWindows().items().size(), 3) << "two palettes and the database window";
+}
+
+TEST_F(PalettesTest, AnUnsavedNewPaletteLetGoAtExitDoesNotComeBack) {
+    installSamples();
+    form().MDIForm_Load();
+    const qsizetype open = palettes().size();
+    program->menus.DispatchCommand(QStringLiteral("miFileLoadNewPalette"));
+    ASSERT_EQ(palettes().size(), open + 1);
+    ASSERT_NE(palettes().last()->objPalette()->CreateDeviceFromDBRow(1), nullptr);
+    answers.then(kv::UserAnswer::click(1)); // No: not saved
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        restart();
+        EXPECT_EQ(palettes().size(), open);
+        for (const QString &layout : readHelperLayouts())
+            EXPECT_FALSE(layout.contains(QStringLiteral("[Empty]"))) << layout.toStdString();
+    }
+}
+
 TEST_F(PalettesTest, TheSuggestionWizardOpensFromThePaletteMenuAndItsResultsDropOnASheetAndAPalette) {
     installSamples();
     form().MDIForm_Load();

@@ -6,6 +6,7 @@
 #include "platform/controls/TwipsView.h"
 #include "platform/controls/ViewPort.h"
 
+#include <QLabel>
 #include <QTest>
 
 namespace kvshelltest {
@@ -70,6 +71,20 @@ TEST_F(UndoKeyTest, CtrlZOnTheDesignBringsBackTheDeletedItem) {
     // The store is empty again: a second press brings nothing more.
     press(designView(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(top->ScreenObjects.Count(), 1);
+}
+
+TEST_F(UndoKeyTest, AfterEditUndoTheStatusLineNoLongerAsksToStandBy) {
+    cScreenObject *hub = top->AddNewDeviceByRowID(1, 2000, 2000);
+    ASSERT_NE(hub, nullptr);
+    top->intAddToSelectedItems(hub, true);
+    menus().RefreshMenuState();
+    press(designView(), Qt::Key_Delete);
+    ASSERT_EQ(top->ScreenObjects.Count(), 0);
+    menus().RefreshMenuState();
+    click(tool("mnuDesignEdit", "miEditUndo"));
+    ASSERT_EQ(top->ScreenObjects.Count(), 1);
+    const QString panel = control<QLabel>(QStringLiteral("Panel1"))->text();
+    EXPECT_FALSE(panel.startsWith(QStringLiteral("Undoing"))) << panel.toStdString();
 }
 
 } // namespace

@@ -85,6 +85,31 @@ TEST_F(FindLoadedTest, TheValueIsPassedWithItsBlanks) {
               QStringLiteral("Search concluded. No devices found with Part Number =  h812."));
 }
 
+TEST_F(FindLoadedTest, WildcardsFindAndAListNeverClosedIsSaidInWords) {
+    openTwoDesigns();
+    frmFindLoaded dialog(findShell());
+    dialog.show();
+    choose(dialog, 0, partNumberEntry, QStringLiteral("CRV-H8[!0]2"));
+    answers.then(kv::UserAnswer::click(1)).then(kv::UserAnswer::click(1));
+    dialog.OK->click();
+    ASSERT_EQ(answers.asked().size(), 2);
+    for (const kv::Question &q : answers.asked())
+        EXPECT_TRUE(q.prompt.startsWith(QStringLiteral("Found a device with Part Number = CRV-H8[!0]2 ")))
+            << q.prompt.toStdString();
+
+    frmFindLoaded again(findShell());
+    again.show();
+    choose(again, 0, partNumberEntry, QStringLiteral("[A-Z"));
+    answers.then(kv::UserAnswer::click(0));
+    again.OK->click();
+    ASSERT_EQ(answers.asked().size(), 3) << prompts().join(u'\n').toStdString();
+    EXPECT_EQ(answers.last().prompt,
+              QStringLiteral("[A-Z cannot be searched for: the [ that starts a list of characters has no "
+                             "closing ]."));
+    EXPECT_TRUE(again.isVisible()) << "the value can be mended";
+    EXPECT_FALSE(again.unloaded());
+}
+
 TEST_F(FindLoadedTest, ABlankValueAsksWhetherToSearchAtAll) {
     openTwoDesigns();
     frmFindLoaded dialog(findShell());
