@@ -205,8 +205,6 @@ bool ImportWizard::AnalyzeTextFile(const QString &inputFile, const QString &inpu
         m_ui.processEvents();
         try {
             const TextFileShape shape = measureTextFile(inputFile);
-            if (shape.mostCommas >= INT_MAX - 1)
-                dao::raiseJet(dao::jetCorrupt, inputFile);
             numOfFields = static_cast<int>(shape.mostCommas + 1);
             numOfRowsInFile = shape.lines;
             writeSchemaIni(StripFileName(inputFile) + QStringLiteral("/schema.ini"), tempfilename,

@@ -3,10 +3,12 @@
 #include "platform/dao/DaoError.h"
 #include "platform/dao/sources/SourceFiles.h"
 #include "platform/dao/sources/TextLines.h"
+#include "platform/dao/sources/TextSource.h"
 #include "platform/win/Profile.h"
 
 #include <QFile>
 #include <algorithm>
+#include <climits>
 
 namespace kvimport {
 
@@ -23,8 +25,13 @@ TextFileShape measureTextFile(const QString &path) {
     const dao::TextLines lines(bytes, start);
     TextFileShape shape;
     shape.lines = lines.count();
-    for (qsizetype i = 0; i < lines.count(); ++i)
+    if (shape.lines > INT_MAX)
+        dao::raiseTooLargeText(path);
+    for (qsizetype i = 0; i < lines.count(); ++i) {
         shape.mostCommas = std::max<qsizetype>(shape.mostCommas, CommasInLine(lines.line(i)));
+        if (shape.mostCommas >= dao::kMostTextColumns)
+            dao::raiseTooLargeText(path); // the reader would refuse it too
+    }
     return shape;
 }
 

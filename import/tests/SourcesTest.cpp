@@ -143,6 +143,34 @@ TEST_F(SourcesTest, EveryLineEndEndsARecord) {
     }
 }
 
+// A quoted value may hold a line end: the record is one device, and the next record is
+// the next device, not the value's second line failing its checks.
+TEST_F(SourcesTest, AQuotedLineEndStaysInItsValue) {
+    const QString path = write("quoted.csv", "\"ProCurve\r\nline two\",100\r\nHub,200\r\n");
+    ASSERT_EQ(toScreenThree(srcText, path), 3);
+    EXPECT_EQ(wizard->numOfRowsInFile, 2);
+    EXPECT_EQ(wizard->view.List2.items.size(), 2);
+    map(0, 3);
+    map(1, 5);
+    wizard->NextButton_Click();
+    ASSERT_EQ(wizard->currentScreen, 4) << installation->prompts().join("\n").toStdString();
+    EXPECT_EQ(deviceColumn(6), QStringList({"ProCurve\r\nline two", "Hub"}));
+    EXPECT_EQ(deviceColumn(9), QStringList({"100", "200"}));
+    EXPECT_TRUE(installation->prompts().isEmpty());
+}
+
+// More columns than a table holds: the analysis refuses the file as the reader would,
+// and the wizard goes back with its message.
+TEST_F(SourcesTest, AFileWiderThanATableGoesBack) {
+    const QString path =
+        write("wide.csv", "a" + QByteArray(60000, ',') + "\n" + QByteArray("a\n").repeated(1000));
+    EXPECT_EQ(toScreenThree(srcText, path), 2);
+    EXPECT_EQ(
+        installation->prompts(),
+        QStringList({"Error Analyzing Text File wide.csv. Please make sure that this is a comma delimited "
+                     "text file."}));
+}
+
 TEST_F(SourcesTest, TextFilesBeyond32767LinesAreReadWhole) {
     QByteArray bytes;
     for (int i = 1; i <= 33000; ++i)

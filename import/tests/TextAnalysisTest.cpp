@@ -39,6 +39,8 @@ TEST(TextAnalysis, LinesEndAtCrCrLfOrLf) {
         {"no end on the last line", "a,b\nc,d,e", 2, 2},
         {"empty lines count", "\n\n\n", 3, 0},
         {"quoted comma", "\"1,2\",3\n4\n", 2, 2},
+        {"quoted line ends", "\"a\r\nb\",1\r\n\"c\nd,e,f\"\n", 2, 2},
+        {"a quote never closed ends at its line", "x,\"a\nb\n", 2, 1},
         {"byte-order mark",
          "\xEF\xBB\xBF"
          "a,b\n",
@@ -66,6 +68,9 @@ TEST(TextAnalysis, FilesThatAreNoTextFail) {
                                         8));
     EXPECT_EQ(errorOf([&] { measureTextFile(utf16); }), dao::jetUnrecognizedFormat);
     EXPECT_EQ(errorOf([&] { measureTextFile(dir.path("missing.txt")); }), dao::jetFileNotFound);
+    const QString wide = dir.path("wide.txt");
+    kvtest::writeFile(wide, "a" + QByteArray(255, ',') + "\n");
+    EXPECT_EQ(errorOf([&] { measureTextFile(wide); }), dao::jetCorrupt);
     EXPECT_EQ(errorOf([&] { measureTextFile(dir.root()); }), dao::jetCannotOpen); // a folder
 }
 

@@ -4,21 +4,73 @@
 
 namespace dao {
 
+namespace {
+
+bool isLineEnd(char c) {
+    return c == '\r' || c == '\n';
+}
+
+// The first CR or LF from pos, or size; memchr for both keeps long lines quick.
+qsizetype lineEndFrom(const char *data, qsizetype pos, qsizetype size) {
+    const void *lf = std::memchr(data + pos, '\n', static_cast<size_t>(size - pos));
+    const qsizetype lfAt = lf ? static_cast<const char *>(lf) - data : size;
+    const void *cr = std::memchr(data + pos, '\r', static_cast<size_t>(lfAt - pos));
+    return cr ? static_cast<const char *>(cr) - data : lfAt;
+}
+
+// The quote that closes a value whose text starts at pos ("" inside is one "), or -1.
+qsizetype closingQuote(const char *data, qsizetype pos, qsizetype size) {
+    while (pos < size) {
+        const void *quote = std::memchr(data + pos, '"', static_cast<size_t>(size - pos));
+        if (!quote)
+            return -1;
+        const qsizetype at = static_cast<const char *>(quote) - data;
+        if (at + 1 < size && data[at + 1] == '"') {
+            pos = at + 2;
+            continue;
+        }
+        return at;
+    }
+    return -1;
+}
+
+} // namespace
+
 TextLines::TextLines(const QByteArray &bytes, qsizetype start) : m_bytes(bytes) {
     const char *data = bytes.constData();
     const qsizetype size = bytes.size();
     qsizetype pos = start;
     while (pos < size) {
-        // The first CR or LF from pos; memchr for both keeps long files quick.
-        const void *lf = std::memchr(data + pos, '\n', static_cast<size_t>(size - pos));
-        const qsizetype lfAt = lf ? static_cast<const char *>(lf) - data : size;
-        const void *cr = std::memchr(data + pos, '\r', static_cast<size_t>(lfAt - pos));
-        const qsizetype end = cr ? static_cast<const char *>(cr) - data : lfAt;
+        const qsizetype end = recordEnd(pos);
         m_starts.push_back(pos);
         m_ends.push_back(end);
         pos = end + 1;
         if (end < size && data[end] == '\r' && pos < size && data[pos] == '\n')
             ++pos;
+    }
+}
+
+// Where the record from pos ends: at the first line end outside a quoted value. The walk
+// follows the splitter's reading of quotes, so both agree on what a record holds.
+qsizetype TextLines::recordEnd(qsizetype pos) {
+    const char *data = m_bytes.constData();
+    const qsizetype size = m_bytes.size();
+    if (!m_quotesSpanLines)
+        return lineEndFrom(data, pos, size);
+    while (true) {
+        if (pos < size && data[pos] == '"') {
+            const qsizetype close = closingQuote(data, pos + 1, size);
+            if (close < 0) {
+                m_quotesSpanLines = false;
+                return lineEndFrom(data, pos, size);
+            }
+            pos = close + 1;
+        }
+        while (pos < size && data[pos] != ',' && !isLineEnd(data[pos]))
+            ++pos;
+        if (pos >= size || isLineEnd(data[pos]))
+            return pos;
+        ++pos; // the comma
     }
 }
 

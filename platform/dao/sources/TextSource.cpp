@@ -23,6 +23,20 @@ bool isUtf8(const QByteArray &bytes, qsizetype start) {
     return !utf8.hasError();
 }
 
+// One more than the most commas in a record.
+qsizetype textColumns(const QString &path, const TextLines &lines) {
+    if (lines.count() > INT_MAX)
+        raiseTooLargeText(path);
+    qsizetype commas = 0;
+    for (qsizetype i = 0; i < lines.count(); ++i) {
+        const std::string_view line = lines.line(i);
+        commas = std::max<qsizetype>(commas, std::count(line.begin(), line.end(), ','));
+        if (commas >= kMostTextColumns)
+            raiseTooLargeText(path); // before a long line of commas costs a value per comma on every line
+    }
+    return commas + 1;
+}
+
 class TextTable : public SourceTable {
 public:
     TextTable(const QString &path, QByteArray bytes, const QByteArray &oemCodePage)
@@ -33,14 +47,8 @@ public:
                                                    "file (UTF-16 text is not read)."));
         if (!m_utf8)
             m_legacy = std::make_unique<LegacyText>(oemCodePage);
-        qsizetype commas = 0;
-        for (qsizetype i = 0; i < m_lines.count(); ++i) {
-            const std::string_view line = m_lines.line(i);
-            commas = std::max<qsizetype>(commas, std::count(line.begin(), line.end(), ','));
-        }
-        if (m_lines.count() > INT_MAX || commas >= INT_MAX)
-            raiseDamagedSource(path, QStringLiteral("It has more lines or columns than a table can hold."));
-        for (qsizetype c = 1; c <= commas + 1; ++c)
+        const qsizetype columns = textColumns(path, m_lines);
+        for (qsizetype c = 1; c <= columns; ++c)
             m_fields.append({QStringLiteral("Column_%1").arg(c), dbText});
     }
 
@@ -98,6 +106,10 @@ private:
 };
 
 } // namespace
+
+void raiseTooLargeText(const QString &path) {
+    raiseDamagedSource(path, QStringLiteral("It has more lines or columns than a table can hold."));
+}
 
 std::shared_ptr<SourceCatalog> openTextFolder(const QString &name, const SourceOptions &options) {
     return std::make_shared<TextFolder>(sourceFolder(name), options);

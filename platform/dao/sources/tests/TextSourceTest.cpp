@@ -47,6 +47,22 @@ TEST_F(TextSourceTest, LinesAndValuesFollowTheDescription) {
         {"doubled quotes inside quotes", "\"say \"\"hi\"\"\",b\n", 2, {{"say \"hi\"", "b"}}},
         {"text after a closing quote is kept", "\"ab\"cd,e\n", 2, {{"abcd", "e"}}},
         {"unclosed quote runs to the line end", "\"a,b\nc\n", 2, {{"a,b", N}, {"c", N}}},
+        {"a quoted line end stays in its value",
+         "\"ProCurve\nline two\",5\nHub,6\n",
+         2,
+         {{"ProCurve\nline two", "5"}, {"Hub", "6"}}},
+        {"quoted CR LF, commas and quotes across lines",
+         "1,\"a,\r\n\"\"b\"\",\r\nc\",2\r\n3,x,y,z\r\n",
+         5, // the quoted commas count
+         {{"1", "a,\r\n\"b\",\r\nc", "2", N, N}, {"3", "x", "y", "z", N}}},
+        {"commas of every line of a record count",
+         "\"a,\nb,\nc\"\nd\n",
+         3,
+         {{"a,\nb,\nc", N, N}, {"d", N, N}}},
+        {"a quote no later quote closes runs to its line end",
+         "a,\"b\nc\nd\n",
+         2,
+         {{"a", "b"}, {"c", N}, {"d", N}}},
         {"empty values and a trailing comma are Null", ",x,,\n", 4, {{N, "x", N, N}}},
         {"blanks are kept", " a , b \n", 2, {{" a ", " b "}}},
         {"empty file", "", 1, {}},
@@ -128,6 +144,17 @@ TEST_F(TextSourceTest, TablesAreTheFolderTextFilesInNameOrder) {
     EXPECT_EQ(errorOf([&] { db.OpenRecordset("sub/c#txt"); }), jetNoSuchTable);
 }
 
+TEST_F(TextSourceTest, RecordsSpanQuotedLineEndsInCountAndValues) {
+    // A record counts once however many lines its quoted values take.
+    write("data/list.csv", "\"ProCurve\r\n2524\",Osaka\r\n\"Hub\",\"K\xc3\xb6ln\r\n3\"\r\nlast,\r\n");
+    SourceDatabase db = OpenSourceDatabase(folder(), "TEXT;");
+    SourceRecordset rs = db.OpenRecordset("list#csv");
+    EXPECT_EQ(rs.RecordCount(), 3);
+    EXPECT_EQ(allRecords(rs), (QList<QVariantList>{{"ProCurve\r\n2524", "Osaka"},
+                                                   {"Hub", QString::fromUtf8("K\xc3\xb6ln\r\n3")},
+                                                   {"last", N}}));
+}
+
 TEST_F(TextSourceTest, TwoHundredFiftyColumns) {
     QByteArray line = "v1";
     for (int i = 2; i <= 250; ++i)
@@ -137,6 +164,50 @@ TEST_F(TextSourceTest, TwoHundredFiftyColumns) {
     ASSERT_EQ(fields.size(), 250);
     EXPECT_EQ(fields.last(), "Column_250");
     EXPECT_EQ(records[0][249], "v250");
+}
+
+// A file as wide as the most columns a table holds reads; one column more is refused,
+// before any record costs a value per column: one line of commas among many short lines.
+TEST_F(TextSourceTest, ColumnsAreBoundedAtWhatATableHolds) {
+    struct Case {
+        const char *name;
+        int commas;
+        bool refused;
+    } cases[] = {{"255 columns", 254, false}, {"256 columns", 255, true}, {"60,000 commas", 60000, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray bytes = "a" + QByteArray(c.commas, ',') + "\n";
+        for (int i = 0; i < 19000; ++i)
+            bytes += "a\n";
+        write("data/wide.csv", bytes);
+        SourceDatabase db = OpenSourceDatabase(folder(), "TEXT;");
+        QString text;
+        const int error = errorOf([&] { db.OpenRecordset("wide#csv"); }, &text);
+        if (!c.refused) {
+            EXPECT_EQ(error, 0) << text.toStdString();
+            EXPECT_EQ(db.TableDef(db.FindTable("wide#csv")).Fields.size(), 255);
+            continue;
+        }
+        EXPECT_EQ(error, jetCorrupt);
+        EXPECT_TRUE(text.contains("wide.csv")) << text.toStdString();
+        EXPECT_TRUE(text.contains("It has more lines or columns than a table can hold."))
+            << text.toStdString();
+    }
+}
+
+// A quoted line end or comma within the limit does not refuse the file, and a record of
+// many lines counts its commas once.
+TEST_F(TextSourceTest, TheBoundCountsRecordsNotTheirLines) {
+    QByteArray bytes = "\"";
+    for (int i = 0; i < 200; ++i)
+        bytes += "line,\n";
+    bytes += "\",x\n";
+    write("data/long.csv", bytes);
+    SourceDatabase db = OpenSourceDatabase(folder(), "TEXT;");
+    SourceRecordset rs = db.OpenRecordset("long#csv");
+    EXPECT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(rs.FieldCount(), 202);
+    EXPECT_EQ(rs.Fields(1).Value(), "x");
 }
 
 } // namespace
