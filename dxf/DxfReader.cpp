@@ -24,6 +24,7 @@ enum class Keyword {
     Circle,
     Arc,
     Polyline,
+    LwPolyline,
     Text,
     Solid,
     Face3D,
@@ -37,19 +38,16 @@ enum class Keyword {
 // Keyword lines are compared whole, case-sensitive and without trimming.
 Keyword keywordOf(std::string_view line) {
     static constexpr std::pair<std::string_view, Keyword> keywords[] = {
-        {"$EXTMIN", Keyword::ExtMin},    {"$EXTMAX", Keyword::ExtMax},
-        {"LAYER", Keyword::Layer},       {"BLOCK", Keyword::Block},
-        {"ENDBLK", Keyword::EndBlk},     {"LINE", Keyword::Line},
-        {"CIRCLE", Keyword::Circle},     {"ARC", Keyword::Arc},
-        {"POLYLINE", Keyword::Polyline}, {"TEXT", Keyword::Text},
-        {"SOLID", Keyword::Solid},       {"3DFACE", Keyword::Face3D},
-        {"INSERT", Keyword::Insert},     {"DIMENSION", Keyword::Dimension},
-        {"POINT", Keyword::Point},       {"ATTRIB", Keyword::Attrib},
-        {"ENTITIES", Keyword::Entities},
+        {"$EXTMIN", Keyword::ExtMin},        {"$EXTMAX", Keyword::ExtMax}, {"LAYER", Keyword::Layer},
+        {"BLOCK", Keyword::Block},           {"ENDBLK", Keyword::EndBlk},  {"LINE", Keyword::Line},
+        {"CIRCLE", Keyword::Circle},         {"ARC", Keyword::Arc},        {"POLYLINE", Keyword::Polyline},
+        {"LWPOLYLINE", Keyword::LwPolyline}, {"TEXT", Keyword::Text},      {"SOLID", Keyword::Solid},
+        {"3DFACE", Keyword::Face3D},         {"INSERT", Keyword::Insert},  {"DIMENSION", Keyword::Dimension},
+        {"POINT", Keyword::Point},           {"ATTRIB", Keyword::Attrib},  {"ENTITIES", Keyword::Entities},
     };
     // Most lines are numbers or values: only lines of a keyword's length and first
     // letter are compared.
-    if (line.size() < 3 || line.size() > 9)
+    if (line.size() < 3 || line.size() > 10)
         return Keyword::None;
     const char first = line.front();
     if (!(first == '$' || first == '3' || (first >= 'A' && first <= 'T')))
@@ -149,6 +147,9 @@ bool DxfReader::LoadDXF(const QString &FileName, LoadProgress *Progress) {
                 break;
             case Keyword::Polyline:
                 goOn = DXFPoly();
+                break;
+            case Keyword::LwPolyline:
+                goOn = DXFLwPoly();
                 break;
             case Keyword::Text:
                 goOn = DXFText();

@@ -13,6 +13,8 @@
 #include <QString>
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vb {
 class VbError;
@@ -56,6 +58,7 @@ private:
     bool DXFLine();
     bool DXFCircle();
     bool DXFPoly();
+    bool DXFLwPoly();
     bool DXFText();
     bool DXFAttrib();
     bool DXFSolid();
@@ -75,6 +78,7 @@ private:
     void widenByReplayed(const BlockItem &item);
     BlockRecord &currentBlock();
     void addToBlock(BlockItem item);
+    void keepSegment(PolySegmentRecord &segment, float x1, float y1, float x2, float y2, bool widens);
     void storeItem(const BlockItem &item, int growthStep);
     // Adds the item to the block being defined, or stores it in its table.
     void keep(const BlockItem &item, int growthStep);
@@ -91,7 +95,8 @@ private:
     DxfTagger m_tagger;
     GroupValues m_groups;
     std::string m_currentLine;
-    int m_insertLayer = 1; // the layer of the INSERT read or replayed last
+    std::vector<std::pair<float, float>> m_vertices; // of the LWPOLYLINE being read
+    int m_insertLayer = 1;                           // the layer of the INSERT read or replayed last
     bool m_errorShown = false;
     // The box $EXTMIN/$EXTMAX give, and whether a drawn item meets it.
     WorldWindow m_headerBox;

@@ -242,17 +242,7 @@ bool DxfReader::DXFPoly() {
         const float firstX = m_groups.single(10), firstY = m_groups.single(20);
         float x = firstX, y = firstY;
         auto add = [&](float x1, float y1, float x2, float y2, bool widens) {
-            segment.X1 = x1;
-            segment.Y1 = y1;
-            segment.X2 = x2;
-            segment.Y2 = y2;
-            if (m_tables.InBlock) {
-                addToBlock(segment);
-            } else {
-                storeItem(segment, PolyGrowth);
-                if (widens)
-                    widen(x1, y1, x2, y2);
-            }
+            keepSegment(segment, x1, y1, x2, y2, widens);
         };
         // Lines between the vertices that are neither VERTEX nor SEQEND are skipped;
         // the end of the file ends the loop through the read error.
@@ -275,6 +265,61 @@ bool DxfReader::DXFPoly() {
         }
         return true;
     });
+}
+
+// The polyline of R2000 and later writers, every vertex in the one entity: drawn as the
+// POLYLINE of the same vertices, closed flag and constant width (group 43); bulges are
+// drawn straight, as the POLYLINE's are.
+bool DxfReader::DXFLwPoly() {
+    return guarded("DXFLwPoly", [&] {
+        m_groups.clear();
+        m_vertices.clear();
+        for (;;) {
+            const int code = m_tagger.readCode();
+            if (code == 0 || code == 9)
+                break; // the next entity's type is the driver's
+            const std::string_view value = m_tagger.readValue();
+            if (code == 10) {
+                m_groups.set(10, value);
+                m_vertices.push_back({m_groups.single(10), 0});
+            } else if (code == 20) {
+                m_groups.set(20, value);
+                if (!m_vertices.empty())
+                    m_vertices.back().second = m_groups.single(20);
+            } else if (code == 8 || code == 62 || code == 70 || code == 43) {
+                m_groups.set(code, value);
+            }
+        }
+        if (m_vertices.empty())
+            return true;
+        PolySegmentRecord segment;
+        segment.Layer = layerOf(8);
+        segment.Color = colorOf(62);
+        segment.Width = m_groups.single(43);
+        const auto [firstX, firstY] = m_vertices.front();
+        for (std::size_t i = 1; i < m_vertices.size(); ++i)
+            keepSegment(segment, m_vertices[i - 1].first, m_vertices[i - 1].second, m_vertices[i].first,
+                        m_vertices[i].second, true);
+        if (m_groups.longValue(70) & 1) // closed; the closing segment does not widen
+            keepSegment(segment, firstX, firstY, m_vertices.back().first, m_vertices.back().second, false);
+        return true;
+    });
+}
+
+// One straight segment of a polyline, added to the block being defined or stored, and
+// then widening the extents when `widens`.
+void DxfReader::keepSegment(PolySegmentRecord &segment, float x1, float y1, float x2, float y2, bool widens) {
+    segment.X1 = x1;
+    segment.Y1 = y1;
+    segment.X2 = x2;
+    segment.Y2 = y2;
+    if (m_tables.InBlock) {
+        addToBlock(segment);
+    } else {
+        storeItem(segment, PolyGrowth);
+        if (widens)
+            widen(x1, y1, x2, y2);
+    }
 }
 
 bool DxfReader::DXFText() {

@@ -29,6 +29,19 @@ TEST_F(Blocks, AnInsertScalesRotatesAndMovesTheBlock) {
     EXPECT_EQ(tables.EntityOrder[1].Kind, kindLine);
 }
 
+TEST_F(Blocks, ALightweightPolylineInABlockIsReplayedWithIt) {
+    Dxf dxf;
+    dxf.section("BLOCKS").block("ROOM", 0, 0);
+    dxf.pair(0, "LWPOLYLINE").pair(8, "0").pair(90, 2.0).pair(70, 0.0).pair(10, 0.0).pair(20, 0.0);
+    dxf.pair(10, 4.0).pair(20, 0.0).endblk().endsec();
+    dxf.section("ENTITIES").append(insertScaled("ROOM", 10, 10, 0, 1, 1)).endsec().eof();
+    EXPECT_TRUE(load(dxf));
+    ASSERT_EQ(tables.NumPolySegments(), 1);
+    EXPECT_NEAR(tables.PolySegments[1].X1, 10, 1e-4);
+    EXPECT_NEAR(tables.PolySegments[1].X2, 14, 1e-4);
+    EXPECT_NEAR(tables.PolySegments[1].Y2, 10, 1e-4);
+}
+
 TEST_F(Blocks, MissingOrZeroScalesAreOne) {
     Dxf dxf;
     dxf.section("BLOCKS").block("B").lineEntity(0, 0, 3, 4).endblk().endsec();

@@ -101,6 +101,85 @@ TEST_F(EntityReaders, PolylinesGiveStraightSegments) {
     }
 }
 
+// The polyline of R2000 and later writers: every vertex in one entity, the constant width
+// in group 43, bulges (42) and vertex widths (40, 41) drawn straight as a POLYLINE's.
+Dxf lwpolyline(int flags, const QList<std::pair<double, double>> &vertices, const QString &layer = "0") {
+    Dxf dxf;
+    dxf.pair(0, "LWPOLYLINE").pair(5, "2F").pair(100, "AcDbEntity").pair(8, layer).pair(62, 3.0);
+    dxf.pair(100, "AcDbPolyline").pair(90, double(vertices.size())).pair(70, double(flags)).pair(43, 0.5);
+    for (const auto &[x, y] : vertices)
+        dxf.pair(10, x).pair(20, y).pair(40, 7.0).pair(41, 7.0).pair(42, 1.0);
+    return dxf;
+}
+
+TEST_F(EntityReaders, LightweightPolylinesGiveThePolylinesSegments) {
+    const struct {
+        const char *name;
+        int flags;
+        QList<std::pair<double, double>> vertices;
+        QList<std::array<float, 4>> segments;
+    } cases[] = {
+        {"open", 0, {{0, 0}, {10, 0}, {10, 10}}, {{0, 0, 10, 0}, {10, 0, 10, 10}}},
+        {"closed", 1, {{0, 0}, {10, 0}, {10, 10}}, {{0, 0, 10, 0}, {10, 0, 10, 10}, {0, 0, 10, 10}}},
+        {"closed, with the plinegen flag", 129, {{0, 0}, {4, 0}}, {{0, 0, 4, 0}, {0, 0, 4, 0}}},
+        {"one vertex", 0, {{3, 3}}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(loadEntities(lwpolyline(c.flags, c.vertices)));
+        ASSERT_EQ(tables.NumPolySegments(), c.segments.size());
+        for (int i = 1; i <= tables.NumPolySegments(); ++i) {
+            const PolySegmentRecord &s = tables.PolySegments[i];
+            EXPECT_EQ((std::array<float, 4>{s.X1, s.Y1, s.X2, s.Y2}), c.segments[i - 1]);
+            EXPECT_EQ(s.Width, 0.5f);
+            EXPECT_EQ(s.Color, ColorMap(3));
+            EXPECT_EQ(tables.EntityOrder[i].Kind, kindPolySegment);
+        }
+        EXPECT_TRUE(feedback.shown.isEmpty());
+    }
+}
+
+// The rooms of a modern plan read as its R12 twin: same segments, same extents, and the
+// entity after it is read as well.
+TEST_F(EntityReaders, ALightweightPolylineDrawsAsThePolylineItStandsFor) {
+    const auto segments = [&] {
+        QList<std::array<float, 5>> read;
+        for (int i = 1; i <= tables.NumPolySegments(); ++i) {
+            const PolySegmentRecord &s = tables.PolySegments[i];
+            read.append({s.X1, s.Y1, s.X2, s.Y2, s.Width});
+        }
+        return read;
+    };
+    Dxf modern = lwpolyline(1, {{0, 0}, {40, 0}, {40, 30}, {0, 30}});
+    modern.lineEntity(5, 5, 6, 6);
+    EXPECT_TRUE(loadEntities(modern));
+    const QList<std::array<float, 5>> lightweight = segments();
+    const WorldWindow extents = tables.DrawingExtents;
+    EXPECT_EQ(tables.NumLines(), 1);
+
+    Dxf classic = polyline(1, {{0, 0, 0}, {40, 0, 0}, {40, 30, 0}, {0, 30, 0}});
+    classic.lineEntity(5, 5, 6, 6);
+    EXPECT_TRUE(loadEntities(classic));
+    EXPECT_EQ(lightweight, segments());
+    EXPECT_EQ(lightweight.size(), 4);
+    EXPECT_EQ(extents.Right, tables.DrawingExtents.Right);
+    EXPECT_EQ(extents.Top, tables.DrawingExtents.Top);
+    EXPECT_EQ(tables.NumLines(), 1);
+}
+
+// A value line that spells a keyword is a value inside the entity, not a reader's start;
+// a lightweight polyline cut off by the end of the file is reported once.
+TEST_F(EntityReaders, ALightweightPolylineTakesItsOwnValues) {
+    EXPECT_TRUE(loadEntities(lwpolyline(0, {{0, 0}, {1, 1}}, "LINE")));
+    EXPECT_EQ(tables.NumLines(), 0);
+    EXPECT_EQ(tables.NumPolySegments(), 1);
+    Dxf cut;
+    cut.section("ENTITIES").pair(0, "LWPOLYLINE").pair(8, "0").pair(10, 0.0).pair(20, 0.0).pair(10, 5.0);
+    EXPECT_TRUE(load(cut));
+    ASSERT_EQ(feedback.shown.size(), 1);
+    EXPECT_TRUE(feedback.shown.front().startsWith("#1049|62|")) << feedback.shown.front().toStdString();
+}
+
 TEST_F(EntityReaders, TheClosingSegmentDoesNotWidenTheExtents) {
     // Extents come from the segments between vertices; a spline frame point
     // that ends no segment does not widen them either.

@@ -83,14 +83,8 @@ TEST_F(ReaderDriver, AFileOfOnlySectionLoadsEmpty) {
 
 TEST_F(ReaderDriver, UnsupportedEntitiesAndPointsAreSkipped) {
     Dxf dxf;
-    dxf.pair(0, "LWPOLYLINE")
-        .pair(8, "0")
-        .pair(90, 2.0)
-        .pair(10, 0.0)
-        .pair(20, 0.0)
-        .pair(10, 5.0)
-        .pair(20, 5.0);
     dxf.pair(0, "MTEXT").pair(1, "hello").pair(10, 100.0).pair(20, 100.0);
+    dxf.pair(0, "SPLINE").pair(8, "0").pair(10, 200.0).pair(20, 200.0);
     dxf.pair(0, "ELLIPSE").pair(10, 50.0).pair(20, 50.0);
     dxf.pair(0, "POINT").pair(8, "0").pair(10, 500.0).pair(20, 500.0);
     dxf.lineEntity(1, 1, 2, 2);
