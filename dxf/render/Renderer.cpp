@@ -43,6 +43,10 @@ void Renderer::normalPointer() {
         m_pointer->normal();
 }
 
+int Renderer::spanOf(int pixels) {
+    return pixels > 1 ? pixels - 1 : pixels;
+}
+
 bool Renderer::hasArea(const WorldWindow &window) {
     return window.Left - window.Right != 0.0f && window.Bottom - window.Top != 0.0f;
 }
@@ -71,8 +75,11 @@ bool Renderer::Zoom(const WorldWindow &Window, RenderTarget &Target) {
         }
         if (ViewHeight == 0)
             vb::raise(vb::Err::DivisionByZero);
+        // The window spans the pixels from the first to the last (spanX, spanY): its
+        // right and bottom edges fall on the picture's last column and row, not one beyond.
+        const int spanX = spanOf(ViewWidth), spanY = spanOf(ViewHeight);
         const float r = single::of(double(ww) / double(wh));
-        ViewAspect = single::of(double(ViewWidth) / double(ViewHeight));
+        ViewAspect = single::of(double(spanX) / double(spanY));
         if (ViewAspect < r) {
             wh = single::of(double(ww) / double(ViewAspect));
             w.Top = single::add(w.Bottom, wh);
@@ -81,8 +88,8 @@ bool Renderer::Zoom(const WorldWindow &Window, RenderTarget &Target) {
             w.Right = single::add(w.Left, ww);
         }
         ViewWindow = w;
-        ViewScale = single::of(double(ViewWidth) / double(ww));
-        m_engine.Initialize(ViewHeight, w.Left, w.Bottom, ViewScale);
+        ViewScale = single::of(double(spanX) / double(ww));
+        m_engine.Initialize(spanY, w.Left, w.Bottom, ViewScale);
     } catch (const vb::VbError &e) {
         normalPointer();
         m_reporter.ReportError(QStringLiteral("Zoom"), QStringLiteral("DXFIN"), e);
@@ -256,11 +263,12 @@ bool Renderer::StationaryZoom(float X, float Y, int Percent, RenderTarget &Targe
         if (Percent == 0 || ViewScale == 0.0f || Target.ScaleWidth() == 0 || Target.ScaleHeight() == 0)
             vb::raise(vb::Err::DivisionByZero);
         const double cx = double(X) / ViewScale + ViewWindow.Left;
-        const double cy = ViewWindow.Bottom + (double(ViewHeight) - Y) / ViewScale;
+        const double cy = ViewWindow.Bottom + (double(spanOf(ViewHeight)) - Y) / ViewScale;
         const double factor = 100.0 / Percent;
         const double width = factor * (double(ViewWindow.Right) - ViewWindow.Left);
         const double height = factor * (double(ViewWindow.Top) - ViewWindow.Bottom);
-        const double fx = double(X) / Target.ScaleWidth(), fy = double(Y) / Target.ScaleHeight();
+        const double fx = double(X) / spanOf(Target.ScaleWidth()),
+                     fy = double(Y) / spanOf(Target.ScaleHeight());
         window.Left = single::of(cx - fx * width);
         window.Right = single::of(cx + (1 - fx) * width);
         window.Top = single::of(cy + fy * height);

@@ -62,6 +62,9 @@ public:
 
     // A window whose sides can be told apart in single precision.
     static bool hasArea(const WorldWindow &window);
+    // The pixels from the first column (row) of a picture to its last, which a rendered
+    // window spans: its left edge falls on column 0, its right edge on the last column.
+    static int spanOf(int pixels);
 
 private:
     void drawItem(const EntityOrderRecord &item, Canvas &dc);

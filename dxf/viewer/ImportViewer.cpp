@@ -344,7 +344,7 @@ void ImportViewer::Picture1_MouseUp(double X, double Y) {
     if (scale == 0.0f)
         return;
     const WorldWindow view = m_renderer.ViewWindow;
-    const int height = m_picture.ScaleHeight();
+    const int height = Renderer::spanOf(m_picture.ScaleHeight());
     WorldWindow box;
     box.Left = float(left / double(scale) + view.Left);
     box.Right = float(right / double(scale) + view.Left);

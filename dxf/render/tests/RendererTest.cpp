@@ -2,6 +2,7 @@
 // the layer and colour rules and what each kind of item draws, seen through a
 // recording canvas.
 #include "dxf/render/Renderer.h"
+#include "dxf/render/Picture.h"
 #include "dxf/render/tests/RenderTestSupport.h"
 
 #include <cmath>
@@ -17,8 +18,9 @@ protected:
     Renderer renderer{tables, reporter};
     RecordingTarget target{640, 480};
 
-    // A window the shape of the picture: 1 world unit is 1 pixel.
-    bool renderUnitWindow() { return renderer.Zoom(WorldWindow{0, 480, 640, 0}, target); }
+    // A window the shape of the picture, its edges on the first and last pixels: 1 world
+    // unit is 1 pixel, Y 0 the last row.
+    bool renderUnitWindow() { return renderer.Zoom(WorldWindow{0, 479, 639, 0}, target); }
     QList<Drawn> &drawn() { return target.canvas.drawn; }
 };
 
@@ -31,36 +33,42 @@ void expectWindow(const WorldWindow &actual, const WorldWindow &expected) {
 
 TEST_F(RendererTest, WindowIsFittedToThePictureOnOneAxisOnly) {
     drawing.line(0, 0, 1, 1);
+    // The window spans the picture's 639 by 479 pixels from first to last.
+    const float aspect = 639.0f / 479.0f;
     struct Case {
         WorldWindow window, fitted;
         float scale;
     } cases[] = {
-        {{0, 480, 640, 0}, {0, 480, 640, 0}, 1},           // the picture's shape: unchanged
-        {{10, 20, 50, 0}, {10, 30, 50, 0}, 16},            // too wide: Top grows, Bottom stays
-        {{0, 100, 10, 0}, {0, 100, 133.333333f, 0}, 4.8f}, // too tall: Right grows
+        {{0, 479, 639, 0}, {0, 479, 639, 0}, 1}, // the picture's shape: unchanged
+        {{10, 20, 50, 0},
+         {10, float(40.0 / double(aspect)), 50, 0},
+         639.0f / 40}, // too wide: Top grows, Bottom stays
+        {{0, 100, 10, 0},
+         {0, 100, float(100.0 * double(aspect)), 0},
+         float(639.0 / double(100.0f * aspect))}, // too tall: Right grows
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.scale);
         ASSERT_TRUE(renderer.Zoom(c.window, target));
         expectWindow(renderer.ViewWindow, c.fitted);
         EXPECT_FLOAT_EQ(renderer.ViewScale, c.scale);
-        EXPECT_FLOAT_EQ(renderer.ViewAspect, 640.0f / 480.0f);
+        EXPECT_FLOAT_EQ(renderer.ViewAspect, aspect);
         EXPECT_EQ(renderer.ViewWidth, 640);
         EXPECT_EQ(renderer.ViewHeight, 480);
     }
 }
 
 TEST_F(RendererTest, ZoomAboutAPointKeepsThatPointWhereItIs) {
-    drawing.line(0, 0, 640, 480);
+    drawing.line(0, 0, 639, 479);
     ASSERT_TRUE(renderUnitWindow());
     struct Case {
         float x, y;
         int percent;
         WorldWindow expected;
     } cases[] = {
-        {320, 240, 200, {160, 360, 480, 120}},  // half the window about its centre
-        {320, 240, 50, {-320, 720, 960, -240}}, // twice the window
-        {0, 0, 200, {0, 480, 320, 240}},        // the top-left corner stays there
+        {320, 240, 200, {160, 359, 479.5f, 119.5f}}, // half the window about that point
+        {320, 240, 50, {-320, 719, 958, -239}},      // twice the window
+        {0, 0, 200, {0, 479, 319.5f, 239.5f}},       // the top-left corner stays there
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.percent);
@@ -101,10 +109,10 @@ TEST_F(RendererTest, LinesArePlacedInPixelsAndThoseOutsideThePictureAreSkipped) 
     drawing.line(10, 20, 110, 20, 1, 0xFF, penDashDot).line(-50, -50, -10, -10).line(600, 470, 700, 500);
     ASSERT_TRUE(renderUnitWindow());
     ASSERT_EQ(drawn().size(), 2);
-    EXPECT_EQ(drawn()[0].from, QPoint(10, 460));
-    EXPECT_EQ(drawn()[0].to, QPoint(110, 460));
+    EXPECT_EQ(drawn()[0].from, QPoint(10, 459));
+    EXPECT_EQ(drawn()[0].to, QPoint(110, 459));
     EXPECT_EQ(drawn()[0].pen, (PenSpec{0xFF, 1, penDashDot}));
-    EXPECT_EQ(drawn()[1].from, QPoint(600, 10));
+    EXPECT_EQ(drawn()[1].from, QPoint(600, 9));
 }
 
 TEST_F(RendererTest, VisibilityTestRectangleFollowsItsRules) {
@@ -127,16 +135,38 @@ TEST_F(RendererTest, VisibilityTestRectangleFollowsItsRules) {
     }
 }
 
-TEST_F(RendererTest, HorizontalAndVerticalLinesAtTheEdgesAreVisible) {
-    // World Y 0 falls on row 480, below the last row; X 640 right of the last column.
-    drawing.line(0, 1, 640, 1)
-        .line(0, 0, 0, 480)
-        .line(639, 0, 639, 480)
-        .line(0, 0, 640, 0)
-        .line(640, 0, 640, 480);
-    ASSERT_TRUE(renderUnitWindow());
-    ASSERT_EQ(drawn().size(), 3);
-    EXPECT_EQ(drawn()[2].from, QPoint(639, 480));
+// The window's four edges fall on the picture's first and last columns and rows: a plan's
+// outer walls at its largest X and smallest Y are drawn as those at its left and top.
+TEST_F(RendererTest, LinesOnEveryEdgeOfTheWindowAreDrawnOnThePicture) {
+    drawing.line(0, 0, 0, 750).line(1000, 0, 1000, 750).line(0, 0, 1000, 0).line(0, 750, 1000, 750);
+    ASSERT_TRUE(renderer.Zoom(WorldWindow{0, 750, 1000, 0}, target));
+    ASSERT_EQ(drawn().size(), 4);
+    EXPECT_EQ(drawn()[0].from, QPoint(0, 479));
+    EXPECT_EQ(drawn()[1].from, QPoint(639, 479)); // the right edge: the last column
+    EXPECT_EQ(drawn()[2].to, QPoint(639, 479));   // the bottom edge: the last row
+    EXPECT_EQ(drawn()[3].to, QPoint(639, 0));
+}
+
+TEST(RendererPicture, TheBitmapShowsTheRightAndBottomEdges) {
+    RecordingFeedback feedback;
+    ErrorReporter reporter{feedback};
+    DrawingTables tables;
+    DrawingBuilder drawing{tables};
+    drawing.line(0, 0, 0, 30).line(40, 0, 40, 30).line(0, 0, 40, 0).line(0, 30, 40, 30);
+    Renderer renderer{tables, reporter};
+    Picture picture(QSize(81, 61));
+    picture.Cls();
+    ASSERT_TRUE(renderer.Zoom(WorldWindow{0, 30, 40, 0}, picture));
+    const QImage &image = picture.image();
+    const struct {
+        const char *edge;
+        QPoint pixel;
+    } cases[] = {{"left", {0, 30}}, {"right", {80, 30}}, {"top", {40, 0}}, {"bottom", {40, 60}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.edge);
+        EXPECT_EQ(image.pixelColor(c.pixel), QColor(Qt::black));
+    }
+    EXPECT_EQ(image.pixelColor(40, 30), QColor(Qt::white));
 }
 
 TEST_F(RendererTest, PolylineSegmentsAreSolidWithTheirWidthInPixels) {
@@ -160,7 +190,7 @@ TEST_F(RendererTest, TextsBelowTwoPixelsOrOfExactly50000AreNotDrawn) {
         Renderer r(fresh, reporter);
         DrawingBuilder(fresh).text(100, 100, "text", c.height);
         target.Cls();
-        ASSERT_TRUE(r.Zoom(WorldWindow{0, 480, 640, 0}, target));
+        ASSERT_TRUE(r.Zoom(WorldWindow{0, 479, 639, 0}, target));
         EXPECT_EQ(drawn().size(), c.drawn ? 1 : 0);
     }
 }
@@ -171,7 +201,7 @@ TEST_F(RendererTest, TextsAreWrittenTrimmedOnTheirBaselineInTheirFace) {
     ASSERT_EQ(drawn().size(), 1);
     const Drawn &d = drawn()[0];
     EXPECT_EQ(d.text, "label");
-    EXPECT_EQ(d.from, QPoint(100, 430));
+    EXPECT_EQ(d.from, QPoint(100, 429));
     EXPECT_EQ(d.spec.cellHeight, 12);
     EXPECT_EQ(d.spec.escapement, 300);
     EXPECT_EQ(d.spec.align, TextAlign::Right);
@@ -185,11 +215,11 @@ TEST_F(RendererTest, TextsAreTestedAgainstThePictureByTheirMeasuredBox) {
     // further out is not; above the top row the same holds by the box's height.
     drawing.text(-17, 100, "abc", 10)
         .text(-18, 100, "abc", 10)
-        .text(100, 493, "abc", 10)
-        .text(100, 494, "abc", 10);
+        .text(100, 492, "abc", 10)
+        .text(100, 493, "abc", 10);
     ASSERT_TRUE(renderUnitWindow());
     ASSERT_EQ(drawn().size(), 2);
-    EXPECT_EQ(drawn()[0].from, QPoint(-17, 380));
+    EXPECT_EQ(drawn()[0].from, QPoint(-17, 379));
     EXPECT_EQ(drawn()[1].from, QPoint(100, -13));
 }
 
@@ -198,18 +228,18 @@ TEST_F(RendererTest, ArcsRunCounterClockwiseAndCirclesAreEllipsesInTheirBox) {
     ASSERT_TRUE(renderUnitWindow());
     ASSERT_EQ(drawn().size(), 2); // the arc whose ends share a pixel is left out
     EXPECT_EQ(drawn()[0].kind, Drawn::Arc);
-    EXPECT_EQ(drawn()[0].box, QRect(QPoint(50, 330), QPoint(150, 430)));
+    EXPECT_EQ(drawn()[0].box, QRect(QPoint(50, 329), QPoint(150, 429)));
     EXPECT_NEAR(drawn()[0].start, 0, 0.01);
     EXPECT_NEAR(drawn()[0].span, 90, 0.01);
     EXPECT_EQ(drawn()[1].kind, Drawn::Ellipse);
-    EXPECT_EQ(drawn()[1].box, QRect(QPoint(280, 160), QPoint(320, 200)));
+    EXPECT_EQ(drawn()[1].box, QRect(QPoint(280, 159), QPoint(320, 199)));
 }
 
 TEST_F(RendererTest, SolidsAreDrawnEvenOutsideThePicture) {
     drawing.solid({-100, -100, -90, -100, -90, -90, -100, -90}, 1, 0xFF);
     ASSERT_TRUE(renderUnitWindow());
     ASSERT_EQ(drawn().size(), 1);
-    EXPECT_EQ(drawn()[0].corners[0], QPoint(-100, 580));
+    EXPECT_EQ(drawn()[0].corners[0], QPoint(-100, 579));
     EXPECT_EQ(drawn()[0].fill, 0xFF);
 }
 

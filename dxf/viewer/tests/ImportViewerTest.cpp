@@ -12,6 +12,9 @@
 
 namespace kvdxf::test {
 
+// Pixels per unit of the square drawing (100 by 100) on the 640 by 480 picture.
+constexpr float kScale = 4.79f;
+
 class ImportViewerTest : public ::testing::Test {
 protected:
     void SetUp() override { kv::setApplicationTitle(QStringLiteral("DXF")); }
@@ -59,10 +62,11 @@ TEST_F(ImportViewerTest, OpenedFileIsDrawnFittedToThePicture) {
     ASSERT_EQ(ui.dialogs.size(), 1);
     EXPECT_EQ(ui.dialogs[0][1], "#1021");
     EXPECT_EQ(ui.dialogs[0][2], "#1022 (*.DXF *.dxf);;(*.*) (*)");
-    expectWindow(viewer.renderer().ViewWindow, 0, 100, 133.333f, 0);
-    EXPECT_FLOAT_EQ(viewer.renderer().ViewScale, 4.8f);
+    // The square's 100 units take the picture's 479 rows from the first to the last.
+    expectWindow(viewer.renderer().ViewWindow, 0, 100, 639 / kScale, 0);
+    EXPECT_FLOAT_EQ(viewer.renderer().ViewScale, kScale);
     // Drawn in the layer's red (colour 1).
-    EXPECT_EQ(viewer.picture().image().pixelColor(240, 240), QColor(255, 0, 0));
+    EXPECT_EQ(viewer.picture().image().pixelColor(240, 239), QColor(255, 0, 0));
     EXPECT_GT(drawnPixels(), 1000);
 }
 
@@ -133,8 +137,8 @@ TEST_F(ImportViewerTest, ZoomBoxDrawsTheChosenWindow) {
     EXPECT_EQ(ui.rubberBands[0], QRect(QPoint(100, 90), QPoint(148, 148)));
     EXPECT_EQ(ui.rubberBands[1], QRect(QPoint(48, 48), QPoint(148, 148)));
     EXPECT_TRUE(ui.rubberBands[2].isNull()); // hidden at the release
-    expectWindow(viewer.renderer().ViewWindow, 10, 90, 30.8333f, 69.1667f);
-    expectWindow(viewer.renderer().NewWindow, 10, 90, 30.8333f, 69.1667f);
+    expectWindow(viewer.renderer().ViewWindow, 48 / kScale, 431 / kScale, 148 / kScale, 331 / kScale);
+    expectWindow(viewer.renderer().NewWindow, 48 / kScale, 431 / kScale, 148 / kScale, 331 / kScale);
 }
 
 TEST_F(ImportViewerTest, SmallZoomBoxOrClickZoomsTo200PercentAboutTheRelease) {
@@ -148,7 +152,9 @@ TEST_F(ImportViewerTest, SmallZoomBoxOrClickZoomsTo200PercentAboutTheRelease) {
         viewer.Picture1_MouseDown(c.down.x(), c.down.y());
         viewer.Picture1_MouseMove(c.up.x(), c.up.y());
         viewer.Picture1_MouseUp(c.up.x(), c.up.y());
-        expectWindow(viewer.renderer().ViewWindow, 20.8333f, 68.75f, 87.5f, 18.75f);
+        // Half the window about (200, 300), that point staying where it is.
+        expectWindow(viewer.renderer().ViewWindow, 100 / kScale, 179 / kScale + 300 / 479.0f * 50,
+                     419.5f / kScale, 179 / kScale + 300 / 479.0f * 50 - 50);
     }
 }
 
@@ -178,9 +184,10 @@ TEST_F(ImportViewerTest, EscapeDisarmsTheZoomBox) {
 TEST_F(ImportViewerTest, SmallerDoublesAndResetReturnsToTheExtents) {
     open(file(squareDrawing()));
     viewer.mnuZoomMinus_Click();
-    expectWindow(viewer.renderer().ViewWindow, -66.6667f, 150, 200, -50);
+    expectWindow(viewer.renderer().ViewWindow, -320 / kScale, 239 / kScale + 240 / 479.0f * 200, 958 / kScale,
+                 239 / kScale + 240 / 479.0f * 200 - 200);
     viewer.mnuZoomReset_Click();
-    expectWindow(viewer.renderer().ViewWindow, 0, 100, 133.333f, 0);
+    expectWindow(viewer.renderer().ViewWindow, 0, 100, 639 / kScale, 0);
 }
 
 TEST_F(ImportViewerTest, ZoomCommandsWithoutADrawingDoNothing) {
@@ -213,7 +220,7 @@ TEST_F(ImportViewerTest, BackgroundColourRedrawsOnlyWhenItChanges) {
     viewer.mnuOptionColor_Click();
     EXPECT_GT(ui.refreshes, refreshes);
     EXPECT_EQ(viewer.picture().image().pixelColor(5, 5), QColor(0, 0, 128));
-    EXPECT_EQ(viewer.picture().image().pixelColor(240, 240), QColor(255, 0, 0)); // drawn again
+    EXPECT_EQ(viewer.picture().image().pixelColor(240, 239), QColor(255, 0, 0)); // drawn again
 }
 
 TEST_F(ImportViewerTest, CopyPutsThePictureOnTheClipboard) {
@@ -222,7 +229,7 @@ TEST_F(ImportViewerTest, CopyPutsThePictureOnTheClipboard) {
     const QImage copied = QGuiApplication::clipboard()->image();
     ASSERT_FALSE(copied.isNull());
     EXPECT_EQ(copied.size(), QSize(640, 480));
-    EXPECT_EQ(copied.pixelColor(240, 240), QColor(255, 0, 0));
+    EXPECT_EQ(copied.pixelColor(240, 239), QColor(255, 0, 0));
 }
 
 TEST_F(ImportViewerTest, PropertiesShowTheStatisticsOfALoadedDrawing) {
@@ -243,9 +250,10 @@ TEST_F(ImportViewerTest, ToolbarButtonsRunTheirCommandsAndUnknownOnesAreLogged) 
     viewer.Toolbar1_ButtonClick("MagPlus");
     EXPECT_TRUE(viewer.zoomBoxArmed());
     viewer.Toolbar1_ButtonClick("MagMinus");
-    expectWindow(viewer.renderer().ViewWindow, -66.6667f, 150, 200, -50);
+    expectWindow(viewer.renderer().ViewWindow, -320 / kScale, 239 / kScale + 240 / 479.0f * 200, 958 / kScale,
+                 239 / kScale + 240 / 479.0f * 200 - 200);
     viewer.Toolbar1_ButtonClick("MagNormal");
-    expectWindow(viewer.renderer().ViewWindow, 0, 100, 133.333f, 0);
+    expectWindow(viewer.renderer().ViewWindow, 0, 100, 639 / kScale, 0);
     viewer.Toolbar1_ButtonClick("Print");
     EXPECT_EQ(feedback.messages.last(), "unsupported toolbar button: Print");
 }

@@ -136,7 +136,7 @@ TEST_F(frmImportTest, FileChosenInTheOpenDialogIsDrawn) {
     EXPECT_EQ(form->windowTitle(), "Kavolent DXF Import [" + path + "]");
     EXPECT_TRUE(answers.asked().isEmpty());
     EXPECT_TRUE(control<QAction>("MagPlus")->isEnabled());
-    EXPECT_EQ(form->viewer().picture().image().pixelColor(240, 240), QColor(255, 0, 0));
+    EXPECT_EQ(form->viewer().picture().image().pixelColor(240, 239), QColor(255, 0, 0));
     EXPECT_FALSE(control<QWidget>("ProgressBar1")->isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
@@ -203,8 +203,9 @@ TEST_F(frmImportTest, ZoomBoxIsDraggedWithTheMouseOverTheRubberBand) {
     EXPECT_FALSE(band->isVisible());
     EXPECT_FALSE(magPlus->isChecked());
     EXPECT_NE(control<QWidget>("Picture1")->cursor().shape(), Qt::BitmapCursor);
-    EXPECT_NEAR(form->viewer().renderer().ViewWindow.Left, 10, 1e-3);
-    EXPECT_NEAR(form->viewer().renderer().ViewWindow.Top, 90, 1e-3);
+    // 4.79 pixels a unit: the square's 100 units over the picture's 479 rows.
+    EXPECT_NEAR(form->viewer().renderer().ViewWindow.Left, 48 / 4.79, 1e-3);
+    EXPECT_NEAR(form->viewer().renderer().ViewWindow.Top, 431 / 4.79, 1e-3);
 }
 
 TEST_F(frmImportTest, EscapeReleasesTheArmedZoomBox) {
@@ -228,7 +229,7 @@ TEST_F(frmImportTest, BackgroundColourComesFromTheColourDialog) {
     });
     control<QAction>("mnuOptionColor")->trigger();
     EXPECT_EQ(form->viewer().picture().image().pixelColor(3, 3), QColor(255, 255, 0));
-    EXPECT_EQ(form->viewer().picture().image().pixelColor(240, 240), QColor(255, 0, 0));
+    EXPECT_EQ(form->viewer().picture().image().pixelColor(240, 239), QColor(255, 0, 0));
 }
 
 TEST_F(frmImportTest, HelpShowsTheViewersTopicOrSaysItIsMissing) {
