@@ -7,6 +7,7 @@
 #include "platform/dao/sources/LocalDates.h"
 #include "platform/dao/sources/SourceErrors.h"
 #include "platform/dao/sources/SourceFiles.h"
+#include "platform/dao/sources/Utf8Check.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -92,10 +93,14 @@ public:
     DbfTable(const QString &path, QByteArray bytes, const QByteArray &oemCodePage)
         : m_bytes(std::move(bytes)), m_file(m_bytes, path), m_header(readDbfHeader(m_file)) {
         const QByteArray codePage = dbfCodePage(m_header.languageDriver);
-        m_text = std::make_unique<LegacyText>(codePage.isEmpty() ? oemCodePage : codePage);
+        // A table that names no code page may be in UTF-8 (LibreOffice writes it so):
+        // as the text reader, UTF-8 when all its text is valid UTF-8.
+        m_utf8 = codePage.isEmpty() && textIsUtf8();
+        if (!m_utf8)
+            m_text = std::make_unique<LegacyText>(codePage.isEmpty() ? oemCodePage : codePage);
         for (int i = 0; i < m_header.fields.size(); ++i) {
             const DbfField &f = m_header.fields[i];
-            QString name = m_text->decode(f.name);
+            QString name = decode(f.name.constData(), f.name.size());
             m_fields.append({name.isEmpty() ? QStringLiteral("F%1").arg(i + 1) : name, fieldType(f.type)});
             m_hasMemo = m_hasMemo || f.type == 'M';
         }
@@ -127,6 +132,24 @@ public:
     }
 
 private:
+    // The field names and character fields of every record, deleted ones too.
+    bool textIsUtf8() const {
+        for (const DbfField &f : m_header.fields)
+            if (!isValidUtf8(f.name.constData(), f.name.size()))
+                return false;
+        for (qint64 r = 0; r < m_header.recordCount; ++r) {
+            const char *bytes = m_file.bounded(m_header.recordOffset(r), m_header.recordLength);
+            for (const DbfField &f : m_header.fields)
+                if (fieldType(f.type) == dbText && !isValidUtf8(bytes + f.offset, f.length))
+                    return false;
+        }
+        return true;
+    }
+
+    QString decode(const char *bytes, qsizetype length) const {
+        return m_utf8 ? QString::fromUtf8(bytes, length) : m_text->decode(bytes, length);
+    }
+
     QVariant value(const DbfField &f, QByteArrayView raw, qint64 record, int field) const {
         switch (fieldType(f.type)) {
         case dbDouble:
@@ -143,7 +166,7 @@ private:
             return {};
         default: {
             const QByteArrayView text = rightTrimmed(raw);
-            return text.isEmpty() ? QVariant() : QVariant(m_text->decode(text.data(), text.size()));
+            return text.isEmpty() ? QVariant() : QVariant(decode(text.data(), text.size()));
         }
         }
     }
@@ -162,13 +185,14 @@ private:
         if (block == 0)
             return {};
         const QByteArray text = m_memo->text(block);
-        return text.isEmpty() ? QVariant() : QVariant(m_text->decode(text));
+        return text.isEmpty() ? QVariant() : QVariant(decode(text.constData(), text.size()));
     }
 
     QByteArray m_bytes;
     ByteView m_file;
     DbfHeader m_header;
-    std::unique_ptr<LegacyText> m_text;
+    bool m_utf8 = false;
+    std::unique_ptr<LegacyText> m_text; // the code page, when the text is not UTF-8
     QList<SourceFieldDef> m_fields;
     std::vector<qint64> m_records; // the records that are not deleted
     bool m_hasMemo = false;

@@ -118,6 +118,10 @@ TEST_F(DbfSourceTest, LanguageDriverPicksTheCodePage) {
         {"Japanese", 0x13, "CP850", "\x93\xfa\x96\x7b", QString::fromUtf8("日本")},
         {"none: the OEM code page", 0x00, "CP437", "\x9a", QString::fromUtf8("Ü")},
         {"none, Japanese user", 0x00, "CP932", "\x93\xfa", QString::fromUtf8("日")},
+        {"none, UTF-8 text", 0x00, "CP850", "Z\xc3\xbcrich", QString::fromUtf8("Zürich")},
+        {"none, UTF-8 Japanese", 0x00, "CP932", "\xe6\x97\xa5\xe6\x9c\xac", QString::fromUtf8("日本")},
+        {"a named code page is kept over UTF-8", 0x03, "CP850", "Z\xc3\xbcrich",
+         QString::fromUtf8("ZÃ¼rich")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -133,6 +137,43 @@ TEST_F(DbfSourceTest, LanguageDriverPicksTheCodePage) {
     }
     EXPECT_EQ(dbfCodePage(0x7b), QByteArray("CP932"));
     EXPECT_TRUE(dbfCodePage(0x00).isEmpty());
+}
+
+// UTF-8 is the table's text only when all of it is: one value in a code page, even in a
+// deleted record, keeps the whole table in the OEM code page; memos follow the table.
+TEST_F(DbfSourceTest, UnnamedCodePageIsUtf8OnlyWhenAllTextIs) {
+    struct Case {
+        const char *name;
+        QByteArray other;
+        bool deleted;
+        QVariantList expected;
+    } cases[] = {
+        {"all UTF-8", "K\xc3\xb6ln", false, {QString::fromUtf8("Zürich"), QString::fromUtf8("Köln")}},
+        {"one value in CP850", "K\x94ln", false, {QString::fromUtf8("Z├╝rich"), QString::fromUtf8("Köln")}},
+        {"a deleted one in CP850", "K\x94ln", true, {QString::fromUtf8("Z├╝rich")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DbfSpec spec;
+        spec.version = 0x83;
+        spec.fields = {{"CITY", 'C', 10}, {"NOTE", 'M', 10}};
+        const MemoFileSpec memo = memoFile(MemoKind::DBase3, {"Stra\xc3\x9f"
+                                                              "e"});
+        spec.records = {{{"Z\xc3\xbcrich", memoPointer(memo.blocks[0])}}, {{c.other, ""}, c.deleted}};
+        write("data/t.dbf", dbfFile(spec));
+        write("data/t.dbt", memo.bytes);
+        SourceOptions options;
+        options.oemCodePage = "CP850";
+        SourceRecordset rs = OpenSourceDatabase(folder(), "dBASE III;", options).OpenRecordset("t");
+        QVariantList cities;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+            cities.append(rs.Fields(0).Value());
+        EXPECT_EQ(cities, c.expected);
+        rs.MoveFirst();
+        EXPECT_EQ(rs.Fields(1).Value(), c.expected[0] == QString::fromUtf8("Zürich")
+                                            ? QString::fromUtf8("Straße")
+                                            : QString::fromUtf8("Stra├ƒe"));
+    }
 }
 
 TEST_F(DbfSourceTest, EmptyTableWideTableAndTableOrder) {
