@@ -114,8 +114,11 @@ const MemberField kSysMgmt[] = {
     {"SystemOID", "SystemOID"},  {"SystemDescription", nullptr}, {"sysDescription", nullptr},
     {"SystemLocation", nullptr}, {"SystemContact", nullptr},     {"SystemServices", nullptr},
 };
+// A device's location as its user gives it is the wall jack field of the device table:
+// what the import writes as the asset's WallJack, what a file search on Location reads,
+// and what the spreadsheet, Find and the export show as UserLocation.
 const MemberField kSheetData[] = {
-    {"CollectionName", nullptr}, {"MapLocation", nullptr}, {"UserLocation", nullptr}};
+    {"CollectionName", nullptr}, {"MapLocation", nullptr}, {"UserLocation", "WallJack"}};
 const MemberField kUData[] = {
     {"0", "UserField1"}, {"1", "UserField2"}, {"2", "UserField3"}, {"3", "UserField4"}, {"4", "UserField5"},
     {"5", "UserField6"}, {"6", "UserField7"}, {"7", "UserField8"}, {"8", "UserField9"}, {"9", "UserField10"},
@@ -147,17 +150,31 @@ QString propertyName(const MemberField &m) {
                : QLatin1String(m.member);
 }
 
+// Sheets saved before the user's location had its field kept it as a named property.
+const QString kFormerUserLocation = QStringLiteral("UserLocation");
+
+bool isWallJack(const MemberField &m) {
+    return m.column && qstrcmp(m.column, "WallJack") == 0;
+}
+
 QVariant readMember(const FrameworkDevice &d, const MemberField &m) {
-    if (m.column)
-        return d.Field(QLatin1String(m.column));
-    return d.GetProperty(propertyName(m));
+    if (!m.column)
+        return d.GetProperty(propertyName(m));
+    QVariant value = d.Field(QLatin1String(m.column));
+    if (isWallJack(m) && value.toString().isEmpty()) {
+        const QString former = d.GetProperty(kFormerUserLocation);
+        if (!former.isEmpty())
+            return former;
+    }
+    return value;
 }
 
 void writeMember(FrameworkDevice &d, const MemberField &m, const QVariant &value) {
-    if (m.column)
-        d.SetField(QLatin1String(m.column), value);
-    else
-        d.SetProperty(propertyName(m), value.toString());
+    if (!m.column)
+        return d.SetProperty(propertyName(m), value.toString());
+    d.SetField(QLatin1String(m.column), value);
+    if (isWallJack(m) && !d.GetProperty(kFormerUserLocation).isEmpty())
+        d.SetProperty(kFormerUserLocation, QString()); // the field holds it from now on
 }
 
 } // namespace

@@ -241,6 +241,29 @@ TEST_F(SheetTest, DeviceSearchFieldsTable) {
     }
 }
 
+// The location the import wizard writes (the asset's WallJack) is the device's Location:
+// Find sees it under either name, and the device shows it as its UserLocation.
+TEST_F(SheetTest, DeviceSearchFindsTheLocationTheImportWrote) {
+    auto design = newDesign();
+    auto top = design->TopSheet();
+    cScreenObject *hub = addDevice(*top, "CRV-H812", 1000, 1000);
+    ASSERT_NE(hub, nullptr);
+    auto *device = static_cast<cSurrogateDevice *>(hub->objActual());
+    device->KFWDevice()->AssetDynamic().setValue(QStringLiteral("WallJack"), QStringLiteral("Osaka 3F"));
+    EXPECT_EQ(device->Member(QStringLiteral("UserLocation")).toString(), QStringLiteral("Osaka 3F"));
+    for (const char *name : {"Location", "WallJack"}) {
+        SCOPED_TRACE(name);
+        answers.then(kv::UserAnswer::click(1));
+        EXPECT_EQ(design->Find_Sheet_With_Device(QStringLiteral("Location"), QLatin1String(name),
+                                                 QStringLiteral("Osaka")),
+                  top.get());
+    }
+    // And what the spreadsheet writes as the location, the import's field holds.
+    device->SetMember(QStringLiteral("UserLocation"), QStringLiteral("Kyoto"));
+    EXPECT_EQ(device->KFWDevice()->AssetDynamic().value(QStringLiteral("WallJack")).toString(),
+              QStringLiteral("Kyoto"));
+}
+
 TEST_F(SheetTest, MediaSearchWithoutMediaConcludesWithText2431) {
     auto design = newDesign();
     EXPECT_EQ(

@@ -183,6 +183,39 @@ TEST_F(Devices, SmallNetworkSurvivesSaveAndOpen) {
     EXPECT_EQ(raisedError([&] { window->Devices(3); }).number(), 9);
 }
 
+// The user's location is one field under its two names: the asset's WallJack (what the
+// import writes and a file search reads) and the sheet data's UserLocation. A sheet saved
+// while it was a named property keeps it until the field is written.
+TEST_F(Devices, TheUserLocationIsTheWallJackField) {
+    const QString path = file("location.kds");
+    {
+        SheetPtr sheet = framework.NewSheet();
+        DevicePtr imported = make(sheet, "CRV", "CRV-H812");
+        imported->AssetDynamic().setValue(QStringLiteral("WallJack"), QString::fromUtf8("Zürich 2F"));
+        EXPECT_EQ(imported->SheetData().value(QStringLiteral("UserLocation")).toString(),
+                  QString::fromUtf8("Zürich 2F"));
+        EXPECT_EQ(imported->Member(QStringLiteral("UserLocation")).toString(),
+                  QString::fromUtf8("Zürich 2F"));
+        DevicePtr older = make(sheet, "CRV", "CRV-H812");
+        older->SetProperty(QStringLiteral("UserLocation"), QStringLiteral("Rack A"));
+        ASSERT_TRUE(sheet->SaveSheetAs(path));
+        sheet->CloseSheet(false);
+    }
+    SheetPtr sheet = framework.OpenSheetFile(path);
+    DevicePtr imported = sheet->DeviceSet().GetFirst();
+    DevicePtr older = sheet->DeviceSet().GetNext();
+    ASSERT_TRUE(imported && older);
+    EXPECT_EQ(imported->SheetData().value(QStringLiteral("UserLocation")).toString(),
+              QString::fromUtf8("Zürich 2F"));
+    EXPECT_EQ(older->SheetData().value(QStringLiteral("UserLocation")).toString(), QStringLiteral("Rack A"));
+    older->SheetData().setValue(QStringLiteral("UserLocation"), QStringLiteral("Rack B"));
+    EXPECT_EQ(older->Field(QStringLiteral("WallJack")).toString(), QStringLiteral("Rack B"));
+    older->SheetData().setValue(QStringLiteral("UserLocation"), QString());
+    EXPECT_EQ(older->SheetData().value(QStringLiteral("UserLocation")).toString(), QString())
+        << "an emptied location stays empty";
+    sheet->CloseSheet(false);
+}
+
 TEST_F(Devices, BadJoinsAreRefused) {
     SheetPtr sheet = framework.NewSheet();
     SheetPtr other = framework.NewSheet();
