@@ -15,8 +15,23 @@ namespace kvdesign {
 
 namespace {
 
+// What the engine's words mean for a file the user chose as a design sheet: one that is no
+// database, a database without a device table, or a damaged one.
+QString sheetFault(const vb::VbError &e) {
+    switch (e.number()) {
+    case dao::jetUnrecognizedFormat:
+        return QStringLiteral("The file is not a design sheet.");
+    case dao::jetNoSuchTable:
+        return QStringLiteral("The file is a database, but not a design sheet.");
+    case dao::jetCorrupt:
+        return QStringLiteral("The design sheet is damaged.");
+    default:
+        return e.description();
+    }
+}
+
 void reportSheetError(int text, const QString &path, const vb::VbError &e) {
-    const QString message = kv::GetResString(text, {path, e.number(), e.description()});
+    const QString message = kv::GetResString(text, {path, e.number(), sheetFault(e)});
     kv::LogMessage(message);
     kv::MsgBox(message, kv::vbOKOnly);
 }

@@ -202,12 +202,36 @@ TEST_F(FindInFilesTest, CriteriaKeepTheSheetsWithAMatchAndReportFilesThatAreNoSh
               QStringList({folder(QStringLiteral("team")), QStringLiteral("  obrien.kds")}));
     const QStringList asked = prompts();
     ASSERT_EQ(asked.size(), 2);
-    EXPECT_TRUE(asked.filter(text).value(0).startsWith(
-        QStringLiteral("Error opening Design Sheet file %1.\r\n\r\nError code 3343: ").arg(text)));
-    EXPECT_TRUE(asked.filter(noTable).value(0).startsWith(
-        QStringLiteral("Error reading Design Sheet file %1.\r\n\r\nError code 3078: ").arg(noTable)));
+    EXPECT_EQ(asked.filter(text).value(0),
+              QStringLiteral("Error opening Design Sheet file %1.\r\n\r\nError code 3343: The file is not a "
+                             "design sheet.")
+                  .arg(text));
+    EXPECT_EQ(asked.filter(noTable).value(0),
+              QStringLiteral("Error reading Design Sheet file %1.\r\n\r\nError code 3078: The file is a "
+                             "database, but not a design sheet.")
+                  .arg(noTable));
     EXPECT_TRUE(logged(QStringLiteral("Error reading Design Sheet file %1.").arg(noTable)));
     EXPECT_EQ(form->outline.sheetPath(1), match);
+}
+
+// A sheet whose pages were overwritten: the message says the design sheet is damaged.
+TEST_F(FindInFilesTest, ADamagedSheetIsCalledSo) {
+    const QString path =
+        writeSheet(QStringLiteral("damaged.kds"), {{{QStringLiteral("WallJack"), QStringLiteral("Osaka")}}});
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    for (qsizetype i = 100; i < bytes.size(); ++i)
+        bytes[i] = char(0xA5);
+    file.seek(0);
+    file.write(bytes);
+    file.close();
+    auto form = browser();
+    form->criteria = {true, QStringLiteral("WallJack"), QStringLiteral("Osaka")};
+    form->CmdGo->click();
+    ASSERT_EQ(prompts().size(), 1);
+    EXPECT_TRUE(prompts()[0].endsWith(QStringLiteral("Error code 3049: The design sheet is damaged.")))
+        << prompts()[0].toStdString();
 }
 
 TEST_F(FindInFilesTest, TheValueKeepsItsWildcardsAndBlanks) {
