@@ -112,4 +112,16 @@ void DeviceGrid::Grid2_KeyDown(int keyCode, int, DeviceTypes &types) {
         types.ClearGrid2RowValues(row);
 }
 
+void DeviceGrid::markAllRows() {
+    if (m_grid.rows() < 2 || m_grid.columns() < 2)
+        return;
+    m_grid.setSelection(1, m_grid.fixedColumns(), m_grid.rows() - 1, m_grid.columns() - 1);
+}
+
+void DeviceGrid::markToLastRow() {
+    if (m_grid.rows() < 2 || m_grid.row() < 1)
+        return;
+    m_grid.setSelection(m_grid.row(), m_grid.fixedColumns(), m_grid.rows() - 1, m_grid.columns() - 1);
+}
+
 } // namespace kvimport

@@ -40,6 +40,10 @@ public:
     bool Grid2_DragDrop(qint32 chassisId, DeviceTypes &types, const std::function<void()> &processEvents);
     // Delete (key code 46) clears the device types of the selected rows.
     void Grid2_KeyDown(int keyCode, int shift, DeviceTypes &types);
+    // The rows a device type is dropped on, marked by the keys of large grids: every data
+    // row (Ctrl+A), or the current row down to the last (Shift+Ctrl+End).
+    void markAllRows();
+    void markToLastRow();
 
     // The row a pointer at y picks among `rows` rows: the row whose band holds it, the
     // upper one on the edge between two, row 1 over the heading, the last row below the

@@ -23,15 +23,17 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <climits>
 
 namespace kvimport {
 
@@ -119,18 +121,15 @@ QStringList qtNameFilters(const QString &filter) {
     return filters;
 }
 
-// The hints of the suite's fixed-size dialogs (a title and a close button, no minimise or
-// maximise) on a window of the normal kind: a parentless dialog would be a transient of
-// the program, which task bars leave out, and this is the program's only window.
+// A title, a close and a maximise button on a window of the normal kind: a parentless
+// dialog would be a transient of the program, which task bars leave out, and this is the
+// program's only window.
 Import::Import(QWidget *parent)
-    : QMainWindow(parent,
-                  Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint),
       m_wizard(*this) {
     setObjectName(QStringLiteral("Import"));
     buildControls();
-    // The screens swap controls in place: the window takes the size they need, and the
-    // user does not change it.
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
     const QString deviceDatabase = kvcomm::KVGetTemplatePath();
     m_deviceValues =
         std::make_unique<DeviceTypeValues>(m_wizard.deviceGrid().grid(), m_wizard.mapping(), deviceDatabase);
@@ -153,6 +152,9 @@ Import::Import(QWidget *parent)
             QStringLiteral("IMPORT: Form_Load error #%1 >%2").arg(e.number()).arg(e.description()));
     }
     showState();
+    // The screens swap controls in place at their designed size; a larger window gives the
+    // grids the room (layoutControls).
+    resize(minimumSizeHint());
     kv::CenterOnScreen(this);
 }
 
@@ -162,6 +164,7 @@ void Import::buildControls() {
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
     client->setMinimumSize(twips(0, 0, kClientWidth, kClientHeight).size());
+    client->installEventFilter(this);
     setCentralWidget(client);
 
     Label2 = add<QLabel>(client, "Label2", twips(240, 240, 5400, 255));
@@ -184,12 +187,25 @@ void Import::buildControls() {
     Grid2 = add<controls::Grid>(client, "Grid2", twips(240, 540, 5400, 3900));
     Grid2->setGridModel(&m_wizard.deviceGrid().grid());
     ImportOutline = add<controls::Outline>(client, "ImportOutline", twips(5900, 540, 3460, 3900));
+    for (QWidget *grid : {static_cast<QWidget *>(Grid1), static_cast<QWidget *>(Grid2)})
+        place(grid, Widens | Heightens);
+    for (QWidget *list : {static_cast<QWidget *>(List2), static_cast<QWidget *>(ImportOutline)})
+        place(list, MovesRight | Heightens);
+    place(Label1, MovesRight);
+    place(Label3, MovesRight);
+    place(Label2, Widens);
+    for (QWidget *below : {static_cast<QWidget *>(OptionButton[0]), static_cast<QWidget *>(OptionButton[1]),
+                           static_cast<QWidget *>(OptionButton[2]), static_cast<QWidget *>(Combo1),
+                           static_cast<QWidget *>(Command2)})
+        place(below, MovesDown);
 
     Help = add<QPushButton>(client, "Help", twips(240, 5160, 1200, 375));
     Cancel = add<QPushButton>(client, "Cancel", twips(5160, 5160, kButtonWidth, 375));
     Previous = add<QPushButton>(client, "Previous", twips(6600, 5160, kButtonWidth, 375));
     NextButton = add<QPushButton>(client, "NextButton", twips(8040, 5160, kButtonWidth, 375));
     NextButton->setDefault(true);
+    for (QPushButton *button : {Help, Cancel, Previous, NextButton})
+        place(button, MovesDown); // fitButtons keeps Cancel, Back and Next at the right edge
 
     ImportStatus = new QLabel(statusBar());
     ImportStatus->setObjectName(QStringLiteral("ImportStatus"));
@@ -198,7 +214,37 @@ void Import::buildControls() {
     ImportStatus->setWordWrap(true);
     ImportStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     statusBar()->addWidget(ImportStatus, 1);
-    statusBar()->setSizeGripEnabled(false);
+    ImportProgress = new QProgressBar(statusBar());
+    ImportProgress->setObjectName(QStringLiteral("ImportProgress"));
+    ImportProgress->setFormat(QStringLiteral("%v / %m"));
+    ImportProgress->hide();
+    statusBar()->addPermanentWidget(ImportProgress);
+    statusBar()->setSizeGripEnabled(true);
+}
+
+void Import::place(QWidget *control, unsigned follow) {
+    m_placements.push_back({control, control->geometry(), follow});
+}
+
+void Import::layoutControls() {
+    const QSize designed = twips(0, 0, kClientWidth, kClientHeight).size();
+    m_extra = QSize(std::max(0, centralWidget()->width() - designed.width()),
+                    std::max(0, centralWidget()->height() - designed.height()));
+    for (const Placement &p : m_placements) {
+        QRect r = p.designed;
+        if (p.follow & MovesRight)
+            r.translate(m_extra.width(), 0);
+        if (p.follow & MovesDown)
+            r.translate(0, m_extra.height());
+        if (p.follow & Widens)
+            r.setWidth(r.width() + m_extra.width());
+        if (p.follow & Heightens)
+            r.setHeight(r.height() + m_extra.height());
+        if (qobject_cast<QLabel *>(p.control))
+            r.setHeight(p.control->height()); // as tall as its caption needs (showState)
+        p.control->setGeometry(r);
+    }
+    fitButtons();
 }
 
 void Import::connectControls() {
@@ -266,6 +312,17 @@ void Import::connectControls() {
     for (QPushButton *button : {Help, Cancel, Previous, NextButton})
         button->installEventFilter(this);
     connect(Grid2, &controls::Grid::keyDown, this, [this](controls::GridKey &key) {
+        const Qt::KeyboardModifiers modifiers = key.modifiers & (Qt::ControlModifier | Qt::ShiftModifier);
+        if (key.key == Qt::Key_A && modifiers == Qt::ControlModifier) {
+            key.consumed = true;
+            handle("Grid2_MarkAll", [&] { m_wizard.Grid2_MarkAll(); });
+            return;
+        }
+        if (key.key == Qt::Key_End && modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) {
+            key.consumed = true;
+            handle("Grid2_MarkToLast", [&] { m_wizard.Grid2_MarkToLast(); });
+            return;
+        }
         if (key.key != Qt::Key_Delete) {
             key.consumed = typeAhead(key.key, key.modifiers, key.text);
             return;
@@ -359,7 +416,7 @@ void Import::fitButtons() {
     // Cancel, Back and Next keep their designed width and right edge unless a caption needs
     // more, as the captions of other languages do; they then widen to the left.
     const int gap = twips(0, 0, kButtonGap, 0).width();
-    int right = twips(kButtonsRight, 0, 0, 0).x();
+    int right = twips(kButtonsRight, 0, 0, 0).x() + m_extra.width();
     for (QPushButton *button : {NextButton, Previous, Cancel}) {
         const int width = std::max(twips(0, 0, kButtonWidth, 0).width(), button->sizeHint().width());
         button->setGeometry(right - width, button->y(), width, button->height());
@@ -370,6 +427,35 @@ void Import::fitButtons() {
 void Import::processEvents() {
     showState();
     QCoreApplication::processEvents();
+}
+
+// In the status bar while the window shows; in a small window of its own while the window
+// is off the screen for Finish Import.
+void Import::showProgress(qsizetype done, qsizetype total) {
+    if (total <= 0) {
+        ImportProgress->hide();
+        m_progressWindow.reset();
+        return;
+    }
+    const int maximum = int(std::min<qsizetype>(total, INT_MAX)), value = int(std::min(done, total));
+    if (isVisible()) {
+        m_progressWindow.reset();
+        ImportProgress->setRange(0, maximum);
+        ImportProgress->setValue(value);
+        ImportProgress->show();
+        return;
+    }
+    if (!m_progressWindow) {
+        m_progressWindow = std::make_unique<QProgressDialog>();
+        m_progressWindow->setObjectName(QStringLiteral("ImportProgressWindow"));
+        m_progressWindow->setWindowTitle(windowTitle());
+        m_progressWindow->setCancelButton(nullptr);
+        m_progressWindow->setLabelText(ImportStatus->text());
+        m_progressWindow->setMinimumDuration(0);
+        kv::ApplyDialogFont(*m_progressWindow, true);
+    }
+    m_progressWindow->setMaximum(maximum);
+    m_progressWindow->setValue(value);
 }
 
 std::optional<QString> Import::chooseFile(const FileDialogSetup &setup) {
@@ -430,6 +516,11 @@ bool Import::typeAhead(int key, Qt::KeyboardModifiers modifiers, const QString &
 }
 
 bool Import::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == centralWidget()) {
+        if (event->type() == QEvent::Resize)
+            layoutControls();
+        return QMainWindow::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::KeyPress && watched != List2->viewport()) {
         auto *key = static_cast<QKeyEvent *>(event);
         return typeAhead(key->key(), key->modifiers(), key->text()) ||

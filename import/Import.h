@@ -11,14 +11,19 @@
 
 #include <QMainWindow>
 #include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QStringList>
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QProgressBar;
+class QProgressDialog;
 class QPushButton;
 class QRadioButton;
 
@@ -48,11 +53,23 @@ protected:
 private:
     // ImportUi
     void processEvents() override;
+    void showProgress(qsizetype done, qsizetype total) override;
     std::optional<QString> chooseFile(const FileDialogSetup &dialog) override;
     void showHelp(const QString &helpFile, int context) override;
     void unloadWindow() override { close(); }
     void hideWindow() override { hide(); }
     void showWindow() override;
+
+    // How a control follows a window larger than designed: the grids take the room, the
+    // lists beside them move right, the controls below them move down.
+    enum Follow : unsigned { MovesRight = 1, MovesDown = 2, Widens = 4, Heightens = 8 };
+    struct Placement {
+        QWidget *control;
+        QRect designed;
+        unsigned follow;
+    };
+    void place(QWidget *control, unsigned follow);
+    void layoutControls();
 
     void buildControls();
     // Widens the buttons whose captions need it.
@@ -87,6 +104,10 @@ private:
     controls::Grid *Grid2 = nullptr;
     controls::Outline *ImportOutline = nullptr;
     QLabel *ImportStatus = nullptr;
+    QProgressBar *ImportProgress = nullptr;
+    std::unique_ptr<QProgressDialog> m_progressWindow;
+    std::vector<Placement> m_placements;
+    QSize m_extra; // the room beyond the designed client area
     QPushButton *Previous = nullptr, *NextButton = nullptr, *Cancel = nullptr, *Help = nullptr;
 };
 

@@ -10,10 +10,12 @@
 #include "import/DeviceProperties.h"
 #include "import/ImportChecks.h"
 #include "import/ImportTexts.h"
+#include "import/ProgressPump.h"
 #include "platform/automation/Object.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
 
+#include <QSet>
 #include <limits>
 
 namespace kvimport {
@@ -78,6 +80,7 @@ void ImportWizard::FinishUp() {
 }
 
 void ImportWizard::createDevices(const QList<int> &rows, const LargestCoordinates &largest) {
+    const QSet<int> marked(rows.cbegin(), rows.cend()); // a look-up per grid row, not a walk of the list
     const automation::Object design3 = automation::CreateObject(designClass);
     const automation::Object design = automation::toObject(design3.call(QStringLiteral("OpenNewDesign")));
     if (design.isNothing()) {
@@ -96,9 +99,11 @@ void ImportWizard::createDevices(const QList<int> &rows, const LargestCoordinate
 
     const controls::GridModel &grid = m_deviceGrid.grid();
     int deviceNumber = 0;
+    ProgressPump progress(m_ui, rows.size());
     for (int row = grid.fixedRows(); row < grid.rows(); ++row) {
-        m_ui.processEvents();
-        if (!rows.contains(row))
+        if (!progress.step(deviceNumber))
+            m_ui.processEvents();
+        if (!marked.contains(row))
             continue;
         ++deviceNumber;
         float x = 0, y = 0;

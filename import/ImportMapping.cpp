@@ -3,17 +3,11 @@
 #include "import/DeviceTypes.h"
 #include "import/ImportUi.h"
 #include "import/ImportWizard.h"
+#include "import/ProgressPump.h"
 
-#include <QElapsedTimer>
+#include <algorithm>
 
 namespace kvimport {
-
-namespace {
-
-// How often window events run while a device type is set on many rows.
-constexpr qint64 kDropEventIntervalMs = 40;
-
-} // namespace
 
 void ImportWizard::Grid1_DragOver(int y, const RowTops &top) {
     m_mapping.Grid1_DragOver(y, top);
@@ -40,16 +34,11 @@ void ImportWizard::Grid2_DragDrop(qint32 chassisId) {
     if (busy())
         return; // a drop still setting its rows lets window events run
     BusyScope busy(*this);
-    // Window events run before the first row and then every few hundredths of a second:
-    // the window stays alive without repainting the grid once for each of thousands of rows.
-    QElapsedTimer sinceEvents;
-    const auto letEventsRun = [&] {
-        if (sinceEvents.isValid() && sinceEvents.elapsed() < kDropEventIntervalMs)
-            return;
-        m_ui.processEvents();
-        sinceEvents.start();
-    };
-    if (m_deviceGrid.Grid2_DragDrop(chassisId, *m_deviceTypes, letEventsRun))
+    const controls::GridModel &grid = m_deviceGrid.grid();
+    const int first = std::max(grid.selectionTop(), 1);
+    ProgressPump progress(m_ui, std::max(grid.selectionBottom() - first + 1, 0));
+    int done = 0;
+    if (m_deviceGrid.Grid2_DragDrop(chassisId, *m_deviceTypes, [&] { progress.step(done++); }))
         view.NextButton.enabled = true;
 }
 
@@ -57,6 +46,16 @@ void ImportWizard::Grid2_KeyDown(int keyCode, int shift) {
     if (busy())
         return;
     m_deviceGrid.Grid2_KeyDown(keyCode, shift, *m_deviceTypes);
+}
+
+void ImportWizard::Grid2_MarkAll() {
+    if (!busy())
+        m_deviceGrid.markAllRows();
+}
+
+void ImportWizard::Grid2_MarkToLast() {
+    if (!busy())
+        m_deviceGrid.markToLastRow();
 }
 
 } // namespace kvimport

@@ -11,6 +11,7 @@
 #include "import/ImportTexts.h"
 #include "import/ImportUi.h"
 #include "import/ImportWizard.h"
+#include "import/ProgressPump.h"
 #include "import/SourceTypes.h"
 #include "import/TextAnalysis.h"
 #include "import/ValueText.h"
@@ -273,7 +274,9 @@ bool ImportWizard::ReadTableIntoGrid() {
         }
         controls::PausedUpdates paused(grid);
         grid.setRows(static_cast<int>(count) + 1);
+        ProgressPump progress(m_ui, count);
         for (int row = 1; row <= count; ++row) {
+            progress.step(row - 1);
             if (records.Eof())
                 dao::raiseJet(dao::jetNoCurrentRecord); // fewer records than lines
             for (const MappedField &m : mapped) {

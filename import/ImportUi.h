@@ -1,9 +1,11 @@
 // ImportUi.h - what the wizard's logic needs from its window beyond painting the
-// WizardView: the runtime's DoEvents, the file dialogs, help, hiding and closing the window.
+// WizardView: the runtime's DoEvents, the progress of long steps, the file dialogs, help,
+// hiding and closing the window.
 // The window fills it with widgets; tests record it.
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <optional>
 
 namespace kvimport {
@@ -23,6 +25,8 @@ public:
     virtual ~ImportUi() = default;
     // Shows the view as it now stands and lets pending window events run.
     virtual void processEvents() = 0;
+    // How far a long step has come (done of total); a total of 0 ends the showing.
+    virtual void showProgress(qsizetype done, qsizetype total) = 0;
     // The file chosen to open or to save, or nothing when the dialog was cancelled.
     virtual std::optional<QString> chooseFile(const FileDialogSetup &dialog) = 0;
     virtual void showHelp(const QString &helpFile, int context) = 0;

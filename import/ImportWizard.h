@@ -141,6 +141,9 @@ public:
     void Grid2_DragOver(int y, const RowTops &top);
     void Grid2_DragDrop(qint32 chassisId);
     void Grid2_KeyDown(int keyCode, int shift);
+    // Ctrl+A and Shift+Ctrl+End on the device grid (DeviceGrid::markAllRows, markToLastRow).
+    void Grid2_MarkAll();
+    void Grid2_MarkToLast();
 
     // True while a source is read: Next, Back and Cancel wait for it.
     bool busy() const { return m_busy > 0; }

@@ -24,6 +24,7 @@ constexpr int kDevices = 1000;
 class HiddenUi : public ImportUi {
 public:
     void processEvents() override { QCoreApplication::processEvents(); }
+    void showProgress(qsizetype, qsizetype) override {}
     std::optional<QString> chooseFile(const FileDialogSetup &) override { return std::nullopt; }
     void showHelp(const QString &, int) override {}
     void unloadWindow() override { ++unloads; }

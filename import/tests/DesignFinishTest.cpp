@@ -9,13 +9,16 @@
 #include "import/tests/ImportWindowDriver.h"
 #include "platform/automation/Object.h"
 #include "platform/automation/testbus/PrivateBus.h"
+#include "platform/dao/Sqlite.h"
 #include "platform/framework/FrameworkDesignSheet.h"
 #include "platform/framework/KFWCollection.h"
 #include "platform/framework/KVFramework.h"
 #include "platform/framework/SheetRecords.h"
+#include "testing/RunDir.h"
 #include "testing/TestFiles.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QTemporaryDir>
 #include <csignal>
 
@@ -159,6 +162,48 @@ TEST_F(DesignFinishTest, DevicesAtTheirScaledCoordinatesWithTheirPropertiesAlsoA
     }
     EXPECT_EQ(devices, 3);
     saved->CloseSheet(false);
+}
+
+// A source column mapped to Location, Finish Import: the design shows each value where a
+// planner looks for it, as the device's Location (the spreadsheet's column and Find), in
+// a report's Location column, and in the saved sheet's field that a file search reads.
+TEST_F(DesignFinishTest, AnImportedLocationIsWhereAPlannerLooksForIt) {
+    const QString osaka = QString::fromUtf8("\u5927\u962a 3F"), zurich = QString::fromUtf8("Z\u00fcrich");
+    toScreenFour({"dev-1," + osaka, "dev-2,", "dev-3," + zurich}, {4, 5});
+    click("NextButton"); // Finish Import
+    ASSERT_TRUE(ended) << installation->prompts().join('\n').toStdString();
+    const Object design = automation::toObject(design3.get("ActiveDesignSheet"));
+    ASSERT_FALSE(design.isNothing());
+    const Object window = automation::toObject(design.get("SheetWindows", {1}));
+    const QString expected[] = {osaka, QString(), zurich};
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        const Placed p = deviceOnSheet(window, QStringLiteral("dev-%1").arg(n));
+        ASSERT_FALSE(p.item.isNothing());
+        EXPECT_EQ(automation::toObject(p.item.get("objActual")).get("UserLocation").toString(),
+                  expected[n - 1]);
+    }
+
+    QTemporaryDir folder;
+    const QString report = folder.filePath(QStringLiteral("report.mdb"));
+    QFile::remove(installation->install + QStringLiteral("export.mdb"));
+    ASSERT_TRUE(QFile::copy(kvtest::exportTemplate(), installation->install + QStringLiteral("export.mdb")));
+    ASSERT_TRUE(design.call("CreateReportExport", {report}).toBool());
+    {
+        dao::Statement rows(dao::openConnection(report, true),
+                            QStringLiteral("SELECT Location FROM chassisObjects ORDER BY deviceIdentifier"));
+        QStringList locations;
+        while (rows.step())
+            locations.append(rows.text(0).trimmed());
+        EXPECT_EQ(locations, QStringList({osaka, QString(), zurich}));
+    }
+
+    const QString path = folder.filePath(QStringLiteral("Imported.kds"));
+    ASSERT_TRUE(design.call("SaveDesignSheet", {path}).toBool());
+    dao::Statement stored(dao::openConnection(path, true),
+                          QStringLiteral("SELECT WallJack FROM chassisObjects WHERE LabelTop = 'dev-1'"));
+    ASSERT_TRUE(stored.step());
+    EXPECT_EQ(stored.text(0), osaka);
 }
 
 TEST_F(DesignFinishTest, WithoutCoordinatesTheDevicesGoInRowsOf510By610) {

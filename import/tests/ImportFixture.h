@@ -27,9 +27,11 @@ public:
     bool hidden = false;
     int hiddenTimes = 0;
     int eventRuns = 0;
+    QList<QPair<qsizetype, qsizetype>> progress; // each showing: done, total; total 0 ends it
     std::function<void()> onEvents;
 
     void processEvents() override;
+    void showProgress(qsizetype done, qsizetype total) override { progress.append({done, total}); }
     std::optional<QString> chooseFile(const FileDialogSetup &dialog) override;
     void showHelp(const QString &helpFile, int context) override { help.append({helpFile, context}); }
     void unloadWindow() override { unloaded = true; }

@@ -110,8 +110,10 @@ TEST_F(ImportWindowTest, EveryControlIsThereByName) {
 }
 
 TEST_F(ImportWindowTest, ScreensOneToFourWithEachSourceType) {
-    // The window takes the size each screen needs; the user cannot change it.
-    const auto keepsItsSize = [&] { EXPECT_EQ(form->minimumSize(), form->maximumSize()); };
+    // The screens swap controls in place: the window keeps the size it has.
+    QApplication::processEvents();
+    const QSize size = form->size();
+    const auto keepsItsSize = [&] { EXPECT_EQ(form->size(), size); };
     for (int type = 0; type < kSourceTypeCount; ++type) {
         SCOPED_TRACE(type);
         const QString path = installation->data(QStringLiteral("type%1/").arg(type) + fileNameOf(type));
@@ -186,6 +188,48 @@ TEST_F(ImportWindowTest, TheWindowKeepsItsSizeFromScreenToScreen) {
     toScreenThree({"a", "b"});
     QApplication::processEvents(); // the layouts settle
     EXPECT_EQ(form->size(), first);
+}
+
+// A larger window gives the room to the grids: the lists beside them move right, the
+// buttons below them move down, and Next keeps its place at the right edge.
+TEST_F(ImportWindowTest, ALargerWindowGivesTheGridsTheRoom) {
+    toScreenFour();
+    QApplication::processEvents();
+    EXPECT_GT(form->maximumWidth(), form->minimumWidth()) << "the user may resize the window";
+    auto *grid = control<QWidget>("Grid2");
+    auto *outline = control<QWidget>("ImportOutline");
+    auto *next = control<QWidget>("NextButton");
+    auto *help = control<QWidget>("Help");
+    const QRect gridBefore = grid->geometry(), outlineBefore = outline->geometry(),
+                nextBefore = next->geometry();
+    const QRect helpBefore = help->geometry();
+    form->resize(form->size() + QSize(300, 200));
+    QApplication::processEvents();
+    EXPECT_EQ(grid->geometry(), gridBefore.adjusted(0, 0, 300, 200));
+    EXPECT_EQ(outline->geometry(), outlineBefore.translated(300, 0).adjusted(0, 0, 0, 200));
+    EXPECT_EQ(next->geometry(), nextBefore.translated(300, 200));
+    EXPECT_EQ(help->geometry(), helpBefore.translated(0, 200));
+    form->resize(form->minimumSize());
+    QApplication::processEvents();
+    EXPECT_EQ(grid->geometry(), gridBefore);
+}
+
+// Ctrl+A marks every row for a drop, Shift+Ctrl+End the current row down to the last.
+TEST_F(ImportWindowTest, KeysMarkTheRowsOfALargeGrid) {
+    QStringList lines;
+    for (int i = 1; i <= 300; ++i)
+        lines.append(QStringLiteral("row %1").arg(i));
+    toScreenFour(lines);
+    auto *grid = control<controls::Grid>("Grid2");
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(grid->gridModel().selectionTop(), 1);
+    EXPECT_EQ(grid->gridModel().selectionBottom(), 300);
+    EXPECT_EQ(grid->text(1, 6), "row 1") << "Ctrl+A types nothing";
+    grid->gridModel().setCurrentCell(120, 6);
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(grid->gridModel().selectionTop(), 120);
+    EXPECT_EQ(grid->gridModel().selectionBottom(), 300);
 }
 
 TEST_F(ImportWindowTest, DeleteOnThePropertyGridRemovesAnAssociation) {

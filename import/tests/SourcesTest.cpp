@@ -177,10 +177,17 @@ TEST_F(SourcesTest, TextFilesBeyond32767LinesAreReadWhole) {
         bytes += "dev" + QByteArray::number(i) + "," + QByteArray::number(i) + "\n";
     ASSERT_EQ(toScreenThree(srcText, write("long.txt", bytes)), 3);
     map(0, 3);
+    ui.progress.clear();
+    const int eventsBefore = ui.eventRuns;
     wizard->NextButton_Click();
     ASSERT_EQ(wizard->currentScreen, 4);
     EXPECT_EQ(wizard->deviceGrid().grid().rows(), 33001);
     EXPECT_EQ(wizard->deviceGrid().grid().text(33000, 6), "dev33000");
+    // The long read shows how far it has come, lets the window paint, and ends the showing.
+    EXPECT_GT(ui.eventRuns, eventsBefore);
+    ASSERT_GE(ui.progress.size(), 2);
+    EXPECT_EQ(ui.progress.first(), (QPair<qsizetype, qsizetype>(0, 33000)));
+    EXPECT_EQ(ui.progress.last(), (QPair<qsizetype, qsizetype>(0, 0)));
 }
 
 TEST_F(SourcesTest, AFileThatIsNoTextGoesBackWithItsMessage) {
