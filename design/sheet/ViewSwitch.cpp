@@ -152,6 +152,12 @@ void cSheetWindow::switchToDrawing(bool printing) {
     if (printing) {
         clearSelectionForSwitch();
         m_activeState = asDesignSheet;
+        // The spreadsheet form filled for the print may have taken the menus: the drawing
+        // the user sees has them back.
+        if (m_form && m_form->formWindow()->isVisible()) {
+            m_context.shell().SetMenusForForm(m_form);
+            m_context.shell().RefreshMenuState();
+        }
         return;
     }
     ShellServices &shell = m_context.shell();

@@ -149,6 +149,19 @@ TEST_F(ViewSwitchTest, WhilePrintingOnlyTheActiveViewChanges) {
     EXPECT_TRUE(shell.enabled);
 }
 
+// The spreadsheet form filled for a print takes the menus, as its activation does; once
+// the print is done they are the drawing's again.
+TEST_F(ViewSwitchTest, AfterAPrintTheMenusAreTheDrawingsAgain) {
+    form->formWindow()->show();
+    grids.onPopulate = [this] { shell.SetMenusForForm(grid()); };
+    states.SetState(ST_Printing);
+    switchView();
+    switchView();
+    const QStringList menus = shell.callsTo(QStringLiteral("SetMenusForForm"));
+    ASSERT_FALSE(menus.isEmpty());
+    EXPECT_EQ(menus.last(), QStringLiteral("SetMenusForForm: ") + form->objectName());
+}
+
 TEST_F(ViewSwitchTest, AFailingGridLeavesTheMainWindowEnabledAndIsLogged) {
     grids.onPopulate = [] { vb::raise(vb::Err::TypeMismatch, QStringLiteral("the grid broke")); };
     switchView();
