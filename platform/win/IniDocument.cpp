@@ -326,14 +326,21 @@ QList<QPair<QString, QString>> IniDocument::entries(const QString &section) cons
     return result;
 }
 
+QString IniDocument::sectionProblem(const QString &section) {
+    if (section.trimmed().isEmpty())
+        return QStringLiteral("the section name is empty");
+    if (section.contains(QLatin1Char('\n')) || section.contains(QLatin1Char('\r')) ||
+        section.contains(QLatin1Char(']')))
+        return QStringLiteral("the section name \"%1\" holds a line break or \"]\"").arg(section);
+    return {};
+}
+
 QString IniDocument::writeProblem(const QString &section, const QString &key, const QString &value) {
     auto hasLineBreak = [](const QString &s) {
         return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r'));
     };
-    if (section.trimmed().isEmpty())
-        return QStringLiteral("the section name is empty");
-    if (hasLineBreak(section) || section.contains(QLatin1Char(']')))
-        return QStringLiteral("the section name \"%1\" holds a line break or \"]\"").arg(section);
+    if (const QString problem = sectionProblem(section); !problem.isEmpty())
+        return problem;
     const QString k = key.trimmed();
     if (k.isEmpty())
         return QStringLiteral("the key name is empty");
@@ -375,6 +382,16 @@ bool IniDocument::setValue(const QString &section, const QString &key, const QSt
         insertLine(int(m_lines.size()), makeLine(QLatin1Char('[') + section.trimmed() + QLatin1Char(']')));
         insertLine(int(m_lines.size()), makeLine(newLine));
     }
+    reindex();
+    return true;
+}
+
+bool IniDocument::addSection(const QString &section) {
+    if (!sectionHeaders(section).isEmpty())
+        return false;
+    if (!m_lines.isEmpty() && m_lines.last().kind != Kind::Blank)
+        insertLine(int(m_lines.size()), makeLine(QString()));
+    insertLine(int(m_lines.size()), makeLine(QLatin1Char('[') + section.trimmed() + QLatin1Char(']')));
     reindex();
     return true;
 }

@@ -36,6 +36,8 @@ public:
     // line (keeping the key's spelling), else adds the key at the end of the first section
     // of that name, else adds the section at the end of the file.
     bool setValue(const QString &section, const QString &key, const QString &value);
+    // Adds an empty section of that name at the end of the file unless there is one.
+    bool addSection(const QString &section);
     // Removes the key from every section of that name, so no older duplicate resurfaces.
     bool removeKey(const QString &section, const QString &key);
     // Removes every section of that name with its lines.
@@ -43,6 +45,7 @@ public:
 
     // Why a name or value cannot be written (it would change the file's structure), or
     // an empty text when it can.
+    static QString sectionProblem(const QString &section);
     static QString writeProblem(const QString &section, const QString &key, const QString &value);
 
 private:

@@ -279,6 +279,14 @@ void WritePrivateProfileString(const QString &section, const QString &key, const
     cache().change(path, [&](IniDocument &doc) { return doc.setValue(section, key, value); });
 }
 
+void AddPrivateProfileSection(const QString &section, const QString &file) {
+    const QString path = profilePath(file);
+    if (const QString problem = IniDocument::sectionProblem(section); !problem.isEmpty())
+        vb::raise(vb::Err::InvalidCall,
+                  QStringLiteral("Cannot write to the settings file %1: %2.").arg(path, problem));
+    cache().change(path, [&](IniDocument &doc) { return doc.addSection(section); });
+}
+
 void DeletePrivateProfileKey(const QString &section, const QString &key, const QString &file) {
     cache().change(profilePath(file), [&](IniDocument &doc) { return doc.removeKey(section, key); });
 }

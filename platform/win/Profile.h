@@ -26,6 +26,8 @@ QString GetPrivateProfileString(const QString &section, const QString &key, cons
 int GetPrivateProfileInt(const QString &section, const QString &key, int defaultValue, const QString &file);
 void WritePrivateProfileString(const QString &section, const QString &key, const QString &value,
                                const QString &file);
+// Creates the section, without keys, unless the file has it.
+void AddPrivateProfileSection(const QString &section, const QString &file);
 void DeletePrivateProfileKey(const QString &section, const QString &key, const QString &file);
 void DeletePrivateProfileSection(const QString &section, const QString &file);
 // Names as first spelt in the file, each once, in file order.

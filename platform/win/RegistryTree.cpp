@@ -99,6 +99,15 @@ void RegSetDWordValue(RegRoot root, const QString &subKey, const QString &valueN
     writeValue(root, subKey, valueName, kDWordTag + QStringLiteral("%1").arg(value, 8, 16, QLatin1Char('0')));
 }
 
+void RegCreateKey(RegRoot root, const QString &subKey) {
+    const QString path = keyPath(subKey);
+    if (path.isEmpty() || RegKeyExists(root, path))
+        return;
+    QDir().mkpath(windowsDir() + QStringLiteral("/registry/hives"));
+    // A key is there while its section or one below it is: the last level stands for all.
+    AddPrivateProfileSection(path, registryHiveFile(root));
+}
+
 void RegDeleteValue(RegRoot root, const QString &subKey, const QString &valueName) {
     const QString path = keyPath(subKey);
     if (!path.isEmpty())

@@ -21,6 +21,8 @@ std::optional<QVariant> RegQueryValue(RegRoot root, const QString &subKey, const
 // profile writer does.
 void RegSetStringValue(RegRoot root, const QString &subKey, const QString &valueName, const QString &text);
 void RegSetDWordValue(RegRoot root, const QString &subKey, const QString &valueName, quint32 value);
+// Creates the key and the levels above it; a key that exists stays as it is.
+void RegCreateKey(RegRoot root, const QString &subKey);
 void RegDeleteValue(RegRoot root, const QString &subKey, const QString &valueName);
 // Deletes the key with everything below it.
 void RegDeleteKey(RegRoot root, const QString &subKey);
