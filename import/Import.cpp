@@ -5,6 +5,7 @@
 
 #include "foundation/Fonts.h"
 #include "foundation/Help.h"
+#include "foundation/HelpContexts.h"
 #include "foundation/Log.h"
 #include "foundation/ScreenMetrics.h"
 #include "foundation/WindowPlacement.h"
@@ -156,6 +157,7 @@ Import::Import(QWidget *parent)
     // grids the room (layoutControls).
     resize(minimumSizeHint());
     kv::CenterOnScreen(this);
+    kv::SetHelpKey(*this, {Help});
 }
 
 Import::~Import() = default;

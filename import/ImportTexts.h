@@ -1,6 +1,7 @@
 // ImportTexts.h - the numbers of the wizard's texts in its string table.
 #pragma once
 
+#include "foundation/HelpContexts.h"
 #include "foundation/modResource.h"
 
 namespace kvimport {
@@ -77,6 +78,6 @@ enum ImportText : int {
 };
 
 // The window's help contexts are this plus the screen number.
-constexpr int kHelpContextBase = 11716;
+constexpr int kHelpContextBase = kv::helpContext(kv::Help::ImportWizard).context - 1;
 
 } // namespace kvimport

@@ -3,7 +3,7 @@
 
 #include "foundation/Fonts.h"
 #include "foundation/FormKit.h"
-#include "foundation/Help.h"
+#include "foundation/HelpContexts.h"
 #include "staticedit/ProgramState.h"
 
 #include <QComboBox>
@@ -76,6 +76,7 @@ Chooser::Chooser(ProgramState &program, QWidget *parent) : QDialog(parent), m_lo
     }
     layout->addLayout(buttons);
     Form_Load();
+    kv::SetHelpKey(*this, {Command1[2]});
 }
 
 void Chooser::Form_Load() {
@@ -165,7 +166,7 @@ void Chooser::Command1_Click(int index) {
         reject();
         break;
     default:
-        kv::ShowHelp(715, this);
+        kv::OpenHelp(kv::Help::StaticFieldEditor, this);
         break;
     }
 }

@@ -4,7 +4,7 @@
 #include "foundation/Fonts.h"
 #include "foundation/FormKit.h"
 #include "foundation/FormPosition.h"
-#include "foundation/Help.h"
+#include "foundation/HelpContexts.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Program.h"
 #include "foundation/Settings.h"
@@ -81,6 +81,7 @@ MDIPrice::MDIPrice(ProgramState &program, QWidget *parent) : QMainWindow(parent)
     addItem(MnuHelp, "MnuHelpAbout", this, [] { MnuHelpAbout_Click(); });
     showMenusOf(nullptr);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &MDIPrice::showMenusOf);
+    kv::SetHelpKey(*this, kv::Help::StaticFieldEditor);
 }
 
 bool MDIPrice::MDIForm_Load() {
@@ -218,7 +219,7 @@ void MDIPrice::closeEvent(QCloseEvent *event) {
 }
 
 void MDIPrice::MnuHelpHelp_Click() {
-    kv::ShowHelp(715, this);
+    kv::OpenHelp(kv::Help::StaticFieldEditor, this);
 }
 
 QString MDIPrice::AboutText() {

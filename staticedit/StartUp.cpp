@@ -1,5 +1,6 @@
 // StartUp.cpp - the program's entry point and its two refusals.
 #include "staticedit/StartUp.h"
+#include "foundation/HelpContexts.h"
 
 #include "foundation/Fonts.h"
 #include "foundation/Help.h"
@@ -21,7 +22,8 @@ StartRefusal CheckStart(win::ProgramLock &lock, ProgramState &program) {
     program.strAppTitle = Text(50);
     kv::setApplicationTitle(program.strAppTitle);
     if (win::isProgramRunning(QStringLiteral("kvdesign"))) {
-        kv::MsgBox(Text(83), kv::vbOKOnly, program.strAppTitle, kv::kValidationHelpFile, 10100);
+        const kv::HelpContext &help = kv::helpContext(kv::Help::DesignApplicationRunning);
+        kv::MsgBox(Text(83), kv::vbOKOnly, program.strAppTitle, help.file.toString(), help.context);
         return StartRefusal::DesignRunning;
     }
     bool mine = false;

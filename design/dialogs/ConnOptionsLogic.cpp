@@ -23,9 +23,6 @@ RemedyChooser::~RemedyChooser() = default;
 
 namespace {
 
-constexpr int kHelpWithoutNumberSuccess = 12998;
-constexpr int kHelpWithoutNumber = 12999;
-
 bool messageStarts(const QString &message, const char *start) {
     return message.startsWith(QLatin1String(start), Qt::CaseInsensitive);
 }

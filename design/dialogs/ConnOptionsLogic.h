@@ -78,6 +78,9 @@ public:
     int optionsIndex = -1, mediaIndex = -1;
     bool acceptEnabled = false, configureEnabled = true, showAlternatives = true, groupStartLayout = false;
     bool booShowingAdaptors = false;
+    // The rules help topic of Explain: the message's number, else one of these two.
+    static constexpr int kHelpWithoutNumberSuccess = 12998;
+    static constexpr int kHelpWithoutNumber = 12999;
     int lngHelpContext = 0;
     // The last message the framework gave.
     QString message;

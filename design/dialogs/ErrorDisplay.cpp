@@ -15,6 +15,7 @@
 #include "foundation/FormKit.h"
 #include "foundation/FormPosition.h"
 #include "foundation/Help.h"
+#include "foundation/HelpContexts.h"
 #include "foundation/Log.h"
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
@@ -123,6 +124,7 @@ ErrorDisplay::ErrorDisplay(SheetContext &sheets, ValidationMessages messages,
         ErrorOutline->setCurrentItem(ErrorOutline->topLevelItem(0));
         ErrorShortText->setPlainText(m_messages.messages.value(0).strText);
     }
+    kv::SetHelpKey(*this, {Command1[1]});
 }
 
 ErrorDisplay::~ErrorDisplay() {
@@ -251,7 +253,7 @@ void ErrorDisplay::Command1_Click(int Index) {
             HighlightDomain(i, true);
         break;
     case 1:
-        kv::ShowHelp(605, this);
+        kv::OpenHelp(kv::Help::ValidationResults, this);
         break;
     case 2:
         kv::ShowRulesHelp(lngHelpContext, this);

@@ -7,6 +7,7 @@
 #include "design/dialogs/LabelFont.h"
 #include "design/dialogs/LabelLines.h"
 #include "design/dialogs/LabelPreview.h"
+#include "foundation/HelpContexts.h"
 
 #include <QWidget>
 #include <array>
@@ -46,8 +47,8 @@ public:
     // How the font dialog, the beep and help are reached (tests answer instead).
     FontChooser chooseFont = chooseScalableFont;
     std::function<void()> Beep;
-    std::function<void(int topic)> showHelp;
-    int contentsHelp = 858;
+    std::function<void(kv::Help topic)> showHelp;
+    kv::Help contentsHelp = kv::Help::LabelContents;
 
     // Places the dialogs fill: above the preview, beside it, and beside the label options.
     QBoxLayout *topRow;

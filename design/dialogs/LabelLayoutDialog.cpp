@@ -5,7 +5,7 @@
 #include "design/model/cPropertyName.h"
 #include "foundation/Fonts.h"
 #include "foundation/FormPosition.h"
-#include "foundation/Help.h"
+#include "foundation/HelpContexts.h"
 #include "foundation/MessageBox.h"
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
@@ -28,11 +28,12 @@ LabelLayoutDialog::LabelLayoutDialog(cPropertyName &catalogue, LabelLayoutBody::
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(m_body);
-    m_body->showHelp = [this](int topic) { kv::ShowHelp(topic, this); };
+    m_body->showHelp = [this](kv::Help topic) { kv::OpenHelp(topic, this); };
     for (int i = 0; i < 3; ++i)
         connect(m_body->Command2[size_t(i)], &QPushButton::clicked, this, [this, i] {
             kv::RunTraced({u"LAYOUT", u"+Command2_Click"}, [&] { Command2_Click(i); });
         });
+    kv::SetHelpKey(*this, {m_body->Command4[2], m_body->Command2[2]});
 }
 
 LabelLayoutDialog::~LabelLayoutDialog() = default;
@@ -100,7 +101,7 @@ void LabelLayoutDialog::Command2_Click(int Index) {
         done(QDialog::Rejected);
         break;
     case 2:
-        kv::ShowHelp(helpTopic(), this);
+        kv::OpenHelp(helpTopic(), this);
         afterHelp();
         break;
     }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "design/dialogs/LabelLayoutBody.h"
+#include "foundation/HelpContexts.h"
 
 #include <QDialog>
 
@@ -36,7 +37,7 @@ protected:
     virtual void fillPreview() = 0;
     // What OK writes before the list is taken (the item's fields, the media label's size).
     virtual void beforeResults() {}
-    virtual int helpTopic() const = 0;
+    virtual kv::Help helpTopic() const = 0;
     virtual void afterHelp() {}
     // True when every label says something, or the user let those that do not go.
     bool dropUnspecifiedLabels();

@@ -6,7 +6,7 @@
 #include "foundation/Fonts.h"
 #include "foundation/FormKit.h"
 #include "foundation/FormPosition.h"
-#include "foundation/Help.h"
+#include "foundation/HelpContexts.h"
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
 #include "platform/controls/Colors.h"
@@ -23,7 +23,6 @@
 namespace kvdesign {
 
 namespace {
-constexpr int kHelpContext = 713;
 const Qt::PenStyle kPenStyles[5] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
                                     Qt::DashDotDotLine};
 
@@ -96,6 +95,7 @@ dlgDrawStyles::dlgDrawStyles(DrawingValues &values, const controls::Control *cur
         connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
     m_logic.Load(values, currentShape);
     Form_Load();
+    kv::SetHelpKey(*this, {Command1[2]});
 }
 
 dlgDrawStyles::~dlgDrawStyles() {
@@ -209,7 +209,7 @@ void dlgDrawStyles::Command1_Click(int index) {
             reject();
             break;
         default:
-            kv::ShowHelp(kHelpContext, this);
+            kv::OpenHelp(kv::Help::DrawingStyles, this);
             break;
         }
     });

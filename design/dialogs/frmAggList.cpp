@@ -13,7 +13,7 @@
 #include "foundation/Fonts.h"
 #include "foundation/FormKit.h"
 #include "foundation/FormPosition.h"
-#include "foundation/Help.h"
+#include "foundation/HelpContexts.h"
 #include "foundation/Log.h"
 #include "foundation/MessageBox.h"
 #include "foundation/TraceGuard.h"
@@ -88,6 +88,7 @@ frmAggList::frmAggList(SheetContext &sheets, QWidget *parent)
     if (!kv::RestoreFormPosition(*this, false))
         kv::CenterOnScreen(this);
     lstContents_Click();
+    kv::SetHelpKey(*this, {Command1[2]});
 }
 
 frmAggList::~frmAggList() {
@@ -150,7 +151,7 @@ void frmAggList::Command1_Click(int Index) {
         hide();
         break;
     case 2:
-        kv::ShowHelp(836, this);
+        kv::OpenHelp(kv::Help::CombinedDeviceList, this);
         break;
     case 3:
         configure(row);

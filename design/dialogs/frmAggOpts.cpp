@@ -7,7 +7,7 @@
 #include "foundation/Fonts.h"
 #include "foundation/FormKit.h"
 #include "foundation/FormPosition.h"
-#include "foundation/Help.h"
+#include "foundation/HelpContexts.h"
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
 
@@ -71,6 +71,7 @@ frmAggOpts::frmAggOpts(int itemsOnSheet, QWidget *parent)
     if (!kv::RestoreFormPosition(*this, true))
         kv::CenterOnScreen(this);
     Text1->setText(kv::LoadResText(2387).arg(itemsOnSheet + 1));
+    kv::SetHelpKey(*this, {Command1[2]});
 }
 
 frmAggOpts::~frmAggOpts() {
@@ -88,7 +89,7 @@ void frmAggOpts::Command1_Click(int Index) {
         reject();
         break;
     default:
-        kv::ShowHelp(835, this);
+        kv::OpenHelp(kv::Help::CombinedDeviceOptions, this);
         break;
     }
 }

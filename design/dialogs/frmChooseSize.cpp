@@ -6,7 +6,7 @@
 #include "foundation/Fonts.h"
 #include "foundation/FormKit.h"
 #include "foundation/FormPosition.h"
-#include "foundation/Help.h"
+#include "foundation/HelpContexts.h"
 #include "foundation/Log.h"
 #include "foundation/SizePresets.h"
 #include "foundation/TraceGuard.h"
@@ -69,6 +69,7 @@ frmChooseSize::frmChooseSize(ShellServices &shell, QWidget *parent)
     cmd1[0]->setDefault(true);
     column->addLayout(buttons);
     Form_Load();
+    kv::SetHelpKey(*this, {cmd1[2]});
 }
 
 frmChooseSize::~frmChooseSize() {
@@ -121,7 +122,7 @@ void frmChooseSize::cmd1_Click(int Index) {
         reject();
         break;
     default:
-        kv::ShowHelp(905, this);
+        kv::OpenHelp(kv::Help::SheetSize, this);
         break;
     }
 }

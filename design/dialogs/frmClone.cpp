@@ -6,7 +6,7 @@
 #include "foundation/Fonts.h"
 #include "foundation/FormKit.h"
 #include "foundation/FormPosition.h"
-#include "foundation/Help.h"
+#include "foundation/HelpContexts.h"
 #include "foundation/Settings.h"
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
@@ -166,6 +166,7 @@ frmClone::frmClone(QWidget *parent)
     Option1[std::size_t(std::clamp(settings.intCloneNameOption, 0, 3))]->setChecked(true);
     reposition_samples(settings.intCloneTightness);
     markLayout(std::clamp(settings.intCloneLayout, 0, 3));
+    kv::SetHelpKey(*this, {Command1[3]});
 }
 
 frmClone::~frmClone() {
@@ -265,7 +266,7 @@ void frmClone::Command1_Click(int Index) {
         reject();
         break;
     default:
-        kv::ShowHelp(616, this);
+        kv::OpenHelp(kv::Help::Clone, this);
         break;
     }
 }

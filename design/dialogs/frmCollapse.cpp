@@ -9,7 +9,7 @@
 #include "foundation/Fonts.h"
 #include "foundation/FormKit.h"
 #include "foundation/FormPosition.h"
-#include "foundation/Help.h"
+#include "foundation/HelpContexts.h"
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
 
@@ -116,6 +116,7 @@ frmCollapse::frmCollapse(int windowCounter, QWidget *parent)
     booPictureChosen = false;
     imgIcon_Click(0);
     QGuiApplication::restoreOverrideCursor();
+    kv::SetHelpKey(*this, {Command1[2]});
 }
 
 frmCollapse::~frmCollapse() {
@@ -175,7 +176,7 @@ void frmCollapse::Command1_Click(int Index) {
         reject();
         break;
     default:
-        kv::ShowHelp(614, this);
+        kv::OpenHelp(kv::Help::Collapse, this);
         break;
     }
 }

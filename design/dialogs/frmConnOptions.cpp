@@ -9,6 +9,7 @@
 #include "foundation/Fonts.h"
 #include "foundation/FormPosition.h"
 #include "foundation/Help.h"
+#include "foundation/HelpContexts.h"
 #include "foundation/Log.h"
 #include "foundation/ScreenPointer.h"
 #include "foundation/Settings.h"
@@ -28,9 +29,7 @@
 
 namespace kvdesign {
 
-namespace {
-constexpr int kConnectionOptionsHelp = 869;
-}
+namespace {}
 
 frmConnOptions::frmConnOptions(ModelContext &model, RemedyChooser &remedies, QWidget *parent)
     : QDialog(parent), m_model(model), m_remedies(remedies), m_logic(model.states, remedies) {
@@ -133,6 +132,7 @@ frmConnOptions::frmConnOptions(ModelContext &model, RemedyChooser &remedies, QWi
     kv::ApplyDialogFont(*this, true);
     resize(520, 560);
     kv::RestoreFormPosition(*this, true);
+    kv::SetHelpKey(*this, {Command1[2]});
 }
 
 frmConnOptions::~frmConnOptions() {
@@ -211,7 +211,7 @@ void frmConnOptions::Command1_Click(int index) {
             hide();
             break;
         case 2:
-            kv::ShowHelp(kConnectionOptionsHelp, this);
+            kv::OpenHelp(kv::Help::ConnectionOptions, this);
             break;
         case 3:
             booWhiteboard = true;

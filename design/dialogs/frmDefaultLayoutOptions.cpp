@@ -2,7 +2,7 @@
 #include "design/dialogs/frmDefaultLayoutOptions.h"
 
 #include "foundation/Fonts.h"
-#include "foundation/Help.h"
+#include "foundation/HelpContexts.h"
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
 
@@ -70,6 +70,7 @@ frmDefaultLayoutOptions::frmDefaultLayoutOptions(int type, QWidget *parent)
     layout->addLayout(buttons);
     kv::ApplyDialogFont(*this, true);
     setFixedSize(sizeHint());
+    kv::SetHelpKey(*this, {Command2[2]});
 }
 
 void frmDefaultLayoutOptions::chkApplyTo_Click() {
@@ -87,7 +88,7 @@ void frmDefaultLayoutOptions::Command2_Click(int Index) {
         reject();
         break;
     case 2:
-        kv::ShowHelp(903, this);
+        kv::OpenHelp(kv::Help::MakeDefault, this);
         break;
     }
 }

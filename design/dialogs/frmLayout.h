@@ -47,7 +47,7 @@ public:
 protected:
     void fillPreview() override;
     void beforeResults() override;
-    int helpTopic() const override { return 848; }
+    kv::Help helpTopic() const override { return kv::Help::DeviceLabelLayout; }
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -4,7 +4,7 @@
 #include "design/model/cLabel.h"
 #include "design/model/cPropertyName.h"
 #include "foundation/Fonts.h"
-#include "foundation/Help.h"
+#include "foundation/HelpContexts.h"
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
 
@@ -38,8 +38,8 @@ frmMediaLayout::frmMediaLayout(cPropertyName &catalogue, QWidget *parent)
         if (body()->Command4[0]->isEnabled())
             body()->Command4[0]->setFocus();
     });
-    b.showHelp = [this](int topic) {
-        kv::ShowHelp(topic, this);
+    b.showHelp = [this](kv::Help topic) {
+        kv::OpenHelp(topic, this);
         afterHelp();
     };
 }

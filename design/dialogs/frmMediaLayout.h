@@ -31,7 +31,7 @@ public:
 protected:
     void fillPreview() override;
     void beforeResults() override;
-    int helpTopic() const override { return 934; }
+    kv::Help helpTopic() const override { return kv::Help::MediaLabelLayout; }
     void afterHelp() override;
 
 private:

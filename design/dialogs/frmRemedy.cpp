@@ -3,7 +3,7 @@
 
 #include "foundation/Fonts.h"
 #include "foundation/FormKit.h"
-#include "foundation/Help.h"
+#include "foundation/HelpContexts.h"
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
 
@@ -17,8 +17,6 @@
 namespace kvdesign {
 
 namespace {
-
-constexpr int kAdaptorHelp = 702;
 
 constexpr kv::Caption kRemedyCaptions[] = {
     {"frmRemedy", 3232}, {"Label1", 3231},      {"Frame1(0)", 3230},
@@ -70,6 +68,7 @@ frmRemedy::frmRemedy(QWidget *over)
     kv::ApplyDialogFont(*this, true);
     kv::SetCaptions(*this, kRemedyCaptions);
     adjustSize();
+    kv::SetHelpKey(*this, {Command1[2]});
 }
 
 frmRemedy::~frmRemedy() = default;
@@ -123,7 +122,7 @@ void frmRemedy::Command1_Click(int Index) {
         hide();
         break;
     case 2:
-        kv::ShowHelp(kAdaptorHelp, this);
+        kv::OpenHelp(kv::Help::AdaptorDevice, this);
         break;
     default:
         break;

@@ -6,7 +6,7 @@
 #include "design/model/cScreenObject.h"
 #include "foundation/Fonts.h"
 #include "foundation/FormPosition.h"
-#include "foundation/Help.h"
+#include "foundation/HelpContexts.h"
 #include "foundation/MessageBox.h"
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
@@ -176,6 +176,7 @@ frmTxtEdit::frmTxtEdit(QWidget *parent)
         if (const QScreen *s = screen())
             move(s->availableGeometry().center() - rect().center());
     SyncColors(0, 0xFFFFFF);
+    kv::SetHelpKey(*this, {Command2[2]});
 }
 
 frmTxtEdit::~frmTxtEdit() {
@@ -284,7 +285,7 @@ void frmTxtEdit::Command2_Click(int Index) {
         done(QDialog::Rejected);
         break;
     case 2:
-        kv::ShowHelp(807, this);
+        kv::OpenHelp(kv::Help::FreeformText, this);
         break;
     }
 }

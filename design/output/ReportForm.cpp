@@ -5,7 +5,7 @@
 #include "design/output/PredefinedReports.h"
 #include "foundation/Fonts.h"
 #include "foundation/FormKit.h"
-#include "foundation/Help.h"
+#include "foundation/HelpContexts.h"
 #include "foundation/Log.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ScreenPointer.h"
@@ -123,7 +123,7 @@ ReportForm::ReportForm(ReportFormServices services, QWidget *parent)
     if (!m_services.exportData)
         m_services.exportData = [](ReportExport &exporter) { return exporter.ExportReportData(); };
     if (!m_services.showHelp)
-        m_services.showHelp = [](int context, QWidget *owner) { kv::ShowHelp(context, owner); };
+        m_services.showHelp = [](kv::Help topic, QWidget *owner) { kv::OpenHelp(topic, owner); };
     m_export.activeSheetWindow = m_services.activeSheetWindow;
     Report1.previewSurface = m_services.previewSurface;
     // The preview and the messages of a run take the arrow, the run the hourglass.
@@ -142,6 +142,7 @@ ReportForm::ReportForm(ReportFormServices services, QWidget *parent)
     buildControls();
     connectEvents();
     kv::RunTraced({u"REPORTFO", u"+Form_Load"}, [&] { Form_Load(); });
+    kv::SetHelpKey(*this, {Command3});
 }
 
 ReportForm::~ReportForm() = default;
@@ -559,7 +560,7 @@ void ReportForm::Command2_Click() {
 }
 
 void ReportForm::Command3_Click() {
-    m_services.showHelp(649, this);
+    m_services.showHelp(kv::Help::Reports, this);
 }
 
 void ReportForm::reject() {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "design/output/ReportExport.h"
+#include "foundation/HelpContexts.h"
 #include "platform/print/ReportEngine.h"
 
 #include <QDialog>
@@ -50,8 +51,8 @@ struct ReportFormServices {
     std::function<print::PrintSurface *()> printerSurface;
     // The interaction state (ST_InsideReports when the window activates).
     std::function<void(int state)> setState;
-    // Help by context (kv::ShowHelp).
-    std::function<void(int context, QWidget *owner)> showHelp;
+    // Help by topic (kv::OpenHelp).
+    std::function<void(kv::Help topic, QWidget *owner)> showHelp;
 };
 
 class ReportForm : public QDialog {

@@ -5,7 +5,7 @@
 #include "design/sheet/cSheetWindow.h"
 #include "foundation/Fonts.h"
 #include "foundation/FormKit.h"
-#include "foundation/Help.h"
+#include "foundation/HelpContexts.h"
 #include "foundation/Log.h"
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
@@ -46,6 +46,7 @@ frmPrintChoice::frmPrintChoice(PrintChoiceServices services, QWidget *parent)
     setModal(true);
     buildControls();
     kv::RunTraced({u"PRTCHOIX", u"+Form_Load"}, [&] { Form_Load(); });
+    kv::SetHelpKey(*this, {Command1[3]});
 }
 
 frmPrintChoice::~frmPrintChoice() = default;
@@ -243,7 +244,7 @@ void frmPrintChoice::Command1_Click(int Index) {
         DisplayPrinter();
         break;
     case 3:
-        kv::ShowHelp(865, this);
+        kv::OpenHelp(kv::Help::PrintSelection, this);
         break;
     default:
         break;

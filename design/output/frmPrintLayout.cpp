@@ -5,7 +5,7 @@
 #include "foundation/Fonts.h"
 #include "foundation/FormKit.h"
 #include "foundation/FormPosition.h"
-#include "foundation/Help.h"
+#include "foundation/HelpContexts.h"
 #include "foundation/Settings.h"
 #include "foundation/TraceGuard.h"
 #include "foundation/WindowPlacement.h"
@@ -116,6 +116,7 @@ frmPrintLayout::frmPrintLayout(PageSetupServices services, QWidget *parent)
         m_services.savePrintLayout = [] { kv::SavePrintLayout(); };
     buildControls();
     kv::RunTraced({u"PRINTOPT", u"+Form_Load"}, [&] { Form_Load(); });
+    kv::SetHelpKey(*this, {Command1[4]});
 }
 
 frmPrintLayout::~frmPrintLayout() = default;
@@ -419,7 +420,7 @@ void frmPrintLayout::Command1_Click(int Index) {
         init_fonts(true);
         break;
     case 4:
-        kv::ShowHelp(701, this);
+        kv::OpenHelp(kv::Help::PageSetup, this);
         break;
     default:
         break;

@@ -4,7 +4,7 @@
 #include "design/palettes/cDBFilter.h"
 #include "foundation/Fonts.h"
 #include "foundation/FormPosition.h"
-#include "foundation/Help.h"
+#include "foundation/HelpContexts.h"
 #include "foundation/MessageBox.h"
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
@@ -129,6 +129,7 @@ frmDBFilter::frmDBFilter(const QString &deviceDatabase, QWidget *parent) : QDial
         }
         fillLists(deviceDatabase);
     });
+    kv::SetHelpKey(*this, {Command2[2]});
 }
 
 void frmDBFilter::initfrmDBFilterCaptions_() {
@@ -259,7 +260,7 @@ void frmDBFilter::Command2_Click(int index) {
             reject();
             break;
         default:
-            kv::ShowHelp(808, this);
+            kv::OpenHelp(kv::Help::DatabaseFilter, this);
         }
     });
 }

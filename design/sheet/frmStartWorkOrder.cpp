@@ -8,7 +8,7 @@
 #include "foundation/AnswerProvider.h"
 #include "foundation/FormKit.h"
 #include "foundation/FormPosition.h"
-#include "foundation/Help.h"
+#include "foundation/HelpContexts.h"
 #include "foundation/Log.h"
 #include "foundation/TraceGuard.h"
 #include "foundation/UserIdentity.h"
@@ -29,7 +29,6 @@ namespace kvdesign {
 namespace {
 
 constexpr char16_t kModule[] = u"STARTLOG";
-constexpr int kHelpContext = 750; // the topic on starting a workorder
 constexpr int kEngineerLength = 40;
 
 constexpr kv::Caption kStartCaptions[] = {
@@ -123,6 +122,7 @@ frmStartWorkOrder::frmStartWorkOrder(cDesignSheet &DesSht, QWidget *parent)
     Check1[1]->setEnabled(WorkorderStart::dontShowEnabled());
     Text1_1->setText(kv::userName());
     Combo1_Change();
+    kv::SetHelpKey(*this, {Command1[2]});
 }
 
 frmStartWorkOrder::~frmStartWorkOrder() = default;
@@ -195,7 +195,7 @@ void frmStartWorkOrder::Command1_Click(int Index) {
         return;
     default:
         m_logic.Help(dontShow);
-        kv::ShowHelp(kHelpContext, this);
+        kv::OpenHelp(kv::Help::StartWorkorder, this);
         return;
     }
 }

@@ -7,6 +7,7 @@
 #include "design/shell/ToolNames.h"
 #include "design/shell/modKVDesign.h"
 #include "foundation/Help.h"
+#include "foundation/HelpContexts.h"
 #include "foundation/Launch.h"
 #include "foundation/Log.h"
 #include "foundation/PathText.h"
@@ -23,11 +24,6 @@
 namespace kvdesign {
 
 namespace {
-// WinHelp's finder opens a file's contents; data is the topic shown beside them.
-constexpr int kHowToContext = 300;
-constexpr int kTutorialContext = 200;
-constexpr int kTechnicalContext = 100;
-
 struct UtilityRow {
     const char *tool;
     QString modMenuBar::*program;
@@ -109,21 +105,21 @@ void modMenuBar::launchDeviceProgram(int n) {
 void modMenuBar::DoHelpCommand(const QString &tool) {
     MDIForm1 &main = m_program.MDIForm;
     if (isTool(tool, "miHelpContents")) {
-        kv::OpenHelpFinder(kv::kDesignHelpFile, 0, &main);
+        kv::OpenHelpFinder(kv::Help::HelpMenuContents, &main);
     } else if (isTool(tool, "miHelpSearch")) {
         kv::OpenHelpSearch(kv::kDesignHelpFile, &main);
     } else if (isTool(tool, "miHelpHowTo")) {
-        kv::OpenHelp(kv::kDesignHelpFile, kHowToContext, &main);
+        kv::OpenHelp(kv::Help::HowTo, &main);
     } else if (isTool(tool, "miHelpWhatsThis")) {
         QWhatsThis::enterWhatsThisMode();
     } else if (isTool(tool, "miHelpTutorial")) {
-        kv::OpenHelpFinder(kv::kTutorialHelpFile, kTutorialContext, &main);
+        kv::OpenHelpFinder(kv::Help::Tutorial, &main);
     } else if (isTool(tool, "miHelpFeatureDemos")) {
         kv::OpenHelpFinder(strFeatureDemoFile, 0, &main);
     } else if (isTool(tool, "miHelpTechnicalReference")) {
-        kv::OpenHelpFinder(kv::kTechnicalHelpFile, kTechnicalContext, &main);
+        kv::OpenHelpFinder(kv::Help::TechnicalReference, &main);
     } else if (isTool(tool, "miHelpGlossary")) {
-        kv::OpenHelpFinder(kv::kGlossaryHelpFile, 0, &main);
+        kv::OpenHelpFinder(kv::Help::Glossary, &main);
     } else if (const int n = numberedTool(tool, "miHelpCustom")) {
         LaunchCustomProgram(kv::settings().strCustomHelpProgram[size_t(n - 1)]);
     } else if (isTool(tool, "miHelpAbout")) {

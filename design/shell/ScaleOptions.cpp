@@ -7,7 +7,7 @@
 #include "foundation/Fonts.h"
 #include "foundation/FormKit.h"
 #include "foundation/FormPosition.h"
-#include "foundation/Help.h"
+#include "foundation/HelpContexts.h"
 #include "foundation/TraceGuard.h"
 
 #include <QCloseEvent>
@@ -32,8 +32,6 @@ constexpr kv::Caption kScaleOptionsCaptions[] = {
     {"Label1(2)", 3424},    {"Command1(0)", 3432}, {"Command1(1)", 3433}, {"Command1(2)", 3434},
     {"Command1(3)", 3435},
 };
-
-constexpr int kHelpContext = 603;
 
 } // namespace
 
@@ -136,6 +134,7 @@ ScaleOptions::ScaleOptions(const QString &scaleLabel, int sheetFudgePercent, QWi
             kv::RunTraced({u"SCALEOPT", u"+Option3_Click"}, [&] { m_logic.setPointToPoint(on); });
     });
     kv::RunTraced({u"SCALEOPT", u"+Form_Load"}, [&] { Form_Load(scaleLabel, sheetFudgePercent); });
+    kv::SetHelpKey(*this, {Command1[3]});
 }
 
 ScaleOptions::~ScaleOptions() {
@@ -224,7 +223,7 @@ void ScaleOptions::Command1_Click(int Index) {
             focusField(field);
         break;
     default:
-        kv::ShowHelp(kHelpContext, this);
+        kv::OpenHelp(kv::Help::ScaleOptions, this);
         break;
     }
 }

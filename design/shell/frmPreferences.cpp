@@ -11,7 +11,7 @@
 #include "foundation/Fonts.h"
 #include "foundation/FormKit.h"
 #include "foundation/FormPosition.h"
-#include "foundation/Help.h"
+#include "foundation/HelpContexts.h"
 #include "foundation/Log.h"
 #include "foundation/PathText.h"
 #include "foundation/TraceGuard.h"
@@ -50,7 +50,10 @@ enum Tab {
 
 constexpr int kTabCaption[TabCount] = {4011, 4012, 4013, 4014, 4015, 4016};
 constexpr int kTabStatus[TabCount] = {3092, 3102, 3103, 3104, 3105, 3106};
-constexpr int kTabHelp[TabCount] = {602, 606, 607, 608, 609, 610};
+constexpr kv::Help kTabHelp[TabCount] = {
+    kv::Help::PreferencesFileLocations, kv::Help::PreferencesScreenOptions,
+    kv::Help::PreferencesCustomization, kv::Help::PreferencesFileSave,
+    kv::Help::PreferencesMediaOptions,  kv::Help::PreferencesUserFields};
 constexpr int kApply = 2;
 
 constexpr kv::Caption kPreferencesCaptions[] = {
@@ -118,6 +121,7 @@ frmPreferences::frmPreferences(Shell shell, QWidget *parent)
         kv::RunTraced({u"PREFERS", u"+SSTab1_Click"}, [&] { SSTab1_Click(m_currentTab); });
     });
     kv::RunTraced({u"PREFERS", u"+Form_Load"}, [&] { Form_Load(); });
+    kv::SetHelpKey(*this, {Command1[3]});
 }
 
 frmPreferences::~frmPreferences() = default;
@@ -434,7 +438,7 @@ void frmPreferences::Command1_Click(int Index) {
             m_shell.status(kv::GetResString(3109));
         break;
     default:
-        kv::ShowHelp(kTabHelp[SSTab1->currentIndex()], this);
+        kv::OpenHelp(kTabHelp[SSTab1->currentIndex()], this);
         break;
     }
 }

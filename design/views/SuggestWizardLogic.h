@@ -4,6 +4,8 @@
 // for (MakeMyGuess). The window paints this state and hands it the user's input.
 #pragma once
 
+#include "foundation/HelpContexts.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -37,7 +39,8 @@ public:
 class SuggestWizardLogic {
 public:
     static constexpr int kSteps = 7;
-    static constexpr int kHelpBase = 722; // the help service adds 11000
+    // Step n has help context kHelpBase + n; the help service adds 11000.
+    static constexpr int kHelpBase = kv::helpContext(kv::Help::SuggestionWizard).context - 11000 - 1;
 
     // states: the program's interaction state, nullptr for none.
     SuggestWizardLogic(QString deviceDatabase, SuggestWizardUi &ui, States *states);

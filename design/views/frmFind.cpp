@@ -4,6 +4,7 @@
 #include "foundation/Fonts.h"
 #include "foundation/FormKit.h"
 #include "foundation/FormPosition.h"
+#include "foundation/HelpContexts.h"
 #include "foundation/MessageBox.h"
 #include "foundation/TraceGuard.h"
 #include "platform/vb/VbError.h"
@@ -222,6 +223,7 @@ frmFind::frmFind(Shell shell, QWidget *parent)
     });
     m_folders.onFolderError = [](int number) { vb::raise(number); };
     kv::RunTraced({u"FILEFIND", u"+Form_Load"}, [this] { Form_Load(); });
+    kv::SetHelpKey(*this, kv::Help::Contents);
 }
 
 frmFind::~frmFind() = default;

@@ -5,6 +5,7 @@
 #include "foundation/Fonts.h"
 #include "foundation/FormKit.h"
 #include "foundation/FormPosition.h"
+#include "foundation/HelpContexts.h"
 #include "foundation/MessageBox.h"
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
@@ -90,6 +91,7 @@ frmFindLoaded::frmFindLoaded(Shell shell, QWidget *parent)
         kv::RunTraced({u"FINDLOAD", u"+Cancel_Click"}, [this] { Cancel_Click(); });
     });
     kv::RunTraced({u"FINDLOAD", u"+Form_Load"}, [this] { Form_Load(); });
+    kv::SetHelpKey(*this, kv::Help::Contents);
 }
 
 void frmFindLoaded::Form_Load() {

@@ -10,6 +10,7 @@
 #include "dxf/render/Picture.h"
 #include "dxf/render/Renderer.h"
 #include "dxf/viewer/ViewerTexts.h"
+#include "foundation/HelpContexts.h"
 
 #include <QImage>
 #include <QPoint>
@@ -22,8 +23,8 @@ class ScreenPointer;
 class ViewerUi;
 
 // The help file of the viewer and its topic.
-inline const QString kViewerHelpFile = QStringLiteral("kvdesign.hlp");
-constexpr int kViewerHelpContext = 11936;
+inline const QString kViewerHelpFile = kv::helpContext(kv::Help::DxfViewer).file.toString();
+constexpr int kViewerHelpContext = kv::helpContext(kv::Help::DxfViewer).context;
 
 class ImportViewer {
 public:

@@ -152,6 +152,13 @@ QString RuleBook::text(int number) const {
     return QStringLiteral("Connection rule %1.").arg(number);
 }
 
+QList<int> RuleBook::messageNumbers() const {
+    QList<int> numbers;
+    for (const MessageRow &r : m_messages)
+        numbers.append(r.number);
+    return numbers;
+}
+
 QChar RuleBook::severity(int number) const {
     for (const MessageRow &r : m_messages)
         if (r.number == number)

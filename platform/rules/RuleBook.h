@@ -52,6 +52,8 @@ public:
     // The text and severity letter of a message number ("?" when unknown).
     QString text(int number) const;
     QChar severity(int number) const;
+    // The numbers of the messages the rules can give, in the order of the rules text.
+    QList<int> messageNumbers() const;
     // Every media type and subtype the rows name, for descriptors: (type, subtype) with
     // subtype -1 for "*" rows.
     QList<QPair<int, int>> mediaNamed() const;

@@ -93,7 +93,7 @@ protected:
         s.previewSurface = [this]() -> print::PrintSurface & { return previewSurface; };
         s.showPreview = [this] { ++previews; };
         s.printerSurface = [this] { return printer; };
-        s.showHelp = [this](int context, QWidget *) { helpShown.append(context); };
+        s.showHelp = [this](kv::Help topic, QWidget *) { helpShown.append(kv::helpContext(topic).context); };
         s.setState = [this](int state) { states.append(state); };
         return s;
     }
@@ -529,7 +529,7 @@ TEST_F(ReportFormTest, ClosingAndDoubleClicksWaitForTheRun) {
 TEST_F(ReportFormTest, HelpOpensItsTopic) {
     ReportForm form(services());
     find<QPushButton>(form, "Command3")->click();
-    EXPECT_EQ(helpShown, QList<int>{649});
+    EXPECT_EQ(helpShown, QList<int>{11649});
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "testing/TabOrder.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -287,6 +288,21 @@ TEST_F(PreferencesTest, HelpOpensTheTopicOfTheCurrentTab) {
         EXPECT_EQ(kv::helpWindow()->context(), contexts[tab] + 11000);
     }
     EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(PreferencesTest, F1OpensTheTopicOfTheCurrentTabAsHelpDoes) {
+    auto dialog = open();
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    for (int tab : {0, 4}) {
+        SCOPED_TRACE(tab);
+        goTo(*dialog, tab);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog.get(), Qt::Key_F1);
+        ASSERT_NE(kv::helpWindow(), nullptr);
+        EXPECT_EQ(kv::helpWindow()->context(), tab == 0 ? 11602 : 11609);
+        EXPECT_TRUE(kv::helpWindow()->topicFound());
+    }
 }
 
 TEST_F(PreferencesTest, TheSpinArrowsStepFromTheIntervalTyped) {
