@@ -80,6 +80,8 @@ SheetCommands::SheetCommands(frmChild &form, CanvasContext &canvas)
             &SheetCommands::pichandle_MouseMove);
     connect(form.picHandle, &controls::ControlArrayBase::MouseUp, this, &SheetCommands::pichandle_MouseUp);
     connect(form.picHandle, &controls::ControlArrayBase::DragLost, this, &SheetCommands::pichandle_DragLost);
+    connect(form.imgHandle, &controls::ControlArrayBase::MouseDown, this,
+            &SheetCommands::imgHandle_MouseDown);
     // The commands the command layer reaches by name.
     const FormCommand<SheetCommands> commands[] = {
         {"miFileSave_Click", &SheetCommands::miFileSave_Click},
@@ -358,6 +360,10 @@ void SheetCommands::miOffpageGoto_Click(int Index) {
 }
 
 // --- handle resizing ---
+
+void SheetCommands::imgHandle_MouseDown(int, int, int, vb::Single, vb::Single) {
+    m_form.shpSelected->ZOrder(0);
+}
 
 void SheetCommands::pichandle_MouseDown(int, int, int, vb::Single X, vb::Single Y) {
     cSheetWindow *window = m_form.SheetWindow;

@@ -62,6 +62,8 @@ public:
     void miViewSpreadsheet_Click();
 
     // --- the tracker handles (Index: the handle's control number; X, Y in the handle) ---
+    // A press on a media handle brings the selection rectangle to the front.
+    void imgHandle_MouseDown(int Index, int Button, int Shift, vb::Single X, vb::Single Y);
     void pichandle_MouseDown(int Index, int Button, int Shift, vb::Single X, vb::Single Y);
     void pichandle_MouseMove(int Index, int Button, int Shift, vb::Single X, vb::Single Y);
     void pichandle_MouseUp(int Index, int Button, int Shift, vb::Single X, vb::Single Y);

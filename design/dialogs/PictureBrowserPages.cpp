@@ -6,6 +6,10 @@
 #include "platform/dao/Recordset.h"
 #include "platform/vb/VbError.h"
 
+#include <QMimeData>
+#include <QPainter>
+#include <QSvgRenderer>
+
 namespace kvdesign {
 
 QStringList pictureFilePatterns() {
@@ -54,6 +58,65 @@ DiskPage diskPage(const QStringList &files, int start) {
     }
     page.next = start + diskPageSize - 1 < files.size() - 1 ? start + diskPageSize : 0;
     return page;
+}
+
+namespace {
+
+constexpr int kDrawingSide = 512; // pixels: the longest side a drawing is drawn at
+
+// The types each box looks for, its own first. Drawings travel as SVG here; the two
+// Windows metafile types are read when a program offers them, as far as they can be.
+const char *const kBitmapTypes[] = {"image/bmp", "image/x-bmp", "image/png", "image/jpeg", "image/gif"};
+const char *const kDeviceBitmapTypes[] = {"image/png", "image/bmp", "image/x-bmp", "image/jpeg", "image/gif"};
+const char *const kMetafileTypes[] = {"image/x-wmf", "image/wmf", "image/svg+xml", "image/x-emf",
+                                      "image/emf"};
+const char *const kEnhancedMetafileTypes[] = {"image/x-emf", "image/emf", "image/svg+xml", "image/x-wmf",
+                                              "image/wmf"};
+
+QImage drawingFromSvg(const QByteArray &bytes) {
+    QSvgRenderer renderer(bytes);
+    if (!renderer.isValid() || renderer.defaultSize().isEmpty())
+        vb::raise(vb::Err::InvalidPicture, QStringLiteral("The drawing on the clipboard cannot be read."));
+    const QSize size = renderer.defaultSize().scaled(kDrawingSide, kDrawingSide, Qt::KeepAspectRatio);
+    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    return image;
+}
+
+template <size_t N>
+QImage firstReadable(const QMimeData &data, const char *const (&types)[N], ClipboardPictures &out) {
+    for (const char *type : types) {
+        if (!data.hasFormat(QLatin1String(type)))
+            continue;
+        try {
+            const QByteArray bytes = data.data(QLatin1String(type));
+            return qstrcmp(type, "image/svg+xml") == 0 ? drawingFromSvg(bytes)
+                                                       : controls::PictureFromData(bytes);
+        } catch (const vb::VbError &e) {
+            out.errorNumber = e.number();
+            out.errorDescription = e.description();
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+ClipboardPictures clipboardPictures(const QMimeData &data) {
+    ClipboardPictures out;
+    out.pictures[0] = firstReadable(data, kBitmapTypes, out);
+    out.pictures[1] = firstReadable(data, kDeviceBitmapTypes, out);
+    out.pictures[2] = firstReadable(data, kMetafileTypes, out);
+    out.pictures[3] = firstReadable(data, kEnhancedMetafileTypes, out);
+    // The program's own picture, put there as an image, was never bytes.
+    if (out.pictures[0].isNull() && data.hasFormat(QStringLiteral("application/x-qt-image"))) {
+        const QImage own = qvariant_cast<QImage>(data.imageData());
+        out.pictures[0] = own;
+        out.pictures[1] = own;
+    }
+    return out;
 }
 
 QImage loadBrowserPicture(const QString &path) {

@@ -1,12 +1,16 @@
 // PictureBrowserPages.h - what the picture browser shows, page by page, without a window:
 // the device database's pictures 27 at a time, running on past the end of the table into
-// its start, and a folder's picture files 15 at a time.
+// its start, a folder's picture files 15 at a time, and the clipboard's picture in four
+// formats.
 #pragma once
 
 #include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <array>
+
+class QMimeData;
 
 namespace dao {
 class Database;
@@ -49,5 +53,21 @@ DiskPage diskPage(const QStringList &files, int start);
 // A picture file decoded by its content under the allocation limit; a null image (and a
 // trace line) when it cannot be.
 QImage loadBrowserPicture(const QString &path);
+
+// The clipboard's picture in the browser's four boxes: bitmap, device-independent bitmap,
+// metafile and enhanced metafile. As the system's clipboard gives each picture in the
+// other format of its pair too, a bitmap fills both bitmap boxes and a drawing both
+// metafile boxes; each box takes its own type first. A null image: the clipboard has no
+// picture of that pair, or none that can be read (error then holds its number and
+// description, else it is left as it was).
+struct ClipboardPictures {
+    std::array<QImage, 4> pictures;
+    int errorNumber = 0;
+    QString errorDescription;
+};
+// Reads outside input: picture bytes another program put on the clipboard, decoded by
+// their content under the allocation limit; drawings are drawn at most 512 pixels wide
+// or high.
+ClipboardPictures clipboardPictures(const QMimeData &data);
 
 } // namespace kvdesign

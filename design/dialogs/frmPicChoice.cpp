@@ -1,8 +1,9 @@
 #include "design/dialogs/frmPicChoice.h"
 
 #include "foundation/FormPosition.h"
-#include "foundation/Help.h"
+#include "foundation/HelpContexts.h"
 #include "foundation/Log.h"
+#include "foundation/ScreenPointer.h"
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
 #include "platform/controls/ControlDrag.h"
@@ -50,8 +51,12 @@ void picChoiceShow(QLabel *image, const QImage &picture) {
 
 } // namespace
 
-frmPicChoice::frmPicChoice(const QString &deviceDatabase, const QString &iconFolder, QWidget *parent)
-    : QWidget(parent, Qt::Window) {
+frmPicChoice::frmPicChoice(const QString &deviceDatabase, const QString &iconFolder, QWidget *parent,
+                           std::function<void(const QString &)> statusLine)
+    : QWidget(parent, Qt::Window), m_showStatus(std::move(statusLine)) {
+    // Reading the three sources takes a while: the user is told and shown the hourglass.
+    kv::WaitPointer hourglass;
+    showStatus(3076);
     setObjectName(QStringLiteral("frmPicChoice"));
     setWindowTitle(kv::LoadResText(3085));
     SSTab1 = new QTabWidget(this);
@@ -144,8 +149,10 @@ frmPicChoice::frmPicChoice(const QString &deviceDatabase, const QString &iconFol
     auto *help = new QPushButton(kv::LoadResText(3077), this);
     help->setObjectName(QStringLiteral("Command1_1"));
     connect(help, &QPushButton::clicked, this, [this] {
-        kv::RunTraced({u"FRMPICCHOICE", u"+Command1_Click"}, [this] { kv::ShowHelp(700, this); });
+        kv::RunTraced({u"FRMPICCHOICE", u"+Command1_Click"},
+                      [this] { kv::OpenHelp(kv::Help::PictureBrowser, this); });
     });
+    kv::SetHelpKey(*this, {help});
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(done);
@@ -217,15 +224,29 @@ void frmPicChoice::Option1_Click(int index) {
 }
 
 void frmPicChoice::NewClipboardData() {
+    kv::WaitPointer hourglass;
     kv::LogTrace(QStringLiteral("just got new clipboard data!"));
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    const ClipboardPictures found = data ? clipboardPictures(*data) : ClipboardPictures{};
     // A format that is absent leaves its image as it was.
-    if (data && data->hasImage()) {
-        const QImage picture = qvariant_cast<QImage>(data->imageData());
-        if (!picture.isNull())
-            ClipboardImage[0]->setPixmap(QPixmap::fromImage(picture));
-    }
+    for (size_t i = 0; i < found.pictures.size(); ++i)
+        if (!found.pictures[i].isNull())
+            ClipboardImage[qsizetype(i)]->setPixmap(QPixmap::fromImage(found.pictures[i]));
+    kv::LogTrace(QStringLiteral("did a clipboard.getdata and error code is %1: %2")
+                     .arg(found.errorNumber)
+                     .arg(found.errorDescription));
     ClipboardImage[0]->setEnabled(true);
+}
+
+void frmPicChoice::showStatus(int text) const {
+    if (m_showStatus)
+        m_showStatus(kv::GetResString(text));
+}
+
+void frmPicChoice::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        showStatus(2126);
+    QWidget::changeEvent(event);
 }
 
 void frmPicChoice::closeEvent(QCloseEvent *event) {

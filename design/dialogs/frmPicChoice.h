@@ -6,6 +6,7 @@
 #include "foundation/FolderChooser.h"
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QButtonGroup;
@@ -25,7 +26,9 @@ namespace kvdesign {
 class frmPicChoice : public QWidget {
 public:
     // deviceDatabase: the file of the "pictures" table; iconFolder: the first folder shown.
-    frmPicChoice(const QString &deviceDatabase, const QString &iconFolder, QWidget *parent = nullptr);
+    // statusLine puts a text on the program's status line.
+    frmPicChoice(const QString &deviceDatabase, const QString &iconFolder, QWidget *parent = nullptr,
+                 std::function<void(const QString &)> statusLine = {});
     ~frmPicChoice() override;
 
     int intNextDiskPicture = 0;
@@ -39,13 +42,16 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void showStatus(int text) const;
     void startPictureDrag(QLabel *image);
     void startFileDrag();
 
+    std::function<void(const QString &)> m_showStatus;
     std::unique_ptr<dao::Database> m_db;
     std::unique_ptr<DatabasePictures> m_databasePictures;
     kv::FolderChooser m_folders{pictureFilePatterns(), true};

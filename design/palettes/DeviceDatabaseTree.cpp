@@ -6,6 +6,7 @@
 #include "platform/vb/VbError.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kvdesign {
 
@@ -39,11 +40,13 @@ bool isLazyDeviceTree(const QString &where, int sortBy) {
     return where.isEmpty() && sortBy == 0;
 }
 
-DeviceTreeFill fillDeviceTree(const dao::Database &db, const QString &where, int sortBy) {
+DeviceTreeFill fillDeviceTree(const dao::Database &db, const QString &where, int sortBy,
+                              const std::function<void(int percent)> &progress) {
     DeviceTreeFill fill;
     try {
         dao::Recordset rows = openDeviceDatabaseRows(db, where, sortBy);
         fill.rowCount = rows.RecordCount();
+        int done = 0;
         QString previous;
         for (; !rows.Eof(); rows.MoveNext()) {
             const QString name = treeFieldText(rows, "DeviceName");
@@ -60,6 +63,8 @@ DeviceTreeFill fillDeviceTree(const dao::Database &db, const QString &where, int
             const QString detail = treeFieldText(rows, sortBy == 0 ? "DeviceCategory" : "ManufacturerTag");
             fill.roots.last().children.append(
                 treeNode(deviceTreeLine(name, detail), rows["ChassisID"].Value().toLongLong()));
+            if (progress && fill.rowCount > 0)
+                progress(int(std::lround(double(++done) * (100.0 / fill.rowCount))));
         }
     } catch (const vb::VbError &) {
         fill = {};

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace dao {
 class Database;
@@ -37,8 +38,10 @@ QString XlatName(const QString &deviceName);
 bool isLazyDeviceTree(const QString &where, int sortBy);
 
 // The whole tree for a WHERE text (outside input: see openDeviceDatabaseRows) and a
-// grouping: 0 manufacturer, 1 device category, 2 first letter of the name.
-DeviceTreeFill fillDeviceTree(const dao::Database &db, const QString &where, int sortBy);
+// grouping: 0 manufacturer, 1 device category, 2 first letter of the name. After each row
+// progress hears the percent of the rows done.
+DeviceTreeFill fillDeviceTree(const dao::Database &db, const QString &where, int sortBy,
+                              const std::function<void(int percent)> &progress = {});
 // One node per manufacturer, whatever the case of its name; a manufacturer listed under
 // two tags is one node standing for both.
 DeviceTreeFill fillManufacturerTree(dao::Database &db);

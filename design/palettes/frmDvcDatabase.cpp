@@ -5,6 +5,8 @@
 #include "design/palettes/cHelperWindow.h"
 #include "design/palettes/frmDBFilter.h"
 #include "design/palettes/frmPalMenu.h"
+#include "foundation/MessageBox.h"
+#include "foundation/ScreenPointer.h"
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
 #include "platform/controls/ControlDrag.h"
@@ -287,14 +289,20 @@ bool frmDvcDatabase::msDvcDbase_MouseDown(const QPoint &at) {
 
 void frmDvcDatabase::RefreshProductFamily() {
     kv::RunTraced({u"FRMDVCDATABASE", u"+RefreshProductFamily"}, [this] {
+        kv::WaitPointer hourglass;
         msDvcDbase->clear();
         DeviceTreeFill fill;
+        const bool lazy = isLazyDeviceTree(DBWhere, intSortBy);
         try {
             dao::Database db = dao::OpenDatabase(m_deviceDatabase, false, true);
-            fill = isLazyDeviceTree(DBWhere, intSortBy) ? fillManufacturerTree(db)
-                                                        : fillDeviceTree(db, DBWhere, intSortBy);
+            fill = lazy ? fillManufacturerTree(db)
+                        : fillDeviceTree(db, DBWhere, intSortBy, m_services.showProgress);
         } catch (const vb::VbError &) {
             fill.status = kv::GetResString(2224); // no database: nothing meets the criteria
+        }
+        if (fill.noRecords) {
+            kv::DefaultPointerScope arrow;
+            kv::MsgBox(kv::GetResString(3188));
         }
         for (const DeviceTreeNode &node : fill.roots)
             msDvcDbase->addTopLevelItem(dvcTreeItem(node));
@@ -302,6 +310,8 @@ void frmDvcDatabase::RefreshProductFamily() {
         setCaption(kv::GetResString(filtered ? 2225 : 2227));
         if (m_services.showStatus)
             m_services.showStatus(fill.status);
+        if (!lazy && m_services.showProgress)
+            m_services.showProgress(0);
     });
 }
 
@@ -314,10 +324,18 @@ void frmDvcDatabase::msDvcDbase_Expand(QTreeWidgetItem *node) {
 void frmDvcDatabase::fillManufacturer(QTreeWidgetItem *node) {
     DeviceTreeNode manufacturer;
     manufacturer.tags = node->data(0, dvcTagsRole).toStringList();
+    kv::WaitPointer hourglass;
     dao::Database db = dao::OpenDatabase(m_deviceDatabase, false, true);
     const QList<DeviceTreeNode> devices = manufacturerDeviceNodes(db, manufacturer);
-    if (devices.isEmpty())
+    if (devices.isEmpty()) {
+        // The placeholder stays, so that the next expansion asks again.
+        kv::DefaultPointerScope arrow;
+        kv::MsgBox(kv::GetResString(3188));
+        DeviceTreeNode none;
+        none.text = kv::GetResString(4030);
+        msDvcDbase->addTopLevelItem(dvcTreeItem(none));
         return;
+    }
     QTreeWidgetItem *placeholder = node->child(0);
     placeholder->setText(0, devices.first().text);
     placeholder->setData(0, dvcTagRole, devices.first().chassisId);

@@ -28,6 +28,7 @@ class frmPalMenu;
 struct DvcDatabaseServices {
     std::function<bool()> inSelectState;
     std::function<void(const QString &)> showStatus;
+    std::function<void(int percent)> showProgress;      // 0 hides the progress bar
     std::function<void(frmDBFilter &)> runFilterDialog; // shows it modally
     std::function<void(qint64)> showInQuickLook;        // a pressed device's row id
     // The hidden host whose File and View menus the window's labels and caption open;

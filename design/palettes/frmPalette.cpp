@@ -246,9 +246,17 @@ void frmPalette::imgDevice_MouseDown(cScreenObject &item, Qt::MouseButton button
             m_context.model.shell.ShowStatusMessage(kv::GetResString(2310));
         return;
     }
+    kv::LogMessage(QStringLiteral("tag is ") + item.ID);
     ActiveDevice = &item;
     if (m_services.quickLookLoaded && m_services.quickLookLoaded() && m_services.showInQuickLook)
         m_services.showInQuickLook(&item);
+    if (button == Qt::LeftButton) {
+        const ItemActual *actual = item.objActual();
+        const QString device = actual ? actual->Member(QStringLiteral("ManufacturerTag")).toString() + u' ' +
+                                            actual->Member(QStringLiteral("DeviceName")).toString()
+                                      : QString();
+        m_context.model.shell.ShowStatusMessage(kv::GetResString(2309, {device}));
+    }
 }
 
 void frmPalette::imgDevice_MouseUp(cScreenObject &item, Qt::MouseButton button, const QPoint &global) {

@@ -169,7 +169,8 @@ void DesignMenuNeighbours::ShowPictureBrowser() {
     if (!m_pictureBrowser) {
         const kv::ProgramSettings &settings = kv::settings();
         m_pictureBrowser =
-            new frmPicChoice(settings.strDeviceDatabasePath, settings.iconFolder, &m_program.MDIForm);
+            new frmPicChoice(settings.strDeviceDatabasePath, settings.iconFolder, &m_program.MDIForm,
+                             [this](const QString &text) { m_program.MDIForm.ShowStatusMessage(text); });
         m_pictureBrowser->setAttribute(Qt::WA_DeleteOnClose);
     }
     m_pictureBrowser->show();

@@ -14,6 +14,7 @@
 #include "design/sheet/frmChild.h"
 #include "design/shell/modKVDesign.h"
 #include "foundation/FormPosition.h"
+#include "foundation/HelpContexts.h"
 #include "foundation/Log.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Program.h"
@@ -68,6 +69,7 @@ MDIForm1::MDIForm1(modKVDesign &program)
     buildStatusBar();
     mbTimer->onTimeout = [this] { mbTimer->stop(); };
     setMinimumSize(kMinimumSize);
+    kv::SetHelpKey(*this, kv::Help::Contents);
 }
 
 MDIForm1::~MDIForm1() {
@@ -268,6 +270,27 @@ void MDIForm1::barMenu_Click(const QString &toolName) {
 void MDIForm1::barMenu_ComboSelChange(const QString &toolName) {
     kv::RunTraced({u"MDIForm1", u"+barMenu_ComboSelChange"},
                   [&] { m_program.menus.MorphComboChoice(toolName); });
+}
+
+void MDIForm1::barMenu_BandOpen(const QString &) {
+    win::PlaySystemSound(QStringLiteral("MenuPopup"));
+}
+
+void MDIForm1::barMenu_MenuItemEnter(const QString &) {
+    const bars::Bar *bar = m_program.menus.bar();
+    ShowStatusMessage(bar ? bar->hoveredDescription() : QString());
+}
+
+void MDIForm1::barMenu_MenuItemExit(const QString &) {
+    ShowStatusMessage(QString());
+}
+
+void MDIForm1::barMenu_GotFocus() {
+    booMenuBarFocus = true;
+}
+
+void MDIForm1::barMenu_LostFocus() {
+    booMenuBarFocus = false;
 }
 
 // ---- the menus' state, kept by the command layer
@@ -519,7 +542,7 @@ void MDIForm1::LockApplication(bool lock) {
 
 void MDIForm1::UnloadSplash() {
     if (m_program.splash->isShown())
-        m_program.splash->Unload();
+        m_program.splash->UnloadWhenSeen();
 }
 
 // ---- immediate strip

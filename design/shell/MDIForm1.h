@@ -46,6 +46,14 @@ public:
     void barMenu_Click(const QString &toolName);
     // The selection of a combo tool changed (the replacement parts of a combined device).
     void barMenu_ComboSelChange(const QString &toolName);
+    // A menu opened: the menu sound.
+    void barMenu_BandOpen(const QString &bandName);
+    // The pointer entered or left a menu item: its description on the status line, or none.
+    void barMenu_MenuItemEnter(const QString &toolName);
+    void barMenu_MenuItemExit(const QString &toolName);
+    // A menu of the bar holds the keys from its first opening to its last closing.
+    void barMenu_GotFocus();
+    void barMenu_LostFocus();
     // The menu-click debounce; tests give a fake.
     void setDebounceTimer(std::unique_ptr<controls::Timer> timer);
     controls::Timer &debounceTimer() const { return *mbTimer; }
@@ -116,7 +124,7 @@ public:
     void AddMorphChoice(const QString &text) override;
     void Popup(PopupMenu menu, QWidget *form, float x, float y) override;
     ScaleChoice ScaleOptions(const ScalePreset &preset) override; // ScaleOptions.cpp
-    bool menuBarHasFocus() const override { return false; }
+    bool menuBarHasFocus() const override { return booMenuBarFocus; }
     bool whiteboardMode() const override { return m_whiteboardMode; }
     void setWhiteboardMode(bool on) override { m_whiteboardMode = on; }
     float hitTolerance() const override;
@@ -165,6 +173,7 @@ private:
     int intCloseAttempts = 0;
     int m_statusRepaints = 0;
     bool m_whiteboardMode = false; // booWhiteboardMode: off at every start, never stored
+    bool booMenuBarFocus = false;  // the drawing form leaves the arrow keys to an open menu
 };
 
 } // namespace kvdesign

@@ -66,6 +66,9 @@ public:
     // Shows a status text on the splash; throws when the splash cannot take it.
     virtual void setStatusMsg(const QString &) {}
     virtual void Unload() {}
+    // The start-up is done (its first sheet window is up): unloads once the splash has
+    // been on the screen long enough to be seen.
+    virtual void UnloadWhenSeen() { Unload(); }
     // Shown again, modeless, owned by the main window so that it stays above it.
     virtual void ShowOwnedBy(QWidget * /*owner*/) {}
 };

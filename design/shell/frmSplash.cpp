@@ -159,6 +159,7 @@ StartupSplash::~StartupSplash() {
 frmSplash &StartupSplash::loaded() {
     if (!m_form) {
         m_form = new frmSplash([this] { Unload(); });
+        m_shown.start();
         m_form->Form_Load(m_form->screen() ? m_form->screen()->depth() : 24);
     }
     return *m_form;
@@ -188,13 +189,29 @@ void StartupSplash::Unload() {
     }
 }
 
+// A start-up of a fraction of a second would only flash the splash: the window system
+// has barely put it on the screen when the first sheet window takes over.
+void StartupSplash::UnloadWhenSeen() {
+    if (!m_form || m_unloadPending)
+        return;
+    const qint64 left = minimumShowMs - m_shown.elapsed();
+    if (left <= 0) {
+        Unload();
+        return;
+    }
+    m_unloadPending = true;
+    QTimer::singleShot(int(left), m_form.data(), [this] { Unload(); });
+}
+
 void StartupSplash::ShowOwnedBy(QWidget *owner) {
     if (!m_form)
         return;
-    // A new parent hides a window and may forget where it stood: it keeps its place.
-    const QPoint place = m_form->pos();
-    m_form->setParent(owner, m_form->windowFlags());
-    m_form->move(place);
+    // Owned through the window system, not by a new parent: a new parent unmaps the window
+    // and maps it again as the transient of a main window that is not on the screen yet,
+    // and a window manager then kept the splash off the screen.
+    owner->winId();
+    if (QWindow *window = m_form->windowHandle())
+        window->setTransientParent(owner->windowHandle());
     m_form->showAtOnce();
     m_form->raise();
 }

@@ -5,6 +5,7 @@
 #include "design/shell/ShellParts.h"
 #include "foundation/SplashSurface.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <functional>
 
@@ -48,6 +49,10 @@ public:
     bool isShown() const override { return !m_form.isNull(); }
     void setStatusMsg(const QString &text) override;
     void Unload() override;
+    void UnloadWhenSeen() override;
+    // How long the splash stays on the screen at least, unless a click or key closes it.
+    int minimumShowMs = 2000;
+    bool unloadPending() const { return m_unloadPending; }
     void ShowOwnedBy(QWidget *owner) override;
 
     void Ident(const QString &text);
@@ -65,6 +70,8 @@ private:
 
     QPointer<frmSplash> m_form;
     bool m_unloaded = false;
+    bool m_unloadPending = false;
+    QElapsedTimer m_shown; // since the splash was loaded
 };
 
 } // namespace kvdesign

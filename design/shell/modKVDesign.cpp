@@ -106,6 +106,7 @@ frmDvcDatabase *modKVDesign::makeDatabaseForm(int number) {
             quickLook->setDatabaseIndex(rowId);
     };
     services.showStatus = [this](const QString &text) { MDIForm.ShowStatusMessage(text); };
+    services.showProgress = [this](int percent) { MDIForm.ShowProgress(percent); };
     services.runFilterDialog = [this](frmDBFilter &dialog) {
         dialog.exec();
         model.states.ResetToBaseState();

@@ -12,9 +12,9 @@
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
 
-#include <QMdiArea>
 #include "platform/bars/Bar.h"
 #include "platform/vb/VbError.h"
+#include <QMdiArea>
 
 #include <QFile>
 #include <QHash>
@@ -99,6 +99,11 @@ void modMenuBar::InitMenuBar() {
     ShowRecentPalettes();
     QObject::connect(m_bar, &bars::Bar::Click, &main, &MDIForm1::barMenu_Click);
     QObject::connect(m_bar, &bars::Bar::ComboSelChange, &main, &MDIForm1::barMenu_ComboSelChange);
+    QObject::connect(m_bar, &bars::Bar::BandOpen, &main, &MDIForm1::barMenu_BandOpen);
+    QObject::connect(m_bar, &bars::Bar::MenuItemEnter, &main, &MDIForm1::barMenu_MenuItemEnter);
+    QObject::connect(m_bar, &bars::Bar::MenuItemExit, &main, &MDIForm1::barMenu_MenuItemExit);
+    QObject::connect(m_bar, &bars::Bar::GotFocus, &main, &MDIForm1::barMenu_GotFocus);
+    QObject::connect(m_bar, &bars::Bar::LostFocus, &main, &MDIForm1::barMenu_LostFocus);
     m_bar->PreCustomizeMenu = [this] { return !booCustomizeToolbars; };
 
     if (booCustomizeToolbars)

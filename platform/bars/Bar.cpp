@@ -161,6 +161,7 @@ void Bar::toolHovered(Tool &tool) {
     if (!m_hovered.isEmpty())
         emit MenuItemExit(m_hovered);
     m_hovered = tool.name();
+    m_hoveredDescription = tool.description();
     emit MenuItemEnter(m_hovered);
 }
 
@@ -174,6 +175,7 @@ void Bar::menuHidden(Band &) {
     if (!m_hovered.isEmpty()) {
         const QString left = m_hovered;
         m_hovered.clear();
+        m_hoveredDescription.clear();
         emit MenuItemExit(left);
     }
     if (m_openMenus > 0 && --m_openMenus == 0)

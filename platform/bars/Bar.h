@@ -81,6 +81,10 @@ public:
     bool saveBand(const QString &bandName, const QString &path, QString *error = nullptr) const;
     Band *loadBand(const QString &path, QString *error = nullptr);
 
+    // The description of the copy under the pointer in an open menu (a tool has one per
+    // band); empty when none is.
+    const QString &hoveredDescription() const { return m_hoveredDescription; }
+
     // Asked before the bar's own customise menu opens (a right click on a menu bar or
     // toolbar); True cancels it.
     std::function<bool()> PreCustomizeMenu;
@@ -116,10 +120,11 @@ private:
     std::vector<std::unique_ptr<BarTool>> m_barTools;
     QHash<QString, BarTool *> m_barToolsByName;
     QHash<QString, std::vector<std::pair<QString, Band *>>> m_originals; // tool and the band it opens
-    QHash<QString, QShortcut *> m_shortcuts; // by case-folded tool name
+    QHash<QString, QShortcut *> m_shortcuts;                             // by case-folded tool name
     QFont m_font;
     QStringList m_words;
     QString m_hovered; // the tool under the pointer in an open menu
+    QString m_hoveredDescription;
     int m_openMenus = 0;
 };
 

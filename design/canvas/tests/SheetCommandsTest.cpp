@@ -10,7 +10,10 @@
 #include "platform/controls/Shape.h"
 #include "testing/QtMessageCatcher.h"
 
+#include <QGraphicsScene>
+#include <algorithm>
 #include <functional>
+#include <limits>
 
 using namespace kvcanvastest;
 
@@ -80,6 +83,16 @@ TEST_F(SheetCommandsTest, DraggingTheBottomRightHandleResizesTheItemOnRelease) {
     commands().pichandle_MouseMove(5, 1, 4, -800, 0); // 25 twips wide: too narrow
     commands().pichandle_MouseUp(5, 1, 4, -800, 0);
     EXPECT_EQ(QRectF(item->Left(), item->Top(), item->Width(), item->Height()), QRectF(2000, 2000, 900, 550));
+}
+
+TEST_F(SheetCommandsTest, APressOnAMediaHandleBringsTheSelectionRectangleToTheFront) {
+    const cScreenObject *first = device(3000, 3000);
+    const cScreenObject *second = device(6000, 3000);
+    const auto front = [&] { return std::max(first->Control()->zValue(), second->Control()->zValue()); };
+    form->shpSelected->ZOrder(1);
+    ASSERT_LT(form->shpSelected->zValue(), front());
+    emit form->imgHandle->MouseDown(0, 1, 0, 45, 45);
+    EXPECT_GT(form->shpSelected->zValue(), front());
 }
 
 // The user's drag of a tracker handle resizes the item; a drag whose release is lost

@@ -1,5 +1,6 @@
 // The picture browser's pages: database pages of 27 that run on into the table's start,
-// disk pages of 15, and pictures that cannot be read.
+// disk pages of 15, pictures that cannot be read, and the clipboard's picture in four
+// formats.
 #include "design/dialogs/PictureBrowserPages.h"
 #include "design/dialogs/frmPicChoice.h"
 #include "foundation/Help.h"
@@ -7,11 +8,15 @@
 #include "platform/dao/Database.h"
 #include "testing/RunDir.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -20,15 +25,22 @@ using namespace kvdesign;
 
 namespace {
 
-QByteArray pngBytes(const QColor &color) {
+QByteArray pictureBytes(const QColor &color, const char *format) {
     QImage image(8, 8, QImage::Format_RGB32);
     image.fill(color);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    image.save(&buffer, format);
     return bytes;
 }
+
+QByteArray pngBytes(const QColor &color) {
+    return pictureBytes(color, "PNG");
+}
+
+const QByteArray kDrawing = "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20'>"
+                            "<rect width='40' height='20' fill='#00ff00'/></svg>";
 
 // A database of count pictures with the ids 1 to count.
 QString pictureDatabase(const kvtest::RunDir &run, int count) {
@@ -129,6 +141,93 @@ TEST(PictureBrowser, TheWindowPagesAFolderAndTheDatabaseAndDisablesWhatItCannotR
     EXPECT_EQ(cell("Image1", 0)->property("pictureId").toLongLong(), 28);
     EXPECT_EQ(cell("Image1", 3)->property("pictureId").toLongLong(), 1);
     EXPECT_TRUE(cell("Image1", 3)->isEnabled());
+}
+
+TEST(PictureBrowserPages, TheClipboardFillsTheBoxesOfEachFormatItHolds) {
+    const QColor red(255, 0, 0), blue(0, 0, 255), green(0, 255, 0);
+    const struct {
+        const char *what;
+        QList<QPair<QString, QByteArray>> formats;
+        QColor shown[4]; // invalid: the box stays empty
+        int error;
+    } cases[] = {
+        {"a bitmap as PNG", {{"image/png", pngBytes(red)}}, {red, red, {}, {}}, 0},
+        {"a bitmap in both forms, each box its own",
+         {{"image/png", pngBytes(red)}, {"image/bmp", pictureBytes(blue, "BMP")}},
+         {blue, red, {}, {}},
+         0},
+        {"a drawing", {{"image/svg+xml", kDrawing}}, {{}, {}, green, green}, 0},
+        {"a picture and a drawing",
+         {{"image/png", pngBytes(red)}, {"image/svg+xml", kDrawing}},
+         {red, red, green, green},
+         0},
+        {"a metafile that cannot be drawn", {{"image/x-wmf", "not drawn here"}}, {{}, {}, {}, {}}, 481},
+        {"bytes that are no picture", {{"image/png", "broken"}}, {{}, {}, {}, {}}, 481},
+        {"no picture", {{"text/plain", "words"}}, {{}, {}, {}, {}}, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QMimeData data;
+        for (const auto &[type, bytes] : c.formats)
+            data.setData(type, bytes);
+        const ClipboardPictures found = clipboardPictures(data);
+        for (int box = 0; box < 4; ++box) {
+            SCOPED_TRACE(box);
+            EXPECT_EQ(found.pictures[box].isNull(), !c.shown[box].isValid());
+            if (c.shown[box].isValid()) {
+                EXPECT_EQ(found.pictures[box].pixelColor(2, 2), c.shown[box]);
+            }
+        }
+        EXPECT_EQ(found.errorNumber, c.error);
+    }
+    QMimeData own; // the program's own picture, put there as an image
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(blue);
+    own.setImageData(image);
+    const ClipboardPictures found = clipboardPictures(own);
+    EXPECT_EQ(found.pictures[0].pixelColor(1, 1), blue);
+    EXPECT_EQ(found.pictures[1].pixelColor(1, 1), blue);
+    EXPECT_TRUE(found.pictures[2].isNull());
+}
+
+TEST(PictureBrowser, TheClipboardTabFillsAllFourBoxesWhileTheWindowSaysItIsLoading) {
+    kvtest::RunDir run;
+    auto *data = new QMimeData;
+    data->setData("image/png", pngBytes(Qt::red));
+    data->setData("image/svg+xml", kDrawing);
+    QGuiApplication::clipboard()->setMimeData(data);
+    QStringList status;
+    QList<Qt::CursorShape> pointers;
+    frmPicChoice browser(pictureDatabase(run, 1), pictureFolder(run, 1), nullptr, [&](const QString &text) {
+        status << text;
+        const QCursor *pointer = QGuiApplication::overrideCursor();
+        pointers << (pointer ? pointer->shape() : Qt::ArrowCursor);
+    });
+    ASSERT_FALSE(status.isEmpty());
+    EXPECT_EQ(status.first(), "Loading device/collection picture edit window. Please stand by.");
+    EXPECT_EQ(pointers.first(), Qt::WaitCursor);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the pointer is back once loaded";
+    for (int box = 0; box < 4; ++box) {
+        SCOPED_TRACE(box);
+        const auto *image = browser.findChild<QLabel *>(QStringLiteral("ClipboardImage_%1").arg(box));
+        ASSERT_NE(image, nullptr);
+        EXPECT_FALSE(image->pixmap().isNull());
+    }
+
+    // A new picture on the clipboard replaces the bitmaps and leaves the drawings.
+    auto *next = new QMimeData;
+    next->setData("image/png", pngBytes(Qt::blue));
+    QGuiApplication::clipboard()->setMimeData(next);
+    const auto colour = [&](int box) {
+        return browser.findChild<QLabel *>(QStringLiteral("ClipboardImage_%1").arg(box))
+            ->pixmap()
+            .toImage()
+            .pixelColor(2, 2);
+    };
+    EXPECT_EQ(colour(0), QColor(Qt::blue));
+    EXPECT_EQ(colour(1), QColor(Qt::blue));
+    EXPECT_EQ(colour(2), QColor(0, 255, 0));
+    QGuiApplication::clipboard()->clear();
 }
 
 TEST(PictureBrowser, HelpOpensTheBrowsersTopic) {

@@ -9,18 +9,23 @@
 #include "design/palettes/frmPalMenu.h"
 #include "design/palettes/tests/CaptionClicks.h"
 #include "design/palettes/tests/SampleCopy.h"
+#include "foundation/AnswerProvider.h"
 #include "platform/controls/ControlDrag.h"
 #include "platform/controls/ScreenTwips.h"
+#include "platform/dao/Database.h"
 #include "testing/RunDir.h"
 
 #include <QAction>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QLabel>
-#include <QMenu>
 #include <QListWidget>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -34,6 +39,11 @@ protected:
         DvcDatabaseServices services;
         services.inSelectState = [this] { return selectState; };
         services.showStatus = [this](const QString &text) { status << text; };
+        services.showProgress = [this](int percent) {
+            progress << percent;
+            const QCursor *pointer = QGuiApplication::overrideCursor();
+            pointers << (pointer ? pointer->shape() : Qt::ArrowCursor);
+        };
         services.runFilterDialog = [this](frmDBFilter &dialog) {
             dialog.show();
             if (filterScript)
@@ -47,6 +57,8 @@ protected:
     kvtest::RunDir run;
     bool selectState = true;
     QStringList status;
+    QList<int> progress;
+    QList<Qt::CursorShape> pointers; // the pointer at each progress step
     std::function<void(frmDBFilter &)> filterScript;
     frmPalMenu menus;
     std::unique_ptr<frmDvcDatabase> form;
@@ -68,6 +80,50 @@ TEST_F(DvcDatabase, LazyManufacturersOpenOneAtATime) {
     form->SortBy(1);
     EXPECT_GT(tree->topLevelItem(0)->childCount(), 0);
     EXPECT_TRUE(status.last().startsWith("There are "));
+}
+
+TEST_F(DvcDatabase, AFullFillShowsProgressUnderTheHourglass) {
+    form->SortBy(2);
+    ASSERT_GT(progress.size(), 2);
+    EXPECT_EQ(progress.last(), 0) << "the progress bar is hidden after the fill";
+    progress.removeLast();
+    EXPECT_EQ(progress.last(), 100);
+    EXPECT_TRUE(std::is_sorted(progress.cbegin(), progress.cend()));
+    pointers.removeLast();
+    EXPECT_TRUE(std::all_of(pointers.cbegin(), pointers.cend(),
+                            [](Qt::CursorShape p) { return p == Qt::WaitCursor; }));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the pointer is put back";
+
+    progress.clear();
+    form->SortBy(0); // the lazy tree reads only the manufacturers, without progress
+    EXPECT_TRUE(progress.isEmpty());
+}
+
+TEST_F(DvcDatabase, AnEmptyDatabaseSaysSoInABox) {
+    dao::OpenDatabase(run.path("template.kdt")).Execute("DELETE FROM chassisObjects");
+    kv::ScriptedAnswers answers;
+    kv::ScopedAnswerProvider provider(&answers);
+    form->RefreshProductFamily();
+    ASSERT_EQ(answers.asked().size(), 1);
+    EXPECT_EQ(answers.last().prompt, "No device database records.");
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), "[no records found]");
+}
+
+TEST_F(DvcDatabase, AManufacturerWhoseDevicesAreGoneSaysSoAndKeepsItsPlaceholder) {
+    form->RefreshProductFamily();
+    QTreeWidgetItem *first = tree->topLevelItem(0);
+    dao::OpenDatabase(run.path("template.kdt")).Execute("DELETE FROM chassisObjects");
+    kv::ScriptedAnswers answers;
+    kv::ScopedAnswerProvider provider(&answers);
+    const int roots = tree->topLevelItemCount();
+    first->setExpanded(true);
+    ASSERT_EQ(answers.asked().size(), 1);
+    EXPECT_EQ(answers.last().prompt, "No device database records.");
+    ASSERT_EQ(tree->topLevelItemCount(), roots + 1);
+    EXPECT_EQ(tree->topLevelItem(roots)->text(0), "[no records found]");
+    ASSERT_EQ(first->childCount(), 1);
+    EXPECT_TRUE(first->child(0)->text(0).isEmpty()) << "the next expansion asks again";
 }
 
 TEST_F(DvcDatabase, FilterCommandNarrowsTheTree) {

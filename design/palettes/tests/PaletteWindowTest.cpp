@@ -8,6 +8,7 @@
 #include "design/palettes/frmPalette.h"
 #include "design/palettes/tests/PaletteFixture.h"
 #include "foundation/modResource.h"
+#include "testing/LogCatcher.h"
 
 #include <QDir>
 #include <QFile>
@@ -133,6 +134,28 @@ TEST_F(PaletteWindowTest, ADragLeavesThePaletteOnlyInTheSelectState) {
     EXPECT_EQ(drag->item.toString(), form.objPalette()->ID());
     EXPECT_EQ(form.ActiveDevice, item);
     controls::endControlDrag();
+}
+
+TEST_F(PaletteWindowTest, APressOnAnItemLogsItsTagAndALeftPressSaysWhereToDragIt) {
+    frmPalette &form = newWindow();
+    cScreenObject *item = form.objPalette()->CreateDeviceFromDBRow(1)->objScreenObject;
+    const QString device = item->objActual()->Member("ManufacturerTag").toString() + " " +
+                           item->objActual()->Member("DeviceName").toString();
+    ASSERT_NE(device.trimmed(), QString());
+    model.states.st_state = ST_Select;
+    {
+        kvtest::LogCatcher log;
+        form.imgDevice_MouseDown(*item, Qt::LeftButton);
+        EXPECT_TRUE(log.holds("tag is " + item->ID));
+    }
+    EXPECT_TRUE(shell.calls.contains("ShowStatusMessage: Drag this " + device + " to a Design Sheet."));
+    EXPECT_EQ(form.ActiveDevice, item);
+
+    shell.calls.clear();
+    kvtest::LogCatcher log;
+    form.imgDevice_MouseDown(*item, Qt::RightButton);
+    EXPECT_TRUE(log.holds("tag is " + item->ID));
+    EXPECT_TRUE(shell.calls.isEmpty());
 }
 
 TEST_F(PaletteWindowTest, ARightClickOnTheEmptyAreaOffersOnlyFileAndView) {

@@ -247,6 +247,26 @@ TEST_F(AboutSplashTest, AKeyOrAClickClosesTheSplash) {
     }
 }
 
+TEST_F(AboutSplashTest, AQuickStartUpLeavesTheSplashUpUntilItHasBeenSeen) {
+    StartupSplash splash;
+    splash.ShowStartupSplash();
+    ASSERT_TRUE(splash.isShown());
+    splash.UnloadWhenSeen(); // the first sheet window came up at once
+    EXPECT_TRUE(splash.isShown());
+    EXPECT_TRUE(splash.form()->isVisible());
+    EXPECT_TRUE(splash.unloadPending());
+    QTest::mouseClick(splash.form(), Qt::LeftButton); // a click still closes it at once
+    EXPECT_FALSE(splash.isShown());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    StartupSplash seen;
+    seen.minimumShowMs = 0;
+    seen.ShowStartupSplash();
+    seen.UnloadWhenSeen();
+    EXPECT_FALSE(seen.isShown());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST_F(AboutSplashTest, TheSplashIsOnTheScreenOnceLoadedAndOnceOwnedByTheMainWindow) {
     QWidget main;
     StartupSplash splash;

@@ -7,10 +7,15 @@
 #include "foundation/StringTable.h"
 #include "foundation/modResource.h"
 #include "platform/win/Profile.h"
+#include "platform/win/Sounds.h"
 #include "testing/EnvScope.h"
 #include "testing/RunDir.h"
+#include "testing/TestFiles.h"
+#include "testing/WaitForFile.h"
 
 #include <QAction>
+#include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -245,6 +250,42 @@ TEST_F(MenuBarTest, AFreshRunSetUpEnablesReportsAndReachesEveryProgram) {
     for (const char *service : {"KVDXFImport.DXF.service", "KVSplash.Splash.service"})
         EXPECT_TRUE(QFileInfo::exists(dataHome.filePath(QStringLiteral("dbus-1/services/") + service)))
             << service;
+}
+
+// The sound player is a script that writes the sound it was asked for.
+class MenuBarEventsTest : public MenuBarTest {
+protected:
+    MenuBarEventsTest() {
+        const QString player = run.path("player.sh");
+        kvtest::writeFile(player, "#!/bin/sh\necho \"$1\" > \"$0.part\" && mv \"$0.part\" \"$0.played\"\n");
+        QFile::setPermissions(player, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        win::setSoundPlayer(player);
+        m_played = player + ".played";
+    }
+    ~MenuBarEventsTest() override { win::setSoundPlayer({}); }
+    QByteArray played() const {
+        return kvtest::waitForFile(m_played) ? kvtest::readFile(m_played).trimmed() : QByteArray();
+    }
+    QString status() { return control<QLabel>(QStringLiteral("Panel1"))->text(); }
+
+private:
+    QString m_played;
+};
+
+TEST_F(MenuBarEventsTest, AnOpenMenuSoundsHoldsTheKeysAndDescribesTheItemUnderThePointer) {
+    init();
+    EXPECT_FALSE(form().menuBarHasFocus());
+    bars::Band &file = band("mnuMainFile");
+    file.popup(QPoint(40, 50));
+    ASSERT_TRUE(file.menu()->isVisible());
+    EXPECT_EQ(played(), "--id=menu-popup");
+    EXPECT_TRUE(form().menuBarHasFocus()) << "the drawing form leaves the arrow keys to the menu";
+
+    file.tool(QStringLiteral("miFileOpen"))->action()->hover();
+    EXPECT_EQ(status(), QStringLiteral("Opens a Design Sheet"));
+    file.menu()->close();
+    EXPECT_EQ(status(), QString());
+    EXPECT_FALSE(form().menuBarHasFocus());
 }
 
 } // namespace

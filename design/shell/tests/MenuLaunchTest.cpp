@@ -3,6 +3,7 @@
 // entries the menus show, and the help topics each Help entry opens.
 #include "design/shell/tests/MenuFixture.h"
 
+#include "foundation/Help.h"
 #include "foundation/HelpWindow.h"
 #include "foundation/PathText.h"
 #include "platform/win/Launch.h"
@@ -236,6 +237,17 @@ TEST_F(MenuLaunchTest, EachHelpEntryOpensItsTopic) {
         EXPECT_EQ(help->searchShown(), c.search);
     }
     EXPECT_EQ(kv::helpWindow()->parentWidget(), &form());
+}
+
+TEST_F(MenuLaunchTest, F1InTheMainWindowOpensTheHelpContents) {
+    init();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &form(), Qt::Key_F1);
+    kv::HelpWindow *help = kv::helpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->helpFile(), kv::kDesignHelpFile);
+    EXPECT_EQ(help->context(), 11000);
+    EXPECT_TRUE(help->topicFound());
 }
 
 TEST_F(MenuLaunchTest, TheSearchFindsTopicsByTheFirstLettersOfAKeyword) {

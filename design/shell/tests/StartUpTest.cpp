@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QWindow>
 
 using namespace kvshelltest;
 
@@ -153,10 +154,13 @@ TEST_F(StartUpTest, TheMainWindowTakesTheSplashAboveIt) {
     program->automationStart = true; // opens no design, whose first sheet would close the splash
     form().MDIForm_Load();
     ASSERT_TRUE(splash.isShown());
-    EXPECT_EQ(splash.form()->parentWidget(), &form()) << "owned by the main window";
+    ASSERT_NE(splash.form()->windowHandle(), nullptr);
+    EXPECT_EQ(splash.form()->windowHandle()->transientParent(), form().windowHandle())
+        << "owned by the main window";
     EXPECT_TRUE(splash.form()->isWindow());
     EXPECT_TRUE(splash.form()->isVisible());
     EXPECT_EQ(splash.form()->pos(), place);
+    splash.minimumShowMs = 0; // it has been seen
     form().UnloadSplash();
     EXPECT_FALSE(splash.isShown());
     program->splash = nullptr;
