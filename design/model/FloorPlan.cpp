@@ -10,7 +10,10 @@
 #include "foundation/modResource.h"
 #include "platform/vb/VbError.h"
 
+#include <algorithm>
+#include <numeric>
 #include <utility>
+#include <vector>
 
 namespace kvdesign {
 
@@ -143,22 +146,62 @@ int FloorPlan::knownPaths() const {
 }
 
 void FloorPlan::create_tie_paths() {
+    // Passes over every pair of domains, as many as the longest path has frames, each
+    // taking paths one frame further. A pair is tried again only when a domain it may go
+    // through has found its path towards the same target since it was last tried: any
+    // other try would end as the last one did (the character budget only fills up). A
+    // domain without a mark answers as having no path whatever it is given, so its pairs
+    // are all tried in every pass. Same results, same order, without the square of the
+    // domains in every pass.
     const int n = domainCount();
-    int previous = 0;
+    std::vector<std::vector<int>> reachedFrom(size_t(n) + 1); // who names a domain as partner
+    for (int k = 1; k <= n; ++k) {
+        const cWireDomain &from = *WireCollection.Item(k);
+        for (int i = 1; i <= from.PartnerCount(); ++i)
+            if (const vb::Integer p = from.Partner(i); p >= 1 && p <= n)
+                reachedFrom[size_t(p)].push_back(k);
+    }
+    std::vector<char> failed(size_t(n + 1) * size_t(n + 1), 0); // by k * (n + 1) + j
+    qint64 failing = 0;
+    std::vector<std::vector<int>> now(size_t(n) + 1), later(size_t(n) + 1);
+    for (int k = 1; k <= n; ++k)
+        for (int j = 1; j <= n; ++j)
+            now[size_t(k)].push_back(j);
+    qint64 count = knownPaths();
+    qint64 previous = 0;
     for (int pass = 1;; ++pass) {
-        bool complete = true;
         for (int k = 1; k <= n; ++k) {
             const cWireDomain &from = *WireCollection.Item(k);
-            for (int j = 1; j <= n; ++j)
-                if (!from.hasTiePath(j) && !find_tie_path(vb::Integer(k), vb::Integer(j)))
-                    complete = false;
+            std::vector<int> &targets = now[size_t(k)];
+            if (!from.WireImage() && pass > 1) {
+                targets.resize(size_t(n));
+                std::iota(targets.begin(), targets.end(), 1);
+            } else {
+                std::sort(targets.begin(), targets.end());
+                targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
+            }
+            for (int j : targets) {
+                if (from.hasTiePath(j))
+                    continue;
+                char &fails = failed[size_t(k) * size_t(n + 1) + size_t(j)];
+                failing -= fails;
+                fails = !find_tie_path(vb::Integer(k), vb::Integer(j));
+                failing += fails;
+                if (!from.hasTiePath(j))
+                    continue;
+                ++count;
+                // Those who go through k try j again: later in this pass, as the scan
+                // reaches them, or in the next one.
+                for (int other : reachedFrom[size_t(k)])
+                    (other > k ? now : later)[size_t(other)].push_back(j);
+            }
+            targets.clear();
         }
-        if (complete) {
+        if (failing == 0) {
             kv::LogTrace(
                 QStringLiteral("at the end of loop %1 we have found all %2 paths.").arg(pass).arg(n * n));
             break;
         }
-        const int count = knownPaths();
         if (count == previous) {
             kv::ShowUserError(155);
             kv::LogMessage(
@@ -171,6 +214,7 @@ void FloorPlan::create_tie_paths() {
             break;
         }
         previous = count;
+        std::swap(now, later);
     }
     for (int k = 1; k <= n; ++k)
         find_tie_path(vb::Integer(k), 0);
