@@ -3,7 +3,8 @@
 // the whole screen layer (windows, items, pictures, labels, media segments, stacking);
 // saving times the stacking and sheet sizes stored and the framework's safe write.
 // Opening and closing again and again shows what an open design holds in memory and what
-// a closed one leaves behind.
+// a closed one leaves behind. With KV_KEEP_DESIGNS naming a folder, each design written
+// is copied there too (design-N.kds for N windows), for open_whole_process.py.
 #include "design/model/cMediaSegment.h"
 #include "design/model/cMetaMedia.h"
 #include "design/model/cPropertyName.h"
@@ -16,6 +17,8 @@
 #include "testing/ProcessMemory.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <benchmark/benchmark.h>
 #include <map>
 
@@ -104,12 +107,20 @@ const QString &designFile(int windowCount = kWindows) {
     if (added) {
         it->second = sheets().run.path(QStringLiteral("design-%1.kds").arg(windowCount));
         sheets().write(it->second, windowCount);
+        if (const QString keep = qEnvironmentVariable("KV_KEEP_DESIGNS"); !keep.isEmpty()) {
+            const QString copy = QDir(keep).filePath(QStringLiteral("design-%1.kds").arg(windowCount));
+            QFile::remove(copy);
+            QFile::copy(it->second, copy);
+        }
     }
     return it->second;
 }
 
+// Opens the design of range(0) windows: 4 hold 997 items and 2,000 media, 20 hold 4,981
+// and 10,000, 80 hold 19,921 and 40,000. ms_per_item is the time of an open per item, which
+// a design as large as a planner's holds no higher than a small one.
 void OpenLargeDesign(benchmark::State &state) {
-    const QString path = designFile();
+    const QString path = designFile(int(state.range(0)));
     int items = 0, media = 0;
     for (auto _ : state) {
         std::shared_ptr<cDesignSheet> design = sheets().open(path);
@@ -126,8 +137,10 @@ void OpenLargeDesign(benchmark::State &state) {
     }
     state.counters["items"] = items;
     state.counters["media"] = media;
+    state.counters["ms_per_item"] = benchmark::Counter(
+        double(items) / 1000, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(OpenLargeDesign)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(OpenLargeDesign)->Arg(kWindows)->Arg(4)->Arg(80)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Opens and closes the design of range(0) windows once per iteration and reads the
 // resident set after each open and each close (deferred deletes done, freed heap
