@@ -116,7 +116,9 @@ void Control::ZOrder(int position) {
 void Control::copyPropertiesFrom(const Control &other) {
     setGeometry(other.geometry());
     m_tag = other.m_tag;
-    setToolTip(other.toolTip());
+    // Setting even an empty tip gives the item a list of extras to keep it in.
+    if (other.toolTip() != toolTip())
+        setToolTip(other.toolTip());
 }
 
 // An event reaches the control's array first, with the control's index, then the
@@ -228,7 +230,8 @@ bool Control::sceneEvent(QEvent *event) {
         const QPointer<Control> lost = m_holdingMouse ? m_mouseFor : nullptr;
         endHold();
         if (lost)
-            lost->tell([](ControlArrayBase &a, int i) { emit a.DragLost(i); }, [&] { emit lost->DragLost(); });
+            lost->tell([](ControlArrayBase &a, int i) { emit a.DragLost(i); },
+                       [&] { emit lost->DragLost(); });
     }
     return QGraphicsObject::sceneEvent(event);
 }
