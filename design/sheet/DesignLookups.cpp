@@ -45,6 +45,9 @@ cScreenObject *cDesignSheet::GetScreenObject(const std::shared_ptr<kvf::Framewor
     // Keys are found without regard to case. Each window's lookup folds the key again;
     // folded once here, it has nothing left to change, and folding it copies nothing.
     const QString back = target->ExtraData().toCaseFolded();
+    if (m_firstItemsIndexed)
+        if (cScreenObject *first = indexedItem(*target, back))
+            return first;
     for (const std::shared_ptr<cSheetWindow> &window : SheetWindows)
         if (const auto fast = window->ScreenObjects.Find(back);
             fast && (*fast)->intType() != sotCollection && itemShowsRecord(**fast, target))
@@ -65,6 +68,39 @@ cScreenObject *cDesignSheet::GetScreenObject(const std::shared_ptr<kvf::Framewor
     }
     kv::LogMessage(QStringLiteral("GetScreenObject returned object not found"));
     return nullptr;
+}
+
+void cDesignSheet::indexFirstItems() {
+    m_firstItems.clear();
+    m_firstItemsIndexed = false;
+    for (const std::shared_ptr<cSheetWindow> &window : SheetWindows)
+        for (const std::shared_ptr<cScreenObject> &item : window->ScreenObjects) {
+            if (item->intType() == sotAggie) {
+                m_firstItems.clear();
+                return;
+            }
+            if (item->intType() != sotDevice)
+                continue;
+            const std::shared_ptr<ItemActual> actual = item->objActualPtr();
+            const std::shared_ptr<kvf::FrameworkRecord> record = actual ? actual->frameworkRecord() : nullptr;
+            if (record && !m_firstItems.contains(record.get()))
+                m_firstItems.insert(record.get(), FirstItem{item, window.get()});
+        }
+    m_firstItemsIndexed = true;
+}
+
+// Without combined devices only a device's own items show it, and the window that the
+// first of them lies on is the first window whose item under the back reference can: the
+// answer of asking every window, when that item is the one under the back reference.
+cScreenObject *cDesignSheet::indexedItem(const kvf::FrameworkRecord &target, const QString &back) const {
+    const auto it = m_firstItems.constFind(&target);
+    if (it == m_firstItems.constEnd())
+        return nullptr;
+    const std::shared_ptr<cScreenObject> first = it->item.lock();
+    if (!first || back.isEmpty())
+        return nullptr;
+    const auto keyed = it->window->ScreenObjects.Find(back);
+    return keyed && keyed->get() == first.get() ? first.get() : nullptr;
 }
 
 void cDesignSheet::clear_offpage_icons() {

@@ -444,6 +444,16 @@ cScreenObject *cDesignSheet::read_text(const kvf::ForeignObjectPtr &record) {
 void cDesignSheet::populateMedia(vb::Long Seed, const std::function<void()> &progress) {
     if (!KFWMedias)
         return;
+    // Drawing media adds offpage connectors but no device items: the index of the first
+    // item of each device holds until the media are drawn.
+    indexFirstItems();
+    const struct Unindex {
+        cDesignSheet &design;
+        ~Unindex() {
+            design.m_firstItems.clear();
+            design.m_firstItemsIndexed = false;
+        }
+    } unindex{*this};
     for (kvf::MediaPtr media = KFWMedias->GetFirst(); media; media = KFWMedias->GetNext()) {
         if (media->NotOnScreen() || leadingNumber(collectionKey(*media)) < Seed)
             continue;

@@ -10,6 +10,7 @@
 #include "platform/vb/Collection.h"
 #include "platform/vb/Conversions.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -251,6 +252,18 @@ private:
     void drawMedia(cMetaMedia &meta);
     // The media of the file, drawn on their windows.
     void populateMedia(vb::Long Seed, const std::function<void()> &progress);
+    // The first device item, in the order of the windows, of each framework device, while
+    // the media of the file are drawn: the ends of thousands of media are found without
+    // asking every window. Not made for a design with combined devices, which show their
+    // members too.
+    struct FirstItem {
+        std::weak_ptr<cScreenObject> item;
+        cSheetWindow *window = nullptr;
+    };
+    void indexFirstItems();
+    cScreenObject *indexedItem(const kvf::FrameworkRecord &target, const QString &back) const;
+    QHash<const kvf::FrameworkRecord *, FirstItem> m_firstItems;
+    bool m_firstItemsIndexed = false;
     // Text 2100 and status 2101: the framework wrote nothing and said nothing.
     void reportNothingSaved();
     // A failed save's message box (text, in the box style given) and status 2101.
