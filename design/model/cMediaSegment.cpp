@@ -516,8 +516,12 @@ void cMediaSegment::SaveChildMedia() {
 void cMediaSegment::setZoomFactor(vb::Single zoom) {
     if (!(zoom > 0))
         vb::raise(vb::Err::InvalidPropertyValue, QStringLiteral("Invalid zoom factor %1.").arg(zoom));
+    // Redraw leaves the segment unhighlighted, laid and stacked anew: a segment that was
+    // not highlighted needs no more, and a zoom of thousands of segments saves two more
+    // rounds of highlight lines and stacking for each.
     const bool highlighted = m_highlight;
-    setHighlight(false);
+    if (highlighted)
+        setHighlight(false);
     const double r = double(zoom) / double(zoomFactor());
     for (const std::shared_ptr<cJunction> &jct : bendJunctions())
         if (jct->Control)
@@ -527,7 +531,8 @@ void cMediaSegment::setZoomFactor(vb::Single zoom) {
     m_zoom = zoom;
     Redraw(true);
     PlaceLabels();
-    setHighlight(highlighted);
+    if (highlighted)
+        setHighlight(true);
 }
 
 void cMediaSegment::Shift(vb::Single X, vb::Single Y) {
