@@ -36,12 +36,15 @@ QStringList protocolTitles(const std::vector<ProtocolColumn> &columns) {
     return titles;
 }
 
-QString strGetMultiAddresses(const kvf::PortPtr &port, const kvf::FrameworkProtocol &entity,
-                             const QString &separator, int parameterIndex, bool all) {
+namespace {
+
+// strGetMultiAddresses over a binding already read (nullptr: read it here).
+QString multiAddresses(const kvf::PortPtr &port, const kvf::FrameworkProtocol &entity,
+                       const QString &separator, int parameterIndex, bool all, const kvf::BindingPtr *known) {
     QString result;
     bool first = true;
     try {
-        const kvf::BindingPtr binding = entity.GetPortBinding(port);
+        const kvf::BindingPtr binding = known ? *known : entity.GetPortBinding(port);
         if (!binding)
             vb::raise(vb::Err::ObjectNotSet);
         const int attribute = entity.GetProtParamAttributeID(parameterIndex);
@@ -60,27 +63,60 @@ QString strGetMultiAddresses(const kvf::PortPtr &port, const kvf::FrameworkProto
             }
         }
     } catch (const vb::VbError &e) {
-        kv::LogMessage(QStringLiteral("frmGrid:strGetMultiAddresses error#%1 >%2").arg(e.number()).arg(e.description()));
+        kv::LogMessage(
+            QStringLiteral("frmGrid:strGetMultiAddresses error#%1 >%2").arg(e.number()).arg(e.description()));
     }
     return result;
+}
+
+} // namespace
+
+QString strGetMultiAddresses(const kvf::PortPtr &port, const kvf::FrameworkProtocol &entity,
+                             const QString &separator, int parameterIndex, bool all) {
+    return multiAddresses(port, entity, separator, parameterIndex, all, nullptr);
 }
 
 QStringList bindingCells(const kvf::PortPtr &port, const std::vector<ProtocolColumn> &columns,
                          const QString &notBindable) {
     QStringList cells;
     cells.reserve(qsizetype(columns.size()));
+    // A protocol's parameters lie side by side: whether the port can be bound to it, and
+    // its binding, are read once for all of them, not once for each of thousands of rows'
+    // columns.
+    enum class Binding { NotBindable, Unbound, Bound, NotAccessible };
+    const kvf::FrameworkProtocol *entity = nullptr;
+    Binding state = Binding::Unbound;
+    kvf::BindingPtr binding;
     for (const ProtocolColumn &c : columns) {
-        try {
-            if (!c.entity->IsBindable(port))
-                cells.append(notBindable);
-            else if (!c.entity->IsBound(port))
-                cells.append(QString());
-            else
-                cells.append(strGetMultiAddresses(port, *c.entity, QStringLiteral(", "), c.parameter, true));
-        } catch (const vb::VbError &e) {
-            if (e.number() != vb::Err::NoSuchMember)
-                throw;
+        if (c.entity.get() != entity) {
+            entity = c.entity.get();
+            binding = nullptr;
+            try {
+                if (!entity->IsBindable(port))
+                    state = Binding::NotBindable;
+                else if (!(binding = entity->GetPortBinding(port)))
+                    state = Binding::Unbound;
+                else
+                    state = Binding::Bound;
+            } catch (const vb::VbError &e) {
+                if (e.number() != vb::Err::NoSuchMember)
+                    throw;
+                state = Binding::NotAccessible;
+            }
+        }
+        switch (state) {
+        case Binding::NotBindable:
+            cells.append(notBindable);
+            break;
+        case Binding::Unbound:
+            cells.append(QString());
+            break;
+        case Binding::Bound:
+            cells.append(multiAddresses(port, *entity, QStringLiteral(", "), c.parameter, true, &binding));
+            break;
+        case Binding::NotAccessible:
             cells.append(QStringLiteral("not accessible"));
+            break;
         }
     }
     return cells;
