@@ -13,6 +13,7 @@
 #include "platform/controls/Shape.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <benchmark/benchmark.h>
 
@@ -82,7 +83,8 @@ void DragStepWithFiftyMedia(benchmark::State &state) {
 BENCHMARK(DragStepWithFiftyMedia)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 // One change of a media type's style (which adds or unloads a line control of every
-// line segment) or colour, while four designs of 2,500 media each are open.
+// line segment) or colour, while four designs of 2,500 media each are open. ms_first is
+// the first change, the one that makes the added line controls.
 void PaletteChangeRestylesOpenDesigns(benchmark::State &state) {
     const bool style = state.range(0) == 1;
     MediaSheets sheets;
@@ -90,14 +92,19 @@ void PaletteChangeRestylesOpenDesigns(benchmark::State &state) {
         sheets.meshedDesign(2500);
     sheets.model.MediaPalette.setRegistered(true);
     int steps = 0;
+    double first = 0;
     for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
         if (style)
             sheets.model.MediaPalette.setIntLineStyle(2, steps % 2 ? 16 : 7);
         else
             sheets.model.MediaPalette.setLngLineColor(2, steps % 2 ? 255 : 65280);
         QApplication::processEvents();
-        ++steps;
+        if (steps++ == 0)
+            first = double(timer.nsecsElapsed()) / 1e6;
     }
+    state.counters["ms_first"] = first;
     int media = 0;
     for (const auto &design : sheets.sheets.DesignSheets)
         media += int(design->MetaMedias.Count());
