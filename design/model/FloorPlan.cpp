@@ -163,6 +163,14 @@ void FloorPlan::create_tie_paths() {
     }
     std::vector<char> failed(size_t(n + 1) * size_t(n + 1), 0); // by k * (n + 1) + j
     qint64 failing = 0;
+    // A domain's centre is written into every path through it: worked out once.
+    m_centreTexts.assign(size_t(n) + 1, QString());
+    for (int k = 1; k <= n; ++k)
+        m_centreTexts[size_t(k)] = centreText(*WireCollection.Item(k));
+    const struct Forget {
+        std::vector<QString> &texts;
+        ~Forget() { texts.clear(); }
+    } forget{m_centreTexts};
     std::vector<std::vector<int>> now(size_t(n) + 1), later(size_t(n) + 1);
     for (int k = 1; k <= n; ++k)
         for (int j = 1; j <= n; ++j)
@@ -176,8 +184,10 @@ void FloorPlan::create_tie_paths() {
             if (!from.WireImage() && pass > 1) {
                 targets.resize(size_t(n));
                 std::iota(targets.begin(), targets.end(), 1);
-            } else {
+            } else if (!std::is_sorted(targets.begin(), targets.end())) {
                 std::sort(targets.begin(), targets.end());
+                targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
+            } else {
                 targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
             }
             for (int j : targets) {
@@ -220,12 +230,16 @@ void FloorPlan::create_tie_paths() {
         find_tie_path(vb::Integer(k), 0);
 }
 
+QString FloorPlan::centreOf(vb::Integer k, const cWireDomain &domain) const {
+    return size_t(k) < m_centreTexts.size() ? m_centreTexts[size_t(k)] : centreText(domain);
+}
+
 bool FloorPlan::find_tie_path(vb::Integer k, vb::Integer j) {
     cWireDomain *domain = domainAt(k);
     if (!domain || j < 0 || j > domainCount())
         return false;
     if (j == k)
-        return setTiePath(*domain, j, centreText(*domain), 1);
+        return setTiePath(*domain, j, centreOf(k, *domain), 1);
     if (j >= 1) {
         for (int i = 1; i <= domain->PartnerCount(); ++i) {
             const cWireDomain *partner = domainAt(domain->Partner(i));
@@ -235,7 +249,7 @@ bool FloorPlan::find_tie_path(vb::Integer k, vb::Integer j) {
             if (points >= kMaxTiePathPoints)
                 continue; // too long to go one frame further
             const QString rest = partner->TiePath(j);
-            const QString centre = centreText(*domain);
+            const QString centre = centreOf(k, *domain);
             QString path;
             path.reserve(centre.size() + 1 + rest.size());
             path.append(centre).append(u',').append(rest);

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace kvdesign {
 
@@ -81,6 +82,9 @@ private:
     bool setTiePath(cWireDomain &domain, vb::Integer index, const QString &path, int points);
     // The tie paths of indexes 1..n that are known.
     int knownPaths() const;
+    // The text of domain k's centre in a path: while the paths are worked out, the one
+    // written when they started.
+    QString centreOf(vb::Integer k, const cWireDomain &domain) const;
 
     controls::ControlArray<controls::Image> &m_marks;
     std::function<double()> m_zoom;
@@ -89,6 +93,7 @@ private:
     bool m_noOffpageShown = false;
     qint64 m_tiePathCharacters = 0; // held by the paths the search has made
     qint64 m_tiePathBudget = kTiePathCharacters;
+    std::vector<QString> m_centreTexts; // by position, while create_tie_paths runs
 };
 
 } // namespace kvdesign
