@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Opening a design as a whole process, against the yardstick: kvdesign starts with the
 design on its command line and runs until it is idle (its processor time has not grown
-for a second and a half); read_design_rows.py beside this script reads the same file's
+for three seconds: start-up waits of its own, such as for the
+splash server, are shorter); read_design_rows.py beside this script reads the same file's
 rows with Python's sqlite3. The two run alternately, RUNS times each; each run's time
 (start to idle, or start to exit) and peak resident memory are printed, then the minimum
 and median of each and their ratio.
@@ -23,7 +24,7 @@ import time
 
 HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parents[2]
-QUIET_SECONDS = 1.5
+QUIET_SECONDS = 3.0
 POLL_SECONDS = 0.01
 
 
