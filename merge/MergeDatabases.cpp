@@ -9,6 +9,9 @@ namespace kvmerge {
 MergeDatabases::MergeDatabases(const QString &deviceDatabase, const QString &mergeFile) {
     device = dao::OpenDeviceDatabase(deviceDatabase);
     merge = dao::OpenDeviceDatabase(mergeFile, false, true);
+    // The merge file is read in one transaction: SQLite takes its lock once, not for each
+    // row and lookup, and the file stays as it was for the whole merge.
+    merge.BeginTrans();
     // The write lock is taken now, so a device database that another program holds is
     // found before anything is merged.
     device.Execute(QStringLiteral("BEGIN IMMEDIATE"));

@@ -65,7 +65,25 @@ static bool singleTableShape(const QList<SqlToken> &tokens, int *fromToken) {
     return *fromToken > 0;
 }
 
-static bool openAsKeyset(RecordsetData &d, Statement &probe, const QString &sql, const QVariantList &values) {
+// The query with each row's identifier added after its fields; empty when the query
+// cannot be edited like its table.
+static QString keysetQuery(const QString &sql) {
+    const QList<SqlToken> tokens = scanSql(sql, false);
+    int from = -1;
+    QString keySql;
+    if (singleTableShape(tokens, &from)) {
+        for (int i = 0; i < tokens.size(); ++i) {
+            if (i == from)
+                keySql += QStringLiteral(", rowid AS kv_rowid_ ");
+            keySql += tokens[i].text;
+        }
+    }
+    return keySql;
+}
+
+// A query of one table's plain columns: the query of its row identifiers and its fields
+// with the table's column behind each.
+static bool keysetShape(const ConnectionPtr &conn, Statement &probe, const QString &sql, QueryShape &shape) {
     const int n = probe.columnCount();
     if (n == 0)
         return false;
@@ -74,26 +92,18 @@ static bool openAsKeyset(RecordsetData &d, Statement &probe, const QString &sql,
         if (table.isEmpty() || probe.columnTable(i) != table)
             return false;
     }
-    const QList<SqlToken> tokens = scanSql(sql, false);
-    int from = -1;
-    if (!singleTableShape(tokens, &from))
+    const QString keySql = keysetQuery(sql);
+    if (keySql.isEmpty())
         return false;
-    QString keySql;
-    for (int i = 0; i < tokens.size(); ++i) {
-        if (i == from)
-            keySql += QStringLiteral(", rowid AS kv_rowid_ ");
-        keySql += tokens[i].text;
-    }
-    std::unique_ptr<Statement> keyQuery;
     try {
-        keyQuery = std::make_unique<Statement>(d.conn, keySql);
+        const Statement keyQuery(conn, keySql);
+        if (keyQuery.columnCount() != n + 1 || keyQuery.columnTable(n) != table)
+            return false;
     } catch (const std::exception &) {
         return false; // a view, or a name that rowid would not reach: read as a copy
     }
-    if (keyQuery->columnCount() != n + 1 || keyQuery->columnTable(n) != table)
-        return false;
     // SQLite gives each field's column under the name the table declares.
-    const QList<ColumnInfo> tableCols = tableColumns(d.conn, table);
+    const QList<ColumnInfo> tableCols = tableColumns(conn, table);
     QHash<QString, int> byName;
     for (int c = 0; c < tableCols.size(); ++c)
         byName.insert(tableCols[c].name, c);
@@ -102,25 +112,47 @@ static bool openAsKeyset(RecordsetData &d, Statement &probe, const QString &sql,
         const int c = byName.value(origin, -1);
         ColumnInfo info = c >= 0 ? tableCols[c] : ColumnInfo{};
         info.name = probe.columnName(i);
-        d.columns.append(info);
-        d.origins.append(origin);
+        shape.columns.append(info);
+        shape.origins.append(origin);
     }
-    keyQuery->bindAll(values);
-    while (keyQuery->step()) {
-        if (d.keys.isEmpty()) {
-            // The first record is the one read next; its values come with the keys.
-            d.cache.resize(n);
-            for (int i = 0; i < n; ++i)
-                d.cache[i] = keyQuery->value(i);
-            d.cachedKey = keyQuery->int64(n);
-            d.cacheValid = true;
-        }
-        d.keys.append(keyQuery->int64(n));
-    }
-    d.keyset = true;
-    d.updatable = true;
-    d.table = table;
+    shape.keySql = keySql;
+    shape.table = table;
     return true;
+}
+
+static void copyShape(Statement &probe, QueryShape &shape) {
+    const int n = probe.columnCount();
+    for (int i = 0; i < n; ++i) {
+        ColumnInfo c;
+        c.name = probe.columnName(i);
+        c.type = typeFromDeclared(probe.columnDeclType(i), &c.size);
+        shape.columns.append(c);
+        shape.origins.append(probe.columnOrigin(i));
+    }
+}
+
+// The shape of a query's recordset: found from its statement once per text while the
+// schema stays the same, since programs run the same lookups by the thousand.
+static QueryShape queryShape(const ConnectionPtr &conn, const QString &sql, bool keysetWanted) {
+    const bool current = conn->schemaVersion() >= 0;
+    QHash<QString, QueryShape> &known = keysetWanted ? conn->keysetShapes : conn->copyShapes;
+    if (current) {
+        const auto it = known.constFind(sql);
+        if (it != known.constEnd())
+            return *it;
+    }
+    QueryShape shape;
+    Statement probe(conn, sql);
+    if (!keysetWanted || !keysetShape(conn, probe, sql, shape)) {
+        shape = QueryShape{};
+        copyShape(probe, shape);
+    }
+    constexpr qsizetype kKept = 512;
+    if (known.size() >= kKept || !current)
+        known.clear();
+    if (current)
+        known.insert(sql, shape);
+    return shape;
 }
 
 std::shared_ptr<RecordsetData> openQueryData(const ConnectionPtr &conn, const QString &sql, int type,
@@ -130,17 +162,30 @@ std::shared_ptr<RecordsetData> openQueryData(const ConnectionPtr &conn, const QS
     auto d = std::make_shared<RecordsetData>();
     d->conn = conn;
     d->type = type == dbOpenDefault ? dbOpenDynaset : type;
-    Statement probe(conn, sql);
-    probe.bindAll(values);
-    if (type == dbOpenSnapshot || !openAsKeyset(*d, probe, sql, values)) {
-        const int n = probe.columnCount();
-        for (int i = 0; i < n; ++i) {
-            ColumnInfo c;
-            c.name = probe.columnName(i);
-            c.type = typeFromDeclared(probe.columnDeclType(i), &c.size);
-            d->columns.append(c);
-            d->origins.append(probe.columnOrigin(i));
+    const QueryShape shape = queryShape(conn, sql, type != dbOpenSnapshot);
+    d->columns = shape.columns;
+    d->origins = shape.origins;
+    const int n = int(shape.columns.size());
+    if (!shape.keySql.isEmpty()) {
+        Statement keyQuery(conn, shape.keySql);
+        keyQuery.bindAll(values);
+        while (keyQuery.step()) {
+            if (d->keys.isEmpty()) {
+                // The first record is the one read next; its values come with the keys.
+                d->cache.resize(n);
+                for (int i = 0; i < n; ++i)
+                    d->cache[i] = keyQuery.value(i);
+                d->cachedKey = keyQuery.int64(n);
+                d->cacheValid = true;
+            }
+            d->keys.append(keyQuery.int64(n));
         }
+        d->keyset = true;
+        d->updatable = true;
+        d->table = shape.table;
+    } else {
+        Statement probe(conn, sql);
+        probe.bindAll(values);
         while (probe.step()) {
             QVector<QVariant> row(n);
             for (int i = 0; i < n; ++i)

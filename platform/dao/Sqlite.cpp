@@ -196,9 +196,39 @@ int Connection::stopRunaway(void *connection) {
     return now - conn->m_firstLook > conn->m_workBound ? 1 : 0;
 }
 
+qint64 Connection::schemaVersion() {
+    // A connection that may not run pragmas, or finds the file locked, keeps nothing.
+    static const QString sql = QStringLiteral("PRAGMA schema_version");
+    qint64 version = -1;
+    sqlite3_stmt *stmt = takeCached(sql);
+    if (!stmt && sqlite3_prepare_v3(handle(), "PRAGMA schema_version", -1, SQLITE_PREPARE_PERSISTENT, &stmt,
+                                    nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        stmt = nullptr;
+    }
+    if (stmt) {
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            version = sqlite3_column_int64(stmt, 0);
+        giveBack(sql, stmt);
+    }
+    if (version < 0 || version != m_schemaVersion) {
+        columnCache.clear();
+        tableNames.clear();
+        tableNamesRead = false;
+        keysetShapes.clear();
+        copyShapes.clear();
+        m_schemaVersion = version;
+    }
+    return version;
+}
+
 void Connection::close() {
     clearCache();
     columnCache.clear();
+    tableNames.clear();
+    tableNamesRead = false;
+    keysetShapes.clear();
+    copyShapes.clear();
     if (m_db) {
         // Statements still held by recordsets are finalized when they go; v2 waits for them.
         sqlite3_close_v2(m_db);
@@ -530,29 +560,42 @@ QVariant Statement::value(int i, int daoType) const {
     return fromStorage(stored, daoType);
 }
 
+// A name folded as SQLite compares names: ASCII letters without regard to case, any
+// other character as it is.
+static QString foldedName(const QString &name) {
+    QString folded = name;
+    for (QChar &c : folded) {
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + ('a' - 'A'));
+    }
+    return folded;
+}
+
 QString storedTableName(const ConnectionPtr &conn, const QString &name) {
-    Statement q(conn,
-                QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') "
-                               "AND name = ?1 COLLATE NOCASE AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
-    q.bind(1, name);
-    return q.step() ? q.value(0).toString() : QString();
+    static const QString query =
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') "
+                       "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
+    // Programs open recordsets by the thousand; the list of names is read once per schema.
+    if (conn->schemaVersion() < 0) {
+        Statement q(conn, query + QStringLiteral(" AND name = ?1 COLLATE NOCASE"));
+        q.bind(1, name);
+        return q.step() ? q.value(0).toString() : QString();
+    }
+    if (!conn->tableNamesRead) {
+        Statement q(conn, query);
+        while (q.step()) {
+            const QString stored = q.value(0).toString();
+            conn->tableNames.insert(foldedName(stored), stored);
+        }
+        conn->tableNamesRead = true;
+    }
+    return conn->tableNames.value(foldedName(name));
 }
 
 QList<ColumnInfo> tableColumns(const ConnectionPtr &conn, const QString &storedTable) {
     // Kept while the schema stays the same; another connection may change it, and the
     // schema's version number says so.
-    qint64 version = -1;
-    try {
-        Statement v(conn, QStringLiteral("PRAGMA schema_version"));
-        if (v.step())
-            version = v.int64(0);
-    } catch (const vb::VbError &) {
-        // a connection that may not run pragmas reads the columns every time
-    }
-    if (version < 0 || version != conn->columnCacheVersion) {
-        conn->columnCache.clear();
-        conn->columnCacheVersion = version;
-    }
+    const qint64 version = conn->schemaVersion();
     const auto known = conn->columnCache.constFind(storedTable);
     if (known != conn->columnCache.constEnd())
         return *known;

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 #include <optional>
@@ -25,6 +26,14 @@ struct ColumnInfo {
     bool required = false;
     bool primaryKey = false;
     QString defaultSql; // the default as SQL text, empty for none
+};
+
+// What a query's recordset is made of.
+struct QueryShape {
+    QString keySql; // the query of its rows' identifiers; empty for a copy of its rows
+    QString table;  // the table a keyset's rows are read from and written to
+    QList<ColumnInfo> columns;
+    QStringList origins; // the table's column behind each field
 };
 
 // One open SQLite connection. Recordsets share it; Database::Close ends it for all of
@@ -75,9 +84,19 @@ public:
     // the lookups that the programs make by the thousand. The one unused longest goes first.
     sqlite3_stmt *takeCached(const QString &sql);
     void giveBack(const QString &sql, sqlite3_stmt *stmt);
-    // The columns of each table read so far, and the schema version they belong to.
+    // The file's schema version as SQLite counts it (any change of a table, index or view
+    // raises it), or -1 when the connection may not read it. What is kept of the schema
+    // below is emptied whenever the version moves, so that it is never stale.
+    qint64 schemaVersion();
+    // The columns of each table read so far.
     QHash<QString, QList<ColumnInfo>> columnCache;
-    qint64 columnCacheVersion = -1;
+    // The tables and views by their name folded as SQLite folds case; read when first needed.
+    QHash<QString, QString> tableNames;
+    bool tableNamesRead = false;
+    // The shapes of the recordsets of query texts, as keysets where they can be and as
+    // copies of their rows.
+    QHash<QString, QueryShape> keysetShapes;
+    QHash<QString, QueryShape> copyShapes;
 
 private:
     friend class Savepoint;
@@ -89,6 +108,7 @@ private:
     static int stopRunaway(void *connection);
     QHash<QString, Cached> m_cache;
     quint64 m_uses = 0;
+    qint64 m_schemaVersion = -1;
     int m_savepoints = 0;
     qint64 m_workBound = 0; // processor time in ns SQLite may still spend; 0: no bound
     qint64 m_firstLook = 0; // the thread's processor time at the first progress report
