@@ -1,8 +1,17 @@
 // Reading an import source from end to end: a 30,000-line CSV of 40 columns and a
 // 10,000-record .dbf of 40 fields (aim: under 0.5 s each), and the same 10,000 rows of 40
 // columns from a workbook and from an Access table, both read in the reader process. A
-// tenth of the values are dates; FreeXL turns each date cell into text by counting days
-// from 1900 one at a time, so the workbook is read once more with its dates as numbers.
+// quarter of the values are dates, which the reader makes itself (FreeXL would count the
+// days from 1900 one at a time), so the workbook is read once more with its dates as
+// numbers. An Excel 97 workbook of 20,000 rows is read the same way.
+//
+// For whole-process timings against xls_yardstick.py and csv_yardstick.py:
+//   kv_dao_sources_bench --write-files FOLDER   writes devices.xls (Excel 97, 20,000 rows
+//                                               of 40 under a heading row) and devices.csv
+//                                               (20,000 lines of 40)
+//   kv_dao_sources_bench --read FOLDER          reads every value of both, one run each:
+//   kv_dao_sources_bench --read-excel FILE      ... of the workbook's first sheet
+//   kv_dao_sources_bench --read-text FOLDER     ... of the folder's devices.csv
 #include "platform/dao/sources/SourceDatabase.h"
 #include "platform/dao/sources/tests/BiffWriter.h"
 #include "platform/dao/sources/tests/DbfWriter.h"
@@ -13,6 +22,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 
 namespace {
 
@@ -93,8 +103,10 @@ QList<QVariantList> rows(int count, bool headings, bool dates = true) {
     return out;
 }
 
-QByteArray workbook(int records, bool dates) {
-    return sourcetest::biff5Workbook({{"Devices", rows(records, true, dates)}});
+QByteArray workbook(int records, bool dates, bool biff8 = false) {
+    sourcetest::BiffOptions options;
+    options.biff8 = biff8;
+    return sourcetest::biff5Workbook({{"Devices", rows(records, true, dates)}}, options);
 }
 
 QByteArray access(int records) {
@@ -107,17 +119,22 @@ QByteArray access(int records) {
 }
 
 // Opens the source and reads every value of every record, as the import reads a table.
+qint64 readAll(const QString &name, const QString &connect, const QString &table) {
+    qint64 values = 0;
+    dao::SourceDatabase db = dao::OpenSourceDatabase(name, connect);
+    dao::SourceRecordset rs = db.OpenRecordset(table);
+    for (; !rs.Eof(); rs.MoveNext())
+        for (int f = 0; f < rs.FieldCount(); ++f) {
+            benchmark::DoNotOptimize(rs.Fields(f).Value());
+            ++values;
+        }
+    return values;
+}
+
 void readSource(benchmark::State &state, const QString &name, const QString &connect, const QString &table) {
     qint64 values = 0;
-    for (auto _ : state) {
-        dao::SourceDatabase db = dao::OpenSourceDatabase(name, connect);
-        dao::SourceRecordset rs = db.OpenRecordset(table);
-        for (; !rs.Eof(); rs.MoveNext())
-            for (int f = 0; f < rs.FieldCount(); ++f) {
-                benchmark::DoNotOptimize(rs.Fields(f).Value());
-                ++values;
-            }
-    }
+    for (auto _ : state)
+        values += readAll(name, connect, table);
     state.SetItemsProcessed(values);
 }
 
@@ -147,6 +164,13 @@ void BM_Workbook10000RowsWithoutDates(benchmark::State &state) {
     readSource(state, path, "EXCEL 5.0", "Devices");
 }
 
+void BM_Excel97Workbook20000Rows(benchmark::State &state) {
+    const QString path = folder().path() + "/devices97.xls";
+    static const bool written = (writeFile(path, workbook(20000, true, true)), true);
+    (void)written;
+    readSource(state, path, "EXCEL 5.0", "Devices");
+}
+
 void BM_Access10000Rows(benchmark::State &state) {
     const QString path = folder().path() + "/devices.mdb";
     static const bool written = (writeFile(path, access(10000)), true);
@@ -160,10 +184,27 @@ BENCHMARK(BM_Csv30000Lines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Dbf10000Records)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Workbook10000Rows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Workbook10000RowsWithoutDates)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Excel97Workbook20000Rows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Access10000Rows)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
+    const QByteArray mode = argc == 3 ? QByteArray(argv[1]) : QByteArray();
+    const QString where = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString();
+    if (mode == "--write-files") {
+        writeFile(where + "/devices.xls", workbook(20000, true, true));
+        writeFile(where + "/devices.csv", csv(20000));
+        return 0;
+    }
+    if (mode == "--read-excel" || mode == "--read-text" || mode == "--read") {
+        qint64 values = 0;
+        if (mode != "--read-text")
+            values += readAll(mode == "--read" ? where + "/devices.xls" : where, "EXCEL 5.0", "Devices");
+        if (mode != "--read-excel")
+            values += readAll(where, "TEXT;", "devices#csv");
+        std::printf("%lld values\n", static_cast<long long>(values));
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,24 +1,27 @@
 // ExcelReader.cpp - the worksheets of an Excel 5.0 to 2003 workbook through FreeXL, in the
 // reader process: a worksheet's first row names its fields (an empty or repeated heading
 // becomes "F" and the column number), the rows below are its records. FreeXL reads every
-// cell when it opens a workbook, so one run gives every sheet with its records.
+// cell when it opens a workbook, so one run gives every sheet with its records. The
+// workbook's date cells are found here first (WorkbookDates.h), so that FreeXL reads a
+// copy without date formats and the dates' texts are made here.
 #include "platform/dao/sources/reader/ReaderOutput.h"
+#include "platform/dao/sources/reader/WorkbookDates.h"
 
 #include <cstdio>
+#include <fcntl.h>
 #include <freexl.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <strings.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace dao::reader {
 
 namespace {
-
-struct Workbook {
-    const void *handle = nullptr;
-    ~Workbook() { freexl_close(handle); }
-};
 
 // A cell's value: the kind of the protocol, a number (dates as OLE day numbers) or text.
 struct Cell {
@@ -47,11 +50,41 @@ bool parseDate(const char *text, int type, double *value) {
     return true;
 }
 
-Cell cell(const void *workbook, unsigned row, unsigned short column) {
+// A date cell's text, read as FreeXL's own date cells are.
+void dateCell(const char *text, int type, Cell &c) {
+    if (text && parseDate(text, type, &c.number))
+        c.kind = KindDate;
+    if (text)
+        c.text = text;
+}
+
+// The workbook being read: FreeXL's handle, and the date cells found before it read them.
+struct Book {
+    const void *handle = nullptr;
+    std::optional<WorkbookDates> dates;
+    unsigned sheet = 0; // the worksheet selected
+    Book() = default;
+    Book(const Book &) = delete;
+    Book &operator=(const Book &) = delete;
+    ~Book() { freexl_close(handle); }
+};
+
+Cell cell(const Book &book, unsigned row, unsigned short column) {
     FreeXL_CellValue v;
     Cell c;
-    if (freexl_get_cell_value(workbook, row, column, &v) != FREEXL_OK)
+    if (freexl_get_cell_value(book.handle, row, column, &v) != FREEXL_OK)
         return c;
+    const bool number = v.type == FREEXL_CELL_INT || v.type == FREEXL_CELL_DOUBLE;
+    if (const DateCell *date = number && book.dates ? book.dates->cell(book.sheet, row, column) : nullptr) {
+        const bool whole = v.type == FREEXL_CELL_INT;
+        const std::string text =
+            dateText(*date, whole, whole ? v.value.int_value : 0, whole ? 0.0 : v.value.double_value);
+        const int type = date->kind == DateKind::Date       ? FREEXL_CELL_DATE
+                         : date->kind == DateKind::DateTime ? FREEXL_CELL_DATETIME
+                                                            : FREEXL_CELL_TIME;
+        dateCell(text.c_str(), type, c);
+        return c;
+    }
     switch (v.type) {
     case FREEXL_CELL_INT:
         c.kind = KindNumber;
@@ -71,10 +104,7 @@ Cell cell(const void *workbook, unsigned row, unsigned short column) {
     case FREEXL_CELL_DATE:
     case FREEXL_CELL_DATETIME:
     case FREEXL_CELL_TIME:
-        if (v.value.text_value && parseDate(v.value.text_value, v.type, &c.number))
-            c.kind = KindDate;
-        if (v.value.text_value)
-            c.text = v.value.text_value;
+        dateCell(v.value.text_value, v.type, c);
         break;
     default:
         break;
@@ -82,8 +112,61 @@ Cell cell(const void *workbook, unsigned row, unsigned short column) {
     return c;
 }
 
-void open(const char *path, Workbook &book, ReaderOutput &out) {
-    const int rc = freexl_open(path, &book.handle);
+// The whole file, or nothing when it cannot be read (FreeXL then says why).
+std::vector<unsigned char> fileBytes(const char *path) {
+    std::vector<unsigned char> bytes;
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0)
+        return bytes;
+    if (fstat(fd, &st) == 0 && st.st_size > 0) {
+        bytes.resize(size_t(st.st_size));
+        size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+            if (n <= 0)
+                break;
+            done += size_t(n);
+        }
+        bytes.resize(done);
+    }
+    ::close(fd);
+    return bytes;
+}
+
+// FreeXL opens the copy without date formats from a file in memory, by its name under /proc.
+int openCopy(const std::vector<unsigned char> &copy, const void **handle) {
+    const int fd = memfd_create("workbook", MFD_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    size_t done = 0;
+    while (done < copy.size()) {
+        const ssize_t n = ::write(fd, copy.data() + done, copy.size() - done);
+        if (n <= 0)
+            break;
+        done += size_t(n);
+    }
+    const int rc =
+        done == copy.size() ? freexl_open(("/proc/self/fd/" + std::to_string(fd)).c_str(), handle) : -1;
+    ::close(fd); // FreeXL holds a handle of its own
+    return rc;
+}
+
+void open(const char *path, Book &book, bool findDates, ReaderOutput &out) {
+    int rc = -1;
+    if (findDates) {
+        book.dates.emplace(fileBytes(path));
+        if (book.dates->found())
+            rc = openCopy(book.dates->copy(), &book.handle);
+        if (rc != FREEXL_OK) {
+            freexl_close(book.handle);
+            book.handle = nullptr;
+            book.dates.reset();
+            rc = -1;
+        }
+    }
+    if (rc == -1)
+        rc = freexl_open(path, &book.handle);
     if (rc == FREEXL_INVALID_CFBF_HEADER || rc == FREEXL_CFBF_INVALID_SIGNATURE ||
         rc == FREEXL_BIFF_WORKBOOK_NOT_FOUND)
         out.fail(JetUnrecognized,
@@ -104,7 +187,9 @@ struct Sheet {
 
 // Selects sheet `index` and writes its table frame: headings from the first row, each
 // field's type from its first value below.
-Sheet describe(const void *workbook, unsigned short index, ReaderOutput &out) {
+Sheet describe(Book &book, unsigned short index, ReaderOutput &out) {
+    const void *workbook = book.handle;
+    book.sheet = index;
     Sheet sheet;
     const char *name = nullptr;
     if (freexl_get_worksheet_name(workbook, index, &name) != FREEXL_OK ||
@@ -120,7 +205,7 @@ Sheet describe(const void *workbook, unsigned short index, ReaderOutput &out) {
     f.u16(fields);
     std::vector<std::string> headings;
     for (unsigned short c = 0; c < fields; ++c) {
-        const Cell heading = cell(workbook, 0, c);
+        const Cell heading = cell(book, 0, c);
         std::string text = heading.kind == KindNumber ? numberText(heading.number) : heading.text;
         for (const std::string &earlier : headings)
             if (strcasecmp(earlier.c_str(), text.c_str()) == 0)
@@ -130,7 +215,7 @@ Sheet describe(const void *workbook, unsigned short index, ReaderOutput &out) {
         headings.push_back(text);
         uint8_t type = TypeText;
         for (unsigned r = 1; r < sheet.rows; ++r) {
-            const ValueKind kind = cell(workbook, r, c).kind;
+            const ValueKind kind = cell(book, r, c).kind;
             if (kind != KindNull) {
                 type = kind == KindNumber ? TypeDouble : kind == KindDate ? TypeDate : TypeText;
                 break;
@@ -151,16 +236,16 @@ unsigned sheetCount(const void *workbook) {
 
 } // namespace
 
-int readExcel(const char *path, ReaderOutput &out) {
-    Workbook book;
-    open(path, book, out);
+int readExcel(const char *path, bool findDates, ReaderOutput &out) {
+    Book book;
+    open(path, book, findDates, out);
     for (unsigned i = 0, n = sheetCount(book.handle); i < n && i < 0xffff; ++i) {
-        const Sheet sheet = describe(book.handle, static_cast<unsigned short>(i), out);
+        const Sheet sheet = describe(book, static_cast<unsigned short>(i), out);
         for (unsigned r = 1; r < sheet.rows; ++r) {
             FrameBuilder &f = out.frames();
             f.begin(TagRecord);
             for (unsigned short c = 0; c < sheet.columns; ++c) {
-                const Cell value = cell(book.handle, r, c);
+                const Cell value = cell(book, r, c);
                 f.u8(value.kind);
                 if (value.kind == KindText)
                     f.text(value.text);

@@ -53,6 +53,8 @@ constexpr int JetUnrecognized = 3343, JetDamaged = 3049;
 // Each writes its frames and the end frame, or fails; the result is the exit status.
 int listAccess(const char *path, ReaderOutput &out);                  // every table, no records
 int readAccessTable(const char *path, long index, ReaderOutput &out); // one table and its records
-int readExcel(const char *path, ReaderOutput &out);                   // every sheet and its records
+// Every sheet and its records; findDates false leaves the dates to FreeXL, as the tests
+// compare.
+int readExcel(const char *path, bool findDates, ReaderOutput &out);
 
 } // namespace dao::reader

@@ -5,6 +5,8 @@
 //   kv_source_reader access list FILE          the tables of an Access file
 //   kv_source_reader access rows FILE INDEX    one table and its records
 //   kv_source_reader excel all FILE            every worksheet and its records
+//   kv_source_reader excel freexl FILE         the same with FreeXL's own dates, slower: what
+//                                              the tests hold the dates read here against
 //
 // Frames (ReaderProtocol.h) go to standard output; what the libraries print goes to
 // standard error or nowhere.
@@ -37,7 +39,8 @@ void limitResources(const char *path) {
 }
 
 int usage() {
-    static const char text[] = "usage: kv_source_reader access list|rows FILE [INDEX] | excel all FILE\n";
+    static const char text[] =
+        "usage: kv_source_reader access list|rows FILE [INDEX] | excel all|freexl FILE\n";
     (void)!write(2, text, sizeof text - 1);
     return 2;
 }
@@ -49,8 +52,8 @@ int main(int argc, char **argv) {
         return usage();
     const bool access = std::strcmp(argv[1], "access") == 0, excel = std::strcmp(argv[1], "excel") == 0;
     const bool list = std::strcmp(argv[2], "list") == 0, rows = std::strcmp(argv[2], "rows") == 0;
-    const bool all = std::strcmp(argv[2], "all") == 0;
-    if (!(access && (list || (rows && argc >= 5))) && !(excel && all))
+    const bool all = std::strcmp(argv[2], "all") == 0, freexl = std::strcmp(argv[2], "freexl") == 0;
+    if (!(access && (list || (rows && argc >= 5))) && !(excel && (all || freexl)))
         return usage();
     const char *path = argv[3];
     limitResources(path);
@@ -68,6 +71,6 @@ int main(int argc, char **argv) {
     if (rows && (end == argv[4] || *end))
         return usage();
     if (excel)
-        return readExcel(path, out);
+        return readExcel(path, all, out);
     return list ? listAccess(path, out) : readAccessTable(path, index, out);
 }

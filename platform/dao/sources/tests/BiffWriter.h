@@ -1,7 +1,7 @@
-// BiffWriter.h - a small Excel 5.0 (BIFF5) workbook in an OLE2 compound file, written by
-// the tests since no sample file may be committed: workbook globals (code page, fonts,
-// formats with a date format, the sheet list) and one stream part per worksheet with
-// text, number and date cells.
+// BiffWriter.h - a small Excel 5.0 (BIFF5) or Excel 97 (BIFF8) workbook in an OLE2
+// compound file, written by the tests since no sample file may be committed: workbook
+// globals (code page, fonts, formats with a date format, the sheet list) and one stream
+// part per worksheet with text, number and date cells.
 #pragma once
 
 #include <QByteArray>
@@ -20,6 +20,7 @@ struct BiffSheet {
 
 struct BiffOptions {
     bool protectedWorkbook = false; // a FILEPASS record: the workbook is encrypted
+    bool biff8 = false;             // Excel 97: Unicode texts, the stream named "Workbook"
 };
 
 QByteArray biff5Workbook(const QList<BiffSheet> &sheets, const BiffOptions &options = {});
