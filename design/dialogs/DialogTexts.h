@@ -83,6 +83,7 @@ enum FrameworkWindowText : int {
     txtNoPrice,
     txtNoDevices,
     txtPrinted,
+    txtEntryWhiteboard,
 };
 
 } // namespace kvdesign

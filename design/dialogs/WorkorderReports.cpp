@@ -46,6 +46,7 @@ QString entryKindText(const QString &kind) {
         {"Connect", txtEntryConnect},           {"Disconnect", txtEntryDisconnect},
         {"DeleteDevice", txtEntryDeleteDevice}, {"LocationChanged", txtEntryLocationChanged},
         {"upliftComponent", txtEntryUplift},    {"ExecuteConversion", txtEntryConversion},
+        {"Whiteboard", txtEntryWhiteboard},
     };
     for (const auto &k : kKinds)
         if (kind == QLatin1String(k.kind))

@@ -118,6 +118,9 @@ private:
     QHash<qint64, SlotPtr> m_slotObjects;
 };
 
+// Moves one end of media from port `from` to port `to` (DeviceUpgrade.cpp).
+void moveMediaEnd(DeviceStore &s, qint64 mediaId, const PortPtr &from, const PortPtr &to);
+
 // Runs step inside a savepoint of the working copy: all of it or, on an error, none
 // (the cached rows are dropped, so that nothing read from the rolled-back step remains).
 template <class Step> auto allOrNothing(DeviceStore &s, const char *name, Step step) {

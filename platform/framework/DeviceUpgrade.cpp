@@ -21,29 +21,6 @@ namespace {
 constexpr int kNotInDatabase = 2;
 constexpr int kUnusableTexts = 3;
 
-// Moves one end of media from port `from` to port `to`.
-void moveEnd(detail::DeviceStore &s, qint64 mediaId, const PortPtr &from, const PortPtr &to) {
-    detail::MediaRow &m = s.media(mediaId);
-    PortRow &old = s.port(from->PortID());
-    const char *oldColumn = old.media == mediaId ? "MediaID" : "MediaID2";
-    s.writePort(from->PortID(), oldColumn, QVariant());
-    (old.media == mediaId ? old.media : old.media2) = 0;
-    const qint64 device = s.port(to->PortID()).device;
-    if (m.port1 == from->PortID()) {
-        s.writeMedia(mediaId, "Port1", to->PortID());
-        s.writeMedia(mediaId, "Device1", device);
-        m.port1 = to->PortID();
-        m.device1 = device;
-    } else {
-        s.writeMedia(mediaId, "Port2", to->PortID());
-        s.writeMedia(mediaId, "Device2", device);
-        m.port2 = to->PortID();
-        m.device2 = device;
-    }
-    to->setMedia(std::static_pointer_cast<FrameworkMedia>(
-        s.sheet().record(s.sheet().table(RecordKind::Media), mediaId)));
-}
-
 // The physical protocol of each ordinary port a plan makes, in AnyPort order.
 QStringList protocolsOf(const detail::PartsPlan &plan) {
     QStringList protocols;
@@ -104,6 +81,28 @@ int placeFor(int oldIndex, const QStringList &oldProtocols, const QStringList &n
 
 } // namespace
 
+void detail::moveMediaEnd(detail::DeviceStore &s, qint64 mediaId, const PortPtr &from, const PortPtr &to) {
+    detail::MediaRow &m = s.media(mediaId);
+    PortRow &old = s.port(from->PortID());
+    const char *oldColumn = old.media == mediaId ? "MediaID" : "MediaID2";
+    s.writePort(from->PortID(), oldColumn, QVariant());
+    (old.media == mediaId ? old.media : old.media2) = 0;
+    const qint64 device = s.port(to->PortID()).device;
+    if (m.port1 == from->PortID()) {
+        s.writeMedia(mediaId, "Port1", to->PortID());
+        s.writeMedia(mediaId, "Device1", device);
+        m.port1 = to->PortID();
+        m.device1 = device;
+    } else {
+        s.writeMedia(mediaId, "Port2", to->PortID());
+        s.writeMedia(mediaId, "Device2", device);
+        m.port2 = to->PortID();
+        m.device2 = device;
+    }
+    to->setMedia(std::static_pointer_cast<FrameworkMedia>(
+        s.sheet().record(s.sheet().table(RecordKind::Media), mediaId)));
+}
+
 int FrameworkDevice::Uplift(const DevicePtr &newDevice) {
     if (!newDevice)
         return upgradeToCatalogue();
@@ -131,7 +130,7 @@ int FrameworkDevice::Uplift(const DevicePtr &newDevice) {
                 }
                 if (!to)
                     to = newDevice->GreyPort(newDevice->AddGreyPort(false));
-                moveEnd(s, media->ID(), from, to);
+                detail::moveMediaEnd(s, media->ID(), from, to);
             }
         }
         return 0;
@@ -238,7 +237,8 @@ int FrameworkDevice::upgradeToCatalogue() {
                 const int at = placeFor(i, oldProtocols, newProtocols, room);
                 if (at >= 0)
                     --room[at];
-                moveEnd(s, media->ID(), from, at >= 0 ? newPorts[at] : GreyPort(AddGreyPort(false)));
+                detail::moveMediaEnd(s, media->ID(), from,
+                                     at >= 0 ? newPorts[at] : GreyPort(AddGreyPort(false)));
             }
         }
         for (qint64 id : oldPorts)
@@ -289,7 +289,7 @@ FrameworkDevice::GreyPortMapping FrameworkDevice::MapGreyPorts(bool) {
             result.stop = true;
             break;
         }
-        moveEnd(s, media->ID(), grey, to);
+        detail::moveMediaEnd(s, media->ID(), grey, to);
         if (!grey->IsConnected())
             s.removePort(grey->PortID());
         else

@@ -141,6 +141,10 @@ private:
     // The same, and when target is the file of another open sheet.
     void refuseFileInUse(const QString &target) const;
     void removeAutoSaveFile();
+    // Makes the connections that the device database no longer allows whiteboard
+    // connections, each with a line in the work-order log; returns how many
+    // (DatabaseCorrections.cpp).
+    int convertRefusedConnections();
 
     KVFramework *m_manager;
     std::unique_ptr<detail::SheetStore> m_store;

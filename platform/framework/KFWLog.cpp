@@ -217,6 +217,17 @@ void KFWLog::ExecuteConversion(const QString &path) {
              QString());
 }
 
+void KFWLog::Whiteboard(const FrameworkRecord *device1, const FrameworkRecord *device2,
+                        const FrameworkRecord *media, const QString &text) {
+    const qint64 active = activeId();
+    if (active == 0)
+        StartWorkorder(QLatin1String(kDatabaseCorrections), QString(), QString());
+    addEntry(QStringLiteral("Whiteboard"), device1, device2, media,
+             QStringLiteral("%1 -- %2").arg(describe(device1), describe(device2)), text);
+    if (active == 0)
+        setActiveId(0);
+}
+
 static WorkorderViews &views() {
     if (!g_views)
         raiseFramework(vb::Err::NoSuchMember,

@@ -40,7 +40,7 @@ public:
     };
     struct Entry {
         QString kind; // "Connect", "Disconnect", "DeleteDevice", "LocationChanged", "upliftComponent",
-                      // "ExecuteConversion"
+                      // "ExecuteConversion", "Whiteboard"
         QDateTime logged;
         qint64 device1 = 0, device2 = 0, media = 0; // keys in the sheet, 0 for none
         QString text1;                              // what the entry is about, as it stood then
@@ -75,6 +75,13 @@ public:
     // "Version 2 conversion" begun for it, where the removed connections that follow are
     // collected too. Error 53 when path names no file.
     void ExecuteConversion(const QString &path);
+    // A connection that the device database no longer allows, made a whiteboard
+    // connection when the sheet was opened: kept under the active workorder, else under
+    // the workorder kDatabaseCorrections, begun for it but not made active, so that the
+    // user finds it while no workorder collects the changes of the session.
+    void Whiteboard(const FrameworkRecord *device1, const FrameworkRecord *device2,
+                    const FrameworkRecord *media, const QString &text);
+    static constexpr const char *kDatabaseCorrections = "Device Database corrections";
 
     // What the views read.
     QList<Workorder> workorders() const;

@@ -4,6 +4,7 @@
 #include "platform/common/Installation.h"
 #include "platform/framework/DeviceCatalogue.h"
 #include "platform/framework/FrameworkError.h"
+#include "platform/framework/SheetSchema.h"
 #include "platform/framework/SheetSource.h"
 #include "platform/framework/SheetStore.h"
 #include "platform/win/Paths.h"
@@ -60,14 +61,20 @@ SheetPtr KVFramework::NewSheet() {
 SheetPtr KVFramework::OpenSheetFile(const QString &path) {
     const QString name = win::normalizePath(path);
     std::unique_ptr<detail::SheetStore> store;
+    int upgrade = 0;
     {
         const detail::SheetSource source(name);
         store = detail::SheetStore::copyOf(source.db(), name);
+        if (source.formatVersion() < detail::kSheetFormatVersion)
+            upgrade |= upgradedFormat;
     }
     SheetPtr sheet = adopt(
         std::unique_ptr<FrameworkDesignSheet>(new FrameworkDesignSheet(this, std::move(store), name, 0)));
     if (isAutoSaveFile(QFileInfo(name)))
         sheet->m_recoveredFrom = win::canonicalPath(name);
+    if (sheet->convertRefusedConnections() > 0)
+        upgrade |= upgradedToWhiteboard;
+    sheet->setNeedsUpgrade(upgrade);
     return sheet;
 }
 
