@@ -4,12 +4,15 @@
 #include "design/sheet/cDesignSheet.h"
 #include "design/sheet/cSheetWindow.h"
 #include "design/sheet/frmChild.h"
+#include "design/shell/MenuForms.h"
 #include "design/shell/modKVDesign.h"
 #include "foundation/Log.h"
 #include "foundation/MessageBox.h"
 #include "foundation/modResource.h"
 #include "platform/automation/Server.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTimer>
 
 namespace kvdesign {
@@ -23,6 +26,28 @@ std::shared_ptr<cDesignSheet> heldDesign(SheetContext &sheets, const cDesignShee
         if (open.get() == design)
             return open;
     return nullptr;
+}
+
+// The sheet window of the main window's active form, drawing or spreadsheet; the form
+// stays the active one while another program has the focus, as it does for a client.
+cSheetWindow *activeSheetWindow(modKVDesign &p) {
+    QMdiSubWindow *sub = p.MDIForm.mdiArea()->currentSubWindow();
+    QWidget *form = sub ? sub->widget() : nullptr;
+    if (auto *drawing = qobject_cast<frmChild *>(form))
+        return drawing->SheetWindow;
+    const auto *sheetForm = dynamic_cast<SheetForm *>(form);
+    return sheetForm ? sheetForm->SheetWindow() : nullptr;
+}
+
+// Start-up may wait on a question to the user (the recovery of autosaved designs, the
+// first design's Start Workorder dialog) while a client is already served: what only
+// reads is answered, and what would open a design or change the program's state is
+// refused at once instead of running under the open question.
+void refuseWhileStarting(const DesignAutomation &automation) {
+    if (automation.startingUp)
+        vb::raise(vb::Err::Automation,
+                  QStringLiteral("KVDesign is starting and waits for its user to answer a question; "
+                                 "call again once it has started."));
 }
 
 } // namespace
@@ -49,22 +74,24 @@ Design3::Design3(DesignAutomation &automation)
     kv::LogTrace(QStringLiteral("Design Class Initialized!"));
     ++m_automation.clientCount;
     modKVDesign &p = program();
-    method(QStringLiteral("flood"), [&p](vb::Integer percent) { p.MDIForm.ShowProgress(percent); });
+    method(QStringLiteral("flood"), [this, &p](vb::Integer percent) {
+        refuseWhileStarting(m_automation);
+        p.MDIForm.ShowProgress(percent);
+    });
     getProperty(QStringLiteral("ActiveDesignSheet"), [this, &p] {
-        frmChild *form = p.sheets.currentDrawingForm;
-        if (!form || !form->SheetWindow) {
+        cSheetWindow *window = activeSheetWindow(p);
+        if (!window) {
             kv::LogTrace(QStringLiteral("no active design sheet... "));
             return automation::DispatchPtr();
         }
-        return m_automation.objects.design(heldDesign(p.sheets, form->SheetWindow->DesignSheet()));
+        return m_automation.objects.design(heldDesign(p.sheets, window->DesignSheet()));
     });
     getProperty(QStringLiteral("ActiveSheetWindow"), [this, &p] {
-        frmChild *form = p.sheets.currentDrawingForm;
-        if (!form || !form->SheetWindow) {
+        cSheetWindow *window = activeSheetWindow(p);
+        if (!window) {
             kv::LogTrace(QStringLiteral("no active design sheet, hence no active sheet window... "));
             return automation::DispatchPtr();
         }
-        cSheetWindow *window = form->SheetWindow;
         std::shared_ptr<cDesignSheet> design = heldDesign(p.sheets, window->DesignSheet());
         return m_automation.objects.window(design ? design->SheetWindows.Find(window->ID()).value_or(nullptr)
                                                   : nullptr);
@@ -79,13 +106,17 @@ Design3::Design3(DesignAutomation &automation)
         }
     });
     getProperty(QStringLiteral("DesignSheets"), [this] { return m_automation.objects.designSheets(); });
-    letProperty(QStringLiteral("Locked"), [&p](bool locked) { p.MDIForm.LockApplication(locked); });
+    letProperty(QStringLiteral("Locked"), [this, &p](bool locked) {
+        refuseWhileStarting(m_automation);
+        p.MDIForm.LockApplication(locked);
+    });
     getProperty(QStringLiteral("Locked"), [&p] { return p.MDIForm.GetLocked(); });
     letProperty(QStringLiteral("CallerName"), [&p](const QString &name) {
         kv::LogTrace(QStringLiteral("automation caller says his name is <") + name + QStringLiteral(">"));
         p.strCallerName = name;
     });
-    method(QStringLiteral("WaitIcon"), [&p](bool wait) {
+    method(QStringLiteral("WaitIcon"), [this, &p](bool wait) {
+        refuseWhileStarting(m_automation);
         p.model.states.booWaitIcon = wait;
         if (wait)
             p.model.states.SetState(ST_Working);
@@ -94,17 +125,22 @@ Design3::Design3(DesignAutomation &automation)
     });
     method(QStringLiteral("OpenNewDesign"), [this] { return OpenNewDesign(); });
     method(QStringLiteral("OpenDesign"), [this](const QString &fileName) { return OpenDesign(fileName); });
-    method(QStringLiteral("ResetState"), [&p] { p.model.states.ResetToBaseState(); });
+    method(QStringLiteral("ResetState"), [this, &p] {
+        refuseWhileStarting(m_automation);
+        p.model.states.ResetToBaseState();
+    });
 }
 
 automation::DispatchPtr Design3::OpenNewDesign() {
     kv::LogTrace(QStringLiteral("in OpenNewDesign"));
+    refuseWhileStarting(m_automation);
     return m_automation.objects.design(
         heldDesign(program().sheets, program().OpenDesignSheet(QString(), true)));
 }
 
 automation::DispatchPtr Design3::OpenDesign(const QString &fileName) {
     kv::LogTrace(QStringLiteral("in OpenDesign for sheet name <") + fileName + QStringLiteral(">"));
+    refuseWhileStarting(m_automation);
     SheetContext &sheets = program().sheets;
     if (cDesignSheet *opened = program().OpenDesignSheet(fileName))
         return m_automation.objects.design(heldDesign(sheets, opened));

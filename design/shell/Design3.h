@@ -40,6 +40,9 @@ public:
 
     AutomationObjects objects;
     int clientCount = 0;
+    // From serving until the main window has loaded: start-up questions may still wait
+    // for the user, and clients' calls that change the program are refused meanwhile.
+    bool startingUp = false;
 };
 
 class Design3 : public automation::Dispatch {

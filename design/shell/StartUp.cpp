@@ -291,17 +291,22 @@ int Main(int argc, char **argv) {
         return printing.holdPreview ? &printing.vsPrinter1() : nullptr;
     });
 
+    // Other programs reach this one through Design3, whether the bus started it or the
+    // user did, from before the first question of the start-up on: a client is answered
+    // while the user has not yet answered it. A program the bus started ends through its
+    // server once its main window has closed; one the user started ends with its last
+    // window.
+    automation::Server server;
+    program.designAutomation.startingUp = true;
+    const bool served = program.designAutomation.serve(server, automation);
     if (!automation) {
         program.varRecoverFiles =
             AskRecovery(FindRecoverableFiles([&] { return program.framework.RecoverFirst(); },
                                              [&] { return program.framework.RecoverNext(); }));
     }
     program.MDIForm.MDIForm_Load();
-    // Other programs reach this one through Design3, whether the bus started it or the
-    // user did. A program the bus started ends through its server once its main window
-    // has closed; one the user started ends with its last window.
-    automation::Server server;
-    const bool endsThroughServer = program.designAutomation.serve(server, automation) && automation;
+    program.designAutomation.startingUp = false;
+    const bool endsThroughServer = served && automation;
     if (endsThroughServer)
         program.designAutomation.endThroughServer(server);
     QApplication::setQuitOnLastWindowClosed(!endsThroughServer);

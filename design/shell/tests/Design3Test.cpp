@@ -9,8 +9,10 @@
 #include "design/model/cScreenObject.h"
 #include "design/sheet/cDesignSheet.h"
 #include "design/sheet/cSheetWindow.h"
+#include "design/sheet/frmChild.h"
 #include "design/shell/AutomationServices.h"
 #include "design/shell/Design3.h"
+#include "design/shell/MenuForms.h"
 #include "foundation/RegistrySettings.h"
 #include "foundation/modResource.h"
 #include "platform/controls/Label.h"
@@ -20,6 +22,8 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTemporaryDir>
 
 using namespace kvshelltest;
@@ -325,4 +329,47 @@ TEST_F(Design3Test, AClientsNewCollectionTakesTheSelectionUnlessLocked) {
     ASSERT_EQ(top->CollectionWindows.Count(), 1);
     EXPECT_EQ(top->CollectionWindows.Item(1)->AssociatedScreenObject, top->ScreenObjects.Item(1).get());
     EXPECT_EQ(top->CollectionWindows.Item(1)->ScreenObjects.Count(), 2);
+}
+
+namespace {
+
+// A spreadsheet form as the main window sees it: a sheet form of a sheet window.
+class StandInGrid : public QWidget, public SheetForm {
+public:
+    explicit StandInGrid(cSheetWindow *window) : m_window(window) {}
+    QString formName() const override { return QStringLiteral("frmGrid"); }
+    cSheetWindow *SheetWindow() const override { return m_window; }
+    bool hasCommand(const QString &) const override { return false; }
+    void CallCommand(const QString &) override { vb::raise(vb::Err::NoSuchMember); }
+    int SelectionCount() const override { return 0; }
+
+private:
+    cSheetWindow *m_window;
+};
+
+} // namespace
+
+TEST_F(Design3Test, TheActiveDesignAndWindowAreThoseOfTheActiveFormAlsoASpreadsheet) {
+    auto client = newClient();
+    const DispatchPtr first = object(client->invoke(QStringLiteral("OpenNewDesign"), kindCall, {}));
+    const DispatchPtr second = object(client->invoke(QStringLiteral("OpenNewDesign"), kindCall, {}));
+    ASSERT_TRUE(first && second);
+    frmChild *drawing = program->sheets.DesignSheets.Item(1)->TopSheet()->DesignForm();
+    // The first design's drawing is the last drawing form activated; then the second
+    // design's spreadsheet becomes the main window's active form.
+    form().mdiArea()->setActiveSubWindow(drawing->subWindow());
+    drawing->Form_Activate();
+    auto *grid = new StandInGrid(program->sheets.DesignSheets.Item(2)->TopSheet().get());
+    QMdiSubWindow *gridWindow = form().mdiArea()->addSubWindow(grid);
+    gridWindow->show();
+    form().mdiArea()->setActiveSubWindow(gridWindow);
+    ASSERT_EQ(program->sheets.currentDrawingForm, drawing);
+    ASSERT_EQ(form().mdiArea()->currentSubWindow(), gridWindow);
+    EXPECT_EQ(object(client->invoke(QStringLiteral("ActiveDesignSheet"), kindGet, {})), second);
+    EXPECT_EQ(object(client->invoke(QStringLiteral("ActiveSheetWindow"), kindGet, {})),
+              object(second->invoke(QStringLiteral("TopSheet"), kindGet, {})));
+
+    form().mdiArea()->setActiveSubWindow(drawing->subWindow());
+    EXPECT_EQ(object(client->invoke(QStringLiteral("ActiveDesignSheet"), kindGet, {})), first);
+    delete gridWindow;
 }

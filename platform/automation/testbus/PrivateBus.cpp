@@ -127,24 +127,40 @@ void usePrivateBusForAllTests() {
     ::testing::AddGlobalTestEnvironment(new BusEnvironment);
 }
 
-bool waitUntilNameGone(const QString &busName, int timeoutMs) {
+namespace {
+
+// Waits, running the event loop, until the bus says the name is owned (or not), or the
+// time is up. A signal may still be queued from an earlier server of the same name, so
+// each wake-up asks the bus again instead of trusting the signal.
+bool waitForName(const QString &busName, bool owned, int timeoutMs) {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    QDBusServiceWatcher watcher(busName, bus, QDBusServiceWatcher::WatchForUnregistration);
+    QDBusServiceWatcher watcher(busName, bus,
+                                owned ? QDBusServiceWatcher::WatchForRegistration
+                                      : QDBusServiceWatcher::WatchForUnregistration);
     QEventLoop loop;
+    QObject::connect(&watcher, &QDBusServiceWatcher::serviceRegistered, &loop, &QEventLoop::quit);
     QObject::connect(&watcher, &QDBusServiceWatcher::serviceUnregistered, &loop, &QEventLoop::quit);
     QTimer timeout;
     timeout.setSingleShot(true);
     QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
     const QDeadlineTimer deadline(timeoutMs);
-    // A signal may still be queued from an earlier server of the same name, so each
-    // wake-up asks the bus again instead of trusting the signal.
-    while (bus.interface()->isServiceRegistered(busName).value()) {
+    while (bus.interface()->isServiceRegistered(busName).value() != owned) {
         if (deadline.hasExpired())
             return false;
         timeout.start(int(deadline.remainingTime()));
         loop.exec();
     }
     return true;
+}
+
+} // namespace
+
+bool waitUntilNameGone(const QString &busName, int timeoutMs) {
+    return waitForName(busName, false, timeoutMs);
+}
+
+bool waitUntilNameOwned(const QString &busName, int timeoutMs) {
+    return waitForName(busName, true, timeoutMs);
 }
 
 } // namespace automation::test

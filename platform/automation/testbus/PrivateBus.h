@@ -44,5 +44,7 @@ void usePrivateBusForAllTests();
 // Waits, running the event loop, until the bus name has no owner or `timeoutMs` passes.
 // True when it has gone.
 bool waitUntilNameGone(const QString &busName, int timeoutMs = 30000);
+// The same until some process owns the bus name. True when one does.
+bool waitUntilNameOwned(const QString &busName, int timeoutMs = 30000);
 
 } // namespace automation::test
