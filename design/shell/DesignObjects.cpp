@@ -25,7 +25,14 @@ public:
         : ObjectWrapper(QStringLiteral("cSheetWindow")), m_window(window) {
         getProperty(QStringLiteral("SheetWidth"), [this] { return liveTarget(m_window)->SheetWidth(); });
         getProperty(QStringLiteral("SheetHeight"), [this] { return liveTarget(m_window)->SheetHeight(); });
+        // The lets serve a client that builds a sheet of a given size, as the reader of
+        // older sheets does.
+        letProperty(QStringLiteral("SheetWidth"),
+                    [this](float width) { liveTarget(m_window)->setSheetWidth(width); });
+        letProperty(QStringLiteral("SheetHeight"),
+                    [this](float height) { liveTarget(m_window)->setSheetHeight(height); });
         getProperty(QStringLiteral("Title"), [this] { return liveTarget(m_window)->Title(); });
+        getProperty(QStringLiteral("ID"), [this] { return liveTarget(m_window)->ID(); });
         method(QStringLiteral("AddNewDeviceByRowID"),
                [this, &objects](vb::Long row, float x, float y, std::optional<float> size) {
                    const auto window = liveTarget(m_window);
@@ -104,17 +111,43 @@ public:
         method(QStringLiteral("CreateReportExport"), [this, &objects](const QString &fileName) {
             return objects.services().CreateReportExport(*liveTarget(m_design), fileName);
         });
-        method(QStringLiteral("ExportTallySheet"), [this](const QString &fileName) {
-            return liveTarget(m_design)->ExportTallySheet(fileName);
-        });
-        method(QStringLiteral("SaveDesignSheet"), [this](const QString &fileName) {
+        method(QStringLiteral("ExportTallySheet"),
+               [this](const QString &fileName) { return liveTarget(m_design)->ExportTallySheet(fileName); });
+        // A save leaves the program in the saving state; like the menu's Save, the caller
+        // puts it back, or autosave and the mouse would stay refused.
+        const auto saving = [this](const std::function<bool(cDesignSheet &)> &save) {
             const auto design = liveTarget(m_design);
-            const bool saved = design->SaveDesignSheet(fileName);
-            // A save leaves the program in the saving state; like the menu's Save, the
-            // caller puts it back, or autosave and the mouse would stay refused.
+            const bool saved = save(*design);
             design->context().states().ResetToBaseState();
             return saved;
+        };
+        method(QStringLiteral("SaveDesignSheet"), [saving](const QString &fileName) {
+            return saving([&](cDesignSheet &d) { return d.SaveDesignSheet(fileName); });
         });
+        method(QStringLiteral("Save"), [saving] { return saving([](cDesignSheet &d) { return d.Save(); }); });
+        method(QStringLiteral("SaveWithName"), [saving](const QString &newName) {
+            return saving([&](cDesignSheet &d) { return d.SaveWithName(newName); });
+        });
+        // Closing: CloseDesignSheet asks to save first only when told to; Unload asks
+        // whenever the design changed, and answers False when the user cancelled.
+        method(QStringLiteral("CloseDesignSheet"),
+               [this](bool prompt) { liveTarget(m_design)->CloseDesignSheet(prompt); });
+        method(QStringLiteral("Unload"), [this] { return liveTarget(m_design)->Unload(); });
+        method(QStringLiteral("InitWorkorder"),
+               [this](vb::Integer formIndex, vb::Integer prompt, const QString &name, const QString &engineer,
+                      const QString &comment) {
+                   return liveTarget(m_design)->InitWorkorder(formIndex, prompt, name, engineer, comment);
+               });
+        getProperty(QStringLiteral("Workorder"), [this] { return liveTarget(m_design)->Workorder(); });
+        getProperty(QStringLiteral("booWorkorderRunning"),
+                    [this] { return liveTarget(m_design)->booWorkorderRunning(); });
+        getProperty(QStringLiteral("UserFieldTitle"),
+                    [this](vb::Integer index) { return liveTarget(m_design)->UserFieldTitle(index); });
+        letProperty(QStringLiteral("UserFieldTitle"), [this](vb::Integer index, const QString &title) {
+            liveTarget(m_design)->setUserFieldTitle(index, title);
+        });
+        method(QStringLiteral("Activate"), [this] { liveTarget(m_design)->Activate(); });
+        method(QStringLiteral("UpdateScreenGrid"), [this] { liveTarget(m_design)->UpdateScreenGrid(); });
     }
     bool targetGone() const override { return m_design.expired(); }
 

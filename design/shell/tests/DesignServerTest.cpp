@@ -232,6 +232,113 @@ TEST_F(DesignServer, AServerStartedByTheBusAnswersItsOwnMessageBoxesAndCarriesOn
         << "the server carries on";
 }
 
+// Every member of Design3, of a design and of a sheet window that a client needs to open,
+// build, save and close a design, walked group by group with its arguments, its errors
+// and its answers.
+TEST_F(DesignServer, EveryMemberAClientNeedsIsServedGroupByGroup) {
+    QTemporaryDir folder;
+    Object design3 = CreateObject(kDesign3);
+    {
+        SCOPED_TRACE("Design3");
+        design3.let("CallerName", "Member walk");
+        design3.call("flood", {40});
+        design3.call("flood", {0});
+        EXPECT_EQ(errorOf([&] { design3.call("flood", {"half"}); }), 13);
+        design3.let("Locked", true);
+        EXPECT_TRUE(design3.get("Locked").toBool());
+        design3.let("Locked", false);
+        EXPECT_FALSE(design3.get("Locked").toBool());
+        design3.call("WaitIcon", {true});
+        design3.call("WaitIcon", {false});
+        design3.call("ResetState");
+        EXPECT_FALSE(design3.get("FrameWork").value<Object>().isNothing());
+        EXPECT_EQ(errorOf([&] { design3.call("OpenDesign"); }), 450);
+    }
+    // The server is shared with the tests before: designs they opened may still be open.
+    const int open = design3.get("DesignSheets").value<Object>().get("Count").toInt();
+    Object design = design3.call("OpenNewDesign").value<Object>();
+    ASSERT_FALSE(design.isNothing());
+    const QString id = design.get("ID").toString();
+    EXPECT_EQ(design3.get("ActiveDesignSheet").value<Object>().get("ID").toString(), id);
+    Object window = design3.get("ActiveSheetWindow").value<Object>();
+    ASSERT_FALSE(window.isNothing());
+    EXPECT_FALSE(design3.get("ProtocolFactory").value<Object>().isNothing());
+    EXPECT_EQ(design3.get("DesignSheets").value<Object>().get("Count").toInt(), open + 1);
+    {
+        SCOPED_TRACE("sheet window");
+        EXPECT_EQ(window.get("ID").toString(), QStringLiteral("1"));
+        EXPECT_FALSE(window.get("Title").toString().isEmpty());
+        const double width = window.get("SheetWidth").toDouble(),
+                     height = window.get("SheetHeight").toDouble();
+        window.let("SheetWidth", width + 1500);
+        window.let("SheetHeight", height + 1500);
+        EXPECT_NEAR(window.get("SheetWidth").toDouble(), width + 1500, 1);
+        EXPECT_NEAR(window.get("SheetHeight").toDouble(), height + 1500, 1);
+        Object byRow = window.call("AddNewDeviceByRowID", {1, 1000, 1000}).value<Object>();
+        Object byPart = window.call("AddNewDevice", {"CRV", "CRV-H824", 4000, 1000, 150}).value<Object>();
+        Object lab = window.call("AddNewCollection", {"Lab", 4000, 4000}).value<Object>();
+        ASSERT_FALSE(byRow.isNothing() || byPart.isNothing() || lab.isNothing());
+        EXPECT_TRUE(window.call("AddNewDevice", {"CRV", "NO-SUCH-PART", 0, 0}).value<Object>().isNothing());
+        const QString identifier = byPart.get("objActual").value<Object>().get("deviceIdentifier").toString();
+        EXPECT_TRUE(window.call("IsDeviceOnSheet", {identifier, "", ""}).toBool());
+        EXPECT_FALSE(window.call("IsDeviceOnSheet", {"nobody", "", ""}).toBool());
+        EXPECT_EQ(window.call("GetDeviceOnSheet", {identifier, "", ""}).value<Object>().get("ID").toString(),
+                  byPart.get("ID").toString());
+        EXPECT_TRUE(window.call("GetDeviceOnSheet", {"nobody", "", ""}).value<Object>().isNothing());
+        const QString bitmap = window.call("BmpToFile").toString();
+        EXPECT_TRUE(QFileInfo(bitmap).size() > 0) << bitmap.toStdString();
+        QFile::remove(bitmap);
+        EXPECT_EQ(errorOf([&] { window.call("AddNewDevice", {"CRV"}); }), 450);
+    }
+    {
+        SCOPED_TRACE("design");
+        EXPECT_EQ(design.get("TopSheet").value<Object>().get("ID").toString(), QStringLiteral("1"));
+        EXPECT_EQ(design.get("SheetWindows").value<Object>().get("Count").toInt(), 2);
+        EXPECT_EQ(design.call("InitWorkorder", {0, -1, "Cabling", "Ann", "first floor"}).toString(),
+                  QStringLiteral("Cabling"));
+        EXPECT_EQ(design.get("Workorder").toString(), QStringLiteral("Cabling"));
+        EXPECT_TRUE(design.get("booWorkorderRunning").toBool());
+        EXPECT_EQ(design.call("InitWorkorder", {0, 7, "", "", ""}).toString(), QStringLiteral("Cabling"))
+            << "a prompt value other than -1, 0 and 1 does nothing";
+        design.let("UserFieldTitle", "Cost centre", {3});
+        EXPECT_EQ(design.get("UserFieldTitle", {3}).toString(), QStringLiteral("Cost centre"));
+        EXPECT_EQ(design.get("UserFieldTitle", {11}).toString(), QString());
+        design.call("Activate");
+        design.call("UpdateScreenGrid");
+        const QString path = folder.filePath(QStringLiteral("Walked.kds"));
+        EXPECT_TRUE(design.call("SaveWithName", {path}).toBool());
+        EXPECT_EQ(design.get("strFileName").toString(), path);
+        const QString copy = folder.filePath(QStringLiteral("Copy.kds"));
+        EXPECT_TRUE(design.call("SaveDesignSheet", {copy}).toBool());
+        EXPECT_EQ(design.get("strFileName").toString(), copy);
+        EXPECT_EQ(errorOf([&] { design.call("SaveWithName"); }), 450);
+        // A design opened from its file saves under its name; opened again, it is the
+        // same design.
+        Object walked = design3.call("OpenDesign", {path}).value<Object>();
+        ASSERT_FALSE(walked.isNothing());
+        EXPECT_EQ(walked.get("Workorder").toString(), QStringLiteral("Cabling"));
+        walked.let("UserFieldTitle", "Room", {4});
+        EXPECT_TRUE(walked.call("Save").toBool());
+        EXPECT_EQ(design3.call("OpenDesign", {path}).value<Object>().get("ID").toString(),
+                  walked.get("ID").toString());
+        EXPECT_EQ(design3.get("DesignSheets").value<Object>().get("Count").toInt(), open + 2);
+        walked.call("CloseDesignSheet", {false});
+    }
+    {
+        SCOPED_TRACE("closing");
+        design.call("CloseDesignSheet", {false});
+        EXPECT_EQ(errorOf([&] { design.get("ID"); }), 91);
+        EXPECT_EQ(errorOf([&] { window.get("SheetWidth"); }), 91);
+        Object second = design3.call("OpenNewDesign").value<Object>();
+        const QString secondId = second.get("ID").toString();
+        EXPECT_TRUE(second.call("Unload").toBool()) << "an unchanged design closes without a question";
+        EXPECT_EQ(design3.get("DesignSheets").value<Object>().get("Count").toInt(), open);
+        Object active = design3.get("ActiveDesignSheet").value<Object>();
+        EXPECT_TRUE(active.isNothing() ||
+                    (active.get("ID").toString() != id && active.get("ID").toString() != secondId));
+    }
+}
+
 // Last here: it ends the server the tests before it shared.
 TEST_F(DesignServer, ObjectsOfAServerThatHasGoneGiveError462) {
     Object design3 = CreateObject(kDesign3);
