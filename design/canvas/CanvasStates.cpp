@@ -11,6 +11,7 @@
 #include "platform/vb/ResumeNext.h"
 
 #include <QColor>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
 #include <array>
@@ -208,7 +209,24 @@ QCursor CanvasStates::mediaCursor(vb::Integer mediaType) const {
     return QCursor(Qt::CrossCursor);
 }
 
+CanvasStates::~CanvasStates() {
+    showScreenHourglass(false);
+}
+
+void CanvasStates::showScreenHourglass(bool on) {
+    if (on == m_screenHourglass)
+        return;
+    m_screenHourglass = on;
+    if (on)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
 void CanvasStates::showPointer(StatePointer kind) {
+    if (kind == P::Unchanged)
+        return;
+    showScreenHourglass(kind == P::Hourglass);
     switch (kind) {
     case P::Unchanged:
         return;

@@ -43,6 +43,7 @@ std::optional<QCursor> connectCursor(int resourceId);
 class CanvasStates : public States {
 public:
     explicit CanvasStates(ModelContext &model);
+    ~CanvasStates() override;
 
     void SetState(vb::Integer code) override;
     void ResetToBaseState() override;
@@ -59,12 +60,16 @@ public:
 
 private:
     void showPointer(StatePointer kind);
+    // The hourglass of a state is the whole program's, over every window, whether a sheet
+    // form is active or not; the other pointers are the active form's.
+    void showScreenHourglass(bool on);
     QCursor mediaCursor(vb::Integer mediaType) const;
     void leaveDrawState();
     void setFormPointers(const QCursor &form, const QCursor &workArea);
 
     ModelContext &m_model;
     QCursor m_pointer{Qt::ArrowCursor};
+    bool m_screenHourglass = false;
 };
 
 } // namespace kvdesign

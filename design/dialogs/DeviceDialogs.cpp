@@ -87,7 +87,7 @@ CollapseAnswer DeviceDialogs::Collapse(const QString &caption) {
 }
 
 QImage DeviceDialogs::CollapseIcon(int index) const {
-    return frmExtraResources::imgIcon(index);
+    return frmCollapse::Picture(index);
 }
 
 MultiSelectAnswer DeviceDialogs::MultiSelect(const QString &caption, const QList<MultiSelectEntry> &devices) {

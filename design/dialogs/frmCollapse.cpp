@@ -5,6 +5,7 @@
 #include "design/dialogs/DialogParts.h"
 #include "design/dialogs/NameTyping.h"
 
+#include "design/model/KVXMDPub.h"
 #include "design/model/frmExtraResources.h"
 #include "foundation/Fonts.h"
 #include "foundation/FormKit.h"
@@ -12,6 +13,7 @@
 #include "foundation/HelpContexts.h"
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
+#include "platform/vb/Conversions.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -74,7 +76,7 @@ frmCollapse::frmCollapse(int windowCounter, QWidget *parent)
     for (int i = 0; i < int(imgIcon.size()); ++i) {
         auto *picture = new QLabel(pictureArea);
         picture->setObjectName(QStringLiteral("imgIcon(%1)").arg(i));
-        picture->setPixmap(QPixmap::fromImage(frmExtraResources::imgIcon(i)));
+        picture->setPixmap(QPixmap::fromImage(Picture(i)));
         picture->setAlignment(Qt::AlignCenter);
         picture->setGeometry((i % kPicturesPerRow) * kPictureCell + 4,
                              (i / kPicturesPerRow) * kPictureCell + 4, kPictureCell - 8, kPictureCell - 8);
@@ -121,6 +123,17 @@ frmCollapse::frmCollapse(int windowCounter, QWidget *parent)
 
 frmCollapse::~frmCollapse() {
     kv::SaveFormPosition(*this);
+}
+
+QImage frmCollapse::Picture(int Index) {
+    constexpr int kCollectionPicture = 6, kLongerSide = 32;
+    const QImage picture = frmExtraResources::imgIcon(Index);
+    if (Index < kCollectionPicture)
+        return picture;
+    const vb::Single ratio = KVXMDPub::PictureAspectRatio(picture);
+    const QSize size = ratio >= 1 ? QSize(kLongerSide, vb::CInt(kLongerSide / ratio))
+                                  : QSize(vb::CInt(kLongerSide * ratio), kLongerSide);
+    return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 void frmCollapse::imgIcon_Click(int Index) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QImage>
 #include <array>
 #include <functional>
 
@@ -22,6 +23,10 @@ public:
     ~frmCollapse() override;
 
     void imgIcon_Click(int Index);
+    // Picture Index of the twelve: the program's icons 0 to 5, then the collection
+    // pictures, each 32 pixels on its longer side with its aspect ratio kept. A new
+    // collection takes the picture chosen here.
+    static QImage Picture(int Index);
     void Command1_Click(int Index);
     // An arrow key (Qt key code) while no text box is active; true when it was used.
     bool arrowKey(int key);

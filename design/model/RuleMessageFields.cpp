@@ -60,7 +60,7 @@ QString ParseErrorDescriptionUpper(const QString &message) {
     const QStringList fields = fieldsAfterSeverity(message);
     if (fields.size() < 4)
         return {};
-    return QStringList(fields.mid(3)).join(kFieldSeparator).toUpper();
+    return fields[3].toUpper(); // the fourth field alone, though a description holds " - "
 }
 
 } // namespace kvdesign::KVXMDPub

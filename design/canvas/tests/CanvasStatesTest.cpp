@@ -7,6 +7,7 @@
 #include "design/sheet/tests/SheetFixture.h"
 #include "platform/framework/SheetRecords.h"
 
+#include <QGuiApplication>
 #include <QWidget>
 #include <memory>
 
@@ -209,7 +210,8 @@ TEST_F(CanvasStatesTest, StatusMessagesOfOffpageUndoAndAutosaveAroundTheModeWord
 
 TEST_F(CanvasStatesTest, LeavingTheScalePlacementClearsItsInstruction) {
     for (const int placing : {int(ST_AddScaleStarting), int(ST_AddScaleInProgress)}) {
-        for (const int next : {int(ST_META_DRAW), int(ST_META_SELECT), int(ST_META_CONNECT), int(ST_Select)}) {
+        for (const int next :
+             {int(ST_META_DRAW), int(ST_META_SELECT), int(ST_META_CONNECT), int(ST_Select)}) {
             SCOPED_TRACE(QStringLiteral("%1 to %2").arg(placing).arg(next).toStdString());
             states.SetState(placing);
             shell.calls.clear();
@@ -383,3 +385,18 @@ TEST_F(PendingPortTest, TheErrorReportsResetStepResetsTheState) {
 }
 
 } // namespace
+
+TEST_F(CanvasStatesTest, TheHourglassIsTheWholeProgramsWhileAStepRunsActiveFormOrNot) {
+    for (const bool withForm : {true, false}) {
+        SCOPED_TRACE(withForm);
+        if (!withForm)
+            shell.activeForm = nullptr;
+        states.SetState(ST_LoadingFile);
+        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        states.SetState(ST_SavingFile);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        states.SetState(ST_Select);
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    }
+}

@@ -249,5 +249,17 @@ TEST_F(SelectionDialogs, SheetSizeOverTheSpreadsheetLogsAndStays) {
     EXPECT_FALSE(dialog.isVisible());
 }
 
+TEST_F(SelectionDialogs, CollapseShowsTheIconsAndTheCollectionPicturesScaledToThirtyTwoPixels) {
+    frmCollapse f(0);
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        const QImage picture = frmCollapse::Picture(i);
+        // The pictures are 48 x 32; the collection pictures keep that ratio at 32 wide.
+        EXPECT_EQ(picture.size(), i < 6 ? QSize(48, 32) : QSize(32, 21));
+        EXPECT_EQ(f.imgIcon[std::size_t(i)]->pixmap().size(), picture.size());
+    }
+    EXPECT_EQ(dialogs->CollapseIcon(9).size(), QSize(32, 21)) << "a new collection takes the picture shown";
+}
+
 } // namespace
 } // namespace kvsheettest

@@ -16,7 +16,7 @@ TEST(RuleMessageFields, EachParserOnTheMessagesItMeets) {
         {"E0 - 0 - 0 - The connection is valid.", "0", "0", " The connection is valid.",
          "THE CONNECTION IS VALID."},
         {"W502 - 502 - 17 - Needs an adaptor - see the list", "502", "17", " Needs an adaptor - see the list",
-         "NEEDS AN ADAPTOR - SEE THE LIST"},
+         "NEEDS AN ADAPTOR"},                                // the fourth field alone
         {"E7 - x - none - text", "7", "0", " text", "TEXT"}, // no number in the remedy field
         {"E9 - 1 - 2", "9", "2", "E9 - 1 - 2", ""},          // two minus signs: the whole message
         {"no separators", "0", "", "no separators", ""},
