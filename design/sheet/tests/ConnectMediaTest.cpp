@@ -7,6 +7,7 @@
 #include "platform/framework/KFWCollection.h"
 #include "platform/framework/KFWLog.h"
 #include "testing/Faults.h"
+#include "testing/LogCatcher.h"
 
 #include <cerrno>
 
@@ -184,4 +185,85 @@ TEST_F(ConnectMediaTest, DeleteMediaTakesEverythingDownOrLeavesEverything) {
 }
 
 } // namespace
+} // namespace kvsheettest
+
+namespace kvsheettest {
+namespace {
+
+class CombinedConnectTest : public ConnectMediaTest {
+protected:
+    // A combined device of the given items, made as the pop-up's Create Combined Device
+    // makes it.
+    cScreenObject *combine(const QList<cScreenObject *> &items) {
+        top->intAddToSelectedItems(nullptr, true);
+        AggOptsAnswer answer;
+        answer.booResult = true;
+        answer.Text1 = QStringLiteral("Rack");
+        for (int i = 0; i < items.size(); ++i) {
+            top->intAddToSelectedItems(items[i], false, true);
+            answer.List1.append({QStringLiteral("member %1").arg(i), i + 1});
+        }
+        answer.ListIndex = 0;
+        const int before = int(top->ScreenObjects.Count());
+        top->CreateAggieFromSelected(answer);
+        EXPECT_EQ(int(top->ScreenObjects.Count()), before - int(items.size()) + 1);
+        return top->ScreenObjects.Item(int(top->ScreenObjects.Count())).get();
+    }
+    static kvf::AggregatePtr aggregateOf(cScreenObject *item) {
+        return std::static_pointer_cast<kvf::FrameworkAggregate>(item->objActual()->frameworkRecord());
+    }
+};
+
+} // namespace
+
+TEST_F(CombinedConnectTest, AConnectionInsideOneCombinedDeviceBelongsToItAndDrawsNoSegment) {
+    const kvf::DevicePtr first = frameworkOf(a), second = frameworkOf(b);
+    const kvf::PortPtr from = first->AnyPort(2), to = second->AnyPort(3);
+    cScreenObject *rack = combine({a, b}); // the member items go into the combined device
+    const kvf::AggregatePtr aggregate = aggregateOf(rack);
+    const int media = int(design->KFWMedias->Count()), logical = int(design->MetaMedias.Count());
+    rack->objActivePort = from;
+    rack->ActiveMedia = 2000;
+    dialogs.endPort = to;
+    ASSERT_TRUE(rack->CompleteConnection(*rack));
+    EXPECT_EQ(int(design->KFWMedias->Count()), media + 1);
+    ASSERT_EQ(aggregate->Objects(4).ObjectCount(), 1);
+    const auto inside = std::dynamic_pointer_cast<kvf::FrameworkMedia>(aggregate->Objects(4).Item(0));
+    ASSERT_TRUE(inside);
+    EXPECT_EQ(inside->Connector1()->PortID(), from->PortID());
+    EXPECT_EQ(inside->Connector2()->PortID(), to->PortID());
+    EXPECT_EQ(int(design->MetaMedias.Count()), logical) << "no logical media, no segment";
+    EXPECT_EQ(top->Medias.Count(), 0);
+
+    // Refused by the rules: the media made for it goes again.
+    kvf::setConnectionRules(std::make_shared<RefuseEveryJoin>());
+    rack->objActivePort = first->AnyPort(4);
+    dialogs.endPort = second->AnyPort(5);
+    EXPECT_FALSE(rack->CompleteConnection(*rack));
+    EXPECT_EQ(int(design->KFWMedias->Count()), media + 1);
+    EXPECT_EQ(aggregate->Objects(4).ObjectCount(), 1);
+    EXPECT_FALSE(first->AnyPort(4)->IsConnected());
+    EXPECT_FALSE(second->AnyPort(5)->IsConnected());
+}
+
+TEST_F(CombinedConnectTest, TheCongruentPortIsTheSamePortOfTheMemberInTheSamePlace) {
+    cScreenObject *c = device(2000, 6000), *d = device(6000, 6000), *loose = device(9000, 9000);
+    const kvf::PortPtr model = port(b, 7), looseModel = port(loose, 1);
+    const kvf::DevicePtr twin = frameworkOf(d);
+    cScreenObject *first = combine({a, b});
+    cScreenObject *second = combine({c, d});
+    const kvf::PortPtr congruent = second->CongruentPort(model);
+    ASSERT_TRUE(congruent);
+    EXPECT_EQ(congruent->PortID(), twin->AnyPort(7)->PortID());
+    EXPECT_EQ(first->CongruentPort(congruent)->PortID(), model->PortID());
+
+    kvtest::LogCatcher log;
+    EXPECT_FALSE(second->CongruentPort(looseModel));
+    EXPECT_TRUE(
+        log.holds(QStringLiteral("CongruentPort called with a model port which is not on an aggregate!")));
+    EXPECT_FALSE(loose->CongruentPort(model));
+    EXPECT_TRUE(
+        log.holds(QStringLiteral("CongruentPort called on a screenobject which is not an aggregate!")));
+}
+
 } // namespace kvsheettest
