@@ -53,8 +53,7 @@ cScreenObject *NewCollectionFromDialog(cSheetWindow &window, const QString &capt
     return item;
 }
 
-CollectionCommands::CollectionCommands(frmChild &form, CanvasContext &canvas)
-    : QObject(&form), m_form(form), m_canvas(canvas) {
+CollectionCommands::CollectionCommands(frmChild &form) : QObject(&form), m_form(form) {
     form.setProperty(kCollectionCommandsProperty, QVariant::fromValue<QObject *>(this));
     const FormCommand<CollectionCommands> commands[] = {
         {"miFileNewCollection_Click", &CollectionCommands::miFileNewCollection_Click},

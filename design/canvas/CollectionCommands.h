@@ -10,7 +10,6 @@
 
 namespace kvdesign {
 
-class CanvasContext;
 class cScreenObject;
 class cSheetWindow;
 class frmChild;
@@ -23,7 +22,7 @@ cScreenObject *NewCollectionFromDialog(cSheetWindow &window, const QString &capt
 
 class CollectionCommands : public QObject {
 public:
-    CollectionCommands(frmChild &form, CanvasContext &canvas);
+    explicit CollectionCommands(frmChild &form);
 
     // The commands of a form (nullptr for a form without).
     static CollectionCommands *of(const frmChild &form);
@@ -44,7 +43,6 @@ private:
     void combineSelection();
 
     frmChild &m_form;
-    CanvasContext &m_canvas;
 };
 
 } // namespace kvdesign

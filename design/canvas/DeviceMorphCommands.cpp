@@ -100,8 +100,7 @@ DeviceReplacer &formDeviceReplacer() {
     return replacer;
 }
 
-DeviceMorphCommands::DeviceMorphCommands(frmChild &form, CanvasContext &canvas)
-    : QObject(&form), m_form(form), m_canvas(canvas) {
+DeviceMorphCommands::DeviceMorphCommands(frmChild &form) : QObject(&form), m_form(form) {
     form.setProperty(kMorphCommandsProperty, QVariant::fromValue<QObject *>(this));
     form.addCommand(QStringLiteral("miDeviceClone_Click"), [this] { miDeviceClone_Click(); });
     form.addCommand(QStringLiteral("miMorphAdd_Click"), [this] { miMorphAdd_Click(); });

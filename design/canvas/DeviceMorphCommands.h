@@ -20,7 +20,6 @@ class FrameworkDevice;
 
 namespace kvdesign {
 
-class CanvasContext;
 class cItemPicture;
 class cScreenObject;
 class cSheetWindow;
@@ -41,7 +40,7 @@ DeviceReplacer &formDeviceReplacer();
 
 class DeviceMorphCommands : public QObject {
 public:
-    DeviceMorphCommands(frmChild &form, CanvasContext &canvas);
+    explicit DeviceMorphCommands(frmChild &form);
 
     // The commands of a form (nullptr for a form without).
     static DeviceMorphCommands *of(const frmChild &form);
@@ -75,7 +74,6 @@ private:
     void clearMorphFields();
 
     frmChild &m_form;
-    CanvasContext &m_canvas;
     QList<MultiSelectEntry> m_entries; // the conversion dialog's list
     bool m_preserve = true;            // its "Preserve existing dynamic properties"
 };

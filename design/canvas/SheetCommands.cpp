@@ -71,8 +71,7 @@ void CanvasNeighbours::NewText(frmChild &form, vb::Single x, vb::Single y) {
         commands->miScreenText_Click();
 }
 
-SheetCommands::SheetCommands(frmChild &form, CanvasContext &canvas)
-    : QObject(&form), m_form(form), m_canvas(canvas) {
+SheetCommands::SheetCommands(frmChild &form) : QObject(&form), m_form(form) {
     form.setProperty(kCommandsProperty, QVariant::fromValue<QObject *>(this));
     connect(form.picHandle, &controls::ControlArrayBase::MouseDown, this,
             &SheetCommands::pichandle_MouseDown);

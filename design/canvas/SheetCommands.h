@@ -11,13 +11,12 @@
 
 namespace kvdesign {
 
-class CanvasContext;
 class cScreenObject;
 class frmChild;
 
 class SheetCommands : public QObject {
 public:
-    SheetCommands(frmChild &form, CanvasContext &canvas);
+    explicit SheetCommands(frmChild &form);
 
     // The commands of a form (nullptr for a form without).
     static SheetCommands *of(const frmChild &form);
@@ -78,7 +77,6 @@ private:
     void refreshSelection(bool clearFirst);
 
     frmChild &m_form;
-    CanvasContext &m_canvas;
     vb::Single sngResizeGrabX = 0, sngResizeGrabY = 0;
     QRectF m_pressed; // the active item at the press
 };

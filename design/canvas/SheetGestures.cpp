@@ -15,16 +15,16 @@
 #include "design/canvas/PortCommands.h"
 #include "design/canvas/ScaleCommands.h"
 #include "design/canvas/ShapeCommands.h"
-#include "design/canvas/WirePointEvents.h"
 #include "design/canvas/SheetCommands.h"
 #include "design/canvas/SheetDrops.h"
 #include "design/canvas/SheetOleDrags.h"
+#include "design/canvas/WirePointEvents.h"
 #include "design/canvas/cArrange.h"
 
 #include "design/canvas/CanvasContext.h"
 #include "design/canvas/CanvasStates.h"
-#include "design/canvas/FreeDrawing.h"
 #include "design/canvas/ConnectGestures.h"
+#include "design/canvas/FreeDrawing.h"
 #include "design/model/ShellServices.h"
 #include "design/model/States.h"
 #include "design/model/cScreenObject.h"
@@ -60,14 +60,14 @@ void CanvasContext::attach() {
     sheets.newArranger = [](frmChild &form) -> std::unique_ptr<Arranger> { return initArranger(form); };
     sheets.formAttachers.push_back([this](frmChild &form) {
         new SheetGestures(form, *this);
-        new SheetCommands(form, *this);
+        new SheetCommands(form);
         new ArrangeCommands(form);
         new SheetDrops(form, *this);
         new SheetOleDrags(form, *this); // after SheetDrops: it sees the drags first
         new DeleteCommands(form, *this);
         new ClipboardCommands(form, *this);
-        new CollectionCommands(form, *this);
-        new DeviceMorphCommands(form, *this);
+        new CollectionCommands(form);
+        new DeviceMorphCommands(form);
         new PortCommands(form);
         new MediaGestures(form, *this);
         new MediaCommands(form, *this);

@@ -170,8 +170,10 @@ void ReportExport::writePortRow(const PortRow &row, bool &lenient, const kv::Tra
     step(mediumColumns);
     if (!row.embedded)
         optional("PortBehavior", [&] { return port.Text(QStringLiteral("BehaviorCurrent")); });
-    for (const auto &[column, member] : kOptionalPortColumns)
-        optional(column, [&] { return port.Text(QLatin1String(member)); });
+    for (const auto &[column, member] : kOptionalPortColumns) {
+        const char *field = member; // clang 14 captures no structured binding
+        optional(column, [&] { return port.Text(QLatin1String(field)); });
+    }
     if (row.firstRow)
         WriteNetworkGroupMemberships(row.port);
     // A row that cannot be saved is lost; the walk goes on.

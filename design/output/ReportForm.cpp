@@ -196,8 +196,8 @@ void ReportForm::buildControls() {
 }
 
 void ReportForm::connectEvents() {
-    auto traced = [this](const char16_t *name, auto body) {
-        return [this, name, body] { kv::RunTraced({u"REPORTFO", name}, [&] { body(); }); };
+    auto traced = [](const char16_t *name, auto body) {
+        return [name, body] { kv::RunTraced({u"REPORTFO", name}, [&] { body(); }); };
     };
     connect(List1, &QListWidget::itemClicked, this, traced(u"+List1_Click", [this] { List1_Click(); }));
     connect(List1, &QListWidget::currentRowChanged, this, traced(u"+List1_Click", [this] { List1_Click(); }));

@@ -187,8 +187,8 @@ frmFind::frmFind(Shell shell, QWidget *parent)
     layout->addLayout(top);
     layout->addWidget(SSFrame2, 2);
 
-    auto traced = [this](const char16_t *name, auto body) {
-        return [this, name, body] { kv::RunTraced({u"FILEFIND", name}, [&] { body(); }); };
+    auto traced = [](const char16_t *name, auto body) {
+        return [name, body] { kv::RunTraced({u"FILEFIND", name}, [&] { body(); }); };
     };
     connect(Drive1, &QComboBox::textActivated, this, [this](const QString &drive) {
         kv::RunTraced({u"FILEFIND", u"+Drive1_Change"}, [&] { Drive1_Change(drive); });

@@ -94,8 +94,9 @@ public:
     // widths and colours go with it.
     void moveColumn(int from, int to);
     // Sorts the rows below the fixed ones by a column's text, stably; codes as above,
-    // others raise 380.
+    // others raise 380. The model's sort by a view's order stays reachable beside it.
     void sort(int column, int code);
+    using QAbstractTableModel::sort;
 
     // A cell's own background; an invalid colour leaves the grid's.
     QColor cellBackground(int row, int column) const;

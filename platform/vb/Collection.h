@@ -19,6 +19,14 @@
 namespace vb {
 
 template <typename T> class Collection {
+    // Declared before the iterator, whose type names it.
+    struct Entry {
+        QString key;
+        QString folded; // shares key's text when folding changes nothing
+        quint64 serial;
+        T value;
+    };
+
 public:
     qsizetype Count() const { return static_cast<qsizetype>(m_items.size()); }
 
@@ -100,13 +108,6 @@ public:
     }
 
 private:
-    struct Entry {
-        QString key;
-        QString folded; // shares key's text when folding changes nothing
-        quint64 serial;
-        T value;
-    };
-
     static QString fold(const QString &key) { return key.toCaseFolded(); }
 
     void checkPosition(qsizetype position) const {
