@@ -30,6 +30,8 @@ QString jetErrorText(int number, const QString &arg) {
         {jetSyntax, "Syntax error in query expression (%1)."},
         {jetNoSuchTable, "Cannot find the input table or query '%1'."},
         {jetInvalidName, "'%1' isn't a valid name."},
+        {jetInvalidStatement, "Invalid SQL statement: the query begins with %1, and only a query that "
+                              "begins with SELECT is run here."},
         {jetCharactersAfterEnd, "Characters found after end of SQL statement."},
         {jetInvalidBookmark, "Not a valid bookmark."},
         {jetFieldTooSmall, "The field is too small to accept the amount of data you attempted to add."},

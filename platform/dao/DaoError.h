@@ -25,6 +25,7 @@ enum JetError : int {
     jetSyntax = 3075,
     jetNoSuchTable = 3078,
     jetInvalidName = 3125,
+    jetInvalidStatement = 3129,
     jetCharactersAfterEnd = 3142,
     jetInvalidBookmark = 3159,
     jetFieldTooSmall = 3163,

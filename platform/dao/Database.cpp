@@ -92,6 +92,7 @@ Recordset Database::OpenRecordset(const QString &source, int type, const QVarian
 
 Recordset Database::OpenFilter(const QString &jetQuery) const {
     const QString sql = translateJetSql(jetQuery);
+    refuseOtherReadingForms(sql);
     return Recordset(openQueryData(openFilterConnection(conn()->path()), sql, dbOpenSnapshot, {}));
 }
 

@@ -108,6 +108,17 @@ static int readOnlyAuthorizer(void *, int action, const char *, const char *name
     }
 }
 
+void refuseOtherReadingForms(const QString &sql) {
+    for (const SqlToken &t : scanSql(sql, false)) {
+        if (t.kind == SqlToken::Space || t.kind == SqlToken::Comment)
+            continue;
+        if (t.kind == SqlToken::Word && (t.text.compare(QLatin1String("WITH"), Qt::CaseInsensitive) == 0 ||
+                                         t.text.compare(QLatin1String("VALUES"), Qt::CaseInsensitive) == 0))
+            raiseJet(jetInvalidStatement, t.text);
+        return;
+    }
+}
+
 ConnectionPtr openFilterConnection(const QString &path) {
     ConnectionPtr conn = openConnection(path, true);
     sqlite3 *db = conn->handle();

@@ -14,6 +14,11 @@ namespace dao {
 // connection matches. A bad date or an unclosed quote or bracket raises error 3075.
 QString translateJetSql(const QString &jetQuery);
 
+// Raises error 3129 naming the first word of sql when it is a reading query in a form
+// other than SELECT (WITH, VALUES), which a filter connection does not run and would
+// otherwise refuse as if it wrote.
+void refuseOtherReadingForms(const QString &sql);
+
 // A read-only connection to the file whose authorizer allows reading and a fixed set of
 // functions only, and whose LIKE is the language's Like.
 ConnectionPtr openFilterConnection(const QString &path);

@@ -41,6 +41,21 @@ bool sameGroup(const QVariant &a, const QVariant &b) {
     return compareValues(a, b) == 0;
 }
 
+// What a held row and each of its values cost in memory, about: the lines laid out from
+// them take as much again.
+constexpr qint64 kRowCost = 64;
+qint64 valueCost(const QVariant &value) {
+    constexpr qint64 kValueCost = 32;
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return kValueCost + 24 + 2 * value.toString().size();
+    case QMetaType::QByteArray:
+        return kValueCost + 24 + value.toByteArray().size();
+    default:
+        return kValueCost;
+    }
+}
+
 class ReportRunner {
 public:
     ReportRunner(const ReportDefinition &definition, const QString &dataFile)
@@ -74,6 +89,7 @@ private:
         for (const ReportSortKey &key : m_definition.sort)
             m_sortAt.append(need(key.field));
 
+        dao::refuseOtherReadingForms(m_definition.query);
         const dao::ConnectionPtr conn = dao::openFilterConnection(m_dataFile);
         dao::Statement statement(conn, m_definition.query);
         QList<int> resultAt;
@@ -89,12 +105,23 @@ private:
                         .arg(m_definition.fileName, field));
             resultAt.append(found);
         }
+        qint64 held = 0;
         while (statement.step()) {
             ReportRow row;
             row.reserve(resultAt.size());
-            for (int at : std::as_const(resultAt))
+            held += kRowCost;
+            for (int at : std::as_const(resultAt)) {
                 row.append(statement.value(at));
+                held += valueCost(row.constLast());
+            }
             m_rows.append(std::move(row));
+            if (held > kReportRowBytes)
+                vb::raise(vb::Err::OutOfMemory,
+                          QStringLiteral("The report file %1 gives more rows than a report can hold: %2 rows "
+                                         "took more than %3 MB and it had not ended. Narrow its query.")
+                              .arg(m_definition.fileName)
+                              .arg(m_rows.size())
+                              .arg(kReportRowBytes / (1024 * 1024)));
         }
         statement.reset();
         conn->close();

@@ -26,10 +26,16 @@ struct ReportResult {
     int rowCount = 0;
 };
 
+// The most a run holds of the rows its query gives, counted as their values take memory
+// (a million rows of a few short fields, some 20,000 pages): the rows, and the lines laid
+// out from them, are held while the program and its designs go on beside them, and a
+// query that joins a table to itself a few times gives more rows than any report means.
+inline constexpr qint64 kReportRowBytes = 128 * 1024 * 1024;
+
 // Runs the definition's query over dataFile on a read-only connection that allows one
 // reading statement only. A missing file, a query that fails or tries to write, or a
 // field the query does not return raise the database engine's or 321's error with a text
-// that names the cause.
+// that names the cause; a query that gives more than kReportRowBytes of rows raises 7.
 ReportResult runReport(const ReportDefinition &definition, const QString &dataFile);
 
 // A stored value as a column of that format shows it (Null: empty, or "N" for a flag).

@@ -5,6 +5,7 @@
 #include "platform/print/ReportOutput.h"
 #include "platform/print/tests/ReportFixture.h"
 
+#include "platform/dao/DaoError.h"
 #include "platform/dao/Sqlite.h"
 #include "platform/vb/VbError.h"
 #include "testing/RunDir.h"
@@ -209,6 +210,10 @@ TEST_F(ReportEngineTest, ReportFilesThatCannotRunFailWithTheirCauseAndWriteNothi
          "chassisObjects\n[Column1]\nField=DeviceName\n",
          0, ""},
         {"attaches", "[Report]\nQuery=ATTACH 'x.db' AS x\n[Column1]\nField=a\n", 0, ""},
+        {"a reading form other than SELECT",
+         "[Report]\nQuery=WITH d AS (SELECT DeviceName FROM chassisObjects) SELECT DeviceName FROM "
+         "d\n[Column1]\nField=DeviceName\n",
+         dao::jetInvalidStatement, "begins with WITH"},
     };
     engine.destination = print::toFile;
     engine.printFileType = CommaSeparated;
@@ -231,6 +236,27 @@ TEST_F(ReportEngineTest, ReportFilesThatCannotRunFailWithTheirCauseAndWriteNothi
     ASSERT_TRUE(count.step());
     EXPECT_EQ(count.int64(0), 3);
     EXPECT_FALSE(QFile::exists(dir.filePath("x.db")));
+}
+
+TEST_F(ReportEngineTest, AReportOfMoreRowsThanOneCanMeanStopsAndTheNextRunsAsBefore) {
+    // The three devices joined to themselves thirteen times: 1.6 million rows.
+    QStringList tables;
+    for (char t = 'a'; t <= 'm'; ++t)
+        tables.append(QStringLiteral("chassisObjects %1").arg(QLatin1Char(t)));
+    engine.reportFile =
+        writeReport("joins.rpt", "[Report]\nQuery=SELECT a.DeviceName AS Device FROM " +
+                                     tables.join(", ").toUtf8() + "\n[Column1]\nField=Device\n");
+    engine.destination = print::toFile;
+    engine.printFileType = CommaSeparated;
+    engine.printFile = dir.filePath("huge.csv");
+    const auto [number, text] = failure();
+    EXPECT_EQ(number, vb::Err::OutOfMemory);
+    EXPECT_TRUE(text.contains("joins.rpt")) << text.toStdString();
+    EXPECT_TRUE(text.contains("more rows than a report can hold")) << text.toStdString();
+    EXPECT_FALSE(QFile::exists(engine.printFile));
+
+    engine.reportFile = report;
+    EXPECT_TRUE(printToFile(CommaSeparated).contains("RTR-2"));
 }
 
 TEST_F(ReportEngineTest, AMissingReportOrDataFileIsNamed) {
