@@ -13,7 +13,9 @@ namespace kvstatic {
 void MakeWorkingCopy(const QString &target, const QString &workingCopy, const dao::OwnSchema &schema) {
     const dao::ConnectionPtr source = OpenDatabaseFile(target, true);
     schema.check(source, target);
-    dao::copyDatabase(source, OpenDatabaseFile(workingCopy, false));
+    const dao::ConnectionPtr copy = OpenDatabaseFile(workingCopy, false);
+    dao::copyDatabase(source, copy);
+    schema.leaveOutForeignIndexes(copy);
 }
 
 QStringList AddAlternateFields(const QString &databasePath) {

@@ -11,7 +11,8 @@ namespace kvstatic {
 
 // Reads outside input: copies the database target into the (empty) file workingCopy,
 // once target's schema has passed the check against schema, the one our code makes for
-// its kind (a palette's or a device database's; 321 when it holds a trigger or view). A
+// its kind (a palette's or a device database's; 321 when it holds a trigger or view);
+// indexes that are not ours are left out of the copy, so that edits run none of them. A
 // target that another program is writing, a file that is not a database and a full
 // temporary folder fail with vb::VbError, and leave the working copy empty.
 void MakeWorkingCopy(const QString &target, const QString &workingCopy, const dao::OwnSchema &schema);

@@ -33,6 +33,7 @@
 #include "platform/common/Media.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/Picture.h"
+#include "platform/dao/SchemaCheck.h"
 #include "platform/dao/Sqlite.h"
 #include "platform/framework/KFWCollection.h"
 #include "platform/framework/KFWLog.h"
@@ -172,6 +173,13 @@ struct ConversionStop {
     QString description;
 };
 
+// Nothing in the old program's files is ours: a schema of none refuses any view or
+// trigger, and leaves every index out of the copy.
+const dao::OwnSchema &version2Schema() {
+    static const dao::OwnSchema schema(dao::openMemoryConnection());
+    return schema;
+}
+
 } // namespace
 
 modReadVer2::modReadVer2(SheetContext &sheets) : m_sheets(sheets) {}
@@ -241,6 +249,10 @@ bool modReadVer2::Convert(const QString &SourceFile) {
                     vb::raise(vb::Err::FileNotFound, QStringLiteral("%1 cannot be copied.").arg(SourceFile));
                 QFile(m_copy).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
                 m_db = dao::OpenDatabase(m_copy, false, false);
+                // The converter writes into the copy: a trigger or an index the file carries
+                // would run there. Nothing of the file is read before this.
+                version2Schema().check(m_db.connection(), SourceFile);
+                version2Schema().leaveOutForeignIndexes(m_db.connection());
                 m_design->setStrFileName(SourceFile);
                 shell.ShowStatusMessage(kv::GetResString(4022, {name}));
             } catch (const vb::VbError &e) {

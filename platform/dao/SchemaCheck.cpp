@@ -50,12 +50,14 @@ void raiseDamaged(const QString &path, const QString &description) {
 }
 
 OwnSchema::OwnSchema(const ConnectionPtr &made) {
-    Statement q(made, QStringLiteral(
-                          "SELECT type, name, sql FROM sqlite_master "
-                          "WHERE type IN ('table', 'trigger') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
+    Statement q(made,
+                QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN ('table', 'trigger', "
+                               "'index') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND sql IS NOT NULL"));
     while (q.step()) {
         if (q.text(0) == QLatin1String("trigger"))
             m_triggers.insert(q.text(1).toLower(), simplifiedSql(q.text(2)));
+        else if (q.text(0) == QLatin1String("index"))
+            m_indexes.insert(q.text(1).toLower(), simplifiedSql(q.text(2)));
         else
             m_tables.append(q.text(1));
     }
@@ -96,6 +98,20 @@ void OwnSchema::check(const ConnectionPtr &file, const QString &path) const {
     q.reset();
     for (auto it = m_numberColumns.constBegin(); it != m_numberColumns.constEnd(); ++it)
         checkNumbersIn(file, it.key(), it.value(), path);
+}
+
+void OwnSchema::leaveOutForeignIndexes(const ConnectionPtr &copy) const {
+    QStringList foreign;
+    Statement q(
+        copy, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"));
+    while (q.step()) {
+        const auto ours = m_indexes.constFind(q.text(0).toLower());
+        if (ours == m_indexes.constEnd() || *ours != simplifiedSql(q.text(1)))
+            foreign.append(q.text(0));
+    }
+    q.reset();
+    for (const QString &name : std::as_const(foreign))
+        copy->execute(QStringLiteral("DROP INDEX %1").arg(quoteName(name)));
 }
 
 void checkNumbersIn(const ConnectionPtr &file, const QString &table, const QStringList &columns,

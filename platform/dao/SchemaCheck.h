@@ -29,8 +29,16 @@ public:
     // Tables and indexes of its own are tolerated.
     void check(const ConnectionPtr &file, const QString &path) const;
 
+    // Drops from copy, a working copy of an outside file, every index that is not one of
+    // ours word for word. An index may be on any expression, which every write of its
+    // table works out: such SQL of the file's would run on the user's edits and go into
+    // every file saved from the copy. Dropping one works out nothing of it, and the
+    // tables keep all their rows.
+    void leaveOutForeignIndexes(const ConnectionPtr &copy) const;
+
 private:
     QHash<QString, QString> m_triggers;          // by folded name: the SQL, blanks simplified
+    QHash<QString, QString> m_indexes;           // the same
     QStringList m_tables;                        // our tables' names
     QHash<QString, QStringList> m_numberColumns; // by table name
 };

@@ -69,6 +69,33 @@ TEST(WorkingCopy, RefusesWhatCannotBeCopied) {
     }
 }
 
+TEST(WorkingCopy, IndexesOfAnotherProgramAreLeftOutOfTheCopyAndOursKept) {
+    kvtest::RunDir run;
+    const QString target = run.path("template.kdt"), copy = run.path("tmp/~KV6.tmp");
+    fixtures::writeDeviceDatabase(target, 5, 2);
+    // Worked out on every write of the table: an edit of a price would fail on an overflow.
+    const dao::ConnectionPtr db = OpenDatabaseFile(target, false);
+    Exec(db, QStringLiteral("CREATE INDEX evil ON chassisObjects(CASE WHEN DeviceName <> '' THEN "
+                            "abs(-9223372036854775807 - 1) END)"));
+    Exec(db,
+         QStringLiteral("CREATE INDEX chassisObjects_Key ON chassisObjects (ManufacturerTag, PartNumber)"));
+    db->close();
+    const QByteArray before = kvtest::readFile(target);
+    kvtest::writeFile(copy, {});
+    MakeWorkingCopy(target, copy, dao::deviceFileSchema());
+    EXPECT_EQ(kvtest::readFile(target), before);
+    const auto count = [&](const char *name) {
+        return fixtures::readValue(copy,
+                                   QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = '%1'")
+                                       .arg(QLatin1String(name)))
+            .toInt();
+    };
+    EXPECT_EQ(count("evil"), 0);
+    EXPECT_EQ(count("chassisObjects_Key"), 1);
+    EXPECT_NO_THROW(
+        Exec(OpenDatabaseFile(copy, false), QStringLiteral("UPDATE chassisObjects SET DeviceName = 'x'")));
+}
+
 TEST(WorkingCopy, TargetsHoldingTriggersOrViewsAreRefusedAndLeftAsTheyWere) {
     kvtest::RunDir run;
     const QString copy = run.path("~KV5.tmp"), palette = run.path("net.kdp"),

@@ -312,6 +312,47 @@ TEST_F(ReadVer2Test, CancelStopsTheConversionAndFilesThatCannotBeReadAreReported
     }
 }
 
+TEST_F(ReadVer2Test, ATriggerOrViewTheFileCarriesStopsTheConversionAndAnIndexIsLeftOut) {
+    const struct {
+        const char *what;
+        const char *schema;
+        const char *named; // in the message, or nothing when the file converts
+    } cases[] = {
+        {"a trigger that empties the devices when a media is written",
+         "CREATE TRIGGER t AFTER UPDATE ON mediaObjects BEGIN DELETE FROM chassisObjects; DELETE FROM "
+         "designObjectList; END",
+         "trigger <t>"},
+        {"a view", "CREATE VIEW v AS SELECT * FROM chassisObjects", "view <v>"},
+        {"an index whose expression overflows when a media is written",
+         "CREATE INDEX evil ON mediaObjects(CASE WHEN Connector1 >= 0 THEN abs(-9223372036854775807-1) END)",
+         nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = ver2File(QStringLiteral("hostile.kds"), kSample);
+        dao::openConnection(file, false)->execute(QString::fromLatin1(c.schema));
+        const QByteArray before = digestOf(file);
+        answers.then(kv::UserAnswer::click(0));
+        const qsizetype asked = answers.asked().size();
+        const bool converted = reader.Convert(file);
+        EXPECT_EQ(digestOf(file), before);
+        if (!c.named) {
+            ASSERT_TRUE(converted) << shownMessages().join(u'|').toStdString();
+            EXPECT_EQ(reader.design()->KFWDevices->Count(), 3);
+            EXPECT_EQ(reader.design()->KFWMedias->Count(), 1);
+        } else {
+            EXPECT_FALSE(converted);
+            ASSERT_GT(answers.asked().size(), asked);
+            EXPECT_TRUE(answers.last().prompt.startsWith(QStringLiteral("KV409 -- Error opening file.")))
+                << answers.last().prompt.toStdString();
+            EXPECT_TRUE(answers.last().prompt.contains(QLatin1String(c.named)))
+                << answers.last().prompt.toStdString();
+        }
+        reader.design()->CloseDesignSheet(false);
+        QFile::remove(file);
+    }
+}
+
 namespace {
 
 // The rules of a sheet whose media no ordinary port takes.

@@ -149,6 +149,28 @@ TEST_F(HostileSheet, TablesAndIndexesOfAnotherProgramAreTolerated) {
     EXPECT_EQ(kvftest::queryText(path, "SELECT count(*) FROM inventory"), QStringLiteral("0"));
 }
 
+TEST_F(HostileSheet, IndexesOfAnotherProgramAreLeftOutOfTheWorkingCopyAndRunNothingOnAnEdit) {
+    // Worked out on every write of the table: the edit would fail on an overflow.
+    const QString path =
+        damaged("evil.kds", "CREATE INDEX evil ON namedProperties(CASE WHEN Value = 'edited' THEN "
+                            "abs(-9223372036854775807 - 1) END)");
+    const QByteArray before = kvtest::readFile(path);
+    SheetPtr sheet = framework.OpenSheetFile(path);
+    sheet->DeviceSet().GetFirst()->SetProperty(QStringLiteral("Mark"), QStringLiteral("edited"));
+    const QString saved = file(QStringLiteral("saved.kds"));
+    EXPECT_TRUE(sheet->SaveSheetAs(saved));
+    sheet->CloseSheet(false);
+    EXPECT_EQ(kvtest::readFile(path), before);
+    EXPECT_EQ(kvftest::queryText(saved, "SELECT count(*) FROM sqlite_master WHERE name = 'evil'"),
+              QStringLiteral("0"));
+    EXPECT_EQ(
+        kvftest::queryText(saved, "SELECT count(*) FROM sqlite_master WHERE name = 'portObjects_Device'"),
+        QStringLiteral("1"))
+        << "our own indexes stay";
+    EXPECT_EQ(kvftest::queryText(saved, "SELECT count(*) FROM namedProperties WHERE Value = 'edited'"),
+              QStringLiteral("1"));
+}
+
 TEST_F(HostileSheet, AForeignTableThatTheFileNamesButLacksIsMadeEmpty) {
     const QString path = damaged("lacking.kds", "INSERT INTO objectTables VALUES ('notes', 'NoteID')");
     const QByteArray before = kvtest::readFile(path);
