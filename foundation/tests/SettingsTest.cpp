@@ -488,6 +488,24 @@ TEST_F(SettingsTest, RecentListsReadEveryIndex) {
     EXPECT_EQ(s.strRecentPalettes, (std::array<QString, 5>{"", "", "/p.kdp", "", ""}));
 }
 
+TEST_F(SettingsTest, ARecentNameWithALineBreakIsTheOnlyEntryLost) {
+    kv::LoadAllSettings();
+    kv::ProgramSettings &s = kv::settings();
+    s.gridSize = 10;
+    s.strRecentFiles = {"/x.kds", "/two\nlines.kds", "", "", "/y.kds"};
+    s.strRecentPalettes = {"/p\r.kdp", "/q.kdp", "", "", ""};
+    EXPECT_NO_THROW(kv::SaveAllSettings());
+    EXPECT_EQ(s.settingsFile, iniPath());
+    EXPECT_EQ(readIni("Miscellaneous", "Grid Size"), "10");
+    EXPECT_EQ(readIni("Recent Files", "Recent File 0"), "/x.kds");
+    EXPECT_EQ(readIni("Recent Files", "Recent File 1"), "");
+    EXPECT_EQ(readIni("Recent Files", "Recent File 4"), "/y.kds");
+    EXPECT_EQ(readIni("Recent Files", "Recent File Count"), "5");
+    EXPECT_EQ(readIni("Recent Files", "Recent Palette 0"), "");
+    EXPECT_EQ(readIni("Recent Files", "Recent Palette 1"), "/q.kdp");
+    EXPECT_TRUE(logged("Recent File 1 holds a line break"));
+}
+
 TEST_F(SettingsTest, UnwritableInstallFolderSavesToThePerUserCopy) {
     // A file where the install folder should be: nothing can be written there.
     const QString blocked = m_run.root() + "/blocked";

@@ -33,6 +33,10 @@ void raiseSheetFileError(const vb::VbError &error, const QString &file) {
     case dao::jetUnrecognizedFormat:
         raiseFramework(errNotASheet,
                        QStringLiteral("The file is damaged or not a design sheet%1.").arg(where));
+    case dao::jetFileInUse:
+    case dao::jetCouldNotLock:
+        raiseFramework(vb::Err::PermissionDenied,
+                       QStringLiteral("The file is in use by another program%1.").arg(where));
     case dao::jetDiskIo:
         raiseFramework(errDeviceIo, QStringLiteral("The disk failed%1: %2").arg(where, error.description()));
     default:

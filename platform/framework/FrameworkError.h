@@ -36,8 +36,9 @@ inline constexpr const char *kErrorSource = "KVFramework";
 
 // Raises a failure of the storage layers (platform/dao, platform/win) while a sheet file
 // was read or written as the framework's own error, with the numbers its callers test
-// for a sheet file: 61 a full disk, 28 a file or folder that cannot be written, 321 a
-// damaged file, 57 a failing disk, 75 anything else. file names the sheet file.
+// for a sheet file: 61 a full disk, 28 a file or folder that cannot be written, 70 a file
+// another program holds locked, 321 a damaged file, 57 a failing disk, 75 anything else.
+// file names the sheet file.
 [[noreturn]] void raiseSheetFileError(const vb::VbError &error, const QString &file);
 
 } // namespace kvf

@@ -32,9 +32,13 @@ SheetSource::SheetSource(const QString &path) : m_path(path) {
         m_db = dao::openConnection(path, true);
         format = classifyDatabase(m_db);
     } catch (const vb::VbError &e) {
-        const bool unreadable = e.number() == dao::jetFileInUse || e.number() == dao::jetCouldNotLock ||
-                                e.number() == dao::jetCannotOpen;
-        raiseFramework(errNotASheet, unreadable
+        // Locked by another program the file is sound, only not to be had now.
+        if (e.number() == dao::jetFileInUse || e.number() == dao::jetCouldNotLock)
+            raiseFramework(vb::Err::PermissionDenied,
+                           QStringLiteral("The design sheet %1 is in use by another program, which keeps "
+                                          "others from reading it. Close it there and try again.")
+                               .arg(path));
+        raiseFramework(errNotASheet, e.number() == dao::jetCannotOpen
                                          ? QStringLiteral("The design sheet %1 cannot be read.").arg(path)
                                          : QStringLiteral("The design sheet %1 is damaged.").arg(path));
     }

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTimer>
 #include <atomic>
@@ -104,6 +105,12 @@ std::unique_ptr<SheetStore> SheetStore::copyOf(const dao::ConnectionPtr &source,
     } catch (const vb::VbError &e) {
         store.reset();
         win::RemoveTempFile(path);
+        // The working copy is what grows here, in the temporary folder, not the sheet.
+        if (e.number() == vb::Err::DiskFull && e.source() != QLatin1String(kErrorSource))
+            raiseFramework(errDiskFull,
+                           QStringLiteral("The disk is full: the temporary folder %1 has no room for the "
+                                          "working copy of %2.")
+                               .arg(QFileInfo(path).absolutePath(), sourcePath));
         raiseSheetFileError(e, sourcePath);
     } catch (...) {
         store.reset();

@@ -1,6 +1,7 @@
 #include "FrameworkFixture.h"
 
 #include "testing/Faults.h"
+#include "testing/FullDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -161,6 +162,36 @@ TEST_F(SheetFile, UnwritableTargetsGiveTheirErrorsAndKeepTheOldFile) {
         EXPECT_EQ(sheet->SheetFileName(), readOnly); // the name stays
     }
     EXPECT_TRUE(sheet->SaveSheetAs(file(QStringLiteral("elsewhere.kds"))));
+}
+
+TEST_F(SheetFile, ASheetHeldByAnotherProgramOrAFullTemporaryFolderIsSaidSo) {
+    const QString path = savedSheet(QStringLiteral("locked.kds"), QStringLiteral("x"), 200);
+    {
+        // Another program keeps the file to itself; a wait for it ends at once.
+        const int waitBefore = dao::busyTimeout();
+        dao::setBusyTimeout(0);
+        const dao::ConnectionPtr other = dao::openConnection(path, false);
+        other->execute(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE"));
+        const vb::VbError e = raisedError([&] { framework.OpenSheetFile(path); });
+        other->execute(QStringLiteral("ROLLBACK"));
+        other->close();
+        dao::setBusyTimeout(waitBefore);
+        EXPECT_EQ(e.number(), 70);
+        EXPECT_TRUE(e.description().contains(QLatin1String("in use by another program")))
+            << e.description().toStdString();
+    }
+    {
+        kvtest::FullDisk disk(run.tempDir());
+        disk.setFull(true);
+        const vb::VbError e = raisedError([&] { framework.OpenSheetFile(path); });
+        EXPECT_EQ(e.number(), 61);
+        EXPECT_TRUE(e.description().contains(QDir(run.tempDir()).absolutePath()))
+            << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains(QLatin1String("temporary folder")))
+            << e.description().toStdString();
+    }
+    EXPECT_TRUE(framework.openSheets().isEmpty());
+    EXPECT_EQ(markOf(path), QStringLiteral("x"));
 }
 
 TEST_F(SheetFile, AFullDiskLeavesThePreviousFileWhole) {
