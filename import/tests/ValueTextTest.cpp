@@ -92,8 +92,9 @@ TEST_F(ValueTextTest, TheLocalesDatesReadWithOneDigitDaysAndMonths) {
         QLocale::setDefault(c.locale);
         const std::optional<QDateTime> read = dateFromText(c.text);
         EXPECT_EQ(read.has_value(), c.date.isValid());
-        if (read && c.date.isValid())
+        if (read && c.date.isValid()) {
             EXPECT_EQ(*read, QDateTime(c.date, QTime(0, 0)));
+        }
     }
     QLocale::setDefault(QLocale::c());
     const std::optional<QDateTime> withTime = dateFromText("2/15/1999 10:30:00 AM");
