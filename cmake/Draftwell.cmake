@@ -7,6 +7,20 @@ set(KV_WARNINGS -Wall -Wextra)
 
 include(${CMAKE_CURRENT_LIST_DIR}/BuildSpeed.cmake)
 
+# The sanitizer build (tools/test --sanitize, tools/fuzz): everything compiled with
+# AddressSanitizer and UndefinedBehaviorSanitizer, which end the program at the first
+# report. KV_FUZZ links the fuzz targets with libFuzzer (clang only) instead of the
+# driver that replays their inputs, and instruments everything for it.
+option(KV_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(KV_FUZZ "Link the fuzz targets with libFuzzer (clang)" OFF)
+if(KV_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+if(KV_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 # kv_library(NAME SOURCES ... [DEPS ...])
 function(kv_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
@@ -89,4 +103,39 @@ function(kv_program name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   kv_unity_build(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+endfunction()
+
+# kv_fuzz_target(NAME SOURCES ... [DEPS ...] CORPUS FOLDER): a fuzz target, which defines
+# LLVMFuzzerTestOneInput, in build/fuzz. The ordinary build links it with a driver that
+# feeds it each file of FOLDER (its seeds and every hostile case kept from a run), as a
+# test; with KV_FUZZ it is a libFuzzer program, which the same test runs over FOLDER once
+# and tools/fuzz runs for as long as it is asked to.
+function(kv_fuzz_target name)
+  cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${KV_WARNINGS} ${KV_TEST_COMPILE_OPTIONS})
+  target_link_libraries(${name} PRIVATE kv_fuzzsupport ${ARG_DEPS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzz)
+  set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_CORPUS})
+  if(KV_FUZZ)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    add_test(NAME ${name} COMMAND ${name} -runs=0 ${corpus})
+  else()
+    target_link_libraries(${name} PRIVATE kv_fuzzdriver)
+    add_test(NAME ${name} COMMAND ${name} ${corpus})
+  endif()
+  set_tests_properties(${name} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KV_SOURCE_DIR=${PROJECT_SOURCE_DIR};KV_BUILD_DIR=${PROJECT_BINARY_DIR}"
+      TIMEOUT 600)
+  set_property(GLOBAL APPEND PROPERTY KV_FUZZ_TARGETS ${name})
+  set_property(GLOBAL APPEND PROPERTY KV_FUZZ_CORPORA "${name}=${corpus}")
+endfunction()
+
+# Writes build/fuzz/targets.list, one "NAME=CORPUS FOLDER" a line, which tools/fuzz reads.
+# Called once, after every folder has been added.
+function(kv_write_fuzz_list)
+  get_property(lines GLOBAL PROPERTY KV_FUZZ_CORPORA)
+  list(SORT lines)
+  list(JOIN lines "\n" text)
+  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/fuzz/targets.list CONTENT "${text}\n")
 endfunction()

@@ -1,0 +1,1 @@
+CREATE TRIGGER wipe AFTER UPDATE ON chassisObjects BEGIN DELETE FROM chassisObjects; END;

@@ -1,0 +1,1 @@
+PRAGMA application_id = 0; CREATE TABLE ChassisObjects2 (x); ALTER TABLE chassisObjects RENAME TO ChassisObjectsOld; CREATE TABLE ChassisObjects (ChassisID INTEGER PRIMARY KEY, LabelTop TEXT); CREATE TABLE pictures (PictureID INTEGER PRIMARY KEY, Picture BLOB); INSERT INTO pictures VALUES (1, x'424d00');

@@ -1,0 +1,1 @@
+DROP TABLE MergeRevisionData; CREATE VIEW MergeRevisionData AS WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM r) SELECT x AS LastUpdated, 0 AS PrerequisiteDate, 1 AS Allow16ToAccess, '' AS RevisionNotes FROM r;

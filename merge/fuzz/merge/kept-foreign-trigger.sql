@@ -1,0 +1,1 @@
+CREATE TRIGGER t AFTER INSERT ON revisionData BEGIN DELETE FROM chassisObjects; END;

@@ -1,0 +1,1 @@
+UPDATE MergeRevisionData SET LastUpdated = 'soon', PrerequisiteDate = x'00';

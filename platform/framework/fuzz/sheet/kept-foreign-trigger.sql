@@ -1,0 +1,1 @@
+CREATE TRIGGER wipe AFTER INSERT ON namedProperties BEGIN DELETE FROM chassisObjects; END;

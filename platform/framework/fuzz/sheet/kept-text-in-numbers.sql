@@ -1,0 +1,1 @@
+UPDATE chassisObjects SET Deleted = 'no'; UPDATE portObjects SET Position = 'first';
