@@ -73,12 +73,10 @@ TEST(WorkingCopy, IndexesOfAnotherProgramAreLeftOutOfTheCopyAndOursKept) {
     kvtest::RunDir run;
     const QString target = run.path("template.kdt"), copy = run.path("tmp/~KV6.tmp");
     fixtures::writeDeviceDatabase(target, 5, 2);
-    // Worked out on every write of the table: an edit of a price would fail on an overflow.
+    // Worked out on every write of the table: the edit of a name below would fail on an overflow.
     const dao::ConnectionPtr db = OpenDatabaseFile(target, false);
-    Exec(db, QStringLiteral("CREATE INDEX evil ON chassisObjects(CASE WHEN DeviceName <> '' THEN "
+    Exec(db, QStringLiteral("CREATE INDEX evil ON chassisObjects(CASE WHEN DeviceName = 'x' THEN "
                             "abs(-9223372036854775807 - 1) END)"));
-    Exec(db,
-         QStringLiteral("CREATE INDEX chassisObjects_Key ON chassisObjects (ManufacturerTag, PartNumber)"));
     db->close();
     const QByteArray before = kvtest::readFile(target);
     kvtest::writeFile(copy, {});

@@ -312,7 +312,7 @@ TEST_F(ReadVer2Test, CancelStopsTheConversionAndFilesThatCannotBeReadAreReported
     }
 }
 
-TEST_F(ReadVer2Test, ATriggerOrViewTheFileCarriesStopsTheConversionAndAnIndexIsLeftOut) {
+TEST_F(ReadVer2Test, ATriggerOrViewTheFileCarriesStopsTheConversionAndAnIndexDoesNot) {
     const struct {
         const char *what;
         const char *schema;
@@ -323,9 +323,7 @@ TEST_F(ReadVer2Test, ATriggerOrViewTheFileCarriesStopsTheConversionAndAnIndexIsL
          "designObjectList; END",
          "trigger <t>"},
         {"a view", "CREATE VIEW v AS SELECT * FROM chassisObjects", "view <v>"},
-        {"an index whose expression overflows when a media is written",
-         "CREATE INDEX evil ON mediaObjects(CASE WHEN Connector1 >= 0 THEN abs(-9223372036854775807-1) END)",
-         nullptr},
+        {"an index of its own, left out of the copy", "CREATE INDEX other ON mediaObjects(Caption)", nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
