@@ -50,9 +50,15 @@ public:
         : m_store(store), m_log(log), m_catalogue(catalogue) {}
 
     int run() {
-        findChangedCards();
+        QList<SheetDevice> changed;
+        try {
+            findChangedCards();
+            changed = devicesTheDatabaseChanged();
+        } catch (const vb::VbError &) {
+            return 0; // a device database that cannot be read: nothing to hold the sheet against
+        }
         int converted = 0;
-        for (const SheetDevice &device : devicesTheDatabaseChanged()) {
+        for (const SheetDevice &device : std::as_const(changed)) {
             try {
                 // Looked at without writing, so that a sheet whose connections all hold
                 // opens unchanged.

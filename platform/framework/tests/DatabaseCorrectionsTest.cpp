@@ -185,3 +185,34 @@ TEST_F(DatabaseCorrections, WithoutADeviceDatabaseTheSheetOpensAsSaved) {
     EXPECT_FALSE(sheet->DirtySinceCheckpoint());
     sheet->CloseSheet(false);
 }
+
+TEST_F(DatabaseCorrections, ADeviceDatabaseThatCannotBeReadLeavesTheSheetAsSaved) {
+    const QString saved = savedDesign();
+    // Each passes for a device database when opened, and lacks fields the check reads.
+    const struct Case {
+        const char *name, *sql;
+    } cases[] = {
+        {"cards without their bus and part number",
+         "CREATE TABLE chassisObjects (ChassisID INTEGER PRIMARY KEY, ManufacturerTag TEXT, PartNumber TEXT, "
+         "EmbeddedLinks TEXT); CREATE TABLE card_template (CardName TEXT, LinkModules TEXT);"},
+        {"devices without their tag and part number",
+         "CREATE TABLE chassisObjects (ChassisID INTEGER PRIMARY KEY, EmbeddedLinks TEXT); "
+         "CREATE TABLE card_template (CardName TEXT, CardBus TEXT, ManufacturerTag TEXT, PartNumber TEXT, "
+         "LinkModules TEXT, FirstPortNumber INTEGER, Price REAL); "
+         "INSERT INTO card_template VALUES ('Quad', 'B', 'T', 'Q4', 'P,4,10BASET,Ethernet,RJ-45;', 1, 10);"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = file(QStringLiteral("thin-%1.kdt").arg(++m_databases));
+        kvftest::makeDatabase(path, c.sql);
+        setDeviceDatabasePath(path);
+        SheetPtr sheet;
+        EXPECT_NO_THROW(sheet = framework.OpenSheetFile(saved));
+        if (!sheet)
+            continue;
+        EXPECT_EQ(connections(sheet), QStringList({"5 -> 1", "2 -> 2", "1/3 -> 3"}));
+        EXPECT_EQ(sheet->NeedsUpgrade(), 0);
+        EXPECT_FALSE(sheet->DirtySinceCheckpoint());
+        sheet->CloseSheet(false);
+    }
+}
