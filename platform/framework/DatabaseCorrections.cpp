@@ -17,6 +17,7 @@
 #include "platform/framework/SheetStore.h"
 #include "platform/vb/VbError.h"
 
+#include <QScopeGuard>
 #include <QSet>
 #include <optional>
 
@@ -157,12 +158,16 @@ private:
     // Whether the connection rules refuse a media of port once the port is as the
     // database now describes it.
     bool refused(const PortPtr &port, const PortLook &now) {
-        detail::DeviceStore &s = m_store.devices();
-        detail::PortRow &r = s.port(port->PortID());
-        const PortLook saved{r.physical, r.logical, r.connector};
-        r.physical = now.physical;
-        r.logical = now.logical;
-        r.connector = now.connector;
+        detail::PortRow &r = m_store.devices().port(port->PortID());
+        const auto look = [&r](const PortLook &as) {
+            r.physical = as.physical;
+            r.logical = as.logical;
+            r.connector = as.connector;
+        };
+        // The rules read the cached row; it is back as saved however they end.
+        const auto restore =
+            qScopeGuard([look, saved = PortLook{r.physical, r.logical, r.connector}] { look(saved); });
+        look(now);
         bool refuses = false;
         for (const MediaPtr &media : {port->Media(), port->MediaObject2()}) {
             if (!media)
@@ -171,9 +176,6 @@ private:
             refuses = refuses || (other && !port->ConnectionAssert(*other, media->MediaTypeIndex(),
                                                                    media->MediaSubtypeIndex()));
         }
-        r.physical = saved.physical;
-        r.logical = saved.logical;
-        r.connector = saved.connector;
         return refuses;
     }
 

@@ -216,3 +216,28 @@ TEST_F(DatabaseCorrections, ADeviceDatabaseThatCannotBeReadLeavesTheSheetAsSaved
         sheet->CloseSheet(false);
     }
 }
+
+// Fails every question, as rules fail that read a device the sheet lost.
+class FailingRules : public ConnectionRules {
+public:
+    RuleVerdict judge(const FrameworkPort &, const FrameworkPort *, int, int) override {
+        vb::raise(vb::Err::ObjectNotSet, QStringLiteral("The rules failed."));
+    }
+    QByteArray compatibilityDescriptor(const FrameworkPort &) override { return QByteArray(4, '\0'); }
+};
+
+TEST_F(DatabaseCorrections, RulesThatFailLeaveThePortsAsSaved) {
+    const QString saved = savedDesign();
+    writeDatabase("Console,1,RS-232,Serial,DB-9;Eth,4,FDDI,FDDI,SC;", kQuadPorts);
+    setConnectionRules(std::make_shared<FailingRules>());
+    SheetPtr sheet = framework.OpenSheetFile(saved);
+    EXPECT_EQ(connections(sheet), QStringList({"5 -> 1", "2 -> 2", "1/3 -> 3"}));
+    const DevicePtr router = sheet->DeviceSet().GetFirst();
+    for (int i : {1, 4}) {
+        SCOPED_TRACE(i);
+        const PortPtr port = router->AnyPort(i);
+        EXPECT_EQ(port->PhysicalProtocol(), QStringLiteral("10BASET"));
+        EXPECT_EQ(port->ConnectorType(), QStringLiteral("RJ-45"));
+    }
+    sheet->CloseSheet(false);
+}
