@@ -377,9 +377,7 @@ bool IniDocument::setValue(const QString &section, const QString &key, const QSt
                 at = i + 1;
         insertLine(at, makeLine(newLine));
     } else {
-        if (!m_lines.isEmpty() && m_lines.last().kind != Kind::Blank)
-            insertLine(int(m_lines.size()), makeLine(QString()));
-        insertLine(int(m_lines.size()), makeLine(QLatin1Char('[') + section.trimmed() + QLatin1Char(']')));
+        appendSectionHeader(section);
         insertLine(int(m_lines.size()), makeLine(newLine));
     }
     reindex();
@@ -389,11 +387,15 @@ bool IniDocument::setValue(const QString &section, const QString &key, const QSt
 bool IniDocument::addSection(const QString &section) {
     if (!sectionHeaders(section).isEmpty())
         return false;
+    appendSectionHeader(section);
+    reindex();
+    return true;
+}
+
+void IniDocument::appendSectionHeader(const QString &section) {
     if (!m_lines.isEmpty() && m_lines.last().kind != Kind::Blank)
         insertLine(int(m_lines.size()), makeLine(QString()));
     insertLine(int(m_lines.size()), makeLine(QLatin1Char('[') + section.trimmed() + QLatin1Char(']')));
-    reindex();
-    return true;
 }
 
 template <typename Drop> void IniDocument::removeFromSections(const QString &section, Drop drop) {

@@ -73,6 +73,8 @@ private:
     QByteArray encode(const QString &text) const;
     Line makeLine(const QString &text) const; // a changed or new line, with the file's line end
     void insertLine(int at, Line line);
+    // A header of section at the end, after a blank line (the caller reindexes).
+    void appendSectionHeader(const QString &section);
     // Removes in one pass the lines of every section of that name that drop(line) picks.
     template <typename Drop> void removeFromSections(const QString &section, Drop drop);
     void reindex();
