@@ -29,7 +29,8 @@ bool PrintSurface::namePdfFileForPrint() {
         return true;
     if (!pdfFileQuestion())
         vb::raise(vb::Err::Printer, QStringLiteral("The PDF file printer has no way to ask for its file."));
-    const QString file = pdfFileQuestion()(m_documentName);
+    // The printer's document: in a run, the run's first one.
+    const QString file = pdfFileQuestion()(m_printer->docName());
     m_printer->setOutputFileName(file);
     return !file.isEmpty();
 }

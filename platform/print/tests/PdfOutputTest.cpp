@@ -179,6 +179,27 @@ TEST_F(PdfOutputTest, ThePdfFilePrinterAsksForItsFileAtEachPrintAndOncePerRun) {
     EXPECT_EQ(surface.pageCount(), 3);
 }
 
+// A run of a sheet and its bill of materials is one file, named after its first document as
+// the printer's document is.
+TEST_F(PdfOutputTest, ARunAsksForItsFileByTheNameOfItsFirstDocument) {
+    QStringList askedFor;
+    PrintSurface::setPdfFileQuestion([&](const QString &documentName) {
+        askedFor.append(documentName);
+        return dir.filePath("run.pdf");
+    });
+    surface.usePdfFile({});
+    surface.setPreviewMode(false);
+    surface.beginPrintRun();
+    surface.setDocumentName("Plan A");
+    threePages();
+    surface.setDocumentName("Bill of Materials");
+    threePages();
+    surface.endPrintRun();
+    PrintSurface::setPdfFileQuestion({});
+    EXPECT_EQ(askedFor, QStringList({"Plan A"}));
+    EXPECT_EQ(pdfPages(dir.filePath("run.pdf")), 6);
+}
+
 // Where the system has no print queue, the default printer is the PDF file printer.
 TEST(PdfFilePrinter, IsTheDefaultPrinterWithoutAPrintQueue) {
     if (!QPrinterInfo::availablePrinterNames().isEmpty())
