@@ -1,13 +1,12 @@
 // PdfFileQuestion.cpp - the save dialog of the PDF file printer.
 #include "design/output/PdfFileQuestion.h"
 
-#include "foundation/AnswerProvider.h"
+#include "design/sheet/SheetNeighbours.h"
 #include "foundation/Settings.h"
 #include "foundation/modResource.h"
 #include "platform/print/PrintSurface.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -21,24 +20,21 @@ QString &lastPdfFolder() {
 } // namespace
 
 QString askForPdfFile(QWidget *owner, const QString &documentName) {
-    if (kv::answerProvider())
-        return {};
     QString folder = lastPdfFolder();
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = kv::settings().sheetFolder;
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QDir::homePath();
     const QString name = QFileInfo(documentName).completeBaseName();
-    QFileDialog dialog(owner, kv::LoadResText(3769), folder, QStringLiteral("PDF (*.pdf)"));
-    dialog.setObjectName(QStringLiteral("PdfFileDialog"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    dialog.selectFile((name.isEmpty() ? QStringLiteral("print") : name) + QStringLiteral(".pdf"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    const QString file = dialog.selectedFiles().constFirst();
-    lastPdfFolder() = QFileInfo(file).absolutePath();
+    SaveAsRequest request;
+    request.title = kv::LoadResText(3769);
+    request.folder = folder;
+    request.fileName = (name.isEmpty() ? QStringLiteral("print") : name) + QStringLiteral(".pdf");
+    request.nameFilters = {QStringLiteral("PDF (*.pdf)")};
+    request.defaultSuffix = QStringLiteral("pdf");
+    const QString file = SaveAsDialog().chooseFile(request, owner).value_or(QString());
+    if (!file.isEmpty())
+        lastPdfFolder() = QFileInfo(file).absolutePath();
     return file;
 }
 

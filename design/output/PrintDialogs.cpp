@@ -1,10 +1,10 @@
 // PrintDialogs.cpp - the print dialogs wired to the program.
 #include "design/output/PrintDialogs.h"
-#include "design/output/PdfFileQuestion.h"
 
 #include "design/model/States.h"
 #include "design/output/GridPrinting.h"
 #include "design/output/LogoOptions.h"
+#include "design/output/PdfFileQuestion.h"
 #include "design/output/SheetPrinting.h"
 #include "design/output/modPrint.h"
 #include "design/sheet/SheetContext.h"
