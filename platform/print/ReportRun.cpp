@@ -37,10 +37,6 @@ int compareValues(const QVariant &a, const QVariant &b) {
     return a.toString().compare(b.toString(), Qt::CaseInsensitive);
 }
 
-bool sameGroup(const QVariant &a, const QVariant &b) {
-    return compareValues(a, b) == 0;
-}
-
 // What a held row and each of its values cost in memory, about: the lines laid out from
 // them take as much again.
 constexpr qint64 kRowCost = 64;
@@ -131,7 +127,8 @@ private:
         QList<QPair<int, bool>> keys;
         if (m_groupAt >= 0) {
             keys.append({m_groupAt, false});
-            keys.append({m_groupKeyAt, false});
+            if (m_groupKeyAt != m_groupAt)
+                keys.append({m_groupKeyAt, false});
         }
         for (int i = 0; i < m_sortAt.size(); ++i)
             keys.append({m_sortAt[i], m_definition.sort[i].descending});
@@ -145,6 +142,12 @@ private:
             }
             return false;
         });
+    }
+
+    // Rows of one group: the same value, and the same key where the key is another field.
+    bool sameGroup(const ReportRow &a, const ReportRow &b) const {
+        return compareValues(a[m_groupAt], b[m_groupAt]) == 0 &&
+               (m_groupKeyAt == m_groupAt || compareValues(a[m_groupKeyAt], b[m_groupKeyAt]) == 0);
     }
 
     // Sums under the columns of the summed fields; other columns empty.
@@ -181,8 +184,7 @@ private:
         };
         for (int r = 0; r < m_rows.size(); ++r) {
             const ReportRow &row = m_rows[r];
-            if (m_groupAt >= 0 && (r == 0 || !sameGroup(row[m_groupAt], m_rows[r - 1][m_groupAt]) ||
-                                   !sameGroup(row[m_groupKeyAt], m_rows[r - 1][m_groupKeyAt]))) {
+            if (m_groupAt >= 0 && (r == 0 || !sameGroup(row, m_rows[r - 1]))) {
                 if (r > 0)
                     closeGroup();
                 result.lines.append({ReportLine::GroupHeading,
