@@ -11,7 +11,6 @@
 #include "platform/vb/ResumeNext.h"
 
 #include <QColor>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
 #include <array>
@@ -209,18 +208,11 @@ QCursor CanvasStates::mediaCursor(vb::Integer mediaType) const {
     return QCursor(Qt::CrossCursor);
 }
 
-CanvasStates::~CanvasStates() {
-    showScreenHourglass(false);
-}
-
 void CanvasStates::showScreenHourglass(bool on) {
-    if (on == m_screenHourglass)
-        return;
-    m_screenHourglass = on;
-    if (on)
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QGuiApplication::restoreOverrideCursor();
+    if (!on)
+        m_screenHourglass.reset();
+    else if (!m_screenHourglass)
+        m_screenHourglass.emplace();
 }
 
 void CanvasStates::showPointer(StatePointer kind) {

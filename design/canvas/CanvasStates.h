@@ -6,6 +6,7 @@
 #pragma once
 
 #include "design/model/States.h"
+#include "foundation/ScreenPointer.h"
 
 #include <QCursor>
 #include <functional>
@@ -43,7 +44,6 @@ std::optional<QCursor> connectCursor(int resourceId);
 class CanvasStates : public States {
 public:
     explicit CanvasStates(ModelContext &model);
-    ~CanvasStates() override;
 
     void SetState(vb::Integer code) override;
     void ResetToBaseState() override;
@@ -69,7 +69,7 @@ private:
 
     ModelContext &m_model;
     QCursor m_pointer{Qt::ArrowCursor};
-    bool m_screenHourglass = false;
+    std::optional<kv::WaitPointer> m_screenHourglass;
 };
 
 } // namespace kvdesign
