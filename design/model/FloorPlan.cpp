@@ -10,6 +10,7 @@
 #include "foundation/modResource.h"
 #include "platform/vb/VbError.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 #include <numeric>
 #include <utility>
@@ -167,10 +168,7 @@ void FloorPlan::create_tie_paths() {
     m_centreTexts.assign(size_t(n) + 1, QString());
     for (int k = 1; k <= n; ++k)
         m_centreTexts[size_t(k)] = centreText(*WireCollection.Item(k));
-    const struct Forget {
-        std::vector<QString> &texts;
-        ~Forget() { texts.clear(); }
-    } forget{m_centreTexts};
+    const auto forget = qScopeGuard([this] { m_centreTexts.clear(); });
     std::vector<std::vector<int>> now(size_t(n) + 1), later(size_t(n) + 1);
     for (int k = 1; k <= n; ++k)
         for (int j = 1; j <= n; ++j)

@@ -31,6 +31,8 @@
 #include "platform/vb/ResumeNext.h"
 #include "platform/vb/VbError.h"
 
+#include <QScopeGuard>
+
 namespace kvdesign {
 
 namespace {
@@ -447,13 +449,10 @@ void cDesignSheet::populateMedia(vb::Long Seed, const std::function<void()> &pro
     // Drawing media adds offpage connectors but no device items: the index of the first
     // item of each device holds until the media are drawn.
     indexFirstItems();
-    const struct Unindex {
-        cDesignSheet &design;
-        ~Unindex() {
-            design.m_firstItems.clear();
-            design.m_firstItemsIndexed = false;
-        }
-    } unindex{*this};
+    const auto unindex = qScopeGuard([this] {
+        m_firstItems.clear();
+        m_firstItemsIndexed = false;
+    });
     for (kvf::MediaPtr media = KFWMedias->GetFirst(); media; media = KFWMedias->GetNext()) {
         if (media->NotOnScreen() || leadingNumber(collectionKey(*media)) < Seed)
             continue;
