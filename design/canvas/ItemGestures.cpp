@@ -362,16 +362,12 @@ void SheetGestures::imgDevice_DblClick(int Index) {
             cScreenObject *item = itemOfControl((*m_form.imgDevice)[Index]);
             switch (item ? item->intType() : 0) {
             case sotDevice:
-            case sotAggie: {
-                // Un-combine in the dialog takes the combined device off the window.
-                const auto stillShown = w.watchItem(*item);
-                item->ObjectEdit();
-                item = stillShown();
+            case sotAggie:
+                item = w.editItem(*item);
                 // What the editor changed shows in the labels the item's list gives.
                 if (LabelServices *labels = item ? item->context().labels : nullptr)
                     labels->SerializeLabels(*item, item->SerialString());
                 break;
-            }
             case sotCollection:
                 m_canvas.neighbours->ExpandCollection(m_form);
                 break;

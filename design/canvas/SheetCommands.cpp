@@ -263,10 +263,7 @@ void SheetCommands::miDeviceConfigure_Click() {
     cScreenObject *item = window ? window->objActiveItem() : nullptr;
     if (!item)
         return;
-    // Un-combine in the dialog takes the combined device off the window.
-    const auto stillShown = window->watchItem(*item);
-    item->ObjectEdit();
-    item = stillShown();
+    item = window->editItem(*item);
     vb::ResumeNext([&] {
         if (item && window->context().model.labels)
             window->context().model.labels->SerializeLabels(*item, item->SerialString());

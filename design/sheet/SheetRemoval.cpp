@@ -62,13 +62,12 @@ void deleteRecordsOfWindow(kvf::KFWForeignTable *table, const QStringList &keyPr
 
 } // namespace
 
-std::function<cScreenObject *()> cSheetWindow::watchItem(const cScreenObject &item) const {
+cScreenObject *cSheetWindow::editItem(cScreenObject &item) {
     const QString id = item.ID;
     const std::weak_ptr<cScreenObject> held = ScreenObjects.Find(id).value_or(nullptr);
-    return [this, id, held]() -> cScreenObject * {
-        const std::shared_ptr<cScreenObject> now = ScreenObjects.Find(id).value_or(nullptr);
-        return now && now == held.lock() ? now.get() : nullptr;
-    };
+    item.ObjectEdit();
+    const std::shared_ptr<cScreenObject> now = ScreenObjects.Find(id).value_or(nullptr);
+    return now && now == held.lock() ? now.get() : nullptr;
 }
 
 void cSheetWindow::RemoveObject(cScreenObject *objWhatever, bool RemoveActual) {

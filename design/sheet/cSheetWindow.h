@@ -221,9 +221,9 @@ public:
     // Takes an item off the window (its framework object stays unless the caller deletes
     // it); with RemoveActual the item lets go of its surrogate too.
     void RemoveObject(cScreenObject *objWhatever, bool RemoveActual = false);
-    // A hold on an item across a dialog that may delete, replace or combine it: the
-    // item while this window still shows it, else nullptr.
-    std::function<cScreenObject *()> watchItem(const cScreenObject &item) const;
+    // Opens the item's own dialog, which may take it off the window (Un-combine): the
+    // item while this window still shows it afterwards, else nullptr.
+    cScreenObject *editItem(cScreenObject &item);
     // Delete the framework objects of a device (logged in the work order), a combined
     // device, a media (on every window), and a collection with every window, item, media
     // and record inside it and every connector leading into it.
