@@ -32,6 +32,9 @@ void answerFileDialog(const QString &path) {
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible())
             return answerFileDialog(path);
+        // selectFile leaves alone a file name field that has the focus.
+        if (QWidget *focused = QApplication::focusWidget())
+            focused->clearFocus();
         dialog->selectFile(path);
         static_cast<QDialog *>(dialog)->accept();
     });
