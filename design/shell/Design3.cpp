@@ -154,10 +154,13 @@ automation::DispatchPtr Design3::OpenDesign(const QString &fileName) {
 void Design3::Class_Terminate() {
     kv::LogTrace(QStringLiteral("Design: Class_Terminate"));
     modKVDesign &p = program();
+    // Counted off first: a client may leave before the main window shows, while the
+    // start-up still asks its first question.
+    const bool lastClient = --m_automation.clientCount <= 0;
     if (!p.MDIForm.isVisible())
         return;
     p.MDIForm.LockApplication(false);
-    if (--m_automation.clientCount > 0 || !p.automationStart)
+    if (!lastClient || !p.automationStart)
         return;
     // Asked once the release has been answered, so the leaving client never waits on it.
     QTimer::singleShot(0, &p.MDIForm, [&automation = m_automation] { automation.askToEndAfterLastClient(); });

@@ -98,6 +98,18 @@ TEST_F(Design3Test, AnyReleaseUnlocksAndOnlyTheLastAsksWhetherToEnd) {
               kv::GetResString(2265, {kv::GetResString(2262)}));
 }
 
+// A client may come and go while the start-up still asks its first question, before the
+// main window shows; once gone it no longer holds the program open.
+TEST_F(Design3Test, AClientGoneBeforeTheMainWindowShowsIsNoLongerCounted) {
+    form().hide();
+    auto client = newClient();
+    client->Class_Terminate();
+    form().show();
+    EXPECT_EQ(program->clients->intClientCount(), 0);
+    EXPECT_TRUE(form().MDIForm_QueryUnload()) << "the close is refused for a client that has gone";
+    EXPECT_TRUE(answers.asked().isEmpty());
+}
+
 // What the device import wizard writes shows in the item's labels at once.
 TEST_F(Design3Test, AnIdentifierWrittenThroughTheFrameworkDeviceShowsInTheItemsLabels) {
     kv::settings().defaultDeviceLabel = kv::BuiltInDeviceLabelString(); // as the program reads it
