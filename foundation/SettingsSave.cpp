@@ -98,28 +98,13 @@ void SavePrintLayout() {
     write(kPrintHeaders, QStringLiteral("Logo Size"), p.LogoSize);
 }
 
-namespace {
-
-// A file name may hold a line break, which no line of the settings file can: that one
-// entry is written empty, where it would fail the one write of every setting.
-void writeRecent(const QString &key, const QString &name) {
-    if (name.contains(QLatin1Char('\n')) || name.contains(QLatin1Char('\r'))) {
-        LogMessage(QStringLiteral("%1 holds a line break and is left out of the settings file").arg(key));
-        write(kRecent, key, QString());
-        return;
-    }
-    write(kRecent, key, name);
-}
-
-} // namespace
-
 void SaveRecentFiles() {
     const ProgramSettings &s = settings();
     for (int i = 0; i < kRecentCount; ++i)
-        writeRecent(numbered("Recent Palette %1", i), s.strRecentPalettes[i]);
+        write(kRecent, numbered("Recent Palette %1", i), s.strRecentPalettes[i]);
     writeNumber(kRecent, QStringLiteral("Recent Palette Count"), kRecentCount);
     for (int i = 0; i < kRecentCount; ++i)
-        writeRecent(numbered("Recent File %1", i), s.strRecentFiles[i]);
+        write(kRecent, numbered("Recent File %1", i), s.strRecentFiles[i]);
     writeNumber(kRecent, QStringLiteral("Recent File Count"), kRecentCount);
 }
 

@@ -90,9 +90,17 @@ int readLong(const QString &section, const QString &key, int defaultValue) {
     return readNumber(section, key, defaultValue, false);
 }
 
-void write(const QString &section, const QString &key, const QString &value) {
+void write(const QString &section, const QString &key, const QString &text) {
     if (g_onlyMissing && readRaw(section, key))
         return;
+    // A folder's or file's name may hold a line break, which no line of the settings file
+    // can: that one entry is written empty, where it would fail the one write of every
+    // setting (and be taken for a file that cannot be written).
+    QString value = text;
+    if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r'))) {
+        LogMessage(QStringLiteral("%1 holds a line break and is left out of the settings file").arg(key));
+        value.clear();
+    }
     try {
         win::WritePrivateProfileString(section, key, value, settings().settingsFile);
     } catch (const vb::VbError &e) {

@@ -41,9 +41,10 @@ bool readBool(const QString &section, const QString &key, bool defaultValue);
 int readInteger(const QString &section, const QString &key, int defaultValue);
 int readLong(const QString &section, const QString &key, int defaultValue);
 
-// Writes one KVDESIGN.INI value. When the install folder cannot be written, the file
-// moves (with everything already in it) to the per-user copy, which is then used.
-void write(const QString &section, const QString &key, const QString &value);
+// Writes one KVDESIGN.INI value; a value holding a line break is written empty (and
+// logged). When the install folder cannot be written, the file moves (with everything
+// already in it) to the per-user copy, which is then used.
+void write(const QString &section, const QString &key, const QString &text);
 void writeBool(const QString &section, const QString &key, bool value);
 void writeNumber(const QString &section, const QString &key, int value);
 

@@ -506,6 +506,33 @@ TEST_F(SettingsTest, ARecentNameWithALineBreakIsTheOnlyEntryLost) {
     EXPECT_TRUE(logged("Recent File 1 holds a line break"));
 }
 
+// A folder's name may hold a line break as a design's may; so may a text pasted into a field.
+TEST_F(SettingsTest, AnyTextWithALineBreakIsTheOnlyEntryLost) {
+    kv::LoadAllSettings();
+    kv::ProgramSettings &s = kv::settings();
+    s.gridSize = 10;
+    s.sheetFolder = install() + "two\nlines/";
+    s.PrintLayoutDefaults.LogoFilename = "/logo\r.bmp";
+    s.strUserFieldTitle[0] = "Room\nNumber";
+    s.strUserFieldTitle[1] = "Rack";
+    EXPECT_NO_THROW(kv::SaveAllSettings());
+    EXPECT_EQ(s.settingsFile, iniPath()) << "the settings file is kept";
+    EXPECT_EQ(readIni("Miscellaneous", "Grid Size"), "10");
+    EXPECT_EQ(readIni("Miscellaneous", "User Field 2 Title"), "Rack");
+    const struct {
+        const char *section, *key;
+    } lost[] = {
+        {"Paths", "Sheet Directory"},
+        {"Print Headers", "Logo Filename"},
+        {"Miscellaneous", "User Field 1 Title"},
+    };
+    for (const auto &entry : lost) {
+        SCOPED_TRACE(entry.key);
+        EXPECT_EQ(readIni(entry.section, entry.key), "");
+        EXPECT_TRUE(logged(QString::fromLatin1(entry.key) + " holds a line break"));
+    }
+}
+
 TEST_F(SettingsTest, UnwritableInstallFolderSavesToThePerUserCopy) {
     // A file where the install folder should be: nothing can be written there.
     const QString blocked = m_run.root() + "/blocked";
