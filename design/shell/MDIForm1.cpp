@@ -195,8 +195,6 @@ bool MDIForm1::eventFilter(QObject *watched, QEvent *event) {
 
 void MDIForm1::MDIForm_Load() {
     kvcomm::KVSetMDIFormHWnd(this);
-    if (m_program.splash->isShown())
-        m_program.splash->ShowOwnedBy(this);
     m_program.menus.InitMenuBar();
     reposition_immediate();
     fill_in_immediate_display(nullptr);
@@ -211,6 +209,10 @@ void MDIForm1::MDIForm_Load() {
     }
     RestoreMainWindowPosition();
     show();
+    // Owned once the main window is on the screen, which the window system needs to keep
+    // the splash above it.
+    if (m_program.splash->isShown())
+        m_program.splash->ShowOwnedBy(this);
     QString status;
     if (m_program.automationStart) {
         status = kv::GetResString(

@@ -111,8 +111,9 @@ void frmSplash::Form_Load(int bitsPerPixel) {
 // it waits for the window system to put it on the screen (a second at most) and draws
 // it there and then, as its labels are redrawn when their texts change. Key and mouse
 // input stays queued meanwhile; timers, queued calls and window events do run. That is
-// safe here: a program the bus starts shows no splash, the automation server starts
-// only once the main window is loaded, and only a key or a click closes the splash.
+// safe here: a program the bus starts shows no splash, a client's calls that would change
+// the program are refused until the main window has loaded, and only a key or a click
+// closes the splash.
 void frmSplash::showAtOnce() {
     show();
     QWindow *window = windowHandle();
@@ -206,10 +207,11 @@ void StartupSplash::UnloadWhenSeen() {
 void StartupSplash::ShowOwnedBy(QWidget *owner) {
     if (!m_form)
         return;
-    // Owned through the window system, not by a new parent: a new parent unmaps the window
-    // and maps it again as the transient of a main window that is not on the screen yet,
-    // and a window manager then kept the splash off the screen.
+    // Owned through the window system, not by a new parent, which would make the splash a
+    // child window. The window system learns the owner as the splash is mapped: the splash
+    // already on the screen is mapped again.
     owner->winId();
+    m_form->hide();
     if (QWindow *window = m_form->windowHandle())
         window->setTransientParent(owner->windowHandle());
     m_form->showAtOnce();
