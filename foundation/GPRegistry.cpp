@@ -20,9 +20,7 @@ constexpr int kValueNameBuffer = 128;
 constexpr int kQueryBuffer = 255;
 
 QString keyName(RegRoot root, const QString &subKey) {
-    static const char *const roots[] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE",
-                                        "HKEY_USERS", "HKEY_CURRENT_CONFIG"};
-    return QLatin1String(roots[int(root)]) + (subKey.isEmpty() ? QString() : u'\\' + subKey);
+    return win::registryRootName(root) + (subKey.isEmpty() ? QString() : u'\\' + subKey);
 }
 
 // Names into names from index 0, each fitting its buffer; a missing key or a name too

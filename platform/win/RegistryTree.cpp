@@ -18,22 +18,6 @@ const QString kDWordTag = QStringLiteral("dword:");
 // A key's unnamed value, spelt as in .reg files.
 const QString kDefaultValueName = QStringLiteral("@");
 
-QString hiveName(RegRoot root) {
-    switch (root) {
-    case RegRoot::ClassesRoot:
-        return QStringLiteral("HKEY_CLASSES_ROOT");
-    case RegRoot::CurrentUser:
-        return QStringLiteral("HKEY_CURRENT_USER");
-    case RegRoot::LocalMachine:
-        return QStringLiteral("HKEY_LOCAL_MACHINE");
-    case RegRoot::Users:
-        return QStringLiteral("HKEY_USERS");
-    case RegRoot::CurrentConfig:
-        break;
-    }
-    return QStringLiteral("HKEY_CURRENT_CONFIG");
-}
-
 // "Software//Microsoft\Shared Tools\" -> "Software\Microsoft\Shared Tools"
 QString keyPath(const QString &subKey) {
     QStringList parts = normalizePath(subKey).split(QLatin1Char('/'), Qt::SkipEmptyParts);
@@ -51,7 +35,7 @@ void writeValue(RegRoot root, const QString &subKey, const QString &valueName, c
     const QString path = keyPath(subKey);
     if (path.isEmpty())
         vb::raise(vb::Err::InvalidCall,
-                  QStringLiteral("A registry value needs a key below %1.").arg(hiveName(root)));
+                  QStringLiteral("A registry value needs a key below %1.").arg(registryRootName(root)));
     QDir().mkpath(windowsDir() + QStringLiteral("/registry/hives"));
     WritePrivateProfileString(path, valueKey(valueName), stored, registryHiveFile(root));
 }
@@ -66,8 +50,25 @@ bool isKeyOrBelow(const QString &section, const QString &key) {
 
 } // namespace
 
+QString registryRootName(RegRoot root) {
+    switch (root) {
+    case RegRoot::ClassesRoot:
+        return QStringLiteral("HKEY_CLASSES_ROOT");
+    case RegRoot::CurrentUser:
+        return QStringLiteral("HKEY_CURRENT_USER");
+    case RegRoot::LocalMachine:
+        return QStringLiteral("HKEY_LOCAL_MACHINE");
+    case RegRoot::Users:
+        return QStringLiteral("HKEY_USERS");
+    case RegRoot::CurrentConfig:
+        break;
+    }
+    return QStringLiteral("HKEY_CURRENT_CONFIG");
+}
+
 QString registryHiveFile(RegRoot root) {
-    return windowsDir() + QStringLiteral("/registry/hives/") + hiveName(root) + QStringLiteral(".ini");
+    return windowsDir() + QStringLiteral("/registry/hives/") + registryRootName(root) +
+           QStringLiteral(".ini");
 }
 
 std::optional<QVariant> RegQueryValue(RegRoot root, const QString &subKey, const QString &valueName) {

@@ -34,5 +34,7 @@ QStringList RegEnumValues(RegRoot root, const QString &subKey);
 
 // The file that holds a root.
 QString registryHiveFile(RegRoot root);
+// A root's name: "HKEY_CURRENT_USER" and so on.
+QString registryRootName(RegRoot root);
 
 } // namespace win
