@@ -6,6 +6,7 @@
 #include "platform/dao/Recordset.h"
 #include "platform/vb/VbError.h"
 
+#include <QHash>
 #include <QMimeData>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -85,19 +86,29 @@ QImage drawingFromSvg(const QByteArray &bytes) {
     return image;
 }
 
+// Each type is fetched from the clipboard's owner and decoded once (read keeps what it
+// gave, a null image for a failure): the boxes of a pair mostly find the same type.
 template <size_t N>
-QImage firstReadable(const QMimeData &data, const char *const (&types)[N], ClipboardPictures &out) {
+QImage firstReadable(const QMimeData &data, const char *const (&types)[N], ClipboardPictures &out,
+                     QHash<QString, QImage> &read) {
     for (const char *type : types) {
-        if (!data.hasFormat(QLatin1String(type)))
+        const QString format = QLatin1String(type);
+        if (!data.hasFormat(format))
             continue;
-        try {
-            const QByteArray bytes = data.data(QLatin1String(type));
-            return qstrcmp(type, "image/svg+xml") == 0 ? drawingFromSvg(bytes)
-                                                       : controls::PictureFromData(bytes);
-        } catch (const vb::VbError &e) {
-            out.errorNumber = e.number();
-            out.errorDescription = e.description();
+        auto known = read.find(format);
+        if (known == read.end()) {
+            known = read.insert(format, {});
+            try {
+                const QByteArray bytes = data.data(format);
+                *known = qstrcmp(type, "image/svg+xml") == 0 ? drawingFromSvg(bytes)
+                                                             : controls::PictureFromData(bytes);
+            } catch (const vb::VbError &e) {
+                out.errorNumber = e.number();
+                out.errorDescription = e.description();
+            }
         }
+        if (!known->isNull())
+            return *known;
     }
     return {};
 }
@@ -106,10 +117,11 @@ QImage firstReadable(const QMimeData &data, const char *const (&types)[N], Clipb
 
 ClipboardPictures clipboardPictures(const QMimeData &data) {
     ClipboardPictures out;
-    out.pictures[0] = firstReadable(data, kBitmapTypes, out);
-    out.pictures[1] = firstReadable(data, kDeviceBitmapTypes, out);
-    out.pictures[2] = firstReadable(data, kMetafileTypes, out);
-    out.pictures[3] = firstReadable(data, kEnhancedMetafileTypes, out);
+    QHash<QString, QImage> read;
+    out.pictures[0] = firstReadable(data, kBitmapTypes, out, read);
+    out.pictures[1] = firstReadable(data, kDeviceBitmapTypes, out, read);
+    out.pictures[2] = firstReadable(data, kMetafileTypes, out, read);
+    out.pictures[3] = firstReadable(data, kEnhancedMetafileTypes, out, read);
     // The program's own picture, put there as an image, was never bytes.
     if (out.pictures[0].isNull() && data.hasFormat(QStringLiteral("application/x-qt-image"))) {
         const QImage own = qvariant_cast<QImage>(data.imageData());

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QMap>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
@@ -188,6 +189,29 @@ TEST(PictureBrowserPages, TheClipboardFillsTheBoxesOfEachFormatItHolds) {
     EXPECT_EQ(found.pictures[0].pixelColor(1, 1), blue);
     EXPECT_EQ(found.pictures[1].pixelColor(1, 1), blue);
     EXPECT_TRUE(found.pictures[2].isNull());
+}
+
+// Clipboard data of another program, which counts how often each type is fetched.
+class CountedClipboard : public QMimeData {
+public:
+    mutable QMap<QString, int> fetched;
+
+protected:
+    QVariant retrieveData(const QString &type, QMetaType metaType) const override {
+        ++fetched[type];
+        return QMimeData::retrieveData(type, metaType);
+    }
+};
+
+TEST(PictureBrowserPages, EachClipboardTypeIsFetchedOnceForBothBoxesOfItsPair) {
+    CountedClipboard data;
+    data.setData("image/png", pngBytes(Qt::red));
+    data.setData("image/svg+xml", kDrawing);
+    data.setData("image/x-wmf", "not drawn here");
+    const ClipboardPictures found = clipboardPictures(data);
+    for (const QImage &picture : found.pictures)
+        EXPECT_FALSE(picture.isNull());
+    EXPECT_EQ(data.fetched, (QMap<QString, int>{{"image/png", 1}, {"image/svg+xml", 1}, {"image/x-wmf", 1}}));
 }
 
 TEST(PictureBrowser, TheClipboardTabFillsAllFourBoxesWhileTheWindowSaysItIsLoading) {
