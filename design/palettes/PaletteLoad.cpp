@@ -64,19 +64,19 @@ int percentOf(int done, int total) {
 
 } // namespace
 
-bool cDevicePalette::samePaletteOpen(const QString &name) const {
-    const QString wanted = win::canonicalPath(name);
-    for (const cDevicePalette *other : m_context.colDevicePalettes) {
-        if (other == this || other->strFileName().contains(u'['))
+cDevicePalette *PaletteContext::paletteShowing(const QString &fileName, const cDevicePalette *except) const {
+    const QString wanted = win::canonicalPath(fileName);
+    for (cDevicePalette *palette : colDevicePalettes) {
+        if (palette == except || palette->strFileName().contains(u'['))
             continue;
-        if (win::canonicalPath(other->strFileName()) == wanted)
-            return true;
+        if (win::canonicalPath(palette->strFileName()) == wanted)
+            return palette;
     }
-    return false;
+    return nullptr;
 }
 
 bool cDevicePalette::LoadPalette(const QString &strFName) {
-    if (samePaletteOpen(strFName)) {
+    if (m_context.paletteShowing(strFName, this)) {
         kv::MsgBox(kv::GetResString(2114, {strFName}), kv::vbOKOnly);
         setStrFileName(kv::GetResString(2115));
         booForceSaveAs = true;

@@ -9,7 +9,6 @@
 #include "foundation/Settings.h"
 #include "foundation/modResource.h"
 #include "platform/vb/ResumeNext.h"
-#include "platform/win/Paths.h"
 
 namespace kvdesign {
 
@@ -38,7 +37,7 @@ cDevicePalette *PaletteWindows::LoadDevicePalette(int mode, const QString &file,
 cDevicePalette *PaletteWindows::NewPaletteWindow(const QString &fileName, bool docked, bool rolledUp) {
     // A file another window shows already is shown there: a second window would only be
     // an empty one named "[Error]".
-    if (cDevicePalette *open = fileName.isEmpty() ? nullptr : paletteOfFile(fileName)) {
+    if (cDevicePalette *open = fileName.isEmpty() ? nullptr : m_context.paletteShowing(fileName)) {
         kv::MsgBox(kv::GetResString(2114, {fileName}), kv::vbOKOnly);
         if (frmPalette *form = formOf(open)) {
             form->show();
@@ -66,14 +65,6 @@ frmPalette *PaletteWindows::formOf(const cDevicePalette *palette) const {
     for (const QPointer<frmPalette> &form : m_forms)
         if (form && form->objPalette() == palette)
             return form;
-    return nullptr;
-}
-
-cDevicePalette *PaletteWindows::paletteOfFile(const QString &fileName) const {
-    const QString wanted = win::canonicalPath(fileName);
-    for (cDevicePalette *palette : m_context.colDevicePalettes)
-        if (!palette->strFileName().contains(u'[') && win::canonicalPath(palette->strFileName()) == wanted)
-            return palette;
     return nullptr;
 }
 

@@ -38,8 +38,6 @@ public:
 
     // The window of a palette; nullptr once it has closed.
     frmPalette *formOf(const cDevicePalette *palette) const;
-    // The open palette that shows the file (compared as canonical paths), if any.
-    cDevicePalette *paletteOfFile(const QString &fileName) const;
     // The palette of a drag from a palette window (its ID), nullptr when none is open.
     cDevicePalette *paletteWithID(const QString &id) const;
     QList<frmPalette *> forms() const;

@@ -35,6 +35,10 @@ struct PaletteContext {
     ModelContext &model;
     kvf::KVFramework &framework;
     QList<cDevicePalette *> colDevicePalettes;
+
+    // The open palette other than `except` that shows the file (compared as canonical
+    // paths), nullptr when none does; palettes without a file of their own are passed over.
+    cDevicePalette *paletteShowing(const QString &fileName, const cDevicePalette *except = nullptr) const;
 };
 
 // The file dialogs' filter of palette files (text 2107).
@@ -148,7 +152,6 @@ private:
     void forgetItem(cScreenObject &item);
     void showStatus(const QString &text) const;
     void moveToRecent(const QString &name) const;
-    bool samePaletteOpen(const QString &name) const;
 
     PaletteContext &m_context;
     QString m_id;
