@@ -29,8 +29,6 @@
 
 namespace kvdesign {
 
-namespace {}
-
 frmConnOptions::frmConnOptions(ModelContext &model, RemedyChooser &remedies, QWidget *parent)
     : QDialog(parent), m_model(model), m_remedies(remedies), m_logic(model.states, remedies) {
     setObjectName(QStringLiteral("frmConnOptions"));
