@@ -80,8 +80,10 @@ static constexpr int kInstructionsPerLook = 10'000;
 
 Connection::Connection(sqlite3 *db, QString path, bool readOnly)
     : m_db(db), m_path(std::move(path)), m_readOnly(readOnly) {
-    if (m_db)
+    if (m_db) {
         sqlite3_progress_handler(m_db, kInstructionsPerLook, stopRunaway, this);
+        sqlite3_rollback_hook(m_db, forgetSchemaVersion, this);
+    }
 }
 
 Connection::~Connection() {
@@ -196,6 +198,12 @@ int Connection::stopRunaway(void *connection) {
     return now - conn->m_firstLook > conn->m_workBound ? 1 : 0;
 }
 
+// A rollback takes the schema's version number back, and the next change would give
+// that number again to another schema: what is kept is read anew.
+void Connection::forgetSchemaVersion(void *connection) {
+    static_cast<Connection *>(connection)->m_schemaVersion = -1;
+}
+
 qint64 Connection::schemaVersion() {
     // A connection that may not run pragmas, or finds the file locked, keeps nothing.
     static const QString sql = QStringLiteral("PRAGMA schema_version");
@@ -212,6 +220,9 @@ qint64 Connection::schemaVersion() {
         giveBack(sql, stmt);
     }
     if (version < 0 || version != m_schemaVersion) {
+        // A kept statement tells its columns as they were when it was made, until it next runs.
+        if (version >= 0)
+            clearCache();
         columnCache.clear();
         tableNames.clear();
         tableNamesRead = false;
@@ -344,6 +355,7 @@ Savepoint::~Savepoint() {
     // An error is already on its way; a failure to roll back must not replace it.
     const QByteArray sql = "ROLLBACK TO " + m_name + "; RELEASE " + m_name;
     sqlite3_exec(m_conn->handle(), sql.constData(), nullptr, nullptr, nullptr);
+    Connection::forgetSchemaVersion(m_conn.get()); // a savepoint's rollback calls no hook
 }
 
 void Savepoint::release() {

@@ -86,7 +86,8 @@ public:
     void giveBack(const QString &sql, sqlite3_stmt *stmt);
     // The file's schema version as SQLite counts it (any change of a table, index or view
     // raises it), or -1 when the connection may not read it. What is kept of the schema
-    // below is emptied whenever the version moves, so that it is never stale.
+    // below, and the kept statements, are emptied whenever the version moves or a rollback
+    // may have taken it back, so that they are never stale.
     qint64 schemaVersion();
     // The columns of each table read so far.
     QHash<QString, QList<ColumnInfo>> columnCache;
@@ -106,6 +107,7 @@ private:
         quint64 lastUse;
     };
     static int stopRunaway(void *connection);
+    static void forgetSchemaVersion(void *connection);
     QHash<QString, Cached> m_cache;
     quint64 m_uses = 0;
     qint64 m_schemaVersion = -1;

@@ -1,5 +1,8 @@
 #include "platform/dao/DaoError.h"
+#include "platform/dao/Sqlite.h"
 #include "platform/dao/tests/DaoFixture.h"
+
+#include <optional>
 
 using namespace dao;
 using daotest::errorOf;
@@ -114,4 +117,48 @@ TEST_F(TableDefTest, AColumnAddedByAnotherConnectionIsSeen) {
     other.Execute("ALTER TABLE parts ADD COLUMN colour TEXT(5)");
     EXPECT_TRUE(db.OpenRecordset("parts").hasField("colour"));
     EXPECT_TRUE(db.TableDefs()("parts").hasField("colour"));
+}
+
+TEST_F(TableDefTest, AColumnAddedByAnotherConnectionIsSeenByAQuery) {
+    EXPECT_FALSE(db.OpenRecordset("SELECT * FROM parts").hasField("colour"));
+    Database other = OpenDatabase(path);
+    other.Execute("ALTER TABLE parts ADD COLUMN colour TEXT(5)");
+    other.Execute("UPDATE parts SET colour = 'red'");
+    Recordset rs = db.OpenRecordset("SELECT * FROM parts");
+    EXPECT_EQ(rs.Fields("colour").Value().toString(), QStringLiteral("red"));
+}
+
+TEST_F(TableDefTest, AChangeRolledBackIsForgotten) {
+    // A rolled-back change takes the schema's version number back, and the next change
+    // gives it the same number again: what was read during the first must not be reused.
+    struct Case {
+        const char *name;
+        std::function<void(Database &)> begin, rollback;
+    } cases[] = {
+        {"a transaction", [](Database &d) { d.BeginTrans(); }, [](Database &d) { d.Rollback(); }},
+        {"a savepoint", {}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            std::optional<Savepoint> step;
+            if (c.begin)
+                c.begin(db);
+            else
+                step.emplace(db.connection(), "step");
+            db.Execute("ALTER TABLE parts ADD COLUMN colour TEXT(5)");
+            EXPECT_TRUE(db.OpenRecordset("SELECT * FROM parts").hasField("colour"));
+            EXPECT_TRUE(db.OpenRecordset("parts").hasField("colour"));
+            EXPECT_EQ(errorOf([&] { db.OpenRecordset("paints"); }), jetNoSuchTable);
+            if (c.rollback)
+                c.rollback(db);
+        }
+        db.Execute("CREATE TABLE paints (id INTEGER PRIMARY KEY)");
+        Recordset query = db.OpenRecordset("SELECT * FROM parts");
+        EXPECT_FALSE(query.hasField("colour"));
+        EXPECT_EQ(query.Fields("name").Value().toString(), QStringLiteral("alpha"));
+        EXPECT_FALSE(db.OpenRecordset("parts").hasField("colour"));
+        EXPECT_EQ(db.OpenRecordset("paints").RecordCount(), 0);
+        db.Execute("DROP TABLE paints");
+    }
 }
