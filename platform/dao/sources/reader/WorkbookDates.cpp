@@ -73,18 +73,20 @@ bool readStream(const std::vector<unsigned char> &file, Stream &out) {
     const uint16_t shift = u16(&file[30]);
     if (shift != 9 && shift != 12)
         return false;
-    const size_t size = size_t(1) << shift;
+    const size_t size = size_t(1) << shift, sectorsInFile = file.size() / size;
     const auto sector = [&](uint32_t s) -> const unsigned char * {
         const uint64_t at = (uint64_t(s) + 1) * size;
         return at + size <= file.size() ? &file[at] : nullptr;
     };
-    // The allocation table: the sectors the header names, then those of the double-indirect list.
+    // The allocation table: the sectors the header names, then those of the double-indirect
+    // list. Its entries past the file's sectors name none that could be read, and a list
+    // that names one sector many times would otherwise make it many times the file's size.
     std::vector<uint32_t> fat;
     const auto addFatSector = [&](uint32_t s) {
         const unsigned char *p = sector(s);
         if (!p)
             return false;
-        for (size_t i = 0; i < size / 4; ++i)
+        for (size_t i = 0; i < size / 4 && fat.size() < sectorsInFile; ++i)
             fat.push_back(u32(p + 4 * i));
         return true;
     };
@@ -137,8 +139,11 @@ bool readStream(const std::vector<unsigned char> &file, Stream &out) {
     }
     if (start == EndOfChain || length <= miniCutOff || length == 0)
         return false;
-    // The stream's sectors, as many as its length needs and ending there.
+    // The stream's sectors, as many as its length needs and ending there: a chain cannot
+    // hold more sectors than the file, whatever length the directory gives.
     const size_t count = (length + size - 1) / size;
+    if (count > sectorsInFile)
+        return false;
     out.sectorSize = size;
     out.bytes.reserve(count * size);
     for (uint32_t s = start;;) {

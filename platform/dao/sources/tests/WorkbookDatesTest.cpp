@@ -130,6 +130,21 @@ QByteArray readerOutput(const QString &mode, const QString &path) {
     return process.readAllStandardOutput();
 }
 
+// How the reader process ends on a workbook, and what it writes.
+struct ReaderRun {
+    int exitStatus;
+    QByteArray output;
+    bool operator==(const ReaderRun &) const = default;
+};
+
+ReaderRun runReader(const QString &mode, const QString &path) {
+    QProcess process;
+    process.start(dao::sourceReaderProgram(), {"excel", mode, path});
+    EXPECT_TRUE(process.waitForFinished(60000));
+    const int status = process.exitStatus() == QProcess::CrashExit ? -1 : process.exitCode();
+    return {status, process.readAllStandardOutput()};
+}
+
 std::vector<unsigned char> bytesOf(const QByteArray &file) {
     return std::vector<unsigned char>(file.cbegin(), file.cend());
 }
@@ -215,6 +230,19 @@ TEST_F(WorkbookDatesTest, FilesItCannotFollowAreLeftToFreeXL) {
         c.damage(damaged);
         EXPECT_FALSE(dao::reader::WorkbookDates(bytesOf(damaged)).found());
     }
+}
+
+TEST_F(WorkbookDatesTest, AStreamLongerThanTheFileIsLeftToFreeXL) {
+    // The workbook's directory entry gives its stream a length of nearly 4 GB.
+    QByteArray file = datesWorkbook(true, false);
+    const qsizetype entry = file.indexOf(QByteArray("W\0o\0r\0k\0b\0o\0o\0k\0", 16));
+    ASSERT_GE(entry, 0);
+    put32(file, int(entry + 120), 0xfffffff0);
+    EXPECT_FALSE(dao::reader::WorkbookDates(bytesOf(file)).found());
+    const QString path = write(QStringLiteral("long.xls"), file);
+    const ReaderRun own = runReader("all", path), freexl = runReader("freexl", path);
+    EXPECT_EQ(own.exitStatus, freexl.exitStatus);
+    EXPECT_EQ(own.output, freexl.output);
 }
 
 } // namespace
