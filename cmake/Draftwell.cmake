@@ -31,6 +31,10 @@ function(kv_library name)
   kv_unity_build(${name})
 endfunction()
 
+# What every test and fuzz target runs with: offscreen windows, and where the tree and
+# the build are (testing/RunDir.h).
+set(KV_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KV_SOURCE_DIR=${PROJECT_SOURCE_DIR};KV_BUILD_DIR=${PROJECT_BINARY_DIR}")
+
 # DejaVu and IPA Gothic alone: the font set of a bare machine (see kv_tests).
 set(KV_BASE_FONTS_CACHE ${PROJECT_BINARY_DIR}/fonts/cache)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/base-fonts.conf.in ${PROJECT_BINARY_DIR}/fonts/base-fonts.conf @ONLY)
@@ -52,12 +56,11 @@ function(kv_tests name)
   endif()
   kv_unity_build(${name})
   add_test(NAME ${name} COMMAND ${name})
-  set(environment "QT_QPA_PLATFORM=offscreen;KV_SOURCE_DIR=${PROJECT_SOURCE_DIR};KV_BUILD_DIR=${PROJECT_BINARY_DIR}")
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${KV_TEST_ENVIRONMENT}" TIMEOUT 600)
   if(ARG_MEASURES_TEXT)
     add_test(NAME ${name}.base_fonts COMMAND ${name})
     set_tests_properties(${name}.base_fonts PROPERTIES
-        ENVIRONMENT "${environment};FONTCONFIG_FILE=${PROJECT_BINARY_DIR}/fonts/base-fonts.conf"
+        ENVIRONMENT "${KV_TEST_ENVIRONMENT};FONTCONFIG_FILE=${PROJECT_BINARY_DIR}/fonts/base-fonts.conf"
         TIMEOUT 600)
   endif()
 endfunction()
@@ -124,10 +127,7 @@ function(kv_fuzz_target name)
     target_link_libraries(${name} PRIVATE kv_fuzzdriver)
     add_test(NAME ${name} COMMAND ${name} ${corpus})
   endif()
-  set_tests_properties(${name} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KV_SOURCE_DIR=${PROJECT_SOURCE_DIR};KV_BUILD_DIR=${PROJECT_BINARY_DIR}"
-      TIMEOUT 600)
-  set_property(GLOBAL APPEND PROPERTY KV_FUZZ_TARGETS ${name})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${KV_TEST_ENVIRONMENT}" TIMEOUT 600)
   set_property(GLOBAL APPEND PROPERTY KV_FUZZ_CORPORA "${name}=${corpus}")
 endfunction()
 
