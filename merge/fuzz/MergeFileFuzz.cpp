@@ -43,8 +43,6 @@ QString soundMergeFile() {
     return path;
 }
 
-} // namespace
-
 // The merge utility's installation: the common configuration naming the device database.
 QString installDeviceDatabase() {
     kv::setProgram(kv::ProgramId::Merge);
@@ -59,6 +57,8 @@ QString installDeviceDatabase() {
                       .toUtf8());
     return path;
 }
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     kvfuzz::prepare(true);
