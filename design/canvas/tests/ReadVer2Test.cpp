@@ -4,6 +4,7 @@
 // files that cannot be read; and the user's file left as it was.
 #include "design/canvas/modReadVer2.h"
 #include "design/canvas/tests/GestureFixture.h"
+#include "design/canvas/tests/Version2Tables.h"
 
 #include "design/model/cLabel.h"
 #include "design/model/cPropertyName.h"
@@ -29,36 +30,7 @@ namespace {
 #define READVER2_HUB24                                                                                       \
     "'Ports 1-24,24,10BASET,Ethernet,RJ-45;AUI,1,10BASE5,Ethernet,AUI;Console,1,RS-232,Serial,DB-9;'"
 
-const char *const kTables =
-    "CREATE TABLE designObjectList (ObjectID INTEGER PRIMARY KEY, collectionID INTEGER, datasheetReference "
-    "TEXT, "
-    "IdInDatasheet INTEGER, iteratorID INTEGER);"
-    "CREATE TABLE chassisObjects (ChassisID INTEGER PRIMARY KEY, ManufacturerTag TEXT, partNumber TEXT, "
-    "LabelTop TEXT, DisplayIcon INTEGER, ScreenX REAL, ScreenY REAL, SizeOnScreen INTEGER, embeddedLinks "
-    "TEXT);"
-    "CREATE TABLE mediaObjects (MediaID INTEGER PRIMARY KEY, Device1 INTEGER, Device2 INTEGER, Connector1 "
-    "INTEGER, "
-    "Connector2 INTEGER, SheetReference1 INTEGER, SheetReference2 INTEGER, ConnectorIsGrey1 INTEGER, "
-    "ConnectorIsGrey2 INTEGER, mediaType INTEGER, MediaTypeExtension INTEGER, Caption TEXT, Notes TEXT, "
-    "MediaSpeed REAL, MediaLength REAL, MediaUnits INTEGER, CircuitIDInternal TEXT, CircuitIDExternal TEXT, "
-    "InterExchangeCarrier TEXT, LocalExchangeCarrier TEXT, UseScaleForLength INTEGER, LinePoints TEXT);"
-    "CREATE TABLE Pictures (PictureID INTEGER PRIMARY KEY, Picture BLOB);"
-    "CREATE TABLE collectionObjects (collectionID INTEGER PRIMARY KEY, LabelTop TEXT, ScreenX REAL, ScreenY "
-    "REAL, "
-    "DisplayIcon INTEGER, SizeOnScreen INTEGER, SheetNotes TEXT, SheetScale TEXT, DimensionX REAL, "
-    "DimensionY REAL);"
-    "CREATE TABLE DrawingObjects (DrawingID INTEGER PRIMARY KEY, Type INTEGER, Left REAL, Top REAL, Width "
-    "REAL, "
-    "Height REAL, X1 REAL, Y1 REAL, X2 REAL, Y2 REAL, LineStyle INTEGER, LineWidth INTEGER, LineColor "
-    "INTEGER, "
-    "UseFill INTEGER, FillColor INTEGER, FontName TEXT, FontSize REAL, FontBold INTEGER, FontItalic INTEGER, "
-    "FontUnderline INTEGER, text TEXT, textAlignment INTEGER);"
-    "CREATE TABLE sheetData (notesID INTEGER PRIMARY KEY, DimensionX REAL, DimensionY REAL, "
-    "sheetBitmapPresent INTEGER, floordescription TEXT, SheetNotes TEXT, SheetScale TEXT, UserField1Name "
-    "TEXT, "
-    "PrintHeaderLeft TEXT);"
-    "CREATE TABLE WiredNodeStrings (ID INTEGER PRIMARY KEY);"
-    "CREATE TABLE revisionData (ID INTEGER PRIMARY KEY);";
+using kvtest::kVersion2Tables;
 
 // Two hubs and a media on the top sheet, a collection holding a third hub, a free text,
 // a line and the six shapes, a scale and notes.
@@ -116,7 +88,7 @@ protected:
     QString ver2File(const QString &name, const char *rows) {
         const QString file = run.path(name);
         const dao::ConnectionPtr db = dao::openConnection(file, false, true);
-        db->execute(QLatin1String(kTables));
+        db->execute(QLatin1String(kVersion2Tables));
         if (rows)
             db->execute(QLatin1String(rows));
         return file;

@@ -4,6 +4,7 @@
 // program the bus started.
 #include "design/shell/tests/ShellFixture.h"
 
+#include "design/canvas/tests/Version2Tables.h"
 #include "design/model/ItemLabel.h"
 #include "design/model/States.h"
 #include "design/model/cScreenObject.h"
@@ -387,45 +388,9 @@ TEST_F(Design3Test, TheActiveDesignAndWindowAreThoseOfTheActiveFormAlsoASpreadsh
     delete gridWindow;
 }
 
-namespace {
-
-// The tables of a version-2 design sheet, as the older program wrote them.
-const char *const kVersion2Tables =
-    "CREATE TABLE designObjectList (ObjectID INTEGER PRIMARY KEY, collectionID INTEGER, datasheetReference "
-    "TEXT, "
-    "IdInDatasheet INTEGER, iteratorID INTEGER);"
-    "CREATE TABLE chassisObjects (ChassisID INTEGER PRIMARY KEY, ManufacturerTag TEXT, partNumber TEXT, "
-    "LabelTop TEXT, DisplayIcon INTEGER, ScreenX REAL, ScreenY REAL, SizeOnScreen INTEGER, embeddedLinks "
-    "TEXT);"
-    "CREATE TABLE mediaObjects (MediaID INTEGER PRIMARY KEY, Device1 INTEGER, Device2 INTEGER, Connector1 "
-    "INTEGER, "
-    "Connector2 INTEGER, SheetReference1 INTEGER, SheetReference2 INTEGER, ConnectorIsGrey1 INTEGER, "
-    "ConnectorIsGrey2 INTEGER, mediaType INTEGER, MediaTypeExtension INTEGER, Caption TEXT, Notes TEXT, "
-    "MediaSpeed REAL, MediaLength REAL, MediaUnits INTEGER, CircuitIDInternal TEXT, CircuitIDExternal TEXT, "
-    "InterExchangeCarrier TEXT, LocalExchangeCarrier TEXT, UseScaleForLength INTEGER, LinePoints TEXT);"
-    "CREATE TABLE Pictures (PictureID INTEGER PRIMARY KEY, Picture BLOB);"
-    "CREATE TABLE collectionObjects (collectionID INTEGER PRIMARY KEY, LabelTop TEXT, ScreenX REAL, ScreenY "
-    "REAL, "
-    "DisplayIcon INTEGER, SizeOnScreen INTEGER, SheetNotes TEXT, SheetScale TEXT, DimensionX REAL, "
-    "DimensionY REAL);"
-    "CREATE TABLE DrawingObjects (DrawingID INTEGER PRIMARY KEY, Type INTEGER, Left REAL, Top REAL, Width "
-    "REAL, "
-    "Height REAL, X1 REAL, Y1 REAL, X2 REAL, Y2 REAL, LineStyle INTEGER, LineWidth INTEGER, LineColor "
-    "INTEGER, "
-    "UseFill INTEGER, FillColor INTEGER, FontName TEXT, FontSize REAL, FontBold INTEGER, FontItalic INTEGER, "
-    "FontUnderline INTEGER, text TEXT, textAlignment INTEGER);"
-    "CREATE TABLE sheetData (notesID INTEGER PRIMARY KEY, DimensionX REAL, DimensionY REAL, "
-    "sheetBitmapPresent INTEGER, floordescription TEXT, SheetNotes TEXT, SheetScale TEXT, UserField1Name "
-    "TEXT, "
-    "PrintHeaderLeft TEXT);"
-    "CREATE TABLE WiredNodeStrings (ID INTEGER PRIMARY KEY);"
-    "CREATE TABLE revisionData (ID INTEGER PRIMARY KEY);";
-
-} // namespace
-
 TEST_F(Design3Test, OpenDesignOfAVersion2SheetGivesTheDesignItWasConvertedInto) {
     const QString path = run.path(QStringLiteral("designs/Old Floor.kds"));
-    dao::openConnection(path, false, true)->execute(QLatin1String(kVersion2Tables));
+    dao::openConnection(path, false, true)->execute(QLatin1String(kvtest::kVersion2Tables));
     auto client = newClient();
     const DispatchPtr converted = object(client->invoke(QStringLiteral("OpenDesign"), kindCall, {path}));
     ASSERT_TRUE(converted);
