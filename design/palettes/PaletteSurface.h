@@ -57,4 +57,12 @@ private:
     int m_lastLabel = 0;
 };
 
+// A palette's contents without a window: nothing to show, no dialog to ask.
+class HiddenPaletteSurface : public PaletteSurface {
+public:
+    void showCaption(const QString &) override {}
+    std::optional<QString> ShowSave(const SaveAsRequest &) override { return std::nullopt; }
+    std::optional<QString> ShowOpen(const SaveAsRequest &) override { return std::nullopt; }
+};
+
 } // namespace kvdesign

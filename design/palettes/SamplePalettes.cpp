@@ -6,18 +6,6 @@
 
 namespace kvdesign {
 
-namespace {
-
-// A palette's contents without a window: nothing to show, no dialog to ask.
-class HiddenSurface : public PaletteSurface {
-public:
-    void showCaption(const QString &) override {}
-    std::optional<QString> ShowSave(const SaveAsRequest &) override { return std::nullopt; }
-    std::optional<QString> ShowOpen(const SaveAsRequest &) override { return std::nullopt; }
-};
-
-} // namespace
-
 QList<SamplePalette> samplePalettes() {
     return {{QStringLiteral("default1.kdp"),
              {QStringLiteral("Hub"), QStringLiteral("Switch"), QStringLiteral("Router")}},
@@ -39,7 +27,7 @@ int writeSamplePalette(PaletteContext &context, const QString &database, const Q
                 rows.append(found.Fields(0).Value().toLongLong());
         }
     }
-    HiddenSurface surface;
+    HiddenPaletteSurface surface;
     cDevicePalette palette(context);
     palette.setPaletteForm(&surface);
     if (!palette.init_DesignSheet())

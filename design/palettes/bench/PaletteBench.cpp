@@ -27,17 +27,9 @@ namespace {
 constexpr int kDevices = 500;
 constexpr int kPictures = 100;
 
-class BenchSurface : public PaletteSurface {
-public:
-    void showCaption(const QString &) override {}
-    std::optional<QString> ShowSave(const SaveAsRequest &) override { return std::nullopt; }
-    std::optional<QString> ShowOpen(const SaveAsRequest &) override { return std::nullopt; }
-};
-
 struct PaletteBench {
     PaletteBench()
-        : pictures(framework),
-          model(shell, dialogs, pictures, states), context{model, framework, {}} {
+        : pictures(framework), model(shell, dialogs, pictures, states), context{model, framework, {}} {
         controls::setTwipsPerPixel(15, 15);
         kvf::setDeviceDatabasePath(kvtest::sampleDeviceDatabase());
         kv::settings().strDeviceDatabasePath = kvtest::sampleDeviceDatabase();
@@ -89,7 +81,7 @@ void BM_OpenPaletteOf500Devices(benchmark::State &state) {
     PaletteBench bench;
     int items = 0, records = 0;
     for (auto _ : state) {
-        BenchSurface surface;
+        HiddenPaletteSurface surface;
         cDevicePalette palette(bench.context);
         palette.setPaletteForm(&surface);
         if (!palette.LoadPalette(bench.file))
@@ -109,7 +101,7 @@ BENCHMARK(BM_OpenPaletteOf500Devices)->Unit(benchmark::kMillisecond);
 
 void BM_Add501stDevice(benchmark::State &state) {
     PaletteBench bench;
-    BenchSurface surface;
+    HiddenPaletteSurface surface;
     cDevicePalette palette(bench.context);
     palette.setPaletteForm(&surface);
     if (!palette.LoadPalette(bench.file))

@@ -27,13 +27,6 @@ using namespace kvdesign;
 
 namespace {
 
-class NoSurface : public PaletteSurface {
-public:
-    void showCaption(const QString &) override {}
-    std::optional<QString> ShowSave(const SaveAsRequest &) override { return std::nullopt; }
-    std::optional<QString> ShowOpen(const SaveAsRequest &) override { return std::nullopt; }
-};
-
 struct Palettes {
     Palettes() : pictures(framework), model(shell, dialogs, pictures, states), context{model, framework, {}} {
         controls::setTwipsPerPixel(15, 15);
@@ -69,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         kvfuzz::writeDatabaseInput(data, size, QStringLiteral("input.kdp"), palettes->sample);
     if (file.isEmpty())
         return 0;
-    NoSurface surface;
+    HiddenPaletteSurface surface;
     cDevicePalette palette(palettes->context);
     palette.setPaletteForm(&surface);
     palettes->context.colDevicePalettes.append(&palette);
