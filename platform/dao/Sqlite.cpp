@@ -223,23 +223,23 @@ qint64 Connection::schemaVersion() {
         // A kept statement tells its columns as they were when it was made, until it next runs.
         if (version >= 0)
             clearCache();
-        columnCache.clear();
-        tableNames.clear();
-        tableNamesRead = false;
-        keysetShapes.clear();
-        copyShapes.clear();
+        forgetSchema();
         m_schemaVersion = version;
     }
     return version;
 }
 
-void Connection::close() {
-    clearCache();
+void Connection::forgetSchema() {
     columnCache.clear();
     tableNames.clear();
     tableNamesRead = false;
     keysetShapes.clear();
     copyShapes.clear();
+}
+
+void Connection::close() {
+    clearCache();
+    forgetSchema();
     if (m_db) {
         // Statements still held by recordsets are finalized when they go; v2 waits for them.
         sqlite3_close_v2(m_db);

@@ -102,6 +102,7 @@ public:
 private:
     friend class Savepoint;
     void clearCache();
+    void forgetSchema(); // what is kept above of the schema
     struct Cached {
         sqlite3_stmt *stmt;
         quint64 lastUse;
