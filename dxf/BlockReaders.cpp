@@ -1,6 +1,7 @@
 // BlockReaders.cpp - block definitions and the INSERT entities that replay them:
-// each item of the block scaled, rotated and moved to the insertion point, then
-// stored in the tables or, for an INSERT inside another definition, added to it.
+// each item of the block scaled, rotated and moved to the insertion point and added to
+// the definition that holds the INSERT, or, outside every definition, the block kept
+// once as a placed block that draws its items where the INSERT puts them.
 #include "dxf/CodeMaps.h"
 #include "dxf/DxfReader.h"
 #include "dxf/ErrorReporter.h"
@@ -13,80 +14,6 @@
 #include <cmath>
 
 namespace kvdxf {
-
-namespace {
-
-constexpr qsizetype ReplayedTextLength = 60;
-
-struct Placement {
-    float X, Y, Rotation, ScaleX, ScaleY;
-
-    void point(float &x, float &y) const {
-        x = single::mul(ScaleX, x);
-        y = single::mul(ScaleY, y);
-        if (Rotation != 0)
-            RotatePointNormal(x, y, Rotation);
-        x = single::add(x, X);
-        y = single::add(y, Y);
-    }
-    void segment(float &x1, float &y1, float &x2, float &y2) const {
-        float rect[4] = {single::mul(ScaleX, x1), single::mul(ScaleY, y1), single::mul(ScaleX, x2),
-                         single::mul(ScaleY, y2)};
-        if (Rotation != 0)
-            RotateRectNormal(rect, Rotation);
-        x1 = single::add(rect[0], X);
-        y1 = single::add(rect[1], Y);
-        x2 = single::add(rect[2], X);
-        y2 = single::add(rect[3], Y);
-    }
-};
-
-// One item of a block as it lands at an insert: layer 1 takes the insert's layer;
-// points, text heights and rotations and arc radii and angles are transformed.
-void placeItem(BlockItem &item, const Placement &at, int insertLayer) {
-    std::visit(
-        [&](auto &r) {
-            using R = std::decay_t<decltype(r)>;
-            if constexpr (std::is_same_v<R, BlockText>) {
-                TextRecord &t = r.Text;
-                if (t.Layer == 1)
-                    t.Layer = insertLayer;
-                at.point(t.X, t.Y);
-                t.Height = single::mul(t.Height, at.ScaleX); // a mirrored text gets a negative height
-                t.Text.truncate(ReplayedTextLength);
-                t.Rotation = single::add(t.Rotation, at.Rotation);
-            } else {
-                if (r.Layer == 1)
-                    r.Layer = insertLayer;
-                if constexpr (std::is_same_v<R, LineRecord> || std::is_same_v<R, PolySegmentRecord>) {
-                    at.segment(r.X1, r.Y1, r.X2, r.Y2); // a polyline's width is not scaled
-                } else if constexpr (std::is_same_v<R, ArcRecord>) {
-                    at.point(r.CenterX, r.CenterY);
-                    r.Radius = single::mul(r.Radius, std::fabs(at.ScaleX));
-                    if (at.ScaleX < 0) {
-                        const float start = r.StartAngle;
-                        r.StartAngle = single::sub(180, r.EndAngle);
-                        r.EndAngle = single::sub(180, start);
-                    }
-                    if (at.ScaleY < 0) {
-                        const float start = r.StartAngle;
-                        r.StartAngle = -r.EndAngle;
-                        r.EndAngle = -start;
-                    }
-                    r.StartAngle = single::add(r.StartAngle, at.Rotation);
-                    r.EndAngle = single::add(r.EndAngle, at.Rotation);
-                } else {
-                    at.point(r.X1, r.Y1);
-                    at.point(r.X2, r.Y2);
-                    at.point(r.X3, r.Y3);
-                    at.point(r.X4, r.Y4);
-                }
-            }
-        },
-        item);
-}
-
-} // namespace
 
 bool DxfReader::DXFBlock() {
     LoadEntity();
@@ -195,10 +122,20 @@ void DxfReader::replayBlock(int block, const InsertParams &insert, int target) {
             into.Includes.push_back(block);
         return;
     }
-    for (BlockItem item : source.Items) {
-        placeItem(item, at, insert.Layer);
-        storeItem(item, 0);
-        widenByReplayed(item);
+    BlockRecord &placedBlock = m_tables.Blocks[block];
+    if (!placedBlock.Placed || placedBlock.Placed->size() != placedBlock.Items.size())
+        placedBlock.Placed = std::make_shared<const std::vector<BlockItem>>(placedBlock.Items);
+    m_tables.Placements.push_back({placedBlock.Placed, 0, m_tables.EntityOrder.stored(), insert.Layer, at});
+    const std::size_t placement = m_tables.Placements.size() - 1;
+    for (const BlockItem &item : *placedBlock.Placed) {
+        countPlaced(item);
+        ++m_tables.Placements[placement].Count;
+        // Texts and arcs do not widen the extents: only the others need placing now.
+        if (std::holds_alternative<BlockText>(item) || std::holds_alternative<ArcRecord>(item))
+            continue;
+        BlockItem placed = item;
+        placeItem(placed, at, insert.Layer);
+        widenByReplayed(placed);
     }
 }
 

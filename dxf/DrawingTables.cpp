@@ -1,7 +1,10 @@
-// DrawingTables.cpp - resetting the tables, the extents and the layer name index.
+// DrawingTables.cpp - resetting the tables, the extents and the layer name index, and
+// the placing of a block's items at an insert.
 #include "dxf/DrawingTables.h"
 
 #include "dxf/ErrorReporter.h"
+#include "dxf/Geometry.h"
+#include "dxf/SingleMath.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
 
@@ -61,6 +64,8 @@ bool DrawingTables::InitDB(bool Reset, ErrorReporter *reporter) {
             Solids.reset();
             Attributes.reset();
             Inserts.reset();
+            Placements.clear();
+            Placements.shrink_to_fit();
             m_layerIndex.clear();
         }
         Blocks.reset();
@@ -160,8 +165,76 @@ void DrawingTables::releaseBlockContents() {
     for (int i = 1; i <= Blocks.count(); ++i) {
         std::vector<BlockItem>().swap(Blocks[i].Items);
         std::vector<int>().swap(Blocks[i].Includes);
+        Blocks[i].Placed.reset(); // the placed blocks keep what they draw
     }
     m_blockItems = 0;
+}
+
+namespace {
+constexpr qsizetype ReplayedTextLength = 60;
+}
+
+void Placement::point(float &x, float &y) const {
+    x = single::mul(ScaleX, x);
+    y = single::mul(ScaleY, y);
+    if (Rotation != 0)
+        RotatePointNormal(x, y, Rotation);
+    x = single::add(x, X);
+    y = single::add(y, Y);
+}
+
+void Placement::segment(float &x1, float &y1, float &x2, float &y2) const {
+    float rect[4] = {single::mul(ScaleX, x1), single::mul(ScaleY, y1), single::mul(ScaleX, x2),
+                     single::mul(ScaleY, y2)};
+    if (Rotation != 0)
+        RotateRectNormal(rect, Rotation);
+    x1 = single::add(rect[0], X);
+    y1 = single::add(rect[1], Y);
+    x2 = single::add(rect[2], X);
+    y2 = single::add(rect[3], Y);
+}
+
+void placeItem(BlockItem &item, const Placement &at, int insertLayer) {
+    std::visit(
+        [&](auto &r) {
+            using R = std::decay_t<decltype(r)>;
+            if constexpr (std::is_same_v<R, BlockText>) {
+                TextRecord &t = r.Text;
+                if (t.Layer == 1)
+                    t.Layer = insertLayer;
+                at.point(t.X, t.Y);
+                t.Height = single::mul(t.Height, at.ScaleX); // a mirrored text gets a negative height
+                t.Text.truncate(ReplayedTextLength);
+                t.Rotation = single::add(t.Rotation, at.Rotation);
+            } else {
+                if (r.Layer == 1)
+                    r.Layer = insertLayer;
+                if constexpr (std::is_same_v<R, LineRecord> || std::is_same_v<R, PolySegmentRecord>) {
+                    at.segment(r.X1, r.Y1, r.X2, r.Y2); // a polyline's width is not scaled
+                } else if constexpr (std::is_same_v<R, ArcRecord>) {
+                    at.point(r.CenterX, r.CenterY);
+                    r.Radius = single::mul(r.Radius, std::fabs(at.ScaleX));
+                    if (at.ScaleX < 0) {
+                        const float start = r.StartAngle;
+                        r.StartAngle = single::sub(180, r.EndAngle);
+                        r.EndAngle = single::sub(180, start);
+                    }
+                    if (at.ScaleY < 0) {
+                        const float start = r.StartAngle;
+                        r.StartAngle = -r.EndAngle;
+                        r.EndAngle = -start;
+                    }
+                    r.StartAngle = single::add(r.StartAngle, at.Rotation);
+                    r.EndAngle = single::add(r.EndAngle, at.Rotation);
+                } else {
+                    at.point(r.X1, r.Y1);
+                    at.point(r.X2, r.Y2);
+                    at.point(r.X3, r.Y3);
+                    at.point(r.X4, r.Y4);
+                }
+            }
+        },
+        item);
 }
 
 } // namespace kvdxf

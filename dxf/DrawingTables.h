@@ -1,12 +1,15 @@
 // DrawingTables.h - the drawing as the DXF reader leaves it: growable tables of
 // fixed records, one per kind of drawable item, the order in which the items were
-// read, the layers, the blocks and deferred inserts, and the drawing extents.
-// The renderer walks `EntityOrder`; the layer dialog edits `Layers` in place.
+// read, the blocks placed by inserts, the layers, the blocks and deferred inserts, and
+// the drawing extents. The renderer walks the items (`forEachItem`); the layer dialog
+// edits `Layers` in place.
 #pragma once
 
 #include <QHash>
 #include <QString>
 #include <algorithm>
+#include <memory>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -100,11 +103,37 @@ struct InsertRecord {
     bool Replayed = false;
 };
 
+// Where an insert puts a block's items: scaled, rotated by degrees, then moved.
+struct Placement {
+    float X = 0, Y = 0, Rotation = 0, ScaleX = 1, ScaleY = 1;
+
+    void point(float &x, float &y) const;
+    void segment(float &x1, float &y1, float &x2, float &y2) const;
+};
+
+// One item of a block as it lands at an insert: layer 1 takes the insert's layer;
+// points, text heights and rotations and arc radii and angles are transformed, and a
+// text is cut to the length replayed texts keep.
+void placeItem(BlockItem &item, const Placement &at, int insertLayer);
+
+// An INSERT outside every block definition. Its block's items are drawn where it puts
+// them rather than copied into the tables, so that a block inserted thousands of times
+// is held once.
+struct PlacedBlock {
+    std::shared_ptr<const std::vector<BlockItem>> Items; // the block's items at the insert
+    int Count = 0; // how many of them it draws: fewer when the load stopped within it
+    int After = 0; // the EntityOrder records stored before it: it draws in the file's order
+    int Layer = 1; // the insert's layer
+    Placement At;
+};
+
 struct BlockRecord {
     float BaseX = 0, BaseY = 0;
     QString Name; // group 2, trimmed
     // The block's contents are held in memory for the time of one load.
     std::vector<BlockItem> Items;
+    // The contents that placed blocks share, while they are the same as Items.
+    std::shared_ptr<const std::vector<BlockItem>> Placed;
     // Blocks whose contents were copied into this one, directly or nested; an insert
     // that would copy a block into itself is refused with their help.
     std::vector<int> Includes;
@@ -135,7 +164,9 @@ void adviseLargePages(const void *data, std::size_t bytes);
 
 // A table indexed from 1 to its counter; entry 0 is never used. The upper bound
 // follows the growth rules of each table, so callers see the same sizes; entries
-// between the counter and the upper bound read as empty records.
+// between the counter and the upper bound read as empty records. The counter also
+// counts the records that placed blocks draw (place), which the table does not hold:
+// the records held are indexed from 1 to stored().
 template <typename Record> class Table {
 public:
     explicit Table(int firstUpperBound) : m_firstUpperBound(firstUpperBound) { reset(); }
@@ -147,8 +178,10 @@ public:
         m_records.resize(1);
         m_upperBound = m_firstUpperBound;
         m_count = 0;
+        m_placed = 0;
     }
-    int count() const { return m_count; }
+    int count() const { return m_count + m_placed; }
+    int stored() const { return m_count; }
     int upperBound() const { return m_upperBound; }
     // Error 9 (Subscript out of range) outside 0 to the upper bound.
     Record &operator[](int index) {
@@ -166,15 +199,24 @@ public:
     // Stores a record behind the last one and returns its index. A store beyond the
     // upper bound first grows the table to the new counter plus `growthStep`.
     int store(Record record, int growthStep) {
+        const int counter = count() + 1;
+        if (counter > m_upperBound)
+            growTo(counter + growthStep);
         const int index = m_count + 1;
-        if (index > m_upperBound)
-            growTo(index + growthStep);
         if (std::size_t(index) < m_records.size())
             m_records[std::size_t(index)] = std::move(record);
         else
             m_records.push_back(std::move(record));
         m_count = index;
         return index;
+    }
+    // Counts a record that a placed block draws, growing the upper bound as a store
+    // without a growth step would; error 7 beyond the limit.
+    void place() {
+        const int counter = count() + 1;
+        if (counter > m_upperBound)
+            growTo(counter);
+        ++m_placed;
     }
     // Makes room for `records` without touching memory the table does not fill.
     void reserve(int records) {
@@ -194,8 +236,9 @@ private:
             throwSubscript();
     }
 
-    std::vector<Record> m_records; // entries 0 to at least the counter
-    int m_count = 0;
+    std::vector<Record> m_records; // entries 0 to at least the records held
+    int m_count = 0;               // records held
+    int m_placed = 0;              // records drawn by placed blocks
     int m_upperBound = 0;
     int m_firstUpperBound;
     int m_limit = DefaultMaxRecords;
@@ -216,6 +259,13 @@ public:
     Table<AttributeRecord> Attributes{5};
     Table<InsertRecord> Inserts{0};
     Table<BlockRecord> Blocks{5};
+    std::vector<PlacedBlock> Placements; // in the order read
+
+    // Visits every item drawn, in the order read: each record EntityOrder holds, and at
+    // its insert's place each item of a placed block, placed. `visit` takes a
+    // LineRecord, PolySegmentRecord, TextRecord (texts and attributes), ArcRecord or
+    // SolidRecord, and std::monostate for an entry of no known kind.
+    template <typename Visit> void forEachItem(Visit &&visit) const;
 
     // During a load the box of the items read; after it the drawing's box, which is the
     // header's box when that one is usable (settleExtents).
@@ -273,5 +323,54 @@ private:
     std::size_t m_blockItems = 0;
     int m_maxBlockItems;
 };
+
+template <typename Visit> void DrawingTables::forEachItem(Visit &&visit) const {
+    std::size_t next = 0;
+    const auto placedUpTo = [&](int stored) {
+        for (; next < Placements.size() && Placements[next].After <= stored; ++next) {
+            const PlacedBlock &placed = Placements[next];
+            for (int i = 0; i < placed.Count; ++i) {
+                BlockItem item = (*placed.Items)[std::size_t(i)];
+                placeItem(item, placed.At, placed.Layer);
+                std::visit(
+                    [&](const auto &r) {
+                        if constexpr (std::is_same_v<std::decay_t<decltype(r)>, BlockText>)
+                            visit(r.Text);
+                        else
+                            visit(r);
+                    },
+                    item);
+            }
+        }
+    };
+    for (int i = 1; i <= EntityOrder.stored(); ++i) {
+        placedUpTo(i - 1);
+        const EntityOrderRecord &entry = EntityOrder[i];
+        switch (entry.Kind) {
+        case kindLine:
+            visit(Lines[entry.Index]);
+            break;
+        case kindPolySegment:
+            visit(PolySegments[entry.Index]);
+            break;
+        case kindText:
+            visit(Texts[entry.Index]);
+            break;
+        case kindArc:
+            visit(Arcs[entry.Index]);
+            break;
+        case kindSolid:
+            visit(Solids[entry.Index]);
+            break;
+        case kindAttribute:
+            visit(Attributes[entry.Index]);
+            break;
+        default:
+            visit(std::monostate{});
+            break;
+        }
+    }
+    placedUpTo(EntityOrder.stored());
+}
 
 } // namespace kvdxf

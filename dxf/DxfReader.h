@@ -2,7 +2,8 @@
 // line) into the drawing tables. The driver reads line by line and reacts to a
 // fixed set of keyword lines; each entity reader takes its entity's group pairs and
 // stores items, or, inside a block definition, adds them to the block. Blocks are
-// replayed by INSERT and DIMENSION entities.
+// replayed by INSERT and DIMENSION entities; an INSERT outside every definition keeps
+// its block as a placed block.
 #pragma once
 
 #include "dxf/DrawingTables.h"
@@ -73,7 +74,9 @@ private:
     int colorOf(int code) const;
     int lineTypeOf(int code) const;
     TextRecord readTextGroups(bool &underline, bool special);
+    void makeRoomInOrder();
     void storeOrder(int kind, int index);
+    void countPlaced(const BlockItem &item);
     void widen(float x1, float y1, float x2, float y2);
     void widenByReplayed(const BlockItem &item);
     BlockRecord &currentBlock();

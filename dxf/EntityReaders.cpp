@@ -97,11 +97,36 @@ void DxfReader::widenByReplayed(const BlockItem &item) {
         widen(solid->X3, solid->Y3, solid->X4, solid->Y4);
 }
 
-void DxfReader::storeOrder(int kind, int index) {
+void DxfReader::makeRoomInOrder() {
     if (m_tables.NumEntities() + 1 > m_tables.EntityOrder.upperBound() &&
         !m_tables.ExpandSeqArray(&m_reporter))
         throw StopLoad{};
+}
+
+void DxfReader::storeOrder(int kind, int index) {
+    makeRoomInOrder();
     m_tables.EntityOrder.store({kind, index}, 0);
+}
+
+// A placed block's item counts in its table and in the order as a stored one would.
+void DxfReader::countPlaced(const BlockItem &item) {
+    std::visit(
+        [&](const auto &r) {
+            using R = std::decay_t<decltype(r)>;
+            if constexpr (std::is_same_v<R, LineRecord>)
+                m_tables.Lines.place();
+            else if constexpr (std::is_same_v<R, PolySegmentRecord>)
+                m_tables.PolySegments.place();
+            else if constexpr (std::is_same_v<R, BlockText>)
+                m_tables.Texts.place();
+            else if constexpr (std::is_same_v<R, ArcRecord>)
+                m_tables.Arcs.place();
+            else
+                m_tables.Solids.place();
+        },
+        item);
+    makeRoomInOrder();
+    m_tables.EntityOrder.place();
 }
 
 BlockRecord &DxfReader::currentBlock() {

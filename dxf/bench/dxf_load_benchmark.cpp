@@ -1,8 +1,9 @@
 // dxf_load_benchmark - loads generated drawings and reports MB/s, entities/s and the
 // peak memory of a load against the file's size: a 2-D plan of about 50 MB (500,000
-// entities and a block inserted 10,000 times), and an entity-heavy drawing of well over
-// a million entities (lines, circles, arcs, texts, polylines) with a few inserts, loaded
-// five times for the min and median.
+// entities and a block inserted 10,000 times), an entity-heavy drawing of well over
+// a million entities (lines, circles, arcs, texts, polylines) with a few inserts, and an
+// insert-heavy one (40,000 inserts of 20-line blocks), the last two loaded five times
+// for the min and median.
 #include "dxf/DrawingTables.h"
 #include "dxf/DxfReader.h"
 #include "dxf/ErrorReporter.h"
@@ -324,6 +325,95 @@ std::string generateEntityHeavy() {
     return path;
 }
 
+// The insert-heavy drawing: an R12 export of a floor plan whose furniture is blocks,
+// 200,000 entities of which 40,000 are INSERTs of five blocks of 20 lines each (about
+// 22 MB). dxflib_yardstick.sh reads the same file with libdxflib.
+constexpr int ManyInsertsEntities = 200'000, ManyInsertsInserts = 40'000, ManyInsertsBlocks = 5,
+              ManyInsertsBlockLines = 20;
+
+void writeManyInserts(std::FILE *file) {
+    DxfWriter out(file, 6, false);
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> coordinate(-50000, 50000);
+    std::uniform_real_distribution<double> offset(-400, 400);
+    unsigned handle = 0x100;
+    auto pair = [&](int code, const auto &value) { out.pair(code, value); };
+    auto number = [&](int code, double value) { out.number(code, value); };
+    auto point = [&](int code, double x, double y) { out.point(code, x, y); };
+    static const char *const layers[] = {"0", "A-WALL", "A-DOOR", "I-FURN", "E-POWR", "A-ANNO-TXT"};
+    auto head = [&](const char *type, int serial) {
+        pair(0, type);
+        out.handle(handle++);
+        pair(8, layers[serial % 6]);
+    };
+    out.section("HEADER");
+    pair(9, "$ACADVER");
+    pair(1, "AC1009");
+    pair(0, "ENDSEC");
+    std::vector<std::pair<std::string, int>> layerTable;
+    for (const char *name : layers)
+        layerTable.emplace_back(name, 7);
+    out.layerTable(layerTable);
+    out.section("BLOCKS");
+    for (int b = 0; b < ManyInsertsBlocks; ++b) {
+        pair(0, "BLOCK");
+        pair(8, "0");
+        pair(2, "FURNITURE" + std::to_string(b));
+        pair(70, "0");
+        point(10, 0, 0);
+        for (int i = 0; i < ManyInsertsBlockLines; ++i) {
+            pair(0, "LINE");
+            pair(8, "0");
+            point(10, i * 10.0, b * 5.0);
+            point(11, i * 10.0 + 5, 80.0 + b * 5.0);
+        }
+        pair(0, "ENDBLK");
+        pair(8, "0");
+    }
+    pair(0, "ENDSEC");
+    out.section("ENTITIES");
+    for (int i = 0; i < ManyInsertsEntities; ++i) {
+        const double x = coordinate(random), y = coordinate(random);
+        if (i % 5 == 0 && i / 5 < ManyInsertsInserts) {
+            head("INSERT", i);
+            pair(2, "FURNITURE" + std::to_string(i / 5 % ManyInsertsBlocks));
+            point(10, x, y);
+            if (i % 3 == 0)
+                number(50, 90.0);
+            continue;
+        }
+        switch (i % 5) {
+        case 1:
+        case 2:
+            head("LINE", i);
+            point(10, x, y);
+            point(11, x + offset(random), y + offset(random));
+            break;
+        case 3:
+            head("CIRCLE", i);
+            point(10, x, y);
+            number(40, 5 + std::fabs(offset(random)) / 10);
+            break;
+        default:
+            head("TEXT", i);
+            point(10, x, y);
+            number(40, 150.0);
+            pair(1, "Room " + std::to_string(i % 500));
+            pair(7, "STANDARD");
+            break;
+        }
+    }
+    pair(0, "ENDSEC");
+    pair(0, "EOF");
+}
+
+std::string generateManyInserts() {
+    const std::string path = QDir::temp().filePath("kvdxf-benchmark-inserts.dxf").toStdString();
+    if (std::FILE *file = startDrawing(path))
+        writeManyInserts(file);
+    return path;
+}
+
 long statusKiB(const char *field) {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -380,6 +470,10 @@ void BM_LoadEntityHeavy(benchmark::State &state) {
     loadDrawing(state, generateEntityHeavy(), HeavyEntities);
 }
 
+void BM_LoadManyInserts(benchmark::State &state) {
+    loadDrawing(state, generateManyInserts(), ManyInsertsEntities);
+}
+
 double smallest(const std::vector<double> &values) {
     return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
 }
@@ -392,4 +486,38 @@ BENCHMARK(BM_LoadEntityHeavy)
     ->Iterations(1)
     ->Repetitions(5)
     ->ComputeStatistics("min", smallest);
-BENCHMARK_MAIN();
+BENCHMARK(BM_LoadManyInserts)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", smallest);
+
+// For whole-process timings against dxflib_yardstick.sh:
+//   dxf_load_benchmark --write-many-inserts FILE   writes the insert-heavy drawing
+//   dxf_load_benchmark --load FILE                 loads a drawing once and prints its counts
+int main(int argc, char **argv) {
+    const std::string mode = argc == 3 ? argv[1] : "";
+    if (mode == "--write-many-inserts") {
+        std::FILE *file = std::fopen(argv[2], "wb");
+        if (!file)
+            return 1;
+        writeManyInserts(file);
+        return 0;
+    }
+    if (mode == "--load") {
+        QuietFeedback feedback;
+        kvdxf::ErrorReporter reporter(feedback);
+        kvdxf::DrawingTables tables;
+        kvdxf::DxfReader reader(tables, reporter);
+        tables.InitDB(true);
+        if (!reader.LoadDXF(QString::fromLocal8Bit(argv[2])))
+            return 1;
+        std::printf("%d entities, %d lines, %d blocks\n", tables.NumEntities(), tables.NumLines(),
+                    tables.NumBlocks());
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -107,15 +107,17 @@ bool Renderer::Zoom(const WorldWindow &Window, RenderTarget &Target) {
     // The picture is shown growing about every 500 items.
     const float step = single::of(50000.0 / count);
     float next = step;
+    int drawn = 0;
     try {
-        for (int i = 1; i <= count; ++i) {
-            const float done = single::of(double(i) / count * 100.0);
+        m_tables.forEachItem([&](const auto &item) {
+            ++drawn;
+            const float done = single::of(double(drawn) / count * 100.0);
             if (done > next) {
                 next = single::add(next, step);
                 Target.Refresh();
             }
             try {
-                drawItem(m_tables.EntityOrder[i], dc);
+                drawItem(item, dc);
             } catch (const DrawFault &fault) {
                 // The item is left out; drawing it from a pixel 0 would draw nonsense.
                 m_faults.report(fault.procedure, QStringLiteral("dxfeng"), fault.error);
@@ -123,7 +125,7 @@ bool Renderer::Zoom(const WorldWindow &Window, RenderTarget &Target) {
                 if (e.number() != vb::Err::Overflow) // an overflow skips only its item
                     throw;
             }
-        }
+        });
     } catch (const vb::VbError &e) {
         Target.Refresh();
         normalPointer();
@@ -136,75 +138,57 @@ bool Renderer::Zoom(const WorldWindow &Window, RenderTarget &Target) {
     return true;
 }
 
-void Renderer::drawItem(const EntityOrderRecord &item, Canvas &dc) {
-    switch (item.Kind) {
-    case kindLine: {
-        const LineRecord &r = m_tables.Lines[item.Index];
-        if (!LayerField(r.Layer))
-            return;
-        const PixelRect p{Px(r.X1), Py(r.Y1), Px(r.X2), Py(r.Y2)};
-        const RgbColor color = EntityColor(r.Layer, r.Color);
-        if (visible(p))
-            DxfEngine::DrawLine(dc, p, 1, color, r.LineType);
+void Renderer::drawItem(const LineRecord &r, Canvas &dc) {
+    if (!LayerField(r.Layer))
         return;
-    }
-    case kindPolySegment: {
-        const PolySegmentRecord &r = m_tables.PolySegments[item.Index];
-        if (!LayerField(r.Layer))
-            return;
-        const PixelRect p{Px(r.X1), Py(r.Y1), Px(r.X2), Py(r.Y2)};
-        const RgbColor color = EntityColor(r.Layer, r.Color);
-        const int width = std::max(1, int(vb::CLng(double(single::mul(r.Width, ViewScale)))));
-        if (visible(p))
-            DxfEngine::DrawLine(dc, p, width, color, penSolid);
-        return;
-    }
-    case kindText:
-        drawText(m_tables.Texts[item.Index], dc);
-        return;
-    case kindAttribute:
-        drawText(m_tables.Attributes[item.Index], dc);
-        return;
-    case kindArc: {
-        const ArcRecord &r = m_tables.Arcs[item.Index];
-        if (!LayerField(r.Layer))
-            return;
-        const PixelRect box{Px(single::sub(r.CenterX, r.Radius)), Py(single::add(r.CenterY, r.Radius)),
-                            Px(single::add(r.CenterX, r.Radius)), Py(single::sub(r.CenterY, r.Radius))};
-        const RgbColor color = EntityColor(r.Layer, r.Color);
-        if (r.StartAngle == r.EndAngle) {
-            if (visible(box))
-                DxfEngine::DrawEllipse(dc, box, color, r.LineType);
-            return;
-        }
-        const float a1 = Radians(r.StartAngle), a2 = Radians(r.EndAngle);
-        auto at = [&](float a) {
-            return QPoint(Px(single::of(double(r.CenterX) + double(r.Radius) * std::cos(double(a)))),
-                          Py(single::of(double(r.CenterY) + double(r.Radius) * std::sin(double(a)))));
-        };
-        const QPoint start = at(a1), end = at(a2);
-        if (std::abs(qint64(start.x()) - end.x()) < 1 && std::abs(qint64(start.y()) - end.y()) < 1)
-            return; // both ends on one pixel
-        if (visible(box))
-            DxfEngine::DrawArc(dc, box, start, end, color, r.LineType);
-        return;
-    }
-    case kindSolid: {
-        const SolidRecord &r = m_tables.Solids[item.Index];
-        if (!LayerField(r.Layer))
-            return;
-        // Solids skip the visibility test; the surface clips them.
-        const int corners[8] = {Px(r.X1), Py(r.Y1), Px(r.X2), Py(r.Y2),
-                                Px(r.X3), Py(r.Y3), Px(r.X4), Py(r.Y4)};
-        DxfEngine::DrawSolid(dc, corners, EntityColor(r.Layer, r.Color));
-        return;
-    }
-    default:
-        return;
-    }
+    const PixelRect p{Px(r.X1), Py(r.Y1), Px(r.X2), Py(r.Y2)};
+    const RgbColor color = EntityColor(r.Layer, r.Color);
+    if (visible(p))
+        DxfEngine::DrawLine(dc, p, 1, color, r.LineType);
 }
 
-void Renderer::drawText(const TextRecord &r, Canvas &dc) {
+void Renderer::drawItem(const PolySegmentRecord &r, Canvas &dc) {
+    if (!LayerField(r.Layer))
+        return;
+    const PixelRect p{Px(r.X1), Py(r.Y1), Px(r.X2), Py(r.Y2)};
+    const RgbColor color = EntityColor(r.Layer, r.Color);
+    const int width = std::max(1, int(vb::CLng(double(single::mul(r.Width, ViewScale)))));
+    if (visible(p))
+        DxfEngine::DrawLine(dc, p, width, color, penSolid);
+}
+
+void Renderer::drawItem(const ArcRecord &r, Canvas &dc) {
+    if (!LayerField(r.Layer))
+        return;
+    const PixelRect box{Px(single::sub(r.CenterX, r.Radius)), Py(single::add(r.CenterY, r.Radius)),
+                        Px(single::add(r.CenterX, r.Radius)), Py(single::sub(r.CenterY, r.Radius))};
+    const RgbColor color = EntityColor(r.Layer, r.Color);
+    if (r.StartAngle == r.EndAngle) {
+        if (visible(box))
+            DxfEngine::DrawEllipse(dc, box, color, r.LineType);
+        return;
+    }
+    const float a1 = Radians(r.StartAngle), a2 = Radians(r.EndAngle);
+    auto at = [&](float a) {
+        return QPoint(Px(single::of(double(r.CenterX) + double(r.Radius) * std::cos(double(a)))),
+                      Py(single::of(double(r.CenterY) + double(r.Radius) * std::sin(double(a)))));
+    };
+    const QPoint start = at(a1), end = at(a2);
+    if (std::abs(qint64(start.x()) - end.x()) < 1 && std::abs(qint64(start.y()) - end.y()) < 1)
+        return; // both ends on one pixel
+    if (visible(box))
+        DxfEngine::DrawArc(dc, box, start, end, color, r.LineType);
+}
+
+void Renderer::drawItem(const SolidRecord &r, Canvas &dc) {
+    if (!LayerField(r.Layer))
+        return;
+    // Solids skip the visibility test; the surface clips them.
+    const int corners[8] = {Px(r.X1), Py(r.Y1), Px(r.X2), Py(r.Y2), Px(r.X3), Py(r.Y3), Px(r.X4), Py(r.Y4)};
+    DxfEngine::DrawSolid(dc, corners, EntityColor(r.Layer, r.Color));
+}
+
+void Renderer::drawItem(const TextRecord &r, Canvas &dc) {
     if (!LayerField(r.Layer))
         return;
     const int h = m_engine.CvtTxtHt(r.Height, r.WidthFactor);

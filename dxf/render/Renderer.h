@@ -1,6 +1,6 @@
 // Renderer.h - draws the drawing tables into a picture for a window of world
 // coordinates: fits the window to the picture's shape, sets up the world-to-pixel
-// conversion and walks the item order, drawing each item whose layer is on and
+// conversion and walks the items in order, drawing each item whose layer is on and
 // whose box touches the picture. Keeps the view state between renders.
 #pragma once
 
@@ -67,8 +67,12 @@ public:
     static int spanOf(int pixels);
 
 private:
-    void drawItem(const EntityOrderRecord &item, Canvas &dc);
-    void drawText(const TextRecord &text, Canvas &dc);
+    void drawItem(const LineRecord &r, Canvas &dc);
+    void drawItem(const PolySegmentRecord &r, Canvas &dc);
+    void drawItem(const TextRecord &r, Canvas &dc); // texts and attributes
+    void drawItem(const ArcRecord &r, Canvas &dc);
+    void drawItem(const SolidRecord &r, Canvas &dc);
+    void drawItem(std::monostate, Canvas &) {} // an entry of no known kind draws nothing
     bool visible(const PixelRect &rect) const;
     int Px(float x) const { return m_engine.CvtX(x); }
     int Py(float y) const { return m_engine.CvtY(y); }

@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
+#include <type_traits>
+#include <vector>
 
 // Readable QStrings in failure messages.
 inline void PrintTo(const QString &text, std::ostream *os) {
@@ -115,6 +117,43 @@ private:
     QString m_text;
 };
 
+// What the tables draw, in the order read, the items of placed blocks placed: texts
+// and attributes together; kinds holds the kind of each item in turn.
+struct DrawnItems {
+    std::vector<LineRecord> lines;
+    std::vector<PolySegmentRecord> polySegments;
+    std::vector<TextRecord> texts;
+    std::vector<ArcRecord> arcs;
+    std::vector<SolidRecord> solids;
+    std::vector<int> kinds;
+};
+
+inline DrawnItems drawnItems(const DrawingTables &tables) {
+    DrawnItems drawn;
+    tables.forEachItem([&](const auto &r) {
+        using R = std::decay_t<decltype(r)>;
+        if constexpr (std::is_same_v<R, LineRecord>) {
+            drawn.lines.push_back(r);
+            drawn.kinds.push_back(kindLine);
+        } else if constexpr (std::is_same_v<R, PolySegmentRecord>) {
+            drawn.polySegments.push_back(r);
+            drawn.kinds.push_back(kindPolySegment);
+        } else if constexpr (std::is_same_v<R, TextRecord>) {
+            drawn.texts.push_back(r);
+            drawn.kinds.push_back(kindText);
+        } else if constexpr (std::is_same_v<R, ArcRecord>) {
+            drawn.arcs.push_back(r);
+            drawn.kinds.push_back(kindArc);
+        } else if constexpr (std::is_same_v<R, SolidRecord>) {
+            drawn.solids.push_back(r);
+            drawn.kinds.push_back(kindSolid);
+        } else {
+            drawn.kinds.push_back(0);
+        }
+    });
+    return drawn;
+}
+
 // Loads DXF text through a reader into fresh tables.
 class ReaderTest : public ::testing::Test {
 protected:
@@ -126,6 +165,7 @@ protected:
         return reader.LoadDXF(write(content), &progress);
     }
     bool load(const Dxf &dxf) { return load(dxf.bytes()); }
+    DrawnItems drawn() const { return drawnItems(tables); }
     // A drawing with only an ENTITIES section around the given text.
     bool loadEntities(const Dxf &entities) {
         return load(Dxf().section("ENTITIES").text().toUtf8() + entities.bytes() +
