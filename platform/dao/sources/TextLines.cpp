@@ -10,14 +10,6 @@ bool isLineEnd(char c) {
     return c == '\r' || c == '\n';
 }
 
-// The first CR or LF from pos, or size; memchr for both keeps long lines quick.
-qsizetype lineEndFrom(const char *data, qsizetype pos, qsizetype size) {
-    const void *lf = std::memchr(data + pos, '\n', static_cast<size_t>(size - pos));
-    const qsizetype lfAt = lf ? static_cast<const char *>(lf) - data : size;
-    const void *cr = std::memchr(data + pos, '\r', static_cast<size_t>(lfAt - pos));
-    return cr ? static_cast<const char *>(cr) - data : lfAt;
-}
-
 // The quote that closes a value whose text starts at pos ("" inside is one "), or -1.
 qsizetype closingQuote(const char *data, qsizetype pos, qsizetype size) {
     while (pos < size) {
@@ -50,19 +42,34 @@ TextLines::TextLines(const QByteArray &bytes, qsizetype start) : m_bytes(bytes) 
     }
 }
 
+// The first CR or LF from pos, or the size; memchr for both keeps long lines quick. The
+// next LF is kept, since pos only grows: a file without LF is searched for it once.
+qsizetype TextLines::lineEndFrom(qsizetype pos) {
+    const char *data = m_bytes.constData();
+    const qsizetype size = m_bytes.size();
+    if (m_nextLf < pos) {
+        const void *lf = std::memchr(data + pos, '\n', static_cast<size_t>(size - pos));
+        m_nextLf = lf ? static_cast<const char *>(lf) - data : size;
+    }
+    const void *cr = std::memchr(data + pos, '\r', static_cast<size_t>(m_nextLf - pos));
+    return cr ? static_cast<const char *>(cr) - data : m_nextLf;
+}
+
 // Where the record from pos ends: at the first line end outside a quoted value. The walk
 // follows the splitter's reading of quotes, so both agree on what a record holds.
 qsizetype TextLines::recordEnd(qsizetype pos) {
     const char *data = m_bytes.constData();
     const qsizetype size = m_bytes.size();
-    if (!m_quotesSpanLines)
-        return lineEndFrom(data, pos, size);
+    const qsizetype lineEnd = lineEndFrom(pos);
+    // A line without a quote is a record, whatever its commas: the usual case.
+    if (!m_quotesSpanLines || !std::memchr(data + pos, '"', static_cast<size_t>(lineEnd - pos)))
+        return lineEnd;
     while (true) {
         if (pos < size && data[pos] == '"') {
             const qsizetype close = closingQuote(data, pos + 1, size);
             if (close < 0) {
                 m_quotesSpanLines = false;
-                return lineEndFrom(data, pos, size);
+                return lineEndFrom(pos);
             }
             pos = close + 1;
         }

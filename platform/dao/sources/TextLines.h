@@ -25,9 +25,11 @@ public:
 
 private:
     qsizetype recordEnd(qsizetype pos);
+    qsizetype lineEndFrom(qsizetype pos);
 
     const QByteArray &m_bytes;
     bool m_quotesSpanLines = true;
+    qsizetype m_nextLf = -1; // the first LF at or after the last search, or the size
     std::vector<qsizetype> m_starts, m_ends;
 };
 

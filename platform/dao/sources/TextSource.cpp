@@ -5,8 +5,8 @@
 #include "platform/dao/sources/SourceErrors.h"
 #include "platform/dao/sources/SourceFiles.h"
 #include "platform/dao/sources/TextLines.h"
+#include "platform/dao/sources/Utf8Check.h"
 
-#include <QStringDecoder>
 #include <algorithm>
 #include <climits>
 
@@ -18,9 +18,7 @@ const QStringList TextExtensions = {QStringLiteral("txt"), QStringLiteral("csv")
                                     QStringLiteral("asc")};
 
 bool isUtf8(const QByteArray &bytes, qsizetype start) {
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString decoded = utf8.decode(QByteArrayView(bytes).sliced(start)); // converts only when assigned
-    return !utf8.hasError();
+    return isValidUtf8(bytes.constData() + start, bytes.size() - start);
 }
 
 // One more than the most commas in a record.

@@ -1,11 +1,20 @@
 #include "platform/dao/sources/Utf8Check.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace dao {
 
 bool isValidUtf8(const char *bytes, qsizetype length) {
     const auto *p = reinterpret_cast<const unsigned char *>(bytes);
     const unsigned char *end = p + length;
     while (p < end) {
+        // Runs of ASCII, most of any file, pass eight bytes at a time.
+        std::uint64_t eight;
+        while (end - p >= 8 && (std::memcpy(&eight, p, 8), (eight & 0x8080808080808080u) == 0))
+            p += 8;
+        if (p == end)
+            break;
         const unsigned char lead = *p;
         if (lead < 0x80) {
             ++p;

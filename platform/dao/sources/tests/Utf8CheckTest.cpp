@@ -23,6 +23,11 @@ TEST(Utf8Check, WellFormedTextOnly) {
         {"a surrogate", "\xed\xa0\x80", false},
         {"beyond U+10FFFF", "\xf4\x90\x80\x80", false},
         {"a NUL counts as text", QByteArray("a\0b", 3), true},
+        // Runs of ASCII are passed eight bytes at a time: what follows them is still read.
+        {"a long ASCII run", QByteArray(64, 'a') + "\xc3\xbc" + QByteArray(7, 'b'), true},
+        {"a bad byte on an eight-byte step", QByteArray(8, 'a') + "\x81" + QByteArray(8, 'b'), false},
+        {"a bad byte within eight", QByteArray(13, 'a') + "\xff" + QByteArray(9, 'b'), false},
+        {"cut after a long run", QByteArray(16, 'a') + "\xe6\x97", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
