@@ -284,7 +284,7 @@ TEST_F(ReadVer2Test, CancelStopsTheConversionAndFilesThatCannotBeReadAreReported
     }
 }
 
-TEST_F(ReadVer2Test, ATriggerOrViewTheFileCarriesStopsTheConversionAndAnIndexDoesNot) {
+TEST_F(ReadVer2Test, ATriggerOrViewTheFileCarriesStopsTheConversionAndAnIndexIsLeftOutOfTheCopy) {
     const struct {
         const char *what;
         const char *schema;
@@ -296,6 +296,10 @@ TEST_F(ReadVer2Test, ATriggerOrViewTheFileCarriesStopsTheConversionAndAnIndexDoe
          "trigger <t>"},
         {"a view", "CREATE VIEW v AS SELECT * FROM chassisObjects", "view <v>"},
         {"an index of its own, left out of the copy", "CREATE INDEX other ON mediaObjects(Caption)", nullptr},
+        // The converter first writes -1 into each connector it takes over.
+        {"an index on an expression that fails on the converter's writes",
+         "CREATE INDEX evil ON mediaObjects(CASE WHEN Connector1 < 0 THEN abs(-9223372036854775807-1) END)",
+         nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -309,7 +313,9 @@ TEST_F(ReadVer2Test, ATriggerOrViewTheFileCarriesStopsTheConversionAndAnIndexDoe
         if (!c.named) {
             ASSERT_TRUE(converted) << shownMessages().join(u'|').toStdString();
             EXPECT_EQ(reader.design()->KFWDevices->Count(), 3);
-            EXPECT_EQ(reader.design()->KFWMedias->Count(), 1);
+            ASSERT_EQ(reader.design()->KFWMedias->Count(), 1);
+            EXPECT_FALSE(reader.design()->KFWMedias->GetFirst()->Connector1()->isGrey());
+            EXPECT_FALSE(logged(QStringLiteral("error in uplift_device")));
         } else {
             EXPECT_FALSE(converted);
             ASSERT_GT(answers.asked().size(), asked);
