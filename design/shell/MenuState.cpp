@@ -217,8 +217,11 @@ void modMenuBar::RefreshScreenItems(SheetForm *form) {
         return;
     cSheetWindow *sheet = form->SheetWindow();
     const bool background = form->booBackgroundLoaded();
-    setBandVisible("mnuScreenBackground", "miScreenBackgroundSpecifyMapOnCD", !background);
-    setBandVisible("mnuScreenBackground", "miScreenBackgroundSpecifyGroundview", !background);
+    // The two Specify entries stay while a background is loaded (a file that fails leaves
+    // it): keys typed for them would otherwise fall on the menu, and a letter of the path
+    // that follows would pick Remove Background.
+    setBandVisible("mnuScreenBackground", "miScreenBackgroundSpecifyMapOnCD", true);
+    setBandVisible("mnuScreenBackground", "miScreenBackgroundSpecifyGroundview", true);
     setBandVisible("mnuScreenBackground", "miScreenBackgroundReload", background);
     setBandVisible("mnuScreenBackground", "miScreenBackgroundRemove", background);
     const bool selecting = m_program.model.states.st_meta == ST_META_SELECT;

@@ -3,10 +3,17 @@
 #include "design/shell/tests/MenuFixture.h"
 
 #include "design/sheet/cDesignSheet.h"
+#include "design/sheet/fakes/RecordingNeighbours.h"
+#include "platform/controls/Image.h"
 #include "platform/framework/KFWLog.h"
+#include "platform/framework/SheetRecords.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
+#include <QImage>
+#include <QMenu>
+#include <QTest>
 
 using namespace kvshelltest;
 
@@ -162,6 +169,66 @@ TEST_F(MenuStateTest, TheEditMenuShowsTheGroupsOfTheTool) {
     EXPECT_TRUE(tool("mnuDesignEdit", "miEditDraw").visible());
     EXPECT_FALSE(tool("mnuDesignEdit", "miScreenBackground").visible());
     EXPECT_TRUE(band("tbDrawingTools").visible());
+}
+
+// Edit > Background > Specify Groundview by its keys, twice: a picture, then a file that
+// is none. The second time the entry is there too, so the keys open the file dialog, the
+// user hears of the file and keeps the background; the name typed next never reaches the
+// menu, whose Remove Background its "r" would pick.
+TEST_F(MenuStateTest, SpecifyGroundviewByItsKeysOverABackgroundReportsABadFileAndKeepsTheBackground) {
+    fakes::ScriptedSaveAs chooser;
+    program->sheets.saveAsDialog = &chooser;
+    init();
+    cDesignSheet *design = program->OpenDesignSheet();
+    cSheetWindow *top = design->TopSheet().get();
+    form().mdiArea()->setActiveSubWindow(top->DesignForm()->subWindow());
+    settle();
+    program->model.states.SetState(ST_META_SELECT);
+    menus().RefreshMenuState();
+
+    const QString plan = run.path(QStringLiteral("plan.png"));
+    QImage picture(300, 200, QImage::Format_RGB32);
+    picture.fill(Qt::yellow);
+    ASSERT_TRUE(picture.save(plan, "PNG"));
+    const QString rows = run.path(QStringLiteral("rows.jpg"));
+    {
+        QFile f(rows);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("name,port\nhub 1,1\n");
+    }
+    // The Edit menu, then "b" for Background and "g" for Specify Groundview; typed goes on
+    // to whatever takes the keys then (the file dialog here answers for itself).
+    const auto throughTheMenu = [&](const QString &chosen, const QString &typed) {
+        chooser.answers.push_back(chosen);
+        debounce->stop();
+        QMenu *edit = band("mnuDesignEdit").menu();
+        ASSERT_NE(edit, nullptr);
+        edit->popup(QPoint(0, 0));
+        QTest::keyClick(edit, Qt::Key_B);
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_G);
+        for (const QChar c : typed)
+            if (QWidget *open = QApplication::activePopupWidget())
+                QTest::keyClick(open, c.toLatin1());
+        while (QWidget *open = QApplication::activePopupWidget())
+            open->close();
+        settle();
+    };
+
+    throughTheMenu(plan, QString());
+    ASSERT_EQ(chooser.shown.size(), 1);
+    frmChild &drawing = *top->DesignForm();
+    ASSERT_TRUE(drawing.booBackgroundLoaded);
+    EXPECT_TRUE(tool("mnuScreenBackground", "miScreenBackgroundReload").visible());
+    EXPECT_TRUE(tool("mnuScreenBackground", "miScreenBackgroundRemove").visible());
+
+    answers.then(kv::UserAnswer::click(0));
+    throughTheMenu(rows, QStringLiteral("rows.jpg"));
+    EXPECT_TRUE(drawing.booBackgroundLoaded);
+    EXPECT_FALSE(drawing.imgHidden->Picture().isNull());
+    EXPECT_EQ(top->KFWDevice->GetProperty(QStringLiteral("SheetBitmapPresent")), QStringLiteral("True"));
+    EXPECT_EQ(chooser.shown.size(), 2) << "the file dialog opened again";
+    EXPECT_TRUE(!answers.asked().isEmpty() && answers.last().prompt.startsWith(QStringLiteral("KV166")));
+    EXPECT_TRUE(logged(QStringLiteral("unable to read background picture")));
 }
 
 } // namespace
