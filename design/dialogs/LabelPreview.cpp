@@ -8,6 +8,7 @@
 #include "platform/controls/ScreenTwips.h"
 
 #include <QPen>
+#include <algorithm>
 
 namespace kvdesign {
 
@@ -140,9 +141,30 @@ cLabel &LabelPreview::AddLabel(const QString &caption) {
     std::shared_ptr<cLabel> label = makeLabel();
     label->setCaption(caption);
     QList<vb::Integer> used;
-    for (const cLabel *other : labels())
+    QList<QRectF> taken;
+    for (const cLabel *other : labels()) {
         used.append(other->Position());
-    label->setPosition(labellines::firstFreePosition(used));
+        if (const controls::Control *control = other->Control())
+            taken.append(control->geometry());
+    }
+    // A label wider than the picture, centred above or below it, reaches over the corners
+    // beside it: the first free place clear of every other label, else the first free one.
+    const auto clearOfOthers = [&] {
+        const QRectF placed = label->Control()->geometry();
+        return std::none_of(taken.begin(), taken.end(),
+                            [&](const QRectF &r) { return r.intersects(placed); });
+    };
+    vb::Integer chosen = labellines::firstFreePosition(used);
+    for (vb::Integer place = 1; place <= 8 && label->Control(); ++place) {
+        if (used.contains(place))
+            continue;
+        label->setPosition(place);
+        if (clearOfOthers()) {
+            chosen = place;
+            break;
+        }
+    }
+    label->setPosition(chosen);
     Labels.Add(label, label->ID());
     return *label;
 }

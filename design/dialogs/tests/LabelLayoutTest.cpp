@@ -126,6 +126,38 @@ TEST_F(LabelLayout, UnspecifiedLabelsGoAtOkAndARealLabelReadingNewLabelStays) {
               QStringLiteral("2:New Label here<55>[Arial; S=8 CENTER D=0 B=16777215 F=0]~"));
 }
 
+TEST_F(LabelLayout, ANewLabelLiesClearOfTheLabelsThereAndTakesACornerWhereItIsClear) {
+    cScreenObject *item = device(3000, 3000);
+    struct Case {
+        const char *name;
+        QString labels;
+        vb::Integer place;
+    };
+    const Case cases[] = {
+        {"identifier above, name below", kTwoLabels, 4},
+        {"identifier above alone", kOneLabel, 4},
+        {"a short text above", QStringLiteral("2:I<55>[Arial; S=8 CENTER D=0 B=16777215 F=0]~"), 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        catalogue.SerializeLabels(*item, c.labels);
+        scripts[QStringLiteral("frmLayout")] = [&](QDialog &dialog) {
+            LabelPreview &preview = body().preview;
+            const int before = preview.Labels.Count();
+            click(dialog, QStringLiteral("Command1(0)"));
+            ASSERT_EQ(preview.Labels.Count(), before + 1);
+            cLabel &added = labelOf(preview, before + 1);
+            EXPECT_EQ(added.Position(), c.place);
+            for (int i = 1; i <= before; ++i)
+                EXPECT_FALSE(
+                    labelOf(preview, i).Control()->geometry().intersects(added.Control()->geometry()))
+                    << "over " << labelOf(preview, i).Caption().toStdString();
+            click(dialog, QStringLiteral("Command2(1)"));
+        };
+        dialogs->Layout(*item);
+    }
+}
+
 TEST_F(LabelLayout, TheEighthLabelDisablesNewLabelAndANewOpeningStartsAfresh) {
     cScreenObject *item = device(3000, 3000);
     catalogue.SerializeLabels(*item, kTwoLabels);
@@ -137,7 +169,9 @@ TEST_F(LabelLayout, TheEighthLabelDisablesNewLabelAndANewOpeningStartsAfresh) {
         QList<vb::Integer> places;
         for (cLabel *label : body().preview.labels())
             places.append(label->Position());
-        EXPECT_EQ(places, (QList<vb::Integer>{2, 6, 1, 3, 4, 5, 7, 8}));
+        // The identifier above and the name below reach over the corners beside them, so
+        // the sides come first; the corners follow once no clear place is left.
+        EXPECT_EQ(places, (QList<vb::Integer>{2, 6, 4, 8, 1, 3, 5, 7}));
         click(dialog, QStringLiteral("Command1(1)")); // the last one made is active
         EXPECT_TRUE(newLabel->isEnabled());
         newLabel->click();
@@ -462,7 +496,7 @@ TEST_F(LabelLayout, MakeDefaultReachesNewAndExistingItemsAtOnce) {
     EXPECT_EQ(shownBoxes, (QStringList{QStringLiteral("Apply to new devices"),
                                        QStringLiteral("Apply to all existing devices")}));
     const QString list = QStringLiteral("2:<0>[Arial; S=8 CENTER D=0 B=16777215 F=0]~"
-                                        "1:<3>[Arial; S=8 CENTER D=0 B=16777215 F=0]~");
+                                        "4:<3>[Arial; S=8 CENTER D=0 B=16777215 F=0]~");
     for (cScreenObject *each : {item, other, elsewhere}) {
         SCOPED_TRACE(each->ID.toStdString());
         EXPECT_EQ(catalogue.SerializeLabels(*each), list) << "kept after Cancel";
@@ -499,7 +533,7 @@ TEST_F(LabelLayout, ZoomedCopiesWriteTheirUnzoomedSize) {
     };
     const LayoutAnswer answer = dialogs->Layout(*item);
     EXPECT_EQ(answer.strResults, QStringLiteral("2:<0>[Arial; S=8 CENTER D=0 B=16777215 F=0]~"
-                                                "1:<1>[Arial; S=16 CENTER D=0 B=16777215 F=0]~"));
+                                                "4:<1>[Arial; S=16 CENTER D=0 B=16777215 F=0]~"));
     form->setSngZoomFactor(1);
 }
 
