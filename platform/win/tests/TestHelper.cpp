@@ -4,8 +4,13 @@
 //   kv_win_testhelper --hold-file PATH holds the file at PATH as a user of it, prints
 //                                      "held" (or "missing"), and keeps it until its
 //                                      input closes;
+//   kv_win_testhelper --heap-pages ARGS... appends a line to $KV_TESTHELPER_OUT at each
+//                                      start, starts again with its heap on large pages
+//                                      where the system gives them, and prints its
+//                                      tunables and arguments;
 //   kv_win_testhelper ARGS...          writes its working folder and its arguments,
 //                                      each ended by a NUL, to $KV_TESTHELPER_OUT.
+#include "platform/win/HeapPages.h"
 #include "platform/win/Instances.h"
 #include "platform/win/Leftovers.h"
 
@@ -14,6 +19,7 @@
 #include <QSaveFile>
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -32,6 +38,19 @@ int answerAndWait(bool taken, const char *yes, const char *no) {
 } // namespace
 
 int main(int argc, char **argv) {
+    if (argc >= 2 && std::string(argv[1]) == "--heap-pages") {
+        QFile starts(qEnvironmentVariable("KV_TESTHELPER_OUT"));
+        if (!starts.open(QIODevice::Append))
+            return 3;
+        starts.write("start\n");
+        starts.close();
+        win::restartWithLargeHeapPages(argv);
+        const char *tunables = std::getenv("GLIBC_TUNABLES");
+        std::printf("%s\n", tunables ? tunables : "");
+        for (int i = 2; i < argc; ++i)
+            std::printf("%s\n", argv[i]);
+        return 0;
+    }
     if (argc == 3 && std::string(argv[1]) == "--hold") {
         win::ProgramLock lock;
         return answerAndWait(lock.tryAcquire(QString::fromLocal8Bit(argv[2])), "locked", "busy");

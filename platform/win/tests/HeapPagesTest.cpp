@@ -1,0 +1,66 @@
+// HeapPagesTest.cpp - the heap on large pages: the tunables asked for on each kind of
+// system, and a program that starts once more with them, its arguments kept.
+#include "platform/win/HeapPages.h"
+
+#include "platform/win/tests/HelperProcess.h"
+#include "testing/RunDir.h"
+
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace win;
+
+namespace {
+
+TEST(HeapPages, TunablesAskForLargePagesWhereTheSystemGivesThem) {
+    const struct {
+        const char *enabled; // transparent_hugepage/enabled
+        const char *tunables;
+        const char *wanted; // nullptr: no new start
+    } cases[] = {
+        {"always [madvise] never\n", "", "glibc.malloc.hugetlb=1"},
+        {"[always] madvise never\n", "", "glibc.malloc.hugetlb=1"},
+        {"always [madvise] never\n", "glibc.malloc.tcache_count=0",
+         "glibc.malloc.tcache_count=0:glibc.malloc.hugetlb=1"},
+        {"always madvise [never]\n", "", nullptr},
+        {"", "", nullptr}, // no such file
+        {"always [madvise] never\n", "glibc.malloc.hugetlb=1", nullptr},
+        {"always [madvise] never\n", "glibc.malloc.hugetlb=0", nullptr}, // the user's own choice stays
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE((QByteArray(c.enabled) + " / " + c.tunables).toStdString());
+        const std::optional<QByteArray> tunables = largeHeapPageTunables(c.enabled, c.tunables);
+        ASSERT_EQ(tunables.has_value(), c.wanted != nullptr);
+        if (c.wanted)
+            EXPECT_EQ(*tunables, c.wanted);
+    }
+}
+
+TEST(HeapPages, TheProgramStartsOnceMoreWithItsArguments) {
+    kvtest::RunDir run;
+    QFile enabled(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
+    const QByteArray system = enabled.open(QIODevice::ReadOnly) ? enabled.readAll() : QByteArray();
+    for (const QByteArray &own : {QByteArray(), QByteArray("glibc.malloc.hugetlb=0")}) {
+        SCOPED_TRACE(own.toStdString());
+        const QString starts = run.path(QStringLiteral("starts-%1").arg(own.size()));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("KV_TESTHELPER_OUT"), starts);
+        environment.remove(QStringLiteral("GLIBC_TUNABLES"));
+        if (!own.isEmpty())
+            environment.insert(QStringLiteral("GLIBC_TUNABLES"), QString::fromLatin1(own));
+        QProcess helper;
+        helper.setProcessEnvironment(environment);
+        helper.start(helperProgram(), {QStringLiteral("--heap-pages"), QStringLiteral("a b"), QString()});
+        ASSERT_TRUE(helper.waitForFinished(10000));
+        EXPECT_EQ(helper.exitCode(), 0);
+        // Only a system that gives large pages sees a second start.
+        const std::optional<QByteArray> wanted = largeHeapPageTunables(system, own);
+        QFile started(starts);
+        ASSERT_TRUE(started.open(QIODevice::ReadOnly));
+        EXPECT_EQ(started.readAll(), wanted ? "start\nstart\n" : "start\n");
+        EXPECT_EQ(helper.readAllStandardOutput(), wanted.value_or(own) + "\na b\n\n");
+    }
+}
+
+} // namespace
