@@ -246,12 +246,13 @@ bool FloorPlan::find_tie_path(vb::Integer k, vb::Integer j) {
             const int points = partner->tiePathPoints(j);
             if (points >= kMaxTiePathPoints)
                 continue; // too long to go one frame further
-            const QString rest = partner->TiePath(j);
             const QString centre = centreOf(k, *domain);
-            QString path;
-            path.reserve(centre.size() + 1 + rest.size());
-            path.append(centre).append(u',').append(rest);
-            return setTiePath(*domain, j, path, points + 1);
+            const qint64 characters = centre.size() + 1 + partner->tiePathSize(j);
+            if (!withinBudget(*domain, j, characters))
+                return false;
+            domain->setTiePathThrough(j, centre, *partner);
+            m_tiePathCharacters += characters;
+            return true;
         }
         return false;
     }
@@ -274,13 +275,19 @@ bool FloorPlan::find_tie_path(vb::Integer k, vb::Integer j) {
     return false;
 }
 
+bool FloorPlan::withinBudget(cWireDomain &domain, vb::Integer index, qint64 characters) {
+    const qint64 replaced = domain.tiePathSize(index);
+    if (m_tiePathCharacters - replaced + characters > m_tiePathBudget)
+        return false;
+    m_tiePathCharacters -= replaced;
+    return true;
+}
+
 bool FloorPlan::setTiePath(cWireDomain &domain, vb::Integer index, const QString &path, int points) {
-    const qint64 replaced = domain.hasTiePath(index) ? domain.TiePath(index).size() : 0;
-    const qint64 total = m_tiePathCharacters - replaced + path.size();
-    if (total > m_tiePathBudget)
+    if (!withinBudget(domain, index, path.size()))
         return false;
     domain.setTiePath(index, path, points);
-    m_tiePathCharacters = total;
+    m_tiePathCharacters += path.size();
     return true;
 }
 

@@ -80,6 +80,9 @@ private:
     // Stores a path the search made, of that many points; False, and nothing stored,
     // beyond the plan's budget.
     bool setTiePath(cWireDomain &domain, vb::Integer index, const QString &path, int points);
+    // Whether a path of that many characters in place of the domain's path to that index
+    // stays within the budget; if so the old path's characters are given back.
+    bool withinBudget(cWireDomain &domain, vb::Integer index, qint64 characters);
     // The tie paths of indexes 1..n that are known.
     int knownPaths() const;
     // The text of domain k's centre in a path: while the paths are worked out, the one

@@ -189,17 +189,27 @@ bool cWireDomain::IsInside(double X, double Y) const {
 // --- tie paths ---
 
 QString cWireDomain::TiePath(int index) const {
-    if (!hasMark() || index < 0 || index >= m_tiePaths.size())
+    if (!hasTiePath(index))
         return {};
-    return m_tiePaths.at(index);
+    const PathPiece *piece = m_tiePaths[size_t(index)].get();
+    QString path;
+    path.reserve(piece->size);
+    path.append(piece->text);
+    for (piece = piece->rest.get(); piece; piece = piece->rest.get())
+        path.append(u',').append(piece->text);
+    return path;
 }
 
 bool cWireDomain::hasTiePath(int index) const {
-    return hasMark() && index >= 0 && index < m_tiePaths.size() && !m_tiePaths.at(index).isEmpty();
+    return hasMark() && index >= 0 && size_t(index) < m_tiePaths.size() && m_tiePaths[size_t(index)];
 }
 
 int cWireDomain::tiePathPoints(int index) const {
-    return hasTiePath(index) ? m_tiePathPoints.at(index) : 0;
+    return hasTiePath(index) ? m_tiePaths[size_t(index)]->points : 0;
+}
+
+qsizetype cWireDomain::tiePathSize(int index) const {
+    return hasTiePath(index) ? m_tiePaths[size_t(index)]->size : 0;
 }
 
 void cWireDomain::setTiePath(int index, const QString &path) {
@@ -207,6 +217,20 @@ void cWireDomain::setTiePath(int index, const QString &path) {
 }
 
 void cWireDomain::setTiePath(int index, const QString &path, int points) {
+    storeTiePath(index, path.isEmpty() ? nullptr
+                                       : std::make_shared<const PathPiece>(
+                                             PathPiece{path, nullptr, points, path.size()}));
+}
+
+void cWireDomain::setTiePathThrough(int index, const QString &centre, const cWireDomain &partner) {
+    Q_ASSERT(partner.hasTiePath(index));
+    std::shared_ptr<const PathPiece> rest = partner.m_tiePaths[size_t(index)];
+    const int points = rest->points + 1;
+    const qsizetype size = centre.size() + 1 + rest->size;
+    storeTiePath(index, std::make_shared<const PathPiece>(PathPiece{centre, std::move(rest), points, size}));
+}
+
+void cWireDomain::storeTiePath(int index, std::shared_ptr<const PathPiece> path) {
     if (!hasMark())
         return;
     if (index < 0 || index > m_directory.domainCount())
@@ -214,12 +238,10 @@ void cWireDomain::setTiePath(int index, const QString &path, int points) {
                   QStringLiteral("Tie path %1 is outside the %2 wiring domains of the plan")
                       .arg(index)
                       .arg(m_directory.domainCount()));
-    if (index >= m_tiePaths.size()) {
-        m_tiePaths.resize(index + 10);
-        m_tiePathPoints.resize(index + 10);
-    }
-    m_tiePaths[index] = path;
-    m_tiePathPoints[index] = points;
+    // Room for every index at once: a search stores paths to each of them.
+    if (size_t(index) >= m_tiePaths.size())
+        m_tiePaths.resize(size_t(m_directory.domainCount()) + 1);
+    m_tiePaths[size_t(index)] = std::move(path);
 }
 
 } // namespace kvdesign

@@ -14,6 +14,9 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
+#include <vector>
+
 namespace controls {
 class Image;
 }
@@ -89,6 +92,13 @@ public:
     bool hasTiePath(int index) const;
     // The points (x and y) the path to that index holds, kept with it; 0 for none.
     int tiePathPoints(int index) const;
+    // The characters of the path to that index, without a copy of it.
+    qsizetype tiePathSize(int index) const;
+    // The path to that index as centre, a comma and the partner's path to the same index,
+    // of one point more. The partner's path is shared, not copied (the search makes paths
+    // of every domain through each other): it stays as it is now, whatever the partner is
+    // given later.
+    void setTiePathThrough(int index, const QString &centre, const cWireDomain &partner);
 
     controls::Image *WireImage() const { return m_image; }
     void setWireImage(controls::Image *image);
@@ -106,8 +116,15 @@ private:
     QList<vb::Integer> m_partners;
     vb::Integer m_offpagePartner = 0;
     double m_left = 0, m_top = 0, m_width = 0, m_height = 0, m_right = 0, m_bottom = 0;
-    QList<QString> m_tiePaths;
-    QList<int> m_tiePathPoints; // by the same index
+    // A path: its first text, then a comma and the rest (shared by every path through it).
+    struct PathPiece {
+        QString text;
+        std::shared_ptr<const PathPiece> rest;
+        int points;
+        qsizetype size; // of the whole path
+    };
+    void storeTiePath(int index, std::shared_ptr<const PathPiece> path);
+    std::vector<std::shared_ptr<const PathPiece>> m_tiePaths; // by index; null: no path
     double m_zoom = 0;
     double m_markLeft = 0, m_markTop = 0, m_markWidth = 0, m_markHeight = 0; // at zoom 1
 };

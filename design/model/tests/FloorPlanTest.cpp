@@ -8,6 +8,7 @@
 #include "testing/LogCatcher.h"
 #include "testing/VbErrors.h"
 
+#include <QCryptographicHash>
 #include <QGraphicsScene>
 #include <gtest/gtest.h>
 
@@ -326,6 +327,43 @@ TEST_F(FloorPlanTest, PathsBeyondThePlansBudgetAreNotFoundAndDeletingFreesIt) {
             EXPECT_EQ(paths, first);
         ASSERT_TRUE(plan.Delete_WirePoints());
     }
+}
+
+TEST_F(FloorPlanTest, APathKeepsItsTextWhenThePathItRunsThroughIsReplaced) {
+    westCoreEast();
+    plan.create_tie_paths();
+    at(2).setTiePath(3, QStringLiteral("1,1"));
+    EXPECT_EQ(plan.TiePath(1, 3), QStringLiteral("300,450,750,450,1200,450"));
+    EXPECT_EQ(at(1).tiePathSize(3), 24);
+    EXPECT_EQ(at(1).tiePathPoints(3), 3);
+}
+
+TEST_F(FloorPlanTest, AChainThatFillsTheBudgetFindsTheSamePathsAsBefore) {
+    // A chain longer than the longest path whose budget runs out part way: every path,
+    // its points and the characters held, against a digest of what the search has always
+    // found for it.
+    const int n = 130;
+    for (int i = 1; i <= n; ++i) {
+        domain("Closet", i == 1 ? "MDF" : "XDF", 97 * i, 31 * (i % 7));
+        if (i > 1)
+            cable(i - 1, i);
+    }
+    plan.setTiePathBudget(400000);
+    plan.create_tie_paths();
+    QCryptographicHash digest(QCryptographicHash::Sha1);
+    qint64 characters = 0, points = 0;
+    for (int k = 1; k <= n; ++k)
+        for (int j = 0; j <= n; ++j) {
+            const QString path = plan.TiePath(vb::Integer(k), vb::Integer(j));
+            digest.addData(path.toUtf8() + '\n');
+            characters += path.size();
+            points += at(k).tiePathPoints(j);
+            EXPECT_EQ(at(k).tiePathSize(j), path.size());
+        }
+    EXPECT_EQ(characters, 399998);
+    EXPECT_EQ(points, 46445);
+    EXPECT_EQ(digest.result().toHex().toStdString(), "d2598b1349bc2cf441647bf7ddef1c6a65368444");
+    EXPECT_EQ(shown(155), 1);
 }
 
 TEST_F(FloorPlanTest, ThePathOffTheSheetDropsTheExitAsAWholePoint) {
