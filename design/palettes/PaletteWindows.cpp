@@ -29,8 +29,10 @@ cDevicePalette *PaletteWindows::LoadDevicePalette(int mode, const QString &file,
     std::optional<QString> chosen;
     if (m_openDialog)
         vb::ResumeNext([&] { chosen = m_openDialog(request); });
-    if (!chosen || chosen->isEmpty())
+    if (!chosen || chosen->isEmpty()) {
+        m_context.model.shell.ShowStatusMessage(QString()); // nothing is loading any more
         return nullptr;
+    }
     return NewPaletteWindow(*chosen, dock, rolledUp);
 }
 
@@ -39,6 +41,7 @@ cDevicePalette *PaletteWindows::NewPaletteWindow(const QString &fileName, bool d
     // an empty one named "[Error]".
     if (cDevicePalette *open = fileName.isEmpty() ? nullptr : m_context.paletteShowing(fileName)) {
         kv::MsgBox(kv::GetResString(2114, {fileName}), kv::vbOKOnly);
+        m_context.model.shell.ShowStatusMessage(QString());
         if (frmPalette *form = formOf(open)) {
             form->show();
             form->raise();

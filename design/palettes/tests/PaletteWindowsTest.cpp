@@ -110,12 +110,14 @@ TEST_F(PaletteWindowsTest, RecentGivenAndChosenFiles) {
     ASSERT_EQ(answers.asked().size(), 1);
     EXPECT_EQ(answers.last().prompt, QStringLiteral("Requested palette %1 is already open.").arg(file));
     EXPECT_EQ(windows.forms().size(), 2);
+    EXPECT_EQ(shell.calls.last(), QStringLiteral("ShowStatusMessage: ")) << "no longer loading";
     // Mode 1 without a file asks; cancelling makes no window.
     EXPECT_EQ(windows.LoadDevicePalette(1, {}, false), nullptr);
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked.last().title, QStringLiteral("Load Device Palette"));
     EXPECT_TRUE(asked.last().mustExist);
     EXPECT_EQ(windows.forms().size(), 2);
+    EXPECT_EQ(shell.calls.last(), QStringLiteral("ShowStatusMessage: ")) << "no longer loading";
     // Modes no caller passes act as 1.
     const QString other = savedPalette(QStringLiteral("other.kdp"));
     chosen = other;
