@@ -1,15 +1,27 @@
 // ExportBench.cpp - the export of a large design for reports: 500 devices of 48 ports
 // each (24,000 port rows), every port bound to an IP and an IPX network, written into a
 // fresh copy of the export database.
+//
+// For whole-process timings against export_yardstick.py:
+//   bench_report_export --write-design FILE   writes the large design of the sheet
+//                                             benchmarks (4,981 devices, 10,000 media over
+//                                             20 windows: 101,737 export rows)
+//   bench_report_export --export DESIGN OUT   opens the design and exports it whole to OUT
 #include "design/model/cScreenObject.h"
 #include "design/model/cSurrogateDevice.h"
 #include "design/output/ReportExport.h"
 #include "design/sheet/bench/BenchSheets.h"
+#include "design/sheet/bench/LargeDesign.h"
 #include "platform/framework/FrameworkProtocols.h"
+#include "platform/win/HeapPages.h"
+#include "testing/ProcessMemory.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 
 using namespace kvdesign;
 
@@ -19,11 +31,16 @@ constexpr int kDevices = 500;
 constexpr int kPortsPerDevice = 48;
 constexpr int kDevicesPerNetwork = 10; // 50 IP and 50 IPX networks
 
+// An install folder below run that holds the export template.
+void installExportTemplate(const kvtest::RunDir &run) {
+    kv::settings().installFolder = run.path(QStringLiteral("install")) + u'/';
+    QDir().mkpath(kv::settings().installFolder);
+    QFile::copy(kvtest::exportTemplate(), kv::settings().installFolder + QStringLiteral("export.mdb"));
+}
+
 struct ExportSheets : bench::BenchSheets {
     ExportSheets() {
-        kv::settings().installFolder = run.path(QStringLiteral("install")) + u'/';
-        QDir().mkpath(kv::settings().installFolder);
-        QFile::copy(kvtest::exportTemplate(), kv::settings().installFolder + QStringLiteral("export.mdb"));
+        installExportTemplate(run);
         design = newDesign();
         cSheetWindow &top = *design->TopSheet();
         kvf::FrameworkProtocolFactory &protocols = *design->KFWProties;
@@ -73,4 +90,63 @@ void ExportLargeDesign(benchmark::State &state) {
 }
 BENCHMARK(ExportLargeDesign)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The peak resident set of this process so far in megabytes (VmHWM), 0 where unknown.
+double peakMegabytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    return 0;
+}
+
+// Opens the design at path and exports it whole to target; prints the rows written, the
+// time of the open and of the export, the heap in use after each and the peak resident
+// set after each.
+int exportDesignFile(const QString &path, const QString &target) {
+    bench::LargeDesign sheets;
+    installExportTemplate(sheets.run);
+    QElapsedTimer clock;
+    clock.start();
+    std::shared_ptr<cDesignSheet> design = sheets.open(path);
+    const double openSeconds = double(clock.restart()) / 1000, openHeap = kvtest::heapMegabytesInUse();
+    const double openPeak = peakMegabytes();
+    ReportExport exporter;
+    exporter.showMessage = [](const QString &text) { qWarning("%s", qPrintable(text)); };
+    exporter.SetFileCheck = true;
+    exporter.ExportDBName = target;
+    const bool written = exporter.ExportReportData(design.get());
+    const double exportSeconds = double(clock.elapsed()) / 1000, exportHeap = kvtest::heapMegabytesInUse();
+    std::printf("open %.2f s, heap %.0f MB, peak %.0f MB; export %.2f s, heap %.0f MB, peak %.0f MB\n",
+                openSeconds, openHeap, openPeak, exportSeconds, exportHeap, peakMegabytes());
+    design->Unload();
+    if (!written)
+        return 1;
+    dao::Database db = dao::OpenDatabase(target, false, true);
+    qint64 rows = 0;
+    for (const char *table : {"chassisObjects", "mediaObjects", "slotTable", "portTable", "networkGroups"})
+        rows += db.OpenRecordset(QLatin1String(table)).RecordCount();
+    db.Close();
+    std::printf("%lld rows\n", static_cast<long long>(rows));
+    return 0;
+}
+
 } // namespace
+
+int main(int argc, char **argv) {
+    win::restartWithLargeHeapPages(argv); // as the design application starts
+    QApplication app(argc, argv);
+    const QByteArray mode = argc >= 3 ? QByteArray(argv[1]) : QByteArray();
+    if (mode == "--write-design" && argc == 3) {
+        bench::LargeDesign sheets;
+        sheets.write(QString::fromLocal8Bit(argv[2]), bench::kWindows);
+        return 0;
+    }
+    if (mode == "--export" && argc == 4)
+        return exportDesignFile(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
