@@ -16,6 +16,8 @@
 #include "platform/framework/FrameworkProtocols.h"
 #include "platform/vb/VbError.h"
 
+#include <optional>
+
 namespace kvdesign {
 
 struct ReportExport::PortRow {
@@ -295,12 +297,16 @@ void ReportExport::WriteNetworkGroupMemberships(const kvf::PortPtr &netPort) {
         kv::LogTrace(QStringLiteral("TopLevelProtocolEnts() : setting to zero for now"));
         return;
     }
-    // Every protocol of the exported design's own factory, the last one included.
+    // Every protocol of the exported design's own factory, the last one included. The
+    // port's bindings are read once for them all.
+    std::optional<QHash<int, kvf::BindingPtr>> bindings;
     for (kvf::ProtocolPtr entity = factory->FirstEntity(); entity; entity = factory->NextEntity()) {
         QString groupName;
         bool named = false;
         try {
-            const kvf::BindingPtr binding = entity->PortBinding(netPort);
+            if (!bindings)
+                bindings = factory->PortBindings(netPort);
+            const kvf::BindingPtr binding = bindings->value(entity->GetID());
             if (!binding)
                 continue;
             groupName = binding->NetworkGroupName();

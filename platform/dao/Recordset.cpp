@@ -693,22 +693,31 @@ void Recordset::Update() {
     RecordsetData &d = data();
     if (d.editMode == dbEditNone)
         raiseJet(jetUpdateWithoutEdit);
-    QStringList names;
+    const int n = int(d.columns.size());
+    QByteArray written(n, '\0');
     QVariantList values;
-    for (int i = 0; i < d.columns.size(); ++i) {
+    values.reserve(n + 1);
+    for (int i = 0; i < n; ++i) {
         if (d.dirty[i] || (d.editMode == dbEditAdd && d.columns[i].counter)) {
-            names.append(quoteName(d.origins[i]));
+            written[i] = 1;
             values.append(d.buffer[i]);
         }
     }
+    const auto names = [&] {
+        QStringList quoted;
+        for (int i = 0; i < n; ++i)
+            if (written[i])
+                quoted.append(quoteName(d.origins[i]));
+        return quoted;
+    };
     if (d.editMode == dbEditAdd) {
-        QString sql;
-        if (names.isEmpty()) {
+        QString &sql = d.insertSql[written];
+        if (sql.isEmpty() && values.isEmpty()) {
             sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteName(d.table));
-        } else {
-            QStringList marks(names.size(), QStringLiteral("?"));
+        } else if (sql.isEmpty()) {
+            QStringList marks(values.size(), QStringLiteral("?"));
             sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(quoteName(d.table), names.join(','), marks.join(','));
+                      .arg(quoteName(d.table), names().join(','), marks.join(','));
         }
         Statement insert(d.conn, sql);
         insert.run(values);
@@ -717,9 +726,9 @@ void Recordset::Update() {
         d.positionsValid = false;
         d.lastModified = key;
     } else {
-        if (!names.isEmpty()) {
+        if (!values.isEmpty()) {
             Statement update(d.conn, QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
-                                         .arg(quoteName(d.table), names.join(QStringLiteral(" = ?, "))));
+                                         .arg(quoteName(d.table), names().join(QStringLiteral(" = ?, "))));
             values.append(d.editKey);
             update.run(values);
             if (sqlite3_changes(d.conn->handle()) == 0)

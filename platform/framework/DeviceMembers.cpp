@@ -135,9 +135,8 @@ const Group kGroups[] = {{"AssetStatic", kAssetStatic},
                          {"UData", kUData}};
 
 const MemberField *findMember(std::span<const MemberField> members, const QString &name) {
-    const QString folded = detail::foldName(name);
     for (const MemberField &m : members)
-        if (detail::foldName(QLatin1String(m.member)) == folded)
+        if (detail::sameFoldedName(name, QLatin1String(m.member)))
             return &m;
     return nullptr;
 }

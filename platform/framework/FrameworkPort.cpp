@@ -18,9 +18,8 @@ QMutex g_rulesLock;
 std::shared_ptr<ConnectionRules> g_rules;
 
 const char *portTextColumn(const QString &member) {
-    const QString folded = detail::foldName(member);
     for (const char *c : detail::portTextColumns())
-        if (detail::foldName(QLatin1String(c)) == folded)
+        if (detail::sameFoldedName(member, QLatin1String(c)))
             return c;
     raiseFramework(vb::Err::NoSuchMember, QStringLiteral("A port has no member <%1>.").arg(member));
 }

@@ -452,6 +452,23 @@ ProtocolPtr FrameworkProtocolFactory::Protocol(int id) {
     return m_protocols[id - 1];
 }
 
+QHash<int, BindingPtr> FrameworkProtocolFactory::PortBindings(const PortPtr &port) {
+    detail::SheetStore &s = m_store->sheet(); // error 91 once the sheet is closed
+    QHash<int, BindingPtr> bindings;
+    if (!port)
+        return bindings;
+    dao::Statement q = s.devices().sql(QStringLiteral(
+        "SELECT ProtocolID, BindingID FROM protocolBindings WHERE ObjectTable = ?1 AND ObjectID = ?2"));
+    q.bind(1, QStringLiteral("portObjects")).bind(2, port->PortID());
+    while (q.step()) {
+        const int protocol = int(q.int64(0));
+        if (!bindings.contains(protocol)) // the first, as PortBinding finds it
+            bindings.insert(protocol, BindingPtr(new FrameworkBinding(m_store, q.int64(1))));
+    }
+    q.reset();
+    return bindings;
+}
+
 ProtocolPtr FrameworkProtocolFactory::FirstEntity() {
     m_next = 1;
     return NextEntity();

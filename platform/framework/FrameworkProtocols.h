@@ -13,6 +13,7 @@
 
 #include "platform/framework/SheetRecords.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <memory>
@@ -56,6 +57,7 @@ public:
 
 private:
     friend class FrameworkProtocol;
+    friend class FrameworkProtocolFactory;
     FrameworkBinding(std::shared_ptr<detail::DeviceStore> store, qint64 id)
         : m_store(std::move(store)), m_id(id) {}
     detail::SheetStore &store() const;
@@ -114,6 +116,9 @@ public:
     // The protocols in id order: first, then next; nullptr at the end.
     ProtocolPtr FirstEntity();
     ProtocolPtr NextEntity();
+    // The bindings of a port by protocol id, read at once: what PortBinding of each
+    // protocol gives, for a walk over every port.
+    QHash<int, BindingPtr> PortBindings(const PortPtr &port);
 
 private:
     friend class FrameworkDesignSheet;

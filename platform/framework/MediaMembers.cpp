@@ -19,7 +19,7 @@ const char *mediaTextColumn(const QString &member) {
     if (folded.startsWith(QLatin1String("circutid"))) // the members' own spelling
         folded.replace(0, 8, QStringLiteral("circuitid"));
     for (const char *c : detail::mediaTextColumns())
-        if (detail::foldName(QLatin1String(c)) == folded)
+        if (detail::sameFoldedName(folded, QLatin1String(c)))
             return c;
     raiseFramework(vb::Err::NoSuchMember, QStringLiteral("A media has no member <%1>.").arg(member));
 }

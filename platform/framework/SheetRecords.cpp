@@ -23,9 +23,8 @@ namespace {
 
 // The stored spelling of a device field, or an empty text when there is none.
 QString deviceColumn(const QString &name) {
-    const QString folded = detail::foldName(name);
     for (const detail::DeviceColumn &c : detail::deviceColumns())
-        if (detail::foldName(QLatin1String(c.name)) == folded)
+        if (detail::sameFoldedName(name, QLatin1String(c.name)))
             return QLatin1String(c.name);
     return {};
 }

@@ -26,6 +26,16 @@ QString foldName(const QString &name) {
     return folded;
 }
 
+bool sameFoldedName(QStringView name, QLatin1StringView ours) {
+    if (name.size() != ours.size())
+        return false;
+    const auto fold = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+    for (qsizetype i = 0; i < name.size(); ++i)
+        if (fold(name[i].unicode()) != fold(char16_t(uchar(ours[i].toLatin1()))))
+            return false;
+    return true;
+}
+
 namespace {
 
 dao::ConnectionPtr openWorkingFile(const QString &path) {

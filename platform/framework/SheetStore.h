@@ -126,5 +126,8 @@ void dropDeletedObjects(const dao::ConnectionPtr &db, const QList<ObjectTable *>
 
 // Names compare as SQLite's NOCASE does: ASCII letters folded, nothing else.
 QString foldName(const QString &name);
+// True when foldName gives both the same text; nothing is copied, since members and
+// fields are looked up by name on every read.
+bool sameFoldedName(QStringView name, QLatin1StringView ours);
 
 } // namespace kvf::detail

@@ -169,3 +169,30 @@ TEST_F(Protocols, ProtocolsAndBindingsOutliveTheirSheetWithError91) {
     EXPECT_EQ(kvtest::raisedError([&] { binding->NetworkGroupName(); }).number(), 91);
     EXPECT_EQ(kvtest::raisedError([&] { ip->BindDevice(hub); }).number(), 91);
 }
+
+TEST_F(Protocols, PortBindingsAreThoseEachProtocolFindsForThePort) {
+    SheetPtr sheet = framework.NewSheet();
+    DevicePtr router = make(sheet, "HLX", "HLX-4000");
+    FrameworkProtocolFactory &factory = sheet->GetProtocolFactory();
+    factory.Protocol(protocolIP)->CreateNewBinding(router->AnyPort(1));
+    factory.Protocol(protocolIPX)->CreateNewBinding(router->AnyPort(1));
+    factory.Protocol(protocolIP)->CreateNewBinding(router->AnyPort(2));
+    factory.Protocol(protocolIP)->BindDevice(router); // the device's own, not a port's
+    for (int p = 0; p < 3; ++p) {
+        SCOPED_TRACE(p);
+        const PortPtr port = router->AnyPort(p);
+        const QHash<int, BindingPtr> bindings = factory.PortBindings(port);
+        int bound = 0;
+        for (ProtocolPtr protocol = factory.FirstEntity(); protocol; protocol = factory.NextEntity()) {
+            const BindingPtr one = protocol->PortBinding(port);
+            ASSERT_EQ(bool(one), bindings.contains(protocol->GetID()));
+            if (one) {
+                EXPECT_EQ(bindings.value(protocol->GetID())->BindingID(), one->BindingID());
+                ++bound;
+            }
+        }
+        EXPECT_EQ(bindings.size(), bound);
+        EXPECT_EQ(bound, p == 0 ? 0 : p == 1 ? 2 : 1);
+    }
+    EXPECT_TRUE(factory.PortBindings(nullptr).isEmpty());
+}
