@@ -48,9 +48,7 @@ QString multiAddresses(const kvf::PortPtr &port, const kvf::FrameworkProtocol &e
         if (!binding)
             vb::raise(vb::Err::ObjectNotSet);
         const int attribute = entity.GetProtParamAttributeID(parameterIndex);
-        for (int index = binding->nextBindingAttributeIndex(attribute, -1); index != -1;
-             index = binding->nextBindingAttributeIndex(attribute, index)) {
-            const QString value = binding->bindingAttributeValue(attribute, index);
+        for (const QString &value : binding->bindingAttributeValues(attribute)) {
             if (value.isEmpty())
                 continue;
             if (first) {

@@ -183,7 +183,8 @@ void SpreadsheetFill::PopulateMedias() {
     finishGrid(MediaGrid);
 }
 
-void SpreadsheetFill::PopulatePort(const kvf::PortPtr &port, qint64 itemPosition) {
+void SpreadsheetFill::PopulatePort(const kvf::PortPtr &port, qint64 itemPosition,
+                                   const KnownIdentifier *known) {
     if (!port)
         vb::raise(vb::Err::ObjectNotSet);
     const qint64 key = PortRowKey{itemPosition, port->PortID()}.value();
@@ -192,9 +193,9 @@ void SpreadsheetFill::PopulatePort(const kvf::PortPtr &port, qint64 itemPosition
     const int first = grid(PortGrid).rows();
     const QStringList bindings = bindingCells(port, m_protocolColumns, texts.strNotBindable);
     if (port->HasTConnector())
-        rows.append(portRowCells(port, first, 1, texts) + bindings);
+        rows.append(portRowCells(port, first, 1, texts, known) + bindings);
     const int personality = rows.isEmpty() ? 1 : 2;
-    rows.append(portRowCells(port, first + int(rows.size()), personality, texts) + bindings);
+    rows.append(portRowCells(port, first + int(rows.size()), personality, texts, known) + bindings);
     controls::GridModel &g = grid(PortGrid);
     for (const QStringList &cells : rows) {
         appendRow(PortGrid, cells, key);
@@ -289,10 +290,13 @@ bool SpreadsheetFill::walkDevicePorts(const kvf::FrameworkDevice &device, qint64
                                       int generation) {
     int count = 0;
     vb::ResumeNext([&] { count = device.GetCountOfEveryPort(); });
+    // Every row of the device starts with its identifier: read once, not once a port.
+    KnownIdentifier identifier;
+    vb::ResumeNext([&] { identifier = {&device, device.deviceIdentifier()}; });
     for (int number = 0; number < count; ++number) {
         if (stopping(generation))
             return false;
-        vb::ResumeNext([&] { PopulatePort(device.AnyPort(number), itemPosition); });
+        vb::ResumeNext([&] { PopulatePort(device.AnyPort(number), itemPosition, &identifier); });
         pace(number);
     }
     return !stopping(generation);

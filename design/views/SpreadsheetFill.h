@@ -89,7 +89,7 @@ public:
     // Loads the port grid; background: paced after every port, else after every tenth.
     void PopulatePorts(bool background);
     // Appends the row (two for a T-connector port) of one port of the item at position.
-    void PopulatePort(const kvf::PortPtr &port, qint64 itemPosition);
+    void PopulatePort(const kvf::PortPtr &port, qint64 itemPosition, const KnownIdentifier *known = nullptr);
     // Appends the device row of one item.
     void SetDeviceValues(const cScreenObject &item, int rowNumber);
     // The port-load timer fired.

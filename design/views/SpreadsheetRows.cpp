@@ -121,11 +121,12 @@ QString mediaCell(const kvf::FrameworkMedia &media, const MediaColumn &column, i
 }
 
 // The port's device identifier and where the port sits.
-QString portDescription(const kvf::FrameworkPort &port, int personality, const RowTexts &texts) {
+QString portDescription(const kvf::FrameworkPort &port, int personality, const RowTexts &texts,
+                        const KnownIdentifier *known) {
     const kvf::DevicePtr device = port.Device();
     if (!device)
         vb::raise(vb::Err::ObjectNotSet);
-    QString text = device->deviceIdentifier() + u' ';
+    QString text = (known && known->device == device.get() ? known->text : device->deviceIdentifier()) + u' ';
     switch (port.PortKind()) {
     case kvf::portOrdinary:
         text += port.EmbeddedPort() ? kv::GetResString(kEmbeddedPortText, {port.PortNumDisplayString(1)})
@@ -229,11 +230,12 @@ QStringList mediaRowCells(const SheetSegment &segment, int rowNumber, const RowT
     return cells;
 }
 
-QStringList portRowCells(const kvf::PortPtr &port, int rowNumber, int personality, const RowTexts &texts) {
+QStringList portRowCells(const kvf::PortPtr &port, int rowNumber, int personality, const RowTexts &texts,
+                         const KnownIdentifier *known) {
     if (!port)
         vb::raise(vb::Err::ObjectNotSet);
     return {QString::number(rowNumber),
-            portDescription(*port, personality, texts),
+            portDescription(*port, personality, texts, known),
             SayX(port->IsPortMultipersonality(), texts),
             port->PhysicalProtocol(),
             port->LogicalProtocol(),

@@ -46,8 +46,15 @@ QStringList fixedPortHeader();
 QStringList deviceRowCells(const cScreenObject &item, int rowNumber, const RowTexts &texts);
 // The cells of a segment's media row.
 QStringList mediaRowCells(const SheetSegment &segment, int rowNumber, const RowTexts &texts);
+// A device's identifier, read once for the rows of all its ports.
+struct KnownIdentifier {
+    const kvf::FrameworkDevice *device = nullptr;
+    QString text;
+};
 // The row number and the six fixed cells of a port row for a personality (1, or 2 for the
-// second row of a T-connector port).
-QStringList portRowCells(const kvf::PortPtr &port, int rowNumber, int personality, const RowTexts &texts);
+// second row of a T-connector port); known: the identifier of the port's device when the
+// caller has it.
+QStringList portRowCells(const kvf::PortPtr &port, int rowNumber, int personality, const RowTexts &texts,
+                         const KnownIdentifier *known = nullptr);
 
 } // namespace kvdesign

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDrag>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -208,14 +209,24 @@ void Grid::autoSize(int first, int last, bool equal) {
     const QFontMetrics cellFont = fontMetrics(), headingFont = horizontalHeader()->fontMetrics();
     const int margin = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 8;
     QList<int> widths;
+    // A column repeats its texts (yes and no, protocols, networks): each is measured once.
+    QHash<QString, int> cellWidths;
     for (int c = first; c <= last; ++c) {
         int width = 0;
+        const bool headingColumn = c < m.headingColumns();
+        cellWidths.clear();
         for (int r = 0; r < m.rows(); ++r) {
             const QString text = m.text(r, c);
-            if (!text.isEmpty())
-                width =
-                    std::max(width, (r < m.headingRows() || c < m.headingColumns() ? headingFont : cellFont)
-                                        .horizontalAdvance(text));
+            if (text.isEmpty())
+                continue;
+            if (r < m.headingRows() || headingColumn) {
+                width = std::max(width, headingFont.horizontalAdvance(text));
+                continue;
+            }
+            auto known = cellWidths.constFind(text);
+            if (known == cellWidths.constEnd())
+                known = cellWidths.insert(text, cellFont.horizontalAdvance(text));
+            width = std::max(width, *known);
         }
         widths.append(width + margin);
     }

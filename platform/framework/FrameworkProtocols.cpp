@@ -229,6 +229,24 @@ QString FrameworkBinding::bindingAttributeValue(int attribute, int index) const 
     return value;
 }
 
+QStringList FrameworkBinding::bindingAttributeValues(int attribute) const {
+    // Index order, the first row of an index that two rows share: as the walk reads them.
+    dao::Statement q = store().devices().sql(
+        QStringLiteral("SELECT Idx, Value FROM bindingValues WHERE BindingID = ?1 AND AttributeID = ?2 AND "
+                       "Idx > -1 ORDER BY Idx"));
+    q.bind(1, m_id).bind(2, qint64(attribute));
+    QStringList values;
+    qint64 last = -1;
+    while (q.step()) {
+        if (q.int64(0) == last)
+            continue;
+        last = q.int64(0);
+        values.append(q.text(1));
+    }
+    q.reset();
+    return values;
+}
+
 void FrameworkBinding::addAttributeValue(int attribute, const QString &value) {
     detail::SheetStore &s = store();
     const Param *p = paramOf(readBinding(s, m_id).protocol, attribute);

@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace kvf {
@@ -49,6 +50,8 @@ public:
     // several values, walked from index -1: the next index, -1 at the end.
     int nextBindingAttributeIndex(int attribute, int previous) const;
     QString bindingAttributeValue(int attribute, int index) const;
+    // Every value of the attribute in that walk's order, read at once.
+    QStringList bindingAttributeValues(int attribute) const;
     // Adds a value (checked as the attribute's kind of address; error 380 when refused).
     void addAttributeValue(int attribute, const QString &value);
     QString NetworkGroupName() const;

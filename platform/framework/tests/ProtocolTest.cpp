@@ -12,6 +12,8 @@ QStringList values(const BindingPtr &binding, int attribute) {
     for (int i = binding->nextBindingAttributeIndex(attribute, -1); i >= 0;
          i = binding->nextBindingAttributeIndex(attribute, i))
         all.append(binding->bindingAttributeValue(attribute, i));
+    // Read at once, the same values in the same order.
+    EXPECT_EQ(binding->bindingAttributeValues(attribute), all);
     return all;
 }
 
