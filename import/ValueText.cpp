@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <tuple>
 
 namespace kvimport {
 
@@ -71,6 +72,44 @@ private:
     }
 };
 
+// The year of a text read with a two-digit-year format, as the runtime reads it: 30 to 99
+// are 1930 to 1999 and 00 to 29 are 2000 to 2029 (Qt's "yy" would read all as 19yy, and
+// a file written with two-digit years holds this century's dates). The text's year, the
+// digit run in the place of the format's year among its numeric fields, is written out,
+// and the format reads four digits there; nothing when the text has no such year.
+std::optional<QPair<QString, QString>> withFourDigitYear(const QString &text, const QString &format) {
+    static const QRegularExpression fields(QStringLiteral("d+|M+|y+|h+|H+|m+|s+|z+"));
+    static const QRegularExpression digits(QStringLiteral("\\d+"));
+    qsizetype yearField = -1, numeric = 0, start = 0, length = 0;
+    for (const QRegularExpressionMatch &field : fields.globalMatch(format)) {
+        const QString run = field.captured();
+        if (run.front() == u'y') {
+            if (run.size() != 2)
+                return std::nullopt;
+            yearField = numeric;
+            start = field.capturedStart();
+            length = field.capturedLength();
+            break;
+        }
+        if (run.size() <= 2 || (run.front() != u'd' && run.front() != u'M'))
+            ++numeric; // day and month names are no numbers
+    }
+    if (yearField < 0)
+        return std::nullopt;
+    qsizetype index = 0;
+    for (const QRegularExpressionMatch &run : digits.globalMatch(text)) {
+        if (index++ != yearField)
+            continue;
+        if (run.capturedLength() != 2)
+            return std::nullopt;
+        const int twoDigits = run.captured().toInt();
+        const QString year = QString::number(twoDigits < 30 ? 2000 + twoDigits : 1900 + twoDigits);
+        return QPair<QString, QString>{QString(text).replace(run.capturedStart(), 2, year),
+                                       QString(format).replace(start, length, QStringLiteral("yyyy"))};
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QString dateText(const QDateTime &when) {
@@ -132,8 +171,11 @@ std::optional<QDateTime> dateFromText(const QString &text) {
     }
     auto parse = [&](qsizetype i) {
         const auto &[format, hasTime] = known->formats[i];
-        return hasTime ? locale.toDateTime(trimmed, format)
-                       : QDateTime(locale.toDate(trimmed, format), QTime(0, 0));
+        QString readText = trimmed, readFormat = format;
+        if (const auto fourDigits = withFourDigitYear(trimmed, format))
+            std::tie(readText, readFormat) = *fourDigits;
+        return hasTime ? locale.toDateTime(readText, readFormat)
+                       : QDateTime(locale.toDate(readText, readFormat), QTime(0, 0));
     };
     if (const QDateTime when = parse(lastMatch); when.isValid())
         return when;

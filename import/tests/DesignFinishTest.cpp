@@ -100,9 +100,10 @@ protected:
 
 TEST_F(DesignFinishTest, DevicesAtTheirScaledCoordinatesWithTheirPropertiesAlsoAfterSaving) {
     // X, Y, Device Identifier, Serial Number, Date Purchased, Purchase Price, Owned By,
-    // Warranty Duration, User Field 1, User Field 10.
+    // Warranty Duration, User Field 1, User Field 10. The second date has a two-digit
+    // year, as LibreOffice writes a sheet's dates to CSV.
     toScreenFour({"10,30,dev-1,SN-1,2/15/1999,12.50,Ops,24,rack 1,a",
-                  "20,15,dev-2,SN-2,3/1/2000,99,Lab,36,rack 2,b",
+                  "20,15,dev-2,SN-2,03/01/00,99,Lab,36,rack 2,b",
                   "40,60,dev-3,SN-3,4/2/2001,0.5,Ops,12,rack 3,c"},
                  {1, 2, 4, 3, 6, 7, 14, 19, 25, 34});
     const QString workFolder = form->wizard().workFolder().path();

@@ -65,9 +65,10 @@ TEST_F(ValueTextTest, AnotherLocaleReadsItsOwnFormats) {
     EXPECT_TRUE(isDateText(valueText(QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)))));
 }
 
-// Each locale's dates as people write them, with one-digit days and months, read as they
-// are meant; the POSIX locale, which has no numeric date of its own, reads US dates.
-TEST_F(ValueTextTest, TheLocalesDatesReadWithOneDigitDaysAndMonths) {
+// Each locale's dates as people write them, with one-digit days and months or two-digit
+// years, read as they are meant; the POSIX locale, which has no numeric date of its own,
+// reads US dates.
+TEST_F(ValueTextTest, TheLocalesDatesReadAsPeopleWriteThem) {
     struct Case {
         QLocale locale;
         const char *text;
@@ -86,6 +87,16 @@ TEST_F(ValueTextTest, TheLocalesDatesReadWithOneDigitDaysAndMonths) {
         {QLocale::c(), "15 Feb 1999", QDate(1999, 2, 15)},
         {QLocale::c(), "1999-02-15", QDate(1999, 2, 15)},
         {QLocale::c(), "15/2/1999", QDate()},
+        // Two-digit years, as LibreOffice writes a sheet's dates to CSV ("05/09/00"), read
+        // as the runtime reads them: 00 to 29 this century, 30 to 99 the last.
+        {QLocale(QLocale::English, QLocale::UnitedStates), "05/09/00", QDate(2000, 5, 9)},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "2/29/00", QDate(2000, 2, 29)},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "12/31/29", QDate(2029, 12, 31)},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "1/1/30", QDate(1930, 1, 1)},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "01/14/99", QDate(1999, 1, 14)},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "2/30/00", QDate()},
+        {QLocale(QLocale::German, QLocale::Germany), "15.02.05", QDate(2005, 2, 15)},
+        {QLocale::c(), "05/09/00", QDate(2000, 5, 9)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.locale.name().toStdString() + " " + c.text);
@@ -100,6 +111,9 @@ TEST_F(ValueTextTest, TheLocalesDatesReadWithOneDigitDaysAndMonths) {
     const std::optional<QDateTime> withTime = dateFromText("2/15/1999 10:30:00 AM");
     ASSERT_TRUE(withTime.has_value());
     EXPECT_EQ(*withTime, QDateTime(QDate(1999, 2, 15), QTime(10, 30)));
+    const std::optional<QDateTime> twoDigitsWithTime = dateFromText("5/9/00 10:30 AM");
+    ASSERT_TRUE(twoDigitsWithTime.has_value());
+    EXPECT_EQ(*twoDigitsWithTime, QDateTime(QDate(2000, 5, 9), QTime(10, 30)));
 }
 
 } // namespace
