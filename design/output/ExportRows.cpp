@@ -9,17 +9,20 @@
 #include "foundation/Log.h"
 #include "foundation/TraceGuard.h"
 #include "platform/controls/ScreenTwips.h"
+#include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
 
 namespace kvdesign {
 
 namespace {
 
-// "MapLocation UserLocation" of a device's sheet data.
+// "MapLocation UserLocation" of a device's sheet data, trimmed as the program shows a
+// location everywhere else: a device with only its user location (all that the import
+// wizard writes) gives "Osaka", not " Osaka", which a report's filter would miss.
 QString exportLocationOf(const kvf::FrameworkDevice &device) {
     const kvf::DeviceFieldGroup sheetData = device.SheetData();
-    return sheetData.value(QStringLiteral("MapLocation")).toString() + u' ' +
-           sheetData.value(QStringLiteral("UserLocation")).toString();
+    return vb::Trim(sheetData.value(QStringLiteral("MapLocation")).toString() + u' ' +
+                    sheetData.value(QStringLiteral("UserLocation")).toString());
 }
 
 // A price as the reports take it: above 0, else 0 (an empty or unreadable price too).

@@ -344,6 +344,7 @@ TEST_F(ReportExportTest, DeviceColumnsAreConvertedWhereTheReportsNeedIt) {
     a->SheetData().setValue(QStringLiteral("UserLocation"), longUser);
     a->AssetDynamic().setValue(QStringLiteral("DatePurchased"), QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
     a->UData().setValue(9, QStringLiteral("tenth"));
+    b->SheetData().setValue(QStringLiteral("UserLocation"), QStringLiteral("Osaka")); // as imported
     ASSERT_TRUE(exportDesign(exportCurrentDesign));
 
     EXPECT_EQ(
@@ -357,9 +358,13 @@ TEST_F(ReportExportTest, DeviceColumnsAreConvertedWhereTheReportsNeedIt) {
                                   "WHERE DeviceUniqueID = ?"),
                    {a->ID()}),
               QStringList({(longMap + u' ' + longUser).left(100) + "|" + longMap + "|tenth|45352"}));
-    EXPECT_EQ(
-        rows(QStringLiteral("SELECT Device1Location FROM mediaObjects WHERE MediaUniqueID = ?"), {local->ID}),
-        QStringList({longMap + u' ' + longUser}));
+    EXPECT_EQ(rows(QStringLiteral(
+                       "SELECT Device1Location, Device2Location FROM mediaObjects WHERE MediaUniqueID = ?"),
+                   {local->ID}),
+              QStringList({longMap + u' ' + longUser + "|Osaka"}));
+    // A location of one part only has no blank before or after it.
+    EXPECT_EQ(rows(QStringLiteral("SELECT Location FROM chassisObjects WHERE DeviceUniqueID = ?"), {b->ID()}),
+              QStringList({"Osaka"}));
 }
 
 TEST_F(ReportExportTest, ADeviceLeftOutIsLoggedAndTheExportGoesOn) {
