@@ -75,7 +75,7 @@ QString strGetMultiAddresses(const kvf::PortPtr &port, const kvf::FrameworkProto
 }
 
 QStringList bindingCells(const kvf::PortPtr &port, const std::vector<ProtocolColumn> &columns,
-                         const QString &notBindable) {
+                         const QString &notBindable, const QHash<int, kvf::BindingPtr> *known) {
     QStringList cells;
     cells.reserve(qsizetype(columns.size()));
     // A protocol's parameters lie side by side: whether the port can be bound to it, and
@@ -92,7 +92,7 @@ QStringList bindingCells(const kvf::PortPtr &port, const std::vector<ProtocolCol
             try {
                 if (!entity->IsBindable(port))
                     state = Binding::NotBindable;
-                else if (!(binding = entity->GetPortBinding(port)))
+                else if (!(binding = known ? known->value(entity->GetID()) : entity->GetPortBinding(port)))
                     state = Binding::Unbound;
                 else
                     state = Binding::Bound;

@@ -17,6 +17,7 @@
 #include "platform/vb/ResumeNext.h"
 #include "platform/vb/VbError.h"
 
+#include <optional>
 #include <span>
 
 namespace kvdesign {
@@ -191,7 +192,17 @@ void SpreadsheetFill::PopulatePort(const kvf::PortPtr &port, qint64 itemPosition
     // Both rows of a T-connector port are built before either is added.
     QList<QStringList> rows;
     const int first = grid(PortGrid).rows();
-    const QStringList bindings = bindingCells(port, m_protocolColumns, texts.strNotBindable);
+    // Its bindings of every protocol in one query, not one a protocol.
+    std::optional<QHash<int, kvf::BindingPtr>> bound;
+    if (cDesignSheet *design = m_window ? m_window->DesignSheet() : nullptr; design && design->KFWProties) {
+        try {
+            bound = design->KFWProties->PortBindings(port);
+        } catch (const vb::VbError &) {
+            // read one protocol at a time below, which reports what went wrong
+        }
+    }
+    const QStringList bindings =
+        bindingCells(port, m_protocolColumns, texts.strNotBindable, bound ? &*bound : nullptr);
     if (port->HasTConnector())
         rows.append(portRowCells(port, first, 1, texts, known) + bindings);
     const int personality = rows.isEmpty() ? 1 : 2;
