@@ -7,7 +7,9 @@
 #include "foundation/RegistrySettings.h"
 #include "foundation/Settings.h"
 #include "foundation/SettingsStore.h"
+#include "foundation/WindowRoom.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
@@ -38,6 +40,33 @@ QRect placeWhole(QRect frame, const QRect &available, bool shrink) {
     frame.moveTop(placeInside(frame.top(), frame.height(), available.top(), available.height()));
     return frame;
 }
+
+// A stored size is the frame's. Until the window manager has framed a window, the frame it
+// adds is not known: the window gets its inner size once it is framed, or it would grow by
+// its frame at every start.
+class FrameSizeWhenFramed : public QObject {
+public:
+    FrameSizeWhenFramed(QWidget &form, QSize frame) : QObject(&form), m_frame(frame) {
+        form.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched != parent() || (event->type() != QEvent::Move && event->type() != QEvent::Resize))
+            return false;
+        auto *form = static_cast<QWidget *>(watched);
+        if (form->frameGeometry() == form->geometry())
+            return false;
+        form->removeEventFilter(this);
+        deleteLater();
+        if (!(form->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+            form->resize(m_frame.shrunkBy(FrameMarginsOf(*form)));
+        return false;
+    }
+
+private:
+    QSize m_frame;
+};
 
 bool isSizable(const QWidget &form) {
     if (form.windowFlags() & Qt::MSWindowsFixedSizeDialogHint)
@@ -112,8 +141,10 @@ void SaveFormPosition(const QWidget &form) {
 }
 
 bool RestoreFormPosition(QWidget &form, bool keepSize) {
+    // Stored or placed by its caller, the window opens in its room.
+    KeepInRoomWhenShown(form);
     const QString name = form.objectName();
-    const FormTraits traits{FindMDIForm() == &form, isSizable(form), PixelsToTwips(form.frameGeometry())};
+    const FormTraits traits{FindMDIForm() == &form, isSizable(form), PixelsToTwips(IntendedFrame(form))};
     const FormRestorePlan plan = PlanFormRestore(ReadSetting(kScreenPosition, name, QString()), traits,
                                                  keepSize, AvailableScreenTwips(&form));
     switch (plan.kind) {
@@ -127,13 +158,18 @@ bool RestoreFormPosition(QWidget &form, bool keepSize) {
     case FormRestorePlan::MoveAndResize:
         break;
     }
-    const QRect pixels = TwipsToPixels(plan.frame);
+    // A stored place over the main window's menus or toolbars goes the shortest way
+    // clear of them.
+    const QRect pixels = PlaceInRoom(TwipsToPixels(plan.frame), RoomOf(form));
     form.move(pixels.topLeft());
     if (plan.kind == FormRestorePlan::MoveAndResize) {
-        const QSize frameExtra = form.frameGeometry().size() - form.geometry().size();
-        form.resize(pixels.size() - frameExtra);
+        form.resize(pixels.size().shrunkBy(FrameMarginsOf(form)));
+        const bool framed = form.frameGeometry() != form.geometry();
+        if (!framed && !(form.windowFlags() & Qt::FramelessWindowHint))
+            new FrameSizeWhenFramed(form, pixels.size());
     }
-    LogTrace(QStringLiteral("%1 moved to %2, %3").arg(name).arg(plan.frame.left()).arg(plan.frame.top()));
+    const QRect placed = pixels == TwipsToPixels(plan.frame) ? plan.frame : PixelsToTwips(pixels);
+    LogTrace(QStringLiteral("%1 moved to %2, %3").arg(name).arg(placed.left()).arg(placed.top()));
     return true;
 }
 

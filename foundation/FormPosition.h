@@ -35,6 +35,8 @@ QString FormPositionValue(const QWidget &form);
 
 // Restores the window's place when it loads; true when it was moved (maximising counts
 // as not placed, so the caller centres it first). Logs why a stored value was not used.
+// Restored or not, the window opens in its room (WindowRoom.h): whole on the screen and
+// clear of the main window's menus and toolbars.
 bool RestoreFormPosition(QWidget &form, bool keepSize);
 void SaveFormPosition(const QWidget &form);
 

@@ -3,6 +3,7 @@
 
 #include "foundation/FormKit.h"
 #include "foundation/ScreenMetrics.h"
+#include "foundation/WindowRoom.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -19,9 +20,10 @@ namespace kv {
 
 namespace {
 
-// A widget's outer rectangle in the coordinates that move() takes.
+// A widget's outer rectangle in the coordinates that move() takes; a window not shown
+// yet by the size and frame it will have.
 QRect outerRect(const QWidget *w) {
-    return w->isWindow() ? w->frameGeometry() : w->geometry();
+    return w->isWindow() ? IntendedFrame(*w) : w->geometry();
 }
 
 // over's outer rectangle in the coordinates in which ctl is moved.
@@ -44,8 +46,8 @@ QRect screenRect(const QWidget *form) {
     return screen ? screen->geometry() : QRect();
 }
 
-// Centres a window over an area of the screen (pixels) in the directions asked; the
-// arithmetic runs in twips.
+// Centres a window over an area of the screen (pixels) in the directions asked, then
+// keeps it in its room (WindowRoom.h); the arithmetic runs in twips.
 void centreWindowOver(QWidget *form, const QRect &area, Qt::Orientations directions) {
     const QRect r = outerRect(form);
     const int tx = TwipsPerPixelX(), ty = TwipsPerPixelY();
@@ -56,6 +58,8 @@ void centreWindowOver(QWidget *form, const QRect &area, Qt::Orientations directi
                            ? area.y() * ty + (area.height() * ty - r.height() * ty) / 2.0
                            : double(r.y()) * ty;
     moveTwips(form, left, top);
+    KeepInRoom(*form);
+    KeepInRoomWhenShown(*form);
 }
 
 // A centre on a multiple of 4 twips stays; any other moves by a pixel. Media lay out
@@ -72,7 +76,9 @@ double adjusted(double centre, int twipsPerPixel) {
 QWidget *FindMDIForm() {
     for (QWidget *w : QApplication::topLevelWidgets()) {
         const auto *main = qobject_cast<QMainWindow *>(w);
-        if (main && qobject_cast<QMdiArea *>(main->centralWidget()))
+        const QWidget *central = main ? main->centralWidget() : nullptr;
+        // The area may share the central widget with a dock area and a status strip.
+        if (central && (qobject_cast<const QMdiArea *>(central) || central->findChild<QMdiArea *>()))
             return w;
     }
     return nullptr;

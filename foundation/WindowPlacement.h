@@ -21,7 +21,7 @@ class QWidget;
 namespace kv {
 
 // The main multiple-document window: the first top-level QMainWindow whose central
-// widget is a QMdiArea; nullptr when there is none.
+// widget is or holds a QMdiArea; nullptr when there is none.
 QWidget *FindMDIForm();
 
 // Moves a window to the middle of its screen; with one direction only, it moves only

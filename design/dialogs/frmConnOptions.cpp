@@ -14,6 +14,7 @@
 #include "foundation/ScreenPointer.h"
 #include "foundation/Settings.h"
 #include "foundation/TraceGuard.h"
+#include "foundation/WindowPlacement.h"
 #include "foundation/modResource.h"
 #include "platform/common/Identity.h"
 #include "platform/vb/VbError.h"
@@ -129,7 +130,8 @@ frmConnOptions::frmConnOptions(ModelContext &model, RemedyChooser &remedies, QWi
     kvcomm::KVSetMDIFormHWnd(this);
     kv::ApplyDialogFont(*this, true);
     resize(520, 560);
-    kv::RestoreFormPosition(*this, true);
+    if (!kv::RestoreFormPosition(*this, true))
+        kv::CenterOnScreen(this);
     kv::SetHelpKey(*this, {Command1[2]});
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/HelpContexts.h"
 #include "foundation/MessageBox.h"
 #include "foundation/TraceGuard.h"
+#include "foundation/WindowPlacement.h"
 #include "foundation/modResource.h"
 #include "platform/controls/Colors.h"
 #include "platform/controls/Label.h"
@@ -23,7 +24,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -173,8 +173,7 @@ frmTxtEdit::frmTxtEdit(QWidget *parent)
 
     kv::ApplyDialogFont(*this, true);
     if (!kv::RestoreFormPosition(*this, true))
-        if (const QScreen *s = screen())
-            move(s->availableGeometry().center() - rect().center());
+        kv::CenterOnScreen(this);
     SyncColors(0, 0xFFFFFF);
     kv::SetHelpKey(*this, {Command2[2]});
 }

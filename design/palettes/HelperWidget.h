@@ -1,6 +1,7 @@
 // HelperWidget.h - what every helper window is besides its own contents: a frameless
 // tool window with a caption strip, its entry in the main window's helper windows (which
-// activation reaches), the rolled-up state, and what the program does when it unloads.
+// activation reaches), the rolled-up state, what the program does when it unloads, and
+// its opening in view.
 #pragma once
 
 #include "design/palettes/HelperEntry.h"
@@ -28,6 +29,7 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
     HelperEntry m_entry;
     HelperCaption *Shape1 = nullptr; // the caption strip

@@ -2,11 +2,11 @@
 
 #include "design/palettes/HelperLayout.h"
 #include "foundation/Log.h"
+#include "foundation/WindowRoom.h"
 #include "foundation/modResource.h"
 #include "platform/controls/ScreenTwips.h"
 #include "platform/vb/VbError.h"
 
-#include <QScreen>
 #include <QWidget>
 #include <cstdlib>
 
@@ -18,9 +18,9 @@ constexpr int helperNearPixels = 10; // closer than this counts as the same plac
 constexpr int helperStepPixels = 25; // how far a window steps aside
 constexpr int helperDockMargin = 5;  // the form's own border hidden in its holder
 
-QRect helperOnScreen(const QWidget *form, const QRect &rect) {
-    const QScreen *screen = form->screen();
-    return screen ? keepHelperOnScreen(rect, screen->availableGeometry()) : rect;
+// Whole on the screen and clear of the main window's menus and toolbars.
+QRect helperInRoom(const QWidget *form, const QRect &rect) {
+    return kv::PlaceInRoom(rect, kv::RoomOf(*form));
 }
 
 } // namespace
@@ -63,9 +63,12 @@ void cHelperWindow::setSerialString(const QString &layout) {
         const int tx = controls::TwipsPerPixelX();
         const int ty = controls::TwipsPerPixelY();
         const QRectF &p = *parsed.place;
-        const QRect pixels(qRound(p.left() / tx), qRound(p.top() / ty), qMax(1, qRound(p.width() / tx)),
-                           qMax(1, qRound(p.height() / ty)));
-        form->setGeometry(helperOnScreen(form, pixels));
+        const QSize size(qMax(1, qRound(p.width() / tx)), qMax(1, qRound(p.height() / ty)));
+        form->resize(size);
+        // The stored left and top are the frame's, as written, and move() takes the frame's.
+        const QRect frame(QPoint(qRound(p.left() / tx), qRound(p.top() / ty)),
+                          kv::IntendedFrame(*form).size());
+        form->move(helperInRoom(form, frame).topLeft());
         form->update();
     }
     if (parsed.docked && !booDocked)
@@ -85,7 +88,7 @@ void cHelperWindow::UniquePosition() {
             form->move(here + QPoint(helperStepPixels, helperStepPixels));
     }
     // A window at the screen's edge would step off it, its close image out of reach.
-    form->move(helperOnScreen(form, QRect(form->pos(), form->frameSize())).topLeft());
+    form->move(helperInRoom(form, kv::IntendedFrame(*form)).topLeft());
 }
 
 void cHelperWindow::Dock() {
@@ -137,13 +140,19 @@ void cHelperWindow::unDock() {
     m_form.Form_Resize();
 }
 
-void cHelperWindow::MoveDelta(int dx, int dy, const QRect &screen) {
+void cHelperWindow::MoveDelta(int dx, int dy, const kv::WindowRoom &room) {
     QWidget *form = m_form.widget();
     form->setVisible(true);
     if (booDocked || m_noMove)
         return;
-    const QRect moved = keepHelperOnScreen(QRect(form->pos() + QPoint(dx, dy), form->frameSize()), screen);
+    const QRect moved = kv::PlaceInRoom(QRect(form->pos() + QPoint(dx, dy), form->frameSize()), room);
     form->move(moved.topLeft());
+}
+
+void cHelperWindow::KeepInRoom() {
+    QWidget *form = m_form.widget();
+    if (!booDocked && form->isWindow())
+        kv::KeepInRoom(*form);
 }
 
 void cHelperWindow::Hide() {
@@ -186,9 +195,14 @@ QStringList colHelperWindows::serialStrings() const {
     return layouts;
 }
 
-void colHelperWindows::moveAll(int dx, int dy, const QRect &screen) {
+void colHelperWindows::moveAll(int dx, int dy, const kv::WindowRoom &room) {
     for (const auto &item : m_items)
-        item->MoveDelta(dx, dy, screen);
+        item->MoveDelta(dx, dy, room);
+}
+
+void colHelperWindows::keepAllInRoom() {
+    for (const auto &item : m_items)
+        item->KeepInRoom();
 }
 
 void colHelperWindows::holderResized(const QWidget *holder) {

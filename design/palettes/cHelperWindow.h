@@ -12,6 +12,10 @@
 #include <memory>
 #include <optional>
 
+namespace kv {
+struct WindowRoom;
+}
+
 namespace kvdesign {
 
 class colHelperWindows;
@@ -40,9 +44,11 @@ public:
     void unDock();
     void Activate() { m_form.showCaptionActive(true); }
     void Deactivate() { m_form.showCaptionActive(false); }
-    // Shows the window; unless docked or pinned, moves it by (dx, dy) pixels, kept on
-    // the screen.
-    void MoveDelta(int dx, int dy, const QRect &screen);
+    // Shows the window; unless docked or pinned, moves it by (dx, dy) pixels, kept in
+    // the room (on the screen, clear of the main window's menus and toolbars).
+    void MoveDelta(int dx, int dy, const kv::WindowRoom &room);
+    // A free window moves the shortest way into its room.
+    void KeepInRoom();
     void Hide();
 
 private:
@@ -72,7 +78,9 @@ public:
     QList<QWidget *> loadedForms() const;
     QStringList serialStrings() const;
     // The main window moved by (dx, dy) pixels.
-    void moveAll(int dx, int dy, const QRect &screen);
+    void moveAll(int dx, int dy, const kv::WindowRoom &room);
+    // The main window's menus and toolbars took their places: free windows leave them.
+    void keepAllInRoom();
     // A dock holder was resized: the windows docked in it follow.
     void holderResized(const QWidget *holder);
 

@@ -19,6 +19,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/Program.h"
 #include "foundation/Settings.h"
+#include "foundation/WindowRoom.h"
 #include "foundation/modResource.h"
 #include "platform/bars/Bar.h"
 #include "platform/common/kvcomm.h"
@@ -467,20 +468,38 @@ bool MDIForm1::event(QEvent *event) {
     return QMainWindow::event(event);
 }
 
-// The unpinned helper windows move with the main window, kept on its screen.
+// The unpinned helper windows move with the main window, kept in their room. Moves of a
+// maximised window do not count, and its place before maximising stays the last one: a
+// main window stored maximised is maximised by the window manager after the start has put
+// the helper windows back, and following that would carry them up and left at every start.
 void MDIForm1::moveEvent(QMoveEvent *event) {
     QMainWindow::moveEvent(event);
-    if (isMinimized())
+    keepHelpersClear();
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
         return;
     const QPoint now = pos();
     if (m_lastFramePos && now != *m_lastFramePos && !m_helpers.items().isEmpty()) {
-        const QScreen *where = screen();
-        const QRect area = where ? where->availableGeometry() : QRect();
+        const kv::WindowRoom room = kv::RoomOf(*m_helpers.items().first()->Form().widget());
         const QPoint delta = now - *m_lastFramePos;
-        if (area.isValid())
-            m_helpers.moveAll(delta.x(), delta.y(), area);
+        if (room.available.isValid())
+            m_helpers.moveAll(delta.x(), delta.y(), room);
     }
     m_lastFramePos = now;
+}
+
+void MDIForm1::resizeEvent(QResizeEvent *event) {
+    QMainWindow::resizeEvent(event);
+    keepHelpersClear();
+}
+
+// The helper windows came back before the window manager framed this window, and a
+// maximised window's menus lie where they did not: the free ones leave the title bar,
+// menus and toolbar now.
+void MDIForm1::keepHelpersClear() {
+    const bool framed = frameGeometry() != geometry();
+    if ((framed && !m_framed) || isMaximized())
+        m_helpers.keepAllInRoom();
+    m_framed = m_framed || framed;
 }
 
 // ---- F6

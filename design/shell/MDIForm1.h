@@ -137,6 +137,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -147,6 +148,7 @@ private:
     void clearImmediate();
     void picImmediate_KeyDown(QKeyEvent *event);
     void RestoreMainWindowPosition();
+    void keepHelpersClear();
     void MDIForm_Unload();
     void repaintStatusBar();
     void buildDockArea(QWidget *client);
@@ -158,6 +160,7 @@ private:
     DockArea *m_dock = nullptr;
     colHelperWindows m_helpers{*this};
     std::optional<QPoint> m_lastFramePos; // sngLastLeft, sngLastTop: none before the first move
+    bool m_framed = false;                // the window manager's frame is known
     QWidget *m_immediate = nullptr;
     QProgressBar *ProgressBar1 = nullptr;
     QLabel *lblSource[2] = {};

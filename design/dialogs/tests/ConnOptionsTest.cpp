@@ -19,8 +19,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 namespace kvdialogstest {
@@ -276,6 +278,26 @@ TEST_F(ConnOptionsTest, EnterAcceptsAndEachOptionShowsOneCheckMark) {
     const kvf::PortPtr port = choice.DisplayStart(*surrogate, 2, 2, false);
     EXPECT_EQ(focused, QStringLiteral("Command1_0"));
     EXPECT_EQ(port, hub->AnyPort(0)) << "Enter took the first port, as Accept does";
+}
+
+// A connection whose port was taken without the dialog loads and unloads it all the same:
+// the place it leaves is where the dialog opens, not the screen's top left corner.
+TEST_F(ConnOptionsTest, TheDialogOpensCentredAfterConnectionsMadeWithoutIt) {
+    EXPECT_EQ(choice.DisplayStart(*surrogate, 2, 2, false), hub->AnyPort(0));
+    EXPECT_EQ(shown, 0);
+    choice.UnloadConnOptions();
+    kv::settings().booAcceptDefaults = false;
+    QRect frame;
+    script = [&](frmConnOptions &f) {
+        frame = f.frameGeometry();
+        click(f, QStringLiteral("Command1_1"));
+    };
+    choice.DisplayStart(*surrogate, 2, 2, false);
+    ASSERT_EQ(shown, 1);
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    EXPECT_TRUE(screen->availableGeometry().contains(frame)) << frame.x() << "," << frame.y();
+    EXPECT_LE(std::abs(frame.center().x() - screen->geometry().center().x()), 2) << frame.x();
+    EXPECT_NE(frame.topLeft(), screen->availableGeometry().topLeft());
 }
 
 } // namespace

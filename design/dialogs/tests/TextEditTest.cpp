@@ -7,13 +7,16 @@
 #include "design/model/cLabel.h"
 #include "design/model/cPropertyName.h"
 #include "design/sheet/tests/SheetFixture.h"
+#include "foundation/RegistrySettings.h"
 #include "platform/controls/Colors.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
 
 namespace kvsheettest {
@@ -194,3 +197,23 @@ TEST_F(TextEdit, TheCloseBoxAsksOnlyWhenThereIsText) {
 
 } // namespace
 } // namespace kvsheettest
+
+// Opened first (centred) and again at a place stored near the bottom of the screen: the
+// dialog is laid out only as it shows, and lies whole on the screen either way.
+TEST_F(TextEdit, OpensWholeOnTheScreen) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QString places[] = {QString(),
+                              QStringLiteral("1500,%1,6000,4500").arg((screen.bottom() - 40) * 15)};
+    for (const QString &stored : places) {
+        SCOPED_TRACE(stored.toStdString());
+        if (!stored.isEmpty())
+            kv::SaveSettingValue(QStringLiteral("Screen Position"), QStringLiteral("frmTxtEdit"), stored);
+        QRect frame;
+        script = [&](frmTxtEdit &form) {
+            frame = form.frameGeometry();
+            form.reject();
+        };
+        dialogs->TxtEdit(*item);
+        EXPECT_TRUE(screen.contains(frame)) << frame.y() << " + " << frame.height();
+    }
+}

@@ -4,6 +4,7 @@
 #include "design/palettes/DockArea.h"
 #include "design/palettes/HelperLayout.h"
 #include "design/palettes/cHelperWindow.h"
+#include "foundation/WindowRoom.h"
 #include "platform/controls/ScreenTwips.h"
 #include "platform/vb/VbError.h"
 #include "testing/RunDir.h"
@@ -160,7 +161,7 @@ TEST_F(HelperWindows, FollowTheMainWindow) {
         h.setNoMove(c.pinned);
         if (c.hidden)
             h.Hide();
-        own.moveAll(100, 50, screen);
+        own.moveAll(100, 50, kv::WindowRoom{screen, {}});
         EXPECT_TRUE(form.form.isVisible());
         EXPECT_EQ(form.form.pos(), c.expected);
     }
@@ -169,7 +170,7 @@ TEST_F(HelperWindows, FollowTheMainWindow) {
     cHelperWindow &h = own.newHelper(docked);
     h.Dock();
     const QPoint inHolder = docked.form.pos();
-    own.moveAll(-500, -500, screen);
+    own.moveAll(-500, -500, kv::WindowRoom{screen, {}});
     EXPECT_EQ(docked.form.pos(), inHolder);
 }
 

@@ -40,14 +40,6 @@ protected:
             {QStringLiteral("Type:frmDvcDatabase,Docked:False,Moveable:True,Position:1500,1800,3600,5400,"
                             "Filter:")});
     }
-    // The program closed and started again, as a user does.
-    void restart() {
-        ASSERT_TRUE(form().close());
-        program.reset();
-        program = std::make_unique<modKVDesign>();
-        program->designFiles = &files;
-        form().MDIForm_Load();
-    }
     QList<frmDvcDatabase *> databaseForms() const {
         QList<frmDvcDatabase *> forms;
         for (cDatabaseWindow *window : program->databaseWindows.items())
@@ -106,7 +98,7 @@ TEST_F(HelperWindowsTest, ASavedFilterComesBackInForceAndIsSavedAgain) {
     const QString where = QStringLiteral("WHERE ([Manufacturer] IN ('Cisco'))");
     saveLayout({QStringLiteral(
                     "Type:frmSuggestWizard,Docked:False,Moveable:True,Position:0,0,3000,3000,RolledUp:False"),
-                QStringLiteral("Type:frmDvcDatabase,Docked:False,Moveable:False,Position:1500,1800,3600,5400,"
+                QStringLiteral("Type:frmDvcDatabase,Docked:False,Moveable:False,Position:1500,2700,3600,5400,"
                                "Filter:") +
                     where,
                 QStringLiteral("Type:frmNoSuchWindow,Docked:True"),
@@ -119,7 +111,7 @@ TEST_F(HelperWindowsTest, ASavedFilterComesBackInForceAndIsSavedAgain) {
     frmDvcDatabase *filtered = forms[0];
     EXPECT_EQ(filtered->DBWhere, where);
     EXPECT_EQ(caption(filtered), "Database [Filtered]");
-    EXPECT_EQ(filtered->pos(), QPoint(100, 120));
+    EXPECT_EQ(filtered->pos(), QPoint(100, 180));
     EXPECT_EQ(filtered->size(), QSize(240, 360));
     EXPECT_TRUE(filtered->ObjHelper()->booNoMove());
     EXPECT_TRUE(forms[1]->booRolledUp());
@@ -199,7 +191,7 @@ TEST_F(HelperWindowsTest, UnpinnedWindowsFollowTheMainWindowOnTheScreen) {
     forms[0]->move(screen.left() + 300, screen.top() + 200);
     forms[1]->move(screen.left() + 400, screen.top() + 200);
     forms[1]->ObjHelper()->setNoMove(true);
-    forms[2]->move(screen.left() + 30, screen.top() + 100); // near the edge: stops there
+    forms[2]->move(screen.left() + 30, screen.top() + 300); // near the edge: stops there
     forms[2]->hide();                                       // a hidden one shows again
     const QPoint from = form().pos();
     form().move(from + QPoint(-100, 50));
@@ -207,7 +199,7 @@ TEST_F(HelperWindowsTest, UnpinnedWindowsFollowTheMainWindowOnTheScreen) {
     ASSERT_EQ(form().pos(), from + QPoint(-100, 50));
     EXPECT_EQ(forms[0]->pos(), QPoint(screen.left() + 200, screen.top() + 250));
     EXPECT_EQ(forms[1]->pos(), QPoint(screen.left() + 400, screen.top() + 200));
-    EXPECT_EQ(forms[2]->pos(), QPoint(screen.left(), screen.top() + 150));
+    EXPECT_EQ(forms[2]->pos(), QPoint(screen.left(), screen.top() + 350));
     EXPECT_TRUE(forms[2]->isVisible());
 }
 

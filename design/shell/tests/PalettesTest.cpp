@@ -40,13 +40,6 @@ protected:
                                     kv::settings().strPaletteDirectory + QLatin1String(name)));
     }
     QList<frmPalette *> palettes() const { return program->palettes.windows.forms(); }
-    void restart() {
-        ASSERT_TRUE(form().close());
-        program.reset();
-        program = std::make_unique<modKVDesign>();
-        program->designFiles = &files;
-        form().MDIForm_Load();
-    }
 };
 
 TEST_F(PalettesTest, TheFirstRunOpensBothSamplePalettesDockedAndTheNextStartBringsThemBack) {

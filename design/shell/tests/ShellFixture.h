@@ -74,6 +74,14 @@ protected:
     }
 
     MDIForm1 &form() { return program->MDIForm; }
+    // The program closed and started again, as a user does.
+    void restart() {
+        ASSERT_TRUE(form().close());
+        program.reset();
+        program = std::make_unique<modKVDesign>();
+        program->designFiles = &files;
+        form().MDIForm_Load();
+    }
     template <class T> T *control(const QString &name) { return form().findChild<T *>(name); }
 
     kvtest::RunDir run;

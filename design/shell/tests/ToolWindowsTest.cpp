@@ -22,13 +22,6 @@ namespace {
 class ToolWindowsTest : public ShellTest {
 protected:
     void SetUp() override { kv::settings().startupWorkorders = false; }
-    void restart() {
-        ASSERT_TRUE(form().close());
-        program.reset();
-        program = std::make_unique<modKVDesign>();
-        program->designFiles = &files;
-        form().MDIForm_Load();
-    }
     DesignToolWindows &tools() { return program->toolWindows; }
 };
 
