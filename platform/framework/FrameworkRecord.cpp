@@ -4,9 +4,48 @@
 #include "platform/framework/FrameworkError.h"
 #include "platform/framework/SheetStore.h"
 
+#include <algorithm>
+
 namespace kvf {
 
-using detail::foldName;
+namespace detail {
+
+namespace {
+bool nameBefore(const std::pair<QString, QString> &entry, const QString &folded) {
+    return entry.first < folded;
+}
+} // namespace
+
+const QString *PropertyValues::find(const QString &folded) const {
+    const auto it = std::lower_bound(m_values.cbegin(), m_values.cend(), folded, nameBefore);
+    return it != m_values.cend() && it->first == folded ? &it->second : nullptr;
+}
+
+void PropertyValues::insert(const QString &folded, const QString &value) {
+    const auto it = std::lower_bound(m_values.begin(), m_values.end(), folded, nameBefore);
+    if (it != m_values.end() && it->first == folded) {
+        it->second = value;
+        return;
+    }
+    // Room for the few a record holds at once, rather than growing one by one.
+    constexpr qsizetype kFirstRoom = 8;
+    if (m_values.capacity() == 0) {
+        m_values.reserve(kFirstRoom);
+        m_values.append({folded, value});
+        return;
+    }
+    m_values.insert(it, {folded, value});
+}
+
+void PropertyValues::assign(const QHash<QString, QString> &byFoldedName) {
+    m_values.clear();
+    m_values.reserve(byFoldedName.size());
+    for (auto it = byFoldedName.cbegin(); it != byFoldedName.cend(); ++it)
+        m_values.append({it.key(), it.value()});
+    std::sort(m_values.begin(), m_values.end());
+}
+
+} // namespace detail
 
 FrameworkRecord::FrameworkRecord(detail::SheetStore *store, detail::ObjectTable *table, qint64 key,
                                  DeletionState state)
@@ -32,9 +71,9 @@ detail::SheetStore &FrameworkRecord::store() const {
 
 QString FrameworkRecord::GetProperty(const QString &name) const {
     detail::SheetStore &s = store();
-    const QString folded = foldName(name);
-    if (const auto it = m_cache.constFind(folded); it != m_cache.constEnd())
-        return *it;
+    const QString folded = s.foldedName(name);
+    if (const QString *known = m_cache.find(folded))
+        return *known;
     if (m_complete || name.isEmpty())
         return {};
     const QString value = s.readProperty(*m_table, m_key, name);
@@ -47,14 +86,14 @@ void FrameworkRecord::SetProperty(const QString &name, const QString &value) {
     if (name.isEmpty())
         raiseFramework(vb::Err::InvalidCall, QStringLiteral("A named property needs a name."));
     s.writeProperty(*m_table, m_key, name, value);
-    m_cache.insert(foldName(name), value.isNull() ? QStringLiteral("") : value);
+    m_cache.insert(s.foldedName(name), value.isNull() ? QStringLiteral("") : value);
 }
 
 void FrameworkRecord::BatchGetProperty(const QString &) {
     detail::SheetStore &s = store();
     if (m_complete)
         return;
-    m_cache = s.readAllProperties(*m_table, m_key);
+    m_cache.assign(s.readAllProperties(*m_table, m_key));
     m_complete = true;
 }
 

@@ -9,15 +9,30 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <utility>
 
 namespace kvf {
 
 namespace detail {
 class SheetStore;
 struct ObjectTable;
+
+// Values by folded name, in a list sorted by it: a sheet has records by the ten thousand,
+// each with a few values, which a hash would keep in kilobytes of buckets apiece.
+class PropertyValues {
+public:
+    const QString *find(const QString &folded) const;
+    void insert(const QString &folded, const QString &value);
+    void assign(const QHash<QString, QString> &byFoldedName);
+    void clear() { m_values.clear(); }
+
+private:
+    QList<std::pair<QString, QString>> m_values;
+};
 } // namespace detail
 
 // Which open sheet a record belongs to and how many edits that sheet has taken: what is
@@ -99,7 +114,7 @@ private:
     DeletionState m_state;
     // Values read or written so far, by name folded to lower case. m_complete: every
     // stored property is in the cache, so a name missing from it is an empty text.
-    mutable QHash<QString, QString> m_cache;
+    mutable detail::PropertyValues m_cache;
     mutable bool m_complete = false;
 };
 

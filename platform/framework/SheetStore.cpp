@@ -14,15 +14,21 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 
 namespace kvf::detail {
 
 QString foldName(const QString &name) {
+    // Names are read by the hundred thousand: one already folded is shared, not copied.
+    const auto upper =
+        std::find_if(name.cbegin(), name.cend(), [](QChar c) { return c >= u'A' && c <= u'Z'; });
+    if (upper == name.cend())
+        return name;
     QString folded = name;
-    for (QChar &c : folded)
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + 32);
+    for (auto it = folded.begin() + (upper - name.cbegin()); it != folded.end(); ++it)
+        if (*it >= u'A' && *it <= u'Z')
+            *it = QChar(it->unicode() + 32);
     return folded;
 }
 
@@ -327,7 +333,12 @@ dao::Statement SheetStore::statement(const QString &sql) const {
 }
 
 dao::Statement SheetStore::statement(const char *pattern, const ObjectTable &table) const {
-    return statement(tableSql(pattern, table));
+    // Made once per pattern and table: a walk of a set runs these per record.
+    const auto key = qMakePair(pattern, &table);
+    auto it = m_tableSql.constFind(key);
+    if (it == m_tableSql.constEnd())
+        it = m_tableSql.insert(key, tableSql(pattern, table));
+    return statement(*it);
 }
 
 ObjectTable &SheetStore::table(RecordKind kind) {
@@ -434,9 +445,17 @@ int SheetStore::liveCount(ObjectTable &t) {
     return n;
 }
 
+QString SheetStore::foldedName(const QString &name) {
+    auto it = m_foldedNames.constFind(name);
+    if (it == m_foldedNames.constEnd())
+        it = m_foldedNames.insert(name, *m_folded.insert(foldName(name))); // "Notes", "NOTES": one copy
+    return *it;
+}
+
 QString SheetStore::readProperty(const ObjectTable &t, qint64 key, const QString &name) {
-    dao::Statement q =
-        statement("SELECT Value FROM namedProperties WHERE ObjectTable = ?1 AND ObjectID = ?2 AND Name = ?3");
+    static const QString sql = QStringLiteral(
+        "SELECT Value FROM namedProperties WHERE ObjectTable = ?1 AND ObjectID = ?2 AND Name = ?3");
+    dao::Statement q = statement(sql);
     q.bind(1, t.name).bind(2, key).bind(3, name);
     const QString value = q.step() ? q.text(0) : QString();
     q.reset();
@@ -449,7 +468,7 @@ QHash<QString, QString> SheetStore::readAllProperties(const ObjectTable &t, qint
     q.bind(1, t.name).bind(2, key);
     QHash<QString, QString> all;
     while (q.step())
-        all.insert(foldName(q.text(0)), q.text(1));
+        all.insert(foldedName(q.text(0)), q.text(1));
     q.reset();
     return all;
 }

@@ -14,6 +14,7 @@
 #include "platform/framework/SheetSchema.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <deque>
 #include <map>
@@ -81,6 +82,10 @@ public:
     QList<qint64> liveKeys(ObjectTable &table);
     int liveCount(ObjectTable &table);
 
+    // A property's name folded as names compare, one shared copy per name: records keep
+    // their values by it, and a sheet's records are many.
+    QString foldedName(const QString &name);
+
     // Storage of one record's values, used by FrameworkRecord.
     QString readProperty(const ObjectTable &table, qint64 key, const QString &name);
     QHash<QString, QString> readAllProperties(const ObjectTable &table, qint64 key); // by folded name
@@ -117,6 +122,9 @@ private:
     quint64 m_serial;
     std::deque<ObjectTable> m_tables; // stable addresses; the first four are the built-in ones
     QHash<QPair<const ObjectTable *, qint64>, RecordPtr> m_records;
+    QHash<QString, QString> m_foldedNames; // by the name as given
+    QSet<QString> m_folded;
+    mutable QHash<QPair<const char *, const ObjectTable *>, QString> m_tableSql; // statement(pattern, table)
     std::shared_ptr<DeviceStore> m_devices;
 };
 

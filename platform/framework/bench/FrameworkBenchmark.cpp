@@ -1,6 +1,11 @@
 // FrameworkBenchmark.cpp - opening, walking, editing and saving a large design sheet:
 // 5,000 devices and 10,000 media with ten named properties each; walking with one read
 // per property against BatchGetProperty ahead of the reads.
+//
+// For whole-process timings against read_sheet_properties.py:
+//   kv_framework_benchmark --write-files FOLDER  writes the sheet as FOLDER/large.kds
+//   kv_framework_benchmark --read-sheet FILE     opens the sheet and reads all 150,000
+//                                                properties, one GetProperty each
 #include "platform/dao/Sqlite.h"
 #include "platform/framework/KVFramework.h"
 #include "platform/vb/VbError.h"
@@ -8,6 +13,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 
 namespace {
 
@@ -31,17 +37,21 @@ template <class Set> void fill(Set &set, int count) {
     }
 }
 
+void writeSheet(const QString &path) {
+    kvf::KVFramework framework;
+    kvf::SheetPtr sheet = framework.NewSheet();
+    sheet->CollectionSet().Create();
+    fill(sheet->DeviceSet(), kDevices);
+    fill(sheet->MediaSet(), kMedia);
+    sheet->SaveSheetAs(path);
+    sheet->CloseSheet(false);
+}
+
 // The sheet every benchmark reads, made once.
 const QString &sheetFile() {
     static const QString path = [] {
         const QString p = folder().path() + QStringLiteral("/large.kds");
-        kvf::KVFramework framework;
-        kvf::SheetPtr sheet = framework.NewSheet();
-        sheet->CollectionSet().Create();
-        fill(sheet->DeviceSet(), kDevices);
-        fill(sheet->MediaSet(), kMedia);
-        sheet->SaveSheetAs(p);
-        sheet->CloseSheet(false);
+        writeSheet(p);
         return p;
     }();
     return path;
@@ -181,4 +191,26 @@ BENCHMARK(BM_WalkBatchGetProperty)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveSheet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveRefusedOverALockedFile)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+    const QByteArray mode = argc == 3 ? QByteArray(argv[1]) : QByteArray();
+    const QString where = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString();
+    if (mode == "--write-files") {
+        writeSheet(where + QStringLiteral("/large.kds"));
+        return 0;
+    }
+    if (mode == "--read-sheet") {
+        kvf::KVFramework framework;
+        kvf::SheetPtr sheet = framework.OpenSheetFile(where);
+        const qint64 characters = walk(sheet->DeviceSet(), false) + walk(sheet->MediaSet(), false);
+        std::printf("%d properties, %lld characters\n",
+                    (sheet->DeviceSet().Count() + sheet->MediaSet().Count()) * 10, characters);
+        sheet->CloseSheet(false);
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
