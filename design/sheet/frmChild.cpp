@@ -14,6 +14,7 @@
 #include "foundation/Fonts.h"
 #include "foundation/Log.h"
 #include "foundation/TraceGuard.h"
+#include "foundation/WindowRoom.h"
 #include "foundation/modResource.h"
 #include "platform/controls/Colors.h"
 #include "platform/controls/ScreenTwips.h"
@@ -54,6 +55,26 @@ controls::ControlArray<T> *newArray(const char *name, controls::PictureBox *cont
 
 } // namespace
 
+namespace {
+
+// A sheet window that opens, is restored or activated lies whole in the view of the area
+// (a new collection window's first place is where its icon stood, at the bottom): moved
+// the shortest way, and made smaller when it is larger than the view.
+void keepInView(QMdiSubWindow *sub, const QMdiArea *area) {
+    if (!area || !sub->isVisible() || sub->isMinimized() || sub->isMaximized())
+        return;
+    const QRect view = area->viewport()->rect();
+    if (view.isEmpty())
+        return;
+    QRect frame = sub->geometry();
+    frame.setSize(frame.size().boundedTo(view.size()));
+    const QRect placed = kv::PlaceInRoom(frame, {view, {}});
+    if (placed != sub->geometry())
+        sub->setGeometry(placed);
+}
+
+} // namespace
+
 frmChild::frmChild(SheetContext &context) : m_context(context), m_scene(new QGraphicsScene(this)) {
     ++g_liveForms; // Form_Initialize
     setObjectName(QStringLiteral("frmChild"));
@@ -75,9 +96,11 @@ frmChild::frmChild(SheetContext &context) : m_context(context), m_scene(new QGra
         // The form has no layout to ask for a size: it opens at its own, within the area.
         sub->resize(QSize(640, 480).boundedTo(context.mdiArea->size()).expandedTo(QSize(200, 150)));
         sub->hide();
-        connect(
-            sub, &QMdiSubWindow::windowStateChanged, this,
-            [this](Qt::WindowStates, Qt::WindowStates now) { activationChanged(now & Qt::WindowActive); });
+        connect(sub, &QMdiSubWindow::windowStateChanged, this,
+                [this, sub](Qt::WindowStates, Qt::WindowStates now) {
+                    activationChanged(now & Qt::WindowActive);
+                    keepInView(sub, m_context.mdiArea);
+                });
     }
     Form_Load();
     for (const std::function<void(frmChild &)> &attach : context.formAttachers)

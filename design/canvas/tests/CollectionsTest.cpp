@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMdiArea>
 
 using namespace kvcanvastest;
 
@@ -198,6 +199,21 @@ TEST_F(CollectionsTest, CancellingTheCollapseDialogChangesNothing) {
     EXPECT_EQ(top->CollectionWindows.Count(), 0);
     EXPECT_EQ(countOfKind(*top, sotDevice), 1);
     EXPECT_EQ(states.st_state, ST_Select);
+}
+
+// A new collection window first stands where its icon stood, at the bottom of the area:
+// opened, it lies whole in the area's view.
+TEST_F(CollectionsTest, ANewCollectionWindowOpensWholeInView) {
+    dialogs.collapse = accepted(QStringLiteral("Rack"));
+    commands().miFileNewCollection_Click();
+    ASSERT_EQ(top->CollectionWindows.Count(), 1);
+    cSheetWindow *w = top->CollectionWindows.values().first().get();
+    w->Show();
+    QWidget *window = w->DesignForm()->formWindow();
+    ASSERT_TRUE(window->isVisible());
+    const QRect view = sheets.mdiArea->viewport()->rect();
+    EXPECT_TRUE(view.contains(window->geometry()))
+        << window->x() << "," << window->y() << " " << window->width() << "x" << window->height();
 }
 
 TEST_F(CollectionsTest, ExpandShowsTheSubSheetAndDeleteAsksFirst) {
