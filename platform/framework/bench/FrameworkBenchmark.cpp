@@ -9,6 +9,7 @@
 #include "platform/dao/Sqlite.h"
 #include "platform/framework/KVFramework.h"
 #include "platform/vb/VbError.h"
+#include "platform/win/HeapPages.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -192,6 +193,8 @@ BENCHMARK(BM_SaveSheet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveRefusedOverALockedFile)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
+    // On large pages, as the design application's heap is.
+    win::restartWithLargeHeapPages(argv);
     const QByteArray mode = argc == 3 ? QByteArray(argv[1]) : QByteArray();
     const QString where = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString();
     if (mode == "--write-files") {
