@@ -266,10 +266,12 @@ void DesignToolWindows::addRestoreKinds(HelperKinds &kinds) {
                                                            {"frmNavigator", ToolWindow::Navigator},
                                                            {"frmProtPal", ToolWindow::ProtocolPalette},
                                                            {"frmMedPal", ToolWindow::MediaPalette}};
+    // Copied into the lambda: clang 14 captures no structured binding.
     for (const auto &[name, window] : windows)
-        kinds.add(QLatin1String(name), [this, window](const HelperLayout &parsed, const QString &layout) {
-            restore(window, parsed, layout);
-        });
+        kinds.add(QLatin1String(name),
+                  [this, window = window](const HelperLayout &parsed, const QString &layout) {
+                      restore(window, parsed, layout);
+                  });
 }
 
 } // namespace kvdesign

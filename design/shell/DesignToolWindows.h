@@ -18,7 +18,7 @@
 namespace kvdesign {
 
 class HelperKinds;
-class HelperLayout;
+struct HelperLayout;
 class modKVDesign;
 
 class DesignToolWindows {

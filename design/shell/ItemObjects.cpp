@@ -229,8 +229,10 @@ public:
             {"HighExtentX", &cScreenObject::HighExtentX},
             {"HighExtentY", &cScreenObject::HighExtentY},
         };
+        // Copied into the lambda: clang 14 captures no structured binding.
         for (const auto &[name, read] : geometry)
-            getProperty(QLatin1String(name), [this, read] { return (liveTarget(m_item).get()->*read)(); });
+            getProperty(QLatin1String(name),
+                        [this, read = read] { return (liveTarget(m_item).get()->*read)(); });
         method(QStringLiteral("Center"), [this](float x, float y) { liveTarget(m_item)->Center(x, y); });
         // The device properties of its kind-specific object, so that a client that only
         // writes them needs no round trip for objActual.

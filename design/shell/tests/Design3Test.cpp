@@ -212,7 +212,11 @@ TEST_F(Design3Test, AClientWalksFromAnItemToItsFrameworkDeviceAndWritesIt) {
         {item, "CenterX"}, {actual, "SerialNumber"}, {device, "BelongsTo"}, {asset, "WallJack"}};
     for (const auto &[target, member] : stale) {
         SCOPED_TRACE(target->className().toStdString());
-        EXPECT_EQ(kvtest::errorOf([&] { target->invoke(QLatin1String(member), kindGet, {}); }), 91);
+        // Copied into the lambda: clang 14 captures no structured binding.
+        EXPECT_EQ(kvtest::errorOf([target = target, member = member] {
+                      target->invoke(QLatin1String(member), kindGet, {});
+                  }),
+                  91);
     }
 }
 
