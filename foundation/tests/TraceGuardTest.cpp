@@ -4,6 +4,7 @@
 #include "FoundationTestSupport.h"
 #include "foundation/AnswerProvider.h"
 #include "foundation/SevereErrorReport.h"
+#include "platform/common/Sanitizers.h"
 #include "platform/vb/VbError.h"
 
 #include <atomic>
@@ -14,8 +15,11 @@
 // Counts the allocations of the whole test program (Qt's containers and operator new both
 // come here), so that a test can see that a stretch of code made none. The calls go on to
 // the C library's own allocator, so memory from either side may be freed by the other.
+// Not under AddressSanitizer, whose allocator must serve the whole program: it frees what
+// it handed out, and it starts before anything else.
 static std::atomic<long> g_allocations{0};
 
+#if !KV_ADDRESS_SANITIZER
 extern "C" {
 void *__libc_malloc(std::size_t);
 void *__libc_calloc(std::size_t, std::size_t);
@@ -38,6 +42,7 @@ void free(void *p) {
     __libc_free(p);
 }
 }
+#endif
 
 using namespace kv;
 
@@ -149,6 +154,8 @@ TEST_F(TraceGuardTest, HandlerOutsideACatchStillReports) {
 }
 
 TEST_F(TraceGuardTest, SteadyStateAllocatesNothing) {
+    if (KV_ADDRESS_SANITIZER)
+        GTEST_SKIP() << "AddressSanitizer's allocator is not counted";
     KV_TRACE(u"MDIFORM1", u"+MDIForm_Load");
     formPaint(false); // the first call may create the slots
     const long before = g_allocations;

@@ -10,6 +10,7 @@
 //
 // Frames (ReaderProtocol.h) go to standard output; what the libraries print goes to
 // standard error or nowhere.
+#include "platform/common/Sanitizers.h"
 #include "platform/dao/sources/reader/ReaderOutput.h"
 
 #include <cstdlib>
@@ -35,7 +36,10 @@ void limitResources(const char *path) {
     const rlim_t size = stat(path, &st) == 0 ? static_cast<rlim_t>(st.st_size) : 0;
     limit(RLIMIT_CORE, 0);
     limit(RLIMIT_CPU, 20 + size / (2 << 20));
-    limit(RLIMIT_AS, (rlim_t(2) << 30) + 16 * size);
+    // AddressSanitizer holds terabytes of address space from the start, so that under it
+    // any bound on the address space fails every allocation.
+    if (!KV_ADDRESS_SANITIZER)
+        limit(RLIMIT_AS, (rlim_t(2) << 30) + 16 * size);
 }
 
 int usage() {
