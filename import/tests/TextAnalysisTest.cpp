@@ -60,7 +60,7 @@ TEST(TextAnalysis, LinesEndAtCrCrLfOrLf) {
 TEST(TextAnalysis, FilesThatAreNoTextFail) {
     kvtest::RunDir dir;
     const QString binary = dir.path("binary.txt");
-    kvtest::writeFile(binary, QByteArray("MZ\x90\0\x03\0\0\0,,", 12));
+    kvtest::writeFile(binary, QByteArray("MZ\x90\0\x03\0\0\0,,", 10));
     EXPECT_EQ(errorOf([&] { measureTextFile(binary); }), dao::jetUnrecognizedFormat);
     const QString utf16 = dir.path("utf16.txt");
     kvtest::writeFile(utf16, QByteArray("\xff\xfe"
