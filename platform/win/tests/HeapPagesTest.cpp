@@ -32,8 +32,9 @@ TEST(HeapPages, TunablesAskForLargePagesWhereTheSystemGivesThem) {
         SCOPED_TRACE((QByteArray(c.enabled) + " / " + c.tunables).toStdString());
         const std::optional<QByteArray> tunables = largeHeapPageTunables(c.enabled, c.tunables);
         ASSERT_EQ(tunables.has_value(), c.wanted != nullptr);
-        if (c.wanted)
+        if (c.wanted) {
             EXPECT_EQ(*tunables, c.wanted);
+        }
     }
 }
 
