@@ -143,6 +143,9 @@ void HelperCaption::place() {
 }
 
 bool HelperCaption::eventFilter(QObject *watched, QEvent *event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        return QWidget::eventFilter(watched, event);
     auto *mouse = static_cast<QMouseEvent *>(event);
     if (watched == lblCaption) {
         if (event->type() == QEvent::MouseButtonPress) {

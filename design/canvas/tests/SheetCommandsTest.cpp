@@ -154,7 +154,10 @@ TEST_F(SheetCommandsTest, AHandleDraggedThroughTheViewResizesAndALostReleaseResi
         sendThroughView(QEvent::MouseButtonPress, {8000, 8000}, Qt::LeftButton);
         sendThroughView(QEvent::MouseButtonRelease, {8000, 8000}, Qt::NoButton);
         EXPECT_EQ(rectOf(), resized);
+        // The press outside took the item's selection and its tracker with it.
         top->setObjActiveItem(item);
+        tracker = dynamic_cast<cTracker *>(item->Tracker());
+        ASSERT_NE(tracker, nullptr);
         tracker->Show();
         settle();
     }
