@@ -302,7 +302,7 @@ TEST_F(OleDragsTest, TextFilesAndPicturesDroppedOnTheArea) {
     cPropertyName catalogue; // free texts are made by the label catalogue
     catalogue.install(model);
     const QString picture = file(QStringLiteral("photo.gif"), pictureBytes("PNG")); // read by its content
-    const QString metafile = file(QStringLiteral("plan.wmf"), QByteArray("\xd7\xcd\xc6\x9a metafile", 16));
+    const QString metafile = file(QStringLiteral("plan.wmf"), QByteArray("\xd7\xcd\xc6\x9a metafile"));
     const QString notes = file(QStringLiteral("notes.txt"), "some notes");
     QMimeData text;
     text.setText(QStringLiteral("Server room"));
@@ -500,7 +500,7 @@ TEST_F(OleDragsTest, PicturesAndNetworksDroppedOnItems) {
 
     // Pictures on items: the remembered Yes changes the picture without asking.
     canvas.intUpdatePictureAnswer = 6;
-    const QString wmf = file(QStringLiteral("plan.wmf"), QByteArray("\xd7\xcd\xc6\x9a metafile", 16));
+    const QString wmf = file(QStringLiteral("plan.wmf"), QByteArray("\xd7\xcd\xc6\x9a metafile"));
     QMimeData bitmap;
     bitmap.setData(QStringLiteral("image/png"), pictureBytes("PNG", QSize(44, 22)));
     QMimeData drawing;

@@ -215,6 +215,8 @@ protected:
         form->onUnload = [this] { ++unloaded; };
         form->show();
     }
+    // The form takes itself off the helper list as it closes, so it goes before the list.
+    ~DvcDatabaseChrome() override { form.reset(); }
     QWidget *DockLeftPosition() override { return nullptr; }
     void releaseDockPosition(QWidget *) override {}
     void ShowStatusMessage(const QString &text) override { status << text; }

@@ -57,11 +57,11 @@ TEST_F(ShutDownTest, ExitWithAChangedDesign) {
         files.saved.clear();
         files.saveResult = c.saveResult;
         cDesignSheet *design = changedDesign();
+        const QString name = design->strFileName(); // a closing program takes the design with it
         answers.then(c.answer);
         EXPECT_EQ(form().close(), c.closes);
         EXPECT_EQ(answers.last().prompt,
-                  QStringLiteral("Design sheet %1 has been changed. Do you want to save it now?")
-                      .arg(design->strFileName()));
+                  QStringLiteral("Design sheet %1 has been changed. Do you want to save it now?").arg(name));
         EXPECT_EQ(files.saved.size(), c.saves);
         if (!c.closes) {
             EXPECT_TRUE(design->KVDesignSheet()->DirtySinceCheckpoint());
