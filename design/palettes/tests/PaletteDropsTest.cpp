@@ -197,7 +197,7 @@ TEST_F(PaletteDropsTest, PictureFilesAreTakenByTheirFourLetterEndingAndTheirCont
     const QString jpegLong = run.path(QStringLiteral("photo.jpeg"));
     kvtest::writeFile(jpegLong, encoded(Qt::red, "JPG"));
     const QString fakeMeta = run.path(QStringLiteral("drawing.wmf"));
-    kvtest::writeFile(fakeMeta, QByteArray("\xd7\xcd\xc6\x9a not really a metafile", 28));
+    kvtest::writeFile(fakeMeta, QByteArray("\xd7\xcd\xc6\x9a not really a metafile"));
     const struct {
         const char *name;
         QString file;
