@@ -38,17 +38,24 @@ QStringList protocolTitles(const std::vector<ProtocolColumn> &columns) {
 
 namespace {
 
-// strGetMultiAddresses over a binding already read (nullptr: read it here).
+// strGetMultiAddresses over a binding already read (nullptr: read it here), or over its
+// values read with the sheet's (read).
 QString multiAddresses(const kvf::PortPtr &port, const kvf::FrameworkProtocol &entity,
-                       const QString &separator, int parameterIndex, bool all, const kvf::BindingPtr *known) {
+                       const QString &separator, int parameterIndex, bool all, const kvf::BindingPtr *known,
+                       const kvf::PortBindingSnapshot::Binding *read = nullptr) {
     QString result;
     bool first = true;
     try {
-        const kvf::BindingPtr binding = known ? *known : entity.GetPortBinding(port);
-        if (!binding)
-            vb::raise(vb::Err::ObjectNotSet);
-        const int attribute = entity.GetProtParamAttributeID(parameterIndex);
-        for (const QString &value : binding->bindingAttributeValues(attribute)) {
+        QStringList values;
+        if (read) {
+            values = read->valuesOf(entity.GetProtParamAttributeID(parameterIndex));
+        } else {
+            const kvf::BindingPtr binding = known ? *known : entity.GetPortBinding(port);
+            if (!binding)
+                vb::raise(vb::Err::ObjectNotSet);
+            values = binding->bindingAttributeValues(entity.GetProtParamAttributeID(parameterIndex));
+        }
+        for (const QString &value : std::as_const(values)) {
             if (value.isEmpty())
                 continue;
             if (first) {
@@ -75,7 +82,7 @@ QString strGetMultiAddresses(const kvf::PortPtr &port, const kvf::FrameworkProto
 }
 
 QStringList bindingCells(const kvf::PortPtr &port, const std::vector<ProtocolColumn> &columns,
-                         const QString &notBindable, const QHash<int, kvf::BindingPtr> *known) {
+                         const QString &notBindable, const kvf::PortBindingSnapshot *known) {
     QStringList cells;
     cells.reserve(qsizetype(columns.size()));
     // A protocol's parameters lie side by side: whether the port can be bound to it, and
@@ -85,14 +92,19 @@ QStringList bindingCells(const kvf::PortPtr &port, const std::vector<ProtocolCol
     const kvf::FrameworkProtocol *entity = nullptr;
     Binding state = Binding::Unbound;
     kvf::BindingPtr binding;
+    const kvf::PortBindingSnapshot::Binding *read = nullptr;
     for (const ProtocolColumn &c : columns) {
         if (c.entity.get() != entity) {
             entity = c.entity.get();
             binding = nullptr;
+            read = nullptr;
             try {
                 if (!entity->IsBindable(port))
                     state = Binding::NotBindable;
-                else if (!(binding = known ? known->value(entity->GetID()) : entity->GetPortBinding(port)))
+                else if (known)
+                    state = (read = known->binding(port->PortID(), entity->GetID())) ? Binding::Bound
+                                                                                     : Binding::Unbound;
+                else if (!(binding = entity->GetPortBinding(port)))
                     state = Binding::Unbound;
                 else
                     state = Binding::Bound;
@@ -110,7 +122,8 @@ QStringList bindingCells(const kvf::PortPtr &port, const std::vector<ProtocolCol
             cells.append(QString());
             break;
         case Binding::Bound:
-            cells.append(multiAddresses(port, *entity, QStringLiteral(", "), c.parameter, true, &binding));
+            cells.append(
+                multiAddresses(port, *entity, QStringLiteral(", "), c.parameter, true, &binding, read));
             break;
         case Binding::NotAccessible:
             cells.append(QStringLiteral("not accessible"));

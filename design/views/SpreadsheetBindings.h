@@ -34,9 +34,9 @@ QString strGetMultiAddresses(const kvf::PortPtr &port, const kvf::FrameworkProto
                              const QString &separator, int parameterIndex, bool all);
 
 // The protocol cells of a port's row: notBindable, empty when unbound, or the values.
-// known: the port's bindings by protocol id, when the caller read them at once.
+// known: the sheet's port bindings and their values, when the caller read them at once.
 QStringList bindingCells(const kvf::PortPtr &port, const std::vector<ProtocolColumn> &columns,
-                         const QString &notBindable, const QHash<int, kvf::BindingPtr> *known = nullptr);
+                         const QString &notBindable, const kvf::PortBindingSnapshot *known = nullptr);
 
 // The not-bindable cells of a row grey, the others the grid's colour.
 void SetNotbindableBackColor(controls::GridModel &grid, int row, const QString &notBindable);

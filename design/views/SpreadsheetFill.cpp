@@ -192,17 +192,7 @@ void SpreadsheetFill::PopulatePort(const kvf::PortPtr &port, qint64 itemPosition
     // Both rows of a T-connector port are built before either is added.
     QList<QStringList> rows;
     const int first = grid(PortGrid).rows();
-    // Its bindings of every protocol in one query, not one a protocol.
-    std::optional<QHash<int, kvf::BindingPtr>> bound;
-    if (cDesignSheet *design = m_window ? m_window->DesignSheet() : nullptr; design && design->KFWProties) {
-        try {
-            bound = design->KFWProties->PortBindings(port);
-        } catch (const vb::VbError &) {
-            // read one protocol at a time below, which reports what went wrong
-        }
-    }
-    const QStringList bindings =
-        bindingCells(port, m_protocolColumns, texts.strNotBindable, bound ? &*bound : nullptr);
+    const QStringList bindings = bindingCells(port, m_protocolColumns, texts.strNotBindable, portBindings());
     if (port->HasTConnector())
         rows.append(portRowCells(port, first, 1, texts, known) + bindings);
     const int personality = rows.isEmpty() ? 1 : 2;
@@ -212,6 +202,23 @@ void SpreadsheetFill::PopulatePort(const kvf::PortPtr &port, qint64 itemPosition
         appendRow(PortGrid, cells, key);
         SetNotbindableBackColor(g, g.rows() - 1, texts.strNotBindable);
     }
+}
+
+const kvf::PortBindingSnapshot *SpreadsheetFill::portBindings() {
+    cDesignSheet *design = m_window ? m_window->DesignSheet() : nullptr;
+    if (m_bindings && m_bindingsOf == design && m_bindings->current())
+        return &*m_bindings;
+    // Read once for the whole load, and again after an edit that came meanwhile.
+    m_bindings.reset();
+    m_bindingsOf = design;
+    if (design && design->KFWProties) {
+        try {
+            m_bindings = design->KFWProties->PortBindingValues();
+        } catch (const vb::VbError &) {
+            // read port by port, which reports what went wrong
+        }
+    }
+    return m_bindings ? &*m_bindings : nullptr;
 }
 
 kvf::PortPtr SpreadsheetFill::portOfRow(qint64 key) const {
@@ -371,7 +378,8 @@ void SpreadsheetFill::PopulatePorts(bool background) {
             m_ui.hideLoadingNotice();
         }
     }
-    --m_walks;
+    if (--m_walks == 0)
+        m_bindings.reset();
     // A load that a later populateDetails superseded leaves the new load's state alone.
     if (generation == m_generation) {
         booPortsLoaded = true;

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QVariant>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace controls {
@@ -23,6 +24,7 @@ namespace kvdesign {
 
 class SheetSegment;
 class States;
+class cDesignSheet;
 class cScreenObject;
 class cSheetWindow;
 
@@ -129,6 +131,8 @@ private:
     // The ports of one device; false when the load is to stop.
     bool walkDevicePorts(const kvf::FrameworkDevice &device, qint64 itemPosition, int generation);
     void pace(int portNumber);
+    // The sheet's port bindings as they are now; nullptr when they cannot be read at once.
+    const kvf::PortBindingSnapshot *portBindings();
 
     std::vector<ProtocolColumn> m_protocolColumns;
     std::array<controls::GridModel *, 3> m_grids;
@@ -137,6 +141,8 @@ private:
     cSheetWindow *m_window = nullptr;
     int m_generation = 0; // counts populateDetails calls
     int m_walks = 0;
+    std::optional<kvf::PortBindingSnapshot> m_bindings; // during a port load
+    const cDesignSheet *m_bindingsOf = nullptr;
 };
 
 } // namespace kvdesign

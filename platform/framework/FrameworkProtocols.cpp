@@ -9,6 +9,7 @@
 #include "platform/framework/SheetStore.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace kvf {
 
@@ -485,6 +486,74 @@ QHash<int, BindingPtr> FrameworkProtocolFactory::PortBindings(const PortPtr &por
     }
     q.reset();
     return bindings;
+}
+
+PortBindingSnapshot FrameworkProtocolFactory::PortBindingValues() {
+    detail::SheetStore &s = m_store->sheet(); // error 91 once the sheet is closed
+    PortBindingSnapshot snapshot;
+    snapshot.m_store = m_store;
+    snapshot.m_changes = s.changeCount();
+    // In the orders PortBinding and bindingAttributeValues read them: a port's first
+    // binding of a protocol, an index's first row.
+    dao::Statement q = s.devices().sql(QStringLiteral(
+        "SELECT b.ObjectID, b.ProtocolID, b.BindingID, v.AttributeID, v.Idx, v.Value FROM protocolBindings b "
+        "LEFT JOIN bindingValues v ON v.BindingID = b.BindingID AND v.Idx > -1 "
+        "WHERE b.ObjectTable = 'portObjects' ORDER BY b.ObjectID, b.BindingID, v.AttributeID, v.Idx, "
+        "v.rowid"));
+    std::vector<PortBindingSnapshot::Binding> *port = nullptr;
+    qint64 portId = 0, lastIndex = -1;
+    bool skipped = false; // a later binding of a protocol the port already has
+    while (q.step()) {
+        if (!port || q.int64(0) != portId) {
+            portId = q.int64(0);
+            port = &snapshot.m_ports[portId];
+        }
+        const qint64 binding = q.int64(2);
+        if (port->empty() || port->back().id != binding) {
+            const int protocol = int(q.int64(1));
+            skipped = std::any_of(port->begin(), port->end(), [&](const PortBindingSnapshot::Binding &b) {
+                return b.protocol == protocol;
+            });
+            if (!skipped)
+                port->push_back({binding, protocol, {}});
+            lastIndex = -1;
+        }
+        if (skipped || q.isNull(3))
+            continue;
+        auto &values = port->back().values;
+        const int attribute = int(q.int64(3));
+        if (values.empty() || values.back().first != attribute) {
+            values.emplace_back(attribute, QStringList());
+            lastIndex = -1;
+        }
+        if (q.int64(4) == lastIndex)
+            continue;
+        lastIndex = q.int64(4);
+        values.back().second.append(q.text(5));
+    }
+    q.reset();
+    return snapshot;
+}
+
+QStringList PortBindingSnapshot::Binding::valuesOf(int attribute) const {
+    for (const auto &[id, list] : values)
+        if (id == attribute)
+            return list;
+    return {};
+}
+
+const PortBindingSnapshot::Binding *PortBindingSnapshot::binding(qint64 portId, int protocol) const {
+    const auto port = m_ports.constFind(portId);
+    if (port == m_ports.cend())
+        return nullptr;
+    for (const Binding &b : *port)
+        if (b.protocol == protocol)
+            return &b;
+    return nullptr;
+}
+
+bool PortBindingSnapshot::current() const {
+    return m_store && m_store->isOpen() && m_store->sheet().changeCount() == m_changes;
 }
 
 ProtocolPtr FrameworkProtocolFactory::FirstEntity() {

@@ -18,6 +18,8 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace kvf {
 
@@ -110,6 +112,30 @@ private:
 };
 using ProtocolPtr = std::shared_ptr<FrameworkProtocol>;
 
+// Every port binding of a sheet with its values, read at once: what PortBinding and
+// bindingAttributeValues give for each port, for a walk over thousands of ports. It holds
+// the sheet as it was when read; current() tells whether the sheet has been edited since.
+class PortBindingSnapshot {
+public:
+    struct Binding {
+        qint64 id = 0;
+        int protocol = 0;
+        // Values by attribute id, in attribute order.
+        std::vector<std::pair<int, QStringList>> values;
+        QStringList valuesOf(int attribute) const;
+    };
+    // The port's binding of the protocol, the one PortBinding finds; nullptr when none.
+    const Binding *binding(qint64 portId, int protocol) const;
+    // False once the sheet has taken an edit or closed.
+    bool current() const;
+
+private:
+    friend class FrameworkProtocolFactory;
+    std::shared_ptr<detail::DeviceStore> m_store;
+    quint64 m_changes = 0;
+    QHash<qint64, std::vector<Binding>> m_ports; // by port id
+};
+
 class FrameworkProtocolFactory {
 public:
     // One more than the highest protocol id: ids 1 to TopLevelCount - 1 are listed.
@@ -122,6 +148,8 @@ public:
     // The bindings of a port by protocol id, read at once: what PortBinding of each
     // protocol gives, for a walk over every port.
     QHash<int, BindingPtr> PortBindings(const PortPtr &port);
+    // Every port's bindings and their values in one query.
+    PortBindingSnapshot PortBindingValues();
 
 private:
     friend class FrameworkDesignSheet;

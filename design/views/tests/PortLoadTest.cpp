@@ -40,6 +40,18 @@ protected:
         };
     }
     int portRows() const { return gridModel(PortGrid).rows() - 1; }
+    // Every row of the port grid, its cells joined by " | ".
+    std::vector<std::string> portCells() const {
+        const controls::GridModel &g = gridModel(PortGrid);
+        std::vector<std::string> rows;
+        for (int r = 0; r < g.rows(); ++r) {
+            QStringList row;
+            for (int c = 0; c < g.columns(); ++c)
+                row.append(g.text(r, c));
+            rows.push_back(row.join(QStringLiteral(" | ")).toStdString());
+        }
+        return rows;
+    }
 };
 
 TEST_F(PortLoadTest, TheFormStartsWithNoLoadAndTheFirstTab) {
@@ -247,6 +259,31 @@ TEST_F(PortLoadTest, APortThatGoesDuringTheLoadIsLeftOutAndTheRowsNumberOn) {
         ASSERT_EQ(g.text(r, 0), QString::number(r));
     EXPECT_EQ(PortRowKey::fromValue(g.rowKey(g.rows() - 1)).itemPosition, 2);
     EXPECT_TRUE(g.text(portsOfA, 1).startsWith(QStringLiteral("hub B ")));
+}
+
+TEST_F(PortLoadTest, BindingsEditedDuringTheLoadShowInTheRowsItAddsAfterwards) {
+    buildSheet();
+    kvf::FrameworkProtocolFactory &protocols = *design->KFWProties;
+    const kvf::BindingPtr ip = protocols.Protocol(kvf::protocolIP)->CreateNewBinding(chassisPort(hubB, 0));
+    ip->addAttributeValue(1, QStringLiteral("10.0.0.1"));
+    protocols.Protocol(kvf::protocolIPX)->CreateNewBinding(chassisPort(hubB, 2));
+    showSpreadsheet(*top);
+    // While hub A's ports load, hub B's bindings change: a value added, a binding made and
+    // one removed.
+    whenLoading(4, [&] {
+        ip->addAttributeValue(1, QStringLiteral("10.0.0.2"));
+        protocols.Protocol(kvf::protocolDECnet)->CreateNewBinding(chassisPort(hubB, 1));
+        protocols.Protocol(kvf::protocolIPX)->GetPortBinding(chassisPort(hubB, 2))->RemoveBinding();
+    });
+    firstTimer->fire();
+    ASSERT_EQ(portRows(), fixturePortRows());
+    const std::vector<std::string> during = portCells();
+    EXPECT_TRUE(std::any_of(during.cbegin(), during.cend(), [](const std::string &row) {
+        return row.find(" | 10.0.0.1, 10.0.0.2 | ") != std::string::npos;
+    }));
+    // The same rows as a load after the edits.
+    fillAll(*top);
+    EXPECT_EQ(during, portCells());
 }
 
 } // namespace

@@ -198,3 +198,76 @@ TEST_F(Protocols, PortBindingsAreThoseEachProtocolFindsForThePort) {
     }
     EXPECT_TRUE(factory.PortBindings(nullptr).isEmpty());
 }
+
+TEST_F(Protocols, PortBindingValuesAreWhatEachPortsBindingsReadOneByOne) {
+    const QString path = file("bound.kds");
+    {
+        SheetPtr sheet = framework.NewSheet();
+        DevicePtr router = make(sheet, "HLX", "HLX-4000");
+        FrameworkProtocolFactory &factory = sheet->GetProtocolFactory();
+        BindingPtr ip = factory.Protocol(protocolIP)->CreateNewBinding(router->AnyPort(1));
+        ip->addAttributeValue(1, QStringLiteral("10.0.0.1"));
+        ip->addAttributeValue(1, QStringLiteral("10.0.0.2"));
+        ip->addAttributeValue(2, QStringLiteral("255.255.255.0"));
+        factory.Protocol(protocolIPX)
+            ->CreateNewBinding(router->AnyPort(1))
+            ->addAttributeValue(1, QStringLiteral("0000ABCD"));
+        factory.Protocol(protocolIP)->CreateNewBinding(router->AnyPort(2));
+        factory.Protocol(protocolIP)->BindDevice(router)->addAttributeValue(1, QStringLiteral("10.0.0.9"));
+        ASSERT_TRUE(sheet->SaveSheetAs(path));
+        sheet->CloseSheet(false);
+    }
+    // What another tool may leave: a second IP binding of each bound port, with a value of
+    // its own, a second row of an index and a value below the first index.
+    kvftest::makeDatabase(
+        path,
+        "INSERT INTO protocolBindings (ProtocolID, ObjectTable, ObjectID) SELECT ProtocolID, ObjectTable, "
+        "ObjectID FROM protocolBindings WHERE ObjectTable = 'portObjects' AND ProtocolID = 1;"
+        "INSERT INTO bindingValues SELECT MAX(BindingID), 1, 0, '10.9.9.9' FROM protocolBindings;"
+        "INSERT INTO bindingValues SELECT BindingID, 1, 0, '10.8.8.8' FROM bindingValues WHERE Value = "
+        "'10.0.0.1';"
+        "INSERT INTO bindingValues SELECT BindingID, 2, -1, '255.0.0.0' FROM bindingValues WHERE Value = "
+        "'10.0.0.1';");
+    SheetPtr sheet = framework.OpenSheetFile(path);
+    DevicePtr router = sheet->DeviceSet().GetFirst();
+    ASSERT_TRUE(router);
+    FrameworkProtocolFactory &factory = sheet->GetProtocolFactory();
+    const PortBindingSnapshot snapshot = factory.PortBindingValues();
+    int bound = 0;
+    for (int p = 0; p < router->GetCountOfEveryPort(); ++p) {
+        const PortPtr port = router->AnyPort(p);
+        for (ProtocolPtr protocol = factory.FirstEntity(); protocol; protocol = factory.NextEntity()) {
+            SCOPED_TRACE(QStringLiteral("port %1, %2").arg(p).arg(protocol->ShortName()).toStdString());
+            const BindingPtr one = protocol->PortBinding(port);
+            const PortBindingSnapshot::Binding *read = snapshot.binding(port->PortID(), protocol->GetID());
+            ASSERT_EQ(bool(one), bool(read));
+            if (!one)
+                continue;
+            ++bound;
+            EXPECT_EQ(read->id, one->BindingID());
+            for (int j = 0; !protocol->GetProtParamName(j).isEmpty(); ++j) {
+                const int attribute = protocol->GetProtParamAttributeID(j);
+                EXPECT_EQ(read->valuesOf(attribute), values(one, attribute));
+            }
+        }
+    }
+    EXPECT_EQ(bound, 3);
+    const PortBindingSnapshot::Binding *first = snapshot.binding(router->AnyPort(1)->PortID(), protocolIP);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->valuesOf(1), QStringList({"10.0.0.1", "10.0.0.2"}));
+    EXPECT_EQ(first->valuesOf(2), QStringList({"255.255.255.0"}));
+
+    // It holds until the sheet takes an edit or closes.
+    EXPECT_TRUE(snapshot.current());
+    factory.Protocol(protocolIP)
+        ->PortBinding(router->AnyPort(2))
+        ->addAttributeValue(1, QStringLiteral("10.0.0.3"));
+    EXPECT_FALSE(snapshot.current());
+    const PortBindingSnapshot again = factory.PortBindingValues();
+    EXPECT_TRUE(again.current());
+    EXPECT_EQ(again.binding(router->AnyPort(2)->PortID(), protocolIP)->valuesOf(1),
+              QStringList({"10.0.0.3"}));
+    sheet->CloseSheet(false);
+    EXPECT_FALSE(again.current());
+    EXPECT_EQ(kvtest::raisedError([&] { factory.PortBindingValues(); }).number(), 91);
+}
