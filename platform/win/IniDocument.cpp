@@ -219,8 +219,19 @@ IniDocument::Line IniDocument::makeLine(const QString &text) const {
 }
 
 void IniDocument::insertLine(int at, Line line) {
-    if (at == m_lines.size() && !m_lines.isEmpty() && m_lines.last().end.isEmpty())
-        m_lines.last().end = m_lineEnd; // the old last line gets the line end it lacked
+    if (at == m_lines.size() && !m_lines.isEmpty()) {
+        // The old last line gets the line end it lacked, also one that ended in a carriage
+        // return alone, which would join the new line to it when read.
+        Line &last = m_lines.last();
+        if (!last.end.endsWith(encode(QStringLiteral("\n")))) {
+            // A UTF-16 file cut within its last code unit: the odd byte reads as nothing and
+            // would put every line written after it out of step.
+            const bool utf16 = m_encoding == Encoding::Utf16Le || m_encoding == Encoding::Utf16Be;
+            if (utf16 && last.bytes.size() % 2 != 0)
+                last.bytes.chop(1);
+            last.end = m_lineEnd;
+        }
+    }
     m_lines.insert(at, std::move(line));
 }
 

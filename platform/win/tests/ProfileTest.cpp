@@ -50,6 +50,16 @@ QStringList filesIn(const QString &folder) {
     return QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot);
 }
 
+// A UTF-16 file's bytes, with its byte order mark.
+QByteArray utf16(const QString &text, bool bigEndian) {
+    QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF", 2) : QByteArray("\xFF\xFE", 2);
+    for (QChar c : text) {
+        const char high = char(c.unicode() >> 8), low = char(c.unicode() & 0xFF);
+        bytes.append(bigEndian ? high : low).append(bigEndian ? low : high);
+    }
+    return bytes;
+}
+
 } // namespace
 
 TEST(Profile, ReadsWithWindowsSemantics) {
@@ -206,14 +216,6 @@ TEST(Profile, ValuesReadBackAsWritten) {
 // the same after the write as before it.
 TEST(Profile, AWriteLeavesUntouchedLinesByteForByte) {
     const QString loneSurrogate = QStringLiteral("odd=") + QChar(0xD800) + QStringLiteral(" x");
-    auto utf16 = [](const QString &text, bool bigEndian) {
-        QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF", 2) : QByteArray("\xFF\xFE", 2);
-        for (QChar c : text) {
-            const char high = char(c.unicode() >> 8), low = char(c.unicode() & 0xFF);
-            bytes.append(bigEndian ? high : low).append(bigEndian ? low : high);
-        }
-        return bytes;
-    };
     struct Case {
         const char *name;
         QByteArray before, after; // after writing edit=new
@@ -248,6 +250,33 @@ TEST(Profile, AWriteLeavesUntouchedLinesByteForByte) {
         EXPECT_EQ(readFile(path), c.after);
         EXPECT_EQ(GetPrivateProfileString("A", "edit", "", path), "new");
         EXPECT_EQ(untouched(), entriesBefore);
+    }
+}
+
+// A key added after a last line without a whole line end gets a line of its own, so
+// that it reads back and the last line keeps its value.
+TEST(Profile, ANewKeyAfterALastLineWithoutALineEndReadsBack) {
+    struct Case {
+        const char *name;
+        QByteArray before, after; // after writing added=new
+    };
+    const Case cases[] = {
+        {"no line end", "[A]\nk=1", "[A]\nk=1\nadded=new\n"},
+        {"carriage return alone", "[A]\nk=1\r", "[A]\nk=1\nadded=new\n"},
+        {"UTF-16 cut within its last code unit", utf16("[A]\r\nk=1", false) + QByteArray(1, '\0'),
+         utf16("[A]\r\nk=1\r\nadded=new\r\n", false)},
+        {"UTF-16 BE cut within its last code unit", utf16("[A]\nk=1\r", true) + "\r",
+         utf16("[A]\nk=1\r\nadded=new\n", true)},
+    };
+    kvtest::RunDir run;
+    const QString path = run.path("last.ini");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(path, c.before);
+        WritePrivateProfileString("A", "added", "new", path);
+        EXPECT_EQ(readFile(path), c.after);
+        EXPECT_EQ(GetPrivateProfileString("A", "added", "", path), "new");
+        EXPECT_EQ(GetPrivateProfileString("A", "k", "", path), "1");
     }
 }
 
