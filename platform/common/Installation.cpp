@@ -15,8 +15,12 @@ const QString kDatabaseKey = QStringLiteral("Device Database");
 const QString kLastRevKey = QStringLiteral("Last Revision");
 const QString kCodeRevKey = QStringLiteral("Code Revision");
 
+// Read where the file is, without making the Windows folder: the device database's path is
+// asked for at every device added from it, and the profile cache rereads the file only
+// when it changed.
 QString setting(const QString &key) {
-    return win::GetPrivateProfileString(kSection, key, QString(), KVConfigurationPath());
+    return win::GetPrivateProfileString(kSection, key, QString(),
+                                        win::windowsDirPath() + QStringLiteral("/KVCOMM.INI"));
 }
 
 } // namespace
@@ -48,10 +52,14 @@ QString KVGetConfigurationError() {
 }
 
 QString KVGetTemplatePath() {
-    const QString database = win::normalizePath(setting(kDatabaseKey));
+    const QString database = KVGetTemplateSetting();
     if (database.isEmpty() || QFileInfo(database).isRelative() || !QFileInfo(database).isFile())
         return {};
     return database;
+}
+
+QString KVGetTemplateSetting() {
+    return win::normalizePath(setting(kDatabaseKey));
 }
 
 QString KVGetLastRev() {

@@ -18,6 +18,9 @@ namespace kvcomm {
 // The device database's full path; empty when the configuration names none or the file
 // it names does not exist.
 QString KVGetTemplatePath();
+// The device database's path as the configuration names it, unchecked: for a caller that
+// checks the file itself.
+QString KVGetTemplateSetting();
 // The installation's last revision text; empty when the configuration has none.
 QString KVGetLastRev();
 // The program version the installation expects ("major.minor.revision.build") into out;

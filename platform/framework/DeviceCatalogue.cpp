@@ -52,6 +52,14 @@ QString deviceDatabasePath() {
 }
 
 std::shared_ptr<DeviceCatalogue> DeviceCatalogue::current() {
+    {
+        // The open catalogue while the configuration still names its file and that file is
+        // the one opened: asked at every device added, so no check is made twice.
+        QMutexLocker lock(&g_lock);
+        if (g_current && g_current->path() == (g_path.isEmpty() ? kvcomm::KVGetTemplateSetting() : g_path) &&
+            g_current->stillOpened())
+            return g_current;
+    }
     const QString path = deviceDatabasePath();
     QMutexLocker lock(&g_lock);
     // A save of another program puts a new file in the old one's place: read that one.

@@ -44,10 +44,14 @@ QString fromEnvironment(const char *name) {
 } // namespace
 
 QString windowsDir() {
+    return ensureFolder(windowsDirPath());
+}
+
+QString windowsDirPath() {
     if (qEnvironmentVariableIsSet("KV_WINDIR") && !qEnvironmentVariableIsEmpty("KV_WINDIR"))
-        return ensureFolder(fromEnvironment("KV_WINDIR"));
-    return ensureFolder(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                        QStringLiteral("/kavolent"));
+        return fromEnvironment("KV_WINDIR");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/kavolent");
 }
 
 QString winIniPath() {

@@ -9,6 +9,9 @@ namespace win {
 
 // $KV_WINDIR, else $XDG_CONFIG_HOME/kavolent (~/.config/kavolent); created when missing.
 QString windowsDir();
+// The same folder's path, not made when missing: for a read, where a missing folder reads
+// as missing files.
+QString windowsDirPath();
 // windowsDir() + "/WIN.INI".
 QString winIniPath();
 // $KV_RUNDIR, else $XDG_RUNTIME_DIR/kavolent, else a folder of this user's own under

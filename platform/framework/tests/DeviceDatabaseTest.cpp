@@ -1,9 +1,12 @@
 #include "FrameworkFixture.h"
 
+#include "platform/common/Installation.h"
 #include "platform/dao/DeviceDatabase.h"
 #include "platform/framework/DeviceCatalogue.h"
+#include "testing/TestFiles.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 
 using namespace kvf;
@@ -79,6 +82,39 @@ TEST_F(DeviceDatabase, AMissingDatabaseIsAnError) {
     EXPECT_NE(raisedError([&] { framework.DatabaseDevice(1); }).number(), 0);
     framework.setDeviceDatabasePath(QString());
     EXPECT_NE(raisedError([&] { framework.DatabasePicture(1); }).number(), 0);
+}
+
+TEST_F(DeviceDatabase, AnEditOfTheConfigurationNamesTheDatabaseRead) {
+    // The database the configuration names, followed through edits of the file that come
+    // quicker than its time stamps tick, most of them of the same length.
+    const QString other = file(QStringLiteral("templat2.kdt"));
+    ASSERT_TRUE(QFile::copy(path, other));
+    {
+        dao::Database db = dao::OpenDatabase(other);
+        db.Execute(QStringLiteral("UPDATE chassisObjects SET DeviceName = 'Core Router'"));
+        db.Close();
+    }
+    framework.setDeviceDatabasePath(QString());
+    const auto configure = [](const QString &database) {
+        kvtest::writeFile(kvcomm::KVConfigurationPath(),
+                          "[Installation]\nDevice Database=" + database.toUtf8() + "\n");
+    };
+    const struct {
+        QString database;
+        const char *name; // nullptr: the device cannot be read
+    } steps[] = {
+        {path, "Edge Router"},  {other, "Core Router"},
+        {path, "Edge Router"},  {file(QStringLiteral("nowhere.kdt")), nullptr},
+        {other, "Core Router"},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.database.toStdString());
+        configure(step.database);
+        if (step.name)
+            EXPECT_EQ(framework.DatabaseDevice(1).ProductName, QLatin1String(step.name));
+        else
+            EXPECT_NE(raisedError([&] { framework.DatabaseDevice(1); }).number(), 0);
+    }
 }
 
 TEST(DescribedCounts, PortAndSlotTextsAreCountedForgivingly) {
