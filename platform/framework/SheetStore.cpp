@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocale>
 #include <QTimer>
@@ -44,6 +45,17 @@ bool sameFoldedName(QStringView name, QLatin1StringView ours) {
 
 namespace {
 
+std::atomic<int> g_idleCommitSpacing{50};
+
+qint64 monotonicMs() {
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return clock.elapsed();
+}
+
 dao::ConnectionPtr openWorkingFile(const QString &path) {
     dao::ConnectionPtr db = dao::openConnection(path, false);
     // Scratch space: see the header. Exclusive locking keeps other programs out of it.
@@ -64,6 +76,14 @@ QString tableSql(const char *pattern, const ObjectTable &t) {
 }
 
 } // namespace
+
+int idleCommitSpacing() {
+    return g_idleCommitSpacing;
+}
+
+void setIdleCommitSpacing(int milliseconds) {
+    g_idleCommitSpacing = milliseconds;
+}
 
 SheetStore::SheetStore(dao::ConnectionPtr db, QString path) : m_db(std::move(db)), m_path(std::move(path)) {
     static std::atomic<quint64> lastSerial{0};
@@ -247,6 +267,16 @@ void SheetStore::commitWhenIdle(int delayMs) {
             commitWhenIdle(100);
             return;
         }
+        // A commit writes every page the transaction touched: actions in quick succession
+        // (another program's calls, a script) share one. The program waited, so what is
+        // in the transaction now belongs to actions that ended.
+        const qint64 due = m_lastIdleCommit + idleCommitSpacing();
+        if (m_lastIdleCommit > 0 && monotonicMs() < due && inTransaction()) {
+            m_holdsEndedActions = true;
+            commitWhenIdle(int(due - monotonicMs()) + 1);
+            return;
+        }
+        m_lastIdleCommit = std::max<qint64>(monotonicMs(), 1);
         try {
             commit();
         } catch (const vb::VbError &e) {
@@ -271,6 +301,7 @@ void SheetStore::commit() {
         // A full disk fails here, before the COMMIT, with every edit still in the transaction.
         m_db->reserveForCommit();
         m_db->execute(QStringLiteral("COMMIT"));
+        m_holdsEndedActions = false;
     } catch (const vb::VbError &e) {
         try {
             raiseSheetFileError(e, m_path); // named, since its disk may not be the design's
@@ -286,6 +317,8 @@ void SheetStore::commit() {
 }
 
 void SheetStore::raiseLostEdits() {
+    if (m_db)
+        inTransaction(); // sees a rollback that SQLite made on its own
     if (m_lostNumber == 0)
         return;
     const int number = m_lostNumber;
@@ -306,6 +339,13 @@ bool SheetStore::inTransaction() {
         // SQLite ended the transaction on its own after a failed write (out of memory,
         // a disk error) and rolled it back: values read before may no longer be there.
         m_inTransaction = false;
+        // The failed write's caller hears of its own action; actions that had ended and
+        // waited for their commit are gone too, and the next save says so.
+        if (m_holdsEndedActions && m_lostNumber == 0) {
+            m_lostNumber = errDeviceIo;
+            m_lostDescription = QStringLiteral("A write to the working copy failed and took them with it.");
+        }
+        m_holdsEndedActions = false;
         for (const RecordPtr &r : std::as_const(m_records))
             r->forgetValues();
         if (m_devices)

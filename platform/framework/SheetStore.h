@@ -4,9 +4,10 @@
 //
 // Edits collect in an open transaction that is committed when the program next waits
 // for the user, and before the working copy is copied anywhere (save, autosave,
-// export). The working copy uses a rollback journal kept in memory and no syncs: it is
-// scratch space, and a crash loses it by design - the saved file and the autosave file
-// are what survive.
+// export); actions that follow each other closely (another program's calls, a script)
+// share one such commit every idleCommitSpacing() ms. The working copy uses a rollback
+// journal kept in memory and no syncs: it is scratch space, and a crash loses it by
+// design - the saved file and the autosave file are what survive.
 #pragma once
 
 #include "platform/dao/Sqlite.h"
@@ -32,6 +33,11 @@ struct ObjectTable {
     QString key;
     RecordKind kind;
 };
+
+// The least time between two commits made while the program waits (default 50 ms); a
+// test sets it.
+int idleCommitSpacing();
+void setIdleCommitSpacing(int milliseconds);
 
 class SheetStore {
 public:
@@ -114,6 +120,10 @@ private:
     QString m_path;
     bool m_inTransaction = false; // opened by beginWrite and neither committed nor seen to end
     bool m_commitPending = false;
+    // The open transaction holds edits of actions that ended: the program waited since,
+    // and their commit was put off to a later wait.
+    bool m_holdsEndedActions = false;
+    qint64 m_lastIdleCommit = 0; // when the last commit at a wait was made, ms of a monotonic clock
     qint64 m_openedAt = 0; // when the working transaction began, ms since the epoch
     int m_lostNumber = 0;  // the error of the commit that lost edits; 0 when none
     QString m_lostDescription;

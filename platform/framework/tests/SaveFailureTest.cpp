@@ -4,6 +4,7 @@
 #include "FrameworkFixture.h"
 
 #include "platform/dao/FileLock.h"
+#include "platform/framework/SheetStore.h"
 #include "testing/FullDisk.h"
 
 #include <QCoreApplication>
@@ -200,6 +201,74 @@ TEST_F(SaveFailure, AWriteThatSQLiteAnswersByRollingBackLosesOnlyItsOwnAction) {
     sheet->DeviceSet().Create()->SetProperty(kMark, QStringLiteral("later"));
     EXPECT_TRUE(sheet->SaveSheet());
     EXPECT_EQ(marksIn(path).size(), 4);
+}
+
+// Sets the least time between two commits at a wait for one test.
+class CommitSpacing {
+public:
+    explicit CommitSpacing(int milliseconds) : m_old(detail::idleCommitSpacing()) {
+        detail::setIdleCommitSpacing(milliseconds);
+    }
+    ~CommitSpacing() { detail::setIdleCommitSpacing(m_old); }
+
+private:
+    int m_old;
+};
+
+TEST_F(SaveFailure, ActionsInQuickSuccessionShareOneCommit) {
+    constexpr int kHour = 3'600'000;
+    const struct {
+        const char *name;
+        int spacing;
+        bool openAfterTheSecondWait;
+    } cases[] = {
+        {"each wait commits", 0, false},
+        {"the second wait comes too soon", kHour, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const CommitSpacing spacing(c.spacing);
+        const QString path = savedDesign();
+        SheetPtr sheet = framework.OpenSheetFile(path);
+        const dao::ConnectionPtr working = sheet->workingConnection();
+        sheet->DeviceSet().Create()->SetProperty(kMark, QStringLiteral("first"));
+        QCoreApplication::processEvents(); // the first wait commits at once
+        EXPECT_FALSE(working->inTransaction());
+        sheet->DeviceSet().Create()->SetProperty(kMark, QStringLiteral("second"));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(working->inTransaction(), c.openAfterTheSecondWait);
+        EXPECT_TRUE(sheet->SaveSheet());
+        sheet->CloseSheet(false);
+        EXPECT_EQ(marksIn(path), (QStringList{QStringLiteral("first"), QStringLiteral("saved"),
+                                              QStringLiteral("second"), QStringLiteral("to delete")}));
+    }
+}
+
+TEST_F(SaveFailure, ARolledBackWriteThatTakesEndedActionsWithItIsReportedByTheNextSave) {
+    const CommitSpacing spacing(3'600'000);
+    const QString path = savedDesign();
+    SheetPtr sheet = framework.OpenSheetFile(path);
+    editBeforeTheFailure(*sheet);
+    QCoreApplication::processEvents(); // committed
+    sheet->DeviceSet().Create()->SetProperty(kMark, QStringLiteral("ended, not committed"));
+    QCoreApplication::processEvents(); // its commit is put off
+    const dao::ConnectionPtr working = sheet->workingConnection();
+    ASSERT_TRUE(working->inTransaction());
+
+    working->execute(QStringLiteral("CREATE TEMP TRIGGER failOnce BEFORE INSERT ON main.namedProperties "
+                                    "BEGIN SELECT RAISE(ROLLBACK, 'the disk failed'); END"));
+    EXPECT_NE(
+        kvtest::errorOf([&] { sheet->DeviceSet().Create()->SetProperty(kMark, QStringLiteral("lost")); }), 0);
+    // Made inside the transaction, the trigger went with it.
+    working->execute(QStringLiteral("DROP TRIGGER IF EXISTS temp.failOnce"));
+
+    QString description;
+    EXPECT_NE(kvtest::errorOf([&] { sheet->SaveSheet(); }, &description), 0);
+    EXPECT_TRUE(description.contains(QLatin1String("could not be kept"))) << description.toStdString();
+    EXPECT_TRUE(sheet->DirtySinceCheckpoint());
+    // Once told, the user may save what is left.
+    EXPECT_TRUE(sheet->SaveSheet());
+    EXPECT_EQ(marksIn(path), (QStringList{QStringLiteral("added before"), QStringLiteral("changed before")}));
 }
 
 TEST_F(SaveFailure, AFailingAutosaveRaisesNothingAndTheNextSaveKeepsEveryChange) {
