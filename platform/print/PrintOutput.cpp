@@ -10,10 +10,26 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace print {
 
 namespace {
+
+// Qt's PDF writer takes two buffers of 16 MiB (Qt 6.4; 10 MiB in later versions) for each
+// page it writes, however little the page holds. glibc serves them from the top of its
+// heap and, when they are freed, gives the top back to the system once it exceeds the trim
+// threshold (twice the mmap threshold), so each page faulted some 32 MiB in again: some
+// 40% of a long print's time, with the heap on large pages. The mmap threshold rises to
+// the size of a mapped block that is freed (mallopt(3)), so freeing one of 24 MiB first
+// keeps those buffers on the heap from page to page.
+void keepPageBuffersOnHeap() {
+#ifdef __GLIBC__
+    void *volatile block = std::malloc(std::size_t(24) << 20);
+    std::free(block);
+#endif
+}
+
 PrintSurface::PdfFileQuestion &pdfFileQuestion() {
     static PrintSurface::PdfFileQuestion question;
     return question;
@@ -74,6 +90,7 @@ void PrintSurface::endPrintRun() {
     });
     if (!namePdfFileForPrint())
         return;
+    keepPageBuffersOnHeap();
     const auto orientation = qScopeGuard([this, was = m_orientation] { setOrientation(was); });
     QPainter painter;
     bool begun = false;
@@ -103,6 +120,7 @@ void PrintSurface::printTo(QPagedPaintDevice &device, int first, int last) const
     last = std::min(last, pageCount());
     if (first > last)
         return;
+    keepPageBuffersOnHeap();
     QPainter painter;
     if (!painter.begin(&device))
         vb::raise(vb::Err::Printer, QStringLiteral("The printer could not begin printing."));
