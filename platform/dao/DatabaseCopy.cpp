@@ -1,12 +1,19 @@
-// DatabaseCopy.cpp - SQLite's online backup, in steps, into a connection or a new file.
+// DatabaseCopy.cpp - a database file's bytes copied by the kernel, and SQLite's online
+// backup, in steps, into a connection or a new file.
 #include "platform/dao/DatabaseCopy.h"
 
 #include "platform/dao/DaoError.h"
 #include "platform/win/FaultPoints.h"
 #include "platform/win/FileReplace.h"
 
+#include <QFile>
+
+#include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace dao {
 
@@ -24,7 +31,94 @@ QString fileOf(const ConnectionPtr &conn) {
     return QString::fromUtf8(sqlite3_db_filename(conn->handle(), "main"));
 }
 
+// Bytes a step of a file copy: fault points between them, as between the pages of a copy.
+constexpr qint64 kBytesPerStep = qint64(1) << 20;
+
+// Closes a descriptor on every way out.
+struct Fd {
+    int fd = -1;
+    ~Fd() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// Copies up to size bytes from in to out at their current offsets; copied counts the
+// bytes out holds. The kernel copies where it can, else through a buffer.
+void copyBytes(int in, int out, qint64 size, const QString &outPath, qint64 &copied) {
+    bool inKernel = true;
+    QByteArray buffer;
+    while (copied < size) {
+        if (const int e = faultAt(Point::Write, outPath, copied))
+            win::raiseFileError(e, outPath);
+        const size_t step = size_t(std::min(kBytesPerStep, size - copied));
+        ssize_t put = -1;
+        if (inKernel) {
+            put = ::copy_file_range(in, nullptr, out, nullptr, step, 0);
+            if (put < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+                inKernel = false;
+                continue;
+            }
+        } else {
+            buffer.resize(qsizetype(step));
+            put = ::read(in, buffer.data(), step);
+            for (ssize_t done = 0; put > 0 && done < put;) {
+                const ssize_t written = ::write(out, buffer.constData() + done, size_t(put - done));
+                if (written < 0 && errno != EINTR)
+                    win::raiseFileError(errno, outPath);
+                if (written == 0)
+                    win::raiseFileError(ENOSPC, outPath); // a write that takes nothing is a full disk
+                done += std::max<ssize_t>(written, 0);
+            }
+        }
+        if (put < 0) {
+            if (errno == EINTR)
+                continue;
+            win::raiseFileError(errno, outPath);
+        }
+        if (put == 0)
+            break; // the file ended sooner than it said: the copy's check finds what is missing
+        copied += put;
+    }
+}
+
 } // namespace
+
+bool copyDatabaseFile(const ConnectionPtr &from, const QString &to) {
+    const QString fromPath = fileOf(from);
+    if (fromPath.isEmpty())
+        return false;
+    {
+        Statement mode(from, QStringLiteral("PRAGMA journal_mode"));
+        if (!mode.step() || mode.text(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
+            return false;
+    }
+    // Opened before the read lock is taken and closed after it is given back: closing a
+    // descriptor of a file drops every lock the process holds on it, SQLite's among them.
+    Fd in{::open(QFile::encodeName(fromPath).constData(), O_RDONLY | O_CLOEXEC)};
+    if (in.fd < 0)
+        return false;
+    Fd out{::open(QFile::encodeName(to).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC)};
+    if (out.fd < 0)
+        win::raiseFileError(errno, to);
+    // Another program's change waits for the end of the read, so that the copy is whole.
+    from->execute(QStringLiteral("BEGIN"));
+    try {
+        Statement lock(from, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        lock.step();
+        lock.reset();
+        struct stat info {};
+        if (::fstat(in.fd, &info) != 0)
+            win::raiseFileError(errno, fromPath);
+        qint64 copied = 0;
+        copyBytes(in.fd, out.fd, qint64(info.st_size), to, copied);
+        from->execute(QStringLiteral("COMMIT"));
+    } catch (...) {
+        sqlite3_exec(from->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    return true;
+}
 
 void copyDatabase(const ConnectionPtr &from, const ConnectionPtr &to) {
     qint64 pageSize = 0;

@@ -1,6 +1,6 @@
-// DatabaseCopy.h - copies of a whole database through SQLite's online backup, which
-// reads the source under SQLite's own locks, so that a copy is consistent even while
-// another program uses the file: into a connection (a working copy), and over a file
+// DatabaseCopy.h - copies of a whole database, read under SQLite's own locks, so that a
+// copy is consistent even while another program uses the file: the file's bytes into a
+// new file, SQLite's online backup into a connection (a working copy), and over a file
 // as the one safe save of a database (FileReplace.h: the old file or the whole new one).
 #pragma once
 
@@ -14,6 +14,13 @@ namespace dao {
 // Copies all of from into to, replacing what to held. A source that another program is
 // changing fails with 3050; a failed copy leaves to as it was.
 void copyDatabase(const ConnectionPtr &from, const ConnectionPtr &to);
+
+// Copies the file of from, a connection with no transaction open, byte for byte into
+// the empty file to, under from's read lock, so that the copy is the database from
+// reads: the kernel copies, and nothing passes through SQLite's cache. False, with
+// nothing written, where the file alone does not hold the database (a write-ahead log,
+// a database in memory); copyDatabase then does it. A full disk raises 61.
+bool copyDatabaseFile(const ConnectionPtr &from, const QString &to);
 
 // Writes a copy of the database source over the file target through a new file beside
 // it (win::Replacement). finish runs on the copy's connection, within a transaction of

@@ -118,8 +118,10 @@ std::unique_ptr<SheetStore> SheetStore::copyOf(const dao::ConnectionPtr &source,
     const QString path = win::NewTempFile();
     std::unique_ptr<SheetStore> store;
     try {
+        const bool copied = dao::copyDatabaseFile(source, path);
         const dao::ConnectionPtr db = openWorkingFile(path);
-        dao::copyDatabase(source, db);
+        if (!copied)
+            dao::copyDatabase(source, db);
         // A truncated or damaged file copies without complaint; the check finds it here,
         // before anything reads half a table.
         dao::Statement check(db, QStringLiteral("PRAGMA quick_check(1)"));

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <cerrno>
 
 using namespace kvf;
 using kvtest::raisedError;
@@ -183,6 +184,12 @@ TEST_F(SheetFile, ASheetHeldByAnotherProgramOrAFullTemporaryFolderIsSaidSo) {
     {
         kvtest::FullDisk disk(run.tempDir());
         disk.setFull(true);
+        // The working copy is written by the kernel, past SQLite: its writes meet the
+        // full disk at the fault point.
+        const QString temp = QDir(run.tempDir()).absolutePath();
+        kvtest::FaultScope full([&](win::faults::Point point, const QString &file, qint64) {
+            return point == win::faults::Point::Write && file.startsWith(temp) ? ENOSPC : 0;
+        });
         const vb::VbError e = raisedError([&] { framework.OpenSheetFile(path); });
         EXPECT_EQ(e.number(), 61);
         EXPECT_TRUE(e.description().contains(QDir(run.tempDir()).absolutePath()))

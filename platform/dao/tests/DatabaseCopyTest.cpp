@@ -1,0 +1,95 @@
+// DatabaseCopyTest.cpp - a database copied into a new file by the kernel: byte for byte
+// from a file with a rollback journal, under the source's read lock, and refused where
+// the file alone does not hold the database.
+#include "platform/dao/DatabaseCopy.h"
+#include "platform/dao/tests/DaoFixture.h"
+#include "testing/Faults.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+
+using namespace dao;
+using daotest::errorOf;
+using win::faults::Point;
+
+namespace {
+
+qint64 partsIn(const ConnectionPtr &db) {
+    Statement q(db, QStringLiteral("SELECT count(*) FROM parts"));
+    q.step();
+    const qint64 rows = q.int64(0);
+    q.reset();
+    return rows;
+}
+
+QByteArray bytesOf(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class DatabaseFileCopy : public daotest::PartsDatabase {
+protected:
+    void SetUp() override {
+        PartsDatabase::SetUp();
+        db.Close();
+        target = dir.path(QStringLiteral("copy.db"));
+        QFile empty(target);
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    }
+    QString target;
+};
+
+TEST_F(DatabaseFileCopy, AFileWithARollbackJournalIsCopiedByteForByte) {
+    const ConnectionPtr source = openConnection(path, true);
+    ASSERT_TRUE(copyDatabaseFile(source, target));
+    EXPECT_EQ(bytesOf(target), bytesOf(path));
+    EXPECT_EQ(partsIn(openConnection(target, true)), 3);
+    // The read lock is given back and the source still reads: another connection's
+    // change is written and seen.
+    openConnectionNoWait(path, false)->execute(QStringLiteral("INSERT INTO parts (name) VALUES ('delta')"));
+    EXPECT_EQ(partsIn(source), 4);
+}
+
+TEST_F(DatabaseFileCopy, WhereTheFileAloneDoesNotHoldTheDatabaseNothingIsWritten) {
+    // A database in write-ahead-log mode whose last rows are still in the log: the
+    // writer stays open, so that nothing is moved into the file.
+    const QString walPath = dir.path(QStringLiteral("logged.db"));
+    const ConnectionPtr writer = openConnection(walPath, false, true);
+    writer->execute(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; "
+                                   "CREATE TABLE parts (name TEXT); INSERT INTO parts VALUES ('a'), ('b')"));
+    const struct {
+        const char *name;
+        ConnectionPtr source;
+    } cases[] = {
+        {"write-ahead log", openConnection(walPath, true)},
+        {"database in memory", openMemoryConnection()},
+    };
+    cases[1].source->execute(
+        QStringLiteral("CREATE TABLE parts (name TEXT); INSERT INTO parts VALUES ('a'), ('b')"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(copyDatabaseFile(c.source, target));
+        EXPECT_EQ(QFileInfo(target).size(), 0);
+        // The copy through the engine takes its place and holds every row.
+        const ConnectionPtr copy = openConnection(target, false);
+        copyDatabase(c.source, copy);
+        EXPECT_EQ(partsIn(copy), 2);
+        copy->close();
+        QFile::resize(target, 0);
+    }
+}
+
+TEST_F(DatabaseFileCopy, AFullDiskIsDiskFullAndEndsTheRead) {
+    const ConnectionPtr source = openConnection(path, true);
+    {
+        const kvtest::FaultScope full(
+            [](Point point, const QString &, qint64) { return point == Point::Write ? ENOSPC : 0; });
+        EXPECT_EQ(errorOf([&] { copyDatabaseFile(source, target); }), vb::Err::DiskFull);
+    }
+    // No read is left open to hold other connections' changes back.
+    openConnectionNoWait(path, false)->execute(QStringLiteral("INSERT INTO parts (name) VALUES ('delta')"));
+    EXPECT_EQ(partsIn(source), 4);
+}
+
+} // namespace
