@@ -26,8 +26,9 @@ std::optional<QVariant> ver2Column(const QVariantMap &row, const QString &name) 
     const auto exact = row.constFind(name);
     if (exact != row.cend())
         return exact.value();
+    // Case folds a character at a time: names of another length never match.
     for (auto it = row.cbegin(); it != row.cend(); ++it)
-        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+        if (it.key().size() == name.size() && it.key().compare(name, Qt::CaseInsensitive) == 0)
             return it.value();
     return std::nullopt;
 }

@@ -444,21 +444,26 @@ Field Recordset::Fields(int index) const {
     return Field(m_data, index);
 }
 
-Field Recordset::Fields(const QString &name) const {
-    const RecordsetData &d = data();
+// The first field of that name without regard to case; -1 when none. Names of another
+// length never match, as case is folded a character at a time.
+static int fieldNamed(const RecordsetData &d, const QString &name) {
     for (int i = 0; i < d.columns.size(); ++i) {
-        if (d.columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            return Field(m_data, i);
+        const QString &column = d.columns[i].name;
+        if (column.size() == name.size() && column.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
     }
-    raiseJet(jetItemNotFound);
+    return -1;
+}
+
+Field Recordset::Fields(const QString &name) const {
+    const int i = fieldNamed(data(), name);
+    if (i < 0)
+        raiseJet(jetItemNotFound);
+    return Field(m_data, i);
 }
 
 bool Recordset::hasField(const QString &name) const {
-    for (const ColumnInfo &c : data().columns) {
-        if (c.name.compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    return fieldNamed(data(), name) >= 0;
 }
 
 // ---- finding ---------------------------------------------------------------------------
@@ -565,6 +570,7 @@ void Recordset::setIndex(const QString &index) {
         raiseJet(jetNotAnIndex, index);
     d.index = index;
     d.indexColumns = columns;
+    d.seekSql.clear();
     d.loadKeys();
     moveTo(d, d.count() > 0 ? 0 : -1);
     d.noMatch = false;
@@ -581,22 +587,26 @@ void Recordset::Seek(const QString &comparison, const QVariantList &key) {
     const QString op = comparison.trimmed();
     if (!operators.contains(op) || key.isEmpty() || key.size() > d.indexColumns.size())
         raiseJet(jetInvalidArgument);
-    QStringList left, right, order;
-    for (int i = 0; i < key.size(); ++i) {
-        left.append(quoteName(d.indexColumns[i]) + QStringLiteral(" COLLATE NOCASE"));
-        right.append(QStringLiteral("?"));
+    QString &sql = d.seekSql[{op, int(key.size())}];
+    if (sql.isEmpty()) {
+        QStringList left, right, order;
+        for (int i = 0; i < key.size(); ++i) {
+            left.append(quoteName(d.indexColumns[i]) + QStringLiteral(" COLLATE NOCASE"));
+            right.append(QStringLiteral("?"));
+        }
+        const bool backwards = op.startsWith('<');
+        for (const QString &c : d.indexColumns)
+            order.append(quoteName(c) + QStringLiteral(" COLLATE NOCASE") + (backwards ? " DESC" : ""));
+        order.append(backwards ? QStringLiteral("rowid DESC") : QStringLiteral("rowid"));
+        // The record found is read with its key, so that its fields need no second query.
+        QStringList fields;
+        for (const QString &o : d.origins)
+            fields.append(quoteName(o));
+        sql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE (%3) %4 (%5) ORDER BY %6 LIMIT 1")
+                  .arg(fields.join(','), quoteName(d.table), left.join(','), op, right.join(','),
+                       order.join(','));
     }
-    const bool backwards = op.startsWith('<');
-    for (const QString &c : d.indexColumns)
-        order.append(quoteName(c) + QStringLiteral(" COLLATE NOCASE") + (backwards ? " DESC" : ""));
-    order.append(backwards ? QStringLiteral("rowid DESC") : QStringLiteral("rowid"));
-    // The record found is read with its key, so that its fields need no second query.
-    QStringList fields;
-    for (const QString &o : d.origins)
-        fields.append(quoteName(o));
-    Statement q(d.conn, QStringLiteral("SELECT rowid, %1 FROM %2 WHERE (%3) %4 (%5) ORDER BY %6 LIMIT 1")
-                            .arg(fields.join(','), quoteName(d.table), left.join(','), op, right.join(','),
-                                 order.join(',')));
+    Statement q(d.conn, sql);
     q.bindAll(key);
     d.cancelEdit();
     const int pos = q.step() ? d.positionOf(q.int64(0)) : -1;

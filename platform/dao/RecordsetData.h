@@ -44,6 +44,9 @@ struct RecordsetData {
     qint64 lastModified = -1;
     QString index;
     QStringList indexColumns;
+    // The SELECT of a Seek by comparison and number of key values, made once per index:
+    // a converter seeks thousands of times.
+    QHash<QPair<QString, int>, QString> seekSql;
 
     QHash<qint64, int> positions; // key to place, made when first needed
     bool positionsValid = false;

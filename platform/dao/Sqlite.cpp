@@ -411,6 +411,22 @@ void Statement::check(int rc) const {
         m_conn->fail(rc);
 }
 
+// Binds text (empty, never Null). Short ASCII text goes in as the UTF-8 it already is,
+// which SQLite keeps as given; UTF-16 it converts at every step of the statement.
+static int bindText(sqlite3_stmt *stmt, int index, const QString &text) {
+    constexpr qsizetype kShort = 256;
+    if (text.size() <= kShort) {
+        char bytes[kShort];
+        const ushort *units = text.utf16();
+        qsizetype i = 0;
+        for (; i < text.size() && units[i] < 0x80; ++i)
+            bytes[i] = char(units[i]);
+        if (i == text.size())
+            return sqlite3_bind_text(stmt, index, bytes, int(i), SQLITE_TRANSIENT);
+    }
+    return sqlite3_bind_text16(stmt, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+}
+
 Statement &Statement::bind(int index, const QVariant &value) {
     if (!value.isValid() || value.isNull())
         return bindNull(index);
@@ -439,8 +455,7 @@ Statement &Statement::bind(int index, const QVariant &value) {
         return bind(index, vb::ToOleDate(value.toDate()));
     default: {
         // A Variant's text binds as text even when it is empty (a null QString too).
-        const QString text = value.toString();
-        check(sqlite3_bind_text16(m_stmt, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT));
+        check(bindText(m_stmt, index, value.toString()));
         return *this;
     }
     }
@@ -449,7 +464,7 @@ Statement &Statement::bind(int index, const QVariant &value) {
 Statement &Statement::bind(int index, const QString &text) {
     if (text.isNull())
         return bindNull(index);
-    check(sqlite3_bind_text16(m_stmt, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT));
+    check(bindText(m_stmt, index, text));
     return *this;
 }
 

@@ -212,34 +212,70 @@ void DeviceStore::forgetCached() {
     m_mediaWithRow.clear();
 }
 
-qint64 DeviceStore::addPort(PortRow r) {
-    QList<qint64> &ports = const_cast<QList<qint64> &>(portsOf(r.device));
-    r.position = 1;
-    for (qint64 id : ports)
-        r.position = std::max(r.position, m_ports[id].position + 1);
-    sheet().beginWrite();
-    dao::Statement q = sql(QStringLiteral("INSERT INTO portObjects (ChassisID, SlotID, Position, PortKind, "
-                                          "GroupLabel, PortNumber, PhysicalProtocol, "
-                                          "LogicalProtocol, ConnectorType, HasTConnector, Multipersonality) "
-                                          "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, "
-                                          "?10, ?11)"));
-    q.bind(1, r.device).bind(3, qint64(r.position)).bind(4, qint64(r.kind)).bind(5, r.groupLabel);
-    if (r.slot)
-        q.bind(2, r.slot);
-    else
-        q.bindNull(2);
-    q.bind(6, qint64(r.number)).bind(7, r.physical).bind(8, r.logical).bind(9, r.connector);
-    q.bind(10, qint64(r.tConnector)).bind(11, qint64(r.multi)).run();
-    r.id = sheet().lastInsertId();
-    // Ordinary ports come before the grey ones, however late they are added.
-    qsizetype at = ports.size();
-    if (r.kind == portOrdinary)
-        while (at > 0 && m_ports[ports[at - 1]].kind != portOrdinary)
-            --at;
-    ports.insert(at, r.id);
-    const qint64 id = r.id;
-    m_ports.insert_or_assign(id, std::move(r));
-    return id;
+qint64 DeviceStore::addPort(PortRow row) {
+    return addPorts({std::move(row)}).constFirst();
+}
+
+QList<qint64> DeviceStore::addPorts(QList<PortRow> rows) {
+    // Several rows to an INSERT: a device's ports come by the dozen, and every statement
+    // costs a round of its own in the engine and in the table's sequence.
+    constexpr qsizetype kRowsPerInsert = 32;
+    constexpr int kColumns = 11;
+    QList<qint64> ids;
+    ids.reserve(rows.size());
+    QHash<qint64, int> nextPosition; // by device, for the rows not yet in its list
+    for (PortRow &r : rows) {
+        int &next = nextPosition[r.device];
+        if (next == 0) {
+            next = 1;
+            for (qint64 id : portsOf(r.device))
+                next = std::max(next, m_ports[id].position + 1);
+        }
+        r.position = next++;
+    }
+    for (qsizetype from = 0; from < rows.size(); from += kRowsPerInsert) {
+        const qsizetype count = std::min(kRowsPerInsert, rows.size() - from);
+        QStringList values;
+        for (qsizetype i = 0; i < count; ++i)
+            values.append(QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        sheet().beginWrite();
+        dao::Statement q =
+            sql(QStringLiteral("INSERT INTO portObjects (ChassisID, SlotID, Position, PortKind, "
+                               "GroupLabel, PortNumber, PhysicalProtocol, "
+                               "LogicalProtocol, ConnectorType, HasTConnector, Multipersonality) "
+                               "VALUES ") +
+                values.join(QLatin1Char(',')));
+        for (qsizetype i = 0; i < count; ++i) {
+            const PortRow &r = rows[from + i];
+            const int at = int(i) * kColumns;
+            q.bind(at + 1, r.device).bind(at + 3, qint64(r.position)).bind(at + 4, qint64(r.kind));
+            q.bind(at + 5, r.groupLabel);
+            if (r.slot)
+                q.bind(at + 2, r.slot);
+            else
+                q.bindNull(at + 2);
+            q.bind(at + 6, qint64(r.number)).bind(at + 7, r.physical).bind(at + 8, r.logical);
+            q.bind(at + 9, r.connector).bind(at + 10, qint64(r.tConnector)).bind(at + 11, qint64(r.multi));
+        }
+        q.run();
+        // The table counts its keys up from the highest ever given: the rows of one
+        // INSERT take the keys before the last one in turn.
+        const qint64 first = sheet().lastInsertId() - count + 1;
+        for (qsizetype i = 0; i < count; ++i) {
+            PortRow &r = rows[from + i];
+            r.id = first + i;
+            QList<qint64> &ports = const_cast<QList<qint64> &>(portsOf(r.device));
+            // Ordinary ports come before the grey ones, however late they are added.
+            qsizetype at = ports.size();
+            if (r.kind == portOrdinary)
+                while (at > 0 && m_ports[ports[at - 1]].kind != portOrdinary)
+                    --at;
+            ports.insert(at, r.id);
+            ids.append(r.id);
+            m_ports.insert_or_assign(r.id, std::move(r));
+        }
+    }
+    return ids;
 }
 
 qint64 DeviceStore::addSlot(SlotRow r) {

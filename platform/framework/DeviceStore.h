@@ -73,6 +73,7 @@ public:
     PortPtr portObject(qint64 id);
     SlotPtr slotObject(qint64 id);
     qint64 addPort(PortRow row); // id and position filled in
+    QList<qint64> addPorts(QList<PortRow> rows); // the same for each, in order
     qint64 addSlot(SlotRow row);
     void removePort(qint64 id);
     void removeSlot(qint64 id);

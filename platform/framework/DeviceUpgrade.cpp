@@ -198,12 +198,18 @@ int FrameworkDevice::upgradeToCatalogue() {
 
     return detail::allOrNothing(s, "upgrade", [&] {
         detail::buildFromPlan(s, ID(), *plan, firstPort);
-        SetField(QStringLiteral("EmbeddedLinks"), links);
-        SetField(QStringLiteral("SlotsDescription"), slotsText);
-        SetField(QStringLiteral("CardsInstalled"), cards);
-        SetField(QStringLiteral("FirstPortNumber"), firstPort);
-        SetField(QStringLiteral("FirstSlotNumber"), firstSlot);
-        SetField(QStringLiteral("TemplateChassisID"), rowId);
+        // The device's texts as the database's row has them, in one write of its wide row.
+        s.sql(QStringLiteral("UPDATE chassisObjects SET EmbeddedLinks = ?2, SlotsDescription = ?3, "
+                             "CardsInstalled = ?4, FirstPortNumber = ?5, FirstSlotNumber = ?6, "
+                             "TemplateChassisID = ?7 WHERE ChassisID = ?1"))
+            .bind(1, ID())
+            .bind(2, links)
+            .bind(3, slotsText)
+            .bind(4, cards)
+            .bind(5, qint64(firstPort))
+            .bind(6, qint64(firstSlot))
+            .bind(7, rowId)
+            .run();
 
         QList<PortPtr> newPorts;
         QStringList newProtocols;

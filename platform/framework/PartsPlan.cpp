@@ -21,6 +21,7 @@ int checkedPortTotal(const QList<PortGroup> &groups, int total, const QString &d
 }
 
 void addGroupPorts(DeviceStore &s, qint64 device, qint64 slot, const QList<PortGroup> &groups, int first) {
+    QList<PortRow> rows;
     int number = first;
     for (const PortGroup &g : groups)
         for (int i = 0; i < g.count; ++i) {
@@ -32,8 +33,9 @@ void addGroupPorts(DeviceStore &s, qint64 device, qint64 slot, const QList<PortG
             r.physical = g.physicalProtocol;
             r.logical = g.logicalProtocol;
             r.connector = g.connectorType;
-            s.addPort(r);
+            rows.append(std::move(r));
         }
+    s.addPorts(std::move(rows));
 }
 
 } // namespace

@@ -185,3 +185,39 @@ TEST_F(DatabaseTest, TheVersionIsTheOneTheFileDeclares) {
     db.Close();
     EXPECT_EQ(OpenDatabase(path, false, true).Version(), QStringLiteral("2.0"));
 }
+
+TEST_F(DatabaseTest, BoundTextReadsBackExactlyAsGiven) {
+    const ConnectionPtr conn = db.connection();
+    conn->execute(QStringLiteral("CREATE TABLE t (v)"));
+    struct Case {
+        const char *name;
+        QString text;
+    } cases[] = {
+        {"empty", QStringLiteral("")},
+        {"ASCII", QStringLiteral("RJ-45 10BASE-T")},
+        {"with a NUL", QString::fromUtf16(u"a\0b", 3)},
+        {"the last ASCII character", QString(QChar(0x7F))},
+        {"Latin-1", QStringLiteral("Zürich")},
+        {"Japanese", QStringLiteral("東京 ハブ")},
+        {"long ASCII", QString(300, u'x')},
+        {"long with a last non-ASCII character", QString(299, u'x') + QChar(0xE9)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool asVariant : {false, true}) {
+            SCOPED_TRACE(asVariant ? "as a Variant" : "as a text");
+            conn->execute(QStringLiteral("DELETE FROM t"));
+            Statement insert(conn, QStringLiteral("INSERT INTO t VALUES (?1)"));
+            if (asVariant)
+                insert.bind(1, QVariant(c.text));
+            else
+                insert.bind(1, c.text);
+            insert.run();
+            Statement q(conn, QStringLiteral("SELECT v, typeof(v), length(CAST(v AS BLOB)) FROM t"));
+            ASSERT_TRUE(q.step());
+            EXPECT_EQ(q.text(0), c.text);
+            EXPECT_EQ(q.text(1), QStringLiteral("text"));
+            EXPECT_EQ(q.int64(2), c.text.toUtf8().size());
+        }
+    }
+}
