@@ -135,9 +135,11 @@ private:
         const QString links = row.value(QStringLiteral("EmbeddedLinks")).toString();
         const QString slotsText = row.value(QStringLiteral("SlotsDescription")).toString();
         const int firstSlot = detail::intOr(row.value(QStringLiteral("FirstSlotNumber")), 1);
+        const int firstPort = detail::intOr(row.value(QStringLiteral("FirstPortNumber")), 1);
         const auto plan = [&](const QString &cards) -> std::optional<detail::PartsPlan> {
             try {
-                return detail::planParts(detail::describeRow(row), links, slotsText, cards, firstSlot);
+                return detail::planParts(detail::describeRow(row), links, slotsText, cards, firstSlot,
+                                         firstPort);
             } catch (const vb::VbError &) {
                 return std::nullopt;
             }

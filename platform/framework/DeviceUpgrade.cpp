@@ -36,9 +36,10 @@ QStringList protocolsOf(const detail::PartsPlan &plan) {
 }
 
 std::optional<detail::PartsPlan> tryPlan(const QString &device, const QString &links,
-                                         const QString &slotsText, const QString &cards, int firstSlot) {
+                                         const QString &slotsText, const QString &cards, int firstSlot,
+                                         int firstPort) {
     try {
-        return detail::planParts(device, links, slotsText, cards, firstSlot);
+        return detail::planParts(device, links, slotsText, cards, firstSlot, firstPort);
     } catch (const vb::VbError &) {
         return std::nullopt;
     }
@@ -50,7 +51,8 @@ QStringList describedProtocols(const FrameworkDevice &device) {
     const QString links = device.Member(QStringLiteral("embeddedLinks")).toString();
     if (const std::optional<detail::PartsPlan> plan =
             tryPlan(device.partNumber(), links, device.Member(QStringLiteral("slotsDescription")).toString(),
-                    device.Member(QStringLiteral("CardsInstalled")).toString(), device.FirstSlotNumber()))
+                    device.Member(QStringLiteral("CardsInstalled")).toString(), device.FirstSlotNumber(),
+                    device.FirstPortNumber()))
         return protocolsOf(*plan);
     detail::PartsPlan embeddedOnly;
     embeddedOnly.ports = parsePortList(links);
@@ -175,10 +177,10 @@ int FrameworkDevice::upgradeToCatalogue() {
     QString cards = Member(QStringLiteral("CardsInstalled")).toString();
     std::optional<detail::PartsPlan> plan;
     if (!cards.trimmed().isEmpty())
-        plan = tryPlan(name, links, slotsText, cards, firstSlot);
+        plan = tryPlan(name, links, slotsText, cards, firstSlot, firstPort);
     if (!plan) {
         cards = row.value(QStringLiteral("CardsInstalled")).toString();
-        plan = tryPlan(name, links, slotsText, cards, firstSlot);
+        plan = tryPlan(name, links, slotsText, cards, firstSlot, firstPort);
     }
     if (!plan)
         return kUnusableTexts;
@@ -197,7 +199,7 @@ int FrameworkDevice::upgradeToCatalogue() {
     const QList<qint64> oldSlots = s.slotsOf(ID());
 
     return detail::allOrNothing(s, "upgrade", [&] {
-        detail::buildFromPlan(s, ID(), *plan, firstPort);
+        detail::buildFromPlan(s, ID(), *plan);
         // The device's texts as the database's row has them, in one write of its wide row.
         s.sql(QStringLiteral("UPDATE chassisObjects SET EmbeddedLinks = ?2, SlotsDescription = ?3, "
                              "CardsInstalled = ?4, FirstPortNumber = ?5, FirstSlotNumber = ?6, "

@@ -12,6 +12,14 @@ namespace {
                    QStringLiteral("The device %1 cannot be made: %2").arg(device, problem));
 }
 
+// The device database keeps first port and slot numbers as 16-bit numbers; one beyond
+// them would carry the numbering past what a number holds.
+void checkFirstNumber(const QString &device, const QString &what, int number) {
+    if (number < -32768 || number > 32767)
+        badText(device,
+                QStringLiteral("the first %1 number %2 is not from -32768 to 32767.").arg(what).arg(number));
+}
+
 int checkedPortTotal(const QList<PortGroup> &groups, int total, const QString &device) {
     for (const PortGroup &g : groups)
         total += g.count;
@@ -41,8 +49,11 @@ void addGroupPorts(DeviceStore &s, qint64 device, qint64 slot, const QList<PortG
 } // namespace
 
 PartsPlan planParts(const QString &device, const QString &embeddedLinks, const QString &slotsDescription,
-                    const QString &cardsInstalled, int firstSlotNumber) {
+                    const QString &cardsInstalled, int firstSlotNumber, int firstPortNumber) {
     PartsPlan plan;
+    checkFirstNumber(device, QStringLiteral("port"), firstPortNumber);
+    checkFirstNumber(device, QStringLiteral("slot"), firstSlotNumber);
+    plan.firstPortNumber = firstPortNumber;
     QStringList problems;
     plan.ports = parsePortList(embeddedLinks, &problems);
     const QList<SlotGroup> groups = parseSlotList(slotsDescription, &problems);
@@ -68,6 +79,7 @@ PartsPlan planParts(const QString &device, const QString &embeddedLinks, const Q
         std::optional<CardRecord> card = catalogue->card(name);
         if (!card)
             badText(device, QStringLiteral("the device database has no card \"%1\".").arg(name));
+        checkFirstNumber(device, QStringLiteral("port of the card \"%1\"").arg(name), card->firstPortNumber);
         int slot = -1;
         for (int i = 0; i < plan.slotKeys.size() && slot < 0; ++i)
             if (!used[i] &&
@@ -92,8 +104,8 @@ QList<FittedCard> cardsBySlot(const PartsPlan &plan) {
     return cards;
 }
 
-void buildFromPlan(DeviceStore &s, qint64 device, const PartsPlan &plan, int firstPortNumber) {
-    addGroupPorts(s, device, 0, plan.ports, firstPortNumber);
+void buildFromPlan(DeviceStore &s, qint64 device, const PartsPlan &plan) {
+    addGroupPorts(s, device, 0, plan.ports, plan.firstPortNumber);
     QList<qint64> slotIds;
     for (SlotRow r : plan.slotKeys) {
         r.device = device;

@@ -17,6 +17,7 @@ struct FittedCard {
 };
 
 struct PartsPlan {
+    int firstPortNumber = 1; // of the device's own ports
     QList<PortGroup> ports;
     QList<SlotRow> slotKeys;
     QList<FittedCard> cards;
@@ -24,13 +25,14 @@ struct PartsPlan {
 
 // Reads and checks every text before anything is written, so that a device is made
 // whole or not at all; error 5 names what cannot be used. device names the device in
-// that message.
+// that message, and a first port or slot number outside the 16-bit range of the
+// device database's fields.
 PartsPlan planParts(const QString &device, const QString &embeddedLinks, const QString &slotsDescription,
-                    const QString &cardsInstalled, int firstSlotNumber);
+                    const QString &cardsInstalled, int firstSlotNumber, int firstPortNumber);
 // The plan's cards in slot order, the order in which AnyPort lists their ports.
 QList<FittedCard> cardsBySlot(const PartsPlan &plan);
 // Adds the plan's ordinary ports and slots to the device, cards fitted.
-void buildFromPlan(DeviceStore &s, qint64 device, const PartsPlan &plan, int firstPortNumber);
+void buildFromPlan(DeviceStore &s, qint64 device, const PartsPlan &plan);
 
 // "TAG PART" of a device database row, for messages.
 QString describeRow(const QVariantMap &row);

@@ -555,6 +555,7 @@ TEST_F(Devices, DeviceDatabaseProblemsAreClearErrors) {
             LinkModules TEXT, FirstPortNumber INTEGER, Price REAL);
         INSERT INTO card_template VALUES ('Good', 'B', 'T', 'G1', 'P,2,10BASET,Ethernet,RJ-45;', 1, 10);
         INSERT INTO card_template VALUES ('Broken', 'B', 'T', 'B1', 'P,two,10BASET;', 1, 10);
+        INSERT INTO card_template VALUES ('Far', 'B', 'T', 'F1', 'P,2,10BASET,Ethernet,RJ-45;', 2147483647, 10);
         INSERT INTO chassisObjects VALUES (1, 'T', 'EMPTY', NULL, '', NULL, NULL, NULL);
         INSERT INTO chassisObjects VALUES (2, 'T', 'NOCOUNT', 'Ports,abc,10BASET;', NULL, NULL, 1, 1);
         INSERT INTO chassisObjects VALUES (3, 'T', 'SHORT', 'Ports 8;', NULL, NULL, 1, 1);
@@ -565,6 +566,9 @@ TEST_F(Devices, DeviceDatabaseProblemsAreClearErrors) {
         INSERT INTO chassisObjects VALUES (8, 'T', 'BADSLOT', NULL, 'x Slots(Bus=B,CardName=[Good]);', NULL, 1, 1);
         INSERT INTO chassisObjects VALUES (9, 'T', 'BADCARD', NULL, '1 Slot(Bus=B,CardName=[Broken]);', 'Broken', 1, 1);
         INSERT INTO chassisObjects VALUES (10, 'T', 'GOOD', 'C,1,RS-232;', '2 Slots(Bus=B,CardName=[Good]);', 'Good', 5, 3);
+        INSERT INTO chassisObjects VALUES (11, 'T', 'FIRSTPORT', 'Ports,4,10BASET;', NULL, NULL, 2147483647, 1);
+        INSERT INTO chassisObjects VALUES (12, 'T', 'FIRSTSLOT', NULL, '2 Slots(Bus=B,CardName=[Good]);', NULL, 1, -2147483648);
+        INSERT INTO chassisObjects VALUES (13, 'T', 'FARCARD', NULL, '1 Slot(Bus=B,CardName=[Far]);', 'Far', 1, 1);
     )SQL");
     setDeviceDatabasePath(db);
     SheetPtr sheet = framework.NewSheet();
@@ -573,9 +577,18 @@ TEST_F(Devices, DeviceDatabaseProblemsAreClearErrors) {
         int error;
         const char *inText;
     } cases[] = {
-        {42, 5, "row id 42"},  {2, 5, "Ports,abc"}, {3, 5, "Ports 8"},
-        {4, 5, "Ports,99999"}, {5, 5, "Ports,-2"},  {6, 5, "Ghost"},
-        {7, 5, "Good"},        {8, 5, "x Slots"},   {9, 5, "Broken"},
+        {42, 5, "row id 42"},
+        {2, 5, "Ports,abc"},
+        {3, 5, "Ports 8"},
+        {4, 5, "Ports,99999"},
+        {5, 5, "Ports,-2"},
+        {6, 5, "Ghost"},
+        {7, 5, "Good"},
+        {8, 5, "x Slots"},
+        {9, 5, "Broken"},
+        {11, 5, "first port number 2147483647"},
+        {12, 5, "first slot number -2147483648"},
+        {13, 5, "first port of the card \"Far\" number 2147483647"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.row);

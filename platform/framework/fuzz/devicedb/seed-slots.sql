@@ -1,0 +1,1 @@
+UPDATE chassisObjects SET SlotsDescription = '3 Slots(Bus=XBUS,CardName=[CRV 8x10BASET;CRV 2xFDDI]);1 Slot(Bus=NXB,CardName=[NXS 16x10BASET])', CardsInstalled = 'CRV 2xFDDI,,CRV 8x10BASET,NXS 16x10BASET', FirstSlotNumber = 0, FirstPortNumber = 0 WHERE ChassisID = 1;
