@@ -68,11 +68,17 @@ QSizeF PrintSurface::measureText(const QString &text) const {
 }
 
 void PrintSurface::recordText(double x, double y, const QString &text, const DrawStyle &style) {
-    const QFontMetricsF metrics = metricsInTwips(style.font);
-    const DrawStyle kept = m_style;
-    m_style = style;
-    record(DrawKind::Text, QRectF(x, y, metrics.horizontalAdvance(text), metrics.lineSpacing()), text);
-    m_style = kept;
+    requireDocument();
+    // Texts come in runs of one font: the last one is kept.
+    if (!m_textFont || !(m_textFont->asked == style.font))
+        m_textFont.emplace(style.font);
+    const TextInTwips laid = layOutInTwips(text, *m_textFont);
+    DrawOp op;
+    op.kind = DrawKind::Text;
+    op.style = m_document.styleIndex(style);
+    op.rect = QRectF(x, y, laid.width, m_textFont->metrics.lineSpacing());
+    op.text = text;
+    m_document.addText(std::move(op), laid.glyphs);
 }
 
 void PrintSurface::printText(const QString &text) {

@@ -29,6 +29,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPagedPaintDevice;
@@ -288,6 +289,7 @@ private:
     QFont m_headerFont;
     QRectF m_drawRect;
     DrawStyle m_style;
+    std::optional<TwipsFont> m_textFont; // of the last text recorded
     int m_penStyle = PenSolid;
     QColor m_brushColor = Qt::white;
     int m_brushStyle = BrushSolid;

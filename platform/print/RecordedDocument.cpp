@@ -1,8 +1,10 @@
 // RecordedDocument.cpp - recording pages as operations and painting them again.
 #include "platform/print/RecordedDocument.h"
 
+#include <QGuiApplication>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -25,16 +27,43 @@ void RecordedDocument::clear() {
     m_styles.clear();
     m_pictures.clear();
     m_pictureIndex.clear();
+    m_fonts.clear();
 }
 
 void RecordedDocument::addPage(QSizeF size) {
-    m_pages.push_back(RecordedPage{size, {}});
+    m_pages.push_back(RecordedPage{size, {}, {}, {}});
 }
 
 void RecordedDocument::add(DrawOp op) {
     if (m_pages.empty())
         addPage({});
     m_pages.back().ops.push_back(std::move(op));
+}
+
+void RecordedDocument::addText(DrawOp op, const QList<QGlyphRun> &glyphs) {
+    if (m_pages.empty())
+        addPage({});
+    RecordedPage &last = m_pages.back();
+    op.firstSpan = static_cast<int>(last.spans.size());
+    op.spanCount = 0;
+    for (const QGlyphRun &run : glyphs) {
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        const qsizetype count = std::min(indexes.size(), positions.size());
+        if (count == 0)
+            continue;
+        const QRawFont font = run.rawFont();
+        auto held = std::find(m_fonts.begin(), m_fonts.end(), font);
+        if (held == m_fonts.end())
+            held = m_fonts.insert(m_fonts.end(), font);
+        last.spans.push_back({static_cast<int>(held - m_fonts.begin()), static_cast<int>(last.glyphs.size()),
+                              static_cast<int>(count)});
+        for (qsizetype i = 0; i < count; ++i)
+            last.glyphs.push_back(
+                {indexes[i], static_cast<float>(positions[i].x()), static_cast<float>(positions[i].y())});
+        ++op.spanCount;
+    }
+    last.ops.push_back(std::move(op));
 }
 
 int RecordedDocument::styleIndex(const DrawStyle &style) {
@@ -63,8 +92,11 @@ QFont fontForTwips(const QFont &font, const QPaintDevice &device) {
     return scaled;
 }
 
-// Texts are measured on an image of 1440 dots to the inch, where a pixel is a twip.
-QFontMetricsF metricsInTwips(const QFont &font) {
+namespace {
+
+// Texts are measured and laid out on an image of 1440 dots to the inch, where a pixel is a
+// twip.
+const QPaintDevice &twipsDevice() {
     static const QImage device = [] {
         QImage image(1, 1, QImage::Format_ARGB32);
         const int dotsPerMeter = qRound(1440 / 0.0254);
@@ -72,7 +104,96 @@ QFontMetricsF metricsInTwips(const QFont &font) {
         image.setDotsPerMeterY(dotsPerMeter);
         return image;
     }();
-    return QFontMetricsF(fontForTwips(font, device), &device);
+    return device;
+}
+
+// Glyphs gathered from texts painted one after the other in one colour, painted in one
+// call for each font: a printer's driver writes each call with its own set-up.
+class GlyphBatch {
+public:
+    // True when the text starts on the line of those held (or none are held).
+    bool onLine(const DrawOp &op) const { return m_empty || op.rect.top() == m_top; }
+    void add(const RecordedPage &page, const DrawOp &op, int fonts) {
+        m_top = op.rect.top();
+        if (m_byFont.size() < static_cast<size_t>(fonts))
+            m_byFont.resize(static_cast<size_t>(fonts));
+        for (int s = op.firstSpan; s < op.firstSpan + op.spanCount; ++s) {
+            const GlyphSpan &span = page.spans[static_cast<size_t>(s)];
+            Glyphs &into = m_byFont[static_cast<size_t>(span.font)];
+            for (int g = span.first; g < span.first + span.count; ++g) {
+                const PlacedGlyph &glyph = page.glyphs[static_cast<size_t>(g)];
+                into.indexes.append(glyph.index);
+                into.positions.append(op.rect.topLeft() + QPointF(glyph.x, glyph.y));
+            }
+            m_empty = false;
+        }
+    }
+    void paint(QPainter &painter, const std::vector<QRawFont> &fonts, const QColor &color) {
+        if (m_empty)
+            return;
+        const QPen pen = painter.pen();
+        painter.setPen(color);
+        for (size_t f = 0; f < m_byFont.size(); ++f) {
+            Glyphs &glyphs = m_byFont[f];
+            if (glyphs.indexes.isEmpty())
+                continue;
+            QGlyphRun run;
+            run.setRawFont(fonts[f]);
+            run.setGlyphIndexes(glyphs.indexes);
+            run.setPositions(glyphs.positions);
+            painter.drawGlyphRun(QPointF(0, 0), run);
+            glyphs.indexes.clear();
+            glyphs.positions.clear();
+        }
+        painter.setPen(pen);
+        m_empty = true;
+    }
+
+private:
+    struct Glyphs {
+        QList<quint32> indexes;
+        QList<QPointF> positions;
+    };
+    std::vector<Glyphs> m_byFont;
+    bool m_empty = true;
+    double m_top = 0;
+};
+
+} // namespace
+
+QFontMetricsF metricsInTwips(const QFont &font) {
+    return QFontMetricsF(fontForTwips(font, twipsDevice()), &twipsDevice());
+}
+
+TwipsFont::TwipsFont(const QFont &font)
+    : asked(font), font(fontForTwips(font, twipsDevice()), &twipsDevice()),
+      metrics(this->font, &twipsDevice()) {}
+
+TextInTwips layOutInTwips(const QString &text, const TwipsFont &twips) {
+    // Decorations and texts of several length variants are left to the painter.
+    const QFont &font = twips.asked;
+    if (font.underline() || font.strikeOut() || font.overline() || text.contains(QChar(0x9c)))
+        return {twips.metrics.horizontalAdvance(text), {}};
+    // As QPainter::drawText lays out one line: returns and tabs are blanks (but count as
+    // the surface always measured them).
+    QString line = text;
+    bool blanked = false;
+    for (QChar &c : line)
+        if (c == u'\r' || c == u'\n' || c == u'\t') {
+            c = u' ';
+            blanked = true;
+        }
+    QTextLayout layout(line, twips.font, &twipsDevice());
+    QTextOption option;
+    option.setTextDirection(QGuiApplication::layoutDirection());
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true); // the glyphs are read after the layout ends
+    layout.beginLayout();
+    QTextLine laid = layout.createLine();
+    laid.setLineWidth(0x01000000);
+    laid.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    return {blanked ? twips.metrics.horizontalAdvance(text) : laid.horizontalAdvance(), layout.glyphRuns()};
 }
 
 void RecordedDocument::replay(int index, QPainter &painter, double pixelsPerTwip) const {
@@ -80,7 +201,17 @@ void RecordedDocument::replay(int index, QPainter &painter, double pixelsPerTwip
     painter.save();
     painter.scale(pixelsPerTwip, pixelsPerTwip);
     int current = -1;
+    GlyphBatch texts;
+    const auto paintTexts = [&] {
+        if (current >= 0)
+            texts.paint(painter, m_fonts, style(current).textColor);
+    };
     for (const DrawOp &op : shown.ops) {
+        if (op.kind == DrawKind::Text && op.spanCount > 0 && op.style == current && texts.onLine(op)) {
+            texts.add(shown, op, static_cast<int>(m_fonts.size()));
+            continue;
+        }
+        paintTexts();
         if (op.style != current) {
             current = op.style;
             const DrawStyle &s = style(current);
@@ -110,22 +241,31 @@ void RecordedDocument::replay(int index, QPainter &painter, double pixelsPerTwip
         case DrawKind::BaselineText:
             painter.drawText(op.rect.topLeft(), op.text);
             break;
-        case DrawKind::Text: {
-            const QPen pen = painter.pen();
-            painter.setPen(style(current).textColor);
-            painter.drawText(op.rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine,
-                             op.text);
-            painter.setPen(pen);
+        case DrawKind::Text:
+            if (op.spanCount > 0) {
+                texts.add(shown, op, static_cast<int>(m_fonts.size()));
+                break;
+            }
+            {
+                const QPen pen = painter.pen();
+                painter.setPen(style(current).textColor);
+                painter.drawText(
+                    op.rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, op.text);
+                painter.setPen(pen);
+            }
             break;
         }
-        }
     }
+    paintTexts();
     painter.restore();
 }
 
 qsizetype RecordedDocument::pageBytes(int index) const {
     const RecordedPage &counted = page(index);
-    qsizetype bytes = sizeof(RecordedPage) + static_cast<qsizetype>(counted.ops.capacity() * sizeof(DrawOp));
+    qsizetype bytes =
+        sizeof(RecordedPage) + static_cast<qsizetype>(counted.ops.capacity() * sizeof(DrawOp) +
+                                                      counted.spans.capacity() * sizeof(GlyphSpan) +
+                                                      counted.glyphs.capacity() * sizeof(PlacedGlyph));
     for (const DrawOp &op : counted.ops)
         bytes += op.text.capacity() * static_cast<qsizetype>(sizeof(QChar));
     return bytes;

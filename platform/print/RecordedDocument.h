@@ -9,10 +9,13 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QImage>
+#include <QList>
 #include <QPainterPath>
 #include <QPen>
+#include <QRawFont>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -56,11 +59,32 @@ struct DrawOp {
     QSizeF corner; // RoundedRectangle: the corner's width and height
     QString text;
     QPainterPath path; // Path, in twips of the page
+    // Text: the page's glyph spans [firstSpan, firstSpan + spanCount) hold the text as it
+    // was laid out when recorded, so that painting the page does not shape it again; none
+    // where the painter lays the text out itself.
+    int firstSpan = 0;
+    int spanCount = 0;
+};
+
+// Glyphs of one font: [first, first + count) of the page's glyphs.
+struct GlyphSpan {
+    int font; // index into the document's fonts
+    int first;
+    int count;
+};
+
+// A glyph and its position in twips from its text's top left corner. Layouts place glyphs
+// on a grid of 1/64, which a float holds exactly on any page.
+struct PlacedGlyph {
+    quint32 index;
+    float x, y;
 };
 
 struct RecordedPage {
     QSizeF size; // twips
     std::vector<DrawOp> ops;
+    std::vector<GlyphSpan> spans;
+    std::vector<PlacedGlyph> glyphs;
 };
 
 class RecordedDocument {
@@ -73,6 +97,9 @@ public:
     void addPage(QSizeF size);
     // Appends to the last page; a document without pages gets one of no size first.
     void add(DrawOp op);
+    // A text's operation with the glyphs it was laid out in, in twips from its rectangle's
+    // top left corner (none: the painter lays the text out when the page is painted).
+    void addText(DrawOp op, const QList<QGlyphRun> &glyphs);
 
     // The index of a style or picture to give to an operation; equal ones recorded just
     // before are shared rather than stored again.
@@ -96,6 +123,7 @@ private:
     std::vector<DrawStyle> m_styles;
     std::vector<QImage> m_pictures;
     QHash<qint64, int> m_pictureIndex; // by the picture's cache key
+    std::vector<QRawFont> m_fonts;     // of the texts' glyphs
 };
 
 // The font as it must be set on a painter over `device` for text measured in twips to
@@ -104,5 +132,22 @@ QFont fontForTwips(const QFont &font, const QPaintDevice &device);
 
 // Metrics of a font in twips, as the surface measures texts.
 QFontMetricsF metricsInTwips(const QFont &font);
+
+// A font resolved in twips once, for the texts in it: finding a font takes longer than
+// laying out a short text.
+struct TwipsFont {
+    explicit TwipsFont(const QFont &font);
+    QFont asked; // as given, in points
+    QFont font;  // in twips
+    QFontMetricsF metrics;
+};
+
+// One line of text laid out in twips as a painter lays out a text drawn at the top left of
+// a rectangle: its advance and its glyphs (none where the painter must lay it out itself).
+struct TextInTwips {
+    double width = 0;
+    QList<QGlyphRun> glyphs;
+};
+TextInTwips layOutInTwips(const QString &text, const TwipsFont &font);
 
 } // namespace print

@@ -1,0 +1,129 @@
+// RecordedDocumentTest.cpp - recorded texts painted again: where their glyphs land, and the
+// order and colours of texts painted together.
+#include "platform/print/PrintSurface.h"
+
+#include <QPainter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace print {
+namespace {
+
+constexpr double kPixelsPerTwip = 0.1; // 144 dots to the inch
+
+QImage blankPage(const PrintSurface &surface) {
+    QImage image(qCeil(surface.pageWidth() * kPixelsPerTwip), qCeil(surface.pageHeight() * kPixelsPerTwip),
+                 QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+QImage replayed(const PrintSurface &surface, int page) {
+    QImage image = blankPage(surface);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    surface.document().replay(page, painter, kPixelsPerTwip);
+    return image;
+}
+
+class RecordedDocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override { surface.usePdfFile(dir.filePath("texts.pdf")); }
+
+    QTemporaryDir dir;
+    PrintSurface surface;
+};
+
+// Texts keep the glyphs they were laid out in when recorded: painted again, each comes out
+// as the painter lays the same text out itself, in every script and font the page uses.
+TEST_F(RecordedDocumentTest, RecordedTextsPaintAsThePainterLaysThemOut) {
+    struct Case {
+        const char *name;
+        QString text;
+        QString font;
+        bool underline;
+    };
+    const Case cases[] = {
+        {"Latin", QStringLiteral("Router R10-7 port value"), QStringLiteral("DejaVu Sans"), false},
+        {"kerned pairs", QStringLiteral("AVATAR Toy Wave"), QStringLiteral("DejaVu Sans"), false},
+        {"Japanese", QStringLiteral("ルーター 東京 1"), QStringLiteral("DejaVu Sans"), false},
+        {"Japanese font", QStringLiteral("スイッチ Switch 2"), QStringLiteral("IPAGothic"), false},
+        {"tab and blanks", QStringLiteral("a\tb  c "), QStringLiteral("DejaVu Sans"), false},
+        {"underlined", QStringLiteral("Underlined"), QStringLiteral("DejaVu Sans"), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        surface.StartDoc();
+        surface.setFontName(c.font);
+        surface.setFontSize(14);
+        surface.setFontUnderline(c.underline);
+        surface.setTextColor(Qt::darkBlue);
+        surface.setCurrentX(1500);
+        surface.setCurrentY(2000);
+        surface.printText(c.text);
+        surface.EndDoc();
+        const QFont font = surface.textFont();
+        const DrawOp &text = surface.document().page(0).ops.front();
+        ASSERT_EQ(text.kind, DrawKind::Text);
+        EXPECT_DOUBLE_EQ(text.rect.width(), surface.measureText(c.text).width());
+
+        QImage expected = blankPage(surface);
+        QPainter painter(&expected);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(kPixelsPerTwip, kPixelsPerTwip);
+        painter.setFont(fontForTwips(font, expected));
+        painter.setPen(QColor(Qt::darkBlue));
+        QString line = c.text;
+        line.replace(QLatin1Char('\t'), QLatin1Char(' '));
+        painter.drawText(QRectF(1500, 2000, 10000, 1000),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, line);
+        painter.end();
+
+        const QImage shown = replayed(surface, 0);
+        EXPECT_TRUE(shown != blankPage(surface)) << "nothing is painted";
+        EXPECT_TRUE(shown == expected) << "the text differs from the painter's own layout of it";
+    }
+}
+
+// Texts in one colour are painted together, but never across a drawing between them, nor
+// in another text's colour.
+TEST_F(RecordedDocumentTest, TextsPaintedTogetherKeepTheirOrderAndColours) {
+    surface.StartDoc();
+    surface.setFontName("DejaVu Sans");
+    surface.setFontSize(20);
+    surface.setTextColor(Qt::red);
+    surface.setCurrentX(1440);
+    surface.setCurrentY(1440);
+    surface.printText("Hidden");
+    surface.setBrushColor(Qt::white);
+    surface.setBrushStyle(BrushSolid);
+    surface.setPenStyle(PenNone);
+    surface.setDrawRect(1000, 1000, 6000, 2500); // over the first text
+    surface.DrawCommand(DrawRectangle);
+    surface.setCurrentX(1440);
+    surface.setCurrentY(3000);
+    surface.printText("Red");
+    surface.setTextColor(Qt::blue);
+    surface.setCurrentX(1440);
+    surface.setCurrentY(4500);
+    surface.printText("Blue");
+    surface.EndDoc();
+
+    const QImage shown = replayed(surface, 0);
+    const auto inks = [&](double top) {
+        QSet<QRgb> found;
+        for (int y = qFloor(top * kPixelsPerTwip); y < qCeil((top + 600) * kPixelsPerTwip); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (shown.pixel(x, y) != qRgb(255, 255, 255))
+                    found.insert(shown.pixel(x, y));
+        return found;
+    };
+    EXPECT_TRUE(inks(1440).isEmpty()) << "the box covers the text drawn before it";
+    EXPECT_TRUE(inks(3000).contains(qRgb(255, 0, 0)));
+    EXPECT_FALSE(inks(3000).contains(qRgb(0, 0, 255)));
+    EXPECT_TRUE(inks(4500).contains(qRgb(0, 0, 255)));
+    EXPECT_FALSE(inks(4500).contains(qRgb(255, 0, 0)));
+}
+
+} // namespace
+} // namespace print
