@@ -82,7 +82,7 @@ public:
         // Each freeform shape draws itself, as it knows its own look.
         shape.Draw(m_painter, 1, {}, m_options.cornerDivisor);
     }
-    void mediaLine(const controls::Line &line) override {
+    void mediaLine(const controls::LightLine &line) override {
         m_painter.setPen(controlPen(line.BorderColor(), line.BorderStyle(), line.BorderWidth()));
         m_painter.drawLine(line.line());
     }
@@ -215,7 +215,7 @@ void SheetPainter::walkMedia(SheetElements &elements) const {
         if (const auto *segment = dynamic_cast<const cMediaSegment *>(sheetSegment.get())) {
             for (const auto &lineSegment : segment->LineSegs)
                 for (const auto &line : lineSegment->Lines)
-                    if (shown(line->Line.data()))
+                    if (line->Line && line->Line->Visible())
                         elements.mediaLine(*line->Line);
             for (const auto &label : segment->Labels)
                 if (const auto *control = dynamic_cast<const controls::Label *>(label->Control());

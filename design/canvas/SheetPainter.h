@@ -15,7 +15,7 @@ class QRectF;
 namespace controls {
 class Image;
 class Label;
-class Line;
+class LightLine;
 } // namespace controls
 
 namespace kvdesign {
@@ -34,7 +34,7 @@ public:
     virtual void ground(const QRectF &sheet, const QImage *background) = 0;
     virtual void shape(const cShape &shape) = 0;
     // One stroke of a media segment; after the segment's strokes and labels, the segment.
-    virtual void mediaLine(const controls::Line &line) = 0;
+    virtual void mediaLine(const controls::LightLine &line) = 0;
     virtual void mediaDone(const cMediaSegment &) {}
     virtual void label(const controls::Label &label) = 0;
     // An item's picture stretched into its rectangle.

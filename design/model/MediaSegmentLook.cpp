@@ -14,7 +14,7 @@
 #include "platform/controls/Colors.h"
 #include "platform/controls/ControlArray.h"
 #include "platform/controls/Image.h"
-#include "platform/controls/Line.h"
+#include "platform/controls/LineDrawing.h"
 #include "platform/controls/ScreenTwips.h"
 
 namespace kvdesign {
@@ -27,9 +27,8 @@ constexpr vb::Long kUnrealizedColor = 49344;
 void cMediaSegment::setVisible(bool visible) {
     for (const std::shared_ptr<cLineSegment> &seg : LineSegs)
         seg->setVisible(visible);
-    for (const QPointer<controls::Line> &line : m_highlightLines)
-        if (line)
-            line->setVisible(visible);
+    for (const std::unique_ptr<controls::LightLine> &line : m_highlightLines)
+        line->setVisible(visible);
 }
 
 void cMediaSegment::setLineStyle(vb::Integer code) {
@@ -51,16 +50,14 @@ void cMediaSegment::setLineColor(vb::Long color) {
 void cMediaSegment::setColor(vb::Long color) {
     if (!m_highlight)
         return;
-    for (const QPointer<controls::Line> &line : m_highlightLines)
-        if (line)
-            line->setBorderColor(controls::fromVbColor(color));
+    for (const std::unique_ptr<controls::LightLine> &line : m_highlightLines)
+        line->setBorderColor(controls::fromVbColor(color));
 }
 
-QList<controls::Line *> cMediaSegment::highlightLines() const {
-    QList<controls::Line *> lines;
-    for (const QPointer<controls::Line> &line : m_highlightLines)
-        if (line)
-            lines.append(line);
+QList<controls::LightLine *> cMediaSegment::highlightLines() const {
+    QList<controls::LightLine *> lines;
+    for (const std::unique_ptr<controls::LightLine> &line : m_highlightLines)
+        lines.append(line.get());
     return lines;
 }
 
@@ -70,12 +67,11 @@ bool cMediaSegment::mediaRealized() const {
 }
 
 void cMediaSegment::removeHighlightLines() {
-    const QList<QPointer<controls::Line>> lines = std::exchange(m_highlightLines, {});
+    std::vector<std::unique_ptr<controls::LightLine>> lines = std::exchange(m_highlightLines, {});
     if (!m_window)
-        return;
-    for (const QPointer<controls::Line> &line : lines)
-        if (line)
-            m_window->mediaControls().releaseHighlight(line);
+        return; // they go without a window to give them back to
+    for (std::unique_ptr<controls::LightLine> &line : lines)
+        m_window->mediaControls().releaseHighlight(line.release());
 }
 
 // Lays one highlight line under every line segment. The lines held are laid again
@@ -85,20 +81,26 @@ void cMediaSegment::layHighlightLines(bool unrealizedMark) {
     MediaControlFactory &factory = m_window->mediaControls();
     const bool whiteboard = kv::settings().highlightWhiteboard;
     const bool realized = mediaRealized();
-    QList<QPointer<controls::Line>> held = std::exchange(m_highlightLines, {});
-    held.removeAll(nullptr);
+    std::vector<std::unique_ptr<controls::LightLine>> held = std::exchange(m_highlightLines, {});
+    std::reverse(held.begin(), held.end()); // taken from the back in the order they were laid
     for (const std::shared_ptr<cLineSegment> &seg : LineSegs) {
         const controls::Control *a = seg->Terminus1();
         const controls::Control *b = seg->Terminus2();
         if (!a || !b)
             continue;
-        controls::Line *line = held.isEmpty() ? factory.NewHighlight() : held.takeFirst().data();
+        std::unique_ptr<controls::LightLine> line;
+        if (held.empty()) {
+            line.reset(factory.NewHighlight(linePainter()));
+        } else {
+            line = std::move(held.back());
+            held.pop_back();
+        }
         if (m_highlightWidth == 0)
             m_highlightWidth = line->BorderWidth(); // the factory's
         const bool marked = unrealizedMark || (!whiteboard && !realized);
         line->setBorderColor(
             controls::fromVbColor(marked ? kUnrealizedColor : m_context.MediaPalette.lngHighlightColor));
-        const controls::Line *first = seg->firstLine();
+        const controls::LightLine *first = seg->firstLine();
         const int lines = int(seg->Lines.Count());
         const int width = first ? first->BorderWidth() : 1;
         line->setBorderWidth(lines > 1 ? 7 : width > 1 ? 4 + width : m_highlightWidth);
@@ -106,10 +108,10 @@ void cMediaSegment::layHighlightLines(bool unrealizedMark) {
             QLineF(kv::AdjustedCenterX(a->Left(), a->Width()), kv::AdjustedCenterY(a->Top(), a->Height()),
                    kv::AdjustedCenterX(b->Left(), b->Width()), kv::AdjustedCenterY(b->Top(), b->Height())));
         line->setVisible(true);
-        m_highlightLines.append(line);
+        m_highlightLines.push_back(std::move(line));
     }
-    for (const QPointer<controls::Line> &line : held)
-        factory.releaseHighlight(line);
+    for (std::unique_ptr<controls::LightLine> &line : held)
+        factory.releaseHighlight(line.release());
 }
 
 void cMediaSegment::setHighlight(bool on) {
@@ -138,23 +140,19 @@ void cMediaSegment::setHighlight(bool on) {
     m_highlight = on;
 }
 
+// The lines and highlight lines are drawn by one painter, the highlight lines under the
+// lines: stacking the painter once stacks them all as they were stacked one by one.
 void cMediaSegment::ZOrder(vb::Integer position) {
     if (position == 1) {
         for (const std::shared_ptr<ItemLabel> &label : Labels)
             if (controls::Control *c = label->Control())
                 c->ZOrder(1);
-        for (const std::shared_ptr<cLineSegment> &seg : LineSegs)
-            seg->ZOrder(1);
-        for (const QPointer<controls::Line> &line : m_highlightLines)
-            if (line)
-                line->ZOrder(1);
+        if (m_linePainter)
+            m_linePainter->ZOrder(1);
         return;
     }
-    for (const QPointer<controls::Line> &line : m_highlightLines)
-        if (line)
-            line->ZOrder(0);
-    for (const std::shared_ptr<cLineSegment> &seg : LineSegs)
-        seg->ZOrder(0);
+    if (m_linePainter)
+        m_linePainter->ZOrder(0);
     for (const std::shared_ptr<ItemLabel> &label : Labels)
         if (controls::Control *c = label->Control())
             c->ZOrder(0);
@@ -198,7 +196,7 @@ vb::Single cMediaSegment::DistanceToPoint(vb::Single X, vb::Single Y) {
     if (!m_hasBox || !(m_box[0] - t <= X && X < m_box[2] + t && m_box[1] - t <= Y && Y < m_box[3] + t))
         return result;
     for (const std::shared_ptr<cLineSegment> &seg : LineSegs) {
-        const controls::Line *line = seg->firstLine();
+        const controls::LightLine *line = seg->firstLine();
         if (!line)
             continue;
         if (!(seg->Left() - t <= X && X < seg->Right() + t && seg->Top() - t <= Y && Y < seg->Bottom() + t))

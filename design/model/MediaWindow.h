@@ -14,7 +14,8 @@ namespace controls {
 class Control;
 class Image;
 class Label;
-class Line;
+class LightLine;
+class LinePainter;
 } // namespace controls
 
 namespace kvdesign {
@@ -23,18 +24,24 @@ class cMediaSegment;
 class cScreenObject;
 
 // The drawing form's factories of the controls of media segments. Each loads the next
-// element of its control array; a highlight line is given back with releaseHighlight.
+// element of its control array. A segment's lines and highlight lines are light lines
+// that one painter item per segment draws; the caller owns them, and deleting one gives
+// its index back (a highlight line goes back with releaseHighlight).
 class MediaControlFactory {
 public:
     virtual ~MediaControlFactory();
     // A Label control of the form's label font, for a label of a segment.
     virtual controls::Label *NewLabel(bool booVisible) = 0;
-    virtual controls::Line *NewLine() = 0;
+    // The item on the drawing area that draws one segment's lines.
+    virtual controls::LinePainter *NewLinePainter() = 0;
+    // A hidden media line of the media lines' array, drawn by painter.
+    virtual controls::LightLine *NewMediaLine(controls::LinePainter *painter) = 0;
     virtual controls::Image *NewMediaHandle() = 0;
     virtual controls::Image *NewJunction() = 0;
-    // A highlight line in the media palette's highlight colour.
-    virtual controls::Line *NewHighlight() = 0;
-    virtual void releaseHighlight(controls::Line *line) = 0;
+    // A hidden highlight line in the media palette's highlight colour, drawn by painter
+    // under its media lines.
+    virtual controls::LightLine *NewHighlight(controls::LinePainter *painter) = 0;
+    virtual void releaseHighlight(controls::LightLine *line) = 0;
 };
 
 // How a window measures the length of its media.

@@ -10,7 +10,6 @@
 #include "platform/controls/Colors.h"
 #include "platform/controls/ControlArray.h"
 #include "platform/controls/Image.h"
-#include "platform/controls/Line.h"
 #include "platform/controls/ScreenTwips.h"
 #include "platform/controls/TwipsView.h"
 
@@ -33,10 +32,6 @@ double cLineCtl::Bottom() const {
 void cLineCtl::ZOrder(int position) {
     if (Line)
         Line->ZOrder(position);
-}
-
-cLineSegment::~cLineSegment() {
-    unloadSpares();
 }
 
 // --- ends ---
@@ -72,24 +67,24 @@ controls::Control *cLineSegment::ctlOtherEnd(const controls::Control *control) {
 
 // --- the first line control ---
 
-controls::Line *cLineSegment::firstLine() const {
-    return Lines.Count() > 0 ? Lines.Item(1)->Line.data() : nullptr;
+controls::LightLine *cLineSegment::firstLine() const {
+    return Lines.Count() > 0 ? Lines.Item(1)->Line.get() : nullptr;
 }
 
 double cLineSegment::X1() const {
-    const controls::Line *l = firstLine();
+    const controls::LightLine *l = firstLine();
     return l ? l->X1() : 0;
 }
 double cLineSegment::Y1() const {
-    const controls::Line *l = firstLine();
+    const controls::LightLine *l = firstLine();
     return l ? l->Y1() : 0;
 }
 double cLineSegment::X2() const {
-    const controls::Line *l = firstLine();
+    const controls::LightLine *l = firstLine();
     return l ? l->X2() : 0;
 }
 double cLineSegment::Y2() const {
-    const controls::Line *l = firstLine();
+    const controls::LightLine *l = firstLine();
     return l ? l->Y2() : 0;
 }
 double cLineSegment::Left() const {
@@ -114,14 +109,15 @@ void cLineSegment::setVisible(bool visible) {
             l->Line->setVisible(visible);
 }
 
-void cLineSegment::styleLine(controls::Line &line) const {
+void cLineSegment::styleLine(controls::LightLine &line) const {
     line.setBorderStyle(LineStyle::borderStyle(m_style));
     line.setBorderWidth(LineStyle::borderWidth(m_style));
     line.setBorderColor(controls::fromVbColor(m_color));
 }
 
-controls::Line *cLineSegment::NewLineControl() {
-    controls::Line *line = m_factory.NewLine();
+controls::LightLine *cLineSegment::NewLineControl() {
+    std::unique_ptr<controls::LightLine> line(
+        m_factory.NewMediaLine(objMediaSeg ? objMediaSeg->linePainter() : nullptr));
     styleLine(*line);
     // Made in one piece: a restyle may make tens of thousands of lines.
     const QString media = objMediaSeg ? objMediaSeg->ID() : QString();
@@ -129,46 +125,10 @@ controls::Line *cLineSegment::NewLineControl() {
     tag.reserve(media.size() + 1 + ID.size());
     tag.append(media).append(u':').append(ID);
     line->setTag(tag);
-    Lines.Add(std::make_shared<cLineCtl>(line), QString::number(line->Index()));
-    return line;
-}
-
-controls::Line *cLineSegment::AddLineControl() {
-    while (!m_spares.empty()) {
-        const SpareLine spare = m_spares.back();
-        m_spares.pop_back();
-        controls::Line *line = spare.entry->Line;
-        if (!line)
-            continue;
-        if (spare.array && spare.array->putBack(line)) {
-            Lines.Add(spare.entry, spare.key);
-            return line;
-        }
-        controls::UnloadControl(line);
-    }
-    return NewLineControl();
-}
-
-void cLineSegment::RemoveLastLineControl() {
-    const std::shared_ptr<cLineCtl> last = Lines.Item(Lines.Count());
-    const QString key = Lines.KeyAt(Lines.Count());
-    Lines.Remove(Lines.Count());
-    controls::Line *line = last->Line;
-    if (!line)
-        return;
-    controls::ControlArrayBase *array = line->array();
-    if (!array) {
-        controls::UnloadControl(line);
-        return;
-    }
-    array->setAside(line->Index());
-    m_spares.push_back({last, key, array});
-}
-
-void cLineSegment::unloadSpares() {
-    for (const SpareLine &spare : m_spares)
-        controls::UnloadControl(spare.entry->Line);
-    m_spares.clear();
+    const QString key = QString::number(line->Index());
+    controls::LightLine *made = line.get();
+    Lines.Add(std::make_shared<cLineCtl>(std::move(line)), key);
+    return made;
 }
 
 void cLineSegment::CreateLineControls() {
@@ -210,9 +170,9 @@ void cLineSegment::setLineStyle(int code) {
         repaintSheet();
     m_style = code;
     while (Lines.Count() > wanted)
-        RemoveLastLineControl();
+        Lines.Remove(Lines.Count());
     while (Lines.Count() < wanted)
-        AddLineControl()->setVisible(m_visible);
+        NewLineControl()->setVisible(m_visible);
     if (objMediaSeg)
         objMediaSeg->linesMoved();
     for (const std::shared_ptr<cLineCtl> &l : Lines)
@@ -240,8 +200,8 @@ void cLineSegment::setLineColor(vb::Long color) {
 void cLineSegment::repaintSheet() const {
     if (Handle)
         controls::repaintViewsWhole(*Handle);
-    else if (const controls::Line *line = firstLine())
-        controls::repaintViewsWhole(*line);
+    else if (const controls::LightLine *line = firstLine(); line && line->painter())
+        controls::repaintViewsWhole(*line->painter());
 }
 
 void cLineSegment::Redraw() {
@@ -266,7 +226,7 @@ void cLineSegment::layLines(bool moveHandle) {
                                                                        spacing * controls::TwipsPerPixelX())
                                              : kv::SinglePoint{};
     for (int i = 0; i < count; ++i) {
-        controls::Line *line = Lines.Item(i + 1)->Line;
+        controls::LightLine *line = Lines.Item(i + 1)->Line.get();
         if (!line)
             continue;
         float dx = 0, dy = 0;
@@ -294,10 +254,7 @@ void cLineSegment::ZOrder(int position) {
 void cLineSegment::unloadControls() {
     if (objMediaSeg)
         objMediaSeg->linesMoved();
-    for (const std::shared_ptr<cLineCtl> &l : Lines)
-        controls::UnloadControl(l->Line);
     Lines.Clear();
-    unloadSpares();
     controls::UnloadControl(Handle);
     Handle = nullptr;
 }

@@ -1,31 +1,31 @@
 // cLineSegment.h - one straight piece of a media segment between two controls (item
 // controls, junction images or a wiring-domain mark): one to three parallel line
 // controls drawn in the segment's line style and colour, and a small handle image kept at
-// its middle. A junction (cJunction) records which line segments meet at one point of the
-// segment's chain.
+// its middle. The line controls are light lines that the media segment's painter draws.
+// A junction (cJunction) records which line segments meet at one point of the segment's
+// chain.
 #pragma once
 
 #include "platform/controls/ControlArray.h"
 #include "platform/controls/Image.h"
-#include "platform/controls/Line.h"
+#include "platform/controls/LineDrawing.h"
 #include "platform/vb/Collection.h"
 #include "platform/vb/Conversions.h"
 
 #include <QPointer>
 #include <QString>
 #include <memory>
-#include <vector>
 
 namespace kvdesign {
 
 class MediaControlFactory;
 class cMediaSegment;
 
-// One line control of a line segment.
+// One line control of a line segment, which it owns.
 class cLineCtl {
 public:
-    explicit cLineCtl(controls::Line *line) : Line(line) {}
-    QPointer<controls::Line> Line;
+    explicit cLineCtl(std::unique_ptr<controls::LightLine> line) : Line(std::move(line)) {}
+    std::unique_ptr<controls::LightLine> Line;
     double Left() const;
     double Top() const;
     double Right() const;
@@ -36,7 +36,7 @@ public:
 class cLineSegment {
 public:
     explicit cLineSegment(MediaControlFactory &factory) : m_factory(factory) {}
-    ~cLineSegment();
+    ~cLineSegment() = default;
     cLineSegment(const cLineSegment &) = delete;
     cLineSegment &operator=(const cLineSegment &) = delete;
 
@@ -63,7 +63,7 @@ public:
     double Top() const;
     double Right() const;
     double Bottom() const;
-    controls::Line *firstLine() const;
+    controls::LightLine *firstLine() const;
 
     bool Visible() const { return m_visible; }
     void setVisible(bool visible);
@@ -83,25 +83,11 @@ public:
     void unloadControls();
 
 private:
-    controls::Line *NewLineControl();
-    // A line control for one more parallel line: a spare put back when it can be, else a
-    // new one.
-    controls::Line *AddLineControl();
-    // Keeps the last line control hidden as a spare, or unloads it when it cannot be kept.
-    void RemoveLastLineControl();
-    void unloadSpares();
-    void styleLine(controls::Line &line) const;
+    controls::LightLine *NewLineControl();
+    void styleLine(controls::LightLine &line) const;
     void repaintSheet() const;
     // Redraw's lines; the handle stays unless moveHandle.
     void layLines(bool moveHandle);
-
-    // A line control taken out of its array when a style needed fewer lines; restyling
-    // back puts it in again, which costs far less than making a new control.
-    struct SpareLine {
-        std::shared_ptr<cLineCtl> entry; // as it was in Lines, with its key
-        QString key;
-        QPointer<controls::ControlArrayBase> array;
-    };
 
     MediaControlFactory &m_factory;
     QPointer<controls::Control> m_terminus1, m_terminus2;
@@ -110,7 +96,6 @@ private:
     int m_style = 0;
     vb::Long m_color = 0;
     bool m_visible = true;
-    std::vector<SpareLine> m_spares;
 };
 
 // A point of a media segment's chain: "Start" and "End" at the item controls, one per

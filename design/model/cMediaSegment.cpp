@@ -15,7 +15,6 @@
 #include "foundation/WindowPlacement.h"
 #include "platform/controls/ControlArray.h"
 #include "platform/controls/Image.h"
-#include "platform/controls/Line.h"
 #include "platform/vb/VbError.h"
 
 namespace kvdesign {
@@ -49,7 +48,18 @@ template <class Body> void writingScreenLayer(const char *what, Body &&body) {
 cMediaSegment::cMediaSegment(ModelContext &context, MediaWindow &window)
     : m_context(context), m_window(&window) {}
 
-cMediaSegment::~cMediaSegment() = default;
+cMediaSegment::~cMediaSegment() {
+    // Its lines go with it, and so does the item that drew them.
+    LineSegs.Clear();
+    m_highlightLines.clear();
+    delete m_linePainter.data();
+}
+
+controls::LinePainter *cMediaSegment::linePainter() {
+    if (!m_linePainter && m_window)
+        m_linePainter = m_window->mediaControls().NewLinePainter();
+    return m_linePainter;
+}
 
 MediaWindow &cMediaSegment::window() const {
     if (!m_window)
@@ -701,6 +711,7 @@ void cMediaSegment::Bye() {
     Junctions.Clear();
     ActiveSegment.reset();
     ActiveJunction.reset();
+    delete m_linePainter.data();
 }
 
 void cMediaSegment::MedUnload() {

@@ -12,7 +12,7 @@
 #include "design/model/SheetParts.h"
 #include "design/model/cLineSegment.h"
 #include "platform/controls/Image.h"
-#include "platform/controls/Line.h"
+#include "platform/controls/LineDrawing.h"
 #include "platform/framework/SheetRecords.h"
 #include "platform/vb/Collection.h"
 #include "platform/vb/Conversions.h"
@@ -22,6 +22,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace kvdesign {
 
@@ -149,7 +150,10 @@ public:
     void linesMoved() { m_boxStale = true; }
 
     // The highlight lines now drawn (for tests and the canvas).
-    QList<controls::Line *> highlightLines() const;
+    QList<controls::LightLine *> highlightLines() const;
+    // The item that draws its lines and highlight lines, made with the first of them;
+    // nullptr once let go of.
+    controls::LinePainter *linePainter();
 
 private:
     MediaWindow &window() const; // error 91 once let go of
@@ -187,7 +191,8 @@ private:
     vb::Long m_lineColor = 0;
     QString m_nodeString;
     vb::Single m_zoom = 0;
-    QList<QPointer<controls::Line>> m_highlightLines;
+    std::vector<std::unique_ptr<controls::LightLine>> m_highlightLines;
+    QPointer<controls::LinePainter> m_linePainter;
     // The box of the first line controls of its line segments (left, top, right, bottom).
     mutable double m_box[4] = {0, 0, 0, 0};
     mutable bool m_boxStale = true;

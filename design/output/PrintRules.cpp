@@ -156,7 +156,7 @@ void PrintRules::shape(const cShape &shape) {
     }
 }
 
-void PrintRules::mediaLine(const controls::Line &line) {
+void PrintRules::mediaLine(const controls::LightLine &line) {
     const kv::LineEnds ends{float(line.X1()), float(line.Y1()), float(line.X2()), float(line.Y2())};
     m_surface.setPenColor(line.BorderColor());
     m_surface.setPenStyle(SurfacePenStyle(line.BorderStyle()));

@@ -56,7 +56,7 @@ public:
 
     void ground(const QRectF &sheet, const QImage *background) override;
     void shape(const cShape &shape) override;
-    void mediaLine(const controls::Line &line) override;
+    void mediaLine(const controls::LightLine &line) override;
     void label(const controls::Label &label) override;
     void picture(const QRectF &place, const QImage &picture) override;
     void wireDomain(const controls::Image &mark) override;

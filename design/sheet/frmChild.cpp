@@ -17,6 +17,7 @@
 #include "foundation/WindowRoom.h"
 #include "foundation/modResource.h"
 #include "platform/controls/Colors.h"
+#include "platform/controls/LineDrawing.h"
 #include "platform/controls/ScreenTwips.h"
 #include "platform/controls/TwipsView.h"
 #include "platform/controls/ViewPort.h"
@@ -241,19 +242,36 @@ void frmChild::buildControls() {
 
 namespace {
 
-// The next free element of array after index, going round past the highest index an
-// array may hold, so that elements unloaded by long editing are used again: media make
-// and unload lines, handles and highlights on every redraw. Error 340 only when every
-// index is loaded.
-template <class T> T *loadNextFree(controls::ControlArray<T> &array, int &index) {
+// The next free index of array after index, going round past the highest index an array
+// may hold, so that elements unloaded by long editing are used again: media make and
+// unload lines, handles and highlights on every redraw. Error 340 only when every index
+// is loaded.
+int nextFreeIndex(const controls::ControlArrayBase &array, int &index) {
     constexpr int kHighestIndex = 32767;
     for (int tried = 0; tried < kHighestIndex; ++tried) {
         index = index >= kHighestIndex ? 1 : index + 1;
         if (!array.isLoaded(index))
-            return array.Load(index);
+            return index;
     }
     vb::raise(vb::Err::ControlArrayElementMissing,
               QStringLiteral("Every element of %1 is loaded.").arg(array.Name()));
+}
+
+template <class T> T *loadNextFree(controls::ControlArray<T> &array, int &index) {
+    return array.Load(nextFreeIndex(array, index));
+}
+
+// A light line holding the next free index of lines, with the look of its template, drawn
+// by painter in layer.
+controls::LightLine *loadNextLight(controls::ControlArray<controls::Line> &lines, int &index,
+                                   controls::LinePainter *painter, controls::LightLine::Layer layer) {
+    const int free = nextFreeIndex(lines, index);
+    lines.reserveIndex(free);
+    auto *line = new controls::LightLine(painter, layer);
+    line->setArrayIndex(&lines, free);
+    if (const auto *first = static_cast<const controls::Line *>(lines.templateControl()))
+        line->copyLookFrom(*first);
+    return line;
 }
 
 } // namespace
@@ -299,30 +317,32 @@ void frmChild::releaseHandle(controls::Image *picHandleToDelete) {
     controls::UnloadControl(picHandleToDelete);
 }
 
-namespace {
-
-// Media lines run from an item's centre across its picture: they leave the mouse to what
-// lies under them, so that a press on the picture takes the item, and one on the bare
-// drawing area finds the nearest media there.
-controls::Line *passingMouseThrough(controls::Line *line) {
-    line->setAcceptedMouseButtons(Qt::NoButton);
-    return line;
-}
-
-} // namespace
-
-controls::Line *frmChild::NewHighlight() {
-    controls::Line *line = passingMouseThrough(loadNextFree(*Line2, m_highlightIndex));
+controls::LightLine *frmChild::NewHighlight(controls::LinePainter *painter) {
+    controls::LightLine *line = loadNextLight(*Line2, m_highlightIndex, painter, controls::LightLine::Under);
     line->setBorderColor(controls::fromVbColor(m_context.lngHighlightColor()));
     return line;
 }
 
-void frmChild::releaseHighlight(controls::Line *ctlControlToDelete) {
-    controls::UnloadControl(ctlControlToDelete);
+void frmChild::releaseHighlight(controls::LightLine *ctlControlToDelete) {
+    delete ctlControlToDelete;
+}
+
+// A media's lines run from an item's centre across its picture, and the painter takes no
+// mouse: a press on the picture takes the item, and one on the bare drawing area finds
+// the nearest media there.
+controls::LinePainter *frmChild::NewLinePainter() {
+    return new controls::LinePainter(picWorkarea);
+}
+
+controls::LightLine *frmChild::NewMediaLine(controls::LinePainter *painter) {
+    return loadNextLight(*Line1, m_lineIndex, painter, controls::LightLine::Over);
 }
 
 controls::Line *frmChild::NewLine() {
-    return passingMouseThrough(loadNextFree(*Line1, m_lineIndex));
+    // Lines leave the mouse to what lies under them, as the media's do.
+    controls::Line *line = loadNextFree(*Line1, m_lineIndex);
+    line->setAcceptedMouseButtons(Qt::NoButton);
+    return line;
 }
 
 controls::Image *frmChild::NewMediaHandle() {

@@ -116,9 +116,13 @@ public:
     vb::Integer SelectionCount() const;
     vb::Integer ItemCount() const;
     // The control factories: each loads the next element of its array and returns it.
-    controls::Line *NewHighlight() override;
-    void releaseHighlight(controls::Line *ctlControlToDelete) override; // NewHighlight set
-    controls::Line *NewLine() override;
+    controls::LightLine *NewHighlight(controls::LinePainter *painter) override;
+    void releaseHighlight(controls::LightLine *ctlControlToDelete) override; // NewHighlight set
+    // A line control of Line1 (a freeform line); a media's lines are light elements of
+    // Line1 from NewMediaLine, drawn by the media's painter from NewLinePainter.
+    controls::Line *NewLine();
+    controls::LinePainter *NewLinePainter() override;
+    controls::LightLine *NewMediaLine(controls::LinePainter *painter) override;
     controls::Image *NewMediaHandle() override;
     controls::Image *NewJunction() override;
     // nullptr (and a log line) when no handle can be loaded.

@@ -16,4 +16,8 @@ inline QPen borderPen(const QColor &color, int style, int widthPixels) {
     return pen;
 }
 
+// The same pen as borderPen, shared by every line of one look: the raster engine sets a
+// pen up again whenever it is handed another pen than the last, even an equal one.
+QPen sharedBorderPen(const QColor &color, int style, int widthPixels);
+
 } // namespace controls

@@ -32,6 +32,7 @@ public:
         ShapeType,
         LineType,
         PictureBoxType,
+        LinePainterType,
     };
 
     ~Control() override;

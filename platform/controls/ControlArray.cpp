@@ -26,7 +26,7 @@ ControlArrayBase::ControlArrayBase(const QString &name, Control *container, QObj
 ControlArrayBase::~ControlArrayBase() {
     // The elements belong to their container; they only lose their array.
     for (Control *c : m_slots)
-        if (c)
+        if (c && c != reservedSlot())
             c->m_array = nullptr;
 }
 
@@ -61,25 +61,52 @@ void ControlArrayBase::vacate(int index) {
     }
 }
 
+Control *ControlArrayBase::reservedSlot() {
+    // Never read through: it only tells a reserved slot from a control's and an empty one.
+    static char mark;
+    return reinterpret_cast<Control *>(&mark);
+}
+
 Control *ControlArrayBase::element(int index) const {
     Control *c = at(index);
-    if (!c)
+    if (!c || c == reservedSlot())
         noSuchElement(index);
     return c;
 }
 
-Control *ControlArrayBase::loadElement(int index, Control *(*make)()) {
+void ControlArrayBase::checkLoadable(int index) const {
     if (index < 0 || index > kHighestIndex)
         noSuchElement(index);
     if (isLoaded(index))
         vb::raise(vb::Err::ObjectAlreadyLoaded);
     if (m_hasContainer && !m_container)
         vb::raise(vb::Err::ObjectNotSet, QStringLiteral("The container of %1 is gone.").arg(objectName()));
+}
+
+void ControlArrayBase::reserveIndex(int index) {
+    checkLoadable(index);
+    place(index, reservedSlot());
+}
+
+void ControlArrayBase::freeIndex(int index) {
+    if (at(index) == reservedSlot())
+        vacate(index);
+}
+
+Control *ControlArrayBase::templateControl() const {
+    for (int i = std::max(m_lowest, 0); i < int(m_slots.size()); ++i)
+        if (Control *c = m_slots[size_t(i)]; c && c != reservedSlot())
+            return c;
+    return nullptr;
+}
+
+Control *ControlArrayBase::loadElement(int index, Control *(*make)()) {
+    checkLoadable(index);
     // The element takes its properties and is hidden before it joins its container's
     // scene, where each of those steps would also have the scene note a change.
     Control *c = make();
-    if (m_count > 0)
-        c->copyPropertiesFrom(*at(m_lowest));
+    if (const Control *first = templateControl())
+        c->copyPropertiesFrom(*first);
     c->setVisible(false);
     c->setObjectName(objectName());
     c->m_index = index;

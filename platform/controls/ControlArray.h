@@ -46,6 +46,15 @@ public:
     // array. It keeps its properties and stays hidden.
     bool putBack(Control *control);
 
+    // Takes index for an element drawn without a control of its own (a LightLine): it
+    // counts as loaded, but element() has no control for it. Errors as for Load.
+    void reserveIndex(int index);
+    // Gives back an index taken with reserveIndex; nothing for any other.
+    void freeIndex(int index);
+    // The control of the lowest loaded index that has one, whose properties new elements
+    // take; nullptr for none.
+    Control *templateControl() const;
+
 signals:
     void MouseDown(int Index, int Button, int Shift, float X, float Y);
     void MouseMove(int Index, int Button, int Shift, float X, float Y);
@@ -69,6 +78,9 @@ private:
     Control *at(int index) const {
         return index >= 0 && index < int(m_slots.size()) ? m_slots[size_t(index)] : nullptr;
     }
+    // The slot of an index taken with reserveIndex.
+    static Control *reservedSlot();
+    void checkLoadable(int index) const;
     void place(int index, Control *control);
     void vacate(int index);
 

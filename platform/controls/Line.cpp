@@ -9,13 +9,6 @@
 
 namespace controls {
 
-namespace {
-
-// Exactly the same ends (QLineF's own comparison forgives small differences).
-bool sameEnds(const QLineF &a, const QLineF &b) {
-    return a.x1() == b.x1() && a.y1() == b.y1() && a.x2() == b.x2() && a.y2() == b.y2();
-}
-
 // Lines of one look share one pen. The raster engine sets a pen up again whenever it is
 // handed another pen than the last, even an equal one, and a sheet paints thousands of
 // lines of a few looks one after another.
@@ -35,8 +28,6 @@ QPen sharedBorderPen(const QColor &color, int style, int width) {
     kept.push_back({color, style, width, borderPen(color, style, width)});
     return kept.back().pen;
 }
-
-} // namespace
 
 Line::Line(Control *container) : Control(container) {}
 

@@ -12,6 +12,11 @@
 
 namespace controls {
 
+// Exactly the same ends (QLineF's own comparison forgives small differences).
+inline bool sameEnds(const QLineF &a, const QLineF &b) {
+    return a.x1() == b.x1() && a.y1() == b.y1() && a.x2() == b.x2() && a.y2() == b.y2();
+}
+
 class Line : public Control {
     Q_OBJECT
 public:

@@ -103,12 +103,11 @@ TEST_F(MediaGesturesTest, DraggingASegmentAwayFromItsLineBendsIt) {
 
 TEST_F(MediaGesturesTest, APressOnTheLineItselfFindsItsSegment) {
     cMediaSegment *segment = connect(*left, *right);
-    controls::Line *line = segment->LineSegs.Item(1)->firstLine();
+    const controls::LightLine *line = segment->LineSegs.Item(1)->firstLine();
     ASSERT_NE(line, nullptr);
-    // The press as the line control reports it: in its own coordinates.
-    const QPointF onLine = line->mapFromItem(form->picWorkarea, QPointF(5000, line->Y1()));
-    emit form->Line1->MouseDown(line->Index(), controls::vbLeftButton, 0, float(onLine.x()),
-                                float(onLine.y()));
+    // The user's press where the line is drawn, through the view.
+    settle();
+    sendThroughView(QEvent::MouseButtonPress, QPointF(5000, line->Y1()), Qt::LeftButton);
     EXPECT_EQ(top->ActiveMedia(), segment);
     EXPECT_EQ(states.st_state, ST_MediaDragStart);
 }

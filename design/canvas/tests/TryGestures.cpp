@@ -7,6 +7,7 @@
 #include "design/canvas/SheetBackground.h"
 #include "design/canvas/tests/TrySheetRig.h"
 #include "design/model/KVXMDPub.h"
+#include "design/model/cMediaSegment.h"
 #include "design/model/cScreenObject.h"
 #include "design/sheet/cSheetWindow.h"
 #include "design/sheet/frmChild.h"
@@ -113,6 +114,19 @@ int main(int argc, char **argv) {
             rig.shell.scale.Text2 = QStringLiteral("10");
             if (ScaleCommands *scale = ScaleCommands::of(*form))
                 scale->Add_Scale();
+        });
+    }
+    // "--media-looks": after a second the media are drawn dashed, as two dotted lines, as
+    // three dash-dot lines and three pixels wide, and the bent one is highlighted as when
+    // it is selected.
+    if (QApplication::arguments().contains(QStringLiteral("--media-looks"))) {
+        QTimer::singleShot(1000, form, [top] {
+            const QList<cMediaSegment *> media = top->mediaSegments();
+            const vb::Integer styles[] = {1, 7, 13, 17};
+            for (qsizetype i = 0; i < media.size() && i < 4; ++i)
+                media[i]->setLineStyle(styles[i]);
+            if (media.size() > 2)
+                media[2]->setHighlight(true);
         });
     }
     const int result = app.exec();

@@ -201,16 +201,16 @@ TEST_F(PrintRulesTest, EachMediaLineIsFiveStrokesAcrossItsWidth) {
     cScreenObject *b = device(6000, 1500);
     cMediaSegment *segment = connect(*a, *b);
     ASSERT_NE(segment, nullptr);
-    std::vector<const controls::Line *> strokes;
+    std::vector<const controls::LightLine *> strokes;
     for (const auto &lineSegment : segment->LineSegs)
         for (const auto &line : lineSegment->Lines)
             if (line->Line && line->Line->Visible())
-                strokes.push_back(line->Line.data());
+                strokes.push_back(line->Line.get());
     ASSERT_FALSE(strokes.empty());
     const std::vector<Drawn> lines = only(print({100, 100, 0, 0}), DrawKind::Line);
     ASSERT_EQ(lines.size(), 5 * strokes.size());
     for (std::size_t s = 0; s < strokes.size(); ++s) {
-        const controls::Line &line = *strokes[s];
+        const controls::LightLine &line = *strokes[s];
         const int w = line.BorderWidth();
         for (int i = 0; i < 5; ++i) {
             const Drawn &op = lines[5 * s + std::size_t(i)];

@@ -27,10 +27,19 @@ void RedrawOnZoomStep(benchmark::State &state) {
     std::shared_ptr<cDesignSheet> design = sheets.meshedDesign(5000);
     frmChild &form = *design->TopSheet()->DesignForm();
     int steps = 0;
+    double zooming = 0, events = 0; // the step's own work, and the scene's after it
     for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
         form.setSngZoomFactor(steps++ % 2 == 0 ? 1.2f : 1.0f);
+        zooming += double(timer.nsecsElapsed()) / 1e6;
+        timer.restart();
         QApplication::processEvents();
+        events += double(timer.nsecsElapsed()) / 1e6;
     }
+    state.counters["ms_zoom"] = zooming / steps;
+    state.counters["ms_events"] = events / steps;
+    state.counters["items"] = double(form.picWorkarea->childItems().size());
     state.counters["segments"] = double(design->TopSheet()->Medias.Count());
     state.counters["framework_writes"] = design->KVDesignSheet()->DirtySinceCheckpoint() ? 1 : 0;
 }

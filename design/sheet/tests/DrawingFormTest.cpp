@@ -3,6 +3,7 @@
 // top sheet), and the right button on the grey ground.
 #include "SheetFixture.h"
 #include "design/model/cSurrogateDevice.h"
+#include "platform/controls/LineDrawing.h"
 #include "platform/controls/TwipsView.h"
 #include "platform/controls/ViewPort.h"
 
@@ -46,12 +47,17 @@ TEST_F(DrawingFormTest, FactoriesLoadTheNextElement) {
     EXPECT_FALSE(label->isVisible());
     EXPECT_EQ(label->Font().family(), QStringLiteral("Arial"));
     EXPECT_EQ(label->Font().pointSizeF(), 8);
-    controls::Line *highlight = form->NewHighlight();
+    controls::LinePainter *painter = form->NewLinePainter();
+    controls::LightLine *highlight = form->NewHighlight(painter);
     EXPECT_EQ(highlight->Index(), 1);
+    EXPECT_TRUE(form->Line2->isLoaded(1));
     EXPECT_EQ(highlight->BorderColor(), QColor(0, 255, 255)); // &HFFFF00: red in the low byte
+    EXPECT_EQ(highlight->BorderWidth(), 3);                   // the template's
     form->releaseHighlight(highlight);
     EXPECT_FALSE(form->Line2->isLoaded(1));
-    EXPECT_EQ(form->NewLine()->Index(), 1);
+    const std::unique_ptr<controls::LightLine> mediaLine(form->NewMediaLine(painter));
+    EXPECT_EQ(mediaLine->Index(), 1);
+    EXPECT_EQ(form->NewLine()->Index(), 2); // the lines of media and freeform lines share Line1
     EXPECT_EQ(form->NewMediaHandle()->Index(), 1);
     EXPECT_EQ(form->NewJunction()->Index(), 1);
     image->Move(1000, 2000, 300, 400);

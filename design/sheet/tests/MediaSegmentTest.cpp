@@ -7,6 +7,7 @@
 #include "design/sheet/tests/MediaFixture.h"
 #include "platform/controls/ScreenTwips.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kvsheettest {
@@ -31,7 +32,7 @@ TEST_F(MediaSegmentTest, StraightSegmentHasTwoJunctionsAndOneLineSegment) {
     EXPECT_EQ(s->Terminus2(), b->Control());
     EXPECT_EQ(s->ObjTerminus1(), a);
     EXPECT_EQ(s->ObjTerminus2(), b);
-    const controls::Line *line = s->LineSegs.Item(1)->firstLine();
+    const controls::LightLine *line = s->LineSegs.Item(1)->firstLine();
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->line(), QLineF(1000, 1000, 4000, 1000));
     EXPECT_TRUE(line->Tag().startsWith(s->ID() + u':'));
@@ -141,7 +142,7 @@ TEST_F(MediaSegmentTest, ARestyledSegmentDrawsWhatAFreshlyDrawnOneDraws) {
         cScreenObject *a = device(1000, 1000), *b = device(5000, 4000);
         cMediaSegment *s = connect(*a, *b, true, QStringLiteral("3000,1000,3000,3000"));
         s->setHighlight(true);
-        const QList<controls::Line *> highlight = s->highlightLines();
+        const QList<controls::LightLine *> highlight = s->highlightLines();
         s->setVisible(!c.hidden);
         for (int style : c.styles)
             s->setLineStyle(vb::Integer(style));
@@ -330,9 +331,9 @@ TEST_F(MediaSegmentTest, HighlightColours) {
         kv::settings().highlightWhiteboard = c.whiteboard;
         cMediaSegment *s = connect(*a, *b, c.realized, QStringLiteral("3000,2000"));
         s->setHighlight(c.selected);
-        const QList<controls::Line *> lines = s->highlightLines();
+        const QList<controls::LightLine *> lines = s->highlightLines();
         ASSERT_EQ(lines.size(), c.lines * 2); // one per line segment
-        for (const controls::Line *line : lines)
+        for (const controls::LightLine *line : lines)
             EXPECT_EQ(controls::toVbColor(line->BorderColor()), c.color);
         const controls::Control *bend = s->Junctions.Item(3)->Control;
         EXPECT_EQ(bend->Visible(), c.selected);
@@ -486,11 +487,16 @@ TEST_F(MediaSegmentTest, ZOrderKeepsBendsOnTopAndHighlightsBelowTheLines) {
     cScreenObject *a = device(1000, 1000), *b = device(5000, 5000);
     cMediaSegment *s = connect(*a, *b, true, QStringLiteral("3000,1000"));
     s->setHighlight(true);
-    const controls::Line *line = s->LineSegs.Item(1)->firstLine();
-    const controls::Line *highlight = s->highlightLines().first();
+    const controls::LightLine *line = s->LineSegs.Item(1)->firstLine();
+    const controls::LightLine *highlight = s->highlightLines().first();
     const controls::Control *bend = s->Junctions.Item(3)->Control;
-    EXPECT_LT(highlight->zValue(), line->zValue());
-    EXPECT_LT(line->zValue(), bend->zValue());
+    // One painter draws both, the highlight first.
+    const controls::LinePainter *painter = line->painter();
+    ASSERT_NE(painter, nullptr);
+    EXPECT_EQ(highlight->painter(), painter);
+    const std::vector<controls::LightLine *> &drawn = painter->lines();
+    EXPECT_LT(std::find(drawn.begin(), drawn.end(), highlight), std::find(drawn.begin(), drawn.end(), line));
+    EXPECT_LT(painter->zValue(), bend->zValue());
 }
 
 TEST_F(MediaSegmentTest, ByeUnloadsEveryControl) {

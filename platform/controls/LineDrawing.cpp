@@ -1,0 +1,171 @@
+// LineDrawing.cpp - light lines and the painter item that draws them.
+#include "platform/controls/LineDrawing.h"
+
+#include "platform/controls/BorderPen.h"
+#include "platform/controls/ControlArray.h"
+#include "platform/controls/Line.h"
+#include "platform/controls/ScreenTwips.h"
+
+#include <QPainter>
+#include <algorithm>
+
+namespace controls {
+
+namespace {
+
+// The rectangle a line's pen covers, as a Line control's bounds.
+QRectF penBounds(const LightLine &line, int twipsX, int twipsY) {
+    const double mx = line.BorderWidth() * twipsX, my = line.BorderWidth() * twipsY;
+    return line.geometry().adjusted(-mx, -my, mx, my);
+}
+
+} // namespace
+
+// --- LightLine ---
+
+LightLine::LightLine(LinePainter *painter, Layer layer) : m_painter(painter), m_layer(layer) {
+    if (painter)
+        painter->add(this);
+}
+
+LightLine::~LightLine() {
+    if (m_painter)
+        m_painter->remove(this);
+    if (m_array)
+        m_array->freeIndex(m_index);
+}
+
+QString LightLine::Key() const {
+    return TypeName() + QString::number(m_index);
+}
+
+void LightLine::setArrayIndex(ControlArrayBase *array, int index) {
+    m_array = array;
+    m_index = index;
+}
+
+void LightLine::setLine(const QLineF &line) {
+    if (sameEnds(line, m_line))
+        return;
+    if (m_visible && m_painter)
+        m_painter->boundsChanging();
+    m_line = line;
+}
+
+void LightLine::setBorderStyle(int style) {
+    if (style == m_borderStyle)
+        return;
+    m_borderStyle = style;
+    if (m_visible && m_painter)
+        m_painter->update();
+}
+
+void LightLine::setBorderWidth(int pixels) {
+    pixels = std::max(1, pixels);
+    if (pixels == m_borderWidth)
+        return;
+    if (m_visible && m_painter)
+        m_painter->boundsChanging();
+    m_borderWidth = pixels;
+}
+
+void LightLine::setBorderColor(const QColor &color) {
+    if (color == m_borderColor)
+        return;
+    m_borderColor = color;
+    if (m_visible && m_painter)
+        m_painter->update();
+}
+
+void LightLine::setVisible(bool visible) {
+    if (visible == m_visible)
+        return;
+    if (m_painter)
+        m_painter->boundsChanging();
+    m_visible = visible;
+}
+
+void LightLine::copyLookFrom(const Line &line) {
+    setBorderStyle(line.BorderStyle());
+    setBorderWidth(line.BorderWidth());
+    setBorderColor(line.BorderColor());
+    m_tag = line.Tag();
+}
+
+void LightLine::ZOrder(int position) {
+    if (m_painter)
+        m_painter->ZOrder(position);
+}
+
+// --- LinePainter ---
+
+LinePainter::LinePainter(Control *container) : Control(container) {
+    setAcceptedMouseButtons(Qt::NoButton);
+    setAcceptHoverEvents(false);
+}
+
+LinePainter::~LinePainter() {
+    for (LightLine *line : m_lines)
+        line->m_painter = nullptr;
+}
+
+void LinePainter::add(LightLine *line) {
+    if (line->m_layer == LightLine::Under) {
+        const auto firstOver = std::find_if(m_lines.begin(), m_lines.end(), [](const LightLine *l) {
+            return l->m_layer != LightLine::Under;
+        });
+        m_lines.insert(firstOver, line);
+    } else {
+        m_lines.push_back(line);
+    }
+    if (line->m_visible)
+        boundsChanging();
+}
+
+void LinePainter::remove(LightLine *line) {
+    const auto it = std::find(m_lines.begin(), m_lines.end(), line);
+    if (it == m_lines.end())
+        return;
+    if (line->m_visible)
+        boundsChanging();
+    m_lines.erase(it);
+}
+
+void LinePainter::boundsChanging() {
+    // Once told, the scene reads the bounds anew before it draws or indexes the item, so
+    // the further changes of a redraw before that need not tell it again.
+    if (!m_boundsKnown)
+        return;
+    prepareGeometryChange();
+    m_boundsKnown = false;
+}
+
+QRectF LinePainter::boundingRect() const {
+    const int tx = TwipsPerPixelX(), ty = TwipsPerPixelY();
+    if (!m_boundsKnown || tx != m_boundsTwipsX || ty != m_boundsTwipsY) {
+        QRectF bounds;
+        for (const LightLine *line : m_lines)
+            if (line->m_visible)
+                bounds |= penBounds(*line, tx, ty);
+        m_bounds = bounds;
+        m_boundsKnown = true;
+        m_boundsTwipsX = tx;
+        m_boundsTwipsY = ty;
+    }
+    return m_bounds;
+}
+
+void LinePainter::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) {
+    const LightLine *penOf = nullptr; // the line whose look the pen has
+    for (const LightLine *line : m_lines) {
+        if (!line->m_visible)
+            continue;
+        if (!penOf || penOf->m_borderColor != line->m_borderColor ||
+            penOf->m_borderStyle != line->m_borderStyle || penOf->m_borderWidth != line->m_borderWidth)
+            painter->setPen(sharedBorderPen(line->m_borderColor, line->m_borderStyle, line->m_borderWidth));
+        penOf = line;
+        painter->drawLine(line->m_line);
+    }
+}
+
+} // namespace controls

@@ -1,0 +1,112 @@
+// LineDrawing.h - lines drawn without a graphics item each: a LightLine holds what a Line
+// control answers (ends, border look, visibility, tag, its index in a control array), and
+// one LinePainter item draws a group of them. A sheet's media have tens of thousands of
+// lines; as items each would cost a graphics object to make and keep, and the scene
+// would walk every one of them at each repaint after a zoom.
+#pragma once
+
+#include "platform/controls/Control.h"
+
+#include <QColor>
+#include <QLineF>
+#include <QPointer>
+#include <vector>
+
+namespace controls {
+
+class ControlArrayBase;
+class Line;
+class LinePainter;
+
+class LightLine {
+public:
+    // Lines of the lower layer are drawn under those of the upper one.
+    enum Layer : int { Under = 0, Over = 1 };
+
+    // A hidden line drawn by painter (which may be nullptr: then it is drawn by none).
+    explicit LightLine(LinePainter *painter, Layer layer = Over);
+    // Leaves its painter and gives its index back to its array.
+    ~LightLine();
+    LightLine(const LightLine &) = delete;
+    LightLine &operator=(const LightLine &) = delete;
+
+    QString TypeName() const { return QStringLiteral("Line"); }
+    // The index it holds in its control array (0 for none) and its key ("Line12").
+    int Index() const { return m_index; }
+    QString Key() const;
+    ControlArrayBase *array() const { return m_array; }
+    // Holds index in array until it is deleted; array has taken the index already.
+    void setArrayIndex(ControlArrayBase *array, int index);
+
+    double X1() const { return m_line.x1(); }
+    double Y1() const { return m_line.y1(); }
+    double X2() const { return m_line.x2(); }
+    double Y2() const { return m_line.y2(); }
+    QLineF line() const { return m_line; }
+    void setLine(const QLineF &line);
+    // The rectangle between its ends.
+    QRectF geometry() const { return QRectF(m_line.p1(), m_line.p2()).normalized(); }
+
+    int BorderStyle() const { return m_borderStyle; }
+    void setBorderStyle(int style);
+    int BorderWidth() const { return m_borderWidth; }
+    void setBorderWidth(int pixels);
+    QColor BorderColor() const { return m_borderColor; }
+    void setBorderColor(const QColor &color);
+    bool Visible() const { return m_visible; }
+    void setVisible(bool visible);
+    QString Tag() const { return m_tag; }
+    void setTag(const QString &tag) { m_tag = tag; }
+    // Takes the look of a Line control (its template in an array): style, width, colour
+    // and tag.
+    void copyLookFrom(const Line &line);
+
+    LinePainter *painter() const { return m_painter; }
+    // Stacks the painter that draws it, and so every line it draws, as Control::ZOrder.
+    void ZOrder(int position);
+
+private:
+    friend class LinePainter;
+    QPointer<LinePainter> m_painter;
+    QPointer<ControlArrayBase> m_array;
+    QLineF m_line;
+    QColor m_borderColor = Qt::black;
+    QString m_tag;
+    int m_index = 0;
+    int m_borderStyle = 1;
+    int m_borderWidth = 1;
+    Layer m_layer;
+    bool m_visible = false;
+};
+
+// Draws its lines in their layers, each in the order it was given them. It takes no mouse:
+// a press where a line is drawn is the container's, as on a Line control of a media.
+class LinePainter : public Control {
+    Q_OBJECT
+public:
+    explicit LinePainter(Control *container = nullptr);
+    ~LinePainter() override;
+
+    QString TypeName() const override { return QStringLiteral("LinePainter"); }
+    int type() const override { return LinePainterType; }
+    // The lines it draws, lower layer first.
+    const std::vector<LightLine *> &lines() const { return m_lines; }
+
+    QRectF boundingRect() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+private:
+    friend class LightLine;
+    void add(LightLine *line);
+    void remove(LightLine *line);
+    // A shown line moved or changed its width: the bounds are worked out again when next
+    // asked, and the scene is told once until then.
+    void boundsChanging();
+
+    std::vector<LightLine *> m_lines;
+    mutable QRectF m_bounds;
+    mutable bool m_boundsKnown = false;
+    mutable int m_boundsTwipsX = 0, m_boundsTwipsY = 0;
+};
+
+} // namespace controls

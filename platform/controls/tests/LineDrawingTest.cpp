@@ -1,0 +1,123 @@
+// Tests of light lines and their painter: they draw as Line controls of the same look do,
+// in their layers, within bounds of the lines shown, and hold an index of their array.
+#include "platform/controls/LineDrawing.h"
+#include "ControlsFixture.h"
+#include "platform/controls/ControlArray.h"
+#include "platform/controls/Line.h"
+#include "testing/VbErrors.h"
+
+#include <memory>
+
+using kvtest::errorOf;
+using namespace controls;
+
+namespace kvcontrolstest {
+
+namespace {
+
+const QLineF kAcross(10 * 15, 50 * 15 + 7, 190 * 15, 50 * 15 + 7);
+
+} // namespace
+
+TEST_F(ControlsTest, ALightLineDrawsTheSamePixelsAsALineControl) {
+    struct Case {
+        int style;
+        int width;
+        QLineF line;
+    } cases[] = {{1, 1, kAcross}, {2, 1, kAcross}, {3, 1, QLineF(150, 150, 2800, 1400)},
+                 {4, 2, kAcross}, {5, 1, kAcross}, {1, 3, QLineF(2900, 100, 100, 1300)}};
+    const QImage blank = render();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("style %1 width %2").arg(c.style).arg(c.width).toStdString());
+        QImage asControl;
+        {
+            Line line(workArea);
+            line.setLine(c.line);
+            line.setBorderStyle(c.style);
+            line.setBorderWidth(c.width);
+            line.setBorderColor(Qt::blue);
+            asControl = render();
+        }
+        LinePainter painter(workArea);
+        LightLine line(&painter);
+        line.setLine(c.line);
+        line.setBorderStyle(c.style);
+        line.setBorderWidth(c.width);
+        line.setBorderColor(Qt::blue);
+        EXPECT_EQ(render(), blank) << "hidden until shown";
+        line.setVisible(true);
+        EXPECT_NE(render(), blank);
+        EXPECT_EQ(render(), asControl);
+    }
+}
+
+TEST_F(ControlsTest, LinesOfTheLowerLayerAreDrawnUnderTheOthers) {
+    LinePainter painter(workArea);
+    LightLine line(&painter, LightLine::Over);
+    line.setLine(kAcross);
+    line.setVisible(true);
+    LightLine highlight(&painter, LightLine::Under); // given later, drawn first
+    highlight.setLine(kAcross);
+    highlight.setBorderWidth(5);
+    highlight.setBorderColor(Qt::yellow);
+    highlight.setVisible(true);
+    EXPECT_EQ(painter.lines(), (std::vector<LightLine *>{&highlight, &line}));
+    const QImage image = render();
+    EXPECT_EQ(image.pixelColor(100, 50), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(100, 52), QColor(Qt::yellow));
+    EXPECT_EQ(painter.acceptedMouseButtons(), Qt::NoButton);
+}
+
+TEST_F(ControlsTest, APaintersBoundsHoldItsShownLinesWithTheirPens) {
+    LinePainter painter(workArea);
+    EXPECT_TRUE(painter.boundingRect().isEmpty());
+    auto first = std::make_unique<LightLine>(&painter);
+    first->setLine(QLineF(300, 300, 600, 300));
+    first->setVisible(true);
+    EXPECT_EQ(painter.boundingRect(), QRectF(285, 285, 330, 30));
+    LightLine second(&painter);
+    second.setLine(QLineF(1500, 1500, 1500, 3000));
+    EXPECT_EQ(painter.boundingRect(), QRectF(285, 285, 330, 30)) << "a hidden line is not drawn";
+    second.setVisible(true);
+    second.setBorderWidth(2);
+    EXPECT_EQ(painter.boundingRect(), QRectF(285, 285, 1245, 2745));
+    first.reset();
+    EXPECT_EQ(painter.lines(), std::vector<LightLine *>{&second});
+    EXPECT_EQ(painter.boundingRect(), QRectF(1470, 1470, 60, 1560));
+}
+
+TEST_F(ControlsTest, ALightLineHoldsItsIndexOfTheArrayUntilItGoes) {
+    ControlArray<Line> lines(QStringLiteral("Line1"), workArea);
+    lines.Load(0)->setBorderWidth(3);
+    lines.reserveIndex(2);
+    {
+        LightLine line(nullptr);
+        line.setArrayIndex(&lines, 2);
+        line.copyLookFrom(*lines[0]);
+        EXPECT_EQ(line.BorderWidth(), 3);
+        EXPECT_EQ(line.Key(), QStringLiteral("Line2"));
+        EXPECT_TRUE(lines.isLoaded(2));
+        EXPECT_EQ(lines.Count(), 2);
+        EXPECT_EQ(lines.UBound(), 2);
+        EXPECT_EQ(errorOf([&] { lines.Load(2); }), vb::Err::ObjectAlreadyLoaded);
+        EXPECT_EQ(errorOf([&] { lines.Item(2); }), vb::Err::ControlArrayElementMissing);
+        EXPECT_EQ(lines.Load(1)->BorderWidth(), 3) << "a new control takes the template's look";
+    }
+    EXPECT_FALSE(lines.isLoaded(2));
+    EXPECT_EQ(lines.Count(), 2);
+    EXPECT_EQ(lines.UBound(), 1);
+}
+
+// A painter gone before its lines (with its window) leaves them drawn by none.
+TEST_F(ControlsTest, LightLinesOutliveTheirPainter) {
+    auto painter = std::make_unique<LinePainter>(workArea);
+    LightLine line(painter.get());
+    line.setVisible(true);
+    painter.reset();
+    EXPECT_EQ(line.painter(), nullptr);
+    line.setLine(kAcross);
+    line.ZOrder(0);
+    EXPECT_TRUE(line.Visible());
+}
+
+} // namespace kvcontrolstest
