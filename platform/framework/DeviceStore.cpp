@@ -221,6 +221,9 @@ QList<qint64> DeviceStore::addPorts(QList<PortRow> rows) {
     // costs a round of its own in the engine and in the table's sequence.
     constexpr qsizetype kRowsPerInsert = 32;
     constexpr int kColumns = 11;
+    // Begun before the device's ports are read: a rollback that SQLite made on its own
+    // is seen here and drops them, so that none is read stale or counted twice.
+    sheet().beginWrite();
     QList<qint64> ids;
     ids.reserve(rows.size());
     QHash<qint64, int> nextPosition; // by device, for the rows not yet in its list
@@ -238,7 +241,6 @@ QList<qint64> DeviceStore::addPorts(QList<PortRow> rows) {
         QStringList values;
         for (qsizetype i = 0; i < count; ++i)
             values.append(QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        sheet().beginWrite();
         dao::Statement q =
             sql(QStringLiteral("INSERT INTO portObjects (ChassisID, SlotID, Position, PortKind, "
                                "GroupLabel, PortNumber, PhysicalProtocol, "
@@ -279,9 +281,9 @@ QList<qint64> DeviceStore::addPorts(QList<PortRow> rows) {
 }
 
 qint64 DeviceStore::addSlot(SlotRow r) {
+    sheet().beginWrite(); // before the slots are read, as for ports
     QList<qint64> &slotKeys = const_cast<QList<qint64> &>(slotsOf(r.device));
     r.position = slotKeys.isEmpty() ? 1 : m_slots[slotKeys.last()].position + 1;
-    sheet().beginWrite();
     dao::Statement q = sql(QStringLiteral("INSERT INTO slotObjects (ChassisID, ParentSlot, Position, "
                                           "SlotNumber, BusName, CardName, ManufacturerTag, "
                                           "PartNumber, Price, LinkModules, FirstPortNumber) VALUES (?1, ?2, "

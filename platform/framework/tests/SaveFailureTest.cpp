@@ -203,6 +203,27 @@ TEST_F(SaveFailure, AWriteThatSQLiteAnswersByRollingBackLosesOnlyItsOwnAction) {
     EXPECT_EQ(marksIn(path).size(), 4);
 }
 
+// Ports added right after SQLite rolled a write back are listed once: the device's ports
+// read before the rollback are dropped before the new ones are counted in.
+TEST_F(SaveFailure, PortsAddedAfterARolledBackWriteAreListedOnce) {
+    const QString path = savedDesign();
+    SheetPtr sheet = framework.OpenSheetFile(path);
+    const DevicePtr device = sheet->DeviceSet().Create();
+    device->AddGreyPort(false);
+    QCoreApplication::processEvents(); // committed
+    ASSERT_EQ(device->GreyPortCount(), 1);
+
+    const dao::ConnectionPtr working = sheet->workingConnection();
+    working->execute(QStringLiteral("CREATE TEMP TRIGGER failOnce BEFORE INSERT ON main.namedProperties "
+                                    "BEGIN SELECT RAISE(ROLLBACK, 'the disk failed'); END"));
+    EXPECT_NE(kvtest::errorOf([&] { device->SetProperty(kMark, QStringLiteral("lost")); }), 0);
+    working->execute(QStringLiteral("DROP TRIGGER IF EXISTS temp.failOnce"));
+
+    device->AddGreyPort(false);
+    EXPECT_EQ(device->GreyPortCount(), 2);
+    EXPECT_EQ(device->GetCountOfEveryPort(), 2);
+}
+
 // Sets the least time between two commits at a wait for one test.
 class CommitSpacing {
 public:
