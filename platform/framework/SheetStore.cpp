@@ -272,13 +272,16 @@ void SheetStore::commitWhenIdle(int delayMs) {
         // A commit writes every page the transaction touched: actions in quick succession
         // (another program's calls, a script) share one. The program waited, so what is
         // in the transaction now belongs to actions that ended.
+        // One reading of the clock: a second one may lie past the first's due time, and
+        // a timer given a negative delay never fires, which would end the commits at a wait.
+        const qint64 now = monotonicMs();
         const qint64 due = m_lastIdleCommit + idleCommitSpacing();
-        if (m_lastIdleCommit > 0 && monotonicMs() < due && inTransaction()) {
+        if (m_lastIdleCommit > 0 && now < due && inTransaction()) {
             m_holdsEndedActions = true;
-            commitWhenIdle(int(due - monotonicMs()) + 1);
+            commitWhenIdle(int(due - now) + 1);
             return;
         }
-        m_lastIdleCommit = std::max<qint64>(monotonicMs(), 1);
+        m_lastIdleCommit = std::max<qint64>(now, 1);
         try {
             commit();
         } catch (const vb::VbError &e) {
