@@ -2,7 +2,9 @@
 // order and colours of texts painted together.
 #include "platform/print/PrintSurface.h"
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -81,6 +83,55 @@ TEST_F(RecordedDocumentTest, RecordedTextsPaintAsThePainterLaysThemOut) {
 
         const QImage shown = replayed(surface, 0);
         EXPECT_TRUE(shown != blankPage(surface)) << "nothing is painted";
+        EXPECT_TRUE(shown == expected) << "the text differs from the painter's own layout of it";
+    }
+}
+
+// A program laid out right to left records its texts where it drew them, as the painter
+// puts a text drawn at the top left of its rectangle, not at the far end of the line.
+TEST_F(RecordedDocumentTest, TextsOfARightToLeftProgramLandInTheirRectangles) {
+    const auto kept =
+        qScopeGuard([was = QGuiApplication::layoutDirection()] { QGuiApplication::setLayoutDirection(was); });
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    struct Case {
+        const char *name;
+        QString text;
+    };
+    const Case cases[] = {
+        {"Latin", QStringLiteral("Router R10-7")},
+        {"Hebrew", QStringLiteral("\u05e0\u05ea\u05d1 1")},
+        {"Arabic", QStringLiteral("\u0645\u0641\u062a\u0627\u062d 2")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        surface.StartDoc();
+        surface.setFontName("DejaVu Sans");
+        surface.setFontSize(14);
+        surface.setCurrentX(1500);
+        surface.setCurrentY(2000);
+        surface.printText(c.text);
+        surface.EndDoc();
+        const DrawOp &text = surface.document().page(0).ops.front();
+        const QImage shown = replayed(surface, 0);
+        int left = shown.width(), right = -1;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (shown.pixel(x, y) != qRgb(255, 255, 255)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        ASSERT_GE(right, 0) << "nothing is painted";
+        EXPECT_GE(left, qFloor(text.rect.left() * kPixelsPerTwip) - 2);
+        EXPECT_LE(right, qCeil(text.rect.right() * kPixelsPerTwip) + 2);
+
+        QImage expected = blankPage(surface);
+        QPainter painter(&expected);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(kPixelsPerTwip, kPixelsPerTwip);
+        painter.setFont(fontForTwips(surface.textFont(), expected));
+        painter.drawText(text.rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine,
+                         c.text);
+        painter.end();
         EXPECT_TRUE(shown == expected) << "the text differs from the painter's own layout of it";
     }
 }
