@@ -4,6 +4,8 @@
 #include "platform/framework/SheetRecords.h"
 #include "platform/framework/SheetStore.h"
 
+#include <limits>
+
 namespace kvf {
 
 using detail::PortRow;
@@ -199,6 +201,12 @@ int FrameworkDevice::AddGreyPort(bool newUnconfigured) {
     for (qint64 id : s.portsOf(ID()))
         if (isGrey(s.port(id)))
             number = std::max(number, s.port(id).number);
+    // Grey ports are numbered on from the highest, which a file may have put at the end.
+    if (number == std::numeric_limits<int>::max())
+        raiseFramework(
+            vb::Err::Overflow,
+            QStringLiteral("The device has a grey port numbered %1, after which no number is left.")
+                .arg(number));
     PortRow r;
     r.device = ID();
     r.kind = newUnconfigured ? portNewGrey : portGrey;

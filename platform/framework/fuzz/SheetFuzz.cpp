@@ -1,6 +1,6 @@
 // SheetFuzz.cpp - fuzz target: a design sheet opened by the design manager, every device,
-// port and media walked, a property edited, the sheet saved under another name and
-// closed, as a session with an outside file goes.
+// port and media walked, a property edited, a grey port added, the sheet saved under
+// another name and closed, as a session with an outside file goes.
 #include "platform/framework/DeviceCatalogue.h"
 #include "platform/framework/KVFramework.h"
 #include "platform/vb/VbError.h"
@@ -55,8 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                 d->AnyPort(i)->IsConnected();
         for (kvf::MediaPtr m = sheet->MediaSet().GetFirst(); m; m = sheet->MediaSet().GetNext())
             m->Caption();
-        if (kvf::DevicePtr first = sheet->DeviceSet().GetFirst())
+        if (kvf::DevicePtr first = sheet->DeviceSet().GetFirst()) {
             first->SetProperty(QStringLiteral("Mark"), QStringLiteral("edited"));
+            try {
+                first->AddGreyPort(false); // as a connection to a device without a free port does
+            } catch (const vb::VbError &) {
+            }
+        }
         sheet->SaveSheetAs(QDir::temp().filePath(QStringLiteral("saved.kds")));
     } catch (const vb::VbError &) {
     }

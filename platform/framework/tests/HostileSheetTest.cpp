@@ -180,3 +180,15 @@ TEST_F(HostileSheet, AForeignTableThatTheFileNamesButLacksIsMadeEmpty) {
     sheet->CloseSheet(false);
     EXPECT_EQ(kvtest::readFile(path), before);
 }
+
+TEST_F(HostileSheet, AGreyPortNumberedAtTheTopOfTheRangeRefusesTheNextOne) {
+    const QString path =
+        damaged("grey.kds", "INSERT INTO portObjects (ChassisID, Position, PortKind, PortNumber) "
+                            "SELECT ChassisID, 1000, 1, 2147483647 FROM chassisObjects");
+    SheetPtr sheet = framework.OpenSheetFile(path);
+    const DevicePtr device = sheet->DeviceSet().GetFirst();
+    ASSERT_EQ(device->GreyPortCount(), 1);
+    EXPECT_EQ(kvtest::raisedError([&] { device->AddGreyPort(false); }).number(), vb::Err::Overflow);
+    EXPECT_EQ(device->GreyPortCount(), 1) << "no port is added";
+    sheet->CloseSheet(false);
+}
