@@ -7,7 +7,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <cerrno>
+#include <sys/stat.h>
 
 using namespace dao;
 using daotest::errorOf;
@@ -49,6 +51,23 @@ TEST_F(DatabaseFileCopy, AFileWithARollbackJournalIsCopiedByteForByte) {
     // change is written and seen.
     openConnectionNoWait(path, false)->execute(QStringLiteral("INSERT INTO parts (name) VALUES ('delta')"));
     EXPECT_EQ(partsIn(source), 4);
+}
+
+// A design on another filesystem than the temporary folder (a memory disk, a stick): the
+// kernel does not copy between them, and the bytes go through the program instead.
+TEST_F(DatabaseFileCopy, AFileOnAnotherFilesystemIsCopiedByteForByte) {
+    QTemporaryDir memoryDisk(QStringLiteral("/dev/shm/kv-copy-XXXXXX"));
+    struct stat there {
+    }, here{};
+    if (!memoryDisk.isValid() || ::stat("/dev/shm", &there) != 0 ||
+        ::stat(QFile::encodeName(target).constData(), &here) != 0 || there.st_dev == here.st_dev)
+        GTEST_SKIP() << "no memory disk apart from the test's folder";
+    const QString away = memoryDisk.filePath(QStringLiteral("parts.db"));
+    ASSERT_TRUE(QFile::copy(path, away));
+    const ConnectionPtr source = openConnection(away, true);
+    ASSERT_TRUE(copyDatabaseFile(source, target));
+    EXPECT_EQ(bytesOf(target), bytesOf(away));
+    EXPECT_EQ(partsIn(openConnection(target, true)), 3);
 }
 
 TEST_F(DatabaseFileCopy, WhereTheFileAloneDoesNotHoldTheDatabaseNothingIsWritten) {
