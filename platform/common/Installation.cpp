@@ -14,19 +14,19 @@ const QString kSection = QStringLiteral("Installation");
 const QString kDatabaseKey = QStringLiteral("Device Database");
 const QString kLastRevKey = QStringLiteral("Last Revision");
 const QString kCodeRevKey = QStringLiteral("Code Revision");
+const QString kConfigurationFile = QStringLiteral("/KVCOMM.INI"); // in the Windows folder
 
 // Read where the file is, without making the Windows folder: the device database's path is
 // asked for at every device added from it, and the profile cache rereads the file only
 // when it changed.
 QString setting(const QString &key) {
-    return win::GetPrivateProfileString(kSection, key, QString(),
-                                        win::windowsDirPath() + QStringLiteral("/KVCOMM.INI"));
+    return win::GetPrivateProfileString(kSection, key, QString(), win::windowsDirPath() + kConfigurationFile);
 }
 
 } // namespace
 
 QString KVConfigurationPath() {
-    return win::windowsDir() + QStringLiteral("/KVCOMM.INI");
+    return win::windowsDir() + kConfigurationFile;
 }
 
 QString KVGetConfigurationError() {
