@@ -66,6 +66,7 @@ detail::SheetStore &FrameworkRecord::store() const {
         raiseFramework(errObjectGone, QStringLiteral("The design sheet of this object is closed."));
     if (m_state == DeletionState::Destroyed)
         raiseFramework(errObjectGone, QStringLiteral("The object has been removed from the design sheet."));
+    m_store->dropValuesOfARollback();
     return *m_store;
 }
 

@@ -61,6 +61,13 @@ public:
     // gone while the screen still shows them: the next save raises this once, and the
     // sheet stays dirty, rather than write a file without them as if all were well.
     void raiseLostEdits();
+    // Values kept from the working copy are dropped once SQLite has rolled the working
+    // transaction back after a failed write, so that what the rollback took is not read
+    // back from them; every record's use of the sheet starts here.
+    void dropValuesOfARollback() {
+        if (m_inTransaction)
+            inTransaction();
+    }
     quint64 changeCount() const { return m_changes; }
     // A number no other working copy of this run of the program has.
     quint64 serial() const { return m_serial; }

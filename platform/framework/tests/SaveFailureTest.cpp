@@ -224,6 +224,27 @@ TEST_F(SaveFailure, PortsAddedAfterARolledBackWriteAreListedOnce) {
     EXPECT_EQ(device->GetCountOfEveryPort(), 2);
 }
 
+// What a write that SQLite answered by rolling back took with it is not read back from
+// the values kept of it, before the next save says that it is gone.
+TEST_F(SaveFailure, AValueRolledBackWithAFailedWriteIsNotReadBack) {
+    const QString path = savedDesign();
+    SheetPtr sheet = framework.OpenSheetFile(path);
+    const DevicePtr device = sheet->DeviceSet().Create();
+    device->SetProperty(kMark, QStringLiteral("committed"));
+    QCoreApplication::processEvents(); // committed
+    device->SetProperty(kMark, QStringLiteral("rolled back"));
+    device->AddGreyPort(false);
+
+    const dao::ConnectionPtr working = sheet->workingConnection();
+    working->execute(QStringLiteral("CREATE TEMP TRIGGER failOnce BEFORE INSERT ON main.namedProperties "
+                                    "BEGIN SELECT RAISE(ROLLBACK, 'the disk failed'); END"));
+    EXPECT_NE(kvtest::errorOf([&] { sheet->DeviceSet().Create()->SetProperty(kMark, QStringLiteral("x")); }),
+              0);
+    working->execute(QStringLiteral("DROP TRIGGER IF EXISTS temp.failOnce"));
+    EXPECT_EQ(device->GetProperty(kMark), QStringLiteral("committed"));
+    EXPECT_EQ(device->GreyPortCount(), 0);
+}
+
 // Sets the least time between two commits at a wait for one test.
 class CommitSpacing {
 public:
