@@ -57,6 +57,14 @@ TEST(SchemaCheck, ForeignTriggersViewsAndOddTablesAreRefused) {
          321},
         {"text in a number column", "INSERT INTO parts (id, qty) VALUES (1, 'many')", 321},
         {"a blob in a date column", "INSERT INTO parts (id, added) VALUES (1, x'00')", 321},
+        {"an empty text in a flag", "INSERT INTO parts (id, flag) VALUES (1, '')", 321},
+        {"an empty blob in a price", "INSERT INTO parts (id, price) VALUES (1, x'')", 321},
+        {"text of digits where the column keeps text as it is",
+         "DROP TABLE parts; CREATE TABLE parts (id INTEGER PRIMARY KEY, name TEXT, qty BLOB, "
+         "price CURRENCY, added DATETIME, flag BOOLEAN); INSERT INTO parts (id, qty) VALUES (1, '12')",
+         321},
+        {"the largest and smallest numbers and Null",
+         "INSERT INTO parts VALUES (1, 'a', 9223372036854775807, -1e308, NULL, -9223372036854775808)", 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -67,6 +75,20 @@ TEST(SchemaCheck, ForeignTriggersViewsAndOddTablesAreRefused) {
         file->execute(c.sql);
         EXPECT_EQ(errorOf([&] { schema.check(file, path); }), c.error);
     }
+}
+
+TEST(SchemaCheck, TheRefusalNamesTheFirstFieldThatHoldsNoNumber) {
+    const OwnSchema schema = ourSchema();
+    kvtest::RunDir dir;
+    const QString path = dir.path("file.db");
+    const ConnectionPtr file = openConnection(path, false, true);
+    file->execute(kOurs);
+    file->execute(
+        "INSERT INTO parts (id, qty) VALUES (1, 2); INSERT INTO parts (id, price, added) VALUES (2, 1.5, "
+        "'today'); INSERT INTO parts (id, qty) VALUES (3, 'many')");
+    QString description;
+    EXPECT_EQ(errorOf([&] { schema.check(file, path); }, &description), 321);
+    EXPECT_TRUE(description.contains(QLatin1String("<added> of table <parts>"))) << description.toStdString();
 }
 
 TEST(SchemaCheck, DeviceFilesOfOurOwnMakingPass) {
