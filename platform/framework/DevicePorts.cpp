@@ -25,7 +25,7 @@ namespace {
 // Slots.
 
 detail::DeviceStore &FrameworkSlot::store() const {
-    m_store->sheet();
+    m_store->sheet().dropValuesOfARollback();
     return *m_store;
 }
 

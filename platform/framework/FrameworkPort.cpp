@@ -78,7 +78,7 @@ QByteArray FrameworkPort::GetMediaCompatibilityDescriptor() const {
 }
 
 detail::DeviceStore &FrameworkPort::store() const {
-    m_store->sheet(); // error 91 once the sheet is closed
+    m_store->sheet().dropValuesOfARollback(); // error 91 once the sheet is closed
     return *m_store;
 }
 

@@ -234,6 +234,7 @@ TEST_F(SaveFailure, AValueRolledBackWithAFailedWriteIsNotReadBack) {
     QCoreApplication::processEvents(); // committed
     device->SetProperty(kMark, QStringLiteral("rolled back"));
     device->AddGreyPort(false);
+    const PortPtr grey = device->GreyPort(0);
 
     const dao::ConnectionPtr working = sheet->workingConnection();
     working->execute(QStringLiteral("CREATE TEMP TRIGGER failOnce BEFORE INSERT ON main.namedProperties "
@@ -241,6 +242,7 @@ TEST_F(SaveFailure, AValueRolledBackWithAFailedWriteIsNotReadBack) {
     EXPECT_NE(kvtest::errorOf([&] { sheet->DeviceSet().Create()->SetProperty(kMark, QStringLiteral("x")); }),
               0);
     working->execute(QStringLiteral("DROP TRIGGER IF EXISTS temp.failOnce"));
+    EXPECT_NE(kvtest::errorOf([&] { grey->PortKind(); }), 0) << "the port went with the rollback";
     EXPECT_EQ(device->GetProperty(kMark), QStringLiteral("committed"));
     EXPECT_EQ(device->GreyPortCount(), 0);
 }
