@@ -103,6 +103,17 @@ bool DeviceCatalogue::stillOpened() const {
 }
 
 QVariantMap DeviceCatalogue::device(qint64 rowId, Values form) {
+    constexpr qsizetype kMostRowsKept = 1000;
+    dao::Statement version(m_db, QStringLiteral("PRAGMA data_version"));
+    const qint64 now = version.step() ? version.int64(0) : -1;
+    version.reset();
+    if (now != m_rowsVersion || now < 0 || m_rows.size() >= kMostRowsKept) {
+        m_rows.clear();
+        m_rowsVersion = now;
+    }
+    const QPair<qint64, int> key(rowId, int(form));
+    if (const auto kept = m_rows.constFind(key); kept != m_rows.cend())
+        return *kept;
     dao::Statement q(m_db, QStringLiteral("SELECT * FROM chassisObjects WHERE ChassisID = ?1"));
     q.bind(1, rowId);
     QVariantMap row;
@@ -114,6 +125,7 @@ QVariantMap DeviceCatalogue::device(qint64 rowId, Values form) {
     if (row.isEmpty())
         raiseFramework(vb::Err::InvalidCall,
                        QStringLiteral("The device database has no device with row id %1.").arg(rowId));
+    m_rows.insert(key, row);
     return row;
 }
 

@@ -78,6 +78,10 @@ private:
     dao::ConnectionPtr m_db;
     quint64 m_device = 0, m_inode = 0;                 // the file opened
     QHash<QString, std::optional<CardRecord>> m_cards; // read once per name
+    // Rows read, by row id and form, while no other connection has changed the file
+    // (its data version): a conversion upgrades thousands of devices of a few kinds.
+    QHash<QPair<qint64, int>, QVariantMap> m_rows;
+    qint64 m_rowsVersion = -1;
 };
 
 // Reads outside input: the number of ports a port list text (EmbeddedLinks) describes -

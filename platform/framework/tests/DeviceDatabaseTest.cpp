@@ -148,3 +148,21 @@ TEST(DescribedCounts, PortAndSlotTextsAreCountedForgivingly) {
         EXPECT_EQ(countDescribedSlots(QLatin1String(s.text)), s.slotCount);
     }
 }
+
+TEST_F(DeviceDatabase, ARowReadAgainIsTheFilesRowAfterAnotherProgramChangedIt) {
+    const std::shared_ptr<DeviceCatalogue> catalogue = DeviceCatalogue::current();
+    const auto name = [&](DeviceCatalogue::Values form) {
+        return catalogue->device(1, form).value(QStringLiteral("DeviceName")).toString();
+    };
+    EXPECT_EQ(name(DeviceCatalogue::Values::Stored), QStringLiteral("Edge Router"));
+    EXPECT_EQ(name(DeviceCatalogue::Values::Typed), QStringLiteral("Edge Router"));
+    // Another connection, as the device database's own editor would have.
+    dao::Database other = dao::OpenDatabase(path);
+    other.Execute(QStringLiteral("UPDATE chassisObjects SET DeviceName = ? WHERE ChassisID = 1"),
+                  {QStringLiteral("Core Router")});
+    other.Close();
+    EXPECT_EQ(name(DeviceCatalogue::Values::Stored), QStringLiteral("Core Router"));
+    EXPECT_EQ(name(DeviceCatalogue::Values::Typed), QStringLiteral("Core Router"));
+    EXPECT_EQ(DeviceCatalogue::current(), catalogue) << "the same file, still open";
+    EXPECT_EQ(kvtest::raisedError([&] { catalogue->device(99); }).number(), 5);
+}
