@@ -99,11 +99,15 @@ void FrameworkRecord::BatchGetProperty(const QString &) {
 }
 
 QString FrameworkRecord::ExtraData() const {
-    return store().readExtraData(*m_table, m_key);
+    detail::SheetStore &s = store();
+    if (!m_extraData)
+        m_extraData = s.readExtraData(*m_table, m_key);
+    return *m_extraData;
 }
 
 void FrameworkRecord::setExtraData(const QString &value) {
     store().writeExtraData(*m_table, m_key, value);
+    m_extraData = value.isNull() ? QStringLiteral("") : value;
 }
 
 void FrameworkRecord::Delete() {
@@ -116,6 +120,7 @@ void FrameworkRecord::Delete() {
         store().destroy(*m_table, m_key);
         m_state = DeletionState::Destroyed;
         m_cache.clear();
+        m_extraData.reset();
         break;
     case DeletionState::Destroyed:
         break; // deleting twice is harmless

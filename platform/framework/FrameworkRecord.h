@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace kvf {
@@ -104,6 +105,7 @@ private:
     void forgetValues() {
         m_cache.clear();
         m_complete = false;
+        m_extraData.reset();
     }
     void loadAllProperties() const;
 
@@ -116,6 +118,9 @@ private:
     // stored property is in the cache, so a name missing from it is an empty text.
     mutable detail::PropertyValues m_cache;
     mutable bool m_complete = false;
+    // The back reference as stored, once read or written: a design looks it up for every
+    // end of every media it draws.
+    mutable std::optional<QString> m_extraData;
 };
 
 using RecordPtr = std::shared_ptr<FrameworkRecord>;

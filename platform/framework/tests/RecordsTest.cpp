@@ -1,5 +1,6 @@
 #include "FrameworkFixture.h"
 
+#include <QCoreApplication>
 #include <QSet>
 
 using namespace kvf;
@@ -111,6 +112,36 @@ TEST_F(Records, EveryKindKeepsPropertiesAndExtraData) {
         EXPECT_EQ(records[i]->GetProperty(QStringLiteral("CollectionKey")), QString::number(i + 1));
         EXPECT_EQ(records[i]->ExtraData(), QStringLiteral("Image%1").arg(i));
     }
+}
+
+TEST_F(Records, TheBackReferenceIsKeptOnceReadAndReadAgainAfterSQLiteRollsAWriteBack) {
+    SheetPtr sheet = framework.NewSheet();
+    const DevicePtr device = sheet->DeviceSet().Create();
+    device->setExtraData(QStringLiteral("Image1"));
+    QCoreApplication::processEvents(); // the program waits: the edit is committed
+    const dao::ConnectionPtr working = sheet->workingConnection();
+    const auto stored = [&] {
+        dao::Statement q(working,
+                         QStringLiteral("SELECT ExtraData FROM chassisObjects WHERE ChassisID = ?1"));
+        q.bind(1, device->RecordKey());
+        const QString value = q.step() ? q.text(0) : QStringLiteral("(no row)");
+        q.reset();
+        return value;
+    };
+    EXPECT_EQ(device->ExtraData(), QStringLiteral("Image1"));
+
+    // A write that SQLite answers by rolling back the whole transaction takes the new
+    // back reference with it; the record reads the stored one again.
+    working->execute(QStringLiteral("CREATE TEMP TRIGGER failOnce BEFORE INSERT ON main.namedProperties "
+                                    "BEGIN SELECT RAISE(ROLLBACK, 'the disk failed'); END"));
+    device->setExtraData(QStringLiteral("Image2"));
+    EXPECT_EQ(device->ExtraData(), QStringLiteral("Image2"));
+    EXPECT_NE(kvtest::errorOf([&] { device->SetProperty(QStringLiteral("Mark"), QStringLiteral("lost")); }),
+              0);
+    working->execute(QStringLiteral("DROP TRIGGER temp.failOnce"));
+    sheet->DeviceSet().Create(); // the next write sees the rollback
+    EXPECT_EQ(stored(), QStringLiteral("Image1"));
+    EXPECT_EQ(device->ExtraData(), QStringLiteral("Image1"));
 }
 
 TEST_F(Records, SetsGiveEachElementOnceAndTheSameObjectEachTime) {
