@@ -5,6 +5,7 @@
 // fills it; the routes are those of its drawing form's floor plan (FloorPlan).
 #pragma once
 
+#include "platform/controls/ControlArray.h"
 #include "platform/vb/Conversions.h"
 
 #include <QList>
@@ -26,7 +27,8 @@ class cScreenObject;
 // The drawing form's factories of the controls of media segments. Each loads the next
 // element of its control array. A segment's lines and highlight lines are light lines
 // that one painter item per segment draws; the caller owns them, and deleting one gives
-// its index back (a highlight line goes back with releaseHighlight).
+// its index back (a highlight line goes back with releaseHighlight). A media handle is
+// loaded as a record: it is shown only while a new bend is dragged.
 class MediaControlFactory {
 public:
     virtual ~MediaControlFactory();
@@ -36,7 +38,7 @@ public:
     virtual controls::LinePainter *NewLinePainter() = 0;
     // A hidden media line of the media lines' array, drawn by painter.
     virtual controls::LightLine *NewMediaLine(controls::LinePainter *painter) = 0;
-    virtual controls::Image *NewMediaHandle() = 0;
+    virtual controls::Element<controls::Image> NewMediaHandle() = 0;
     virtual controls::Image *NewJunction() = 0;
     // A hidden highlight line in the media palette's highlight colour, drawn by painter
     // under its media lines.

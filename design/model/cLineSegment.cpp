@@ -198,10 +198,10 @@ void cLineSegment::setLineColor(vb::Long color) {
 // once, often thousands of lines over the whole sheet: one repaint of the sheet costs less
 // than a repaint area for each line.
 void cLineSegment::repaintSheet() const {
-    if (Handle)
-        controls::repaintViewsWhole(*Handle);
-    else if (const controls::LightLine *line = firstLine(); line && line->painter())
+    if (const controls::LightLine *line = firstLine(); line && line->painter())
         controls::repaintViewsWhole(*line->painter());
+    else if (const controls::Control *drawingArea = Handle ? Handle.array()->container() : nullptr)
+        controls::repaintViewsWhole(*drawingArea);
 }
 
 void cLineSegment::Redraw() {
@@ -242,8 +242,10 @@ void cLineSegment::layLines(bool moveHandle) {
     }
     if (objMediaSeg)
         objMediaSeg->linesMoved();
-    if (Handle && moveHandle)
-        Handle->Move((double(x1) + x2 - Handle->Width()) / 2, (double(y1) + y2 - Handle->Height()) / 2);
+    if (Handle && moveHandle) {
+        const QRectF handle = Handle.geometry();
+        Handle.Move((double(x1) + x2 - handle.width()) / 2, (double(y1) + y2 - handle.height()) / 2);
+    }
 }
 
 void cLineSegment::ZOrder(int position) {
@@ -255,8 +257,8 @@ void cLineSegment::unloadControls() {
     if (objMediaSeg)
         objMediaSeg->linesMoved();
     Lines.Clear();
-    controls::UnloadControl(Handle);
-    Handle = nullptr;
+    Handle.Unload();
+    Handle = {};
 }
 
 void cJunction::Redraw() {

@@ -40,7 +40,8 @@ public:
     cLineSegment(const cLineSegment &) = delete;
     cLineSegment &operator=(const cLineSegment &) = delete;
 
-    QPointer<controls::Image> Handle;
+    // Its handle image, a record of the form's array until something asks for its control.
+    controls::Element<controls::Image> Handle;
     vb::Collection<std::shared_ptr<cLineCtl>> Lines; // by the line control's index
     QString ID;                                      // the index of its handle image
     cMediaSegment *objMediaSeg = nullptr;

@@ -133,11 +133,11 @@ void cMediaSegment::NewLine(cScreenObject &obj1, cScreenObject &obj2) {
 std::shared_ptr<cLineSegment> cMediaSegment::CreateLineSegment(controls::Control *ctl1,
                                                                controls::Control *ctl2) {
     MediaControlFactory &factory = window().mediaControls();
-    controls::Image *handle = factory.NewMediaHandle();
-    handle->setTag(m_id);
+    const controls::Element<controls::Image> handle = factory.NewMediaHandle();
+    handle.setTag(m_id);
     auto seg = std::make_shared<cLineSegment>(factory);
     seg->Handle = handle;
-    seg->ID = QString::number(handle->Index());
+    seg->ID = QString::number(handle.Index());
     seg->objMediaSeg = this;
     seg->setLineStyle(m_lineStyle);
     seg->setLineColor(m_lineColor);
@@ -629,7 +629,7 @@ vb::Single cMediaSegment::MediaHandleY() const {
 }
 
 controls::Image *cMediaSegment::ActiveHandle() const {
-    return ActiveSegment ? ActiveSegment->Handle.data() : nullptr;
+    return ActiveSegment ? ActiveSegment->Handle.control() : nullptr;
 }
 
 // --- labels ---

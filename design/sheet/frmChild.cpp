@@ -345,8 +345,8 @@ controls::Line *frmChild::NewLine() {
     return line;
 }
 
-controls::Image *frmChild::NewMediaHandle() {
-    return loadNextFree(*imgHandle, m_mediaHandleIndex);
+controls::Element<controls::Image> frmChild::NewMediaHandle() {
+    return imgHandle->LoadRecord(nextFreeIndex(*imgHandle, m_mediaHandleIndex));
 }
 
 controls::Image *frmChild::NewJunction() {

@@ -123,7 +123,7 @@ public:
     controls::Line *NewLine();
     controls::LinePainter *NewLinePainter() override;
     controls::LightLine *NewMediaLine(controls::LinePainter *painter) override;
-    controls::Image *NewMediaHandle() override;
+    controls::Element<controls::Image> NewMediaHandle() override;
     controls::Image *NewJunction() override;
     // nullptr (and a log line) when no handle can be loaded.
     controls::Image *NewHandle();

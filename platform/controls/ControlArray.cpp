@@ -21,6 +21,9 @@ constexpr int kHighestIndex = 32767;
 ControlArrayBase::ControlArrayBase(const QString &name, Control *container, QObject *parent)
     : QObject(parent), m_container(container), m_hasContainer(container != nullptr) {
     setObjectName(name);
+    // Elements that are records go with their container, as the controls do.
+    if (container)
+        connect(container, &QObject::destroyed, this, &ControlArrayBase::dropRecords);
 }
 
 ControlArrayBase::~ControlArrayBase() {
@@ -34,7 +37,7 @@ QList<int> ControlArrayBase::indexes() const {
     QList<int> loaded;
     loaded.reserve(m_count);
     for (int i = std::max(m_lowest, 0); i < int(m_slots.size()); ++i)
-        if (m_slots[size_t(i)])
+        if (isLoaded(i))
             loaded.append(i);
     return loaded;
 }
@@ -50,13 +53,17 @@ void ControlArrayBase::place(int index, Control *control) {
 
 void ControlArrayBase::vacate(int index) {
     m_slots[size_t(index)] = nullptr;
+    if (hasRecord(index))
+        m_records[size_t(index)] = Record();
     --m_count;
-    while (!m_slots.empty() && !m_slots.back())
+    while (!m_slots.empty() && !isLoaded(int(m_slots.size()) - 1))
         m_slots.pop_back();
+    if (!m_records.empty())
+        m_records.resize(m_slots.size());
     if (m_count == 0) {
         m_lowest = -1;
     } else if (index == m_lowest) {
-        while (!m_slots[size_t(m_lowest)])
+        while (!isLoaded(m_lowest))
             ++m_lowest;
     }
 }
@@ -68,10 +75,17 @@ Control *ControlArrayBase::reservedSlot() {
 }
 
 Control *ControlArrayBase::element(int index) const {
-    Control *c = at(index);
-    if (!c || c == reservedSlot())
+    if (Control *c = madeElement(index))
+        return c;
+    if (!hasRecord(index))
         noSuchElement(index);
-    return c;
+    // Still the same element, only now with its control.
+    return const_cast<ControlArrayBase *>(this)->makeFromRecord(index);
+}
+
+Control *ControlArrayBase::madeElement(int index) const {
+    Control *c = at(index);
+    return c == reservedSlot() ? nullptr : c;
 }
 
 void ControlArrayBase::checkLoadable(int index) const {
@@ -102,18 +116,95 @@ Control *ControlArrayBase::templateControl() const {
 
 Control *ControlArrayBase::loadElement(int index, Control *(*make)()) {
     checkLoadable(index);
+    const Record *lowest = m_count > 0 && hasRecord(m_lowest) ? &m_records[size_t(m_lowest)] : nullptr;
+    Control *c = newControl(make, index, lowest);
+    place(index, c);
+    return c;
+}
+
+Control *ControlArrayBase::newControl(Control *(*make)(), int index, const Record *record) {
     // The element takes its properties and is hidden before it joins its container's
     // scene, where each of those steps would also have the scene note a change.
     Control *c = make();
     if (const Control *first = templateControl())
         c->copyPropertiesFrom(*first);
+    if (record) {
+        c->setGeometry(record->geometry);
+        c->setTag(record->tag);
+    }
     c->setVisible(false);
     c->setObjectName(objectName());
     c->m_index = index;
     c->m_array = this;
     c->setParentItem(m_container);
-    place(index, c);
     return c;
+}
+
+void ControlArrayBase::loadRecord(int index, Control *(*make)()) {
+    checkLoadable(index);
+    Record record;
+    if (m_count > 0 && at(m_lowest) != reservedSlot()) {
+        record.geometry = geometryOf(m_lowest);
+        record.tag = tagOf(m_lowest);
+    } else if (const Control *first = templateControl()) {
+        record.geometry = first->geometry();
+        record.tag = first->Tag();
+    }
+    record.held = true;
+    m_makeRecorded = make;
+    place(index, nullptr);
+    if (m_records.size() < m_slots.size())
+        m_records.resize(m_slots.size());
+    m_records[size_t(index)] = std::move(record);
+}
+
+Control *ControlArrayBase::makeFromRecord(int index) {
+    const Record record = std::exchange(m_records[size_t(index)], Record());
+    Control *c = newControl(m_makeRecorded, index, &record);
+    m_slots[size_t(index)] = c;
+    return c;
+}
+
+void ControlArrayBase::dropRecords() {
+    for (int i = int(m_records.size()) - 1; i >= 0; --i)
+        if (hasRecord(i))
+            vacate(i);
+    m_records.clear();
+}
+
+const ControlArrayBase::Record &ControlArrayBase::recordAt(int index) const {
+    if (!hasRecord(index))
+        noSuchElement(index);
+    return m_records[size_t(index)];
+}
+
+QRectF ControlArrayBase::geometryOf(int index) const {
+    const Control *c = madeElement(index);
+    return c ? c->geometry() : recordAt(index).geometry;
+}
+
+void ControlArrayBase::setGeometryOf(int index, const QRectF &rect) {
+    if (Control *c = madeElement(index)) {
+        c->Move(rect.left(), rect.top(), rect.width(), rect.height());
+        return;
+    }
+    // As a control keeps them: numbers only, and a negative size as zero.
+    const double left = Control::checkedTwips(rect.left()), top = Control::checkedTwips(rect.top());
+    const double width = Control::checkedTwips(rect.width()), height = Control::checkedTwips(rect.height());
+    const_cast<Record &>(recordAt(index)).geometry =
+        QRectF(left, top, std::max(0.0, width), std::max(0.0, height));
+}
+
+QString ControlArrayBase::tagOf(int index) const {
+    const Control *c = madeElement(index);
+    return c ? c->Tag() : recordAt(index).tag;
+}
+
+void ControlArrayBase::setTagOf(int index, const QString &tag) {
+    if (Control *c = madeElement(index))
+        c->setTag(tag);
+    else
+        const_cast<Record &>(recordAt(index)).tag = tag;
 }
 
 void ControlArrayBase::forget(Control *control) {
@@ -123,7 +214,9 @@ void ControlArrayBase::forget(Control *control) {
 }
 
 void ControlArrayBase::Unload(int index) {
-    Control *c = element(index);
+    Control *c = madeElement(index);
+    if (!c && !hasRecord(index))
+        noSuchElement(index);
     vacate(index);
     delete c;
 }
@@ -143,6 +236,49 @@ bool ControlArrayBase::putBack(Control *control) {
     control->m_array = this;
     place(control->m_index, control);
     return true;
+}
+
+QRectF ArrayElement::geometry() const {
+    return isLoaded() ? m_array->geometryOf(m_index) : QRectF();
+}
+
+void ArrayElement::Move(double left, double top) const {
+    if (!isLoaded())
+        return;
+    const QRectF now = m_array->geometryOf(m_index);
+    m_array->setGeometryOf(m_index, QRectF(left, top, now.width(), now.height()));
+}
+
+QString ArrayElement::Tag() const {
+    return isLoaded() ? m_array->tagOf(m_index) : QString();
+}
+
+void ArrayElement::setTag(const QString &tag) const {
+    if (isLoaded())
+        m_array->setTagOf(m_index, tag);
+}
+
+bool ArrayElement::Visible() const {
+    const Control *c = madeControl();
+    return c && c->Visible();
+}
+
+void ArrayElement::setVisible(bool visible) const {
+    if (Control *c = visible ? control() : madeControl())
+        c->setVisible(visible);
+}
+
+Control *ArrayElement::control() const {
+    return isLoaded() ? m_array->element(m_index) : nullptr;
+}
+
+Control *ArrayElement::madeControl() const {
+    return m_array ? m_array->madeElement(m_index) : nullptr;
+}
+
+void ArrayElement::Unload() const {
+    if (isLoaded())
+        m_array->Unload(m_index);
 }
 
 void UnloadControl(Control *control) {

@@ -1,10 +1,13 @@
 // ControlArray.h - a control array: controls of one kind under one name, told apart by
 // their index, loaded and unloaded while the form runs (the drawing form's Image1(12)).
 // Each element's events reach the array's signals with its index: the element tells its
-// array itself, so that loading one makes no connections.
+// array itself, so that loading one makes no connections. An element may be loaded as a
+// record only, whose control is made when something first asks for it.
 #pragma once
 
 #include "platform/controls/Control.h"
+
+#include <QRectF>
 
 #include <QList>
 #include <QMap>
@@ -25,14 +28,25 @@ public:
     // The container new elements are placed in (nullptr once it is gone).
     Control *container() const { return m_container; }
 
-    bool isLoaded(int index) const { return at(index) != nullptr; }
+    bool isLoaded(int index) const { return at(index) != nullptr || hasRecord(index); }
     int Count() const { return m_count; }
     // The lowest and highest loaded index; both -1 while none is loaded.
     int LBound() const { return m_lowest; }
     int UBound() const { return m_count == 0 ? -1 : int(m_slots.size()) - 1; }
     QList<int> indexes() const;
-    // The element; error 340 when none is loaded at that index.
+    // The element; error 340 when none is loaded at that index. An element loaded as a
+    // record gets its control now.
     Control *element(int index) const;
+    // The element's control when it has one: nullptr while it is a record, or not loaded.
+    Control *madeElement(int index) const;
+
+    // An element's place and size in twips and its tag, read and set without making the
+    // control of an element that is still a record. Error 340 when none is loaded there;
+    // a place that is not a number is refused with Overflow (error 6), as Move refuses it.
+    QRectF geometryOf(int index) const;
+    void setGeometryOf(int index, const QRectF &rect);
+    QString tagOf(int index) const;
+    void setTagOf(int index, const QString &tag);
 
     // Removes the element and deletes its control; error 340 when none is loaded there.
     void Unload(int index);
@@ -70,9 +84,32 @@ protected:
     // control does. Error 360 when the index is loaded already, 340 for an index outside
     // 0..32767, 91 when the container the array was made for is gone.
     Control *loadElement(int index, Control *(*make)());
+    // Loads the element as a record only: it is loaded (its index taken and counted) with
+    // the place, size and tag of the lowest loaded element, and hidden, but its control
+    // is made only when element() first asks for it, with the other properties of the
+    // lowest loaded control then. A sheet keeps tens of thousands of media handles that
+    // are hardly ever shown, and a control costs some hundred times a record. The same
+    // errors as loadElement.
+    void loadRecord(int index, Control *(*make)());
 
 private:
     friend class Control;
+    // What an element loaded as a record keeps until its control is made.
+    struct Record {
+        QRectF geometry;
+        QString tag;
+        bool held = false;
+    };
+    bool hasRecord(int index) const {
+        return index >= 0 && index < int(m_records.size()) && m_records[size_t(index)].held;
+    }
+    // The record of an element that is one; error 340 for any other index.
+    const Record &recordAt(int index) const;
+    // A new control for the element at index, with the properties of the lowest loaded
+    // control and the place, size and tag of record when one is given.
+    Control *newControl(Control *(*make)(), int index, const Record *record);
+    Control *makeFromRecord(int index);
+    void dropRecords();
     // A loaded element being deleted leaves the array.
     void forget(Control *control);
     Control *at(int index) const {
@@ -88,7 +125,11 @@ private:
     bool m_hasContainer;
     // The elements by index, nullptr where none is loaded, up to the highest loaded one:
     // sheets load and unload thousands of line controls, and a slot costs less than a map.
+    // Slots of elements that are records hold nullptr; m_records is empty or as long as
+    // m_slots.
     std::vector<Control *> m_slots;
+    std::vector<Record> m_records;
+    Control *(*m_makeRecorded)() = nullptr;
     int m_count = 0;
     int m_lowest = -1;
 };
@@ -96,16 +137,66 @@ private:
 // Unloads a control: from its array when it is an element of one, else it is deleted.
 void UnloadControl(Control *control);
 
+// One element of a control array, with its control made or still a record: its place,
+// size and tag are read and set without making the control; showing the element or
+// asking for its control makes it. Not loaded once the array is gone or the element
+// was unloaded.
+class ArrayElement {
+public:
+    ArrayElement() = default;
+    ArrayElement(ControlArrayBase *array, int index) : m_array(array), m_index(index) {}
+
+    bool isLoaded() const { return m_array && m_array->isLoaded(m_index); }
+    explicit operator bool() const { return isLoaded(); }
+    int Index() const { return m_index; }
+    ControlArrayBase *array() const { return m_array; }
+
+    QRectF geometry() const;
+    double Left() const { return geometry().left(); }
+    double Top() const { return geometry().top(); }
+    double Width() const { return geometry().width(); }
+    double Height() const { return geometry().height(); }
+    void Move(double left, double top) const;
+    QString Tag() const;
+    void setTag(const QString &tag) const;
+    // A record is hidden: hiding it changes nothing, showing it makes its control.
+    bool Visible() const;
+    void setVisible(bool visible) const;
+
+    // The control, made now when the element is a record; nullptr when not loaded.
+    Control *control() const;
+    // The control when it is made already, else nullptr.
+    Control *madeControl() const;
+    // Unloads the element when it is loaded.
+    void Unload() const;
+
+private:
+    QPointer<ControlArrayBase> m_array;
+    int m_index = 0;
+};
+
+template <class T> class Element : public ArrayElement {
+public:
+    using ArrayElement::ArrayElement;
+    T *control() const { return static_cast<T *>(ArrayElement::control()); }
+    T *madeControl() const { return static_cast<T *>(ArrayElement::madeControl()); }
+};
+
 template <class T> class ControlArray : public ControlArrayBase {
 public:
     ControlArray(const QString &name, Control *container, QObject *parent = nullptr)
         : ControlArrayBase(name, container, parent) {}
 
-    T *Load(int index) {
-        return static_cast<T *>(loadElement(index, []() -> Control * { return new T(nullptr); }));
+    T *Load(int index) { return static_cast<T *>(loadElement(index, &make)); }
+    Element<T> LoadRecord(int index) {
+        loadRecord(index, &make);
+        return Element<T>(this, index);
     }
     T *operator[](int index) const { return static_cast<T *>(element(index)); }
     T *Item(int index) const { return static_cast<T *>(element(index)); }
+
+private:
+    static Control *make() { return new T(nullptr); }
 };
 
 } // namespace controls

@@ -37,8 +37,8 @@ TEST_F(MediaSegmentTest, StraightSegmentHasTwoJunctionsAndOneLineSegment) {
     EXPECT_EQ(line->line(), QLineF(1000, 1000, 4000, 1000));
     EXPECT_TRUE(line->Tag().startsWith(s->ID() + u':'));
     // The handle sits on the middle.
-    const controls::Image *handle = s->LineSegs.Item(1)->Handle;
-    EXPECT_DOUBLE_EQ(handle->Left() + handle->Width() / 2, 2500);
+    const controls::Element<controls::Image> &handle = s->LineSegs.Item(1)->Handle;
+    EXPECT_DOUBLE_EQ(handle.Left() + handle.Width() / 2, 2500);
     EXPECT_DOUBLE_EQ(s->MediaHandleX(), 2500);
 }
 
@@ -261,6 +261,32 @@ TEST_F(MediaSegmentTest, AddingAndRemovingBendsKeepsTheChain) {
     EXPECT_EQ(form->imgHandle->Count(), 1 + int(s->LineSegs.Count()));
 }
 
+TEST_F(MediaSegmentTest, HandlesGetTheirControlsOnlyWhenTheCanvasAsksForOne) {
+    cScreenObject *a = device(1000, 1000), *b = device(5000, 5000);
+    cMediaSegment *s = connect(*a, *b, true, QStringLiteral("3000,1000,4000,2000"));
+    s->setZoomFactor(2);
+    s->setHighlight(true);
+    s->setHighlight(false);
+    ASSERT_EQ(s->LineSegs.Count(), 3);
+    for (const std::shared_ptr<cLineSegment> &seg : s->LineSegs) {
+        EXPECT_TRUE(seg->Handle.isLoaded());
+        EXPECT_EQ(seg->Handle.madeControl(), nullptr);
+        EXPECT_EQ(seg->Handle.Tag(), s->ID());
+        // Kept on the middle of its line all the same.
+        EXPECT_DOUBLE_EQ(seg->Handle.Left() + seg->Handle.Width() / 2, (seg->X1() + seg->X2()) / 2);
+    }
+    ASSERT_GE(
+        s->DistanceToPoint(vb::Single(s->LineSegs.Item(1)->X1() + 10), vb::Single(s->LineSegs.Item(1)->Y1())),
+        0);
+    controls::Image *handle = s->ActiveHandle();
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(handle, s->ActiveSegment->Handle.madeControl());
+    EXPECT_EQ(handle->geometry(), s->ActiveSegment->Handle.geometry());
+    EXPECT_EQ(handle->Tag(), s->ID());
+    EXPECT_EQ(form->imgHandle->Item(handle->Index()), handle);
+    EXPECT_FALSE(handle->Visible());
+}
+
 TEST_F(MediaSegmentTest, ThreeParallelSegmentsFanOutAcrossTheirLine) {
     cScreenObject *a = device(1000, 1000), *b = device(5000, 5000);
     QList<cMediaSegment *> segments;
@@ -295,7 +321,7 @@ TEST_F(MediaSegmentTest, HitTestFindsLinesWithinFivePixels) {
     const float px = float(controls::TwipsPerPixelX());
     EXPECT_EQ(s->DistanceToPoint(3000, 3000), 0);
     EXPECT_EQ(s->ActiveSegment, s->LineSegs.Item(1));
-    EXPECT_EQ(s->ActiveHandle(), s->LineSegs.Item(1)->Handle.data());
+    EXPECT_EQ(s->ActiveHandle(), s->LineSegs.Item(1)->Handle.control());
     EXPECT_NEAR(s->DistanceToPoint(3000, 3000 + 4 * px), 4 * px, 0.01);
     EXPECT_EQ(s->DistanceToPoint(3000, 3000 + 6 * px), -1);
     EXPECT_EQ(Trig::NearestMediaSegment(*top, 3000, 3000 + 6 * px), nullptr);

@@ -29,6 +29,12 @@ void sendMouse(QGraphicsScene &scene, Control *control, QEvent::Type type, Qt::M
     scene.sendEvent(control, &event);
 }
 
+QImage redPicture() {
+    QImage picture(4, 2, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    return picture;
+}
+
 } // namespace
 
 TEST_F(ControlsTest, LoadAndUnloadKeepTheIndexes) {
@@ -72,8 +78,7 @@ TEST_F(ControlsTest, LoadAndUnloadErrors) {
 TEST_F(ControlsTest, NewElementTakesOverTheLowestElementHidden) {
     ControlArray<Image> images(QStringLiteral("Image1"), workArea);
     Image *model = images.Load(0);
-    QImage picture(4, 2, QImage::Format_RGB32);
-    picture.fill(Qt::red);
+    const QImage picture = redPicture();
     model->setStretch(true);
     model->setPicture(picture);
     model->Move(30, 45, 480, 240);
@@ -175,6 +180,111 @@ TEST_F(ControlsTest, AnElementSetAsideIsNotPutBackWhereItWouldDisplaceAnother) {
     UnloadControl(kept);
     EXPECT_TRUE(watch.isNull());
     EXPECT_EQ(images[2], newcomer);
+}
+
+TEST_F(ControlsTest, AnElementLoadedAsARecordIsLoadedAndGetsItsControlWhenAskedFor) {
+    ControlArray<Image> images(QStringLiteral("Image1"), workArea);
+    Image *model = images.Load(0);
+    const QImage picture = redPicture();
+    model->setPicture(picture);
+    model->setBorderStyle(1);
+    model->Move(30, 45, 90, 90);
+    model->setTag(QStringLiteral("model"));
+    const Element<Image> record = images.LoadRecord(5);
+    EXPECT_TRUE(images.isLoaded(5));
+    EXPECT_EQ(images.Count(), 2);
+    EXPECT_EQ(images.UBound(), 5);
+    EXPECT_EQ(images.indexes(), (QList<int>{0, 5}));
+    EXPECT_EQ(images.madeElement(5), nullptr);
+    EXPECT_EQ(record.geometry(), QRectF(30, 45, 90, 90));
+    EXPECT_EQ(record.Tag(), QStringLiteral("model"));
+    EXPECT_EQ(kvtest::errorOf([&] { images.Load(5); }), vb::Err::ObjectAlreadyLoaded);
+    EXPECT_EQ(kvtest::errorOf([&] { images.LoadRecord(5); }), vb::Err::ObjectAlreadyLoaded);
+
+    // Moved, tagged and hidden as a record: still no control.
+    record.Move(300, 600);
+    record.setTag(QStringLiteral("12"));
+    record.setVisible(false);
+    EXPECT_EQ(images.madeElement(5), nullptr);
+    EXPECT_FALSE(record.Visible());
+    EXPECT_EQ(images.geometryOf(5), QRectF(300, 600, 90, 90));
+
+    Image *made = images[5];
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(record.madeControl(), made);
+    EXPECT_EQ(record.control(), made);
+    EXPECT_EQ(made->Index(), 5);
+    EXPECT_EQ(made->array(), &images);
+    EXPECT_EQ(made->objectName(), QStringLiteral("Image1"));
+    EXPECT_EQ(made->Container(), workArea);
+    EXPECT_EQ(made->geometry(), QRectF(300, 600, 90, 90));
+    EXPECT_EQ(made->Tag(), QStringLiteral("12"));
+    EXPECT_EQ(made->Picture(), picture);
+    EXPECT_EQ(made->BorderStyle(), 1);
+    EXPECT_FALSE(made->Visible());
+    EXPECT_EQ(images.Count(), 2);
+    // The same element now: moving it moves the control.
+    record.Move(150, 150);
+    EXPECT_EQ(made->geometry(), QRectF(150, 150, 90, 90));
+}
+
+TEST_F(ControlsTest, ShowingARecordMakesItsControlAndDrawsIt) {
+    ControlArray<Image> images(QStringLiteral("Image1"), workArea);
+    Image *model = images.Load(0); // hidden, as a loaded element is
+    model->Move(0, 0, 150, 150);
+    model->setBorderStyle(1);
+    const Element<Image> record = images.LoadRecord(2);
+    record.Move(300, 300);
+    const QImage before = render();
+    record.setVisible(true);
+    ASSERT_NE(record.madeControl(), nullptr);
+    EXPECT_TRUE(record.Visible());
+    const QImage after = render();
+    EXPECT_NE(before, after);
+    EXPECT_EQ(after.pixelColor(20, 20), QColor(Qt::black)); // its border, at 300 twips
+    EXPECT_EQ(before.pixelColor(20, 20), QColor(Qt::white));
+}
+
+TEST_F(ControlsTest, RecordsUnloadAndGoWithTheirContainer) {
+    auto *box = new PictureBox(workArea);
+    ControlArray<Image> images(QStringLiteral("Image1"), box);
+    images.Load(1);
+    const Element<Image> record = images.LoadRecord(4);
+    images.LoadRecord(6);
+    images.Unload(6);
+    EXPECT_FALSE(images.isLoaded(6));
+    EXPECT_EQ(images.UBound(), 4);
+    EXPECT_EQ(images.Count(), 2);
+    record.Unload();
+    EXPECT_FALSE(record.isLoaded());
+    EXPECT_EQ(images.indexes(), QList<int>{1});
+    EXPECT_EQ(kvtest::errorOf([&] { images.Unload(4); }), vb::Err::ControlArrayElementMissing);
+    EXPECT_EQ(kvtest::errorOf([&] { images.geometryOf(4); }), vb::Err::ControlArrayElementMissing);
+    // An element still a record goes with its container, as the controls go.
+    const Element<Image> kept = images.LoadRecord(7);
+    delete box;
+    EXPECT_EQ(images.Count(), 0);
+    EXPECT_FALSE(kept.isLoaded());
+    EXPECT_EQ(kept.control(), nullptr);
+}
+
+TEST_F(ControlsTest, ARecordRefusesWhatAControlRefuses) {
+    ControlArray<Image> images(QStringLiteral("Image1"), workArea);
+    images.Load(0)->Move(0, 0, 90, 90);
+    const Element<Image> record = images.LoadRecord(3);
+    EXPECT_EQ(kvtest::errorOf([&] { record.Move(qQNaN(), 0); }), vb::Err::Overflow);
+    EXPECT_EQ(kvtest::errorOf([&] { images.LoadRecord(-1); }), vb::Err::ControlArrayElementMissing);
+    images.setGeometryOf(3, QRectF(10, 20, -5, 30)); // a negative size is kept as zero
+    EXPECT_EQ(record.geometry(), QRectF(10, 20, 0, 30));
+    // A control loaded when the lowest element is a record takes its place and tag.
+    ControlArray<Image> others(QStringLiteral("Image2"), workArea);
+    const Element<Image> lowest = others.LoadRecord(1);
+    lowest.Move(60, 75);
+    lowest.setTag(QStringLiteral("first"));
+    Image *next = others.Load(2);
+    EXPECT_EQ(next->geometry().topLeft(), QPointF(60, 75));
+    EXPECT_EQ(next->Tag(), QStringLiteral("first"));
+    EXPECT_EQ(others.madeElement(1), nullptr);
 }
 
 } // namespace kvcontrolstest
