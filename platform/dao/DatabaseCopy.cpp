@@ -76,6 +76,11 @@ void copyBytes(int in, int out, qint64 size, const QString &outPath, qint64 &cop
                 continue;
             win::raiseFileError(errno, outPath);
         }
+        if (put == 0 && inKernel) {
+            // Some file systems answer a kernel copy with nothing before the end: read.
+            inKernel = false;
+            continue;
+        }
         if (put == 0)
             break; // the file ended sooner than it said: the copy's check finds what is missing
         copied += put;
