@@ -141,12 +141,14 @@ void Bar::setFont(const QFont &font) {
 }
 
 void Bar::RecalcLayout() {
+    // The main window's layout gives the menu area and docked toolbars their size: sizing
+    // them to their own hints first would lay each out at a narrow width and back again.
     m_menuArea->layout()->activate();
-    m_menuArea->adjustSize();
     for (const auto &band : m_bands)
-        if (QToolBar *toolBar = band->toolBar())
+        if (QToolBar *toolBar = band->toolBar(); toolBar && toolBar->isFloating())
             toolBar->adjustSize();
-    m_host.updateGeometry();
+    if (QLayout *layout = m_host.layout())
+        layout->activate();
 }
 
 // ---- events

@@ -168,6 +168,21 @@ TEST_F(BarTest, MenuBarsAndToolbarsShowAndHide) {
     EXPECT_FALSE(toolbar->visible());
 }
 
+TEST_F(BarTest, RecalcLayoutFitsTheMenuAreaToTheWindowAndItsShownMenuBars) {
+    host.resize(640, 480);
+    host.show();
+    QWidget *area = host.menuWidget();
+    for (const bool both : {true, false, true}) {
+        SCOPED_TRACE(both ? "two menu bars" : "one menu bar");
+        otherMenu->setVisible(both);
+        bar->RecalcLayout();
+        EXPECT_EQ(area->geometry(), QRect(0, 0, host.width(), area->layout()->totalSizeHint().height()));
+        const int bars = both ? 2 : 1;
+        EXPECT_EQ(area->height(), bars * mainMenu->menuBar()->sizeHint().height());
+        EXPECT_EQ(mainMenu->menuBar()->width(), host.width());
+    }
+}
+
 TEST_F(BarTest, FontReachesEveryBand) {
     QFont font(QStringLiteral("DejaVu Sans"), 13);
     bar->setFont(font);
