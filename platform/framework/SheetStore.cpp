@@ -308,6 +308,10 @@ void SheetStore::commit() {
         m_db->execute(QStringLiteral("COMMIT"));
         m_holdsEndedActions = false;
     } catch (const vb::VbError &e) {
+        // Left open, the transaction holds ended actions (a commit comes at a wait or a
+        // save): a later write that SQLite rolls back takes them, and the next save says so.
+        if (m_db->inTransaction())
+            m_holdsEndedActions = true;
         try {
             raiseSheetFileError(e, m_path); // named, since its disk may not be the design's
         } catch (const vb::VbError &own) {

@@ -355,6 +355,43 @@ TEST_F(SaveFailure, AFullDiskWhileTheProgramWaitsKeepsTheEditsForTheSave) {
     EXPECT_EQ(marksIn(path), (QStringList{QStringLiteral("added before"), QStringLiteral("changed before")}));
 }
 
+TEST_F(SaveFailure, ARolledBackWriteAfterACommitFailedWithTheTransactionOpenIsReportedByTheNextSave) {
+    kvtest::FullDisk disk(run.tempDir());
+    const QString path = savedDesign();
+    SheetPtr sheet = framework.OpenSheetFile(path);
+    editBeforeTheFailure(*sheet);
+    const struct {
+        const char *name;
+        std::function<void()> failedCommit;
+    } cases[] = {
+        {"at a wait", [] { QCoreApplication::processEvents(); }},
+        {"at a save", [&] { EXPECT_EQ(raisedError([&] { sheet->SaveSheet(); }).number(), 61); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        disk.setFull(true);
+        c.failedCommit();
+        disk.setFull(false);
+        const dao::ConnectionPtr working = sheet->workingConnection();
+        ASSERT_TRUE(working->inTransaction());
+
+        // The next action's write is rolled back, and the ended edits kept open go with it.
+        working->execute(QStringLiteral("CREATE TEMP TRIGGER failOnce BEFORE INSERT ON main.namedProperties "
+                                        "BEGIN SELECT RAISE(ROLLBACK, 'the disk failed'); END"));
+        EXPECT_NE(
+            kvtest::errorOf([&] { sheet->DeviceSet().Create()->SetProperty(kMark, QStringLiteral("lost")); }),
+            0);
+        working->execute(QStringLiteral("DROP TRIGGER IF EXISTS temp.failOnce"));
+
+        QString description;
+        EXPECT_NE(kvtest::errorOf([&] { sheet->SaveSheet(); }, &description), 0);
+        EXPECT_TRUE(description.contains(QLatin1String("could not be kept"))) << description.toStdString();
+        EXPECT_TRUE(sheet->SaveSheet());
+        EXPECT_EQ(marksIn(path), (QStringList{QStringLiteral("saved"), QStringLiteral("to delete")}));
+        editBeforeTheFailure(*sheet);
+    }
+}
+
 TEST_F(SaveFailure, AnIdleCommitThatSQLiteRollsBackIsReportedByTheNextSave) {
     const QString path = savedDesign();
     const QByteArray saved = bytesOf(path);
