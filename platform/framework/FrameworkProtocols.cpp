@@ -553,7 +553,11 @@ const PortBindingSnapshot::Binding *PortBindingSnapshot::binding(qint64 portId, 
 }
 
 bool PortBindingSnapshot::current() const {
-    return m_store && m_store->isOpen() && m_store->sheet().changeCount() == m_changes;
+    if (!m_store || !m_store->isOpen())
+        return false;
+    detail::SheetStore &sheet = m_store->sheet();
+    sheet.dropValuesOfARollback(); // a rollback is a change too
+    return sheet.changeCount() == m_changes;
 }
 
 ProtocolPtr FrameworkProtocolFactory::FirstEntity() {

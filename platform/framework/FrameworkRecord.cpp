@@ -54,7 +54,10 @@ FrameworkRecord::FrameworkRecord(detail::SheetStore *store, detail::ObjectTable 
 FrameworkRecord::~FrameworkRecord() = default;
 
 SheetEdition FrameworkRecord::sheetEdition() const {
-    return m_store ? SheetEdition{m_store->serial(), m_store->changeCount()} : SheetEdition{};
+    if (!m_store)
+        return {};
+    m_store->dropValuesOfARollback(); // a rollback is a change too
+    return {m_store->serial(), m_store->changeCount()};
 }
 
 QString FrameworkRecord::tableName() const {

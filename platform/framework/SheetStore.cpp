@@ -346,8 +346,10 @@ bool SheetStore::inTransaction() {
     const bool open = m_db->inTransaction();
     if (m_inTransaction && !open) {
         // SQLite ended the transaction on its own after a failed write (out of memory,
-        // a disk error) and rolled it back: values read before may no longer be there.
+        // a disk error) and rolled it back: values read before may no longer be there, and
+        // what was worked out from the sheet's edition no longer holds.
         m_inTransaction = false;
+        ++m_changes;
         // The failed write's caller hears of its own action; actions that had ended and
         // waited for their commit are gone too, and the next save says so.
         if (m_holdsEndedActions && m_lostNumber == 0) {

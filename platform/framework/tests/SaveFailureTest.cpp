@@ -4,6 +4,7 @@
 #include "FrameworkFixture.h"
 
 #include "platform/dao/FileLock.h"
+#include "platform/framework/FrameworkProtocols.h"
 #include "platform/framework/SheetStore.h"
 #include "testing/FullDisk.h"
 
@@ -414,6 +415,30 @@ TEST_F(SaveFailure, AnIdleCommitThatSQLiteRollsBackIsReportedByTheNextSave) {
     // Once told, the user may save what is left.
     EXPECT_TRUE(sheet->SaveSheet());
     EXPECT_FALSE(sheet->DirtySinceCheckpoint());
+}
+
+TEST_F(SaveFailure, WhatWasWorkedOutFromTheSheetIsNotCurrentOnceAnIdleCommitIsRolledBack) {
+    const CommitSpacing spacing(0);
+    const QString path = savedDesign();
+    SheetPtr sheet = framework.OpenSheetFile(path);
+    DevicePtr device = sheet->DeviceSet().GetFirst();
+    ASSERT_TRUE(device);
+    device->SetProperty(kMark, QStringLiteral("rolled back"));
+    const SheetEdition edition = device->sheetEdition();
+    const PortBindingSnapshot bindings = sheet->GetProtocolFactory().PortBindingValues();
+    ASSERT_TRUE(bindings.current());
+
+    const dao::ConnectionPtr working = sheet->workingConnection();
+    sqlite3_commit_hook(
+        working->handle(), [](void *) { return 1; }, nullptr);
+    QCoreApplication::processEvents();
+    sqlite3_commit_hook(working->handle(), nullptr, nullptr);
+    ASSERT_FALSE(working->inTransaction());
+
+    // The sheet is not what they were worked out from any more.
+    EXPECT_NE(device->sheetEdition(), edition);
+    EXPECT_FALSE(bindings.current());
+    EXPECT_EQ(device->GetProperty(kMark), QStringLiteral("saved"));
 }
 
 TEST_F(SaveFailure, AnExportOverTheSheetsOwnFileIsRefused) {
