@@ -11,6 +11,7 @@
 #include "platform/framework/SheetStore.h"
 #include "platform/win/Paths.h"
 
+#include <QScopeGuard>
 #include <QSet>
 
 namespace kvf {
@@ -85,6 +86,8 @@ CollectionRecordPtr FrameworkDesignSheet::ImportCollection(const QString &path) 
     const dao::ConnectionPtr from = other->db();
     const dao::ConnectionPtr to = s.db();
     s.beginWrite();
+    // The imported properties are written here, past the store, under keys new or rolled back.
+    const auto forget = qScopeGuard([&s] { s.forgetPropertiesAhead(); });
     detail::TableKeys keys; // by my table's folded name
     const auto keysOf = [&](RecordKind kind) -> KeyMap & {
         return keys[detail::foldName(s.table(kind).name)];

@@ -357,6 +357,7 @@ bool SheetStore::inTransaction() {
             m_lostDescription = QStringLiteral("A write to the working copy failed and took them with it.");
         }
         m_holdsEndedActions = false;
+        forgetPropertiesAhead();
         for (const RecordPtr &r : std::as_const(m_records))
             r->forgetValues();
         if (m_devices)
@@ -513,7 +514,25 @@ QString SheetStore::readProperty(const ObjectTable &t, qint64 key, const QString
     return value;
 }
 
+namespace {
+// A key this close after the one asked before continues a walk in key order; the run read
+// ahead holds this many keys.
+constexpr qint64 kWalkStep = 64;
+constexpr qint64 kKeysAhead = 256;
+} // namespace
+
 QHash<QString, QString> SheetStore::readAllProperties(const ObjectTable &t, qint64 key) {
+    PropertiesAhead &ahead = m_ahead[&t];
+    bool inRun = key >= ahead.first && key <= ahead.last && !ahead.gone.contains(key);
+    if (!inRun && ahead.lastAsked >= 0 && key > ahead.lastAsked && key - ahead.lastAsked <= kWalkStep) {
+        readPropertiesAhead(t, key, ahead);
+        inRun = true;
+    }
+    ahead.lastAsked = key;
+    if (inRun) {
+        ahead.gone.insert(key);
+        return ahead.byKey.take(key);
+    }
     dao::Statement q =
         statement("SELECT Name, Value FROM namedProperties WHERE ObjectTable = ?1 AND ObjectID = ?2");
     q.bind(1, t.name).bind(2, key);
@@ -524,8 +543,25 @@ QHash<QString, QString> SheetStore::readAllProperties(const ObjectTable &t, qint
     return all;
 }
 
+void SheetStore::readPropertiesAhead(const ObjectTable &t, qint64 first, PropertiesAhead &ahead) {
+    ahead.byKey.clear();
+    ahead.gone.clear();
+    ahead.first = first;
+    ahead.last = first + kKeysAhead - 1;
+    dao::Statement q = statement("SELECT ObjectID, Name, Value FROM namedProperties "
+                                 "WHERE ObjectTable = ?1 AND ObjectID BETWEEN ?2 AND ?3");
+    q.bind(1, t.name).bind(2, ahead.first).bind(3, ahead.last);
+    while (q.step())
+        ahead.byKey[q.int64(0)].insert(foldedName(q.text(1)), q.text(2));
+    q.reset();
+}
+
 void SheetStore::writeProperty(const ObjectTable &t, qint64 key, const QString &name, const QString &value) {
     beginWrite();
+    if (const auto ahead = m_ahead.find(&t); ahead != m_ahead.end()) {
+        ahead->byKey.remove(key);
+        ahead->gone.insert(key);
+    }
     if (value.isEmpty()) {
         dao::Statement del =
             statement("DELETE FROM namedProperties WHERE ObjectTable = ?1 AND ObjectID = ?2 AND Name = ?3");
@@ -564,6 +600,7 @@ void SheetStore::markDeleted(ObjectTable &t, qint64 key, bool deleted) {
 
 void SheetStore::destroy(ObjectTable &t, qint64 key) {
     beginWrite();
+    forgetPropertiesAhead(); // a device's media go with it, and their properties
     statement("DELETE FROM namedProperties WHERE ObjectTable = ?1 AND ObjectID = ?2")
         .bind(1, t.name)
         .bind(2, key)

@@ -101,12 +101,16 @@ public:
 
     // Storage of one record's values, used by FrameworkRecord.
     QString readProperty(const ObjectTable &table, qint64 key, const QString &name);
-    QHash<QString, QString> readAllProperties(const ObjectTable &table, qint64 key); // by folded name
+    // By folded name. A walk over a table in key order (a set's records one after another)
+    // gets the properties of the records ahead of it in one query.
+    QHash<QString, QString> readAllProperties(const ObjectTable &table, qint64 key);
     void writeProperty(const ObjectTable &table, qint64 key, const QString &name, const QString &value);
     QString readExtraData(ObjectTable &table, qint64 key);
     void writeExtraData(ObjectTable &table, qint64 key, const QString &value);
     void markDeleted(ObjectTable &table, qint64 key, bool deleted);
     void destroy(ObjectTable &table, qint64 key); // the row and all that hangs on it
+    // Drops the properties read ahead: named properties were written past writeProperty.
+    void forgetPropertiesAhead() { m_ahead.clear(); }
 
     // The ports, slots, media ends and member lists of the sheet (DeviceStore.h).
     DeviceStore &devices();
@@ -122,6 +126,16 @@ private:
     // Whether the working transaction is open, as SQLite says.
     bool inTransaction();
     void commitWhenIdle(int delayMs = 0);
+
+    // The named properties of a run of keys of one table, read in one query; a record
+    // takes its own once, and a key written since reads from the working copy again.
+    struct PropertiesAhead {
+        qint64 lastAsked = -1;
+        qint64 first = 0, last = -1;
+        QHash<qint64, QHash<QString, QString>> byKey;
+        QSet<qint64> gone; // taken or written since the run was read
+    };
+    void readPropertiesAhead(const ObjectTable &table, qint64 first, PropertiesAhead &ahead);
 
     dao::ConnectionPtr m_db;
     QString m_path;
@@ -143,6 +157,7 @@ private:
     QSet<QString> m_folded;
     mutable QHash<QPair<const char *, const ObjectTable *>, QString> m_tableSql; // statement(pattern, table)
     std::shared_ptr<DeviceStore> m_devices;
+    QHash<const ObjectTable *, PropertiesAhead> m_ahead;
 };
 
 // Drops the deleted objects of tables, and all that hangs on them, from db: a copy

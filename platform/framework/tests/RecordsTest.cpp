@@ -56,6 +56,59 @@ TEST_F(Records, NamedPropertiesReadBackExactlyAlsoAfterSaveAndOpen) {
     }
 }
 
+TEST_F(Records, AWalkInKeyOrderReadsEachRecordsOwnPropertiesAlsoWhenWrittenAheadOfItOrImported) {
+    const QString path = file("walk.kds"), other = file("other.kds");
+    const QString name = QStringLiteral("Name");
+    QHash<qint64, QString> names; // by device key; none for every seventh
+    {
+        SheetPtr sheet = framework.NewSheet();
+        sheet->CollectionSet().Create()->SetProperty(QStringLiteral("SheetKey"), QStringLiteral("1"));
+        for (int i = 0; i < 600; ++i) { // more devices than the properties read ahead at once
+            DevicePtr device = sheet->DeviceSet().Create();
+            if (i % 7 == 3)
+                continue;
+            names.insert(device->ID(), QStringLiteral("device %1").arg(i));
+            device->SetProperty(name, names.value(device->ID()));
+            device->SetProperty(QStringLiteral("CollectionKey"), QStringLiteral("1"));
+        }
+        ASSERT_TRUE(sheet->SaveSheetAs(path));
+        SheetPtr small = framework.NewSheet();
+        small->CollectionSet().Create()->SetProperty(QStringLiteral("SheetKey"), QStringLiteral("1"));
+        DevicePtr device = small->DeviceSet().Create();
+        device->SetProperty(name, QStringLiteral("imported"));
+        device->SetProperty(QStringLiteral("CollectionKey"), QStringLiteral("1"));
+        ASSERT_TRUE(small->SaveSheetAs(other));
+    }
+    SheetPtr sheet = framework.OpenSheetFile(path);
+    KFWDevices &devices = sheet->DeviceSet();
+    int walked = 0;
+    for (DevicePtr device = devices.GetFirst(); device; device = devices.GetNext(), ++walked) {
+        if (walked == 10) { // ahead of the walk, among the properties read with the device before
+            for (const auto &[key, value] : {std::pair{device->ID() + 10, QStringLiteral("renamed")},
+                                             std::pair{device->ID() + 20, QString()},
+                                             std::pair{device->ID() + 21, QStringLiteral("named now")}}) {
+                devices.FindByID(key)->SetProperty(name, value);
+                names.insert(key, value);
+            }
+        }
+        SCOPED_TRACE(device->ID());
+        device->BatchGetProperty(name);
+        EXPECT_EQ(device->GetProperty(name), names.value(device->ID()));
+    }
+    EXPECT_EQ(walked, 600);
+    // Imported devices take keys just after the walk's last.
+    ASSERT_TRUE(sheet->ImportCollection(other));
+    int imported = 0;
+    for (DevicePtr device = devices.GetFirst(); device; device = devices.GetNext()) {
+        if (names.contains(device->ID()) || device->ID() <= 600)
+            continue;
+        device->BatchGetProperty(name);
+        EXPECT_EQ(device->GetProperty(name), QStringLiteral("imported"));
+        ++imported;
+    }
+    EXPECT_EQ(imported, 1);
+}
+
 TEST_F(Records, PropertyNamesIgnoreCaseAndUnknownNamesReadEmpty) {
     SheetPtr sheet = framework.NewSheet();
     CollectionRecordPtr window = sheet->CollectionSet().Create();
