@@ -20,6 +20,7 @@
 #include "foundation/Settings.h"
 #include "foundation/modResource.h"
 #include "platform/controls/Label.h"
+#include "platform/controls/PaintingHold.h"
 #include "platform/vb/ResumeNext.h"
 #include "platform/vb/VbError.h"
 
@@ -325,6 +326,17 @@ void cSheetWindow::showNewDevice(cScreenObject &item, vb::Single X, vb::Single Y
     if (m_context.model.labels)
         m_context.model.labels->SerializeLabels(item, kv::settings().defaultDeviceLabel);
     item.setVisible(true);
+}
+
+cSheetWindow::ShowAddedLater::ShowAddedLater(cSheetWindow &window)
+    : m_hold(std::make_unique<controls::PaintingHold>(window.m_form ? window.m_form->picWorkarea->scene()
+                                                                    : nullptr)) {}
+
+cSheetWindow::ShowAddedLater::~ShowAddedLater() = default;
+
+void cSheetWindow::showAddedNow() {
+    if (m_form)
+        controls::PaintingHold::paintHeldNow(m_form->picWorkarea->scene());
 }
 
 // --- automation ---

@@ -33,6 +33,10 @@ namespace vb {
 class VbError;
 }
 
+namespace controls {
+class PaintingHold;
+} // namespace controls
+
 namespace kvdesign {
 
 class ItemActual;
@@ -205,6 +209,22 @@ public:
     cScreenObject *NewDeviceFromPalette(cScreenObject &Source, vb::Single sngX, vb::Single sngY);
     // A new item on this window that takes over the item's surrogate and framework object.
     std::shared_ptr<cScreenObject> CopyScreenDevice(cScreenObject &objSource);
+
+    // While one lives, the devices this window adds are painted a moment later, with
+    // those that follow within that moment (controls::PaintingHold): another program adds
+    // devices one call at a time. They are there at once for every other purpose.
+    class ShowAddedLater {
+    public:
+        explicit ShowAddedLater(cSheetWindow &window);
+        ~ShowAddedLater();
+        ShowAddedLater(const ShowAddedLater &) = delete;
+        ShowAddedLater &operator=(const ShowAddedLater &) = delete;
+
+    private:
+        std::unique_ptr<controls::PaintingHold> m_hold;
+    };
+    // Paints the devices whose painting waits now.
+    void showAddedNow();
 
     // The automation entry points: nullptr while an automation client holds the program
     // locked or when the device cannot be made.

@@ -36,12 +36,14 @@ public:
         method(QStringLiteral("AddNewDeviceByRowID"),
                [this, &objects](vb::Long row, float x, float y, std::optional<float> size) {
                    const auto window = liveTarget(m_window);
+                   const cSheetWindow::ShowAddedLater later(*window);
                    return objects.item(
                        AutomationObjects::itemOf(*window, window->AddNewDeviceByRowID(row, x, y, size)));
                });
         method(QStringLiteral("AddNewDevice"), [this, &objects](const QString &maker, const QString &part,
                                                                 float x, float y, std::optional<float> size) {
             const auto window = liveTarget(m_window);
+            const cSheetWindow::ShowAddedLater later(*window);
             return objects.item(
                 AutomationObjects::itemOf(*window, window->AddNewDevice(maker, part, x, y, size)));
         });

@@ -1,6 +1,7 @@
 // FinishBench.cpp - Finish Import of 1,000 devices with all 32 properties mapped, through
 // a running kvdesign on a private bus: the new design, the places, the walk to each
 // framework device and its writes. kvdesign's start is outside the measured time.
+// KV_FINISH_DEVICES=N imports N rows instead (a whole import of 20,000).
 #include "import/DeviceColumns.h"
 #include "import/DeviceProperties.h"
 #include "import/ImportTexts.h"
@@ -18,7 +19,12 @@ namespace {
 using namespace kvimport;
 using namespace kvimport::test;
 
-constexpr int kDevices = 1000;
+int deviceCount() {
+    static const int count = qEnvironmentVariableIntValue("KV_FINISH_DEVICES") > 0
+                                 ? qEnvironmentVariableIntValue("KV_FINISH_DEVICES")
+                                 : 1000;
+    return count;
+}
 
 // A window that is never shown.
 class HiddenUi : public ImportUi {
@@ -38,8 +44,8 @@ public:
 void fillGrid(ImportWizard &wizard) {
     controls::GridModel &grid = wizard.deviceGrid().grid();
     wizard.deviceGrid().SetupInputGrid();
-    grid.setRows(kDevices + 1);
-    for (int row = 1; row <= kDevices; ++row) {
+    grid.setRows(deviceCount() + 1);
+    for (int row = 1; row <= deviceCount(); ++row) {
         grid.setText(row, kMarkColumn, importText(txtTypeMark));
         grid.setRowKey(row, 1 + row % 3);
         for (const DeviceProperty &p : writtenProperties()) {
@@ -85,7 +91,7 @@ void FinishImport1000Devices(benchmark::State &state) {
     }
     if (ui.unloads < int(state.iterations()) || !installation.prompts().isEmpty())
         state.SkipWithError(installation.prompts().join('\n').toStdString().c_str());
-    state.SetItemsProcessed(state.iterations() * kDevices);
+    state.SetItemsProcessed(state.iterations() * deviceCount());
 }
 BENCHMARK(FinishImport1000Devices)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
@@ -97,7 +103,7 @@ void AddAndWalk1000Devices(benchmark::State &state) {
             automation::toObject(running.design3.call(QStringLiteral("OpenNewDesign")));
         const automation::Object window =
             automation::toObject(design.get(QStringLiteral("SheetWindows"), {1}));
-        for (int n = 1; n <= kDevices; ++n) {
+        for (int n = 1; n <= deviceCount(); ++n) {
             const automation::Object item = automation::toObject(
                 window.call(QStringLiteral("AddNewDeviceByRowID"),
                             {vb::Long(1 + n % 3), float(510 * (n % 20)), float(610 * (n / 20))}));
@@ -106,7 +112,7 @@ void AddAndWalk1000Devices(benchmark::State &state) {
             benchmark::DoNotOptimize(device.get(QStringLiteral("AssetDynamic")));
         }
     }
-    state.SetItemsProcessed(state.iterations() * kDevices);
+    state.SetItemsProcessed(state.iterations() * deviceCount());
 }
 BENCHMARK(AddAndWalk1000Devices)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 

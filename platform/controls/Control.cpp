@@ -2,6 +2,7 @@
 #include "platform/controls/Control.h"
 
 #include "platform/controls/ControlArray.h"
+#include "platform/controls/PaintingHold.h"
 #include "platform/vb/VbError.h"
 
 #include <QCoreApplication>
@@ -207,6 +208,8 @@ QVariant Control::itemChange(GraphicsItemChange change, const QVariant &value) {
             value.metaType() == QMetaType::fromType<quint32>() ? value.value<quint32>() != 0 : value.toBool();
         if (!visible)
             m_hidingWithMouse = scene() && scene()->mouseGrabberItem() == this;
+        else if (!isVisible() && scene())
+            PaintingHold::showing(*this);
         return visible;
     }
     if (change == ItemVisibleHasChanged && m_hidingWithMouse) {

@@ -2,9 +2,13 @@
 // entry points with their failures and the lock, palette drops and copies, titles, the
 // parent window, the version-2 cross-reference and the device lookup.
 #include "SheetFixture.h"
+#include "design/model/ItemLabel.h"
 #include "design/model/cItemPicture.h"
 #include "design/model/cSurrogateAggie.h"
 #include "design/model/cSurrogateDevice.h"
+
+#include <QCoreApplication>
+#include <QTimer>
 
 namespace kvsheettest {
 
@@ -76,6 +80,53 @@ TEST_F(SheetTest, DevicesThatCannotBeMadeShowTheirTextAndLeaveNoItem) {
         EXPECT_EQ(top->ScreenObjects.Count(), 0);
         EXPECT_EQ(top->DesignForm()->imgDevice->Count(), imagesBefore);
     }
+}
+
+TEST_F(SheetTest, DevicesAddedForAnotherProgramArePaintedAMomentLaterAllAtOnce) {
+    auto design = newDesign();
+    auto top = design->TopSheet();
+    // Fully transparent controls are not painted; their opacity says whether one waits.
+    const auto waiting = [](const cScreenObject &item) {
+        QList<const controls::Control *> controls{item.Control()};
+        for (const std::shared_ptr<ItemLabel> &label : item.Labels)
+            controls.append(label->Control());
+        int transparent = 0;
+        for (const controls::Control *c : controls)
+            transparent += c->opacity() == 0 ? 1 : 0;
+        EXPECT_TRUE(transparent == 0 || transparent == controls.size());
+        return transparent > 0;
+    };
+    cScreenObject *now = top->AddNewDeviceByRowID(1, 1000, 1000);
+    ASSERT_NE(now, nullptr);
+    EXPECT_FALSE(waiting(*now));
+    QList<cScreenObject *> later;
+    for (int n = 0; n < 3; ++n) {
+        const cSheetWindow::ShowAddedLater scope(*top);
+        later.append(n == 2 ? addDevice(*top, "CRV-H812", 3000, 1000)
+                            : top->AddNewDeviceByRowID(1, 1000 + 2000 * n, 3000));
+        ASSERT_NE(later.last(), nullptr);
+    }
+    for (cScreenObject *item : later) {
+        // Already there for every other purpose.
+        EXPECT_TRUE(item->Visible());
+        EXPECT_TRUE(waiting(*item));
+    }
+    // A moment later (the ticker only keeps a wait from lasting for ever).
+    QTimer ticker;
+    ticker.start(1000);
+    for (int turn = 0; turn < 5 && waiting(*later.first()); ++turn)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    for (cScreenObject *item : later)
+        EXPECT_FALSE(waiting(*item));
+
+    // And at once when asked, also for an item removed meanwhile.
+    {
+        const cSheetWindow::ShowAddedLater scope(*top);
+        later = {top->AddNewDeviceByRowID(1, 5000, 5000), top->AddNewDeviceByRowID(1, 7000, 5000)};
+    }
+    top->RemoveObject(later.takeLast(), true);
+    top->showAddedNow();
+    EXPECT_FALSE(waiting(*later.first()));
 }
 
 TEST_F(SheetTest, NothingIsAddedWhileAnAutomationClientHoldsTheLock) {
