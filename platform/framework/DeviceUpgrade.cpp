@@ -9,6 +9,7 @@
 #include "platform/framework/SheetStore.h"
 #include "platform/vb/VbError.h"
 
+#include <limits>
 #include <optional>
 
 namespace kvf {
@@ -320,9 +321,16 @@ void FrameworkDevice::keepBlackBoxSparePort() {
     const int ordinary = GetAllPortCount();
     if (ordinary > 0 && !AnyPort(ordinary - 1)->IsConnected())
         return;
+    // The spare is numbered on from the first, which a file may have put at the end.
+    const qint64 number = qint64(FirstPortNumber()) + ordinary;
+    if (number > std::numeric_limits<int>::max())
+        raiseFramework(vb::Err::Overflow,
+                       QStringLiteral("The black box's spare port would be numbered %1, past what a port "
+                                      "number holds.")
+                           .arg(number));
     PortRow r;
     r.device = ID();
-    r.number = FirstPortNumber() + ordinary;
+    r.number = int(number);
     s.addPort(r);
 }
 

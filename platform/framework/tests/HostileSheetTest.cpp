@@ -181,6 +181,26 @@ TEST_F(HostileSheet, AForeignTableThatTheFileNamesButLacksIsMadeEmpty) {
     EXPECT_EQ(kvtest::readFile(path), before);
 }
 
+TEST_F(HostileSheet, ABlackBoxNumberedAtTheTopOfTheRangeRefusesAConnectionThatNeedsASparePort) {
+    const QString path =
+        damaged("box.kds", "UPDATE chassisObjects SET FirstPortNumber = 2147483647, BlackBox = 1");
+    SheetPtr sheet = framework.OpenSheetFile(path);
+    const DevicePtr chassis = sheet->DeviceSet().GetFirst();
+    const DevicePtr hub = sheet->DeviceSet().GetNext();
+    ASSERT_TRUE(hub);
+    const int ports = hub->GetAllPortCount();
+    const PortPtr last = hub->AnyPort(ports - 1);
+    ASSERT_FALSE(last->IsConnected());
+    // Taken, the last port would need a spare after it, and no number is left for one.
+    EXPECT_EQ(kvtest::raisedError([&] {
+                  sheet->MediaSet().Connect(last, freePort(chassis, "10BASET"), 2, 2);
+              }).number(),
+              vb::Err::Overflow);
+    EXPECT_FALSE(last->IsConnected()) << "the connection is not made";
+    EXPECT_EQ(hub->GetAllPortCount(), ports);
+    sheet->CloseSheet(false);
+}
+
 TEST_F(HostileSheet, AGreyPortNumberedAtTheTopOfTheRangeRefusesTheNextOne) {
     const QString path =
         damaged("grey.kds", "INSERT INTO portObjects (ChassisID, Position, PortKind, PortNumber) "
