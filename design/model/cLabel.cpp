@@ -14,6 +14,7 @@
 #include "platform/vb/VbError.h"
 
 #include <cmath>
+#include <optional>
 
 namespace kvdesign {
 
@@ -120,6 +121,12 @@ void cLabel::setSerialString(const QString &text) {
             kv::LogMessage(labelserial::faultText(r.stage, text, r.attributes));
         return;
     }
+    // A label placed by its position at the end fits its caption once, to the font it
+    // ends with: where it stands before then does not matter.
+    std::optional<controls::Label::FitOnce> fitOnce;
+    if (r.stage == ReadLabel::Complete && std::fabs(r.position) <= 32767 && vb::CInt(r.position) >= 0 &&
+        vb::CInt(r.position) <= 8)
+        fitOnce.emplace(m_control);
     if (r.stage != ReadLabel::MissingOpen)
         setContentString(r.content);
     if (r.stage != ReadLabel::Complete) {
@@ -136,6 +143,7 @@ void cLabel::setSerialString(const QString &text) {
     }
     if (r.fontSize)
         setFontSize(vb::Single(*r.fontSize * zoom()));
+    fitOnce.reset();
     setBorderStyle(r.border ? 1 : 0);
     setBackStyle(r.opaque ? 1 : 0);
     setAlignment(r.alignment);

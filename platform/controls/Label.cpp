@@ -72,9 +72,25 @@ void Label::setGeometry(const QRectF &rect) {
         fitCaption(); // a new width wraps the caption anew
 }
 
+Label::FitOnce::FitOnce(Label *label) : m_label(label) {
+    if (m_label)
+        ++m_label->m_fitHeld;
+}
+
+Label::FitOnce::~FitOnce() {
+    if (!m_label || --m_label->m_fitHeld > 0 || !m_label->m_fitDue)
+        return;
+    m_label->m_fitDue = false;
+    m_label->fitCaption();
+}
+
 void Label::fitCaption() {
     if (!m_autoSize || m_fitting)
         return;
+    if (m_fitHeld > 0) {
+        m_fitDue = true;
+        return;
+    }
     m_fitting = true;
     const double tx = TwipsPerPixelX(), ty = TwipsPerPixelY();
     const QFontMetricsF metrics(m_font);

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPointer>
 
 namespace controls {
 
@@ -42,6 +43,19 @@ public:
     int BorderStyle() const { return m_borderStyle; }
     void setBorderStyle(int style);
 
+    // While one lives, changes of caption, font and size fit an AutoSize label once, when
+    // the last ends, instead of at each change.
+    class FitOnce {
+    public:
+        explicit FitOnce(Label *label);
+        ~FitOnce();
+        FitOnce(const FitOnce &) = delete;
+        FitOnce &operator=(const FitOnce &) = delete;
+
+    private:
+        QPointer<Label> m_label;
+    };
+
     void setGeometry(const QRectF &rect) override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
     void copyPropertiesFrom(const Control &other) override;
@@ -60,6 +74,8 @@ private:
     QColor m_foreColor = Qt::black;
     int m_borderStyle = 0;
     bool m_fitting = false;
+    int m_fitHeld = 0;     // FitOnce alive
+    bool m_fitDue = false; // a change came while held
 };
 
 } // namespace controls

@@ -106,6 +106,30 @@ TEST_F(ControlsTest, LabelsFitTheirCaption) {
     EXPECT_EQ(fixed.geometry(), QRectF(0, 0, 600, 300));
 }
 
+TEST_F(ControlsTest, ALabelHeldToFitOnceFitsAsItWouldHaveAtEachChange) {
+    Label each(workArea), once(workArea);
+    QFont big = each.Font();
+    big.setPointSizeF(big.pointSizeF() * 2);
+    big.setBold(true);
+    for (Label *label : {&each, &once}) {
+        label->Move(300, 450, 600, 300);
+        label->setAutoSize(true);
+    }
+    const auto change = [&big](Label &label) {
+        label.setCaption(QStringLiteral("Router\nSecond floor"));
+        label.setFont(big);
+    };
+    const QRectF before = each.geometry();
+    change(each);
+    {
+        Label::FitOnce held(&once);
+        change(once);
+        EXPECT_EQ(once.geometry(), before); // not yet fitted
+    }
+    EXPECT_EQ(once.geometry(), each.geometry());
+    EXPECT_NE(each.geometry(), before);
+}
+
 TEST_F(ControlsTest, LabelAlignmentAndBackStyle) {
     workArea->setBackColor(Qt::yellow);
     Label label(workArea);
