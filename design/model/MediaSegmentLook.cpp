@@ -80,7 +80,8 @@ void cMediaSegment::removeHighlightLines() {
 void cMediaSegment::layHighlightLines(bool unrealizedMark) {
     MediaControlFactory &factory = m_window->mediaControls();
     const bool whiteboard = kv::settings().highlightWhiteboard;
-    const bool realized = mediaRealized();
+    // Asked only where it tells: every line of an unrealized mark has the mark's colour.
+    const bool marked = unrealizedMark || (!whiteboard && !mediaRealized());
     std::vector<std::unique_ptr<controls::LightLine>> held = std::exchange(m_highlightLines, {});
     std::reverse(held.begin(), held.end()); // taken from the back in the order they were laid
     for (const std::shared_ptr<cLineSegment> &seg : LineSegs) {
@@ -97,7 +98,6 @@ void cMediaSegment::layHighlightLines(bool unrealizedMark) {
         }
         if (m_highlightWidth == 0)
             m_highlightWidth = line->BorderWidth(); // the factory's
-        const bool marked = unrealizedMark || (!whiteboard && !realized);
         line->setBorderColor(
             controls::fromVbColor(marked ? kUnrealizedColor : m_context.MediaPalette.lngHighlightColor));
         const controls::LightLine *first = seg->firstLine();
@@ -126,11 +126,12 @@ void cMediaSegment::setHighlight(bool on) {
         layHighlightLines(true);
     else
         removeHighlightLines();
-    for (const std::shared_ptr<cJunction> &jct : bendJunctions())
+    forEachBend([on](const std::shared_ptr<cJunction> &jct) {
         if (auto *image = qobject_cast<controls::Image *>(jct->Control.data())) {
             image->setVisible(on);
             image->setBorderStyle(on ? 1 : 0);
         }
+    });
     if (on) {
         ZOrder(0);
     } else {
@@ -156,9 +157,10 @@ void cMediaSegment::ZOrder(vb::Integer position) {
     for (const std::shared_ptr<ItemLabel> &label : Labels)
         if (controls::Control *c = label->Control())
             c->ZOrder(0);
-    for (const std::shared_ptr<cJunction> &jct : bendJunctions())
+    forEachBend([](const std::shared_ptr<cJunction> &jct) {
         if (jct->Control)
             jct->Control->ZOrder(0);
+    });
 }
 
 void cMediaSegment::SelectedSegment(const cLineSegment &seg) {

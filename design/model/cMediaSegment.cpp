@@ -17,6 +17,9 @@
 #include "platform/controls/Image.h"
 #include "platform/vb/VbError.h"
 
+#include <algorithm>
+#include <charconv>
+
 namespace kvdesign {
 
 namespace {
@@ -69,27 +72,38 @@ MediaWindow &cMediaSegment::window() const {
 
 // --- junction lookups ---
 
+template <class Key> std::shared_ptr<cJunction> cMediaSegment::junctionKeyed(Key key) const {
+    // Until the collection indexes its keys, looking through them costs less than the
+    // folded key text its lookup makes, and a zoom looks up every bend of every segment.
+    if (size_t(Junctions.Count()) <= decltype(Junctions)::kIndexedFrom) {
+        for (qsizetype i = 1; i <= Junctions.Count(); ++i)
+            if (const QString &at = Junctions.KeyAt(i);
+                at.size() == key.size() && at.compare(key, Qt::CaseInsensitive) == 0)
+                return Junctions.Item(i);
+        return nullptr;
+    }
+    return Junctions.Find(QString(key)).value_or(nullptr);
+}
+
 std::shared_ptr<cJunction> cMediaSegment::startJunction() const {
-    return Junctions.Find(kStart).value_or(nullptr);
+    return junctionKeyed(QLatin1StringView("Start"));
 }
 
 std::shared_ptr<cJunction> cMediaSegment::endJunction() const {
-    return Junctions.Find(kEnd).value_or(nullptr);
+    return junctionKeyed(QLatin1StringView("End"));
 }
 
 std::shared_ptr<cJunction> cMediaSegment::junctionOf(const controls::Control *control) const {
     if (!control)
         return nullptr;
-    return Junctions.Find(indexKey(control)).value_or(nullptr);
+    char digits[16];
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, control->Index());
+    return junctionKeyed(QLatin1StringView(digits, written.ptr));
 }
 
 QList<std::shared_ptr<cJunction>> cMediaSegment::bendJunctions() const {
     QList<std::shared_ptr<cJunction>> bends;
-    for (qsizetype i = 1; i <= Junctions.Count(); ++i) {
-        const QString key = Junctions.KeyAt(i);
-        if (key != kStart && key != kEnd)
-            bends.append(Junctions.Item(i));
-    }
+    forEachBend([&](const std::shared_ptr<cJunction> &jct) { bends.append(jct); });
     return bends;
 }
 
@@ -382,15 +396,40 @@ void cMediaSegment::setNodeString(const QString &text) {
     booNodesChanged = true;
 }
 
-void cMediaSegment::ApplyNodeString(const QString &text) {
-    QString problem;
-    const std::optional<QList<QPointF>> points = nodestring::readNodeString(text, &problem);
-    if (!problem.isEmpty())
-        kv::LogMessage(QStringLiteral("media segment %1: %2").arg(m_id, problem));
-    if (!points)
+const std::optional<QList<QPointF>> &cMediaSegment::nodePoints(const QString &text) {
+    if (!m_nodesRead || text != m_readNodes) {
+        m_readProblem.clear();
+        m_readPoints = nodestring::readNodeString(text, &m_readProblem);
+        m_readNodes = text;
+        m_nodesRead = true;
+    }
+    return m_readPoints;
+}
+
+void cMediaSegment::moveBends(const QList<std::shared_ptr<cJunction>> &bends, double ratio) const {
+    if (ratio == 1)
+        return; // each would be moved to where it is
+    for (const std::shared_ptr<cJunction> &jct : bends)
+        if (jct->Control)
+            jct->Control->Move(jct->Control->Left() * ratio, jct->Control->Top() * ratio);
+}
+
+void cMediaSegment::ApplyNodeString(const QString &text, double ratio) {
+    // A copy: adding and removing bends may read another node string.
+    const std::optional<QList<QPointF>> points = nodePoints(text);
+    if (!m_readProblem.isEmpty())
+        kv::LogMessage(QStringLiteral("media segment %1: %2").arg(m_id, m_readProblem));
+    if (!points) {
+        moveBends(bendJunctions(), ratio);
         return; // the bends stay as they are
+    }
     const qsizetype wanted = points->size();
     qsizetype held = Junctions.Count() - 2;
+    if (held != wanted) {
+        // The bends kept are rescaled before bends are added or taken away.
+        moveBends(bendJunctions(), ratio);
+        ratio = 1;
+    }
     if (held == 0 && wanted > 0 && LineSegs.Count() == 1) {
         bendStraightSegment(wanted);
         held = wanted;
@@ -409,9 +448,12 @@ void cMediaSegment::ApplyNodeString(const QString &text) {
         RemoveJunction(bends.last());
         --held;
     }
+    // Each bend on the walk is placed once, from its point; a rescale moves only the
+    // others, which the walk does not reach.
     const vb::Single z = zoomFactor();
     qsizetype i = 0;
-    for (const std::shared_ptr<cJunction> &jct : chainBends()) {
+    const QList<std::shared_ptr<cJunction>> chain = chainBends();
+    for (const std::shared_ptr<cJunction> &jct : chain) {
         if (i >= wanted)
             break;
         const QPointF &p = points->at(i++);
@@ -420,6 +462,14 @@ void cMediaSegment::ApplyNodeString(const QString &text) {
         const double y = vb::Single(p.y()) * z;
         image->Move(x - double(vb::IntDiv(image->Width(), 2)), y - double(vb::IntDiv(image->Height(), 2)));
         image->setVisible(false);
+    }
+    if (ratio != 1) {
+        QList<std::shared_ptr<cJunction>> rest = bendJunctions();
+        if (rest.size() > i) {
+            const QList<std::shared_ptr<cJunction>> placed = chain.first(i);
+            rest.removeIf([&](const std::shared_ptr<cJunction> &jct) { return placed.contains(jct); });
+            moveBends(rest, ratio);
+        }
     }
 }
 
@@ -482,16 +532,21 @@ QString cMediaSegment::wiredPath() const {
 }
 
 void cMediaSegment::Redraw(bool bInZoom) {
-    if (!m_window)
+    redraw(bInZoom, 1);
+}
+
+void cMediaSegment::redraw(bool bInZoom, double ratio) {
+    if (!m_window) {
+        moveBends(bendJunctions(), ratio);
         return; // let go of: its controls went with its window
+    }
     if (OKToDrag()) {
-        ApplyNodeString(m_nodeString);
+        ApplyNodeString(m_nodeString, ratio);
         booNodesChanged = false;
     } else {
-        ApplyNodeString(wiredPath());
+        ApplyNodeString(wiredPath(), ratio);
     }
-    for (const std::shared_ptr<cJunction> &jct : Junctions)
-        jct->Redraw();
+    layLineSegments();
     if (!bInZoom) {
         if (Parent)
             Parent->CalculateLength();
@@ -501,6 +556,19 @@ void cMediaSegment::Redraw(bool bInZoom) {
         PlaceLabels();
     }
     setHighlight(m_highlight);
+}
+
+void cMediaSegment::layLineSegments() {
+    // A piece is held by the junctions at both its ends: it is laid once, not once for
+    // each of them.
+    std::vector<cLineSegment *> laid;
+    laid.reserve(size_t(LineSegs.Count()));
+    for (const std::shared_ptr<cJunction> &jct : Junctions)
+        for (cLineSegment *seg : {jct->Segment1.get(), jct->Segment2.get()})
+            if (seg && std::find(laid.begin(), laid.end(), seg) == laid.end()) {
+                laid.push_back(seg);
+                seg->Redraw();
+            }
 }
 
 void cMediaSegment::SaveChildMedia() {
@@ -532,14 +600,13 @@ void cMediaSegment::setZoomFactor(vb::Single zoom) {
     const bool highlighted = m_highlight;
     if (highlighted)
         setHighlight(false);
+    // The bends are rescaled by r as the redraw goes, each only where the node string
+    // does not place it anew.
     const double r = double(zoom) / double(zoomFactor());
-    for (const std::shared_ptr<cJunction> &jct : bendJunctions())
-        if (jct->Control)
-            jct->Control->Move(jct->Control->Left() * r, jct->Control->Top() * r);
     for (const std::shared_ptr<ItemLabel> &label : Labels)
         label->setZoomFactor(zoom);
     m_zoom = zoom;
-    Redraw(true);
+    redraw(true, r);
     PlaceLabels();
     if (highlighted)
         setHighlight(true);

@@ -18,10 +18,12 @@
 #include "platform/vb/Conversions.h"
 
 #include <QList>
+#include <QPointF>
 #include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kvdesign {
@@ -157,14 +159,34 @@ public:
 
 private:
     MediaWindow &window() const; // error 91 once let go of
+    // The junction under key (compared without regard to case, as the collection does).
+    template <class Key> std::shared_ptr<cJunction> junctionKeyed(Key key) const;
     std::shared_ptr<cJunction> junctionOf(const controls::Control *control) const;
     std::shared_ptr<cJunction> startJunction() const;
     std::shared_ptr<cJunction> endJunction() const;
     QList<std::shared_ptr<cJunction>> bendJunctions() const;
+    // Calls fn with each bend junction in the collection's order, "Start" and "End" left
+    // out; fn must not change the collection.
+    template <class Fn> void forEachBend(Fn &&fn) const {
+        for (qsizetype i = 1; i <= Junctions.Count(); ++i) {
+            const QString &key = Junctions.KeyAt(i);
+            if (key != QLatin1StringView("Start") && key != QLatin1StringView("End"))
+                fn(Junctions.Item(i));
+        }
+    }
     // The junctions of the bends from the first end to the second, as the chain runs.
     QList<std::shared_ptr<cJunction>> chainBends() const;
     QString NodeText(const controls::Control &control) const;
-    void ApplyNodeString(const QString &text);
+    // The bend points of text, read again only when the text changes: every zoom step
+    // applies each segment's kept node string anew.
+    const std::optional<QList<QPointF>> &nodePoints(const QString &text);
+    // Makes the bends match text. Bends it does not place are moved from Left, Top to
+    // Left × ratio, Top × ratio (a zoom's rescale; 1: not moved).
+    void ApplyNodeString(const QString &text, double ratio = 1);
+    void moveBends(const QList<std::shared_ptr<cJunction>> &bends, double ratio) const;
+    void redraw(bool bInZoom, double ratio);
+    // Lays every line segment that a junction holds, each once.
+    void layLineSegments();
     // Bends count bends into a straight segment that has none yet, as a chain from the
     // first end to the second, without making and unloading the pieces in between.
     void bendStraightSegment(qsizetype count);
@@ -190,6 +212,11 @@ private:
     vb::Integer m_lineStyle = 0;
     vb::Long m_lineColor = 0;
     QString m_nodeString;
+    // The last node string read, and what was read from it.
+    QString m_readNodes;
+    std::optional<QList<QPointF>> m_readPoints;
+    QString m_readProblem;
+    bool m_nodesRead = false;
     vb::Single m_zoom = 0;
     std::vector<std::unique_ptr<controls::LightLine>> m_highlightLines;
     QPointer<controls::LinePainter> m_linePainter;

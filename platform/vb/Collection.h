@@ -60,7 +60,7 @@ public:
         return std::nullopt;
     }
     // The key an element was added under ("" for none).
-    QString KeyAt(qsizetype position) const {
+    const QString &KeyAt(qsizetype position) const {
         checkPosition(position);
         return m_items[position - 1].key;
     }

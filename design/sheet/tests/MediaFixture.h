@@ -86,6 +86,20 @@ protected:
         return centres;
     }
 
+    // The bend junctions from the first end to the second, as the line segments link them.
+    static QList<std::shared_ptr<cJunction>> chainBends(cMediaSegment &segment) {
+        QList<std::shared_ptr<cJunction>> bends;
+        std::shared_ptr<cLineSegment> seg = segment.Junctions.Item(QStringLiteral("Start"))->Segment1;
+        while (seg && seg->Terminus2() != segment.Terminus2() && bends.size() < segment.Junctions.Count()) {
+            const auto next = segment.Junctions.Find(QString::number(seg->Terminus2()->Index()));
+            if (!next)
+                break;
+            bends << *next;
+            seg = (*next)->Segment2;
+        }
+        return bends;
+    }
+
     // The chain from the first end, as the line segments link their ends.
     static int chainLength(cMediaSegment &segment) {
         int n = 0;

@@ -5,6 +5,7 @@
 #include "design/model/NodeString.h"
 #include "design/sheet/tests/FakeRoutes.h"
 #include "design/sheet/tests/MediaFixture.h"
+#include "foundation/WindowPlacement.h"
 #include "platform/controls/ScreenTwips.h"
 
 #include <algorithm>
@@ -227,6 +228,70 @@ TEST_F(MediaSegmentTest, StoredNodeStringsAreReadAsOutsideInput) {
             EXPECT_TRUE(logged(QLatin1String(c.logText)));
         }
         EXPECT_EQ(chainLength(*s), c.bends + 1);
+    }
+}
+
+TEST_F(MediaSegmentTest, AZoomPlacesBendsFromTheNodeStringAndRescalesTheRest) {
+    QStringList many;
+    for (int i = 0; i < 20; ++i) // past the few junctions looked through one by one
+        many << QStringLiteral("%1,%2").arg(1000 + i * 150).arg(2000 + (i % 2) * 300);
+    const struct {
+        const char *name;
+        QString stored;
+        QString kept; // set after the bends were made; empty: the stored one
+    } cases[] = {
+        {"two bends", QStringLiteral("3000,1000,4000,2000"), {}},
+        {"twenty bends", many.join(u','), {}},
+        {"a kept text that is refused", QStringLiteral("3000,1000,4000,2000"), QStringLiteral("1e999,5,6,7")},
+    };
+    cScreenObject *a = device(1000, 1000), *b = device(5000, 5000);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        cMediaSegment *s = connect(*a, *b, true, c.stored);
+        // The kept text: the stored one as the drawing wrote it back, or one set since.
+        if (!c.kept.isEmpty())
+            s->setNodeString(c.kept);
+        const QString kept = c.kept.isEmpty() ? s->NodeString() : c.kept;
+        const QList<std::shared_ptr<cJunction>> bends = chainBends(*s);
+        QList<QRectF> before;
+        for (const std::shared_ptr<cJunction> &jct : bends)
+            before << jct->Control->geometry();
+        s->setZoomFactor(2);
+        const std::optional<QList<QPointF>> points = nodestring::readNodeString(kept);
+        ASSERT_EQ(chainBends(*s), bends);
+        qsizetype i = 0;
+        for (const std::shared_ptr<cJunction> &jct : bends) {
+            const QRectF now = jct->Control->geometry();
+            if (points) {
+                // Placed from its point at the new zoom, hidden.
+                EXPECT_EQ(now.left(), float(points->at(i).x()) * 2 - 45);
+                EXPECT_EQ(now.top(), float(points->at(i).y()) * 2 - 45);
+                EXPECT_FALSE(jct->Control->Visible());
+            } else {
+                // A text that cannot be read leaves the bends where they were, rescaled.
+                EXPECT_EQ(now.topLeft(), before.at(i).topLeft() * 2);
+            }
+            ++i;
+        }
+        EXPECT_EQ(i, before.size());
+        // Every piece runs between the adjusted centres of its ends at the new zoom, and its
+        // handle sits on its middle: laying the pieces again moves nothing.
+        QList<QLineF> lines;
+        for (const std::shared_ptr<cLineSegment> &seg : s->LineSegs) {
+            const QRectF t1 = seg->Terminus1()->geometry(), t2 = seg->Terminus2()->geometry();
+            EXPECT_EQ(seg->firstLine()->line(), QLineF(float(kv::AdjustedCenterX(t1.left(), t1.width())),
+                                                       float(kv::AdjustedCenterY(t1.top(), t1.height())),
+                                                       float(kv::AdjustedCenterX(t2.left(), t2.width())),
+                                                       float(kv::AdjustedCenterY(t2.top(), t2.height()))));
+            EXPECT_DOUBLE_EQ(seg->Handle.Left() + seg->Handle.Width() / 2, (seg->X1() + seg->X2()) / 2);
+            lines << seg->firstLine()->line();
+        }
+        EXPECT_EQ(chainLength(*s), before.size() + 1);
+        s->Redraw(true);
+        qsizetype k = 0;
+        for (const std::shared_ptr<cLineSegment> &seg : s->LineSegs)
+            EXPECT_EQ(seg->firstLine()->line(), lines.at(k++));
+        s->setZoomFactor(1);
     }
 }
 
