@@ -8,6 +8,7 @@
 #include "design/model/SurrogateProperties.h"
 #include "design/model/cScreenObject.h"
 #include "foundation/Log.h"
+#include "platform/framework/DeviceFieldWrites.h"
 #include "platform/framework/DeviceMemberColumns.h"
 #include "platform/framework/KFWCollection.h"
 #include "platform/vb/Conversions.h"
@@ -188,6 +189,18 @@ bool cSurrogateDevice::GetVer2Device(kvf::KFWDevices &dvcSet, const QVariantMap 
         kv::LogMessage(
             QStringLiteral("Error setting ExtraData... %1: %2").arg(e.number()).arg(e.description()));
     }
+    // The fields go to the device's wide row in one write, before the upgrade (which reads
+    // the row) and at the end. A failed write is logged and the device kept, as a field
+    // that cannot be written alone is skipped.
+    kvf::DeviceFieldWrites fields(*m_device);
+    const auto writeFields = [&] {
+        try {
+            fields.write();
+        } catch (const vb::VbError &e) {
+            kv::LogMessage(
+                QStringLiteral("Error setting the fields... %1: %2").arg(e.number()).arg(e.description()));
+        }
+    };
     copy(QStringLiteral("DeviceCategory"), QStringLiteral("DeviceCategory"));
 
     const auto text = [&](const char *column) {
@@ -230,6 +243,7 @@ bool cSurrogateDevice::GetVer2Device(kvf::KFWDevices &dvcSet, const QVariantMap 
     copyAll(asset);
 
     if (Uplift) {
+        writeFields(); // the upgrade reads the row
         try {
             if (m_device->Uplift(nullptr) != 0)
                 kv::LogMessage(QStringLiteral("uplift failed"));
@@ -240,6 +254,7 @@ bool cSurrogateDevice::GetVer2Device(kvf::KFWDevices &dvcSet, const QVariantMap 
 
     copy(QStringLiteral("deviceIdentifier"), QStringLiteral("LabelTop"));
     copy(QStringLiteral("AlternateIdentifier"), QStringLiteral("LabelBottom"));
+    writeFields();
     return true;
 }
 

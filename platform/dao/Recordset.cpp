@@ -449,7 +449,9 @@ Field Recordset::Fields(int index) const {
 static int fieldNamed(const RecordsetData &d, const QString &name) {
     for (int i = 0; i < d.columns.size(); ++i) {
         const QString &column = d.columns[i].name;
-        if (column.size() == name.size() && column.compare(name, Qt::CaseInsensitive) == 0)
+        // Most callers spell a name as the table does: a plain compare finds it first.
+        if (column.size() == name.size() &&
+            (column == name || column.compare(name, Qt::CaseInsensitive) == 0))
             return i;
     }
     return -1;

@@ -4,6 +4,8 @@
 #include "platform/framework/FrameworkError.h"
 #include "platform/framework/SheetStore.h"
 
+#include <utility>
+
 namespace kvf::detail {
 
 namespace {
@@ -385,14 +387,83 @@ void DeviceStore::ensureMediaRow(qint64 id) {
 }
 
 void DeviceStore::writeMedia(qint64 id, const char *column, const QVariant &value) {
+    writeMedia(id, {{column, value}});
+}
+
+void DeviceStore::writeMedia(qint64 id, std::initializer_list<std::pair<const char *, QVariant>> columns) {
     media(id);
     ensureMediaRow(id);
     sheet().beginWrite();
-    dao::Statement q =
-        sql(QStringLiteral("UPDATE mediaDetails SET %1 = ?2 WHERE MediaID = ?1").arg(QLatin1String(column)));
+    QString text = QStringLiteral("UPDATE mediaDetails SET ");
+    int at = 2;
+    for (const auto &[column, value] : columns) {
+        text += (at > 2 ? QStringLiteral(", ") : QString()) + QLatin1String(column) + QStringLiteral(" = ?") +
+                QString::number(at);
+        ++at;
+    }
+    text += QStringLiteral(" WHERE MediaID = ?1");
+    dao::Statement q = sql(text);
     q.bind(1, id);
-    q.bind(2, storedValue(value));
+    at = 2;
+    for (const auto &[column, value] : columns)
+        q.bind(at++, storedValue(value));
     q.run();
+}
+
+QVariantList DeviceStore::deviceFields(qint64 device, std::initializer_list<const char *> columns) {
+    writeHeldFields(device);
+    QString text = QStringLiteral("SELECT ");
+    for (const char *column : columns)
+        text += (text.size() > 7 ? QStringLiteral(", \"") : QStringLiteral("\"")) + QLatin1String(column) +
+                QLatin1Char('"');
+    text += QStringLiteral(" FROM chassisObjects WHERE ChassisID = ?1");
+    dao::Statement q = sql(text);
+    q.bind(1, device);
+    QVariantList values;
+    const bool found = q.step();
+    for (int i = 0; i < int(columns.size()); ++i)
+        values.append(found ? q.value(i) : QVariant());
+    q.reset();
+    return values;
+}
+
+void DeviceStore::holdFields(qint64 device) {
+    ++m_heldFields[device].holders;
+}
+
+void DeviceStore::holdField(qint64 device, const QString &column, const QVariant &stored) {
+    QList<std::pair<QString, QVariant>> &fields = m_heldFields[device].fields;
+    for (std::pair<QString, QVariant> &f : fields)
+        if (f.first == column) {
+            f.second = stored;
+            return;
+        }
+    fields.append({column, stored});
+}
+
+void DeviceStore::writeHeldFields(qint64 device) {
+    const auto it = m_heldFields.find(device);
+    if (it == m_heldFields.end() || it->fields.isEmpty())
+        return;
+    // Taken first: a write that fails is not tried again by every later read of the row.
+    const QList<std::pair<QString, QVariant>> fields = std::exchange(it->fields, {});
+    QString text = QStringLiteral("UPDATE chassisObjects SET ");
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        text += (i ? QStringLiteral(", \"") : QStringLiteral("\"")) + fields[i].first +
+                QStringLiteral("\" = ?") + QString::number(i + 2);
+    text += QStringLiteral(" WHERE ChassisID = ?1");
+    sheet().beginWrite();
+    dao::Statement q = sql(text);
+    q.bind(1, device);
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        q.bind(int(i + 2), fields[i].second);
+    q.run();
+}
+
+void DeviceStore::releaseFields(qint64 device) {
+    const auto it = m_heldFields.find(device);
+    if (it != m_heldFields.end() && --it->holders <= 0)
+        m_heldFields.erase(it);
 }
 
 QList<qint64> DeviceStore::members(const QString &ownerTable, qint64 owner, int list) {

@@ -13,6 +13,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <span>
@@ -83,6 +84,8 @@ public:
 
     MediaRow &media(qint64 id);
     void writeMedia(qint64 id, const char *column, const QVariant &value);
+    // Several fields of a media row in one UPDATE.
+    void writeMedia(qint64 id, std::initializer_list<std::pair<const char *, QVariant>> columns);
     // Ends held by DisconnectMedia until the media's other end lets go too.
     QSet<QPair<qint64, qint64>> pendingDisconnects; // (media, port)
     // The rules message of the last port-list question asked of a device or combined
@@ -95,6 +98,16 @@ public:
     // Drops every cached row (after a rolled-back step, or rows that triggers changed);
     // rows are read again on demand. Disconnects held for the other end stay held.
     void forgetCached();
+
+    // Fields of a device's row in one read (Null as an invalid QVariant, as Field reads it).
+    QVariantList deviceFields(qint64 device, std::initializer_list<const char *> columns);
+    // Field writes of a device held for one UPDATE of its wide row (DeviceFieldWrites.h);
+    // holds nest. writeHeldFields writes what is held and keeps the hold.
+    bool holdsFields(qint64 device) const { return m_heldFields.contains(device); }
+    void holdFields(qint64 device);
+    void holdField(qint64 device, const QString &column, const QVariant &stored);
+    void writeHeldFields(qint64 device);
+    void releaseFields(qint64 device);
 
     // Member lists (list 1 devices, 4 media) of an aggregate or collection record.
     QList<qint64> members(const QString &ownerTable, qint64 owner, int list);
@@ -115,6 +128,11 @@ private:
     std::unordered_map<qint64, SlotRow> m_slots;
     QHash<qint64, MediaRow> m_media;
     QSet<qint64> m_mediaWithRow;
+    struct HeldFields {
+        int holders = 0;
+        QList<std::pair<QString, QVariant>> fields; // column, stored value; in the order first written
+    };
+    QHash<qint64, HeldFields> m_heldFields;
     QHash<qint64, PortPtr> m_portObjects;
     QHash<qint64, SlotPtr> m_slotObjects;
 };

@@ -47,13 +47,17 @@ std::optional<detail::PartsPlan> tryPlan(const QString &device, const QString &l
 }
 
 // The physical protocols of the ordinary ports a device's own texts describe; where
-// the texts would not be taken, those of the embedded entries that can be read.
-QStringList describedProtocols(const FrameworkDevice &device) {
-    const QString links = device.Member(QStringLiteral("embeddedLinks")).toString();
+// the texts would not be taken, those of the embedded entries that can be read. The
+// texts come in one read of the device's wide row.
+QStringList describedProtocols(detail::DeviceStore &s, qint64 device) {
+    const QVariantList fields =
+        s.deviceFields(device, {"PartNumber", "EmbeddedLinks", "SlotsDescription", "CardsInstalled",
+                                "FirstSlotNumber", "FirstPortNumber"});
+    const auto number = [](const QVariant &v) { return v.isValid() ? v.toInt() : 1; };
+    const QString links = fields[1].toString();
     if (const std::optional<detail::PartsPlan> plan =
-            tryPlan(device.partNumber(), links, device.Member(QStringLiteral("slotsDescription")).toString(),
-                    device.Member(QStringLiteral("CardsInstalled")).toString(), device.FirstSlotNumber(),
-                    device.FirstPortNumber()))
+            tryPlan(fields[0].toString(), links, fields[2].toString(), fields[3].toString(),
+                    number(fields[4]), number(fields[5])))
         return protocolsOf(*plan);
     detail::PartsPlan embeddedOnly;
     embeddedOnly.ports = parsePortList(links);
@@ -92,13 +96,11 @@ void detail::moveMediaEnd(detail::DeviceStore &s, qint64 mediaId, const PortPtr 
     (old.media == mediaId ? old.media : old.media2) = 0;
     const qint64 device = s.port(to->PortID()).device;
     if (m.port1 == from->PortID()) {
-        s.writeMedia(mediaId, "Port1", to->PortID());
-        s.writeMedia(mediaId, "Device1", device);
+        s.writeMedia(mediaId, {{"Port1", to->PortID()}, {"Device1", device}});
         m.port1 = to->PortID();
         m.device1 = device;
     } else {
-        s.writeMedia(mediaId, "Port2", to->PortID());
-        s.writeMedia(mediaId, "Device2", device);
+        s.writeMedia(mediaId, {{"Port2", to->PortID()}, {"Device2", device}});
         m.port2 = to->PortID();
         m.device2 = device;
     }
@@ -143,7 +145,7 @@ int FrameworkDevice::Uplift(const DevicePtr &newDevice) {
 int FrameworkDevice::Ver2PortCount() const {
     if (const int ordinary = GetAllPortCount())
         return ordinary;
-    return int(describedProtocols(*this).size());
+    return int(describedProtocols(store().devices(), ID()).size());
 }
 
 std::shared_ptr<FrameworkPortMap> FrameworkDevice::OldPortMap() const {
@@ -194,7 +196,7 @@ int FrameworkDevice::upgradeToCatalogue() {
             oldPorts.append(id);
     QStringList oldProtocols;
     if (oldPorts.isEmpty())
-        oldProtocols = describedProtocols(*this);
+        oldProtocols = describedProtocols(s, ID());
     for (qint64 id : oldPorts)
         oldProtocols.append(s.port(id).physical);
     const QList<qint64> oldSlots = s.slotsOf(ID());
@@ -312,6 +314,7 @@ FrameworkDevice::GreyPortMapping FrameworkDevice::MapGreyPorts(bool) {
 
 void FrameworkDevice::keepBlackBoxSparePort() {
     detail::DeviceStore &s = store().devices();
+    s.writeHeldFields(ID()); // the flag is read from the row
     dao::Statement q = s.sql(QStringLiteral("SELECT BlackBox FROM chassisObjects WHERE ChassisID = ?1"));
     q.bind(1, ID());
     const bool blackBox = q.step() && q.int64(0) != 0;

@@ -64,8 +64,8 @@ void FrameworkMedia::setConnector(int end, const PortPtr &port) {
         portId = port->PortID();
         device = d->ID();
     }
-    s.writeMedia(ID(), end == 1 ? "Port1" : "Port2", portId ? QVariant(portId) : QVariant());
-    s.writeMedia(ID(), end == 1 ? "Device1" : "Device2", device ? QVariant(device) : QVariant());
+    s.writeMedia(ID(), {{end == 1 ? "Port1" : "Port2", portId ? QVariant(portId) : QVariant()},
+                        {end == 1 ? "Device1" : "Device2", device ? QVariant(device) : QVariant()}});
     (end == 1 ? m.port1 : m.port2) = portId;
     (end == 1 ? m.device1 : m.device2) = device;
 }
@@ -169,8 +169,7 @@ void FrameworkMedia::SetMediaLength(double length, int units) {
         raiseFramework(errInvalidValue,
                        QStringLiteral("%1 in units %2 is not a media length.").arg(length).arg(units));
     detail::DeviceStore &s = store().devices();
-    s.writeMedia(ID(), "MediaLength", length);
-    s.writeMedia(ID(), "MediaUnits", units);
+    s.writeMedia(ID(), {{"MediaLength", length}, {"MediaUnits", units}});
     s.media(ID()).length = length;
     s.media(ID()).units = units;
 }

@@ -1,7 +1,9 @@
 // SheetRecords.cpp - the members the kinds of sheet objects add to a record.
 #include "platform/framework/SheetRecords.h"
 
+#include "platform/common/Log.h"
 #include "platform/framework/ConnectionRules.h"
+#include "platform/framework/DeviceFieldWrites.h"
 #include "platform/framework/DeviceStore.h"
 #include "platform/framework/FrameworkError.h"
 #include "platform/framework/SheetSchema.h"
@@ -10,7 +12,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
+#include <vector>
 
 namespace kvf {
 
@@ -21,23 +25,43 @@ bool FrameworkDevice::IsAMC() const {
 
 namespace {
 
-// The stored spelling of a device field, or an empty text when there is none.
-QString deviceColumn(const QString &name) {
-    for (const detail::DeviceColumn &c : detail::deviceColumns())
-        if (detail::sameFoldedName(name, QLatin1String(c.name)))
-            return QLatin1String(c.name);
-    return {};
+// A device field's stored spelling and the statements that read and write it alone,
+// made once: fields are read and written by the hundred thousand.
+struct DeviceField {
+    QString column, select, update;
+};
+
+const DeviceField *deviceField(const QString &name) {
+    static const auto fields = [] {
+        std::vector<DeviceField> all;
+        for (const detail::DeviceColumn &c : detail::deviceColumns()) {
+            const QString column = QLatin1String(c.name);
+            all.push_back(
+                {column, QStringLiteral("SELECT \"%1\" FROM chassisObjects WHERE ChassisID = ?1").arg(column),
+                 QStringLiteral("UPDATE chassisObjects SET \"%1\" = ?2 WHERE ChassisID = ?1").arg(column)});
+        }
+        return all;
+    }();
+    static const auto byFoldedName = [] {
+        QHash<QString, const DeviceField *> names;
+        for (const DeviceField &f : fields)
+            if (const QString folded = detail::foldName(f.column); !names.contains(folded))
+                names.insert(folded, &f);
+        return names;
+    }();
+    return byFoldedName.value(detail::foldName(name));
 }
 
-QString checkedColumn(const QString &name, bool forWriting) {
-    const QString column = deviceColumn(name);
-    if (column.isEmpty())
+const DeviceField &checkedField(const QString &name, bool forWriting) {
+    const DeviceField *field = deviceField(name);
+    if (!field)
         raiseFramework(vb::Err::InvalidCall, QStringLiteral("A device has no field <%1>.").arg(name));
+    const QString &column = field->column;
     if (forWriting && (column == QLatin1String("ChassisID") || column == QLatin1String("ExtraData") ||
                        column == QLatin1String("Deleted")))
         raiseFramework(vb::Err::InvalidCall,
                        QStringLiteral("The device field %1 belongs to the framework.").arg(column));
-    return column;
+    return *field;
 }
 
 // The stored file's suffix, kept so that the extracted copy reads like the original;
@@ -46,6 +70,19 @@ QString plainSuffix(const QString &path) {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9]{1,10}$"));
     const QString suffix = QFileInfo(path).suffix();
     return plain.match(suffix).hasMatch() ? suffix : QString();
+}
+
+// A value that the black box flag stores as 0, with which the flag's spare port never
+// comes: such a flag can wait with the other held fields.
+bool isPlainZero(const QVariant &value) {
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return !value.isNull() && value.toLongLong() == 0;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -58,11 +95,12 @@ QStringList FrameworkDevice::fieldNames() {
 }
 
 QVariant FrameworkDevice::Field(const QString &name) const {
+    // Held writes first, so that the value reads as SQLite stored it.
+    detail::DeviceStore &devices = store().devices();
+    devices.writeHeldFields(ID());
     // The column name is one of our own spellings, never the caller's text; the
     // statement is prepared once per sheet and column, since fields are read often.
-    dao::Statement q =
-        store().devices().sql(QStringLiteral("SELECT \"%1\" FROM chassisObjects WHERE ChassisID = ?1")
-                                  .arg(checkedColumn(name, false)));
+    dao::Statement q = devices.sql(checkedField(name, false).select);
     q.bind(1, ID());
     const QVariant value = q.step() ? q.value(0) : QVariant();
     q.reset();
@@ -71,13 +109,39 @@ QVariant FrameworkDevice::Field(const QString &name) const {
 
 void FrameworkDevice::SetField(const QString &name, const QVariant &value) {
     detail::SheetStore &s = store();
-    dao::Statement q =
-        s.devices().sql(QStringLiteral("UPDATE chassisObjects SET \"%1\" = ?2 WHERE ChassisID = ?1")
-                            .arg(checkedColumn(name, true)));
+    const DeviceField &field = checkedField(name, true);
+    const bool blackBox = field.column == QLatin1String("BlackBox");
+    detail::DeviceStore &devices = s.devices();
+    if (devices.holdsFields(ID()) && (!blackBox || isPlainZero(value)))
+        return devices.holdField(ID(), field.column, detail::storedValue(value));
+    devices.writeHeldFields(ID());
+    dao::Statement q = devices.sql(field.update);
     s.beginWrite();
     q.bind(1, ID()).bind(2, detail::storedValue(value)).run();
-    if (name.compare(QLatin1String("BlackBox"), Qt::CaseInsensitive) == 0)
+    if (blackBox)
         keepBlackBoxSparePort();
+}
+
+DeviceFieldWrites::DeviceFieldWrites(FrameworkDevice &device)
+    : m_store(device.store().devices().shared_from_this()), m_device(device.ID()) {
+    m_store->holdFields(m_device);
+}
+
+DeviceFieldWrites::~DeviceFieldWrites() {
+    try {
+        write();
+    } catch (const vb::VbError &e) {
+        kvcomm::KVLogAppError(2, 0,
+                              QStringLiteral("the fields of device %1 could not be written -- error %2: %3")
+                                  .arg(m_device)
+                                  .arg(e.number())
+                                  .arg(e.description()));
+    }
+    m_store->releaseFields(m_device);
+}
+
+void DeviceFieldWrites::write() {
+    m_store->writeHeldFields(m_device);
 }
 
 void FrameworkMedia::Destroy() {

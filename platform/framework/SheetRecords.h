@@ -150,6 +150,7 @@ public:
 private:
     friend class detail::SheetStore;
     friend class DeviceFieldGroup;
+    friend class DeviceFieldWrites;
     friend class KFWDevices;
     using FrameworkRecord::FrameworkRecord;
     friend class FrameworkPort;

@@ -355,4 +355,8 @@ TEST_F(RecordsetTest, TableAndFieldNamesIgnoreCase) {
     db.Execute("CREATE TABLE \"Order Lines\" (n INTEGER)");
     EXPECT_EQ(db.OpenRecordset("order lines").Type(), dbOpenTable);
     EXPECT_EQ(db.OpenRecordset("[Order Lines]", dbOpenSnapshot).Type(), dbOpenSnapshot);
+    // Of two fields whose names differ only in case, the first answers to either spelling.
+    Recordset both = db.OpenRecordset("SELECT 1 AS qty, 2 AS QTY", dbOpenSnapshot);
+    EXPECT_EQ(both.Fields("QTY").Value().toInt(), 1);
+    EXPECT_EQ(both.Fields("qty").Value().toInt(), 1);
 }

@@ -1,4 +1,5 @@
 #include "FrameworkFixture.h"
+#include "platform/framework/DeviceFieldWrites.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -315,6 +316,94 @@ TEST_F(Records, DeviceFieldsAreChassisColumnsThatPlainSqlReads) {
     EXPECT_EQ(kvftest::queryText(path, "SELECT PartNumber FROM chassisObjects WHERE UserField10 = 'RACK 4'"),
               QStringLiteral("R-100"));
     EXPECT_TRUE(FrameworkDevice::fieldNames().contains(QStringLiteral("AlternatePartNumber")));
+}
+
+// Field writes held for one UPDATE leave the row, the black box's spare port and the
+// values read in between that writing each field at once leaves.
+TEST_F(Records, HeldFieldWritesLeaveWhatWritingEachFieldLeaves) {
+    const QString path = file("held.kds");
+    SheetPtr sheet = framework.NewSheet();
+    const struct {
+        const char *field;
+        QVariant value;
+    } writes[] = {
+        {"DeviceName", QStringLiteral("hub")},
+        {"FirstPortNumber", 5},
+        {"BlackBox", false},
+        {"Nickname", QString()},
+        {"DeviceName", QStringLiteral("hub two")}, // a field written twice
+        {"Height", QStringLiteral("12.5")},
+        {"BlackBox", true}, // its spare port reads the fields written before
+        {"FirstPortNumber", 9},
+        {"Record_Date", QDateTime(QDate(1999, 3, 4), QTime(12, 0))},
+        {"UserField3", QStringLiteral("Zürich")},
+        {"PurchasePrice", 12.25},
+    };
+    const auto writeAll = [&](const DevicePtr &device) {
+        QStringList read; // what reads in between give
+        for (const auto &w : writes) {
+            device->SetField(QLatin1String(w.field), w.value);
+            const QVariant now = device->Field(QStringLiteral("DeviceName"));
+            read.append(now.toString() + QLatin1Char('/') + QLatin1String(now.typeName()));
+        }
+        return read;
+    };
+    DevicePtr each = sheet->DeviceSet().Create(), held = sheet->DeviceSet().Create();
+    const QStringList readEach = writeAll(each);
+    QStringList readHeld;
+    {
+        DeviceFieldWrites fields(*held);
+        readHeld = writeAll(held);
+        EXPECT_EQ(raisedError([&] { held->SetField(QStringLiteral("NoSuchField"), 0); }).number(), 5)
+            << "a name is checked when the field is written";
+    }
+    EXPECT_EQ(readHeld, readEach);
+    ASSERT_EQ(held->GetAllPortCount(), each->GetAllPortCount());
+    ASSERT_EQ(held->GetAllPortCount(), 1);
+    EXPECT_EQ(held->AnyPort(0)->PortNumberOnSlot(), each->AnyPort(0)->PortNumberOnSlot());
+
+    ASSERT_TRUE(sheet->SaveSheetAs(path));
+    dao::Statement q(dao::openConnection(path, true),
+                     QStringLiteral("SELECT * FROM chassisObjects WHERE ChassisID = ?1"));
+    const auto row = [&](qint64 id) {
+        QStringList values;
+        q.bind(1, id);
+        EXPECT_TRUE(q.step());
+        for (int i = 0; i < q.columnCount(); ++i)
+            if (q.columnName(i) != QLatin1String("ChassisID"))
+                values.append(q.columnName(i) + QLatin1Char('=') + q.value(i).toString() + QLatin1Char('/') +
+                              QLatin1String(q.value(i).typeName()));
+        q.reset();
+        return values;
+    };
+    EXPECT_EQ(row(held->ID()), row(each->ID()));
+}
+
+// Held writes are written by write(), and by the last hold on the device to close; an
+// inner hold closing leaves the outer one's writes held.
+TEST_F(Records, HeldFieldWritesReachTheFileWhenWritten) {
+    const QString path = file("held.kds");
+    SheetPtr sheet = framework.NewSheet();
+    DevicePtr device = sheet->DeviceSet().Create();
+    const auto saved = [&] {
+        EXPECT_TRUE(sheet->SaveSheetAs(path));
+        return kvftest::queryText(path, "SELECT COALESCE(DeviceName, '-') || ',' || COALESCE(Nickname, '-') "
+                                        "FROM chassisObjects");
+    };
+    {
+        DeviceFieldWrites outer(*device);
+        device->SetField(QStringLiteral("DeviceName"), QStringLiteral("hub"));
+        {
+            DeviceFieldWrites inner(*device);
+            device->SetField(QStringLiteral("Nickname"), QStringLiteral("h"));
+        }
+        outer.write();
+        EXPECT_EQ(saved(), QStringLiteral("hub,h"));
+        device->SetField(QStringLiteral("Nickname"), QStringLiteral("h2"));
+    }
+    EXPECT_EQ(saved(), QStringLiteral("hub,h2"));
+    device->SetField(QStringLiteral("Nickname"), QStringLiteral("h3"));
+    EXPECT_EQ(saved(), QStringLiteral("hub,h3")) << "without a hold, at once";
 }
 
 TEST_F(Records, ForeignTableNamesAreChecked) {
