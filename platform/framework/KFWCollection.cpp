@@ -26,7 +26,9 @@ RecordPtr KFWCollection::CreateRecord() {
 }
 
 RecordPtr KFWCollection::GetFirstRecord() {
-    m_walk = store().liveKeys(*m_table);
+    detail::SheetStore &s = store();
+    m_walk = s.liveKeys(*m_table);
+    m_walkRemovals = s.removals();
     m_next = 0;
     return GetNextRecord();
 }
@@ -34,7 +36,7 @@ RecordPtr KFWCollection::GetFirstRecord() {
 RecordPtr KFWCollection::GetNextRecord() {
     detail::SheetStore &s = store();
     while (m_next < m_walk.size()) {
-        if (RecordPtr r = s.liveRecord(*m_table, m_walk[m_next++]))
+        if (RecordPtr r = s.walkedRecord(*m_table, m_walk[m_next++], m_walkRemovals))
             return r;
     }
     return nullptr;

@@ -46,6 +46,7 @@ private:
     detail::ObjectTable *m_table;
     QList<qint64> m_walk; // the keys of the current walk, taken by GetFirst
     qsizetype m_next = 0;
+    quint64 m_walkRemovals = 0; // the store's removals() when they were taken
 };
 
 // A set whose elements are of one kind, handed out typed.

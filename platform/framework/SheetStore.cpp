@@ -358,6 +358,7 @@ bool SheetStore::inTransaction() {
         }
         m_holdsEndedActions = false;
         forgetPropertiesAhead();
+        ++m_removals;
         for (const RecordPtr &r : std::as_const(m_records))
             r->forgetValues();
         if (m_devices)
@@ -465,6 +466,18 @@ RecordPtr SheetStore::liveRecord(ObjectTable &t, qint64 key) {
     return r && !r->isDeleted() ? r : nullptr;
 }
 
+RecordPtr SheetStore::walkedRecord(ObjectTable &t, qint64 key, quint64 removalsThen) {
+    if (removals() != removalsThen)
+        return liveRecord(t, key);
+    // Still live, unless deleted through its record since: no need to ask the row.
+    const auto id = qMakePair(static_cast<const ObjectTable *>(&t), key);
+    if (const auto it = m_records.constFind(id); it != m_records.constEnd())
+        return (*it)->isDeleted() ? nullptr : *it;
+    RecordPtr r(makeRecord(t, key, DeletionState::Live));
+    m_records.insert(id, r);
+    return r;
+}
+
 RecordPtr SheetStore::createRecord(ObjectTable &t) {
     beginWrite();
     statement("INSERT INTO \"%1\" DEFAULT VALUES", t).run();
@@ -476,6 +489,7 @@ RecordPtr SheetStore::createRecord(ObjectTable &t) {
 }
 
 void SheetStore::forgetRecord(ObjectTable &t, qint64 key) {
+    ++m_removals; // its row went with a rolled-back step
     if (const RecordPtr r = m_records.take(qMakePair(static_cast<const ObjectTable *>(&t), key)))
         r->detach();
 }
@@ -601,6 +615,7 @@ void SheetStore::markDeleted(ObjectTable &t, qint64 key, bool deleted) {
 void SheetStore::destroy(ObjectTable &t, qint64 key) {
     beginWrite();
     forgetPropertiesAhead(); // a device's media go with it, and their properties
+    ++m_removals;
     statement("DELETE FROM namedProperties WHERE ObjectTable = ?1 AND ObjectID = ?2")
         .bind(1, t.name)
         .bind(2, key)

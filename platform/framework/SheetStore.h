@@ -93,6 +93,15 @@ public:
     // and the next look-up reads the row afresh.
     void forgetRecord(ObjectTable &table, qint64 key);
     QList<qint64> liveKeys(ObjectTable &table);
+    // Counts the rows that went other than by a record's Delete (destroyed, a device's media
+    // with it, rolled back): liveKeys taken while it read the same are live but for those
+    // deleted since, which their records know.
+    quint64 removals() {
+        dropValuesOfARollback();
+        return m_removals;
+    }
+    // liveRecord of a key that liveKeys gave while removals() read removalsThen.
+    RecordPtr walkedRecord(ObjectTable &table, qint64 key, quint64 removalsThen);
     int liveCount(ObjectTable &table);
 
     // A property's name folded as names compare, one shared copy per name: records keep
@@ -158,6 +167,7 @@ private:
     mutable QHash<QPair<const char *, const ObjectTable *>, QString> m_tableSql; // statement(pattern, table)
     std::shared_ptr<DeviceStore> m_devices;
     QHash<const ObjectTable *, PropertiesAhead> m_ahead;
+    quint64 m_removals = 0;
 };
 
 // Drops the deleted objects of tables, and all that hangs on them, from db: a copy

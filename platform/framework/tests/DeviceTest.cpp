@@ -546,6 +546,30 @@ TEST_F(Devices, RemovedDevicesTakeTheirPortsAndMediaOutOfSavedFiles) {
     EXPECT_EQ(hub->UsedPortCount(), 1);
 }
 
+TEST_F(Devices, AWalkOverMediaPassesOverThoseThatWentWithADeviceRemovedMeanwhile) {
+    const QString path = file("walk.kds");
+    {
+        SheetPtr sheet = framework.NewSheet();
+        DevicePtr hub = make(sheet, "CRV", "CRV-H812");
+        DevicePtr pc = make(sheet, "QRT", "QRT-Q1");
+        DevicePtr other = make(sheet, "QRT", "QRT-U2");
+        sheet->MediaSet().Connect(hub->AnyPort(0), other->AnyPort(0), 2, 0);
+        sheet->MediaSet().Connect(hub->AnyPort(1), pc->AnyPort(0), 2, 0);
+        ASSERT_TRUE(sheet->SaveSheetAs(path));
+    }
+    // Opened again, no media has its object yet when the walk begins.
+    SheetPtr sheet = framework.OpenSheetFile(path);
+    KFWMedias &media = sheet->MediaSet();
+    MediaPtr first = media.GetFirst();
+    ASSERT_TRUE(first);
+    DevicePtr pc = sheet->DeviceSet().FindByID(2);
+    ASSERT_TRUE(pc);
+    pc->Delete();
+    pc->Delete(); // for good, and its media with it
+    EXPECT_FALSE(media.GetNext());
+    EXPECT_EQ(media.Count(), 1);
+}
+
 TEST_F(Devices, DeviceDatabaseProblemsAreClearErrors) {
     const QString db = file("bad.kdt");
     kvftest::makeDatabase(db, R"SQL(
