@@ -23,6 +23,7 @@
 #pragma once
 
 #include "platform/print/RecordedDocument.h"
+#include "platform/print/TextInTwips.h"
 
 #include <QObject>
 #include <QPointF>

@@ -1,10 +1,10 @@
 // RecordedDocument.cpp - recording pages as operations and painting them again.
 #include "platform/print/RecordedDocument.h"
 
-#include <QGuiApplication>
+#include "platform/print/TextInTwips.h"
+
 #include <QPaintDevice>
 #include <QPainter>
-#include <QTextLayout>
 
 #include <algorithm>
 
@@ -84,28 +84,7 @@ int RecordedDocument::pictureIndex(const QImage &picture) {
     return index;
 }
 
-QFont fontForTwips(const QFont &font, const QPaintDevice &device) {
-    QFont scaled = font;
-    // The painter turns points into device pixels by the device's resolution and then
-    // scales twips to pixels once more; a point is 20 twips.
-    scaled.setPointSizeF(std::max(0.01, font.pointSizeF() * 1440.0 / std::max(1, device.logicalDpiY())));
-    return scaled;
-}
-
 namespace {
-
-// Texts are measured and laid out on an image of 1440 dots to the inch, where a pixel is a
-// twip.
-const QPaintDevice &twipsDevice() {
-    static const QImage device = [] {
-        QImage image(1, 1, QImage::Format_ARGB32);
-        const int dotsPerMeter = qRound(1440 / 0.0254);
-        image.setDotsPerMeterX(dotsPerMeter);
-        image.setDotsPerMeterY(dotsPerMeter);
-        return image;
-    }();
-    return device;
-}
 
 // Glyphs gathered from texts painted one after the other in one colour, painted in one
 // call for each font: a printer's driver writes each call with its own set-up.
@@ -160,41 +139,6 @@ private:
 };
 
 } // namespace
-
-QFontMetricsF metricsInTwips(const QFont &font) {
-    return QFontMetricsF(fontForTwips(font, twipsDevice()), &twipsDevice());
-}
-
-TwipsFont::TwipsFont(const QFont &font)
-    : asked(font), font(fontForTwips(font, twipsDevice()), &twipsDevice()),
-      metrics(this->font, &twipsDevice()) {}
-
-TextInTwips layOutInTwips(const QString &text, const TwipsFont &twips) {
-    // Decorations and texts of several length variants are left to the painter.
-    const QFont &font = twips.asked;
-    if (font.underline() || font.strikeOut() || font.overline() || text.contains(QChar(0x9c)))
-        return {twips.metrics.horizontalAdvance(text), {}};
-    // As QPainter::drawText lays out one line: returns and tabs are blanks (but count as
-    // the surface always measured them).
-    QString line = text;
-    bool blanked = false;
-    for (QChar &c : line)
-        if (c == u'\r' || c == u'\n' || c == u'\t') {
-            c = u' ';
-            blanked = true;
-        }
-    QTextLayout layout(line, twips.font, &twipsDevice());
-    QTextOption option;
-    option.setTextDirection(QGuiApplication::layoutDirection());
-    layout.setTextOption(option);
-    layout.setCacheEnabled(true); // the glyphs are read after the layout ends
-    layout.beginLayout();
-    QTextLine laid = layout.createLine();
-    laid.setLineWidth(0x01000000);
-    laid.setPosition(QPointF(0, 0));
-    layout.endLayout();
-    return {blanked ? twips.metrics.horizontalAdvance(text) : laid.horizontalAdvance(), layout.glyphRuns()};
-}
 
 void RecordedDocument::replay(int index, QPainter &painter, double pixelsPerTwip) const {
     const RecordedPage &shown = page(index);

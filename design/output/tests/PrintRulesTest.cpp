@@ -10,6 +10,7 @@
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/Shape.h"
 #include "platform/print/RecordedDocument.h"
+#include "platform/print/TextInTwips.h"
 
 #include <cmath>
 
