@@ -6,7 +6,6 @@
 #include "platform/controls/Grid.h"
 #include "platform/controls/ScreenTwips.h"
 
-#include <QFontMetricsF>
 #include <QHeaderView>
 
 #include <algorithm>
@@ -77,8 +76,8 @@ void PrintSurface::renderGrid(const controls::Grid &grid) {
     const controls::GridColors colors = grid.colors();
     QFont font = grid.font();
     font.setHintingPreference(QFont::PreferNoHinting);
-    const QFontMetricsF metrics = metricsInTwips(font);
-    const double rowHeight = metrics.lineSpacing() + 2 * kCellPadding;
+    const TwipsFont cellFont(font);
+    const double rowHeight = cellFont.metrics.lineSpacing() + 2 * kCellPadding;
     const double left = m_margins.left;
     const double bottom = pageHeight() - m_margins.bottom;
     const DrawStyle kept = m_style;
@@ -105,16 +104,16 @@ void PrintSurface::renderGrid(const controls::Grid &grid) {
                 m_style.brush = Qt::NoBrush;
                 record(DrawKind::Rectangle, cell);
             }
-            const double room = c.width - 2 * kCellPadding;
-            const QString shown = metrics.elidedText(model.text(row, c.column), Qt::ElideRight, room);
-            if (!shown.isEmpty()) {
+            const ElidedText shown =
+                elideInTwips(model.text(row, c.column), cellFont, c.width - 2 * kCellPadding);
+            if (!shown.text.isEmpty()) {
                 double textX = x + kCellPadding;
                 if (model.displayCode(c.column) == controls::DisplayCentred)
-                    textX = x + (c.width - metrics.horizontalAdvance(shown)) / 2;
+                    textX = x + (c.width - shown.advance(cellFont)) / 2;
                 DrawStyle style;
                 style.font = font;
                 style.textColor = fore.isValid() ? fore : QColor(Qt::black);
-                recordText(textX, y + kCellPadding, shown, style);
+                recordText(textX, y + kCellPadding, shown.text, shown.laid, cellFont, style);
             }
             x += c.width;
         }

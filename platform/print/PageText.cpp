@@ -68,15 +68,19 @@ QSizeF PrintSurface::measureText(const QString &text) const {
 }
 
 void PrintSurface::recordText(double x, double y, const QString &text, const DrawStyle &style) {
-    requireDocument();
     // Texts come in runs of one font: the last one is kept.
     if (!m_textFont || !(m_textFont->asked == style.font))
         m_textFont.emplace(style.font);
-    const TextInTwips laid = layOutInTwips(text, *m_textFont);
+    recordText(x, y, text, layOutInTwips(text, *m_textFont), *m_textFont, style);
+}
+
+void PrintSurface::recordText(double x, double y, const QString &text, const TextInTwips &laid,
+                              const TwipsFont &font, const DrawStyle &style) {
+    requireDocument();
     DrawOp op;
     op.kind = DrawKind::Text;
     op.style = m_document.styleIndex(style);
-    op.rect = QRectF(x, y, laid.width, m_textFont->metrics.lineSpacing());
+    op.rect = QRectF(x, y, laid.width, font.metrics.lineSpacing());
     op.text = text;
     m_document.addText(std::move(op), laid.glyphs);
 }

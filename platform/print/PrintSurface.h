@@ -256,6 +256,9 @@ private:
     void record(DrawKind kind, const QRectF &rect, const QString &text = {}, int picture = -1,
                 QSizeF corner = {});
     void recordText(double x, double y, const QString &text, const DrawStyle &style);
+    // A text already laid out in `font`, the font of `style`.
+    void recordText(double x, double y, const QString &text, const TextInTwips &laid, const TwipsFont &font,
+                    const DrawStyle &style);
     void stampHeaderAndFooter(int pageNumber);
     void stampBorder();
     void printPages(int first, int last);

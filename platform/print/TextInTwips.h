@@ -9,6 +9,9 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+#include <optional>
+
 class QPaintDevice;
 
 namespace print {
@@ -27,6 +30,9 @@ struct TwipsFont {
     QFont asked; // as given, in points
     QFont font;  // in twips
     QFontMetricsF metrics;
+    // What cutting texts to a width needs of the font (elideInTwips).
+    struct Eliding;
+    std::shared_ptr<Eliding> eliding;
 };
 
 // One line of text laid out in twips as a painter lays out a text drawn at the top left of
@@ -36,5 +42,17 @@ struct TextInTwips {
     QList<QGlyphRun> glyphs;
 };
 TextInTwips layOutInTwips(const QString &text, const TwipsFont &font);
+
+// One line of text cut at the right to fit `width` twips: the text as
+// QFontMetricsF::elidedText gives it (an ellipsis ends a cut text; nothing is left where not
+// even the ellipsis fits), laid out as layOutInTwips lays it out.
+struct ElidedText {
+    QString text;
+    TextInTwips laid;
+    // Its advance as QFontMetricsF::horizontalAdvance measures it.
+    double advance(const TwipsFont &font) const;
+    std::optional<double> measured; // the advance, where cutting found it
+};
+ElidedText elideInTwips(const QString &text, const TwipsFont &font, double width);
 
 } // namespace print

@@ -115,5 +115,39 @@ TEST_F(GridPagesTest, ColoursAndGridLinesPrintAsTheGridShowsThem) {
     EXPECT_EQ(yellow, 1);
 }
 
+// A cell's text too wide for it ends in an ellipsis where Qt would cut it, and a centred
+// column centres what is left of it.
+TEST_F(GridPagesTest, TextsTooWideForTheirCellsAreCutAndCentredColumnsCentreTheCutText) {
+    const QStringList texts = {"Router R10-7 port value", "AVATAR Toy Wave", "fits", "ルーター 東京 1"};
+    fill(1, 2, 60); // 900 twips, 840 for the text
+    controls::GridModel &m = grid.gridModel();
+    m.setDisplayCode(1, controls::DisplayCentred);
+    for (const QString &text : texts)
+        m.addRow(text + '\t' + text);
+    grid.setGridLines(controls::GridLinesNone);
+    surface.StartDoc();
+    surface.renderGrid(grid);
+    surface.EndDoc();
+    QFont font = grid.font();
+    font.setHintingPreference(QFont::PreferNoHinting);
+    const QFontMetricsF metrics = metricsInTwips(font);
+    const double left = surface.marginLeft();
+    std::vector<DrawOp> cells;
+    for (const DrawOp &op : surface.document().page(0).ops)
+        if (op.kind == DrawKind::Text && !op.text.startsWith("Head"))
+            cells.push_back(op);
+    ASSERT_EQ(cells.size(), 2 * texts.size());
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(texts[i].toStdString());
+        const QString cut = metrics.elidedText(texts[i], Qt::ElideRight, 840);
+        EXPECT_EQ(cut.endsWith(QChar(0x2026)), texts[i] != "fits");
+        const DrawOp &plain = cells[2 * size_t(i)], &centred = cells[2 * size_t(i) + 1];
+        EXPECT_EQ(plain.text, cut);
+        EXPECT_DOUBLE_EQ(plain.rect.left(), left + 30);
+        EXPECT_EQ(centred.text, cut);
+        EXPECT_DOUBLE_EQ(centred.rect.left(), left + 900 + (900 - metrics.horizontalAdvance(cut)) / 2);
+    }
+}
+
 } // namespace
 } // namespace print
