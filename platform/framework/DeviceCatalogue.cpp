@@ -102,15 +102,22 @@ bool DeviceCatalogue::stillOpened() const {
     return identityOf(m_path, &device, &inode) && device == m_device && inode == m_inode;
 }
 
-QVariantMap DeviceCatalogue::device(qint64 rowId, Values form) {
-    constexpr qsizetype kMostRowsKept = 1000;
+void DeviceCatalogue::forgetWhatAnotherProgramChanged() {
     dao::Statement version(m_db, QStringLiteral("PRAGMA data_version"));
     const qint64 now = version.step() ? version.int64(0) : -1;
     version.reset();
-    if (now != m_rowsVersion || now < 0 || m_rows.size() >= kMostRowsKept) {
+    if (now != m_rowsVersion || now < 0) {
         m_rows.clear();
+        m_cards.clear();
         m_rowsVersion = now;
     }
+}
+
+QVariantMap DeviceCatalogue::device(qint64 rowId, Values form) {
+    constexpr qsizetype kMostRowsKept = 1000;
+    forgetWhatAnotherProgramChanged();
+    if (m_rows.size() >= kMostRowsKept)
+        m_rows.clear();
     const QPair<qint64, int> key(rowId, int(form));
     if (const auto kept = m_rows.constFind(key); kept != m_rows.cend())
         return *kept;
@@ -160,6 +167,7 @@ qint64 DeviceCatalogue::findDevice(const QString &manufacturerTag, const QString
 }
 
 std::optional<CardRecord> DeviceCatalogue::card(const QString &cardName) {
+    forgetWhatAnotherProgramChanged();
     if (const auto it = m_cards.constFind(cardName); it != m_cards.constEnd())
         return *it;
     // Card names compare exactly, as the slot texts name them.

@@ -73,13 +73,16 @@ public:
 private:
     // Whether the file at the path is still the one opened.
     bool stillOpened() const;
+    // Drops the rows and cards read once another connection has changed the file.
+    void forgetWhatAnotherProgramChanged();
 
     QString m_path;
     dao::ConnectionPtr m_db;
-    quint64 m_device = 0, m_inode = 0;                 // the file opened
-    QHash<QString, std::optional<CardRecord>> m_cards; // read once per name
-    // Rows read, by row id and form, while no other connection has changed the file
-    // (its data version): a conversion upgrades thousands of devices of a few kinds.
+    quint64 m_device = 0, m_inode = 0; // the file opened
+    // Cards by name and rows by row id and form, read while no other connection has
+    // changed the file (its data version): a conversion upgrades thousands of devices of
+    // a few kinds.
+    QHash<QString, std::optional<CardRecord>> m_cards;
     QHash<QPair<qint64, int>, QVariantMap> m_rows;
     qint64 m_rowsVersion = -1;
 };

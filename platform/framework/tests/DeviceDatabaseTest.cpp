@@ -166,3 +166,27 @@ TEST_F(DeviceDatabase, ARowReadAgainIsTheFilesRowAfterAnotherProgramChangedIt) {
     EXPECT_EQ(DeviceCatalogue::current(), catalogue) << "the same file, still open";
     EXPECT_EQ(kvtest::raisedError([&] { catalogue->device(99); }).number(), 5);
 }
+
+TEST_F(DeviceDatabase, ACardReadAgainIsTheFilesCardAfterAnotherProgramChangedIt) {
+    {
+        dao::Database db = dao::OpenDatabase(path);
+        db.Execute(QStringLiteral("INSERT INTO card_template (CardName, LinkModules) VALUES (?, ?)"),
+                   {QStringLiteral("C1"), QStringLiteral("A,2,10BASET,RJ45;")});
+        db.Close();
+    }
+    const std::shared_ptr<DeviceCatalogue> catalogue = DeviceCatalogue::current();
+    ASSERT_TRUE(catalogue->card(QStringLiteral("C1")));
+    EXPECT_EQ(catalogue->card(QStringLiteral("C1"))->linkModules, QStringLiteral("A,2,10BASET,RJ45;"));
+    EXPECT_FALSE(catalogue->card(QStringLiteral("C2")));
+    // Another connection, as a merge into the device database would have.
+    dao::Database other = dao::OpenDatabase(path);
+    other.Execute(QStringLiteral("UPDATE card_template SET LinkModules = ? WHERE CardName = 'C1'"),
+                  {QStringLiteral("A,8,10BASET,RJ45;")});
+    other.Execute(QStringLiteral("INSERT INTO card_template (CardName, LinkModules) VALUES (?, ?)"),
+                  {QStringLiteral("C2"), QStringLiteral("B,1,T1 (DS-1),DB15;")});
+    other.Close();
+    EXPECT_EQ(catalogue->card(QStringLiteral("C1"))->linkModules, QStringLiteral("A,8,10BASET,RJ45;"));
+    ASSERT_TRUE(catalogue->card(QStringLiteral("C2")));
+    EXPECT_EQ(catalogue->card(QStringLiteral("C2"))->linkModules, QStringLiteral("B,1,T1 (DS-1),DB15;"));
+    EXPECT_EQ(DeviceCatalogue::current(), catalogue) << "the same file, still open";
+}
