@@ -134,8 +134,8 @@ private:
         const QVariantMap &row = *rowOf(device);
         const QString links = row.value(QStringLiteral("EmbeddedLinks")).toString();
         const QString slotsText = row.value(QStringLiteral("SlotsDescription")).toString();
-        const int firstSlot = detail::intOr(row.value(QStringLiteral("FirstSlotNumber")), 1);
-        const int firstPort = detail::intOr(row.value(QStringLiteral("FirstPortNumber")), 1);
+        const qint64 firstSlot = detail::wholeOr(row.value(QStringLiteral("FirstSlotNumber")), 1);
+        const qint64 firstPort = detail::wholeOr(row.value(QStringLiteral("FirstPortNumber")), 1);
         const auto plan = [&](const QString &cards) -> std::optional<detail::PartsPlan> {
             try {
                 return detail::planParts(detail::describeRow(row), links, slotsText, cards, firstSlot,

@@ -186,7 +186,7 @@ std::optional<CardRecord> DeviceCatalogue::card(const QString &cardName) {
     c.manufacturerTag = q.text(2);
     c.partNumber = q.text(3);
     c.linkModules = q.text(4);
-    c.firstPortNumber = q.isNull(5) ? 1 : int(q.int64(5));
+    c.firstPortNumber = q.isNull(5) ? 1 : q.int64(5);
     c.price = q.real(6);
     m_cards.insert(cardName, c);
     return c;

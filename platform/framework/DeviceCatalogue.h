@@ -23,7 +23,7 @@ QString deviceDatabasePath();
 
 struct CardRecord {
     QString name, bus, manufacturerTag, partNumber, linkModules;
-    int firstPortNumber = 1;
+    qint64 firstPortNumber = 1; // as the file has it: checked where a card is fitted
     double price = 0;
 };
 

@@ -233,8 +233,8 @@ DevicePtr KFWDevices::CreateFromRowId(qint64 rowId) {
         detail::planParts(detail::describeRow(row), row.value(QStringLiteral("EmbeddedLinks")).toString(),
                           row.value(QStringLiteral("SlotsDescription")).toString(),
                           row.value(QStringLiteral("CardsInstalled")).toString(),
-                          detail::intOr(row.value(QStringLiteral("FirstSlotNumber")), 1),
-                          detail::intOr(row.value(QStringLiteral("FirstPortNumber")), 1));
+                          detail::wholeOr(row.value(QStringLiteral("FirstSlotNumber")), 1),
+                          detail::wholeOr(row.value(QStringLiteral("FirstPortNumber")), 1));
     // The catalogue's fields that the sheet's device table holds, in one statement.
     QHash<QString, QVariant> byName; // the row's fields by folded name
     for (auto it = row.constBegin(); it != row.constEnd(); ++it)

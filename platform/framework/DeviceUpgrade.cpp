@@ -37,8 +37,8 @@ QStringList protocolsOf(const detail::PartsPlan &plan) {
 }
 
 std::optional<detail::PartsPlan> tryPlan(const QString &device, const QString &links,
-                                         const QString &slotsText, const QString &cards, int firstSlot,
-                                         int firstPort) {
+                                         const QString &slotsText, const QString &cards, qint64 firstSlot,
+                                         qint64 firstPort) {
     try {
         return detail::planParts(device, links, slotsText, cards, firstSlot, firstPort);
     } catch (const vb::VbError &) {
@@ -172,8 +172,8 @@ int FrameworkDevice::upgradeToCatalogue() {
     const QString name = detail::describeRow(row);
     const QString links = row.value(QStringLiteral("EmbeddedLinks")).toString();
     const QString slotsText = row.value(QStringLiteral("SlotsDescription")).toString();
-    const int firstSlot = detail::intOr(row.value(QStringLiteral("FirstSlotNumber")), 1);
-    const int firstPort = detail::intOr(row.value(QStringLiteral("FirstPortNumber")), 1);
+    const qint64 firstSlot = detail::wholeOr(row.value(QStringLiteral("FirstSlotNumber")), 1);
+    const qint64 firstPort = detail::wholeOr(row.value(QStringLiteral("FirstPortNumber")), 1);
 
     // The cards the device has, where the slots of the database's row still take them;
     // else the cards the row comes with.

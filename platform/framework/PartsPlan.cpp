@@ -3,6 +3,9 @@
 
 #include "platform/framework/FrameworkError.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace kvf::detail {
 
 namespace {
@@ -14,7 +17,7 @@ namespace {
 
 // The device database keeps first port and slot numbers as 16-bit numbers; one beyond
 // them would carry the numbering past what a number holds.
-void checkFirstNumber(const QString &device, const QString &what, int number) {
+void checkFirstNumber(const QString &device, const QString &what, qint64 number) {
     if (number < -32768 || number > 32767)
         badText(device,
                 QStringLiteral("the first %1 number %2 is not from -32768 to 32767.").arg(what).arg(number));
@@ -49,11 +52,11 @@ void addGroupPorts(DeviceStore &s, qint64 device, qint64 slot, const QList<PortG
 } // namespace
 
 PartsPlan planParts(const QString &device, const QString &embeddedLinks, const QString &slotsDescription,
-                    const QString &cardsInstalled, int firstSlotNumber, int firstPortNumber) {
+                    const QString &cardsInstalled, qint64 firstSlotNumber, qint64 firstPortNumber) {
     PartsPlan plan;
     checkFirstNumber(device, QStringLiteral("port"), firstPortNumber);
     checkFirstNumber(device, QStringLiteral("slot"), firstSlotNumber);
-    plan.firstPortNumber = firstPortNumber;
+    plan.firstPortNumber = int(firstPortNumber);
     QStringList problems;
     plan.ports = parsePortList(embeddedLinks, &problems);
     const QList<SlotGroup> groups = parseSlotList(slotsDescription, &problems);
@@ -61,7 +64,7 @@ PartsPlan planParts(const QString &device, const QString &embeddedLinks, const Q
         badText(device, problems.first());
     int total = checkedPortTotal(plan.ports, 0, device);
     QList<QStringList> fits;
-    int number = firstSlotNumber;
+    int number = int(firstSlotNumber);
     for (const SlotGroup &g : groups)
         for (int i = 0; i < g.count; ++i) {
             SlotRow r;
@@ -129,8 +132,8 @@ void buildFromPlan(DeviceStore &s, qint64 device, const PartsPlan &plan) {
         row.part = c.card.partNumber;
         row.price = c.card.price;
         row.linkModules = c.card.linkModules;
-        row.firstPort = c.card.firstPortNumber;
-        addGroupPorts(s, device, slot, c.ports, c.card.firstPortNumber);
+        row.firstPort = int(c.card.firstPortNumber);
+        addGroupPorts(s, device, slot, c.ports, int(c.card.firstPortNumber));
     }
 }
 
@@ -139,8 +142,19 @@ QString describeRow(const QVariantMap &row) {
                                        row.value(QStringLiteral("PartNumber")).toString());
 }
 
-int intOr(const QVariant &v, int fallback) {
-    return v.isValid() && !v.isNull() ? v.toInt() : fallback;
+qint64 wholeOr(const QVariant &v, qint64 fallback) {
+    if (!v.isValid() || v.isNull())
+        return fallback;
+    // Whole numbers as they are, so that one beyond 32 bits is not taken for the number
+    // its low bits make; a fraction to the nearest, held within what 64 bits reach.
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+        const double d = v.toDouble();
+        if (std::isnan(d))
+            return 0;
+        constexpr double kLimit = 9.2e18;
+        return qint64(std::llround(std::clamp(d, -kLimit, kLimit)));
+    }
+    return v.toLongLong();
 }
 
 } // namespace kvf::detail

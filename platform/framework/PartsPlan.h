@@ -28,7 +28,7 @@ struct PartsPlan {
 // that message, and a first port or slot number outside the 16-bit range of the
 // device database's fields.
 PartsPlan planParts(const QString &device, const QString &embeddedLinks, const QString &slotsDescription,
-                    const QString &cardsInstalled, int firstSlotNumber, int firstPortNumber);
+                    const QString &cardsInstalled, qint64 firstSlotNumber, qint64 firstPortNumber);
 // The plan's cards in slot order, the order in which AnyPort lists their ports.
 QList<FittedCard> cardsBySlot(const PartsPlan &plan);
 // Adds the plan's ordinary ports and slots to the device, cards fitted.
@@ -36,7 +36,7 @@ void buildFromPlan(DeviceStore &s, qint64 device, const PartsPlan &plan);
 
 // "TAG PART" of a device database row, for messages.
 QString describeRow(const QVariantMap &row);
-// A number field of a row, fallback when it is empty.
-int intOr(const QVariant &v, int fallback);
+// A whole number field of a row, fallback when it is empty.
+qint64 wholeOr(const QVariant &v, qint64 fallback);
 
 } // namespace kvf::detail

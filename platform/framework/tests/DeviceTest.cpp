@@ -580,6 +580,7 @@ TEST_F(Devices, DeviceDatabaseProblemsAreClearErrors) {
         INSERT INTO card_template VALUES ('Good', 'B', 'T', 'G1', 'P,2,10BASET,Ethernet,RJ-45;', 1, 10);
         INSERT INTO card_template VALUES ('Broken', 'B', 'T', 'B1', 'P,two,10BASET;', 1, 10);
         INSERT INTO card_template VALUES ('Far', 'B', 'T', 'F1', 'P,2,10BASET,Ethernet,RJ-45;', 2147483647, 10);
+        INSERT INTO card_template VALUES ('Beyond', 'B', 'T', 'F2', 'P,2,10BASET,Ethernet,RJ-45;', 4294967297, 10);
         INSERT INTO chassisObjects VALUES (1, 'T', 'EMPTY', NULL, '', NULL, NULL, NULL);
         INSERT INTO chassisObjects VALUES (2, 'T', 'NOCOUNT', 'Ports,abc,10BASET;', NULL, NULL, 1, 1);
         INSERT INTO chassisObjects VALUES (3, 'T', 'SHORT', 'Ports 8;', NULL, NULL, 1, 1);
@@ -593,6 +594,10 @@ TEST_F(Devices, DeviceDatabaseProblemsAreClearErrors) {
         INSERT INTO chassisObjects VALUES (11, 'T', 'FIRSTPORT', 'Ports,4,10BASET;', NULL, NULL, 2147483647, 1);
         INSERT INTO chassisObjects VALUES (12, 'T', 'FIRSTSLOT', NULL, '2 Slots(Bus=B,CardName=[Good]);', NULL, 1, -2147483648);
         INSERT INTO chassisObjects VALUES (13, 'T', 'FARCARD', NULL, '1 Slot(Bus=B,CardName=[Far]);', 'Far', 1, 1);
+        INSERT INTO chassisObjects VALUES (14, 'T', 'BEYONDPORT', 'Ports,4,10BASET;', NULL, NULL, 4294967297, 1);
+        INSERT INTO chassisObjects VALUES (15, 'T', 'BEYONDCARD', NULL, '1 Slot(Bus=B,CardName=[Beyond]);', 'Beyond', 1, 1);
+        INSERT INTO chassisObjects VALUES (16, 'T', 'BEYONDSLOT', NULL, '2 Slots(Bus=B,CardName=[Good]);', NULL, 1, -4294967295);
+        INSERT INTO chassisObjects VALUES (17, 'T', 'FARFRACTION', 'Ports,4,10BASET;', NULL, NULL, 1e300, 1);
     )SQL");
     setDeviceDatabasePath(db);
     SheetPtr sheet = framework.NewSheet();
@@ -613,6 +618,11 @@ TEST_F(Devices, DeviceDatabaseProblemsAreClearErrors) {
         {11, 5, "first port number 2147483647"},
         {12, 5, "first slot number -2147483648"},
         {13, 5, "first port of the card \"Far\" number 2147483647"},
+        // Beyond 32 bits a number is not taken for what its low bits make (1).
+        {14, 5, "first port number 4294967297"},
+        {15, 5, "first port of the card \"Beyond\" number 4294967297"},
+        {16, 5, "first slot number -4294967295"},
+        {17, 5, "first port number 9200000000000000000"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.row);
