@@ -34,9 +34,10 @@ namespace {
 constexpr const char *kMediaGesturesName = "MediaGestures";
 constexpr int kNewBendPixels = 5; // a segment must be dragged further than this to bend
 
-kv::SinglePoint adjustedCentre(const controls::Control &control) {
-    return {float(kv::AdjustedCenterX(control.Left(), control.Width())),
-            float(kv::AdjustedCenterY(control.Top(), control.Height()))};
+kv::SinglePoint adjustedCentre(const controls::ControlRef &end) {
+    const QRectF place = end.geometry();
+    return {float(kv::AdjustedCenterX(place.left(), place.width())),
+            float(kv::AdjustedCenterY(place.top(), place.height()))};
 }
 
 } // namespace
@@ -145,7 +146,7 @@ void MediaGestures::MediaDragMove(int Button, int, vb::Single X, vb::Single Y) {
         vb::ResumeNext([&] {
             if (controls::Image *handle = segment->ActiveHandle()) {
                 centreHandleAt(*handle, X, Y);
-                const kv::SinglePoint centre = adjustedCentre(*handle);
+                const kv::SinglePoint centre = adjustedCentre(handle);
                 pointDragLinesAt(centre.X, centre.Y);
             }
         });
@@ -167,7 +168,7 @@ void MediaGestures::startNewBend(cMediaSegment &segment, vb::Single X, vb::Singl
         segment.setHighlight(false);
         line->setVisible(false);
         handle->setVisible(true);
-        const kv::SinglePoint centre = adjustedCentre(*handle);
+        const kv::SinglePoint centre = adjustedCentre(handle);
         pointDragLinesAt(centre.X, centre.Y);
     });
 }
@@ -201,7 +202,7 @@ void MediaGestures::dropNewBend(cMediaSegment &segment, vb::Single X, vb::Single
     vb::ResumeNext([&] {
         const std::shared_ptr<cJunction> junction = segment.AddJunction(line, vb::Single(cx), vb::Single(cy));
         if (kv::settings().snapGrid && junction && junction->Control)
-            KVXMDPub::SnapToGrid(*junction->Control, segment.zoomFactor());
+            KVXMDPub::SnapToGrid(junction->Control, segment.zoomFactor());
         storeBends(segment);
     });
 }
@@ -264,13 +265,13 @@ void MediaGestures::startJunctionDrag(controls::Image &handle) {
         for (const std::shared_ptr<cLineSegment> &line : {junction->Segment1, junction->Segment2}) {
             if (!line)
                 continue;
-            if (const controls::Control *other = line->ctlOtherEnd(&handle)) {
-                const kv::SinglePoint centre = adjustedCentre(*other);
+            if (const controls::ControlRef other = line->ctlOtherEnd(&handle)) {
+                const kv::SinglePoint centre = adjustedCentre(other);
                 addDragPoint(vb::CInt(centre.X), vb::CInt(centre.Y));
             }
         }
     }
-    const kv::SinglePoint centre = adjustedCentre(handle);
+    const kv::SinglePoint centre = adjustedCentre(&handle);
     pointDragLinesAt(centre.X, centre.Y);
 }
 
@@ -278,7 +279,7 @@ void MediaGestures::moveJunction(controls::Image &handle, vb::Single X, vb::Sing
     vb::ResumeNext([&] {
         // X and Y are relative to the handle's place before this step.
         centreHandleAt(handle, vb::Single(handle.Left() + X), vb::Single(handle.Top() + Y));
-        const kv::SinglePoint centre = adjustedCentre(handle);
+        const kv::SinglePoint centre = adjustedCentre(&handle);
         pointDragLinesAt(centre.X, centre.Y);
     });
 }
@@ -307,18 +308,18 @@ void MediaGestures::dragNodeMove(int Button, int Shift, vb::Single X, vb::Single
     cMediaSegment *segment = activeSegment();
     const std::shared_ptr<cJunction> junction = segment ? segment->ActiveJunction : nullptr;
     if (junction && junction->Control)
-        imgJunction_MouseMove(junction->Control->Index(), Button, Shift,
-                              vb::Single(X - junction->Control->Left()),
-                              vb::Single(Y - junction->Control->Top()));
+        imgJunction_MouseMove(junction->Control.Index(), Button, Shift,
+                              vb::Single(X - junction->Control.Left()),
+                              vb::Single(Y - junction->Control.Top()));
 }
 
 void MediaGestures::dragNodeUp(int Button, int Shift, vb::Single X, vb::Single Y) {
     cMediaSegment *segment = activeSegment();
     const std::shared_ptr<cJunction> junction = segment ? segment->ActiveJunction : nullptr;
     if (junction && junction->Control) {
-        imgJunction_MouseUp(junction->Control->Index(), Button, Shift,
-                            vb::Single(X - junction->Control->Left()),
-                            vb::Single(Y - junction->Control->Top()));
+        imgJunction_MouseUp(junction->Control.Index(), Button, Shift,
+                            vb::Single(X - junction->Control.Left()),
+                            vb::Single(Y - junction->Control.Top()));
     } else {
         booDraggingJunction = false;
         unloadDragLines();
@@ -338,9 +339,9 @@ void MediaGestures::dropJunction(controls::Image &handle) {
     QList<kv::SinglePoint> ends;
     for (const std::shared_ptr<cLineSegment> &line : {junction->Segment1, junction->Segment2})
         if (line)
-            if (const controls::Control *other = line->ctlOtherEnd(&handle))
-                ends.append(adjustedCentre(*other));
-    const kv::SinglePoint p = adjustedCentre(handle);
+            if (const controls::ControlRef other = line->ctlOtherEnd(&handle))
+                ends.append(adjustedCentre(other));
+    const kv::SinglePoint p = adjustedCentre(&handle);
     if (ends.size() == 2 && kv::DistanceToLineThrough(p, ends[0], ends[1]) <= shell().hitTolerance()) {
         shell().ShowStatusMessage(kv::GetResString(2497));
         vb::ResumeNext([&] { segment->RemoveJunction(junction); });

@@ -5,6 +5,7 @@
 #include "foundation/Log.h"
 #include "foundation/Settings.h"
 #include "platform/controls/Control.h"
+#include "platform/controls/ControlArray.h"
 #include "platform/controls/Picture.h"
 #include "platform/controls/ScreenTwips.h"
 #include "platform/framework/KVFramework.h"
@@ -26,14 +27,19 @@ QString KVXMDPub::ControlKey(const controls::Control *control) {
 }
 
 void KVXMDPub::SnapToGrid(controls::Control &control, vb::Single zoom) {
+    SnapToGrid(controls::ControlRef(&control), zoom);
+}
+
+void KVXMDPub::SnapToGrid(const controls::ControlRef &control, vb::Single zoom) {
     try {
         const vb::Single z = zoom == 0 || !std::isfinite(zoom) ? 1 : zoom;
         const vb::Single tpp = vb::Single(controls::TwipsPerPixelX());
         const vb::Single g = z * vb::Single(kv::settings().gridSize) * tpp;
-        const vb::Single width = vb::Single(control.Width()), height = vb::Single(control.Height());
+        const QRectF place = control.geometry();
+        const vb::Single width = vb::Single(place.width()), height = vb::Single(place.height());
         // The horizontal pixel size serves both axes.
-        vb::Single cx = vb::Single(control.Left()) + tpp / 2 + width / 2;
-        vb::Single cy = vb::Single(control.Top()) + tpp / 2 + height / 2;
+        vb::Single cx = vb::Single(place.left()) + tpp / 2 + width / 2;
+        vb::Single cy = vb::Single(place.top()) + tpp / 2 + height / 2;
         cx = vb::Single(vb::IntDiv(vb::CLng(cx + g / 2), vb::CLng(g))) * g;
         cy = vb::Single(vb::IntDiv(vb::CLng(cy + g / 2), vb::CLng(g))) * g;
         control.Move(cx - width / 2, cy - height / 2);

@@ -11,6 +11,7 @@
 
 namespace controls {
 class Control;
+class ControlRef;
 }
 namespace kvf {
 class KVFramework;
@@ -26,6 +27,8 @@ QString ControlKey(const controls::Control *control);
 // Moves the control so that its centre lies on the nearest point of the sheet grid
 // ("Grid Size" pixels at the zoom given; a zoom of 0 counts as 1). Errors are ignored.
 void SnapToGrid(controls::Control &control, vb::Single zoom);
+// The same for a control or a bend's junction that may still be a record.
+void SnapToGrid(const controls::ControlRef &end, vb::Single zoom);
 
 // The fields of a rules message ("E12 - 7 - 3 - Port speed mismatch": a severity letter
 // and the message number, a field, the remedy code and the description, separated by

@@ -85,10 +85,11 @@ void cMediaSegment::layHighlightLines(bool unrealizedMark) {
     std::vector<std::unique_ptr<controls::LightLine>> held = std::exchange(m_highlightLines, {});
     std::reverse(held.begin(), held.end()); // taken from the back in the order they were laid
     for (const std::shared_ptr<cLineSegment> &seg : LineSegs) {
-        const controls::Control *a = seg->Terminus1();
-        const controls::Control *b = seg->Terminus2();
+        const controls::ControlRef a = seg->Terminus1();
+        const controls::ControlRef b = seg->Terminus2();
         if (!a || !b)
             continue;
+        const QRectF ga = a.geometry(), gb = b.geometry();
         std::unique_ptr<controls::LightLine> line;
         if (held.empty()) {
             line.reset(factory.NewHighlight(linePainter()));
@@ -105,8 +106,8 @@ void cMediaSegment::layHighlightLines(bool unrealizedMark) {
         const int width = first ? first->BorderWidth() : 1;
         line->setBorderWidth(lines > 1 ? 7 : width > 1 ? 4 + width : m_highlightWidth);
         line->setLine(
-            QLineF(kv::AdjustedCenterX(a->Left(), a->Width()), kv::AdjustedCenterY(a->Top(), a->Height()),
-                   kv::AdjustedCenterX(b->Left(), b->Width()), kv::AdjustedCenterY(b->Top(), b->Height())));
+            QLineF(kv::AdjustedCenterX(ga.left(), ga.width()), kv::AdjustedCenterY(ga.top(), ga.height()),
+                   kv::AdjustedCenterX(gb.left(), gb.width()), kv::AdjustedCenterY(gb.top(), gb.height())));
         line->setVisible(true);
         m_highlightLines.push_back(std::move(line));
     }
@@ -126,8 +127,11 @@ void cMediaSegment::setHighlight(bool on) {
         layHighlightLines(true);
     else
         removeHighlightLines();
+    // Showing a bend makes its junction's control; a junction that is still a record is
+    // hidden already.
     forEachBend([on](const std::shared_ptr<cJunction> &jct) {
-        if (auto *image = qobject_cast<controls::Image *>(jct->Control.data())) {
+        if (auto *image =
+                qobject_cast<controls::Image *>(on ? jct->Control.control() : jct->Control.madeControl())) {
             image->setVisible(on);
             image->setBorderStyle(on ? 1 : 0);
         }
@@ -158,19 +162,24 @@ void cMediaSegment::ZOrder(vb::Integer position) {
         if (controls::Control *c = label->Control())
             c->ZOrder(0);
     forEachBend([](const std::shared_ptr<cJunction> &jct) {
-        if (jct->Control)
-            jct->Control->ZOrder(0);
+        if (controls::Control *c = jct->Control.madeControl())
+            c->ZOrder(0);
     });
 }
 
 void cMediaSegment::SelectedSegment(const cLineSegment &seg) {
-    for (controls::Control *end :
+    for (const controls::ControlRef &end :
          {const_cast<cLineSegment &>(seg).Terminus1(), const_cast<cLineSegment &>(seg).Terminus2()}) {
-        if (!end)
+        const bool made = end.madeControl() != nullptr;
+        controls::Control *c = end.control();
+        if (!c)
             continue;
-        end->setVisible(true);
-        if (auto *image = qobject_cast<controls::Image *>(end))
+        c->setVisible(true);
+        if (auto *image = qobject_cast<controls::Image *>(c))
             image->setBorderStyle(1);
+        // A junction made now stands over the lines, as a highlight stacks it.
+        if (!made)
+            c->ZOrder(0);
     }
 }
 

@@ -27,8 +27,9 @@ class cScreenObject;
 // The drawing form's factories of the controls of media segments. Each loads the next
 // element of its control array. A segment's lines and highlight lines are light lines
 // that one painter item per segment draws; the caller owns them, and deleting one gives
-// its index back (a highlight line goes back with releaseHighlight). A media handle is
-// loaded as a record: it is shown only while a new bend is dragged.
+// its index back (a highlight line goes back with releaseHighlight). A media handle and a
+// bend's junction are loaded as records: a handle is shown only while a new bend is
+// dragged, a junction while its media is highlighted or the bend dragged.
 class MediaControlFactory {
 public:
     virtual ~MediaControlFactory();
@@ -39,7 +40,7 @@ public:
     // A hidden media line of the media lines' array, drawn by painter.
     virtual controls::LightLine *NewMediaLine(controls::LinePainter *painter) = 0;
     virtual controls::Element<controls::Image> NewMediaHandle() = 0;
-    virtual controls::Image *NewJunction() = 0;
+    virtual controls::Element<controls::Image> NewJunction() = 0;
     // A hidden highlight line in the media palette's highlight colour, drawn by painter
     // under its media lines.
     virtual controls::LightLine *NewHighlight(controls::LinePainter *painter) = 0;

@@ -36,11 +36,11 @@ void cLineCtl::ZOrder(int position) {
 
 // --- ends ---
 
-controls::Control *cLineSegment::Terminus1() {
+controls::ControlRef cLineSegment::Terminus1() {
     return m_terminus1;
 }
 
-controls::Control *cLineSegment::Terminus2() {
+controls::ControlRef cLineSegment::Terminus2() {
     if (m_hasTerminus2 && !m_terminus2) {
         m_hasTerminus2 = false;
         kv::LogMessage(QStringLiteral("terminus2 has been unloaded..."));
@@ -48,21 +48,21 @@ controls::Control *cLineSegment::Terminus2() {
     return m_terminus2;
 }
 
-void cLineSegment::setTerminus1(controls::Control *control) {
-    m_terminus1 = control;
+void cLineSegment::setTerminus1(const controls::ControlRef &end) {
+    m_terminus1 = end;
 }
 
-void cLineSegment::setTerminus2(controls::Control *control) {
-    m_terminus2 = control;
-    m_hasTerminus2 = control != nullptr;
+void cLineSegment::setTerminus2(const controls::ControlRef &end) {
+    m_terminus2 = end;
+    m_hasTerminus2 = bool(end);
 }
 
-controls::Control *cLineSegment::ctlOtherEnd(const controls::Control *control) {
-    if (control == Terminus1())
+controls::ControlRef cLineSegment::ctlOtherEnd(const controls::ControlRef &end) {
+    if (end == Terminus1())
         return Terminus2();
-    if (control == Terminus2())
+    if (end == Terminus2())
         return Terminus1();
-    return nullptr;
+    return {};
 }
 
 // --- the first line control ---
@@ -209,11 +209,11 @@ void cLineSegment::Redraw() {
 }
 
 void cLineSegment::layLines(bool moveHandle) {
-    const controls::Control *a = Terminus1();
-    const controls::Control *b = Terminus2();
+    const controls::ControlRef a = Terminus1();
+    const controls::ControlRef b = Terminus2();
     if (!a || !b)
         return;
-    const QRectF ga = a->geometry(), gb = b->geometry();
+    const QRectF ga = a.geometry(), gb = b.geometry();
     const float x1 = float(kv::AdjustedCenterX(ga.left(), ga.width()));
     const float y1 = float(kv::AdjustedCenterY(ga.top(), ga.height()));
     const float x2 = float(kv::AdjustedCenterX(gb.left(), gb.width()));

@@ -46,14 +46,15 @@ public:
     QString ID;                                      // the index of its handle image
     cMediaSegment *objMediaSeg = nullptr;
 
-    // The end controls. A kept control that has been unloaded is forgotten and read as
-    // nullptr; for the second end that is logged once.
-    controls::Control *Terminus1();
-    controls::Control *Terminus2();
-    void setTerminus1(controls::Control *control);
-    void setTerminus2(controls::Control *control);
-    // The end opposite control; nullptr when control is neither end.
-    controls::Control *ctlOtherEnd(const controls::Control *control);
+    // The ends: item controls, or bend junctions that may still be records of the
+    // junction array. An end that has been unloaded is forgotten and read as nothing; for
+    // the second end that is logged once.
+    controls::ControlRef Terminus1();
+    controls::ControlRef Terminus2();
+    void setTerminus1(const controls::ControlRef &end);
+    void setTerminus2(const controls::ControlRef &end);
+    // The end opposite end; nothing when end is neither.
+    controls::ControlRef ctlOtherEnd(const controls::ControlRef &end);
 
     // The first line control's ends and box; 0 without a line control.
     double X1() const;
@@ -91,7 +92,7 @@ private:
     void layLines(bool moveHandle);
 
     MediaControlFactory &m_factory;
-    QPointer<controls::Control> m_terminus1, m_terminus2;
+    controls::ControlRef m_terminus1, m_terminus2;
     bool m_hasTerminus2 = false; // a second end was set and not found gone yet
     bool m_linesMade = false;    // CreateLineControls ran
     int m_style = 0;
@@ -100,12 +101,13 @@ private:
 };
 
 // A point of a media segment's chain: "Start" and "End" at the item controls, one per
-// bend at its junction image.
+// bend at its junction image, which is a record of the junction array until something
+// asks for its control (a highlight shows it, a drag moves it).
 class cJunction {
 public:
     std::shared_ptr<cLineSegment> Segment1; // ends here, coming from the first end
     std::shared_ptr<cLineSegment> Segment2; // leaves here towards the second end; none at "Start", "End"
-    QPointer<controls::Control> Control;
+    controls::ControlRef Control;
     QString ID;
     void Redraw();
 };

@@ -27,12 +27,13 @@ namespace {
 const QString kStart = QStringLiteral("Start");
 const QString kEnd = QStringLiteral("End");
 
-bool isWirePoint(const controls::Control *control) {
-    return control && control->array() && control->array()->Name() == QLatin1String("WirePoint");
+bool isWirePoint(const controls::ControlRef &end) {
+    const controls::ControlArrayBase *array = end.array();
+    return array && array->Name() == QLatin1String("WirePoint");
 }
 
-QString indexKey(const controls::Control *control) {
-    return control ? QString::number(control->Index()) : QString();
+QString indexKey(const controls::ControlRef &end) {
+    return end ? QString::number(end.Index()) : QString();
 }
 
 // Framework calls that write the screen layer do not stop the drawing: their errors are
@@ -93,11 +94,11 @@ std::shared_ptr<cJunction> cMediaSegment::endJunction() const {
     return junctionKeyed(QLatin1StringView("End"));
 }
 
-std::shared_ptr<cJunction> cMediaSegment::junctionOf(const controls::Control *control) const {
-    if (!control)
+std::shared_ptr<cJunction> cMediaSegment::junctionOf(const controls::ControlRef &end) const {
+    if (!end)
         return nullptr;
     char digits[16];
-    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, control->Index());
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, end.Index());
     return junctionKeyed(QLatin1StringView(digits, written.ptr));
 }
 
@@ -110,12 +111,12 @@ QList<std::shared_ptr<cJunction>> cMediaSegment::bendJunctions() const {
 QList<std::shared_ptr<cJunction>> cMediaSegment::chainBends() const {
     QList<std::shared_ptr<cJunction>> bends;
     const std::shared_ptr<cJunction> start = startJunction();
-    const controls::Control *last = Terminus2();
+    const controls::ControlRef last = Terminus2();
     std::shared_ptr<cLineSegment> seg = start ? start->Segment1 : nullptr;
     // A broken chain cannot send the walk round for ever: it has one bend per junction.
     for (qsizetype steps = 0; seg && steps < Junctions.Count(); ++steps) {
-        const controls::Control *far = seg->Terminus2();
-        if (!far || far == last || far == m_terminus2)
+        const controls::ControlRef far = seg->Terminus2();
+        if (!far || far == last || far == m_terminus2.data())
             break;
         const std::shared_ptr<cJunction> jct = junctionOf(far);
         if (!jct || jct->Control != far)
@@ -144,8 +145,8 @@ void cMediaSegment::NewLine(cScreenObject &obj1, cScreenObject &obj2) {
     Junctions.Add(end, kEnd);
 }
 
-std::shared_ptr<cLineSegment> cMediaSegment::CreateLineSegment(controls::Control *ctl1,
-                                                               controls::Control *ctl2) {
+std::shared_ptr<cLineSegment> cMediaSegment::CreateLineSegment(const controls::ControlRef &ctl1,
+                                                               const controls::ControlRef &ctl2) {
     MediaControlFactory &factory = window().mediaControls();
     const controls::Element<controls::Image> handle = factory.NewMediaHandle();
     handle.setTag(m_id);
@@ -167,20 +168,20 @@ std::shared_ptr<cJunction> cMediaSegment::AddJunction(std::shared_ptr<cLineSegme
                                                       vb::Single Y) {
     if (!seg)
         vb::raise(vb::Err::ObjectNotSet, QStringLiteral("AddJunction was given no line segment."));
-    controls::Image *image = window().mediaControls().NewJunction();
-    image->setTag(m_id);
-    image->Move(X - image->Width() / 2, Y - image->Height() / 2);
-    image->setVisible(true);
+    const controls::Element<controls::Image> image = window().mediaControls().NewJunction();
+    image.setTag(m_id);
+    image.Move(X - image.Width() / 2, Y - image.Height() / 2);
+    image.setVisible(true);
 
-    controls::Control *near = seg->Terminus1();
-    controls::Control *far = seg->Terminus2();
+    const controls::ControlRef near = seg->Terminus1();
+    const controls::ControlRef far = seg->Terminus2();
     auto jct = std::make_shared<cJunction>();
     jct->Control = image;
     jct->ID = indexKey(image);
 
     const std::shared_ptr<cLineSegment> a = CreateLineSegment(near, image);
     jct->Segment1 = a;
-    if (near == m_terminus1) {
+    if (near == m_terminus1.data()) {
         if (const std::shared_ptr<cJunction> start = startJunction())
             start->Segment1 = a;
     } else if (const std::shared_ptr<cJunction> before = junctionOf(near)) {
@@ -222,14 +223,14 @@ void cMediaSegment::bendStraightSegment(qsizetype count) {
         kv::AdjustedCenterX(m_terminus1 ? m_terminus1->Left() : 0, m_terminus1 ? m_terminus1->Width() : 0));
     const vb::Single y = vb::Single(
         kv::AdjustedCenterY(m_terminus1 ? m_terminus1->Top() : 0, m_terminus1 ? m_terminus1->Height() : 0));
-    controls::Control *second = Terminus2();
+    const controls::ControlRef second = Terminus2();
     std::shared_ptr<cLineSegment> piece = LineSegs.Item(1);
     QList<std::shared_ptr<cJunction>> chain;
     for (qsizetype i = 0; i < count; ++i) {
-        controls::Image *image = factory.NewJunction();
-        image->setTag(m_id);
-        image->Move(x - image->Width() / 2, y - image->Height() / 2);
-        image->setVisible(true);
+        // Left a hidden record: the caller places and hides every bend next.
+        const controls::Element<controls::Image> image = factory.NewJunction();
+        image.setTag(m_id);
+        image.Move(x - image.Width() / 2, y - image.Height() / 2);
         auto jct = std::make_shared<cJunction>();
         jct->Control = image;
         jct->ID = indexKey(image);
@@ -252,7 +253,7 @@ void cMediaSegment::bendStraightSegment(qsizetype count) {
 void cMediaSegment::RemoveJunction(std::shared_ptr<cJunction> jct) {
     if (!jct || !jct->Control || jct->ID == kStart || jct->ID == kEnd)
         return;
-    controls::Control *point = jct->Control;
+    const controls::ControlRef point = jct->Control;
     std::shared_ptr<cLineSegment> leaving, arriving;
     for (const std::shared_ptr<cLineSegment> &seg : LineSegs) {
         if (seg->Terminus1() == point)
@@ -260,8 +261,8 @@ void cMediaSegment::RemoveJunction(std::shared_ptr<cJunction> jct) {
         if (seg->Terminus2() == point)
             arriving = seg;
     }
-    controls::Control *far = leaving ? leaving->Terminus2() : Terminus2();
-    controls::Control *near = arriving ? arriving->Terminus1() : m_terminus1.data();
+    const controls::ControlRef far = leaving ? leaving->Terminus2() : Terminus2();
+    const controls::ControlRef near = arriving ? arriving->Terminus1() : m_terminus1.data();
     for (const std::shared_ptr<cLineSegment> &seg : {leaving, arriving}) {
         if (!seg)
             continue;
@@ -275,17 +276,17 @@ void cMediaSegment::RemoveJunction(std::shared_ptr<cJunction> jct) {
         Junctions.Remove(jct->ID);
     jct->Segment1.reset();
     jct->Segment2.reset();
-    controls::UnloadControl(jct->Control);
-    jct->Control = nullptr;
+    jct->Control.Unload();
+    jct->Control = {};
 
     const std::shared_ptr<cLineSegment> joined = CreateLineSegment(near, far);
-    if (near == m_terminus1) {
+    if (near == m_terminus1.data()) {
         if (const std::shared_ptr<cJunction> start = startJunction())
             start->Segment1 = joined;
     } else if (const std::shared_ptr<cJunction> before = junctionOf(near)) {
         before->Segment2 = joined;
     }
-    if (far == m_terminus2 || far == Terminus2() || isWirePoint(far)) {
+    if (far == m_terminus2.data() || far == Terminus2() || isWirePoint(far)) {
         if (const std::shared_ptr<cJunction> end = endJunction())
             end->Segment1 = joined;
     } else if (const std::shared_ptr<cJunction> after = junctionOf(far)) {
@@ -317,7 +318,7 @@ controls::Control *cMediaSegment::Terminus2() const {
                 auto *routes = const_cast<WiringRoutes *>(wiring);
                 if (controls::Control *mark = routes->WireImage(routes->OffpagePartner(d))) {
                     for (const std::shared_ptr<cLineSegment> &seg : LineSegs)
-                        if (seg->Terminus2() == m_terminus2)
+                        if (seg->Terminus2() == m_terminus2.data())
                             seg->setTerminus2(mark);
                     return mark;
                 }
@@ -327,7 +328,7 @@ controls::Control *cMediaSegment::Terminus2() const {
     // Drawn free: pieces whose second end is gone or is a domain mark run to the second
     // end again.
     for (const std::shared_ptr<cLineSegment> &seg : LineSegs) {
-        controls::Control *end = seg->Terminus2();
+        const controls::ControlRef end = seg->Terminus2();
         if (!end || isWirePoint(end))
             seg->setTerminus2(drawn);
     }
@@ -342,7 +343,7 @@ void cMediaSegment::setTerminus2(controls::Control *control) {
     replaceEnd(std::exchange(m_terminus2, control), control);
 }
 
-void cMediaSegment::replaceEnd(const controls::Control *old, controls::Control *control) {
+void cMediaSegment::replaceEnd(controls::Control *old, controls::Control *control) {
     for (const std::shared_ptr<cJunction> &j : Junctions)
         if (j->Control == old)
             j->Control = control;
@@ -376,16 +377,16 @@ void cMediaSegment::setObjTerminus2(cScreenObject &item) {
 
 // --- node string ---
 
-QString cMediaSegment::NodeText(const controls::Control &control) const {
+QString cMediaSegment::NodeText(const QRectF &place) const {
     const vb::Single z = zoomFactor();
-    return nodestring::nodeText(vb::Single(kv::AdjustedCenterX(control.Left(), control.Width())) / z,
-                                vb::Single(kv::AdjustedCenterY(control.Top(), control.Height())) / z);
+    return nodestring::nodeText(vb::Single(kv::AdjustedCenterX(place.left(), place.width())) / z,
+                                vb::Single(kv::AdjustedCenterY(place.top(), place.height())) / z);
 }
 
 QString cMediaSegment::NodeString() const {
     QStringList nodes;
     for (const std::shared_ptr<cJunction> &jct : chainBends())
-        nodes.append(NodeText(*jct->Control));
+        nodes.append(NodeText(jct->Control.geometry()));
     return nodes.join(u',');
 }
 
@@ -410,8 +411,8 @@ void cMediaSegment::moveBends(const QList<std::shared_ptr<cJunction>> &bends, do
     if (ratio == 1)
         return; // each would be moved to where it is
     for (const std::shared_ptr<cJunction> &jct : bends)
-        if (jct->Control)
-            jct->Control->Move(jct->Control->Left() * ratio, jct->Control->Top() * ratio);
+        if (const QRectF place = jct->Control.geometry(); jct->Control)
+            jct->Control.Move(place.left() * ratio, place.top() * ratio);
 }
 
 void cMediaSegment::ApplyNodeString(const QString &text, double ratio) {
@@ -457,11 +458,12 @@ void cMediaSegment::ApplyNodeString(const QString &text, double ratio) {
         if (i >= wanted)
             break;
         const QPointF &p = points->at(i++);
-        controls::Control *image = jct->Control;
+        const controls::ControlRef &image = jct->Control;
         const double x = vb::Single(p.x()) * z;
         const double y = vb::Single(p.y()) * z;
-        image->Move(x - double(vb::IntDiv(image->Width(), 2)), y - double(vb::IntDiv(image->Height(), 2)));
-        image->setVisible(false);
+        const QRectF place = image.geometry();
+        image.Move(x - double(vb::IntDiv(place.width(), 2)), y - double(vb::IntDiv(place.height(), 2)));
+        image.setVisible(false);
     }
     if (ratio != 1) {
         QList<std::shared_ptr<cJunction>> rest = bendJunctions();
@@ -618,13 +620,14 @@ void cMediaSegment::Shift(vb::Single X, vb::Single Y) {
     const double width = m_window->SheetWidth(), height = m_window->SheetHeight();
     const bool snap = kv::settings().snapGrid;
     for (const std::shared_ptr<cJunction> &jct : bendJunctions()) {
-        controls::Control *image = jct->Control;
+        const controls::ControlRef &image = jct->Control;
         if (!image)
             continue;
-        image->Move(std::min(std::max(image->Left() + X, 0.0), width),
-                    std::min(std::max(image->Top() + Y, 0.0), height));
+        const QRectF place = image.geometry();
+        image.Move(std::min(std::max(place.left() + X, 0.0), width),
+                   std::min(std::max(place.top() + Y, 0.0), height));
         if (snap)
-            KVXMDPub::SnapToGrid(*image, zoomFactor());
+            KVXMDPub::SnapToGrid(image, zoomFactor());
     }
     setNodeString(NodeString());
     Redraw(false);
@@ -652,16 +655,18 @@ vb::Single cMediaSegment::junctionExtent(const std::function<double(const QRectF
     double extent = 0;
     for (const std::shared_ptr<cJunction> &jct : Junctions)
         if (jct->Control)
-            extent = std::max(extent, edge(jct->Control->geometry()));
+            extent = std::max(extent, edge(jct->Control.geometry()));
     return vb::Single(extent);
 }
 
 namespace {
-vb::Single centreX(const controls::Control *c) {
-    return c ? vb::Single(kv::AdjustedCenterX(c->Left(), c->Width())) : 0;
+vb::Single centreX(const controls::ControlRef &end) {
+    const QRectF place = end.geometry();
+    return end ? vb::Single(kv::AdjustedCenterX(place.left(), place.width())) : 0;
 }
-vb::Single centreY(const controls::Control *c) {
-    return c ? vb::Single(kv::AdjustedCenterY(c->Top(), c->Height())) : 0;
+vb::Single centreY(const controls::ControlRef &end) {
+    const QRectF place = end.geometry();
+    return end ? vb::Single(kv::AdjustedCenterY(place.top(), place.height())) : 0;
 }
 } // namespace
 
@@ -772,7 +777,7 @@ void cMediaSegment::Bye() {
     for (const std::shared_ptr<cLineSegment> &seg : LineSegs)
         seg->unloadControls();
     for (const std::shared_ptr<cJunction> &jct : bendJunctions())
-        controls::UnloadControl(jct->Control);
+        jct->Control.Unload();
     Labels.Clear();
     LineSegs.Clear();
     Junctions.Clear();

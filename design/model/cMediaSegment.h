@@ -62,7 +62,8 @@ public:
     // --- building ---
     // A straight segment between two items.
     void NewLine(cScreenObject &obj1, cScreenObject &obj2);
-    std::shared_ptr<cLineSegment> CreateLineSegment(controls::Control *ctl1, controls::Control *ctl2);
+    std::shared_ptr<cLineSegment> CreateLineSegment(const controls::ControlRef &ctl1,
+                                                    const controls::ControlRef &ctl2);
     // Splits seg at (X, Y) with a new bend; the new junction.
     // seg is taken by value: callers pass elements of LineSegs, which this changes.
     std::shared_ptr<cJunction> AddJunction(std::shared_ptr<cLineSegment> seg, vb::Single X, vb::Single Y);
@@ -161,7 +162,7 @@ private:
     MediaWindow &window() const; // error 91 once let go of
     // The junction under key (compared without regard to case, as the collection does).
     template <class Key> std::shared_ptr<cJunction> junctionKeyed(Key key) const;
-    std::shared_ptr<cJunction> junctionOf(const controls::Control *control) const;
+    std::shared_ptr<cJunction> junctionOf(const controls::ControlRef &end) const;
     std::shared_ptr<cJunction> startJunction() const;
     std::shared_ptr<cJunction> endJunction() const;
     QList<std::shared_ptr<cJunction>> bendJunctions() const;
@@ -176,7 +177,7 @@ private:
     }
     // The junctions of the bends from the first end to the second, as the chain runs.
     QList<std::shared_ptr<cJunction>> chainBends() const;
-    QString NodeText(const controls::Control &control) const;
+    QString NodeText(const QRectF &place) const;
     // The bend points of text, read again only when the text changes: every zoom step
     // applies each segment's kept node string anew.
     const std::optional<QList<QPointF>> &nodePoints(const QString &text);
@@ -197,7 +198,7 @@ private:
     bool mediaRealized() const;
     QString wiredPath() const;
     // Puts control in the place of old in every junction and line segment.
-    void replaceEnd(const controls::Control *old, controls::Control *control);
+    void replaceEnd(controls::Control *old, controls::Control *control);
     // The largest edge over the junction controls, and never below 0.
     vb::Single junctionExtent(const std::function<double(const QRectF &)> &edge) const;
     void gatherParallel(QList<cMediaSegment *> &straight, QList<cMediaSegment *> &bent) const;

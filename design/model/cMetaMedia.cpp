@@ -68,12 +68,11 @@ void cMetaMedia::Highlight(bool on) {
         segment->setHighlight(on);
 }
 
-vb::Single cMetaMedia::ControlDistance(const controls::Control &ctl1, const controls::Control &ctl2,
+vb::Single cMetaMedia::ControlDistance(const controls::ControlRef &ctl1, const controls::ControlRef &ctl2,
                                        bool usePtToPt) {
-    const double dx =
-        kv::AdjustedCenterX(ctl2.Left(), ctl2.Width()) - kv::AdjustedCenterX(ctl1.Left(), ctl1.Width());
-    const double dy =
-        kv::AdjustedCenterY(ctl2.Top(), ctl2.Height()) - kv::AdjustedCenterY(ctl1.Top(), ctl1.Height());
+    const QRectF a = ctl1.geometry(), b = ctl2.geometry();
+    const double dx = kv::AdjustedCenterX(b.left(), b.width()) - kv::AdjustedCenterX(a.left(), a.width());
+    const double dy = kv::AdjustedCenterY(b.top(), b.height()) - kv::AdjustedCenterY(a.top(), a.height());
     return vb::Single(usePtToPt ? std::sqrt(dx * dx + dy * dy) : std::fabs(dx) + std::fabs(dy));
 }
 
@@ -98,16 +97,16 @@ vb::Single cMetaMedia::CalculateLength() {
         }
         double drawn = 0;
         if (!options.UseLineSegmentsforMediaLength) {
-            const controls::Control *a = segment->Terminus1();
-            const controls::Control *b = segment->Terminus2();
+            controls::Control *a = segment->Terminus1();
+            controls::Control *b = segment->Terminus2();
             if (a && b)
-                drawn = ControlDistance(*a, *b, options.UsePtToPtforMediaLength);
+                drawn = ControlDistance(a, b, options.UsePtToPtforMediaLength);
         } else {
             for (const std::shared_ptr<cLineSegment> &seg : segment->LineSegs) {
-                const controls::Control *a = seg->Terminus1();
-                const controls::Control *b = seg->Terminus2();
+                const controls::ControlRef a = seg->Terminus1();
+                const controls::ControlRef b = seg->Terminus2();
                 if (a && b)
-                    drawn += ControlDistance(*a, *b, options.UsePtToPtforMediaLength);
+                    drawn += ControlDistance(a, b, options.UsePtToPtforMediaLength);
             }
         }
         drawn += drawn * options.FudgePercentforMediaLength / 100;

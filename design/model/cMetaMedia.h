@@ -14,6 +14,7 @@
 
 namespace controls {
 class Control;
+class ControlRef;
 }
 
 namespace kvdesign {
@@ -48,7 +49,7 @@ public:
     void Clear() override;
 
 private:
-    static vb::Single ControlDistance(const controls::Control &ctl1, const controls::Control &ctl2,
+    static vb::Single ControlDistance(const controls::ControlRef &ctl1, const controls::ControlRef &ctl2,
                                       bool usePtToPt);
 
     ModelContext &m_context;

@@ -349,8 +349,8 @@ controls::Element<controls::Image> frmChild::NewMediaHandle() {
     return imgHandle->LoadRecord(nextFreeIndex(*imgHandle, m_mediaHandleIndex));
 }
 
-controls::Image *frmChild::NewJunction() {
-    return loadNextFree(*imgJunction, m_junctionIndex);
+controls::Element<controls::Image> frmChild::NewJunction() {
+    return imgJunction->LoadRecord(nextFreeIndex(*imgJunction, m_junctionIndex));
 }
 
 controls::Shape *frmChild::NewShape() {

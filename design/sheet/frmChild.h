@@ -124,7 +124,7 @@ public:
     controls::LinePainter *NewLinePainter() override;
     controls::LightLine *NewMediaLine(controls::LinePainter *painter) override;
     controls::Element<controls::Image> NewMediaHandle() override;
-    controls::Image *NewJunction() override;
+    controls::Element<controls::Image> NewJunction() override;
     // nullptr (and a log line) when no handle can be loaded.
     controls::Image *NewHandle();
     void releaseHandle(controls::Image *picHandleToDelete); // NewHandle let

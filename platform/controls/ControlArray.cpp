@@ -238,47 +238,106 @@ bool ControlArrayBase::putBack(Control *control) {
     return true;
 }
 
-QRectF ArrayElement::geometry() const {
-    return isLoaded() ? m_array->geometryOf(m_index) : QRectF();
+ControlArrayBase *ControlRef::elementArray() const {
+    auto *array = static_cast<ControlArrayBase *>(m_target.data());
+    return array && array->isLoaded(m_index) ? array : nullptr;
 }
 
-void ArrayElement::Move(double left, double top) const {
-    if (!isLoaded())
+ControlRef::operator bool() const {
+    return isElement() ? elementArray() != nullptr : !m_target.isNull();
+}
+
+ControlArrayBase *ControlRef::array() const {
+    if (isElement())
+        return elementArray();
+    const auto *c = static_cast<const Control *>(m_target.data());
+    return c ? c->array() : nullptr;
+}
+
+int ControlRef::Index() const {
+    if (isElement())
+        return m_index;
+    const auto *c = static_cast<const Control *>(m_target.data());
+    return c ? c->Index() : 0;
+}
+
+QRectF ControlRef::geometry() const {
+    if (!isElement()) {
+        const auto *c = static_cast<const Control *>(m_target.data());
+        return c ? c->geometry() : QRectF();
+    }
+    const ControlArrayBase *array = elementArray();
+    return array ? array->geometryOf(m_index) : QRectF();
+}
+
+void ControlRef::Move(double left, double top) const {
+    if (!isElement()) {
+        if (auto *c = static_cast<Control *>(m_target.data()))
+            c->Move(left, top);
         return;
-    const QRectF now = m_array->geometryOf(m_index);
-    m_array->setGeometryOf(m_index, QRectF(left, top, now.width(), now.height()));
+    }
+    if (ControlArrayBase *array = elementArray()) {
+        const QRectF now = array->geometryOf(m_index);
+        array->setGeometryOf(m_index, QRectF(left, top, now.width(), now.height()));
+    }
 }
 
-QString ArrayElement::Tag() const {
-    return isLoaded() ? m_array->tagOf(m_index) : QString();
-}
-
-void ArrayElement::setTag(const QString &tag) const {
-    if (isLoaded())
-        m_array->setTagOf(m_index, tag);
-}
-
-bool ArrayElement::Visible() const {
+bool ControlRef::Visible() const {
     const Control *c = madeControl();
     return c && c->Visible();
 }
 
-void ArrayElement::setVisible(bool visible) const {
+void ControlRef::setVisible(bool visible) const {
     if (Control *c = visible ? control() : madeControl())
         c->setVisible(visible);
 }
 
-Control *ArrayElement::control() const {
-    return isLoaded() ? m_array->element(m_index) : nullptr;
+Control *ControlRef::control() const {
+    if (!isElement())
+        return static_cast<Control *>(m_target.data());
+    const ControlArrayBase *array = elementArray();
+    return array ? array->element(m_index) : nullptr;
 }
 
-Control *ArrayElement::madeControl() const {
-    return m_array ? m_array->madeElement(m_index) : nullptr;
+Control *ControlRef::madeControl() const {
+    if (!isElement())
+        return static_cast<Control *>(m_target.data());
+    const ControlArrayBase *array = elementArray();
+    return array ? array->madeElement(m_index) : nullptr;
 }
 
-void ArrayElement::Unload() const {
-    if (isLoaded())
-        m_array->Unload(m_index);
+void ControlRef::Unload() const {
+    if (!isElement())
+        UnloadControl(static_cast<Control *>(m_target.data()));
+    else if (ControlArrayBase *array = elementArray())
+        array->Unload(m_index);
+}
+
+bool ControlRef::operator==(const ControlRef &other) const {
+    const bool here = bool(*this), there = bool(other);
+    if (!here || !there)
+        return here == there;
+    if (isElement() == other.isElement())
+        return m_target == other.m_target && m_index == other.m_index;
+    // A control and an element: the same when the control is that element's.
+    const ControlRef &element = isElement() ? *this : other;
+    const auto *c = static_cast<const Control *>((isElement() ? other : *this).m_target.data());
+    return static_cast<const QObject *>(c->array()) == element.m_target.data() &&
+           c->Index() == element.m_index;
+}
+
+ControlArrayBase *ArrayElement::array() const {
+    return static_cast<ControlArrayBase *>(m_target.data());
+}
+
+QString ArrayElement::Tag() const {
+    const ControlArrayBase *array = elementArray();
+    return array ? array->tagOf(m_index) : QString();
+}
+
+void ArrayElement::setTag(const QString &tag) const {
+    if (ControlArrayBase *array = elementArray())
+        array->setTagOf(m_index, tag);
 }
 
 void UnloadControl(Control *control) {

@@ -137,19 +137,20 @@ private:
 // Unloads a control: from its array when it is an element of one, else it is deleted.
 void UnloadControl(Control *control);
 
-// One element of a control array, with its control made or still a record: its place,
-// size and tag are read and set without making the control; showing the element or
-// asking for its control makes it. Not loaded once the array is gone or the element
-// was unloaded.
-class ArrayElement {
+// What a drawn line runs between: a control, or an element of a control array that may
+// still be a record (a media's bend). It stands for that control: it compares equal to
+// it, and is read as nothing once the control or the element is unloaded. Reading its
+// place, moving it and hiding it leave a record a record.
+class ControlRef {
 public:
-    ArrayElement() = default;
-    ArrayElement(ControlArrayBase *array, int index) : m_array(array), m_index(index) {}
+    ControlRef() = default;
+    ControlRef(Control *control) : m_target(control) {}
+    ControlRef(const QPointer<Control> &control) : m_target(control.data()) {}
 
-    bool isLoaded() const { return m_array && m_array->isLoaded(m_index); }
-    explicit operator bool() const { return isLoaded(); }
-    int Index() const { return m_index; }
-    ControlArrayBase *array() const { return m_array; }
+    explicit operator bool() const;
+    // Its array (nullptr for a control in none, or once unloaded) and its index there.
+    ControlArrayBase *array() const;
+    int Index() const;
 
     QRectF geometry() const;
     double Left() const { return geometry().left(); }
@@ -157,22 +158,47 @@ public:
     double Width() const { return geometry().width(); }
     double Height() const { return geometry().height(); }
     void Move(double left, double top) const;
-    QString Tag() const;
-    void setTag(const QString &tag) const;
     // A record is hidden: hiding it changes nothing, showing it makes its control.
     bool Visible() const;
     void setVisible(bool visible) const;
 
-    // The control, made now when the element is a record; nullptr when not loaded.
+    // The control, made now for a record; nullptr when there is none.
     Control *control() const;
-    // The control when it is made already, else nullptr.
+    // The control when it is made, else nullptr.
     Control *madeControl() const;
-    // Unloads the element when it is loaded.
+    // Unloads it when it is loaded: from its array, or a control in none is deleted.
     void Unload() const;
 
-private:
-    QPointer<ControlArrayBase> m_array;
-    int m_index = 0;
+    bool operator==(const ControlRef &other) const;
+    bool operator==(const Control *control) const {
+        return *this == ControlRef(const_cast<Control *>(control));
+    }
+
+protected:
+    ControlRef(ControlArrayBase *array, int index) : m_target(array), m_index(index) {}
+    bool isElement() const { return m_index >= 0; }
+    // The array of an element that is loaded, else nullptr.
+    ControlArrayBase *elementArray() const;
+
+    // The control, or the array of an element (m_index >= 0).
+    QPointer<QObject> m_target;
+    int m_index = -1;
+};
+
+// One element of a control array, with its control made or still a record: its place,
+// size and tag are read and set without making the control; showing the element or
+// asking for its control makes it. Not loaded once the array is gone or the element
+// was unloaded.
+class ArrayElement : public ControlRef {
+public:
+    ArrayElement() = default;
+    ArrayElement(ControlArrayBase *array, int index) : ControlRef(array, index) {}
+
+    bool isLoaded() const { return elementArray() != nullptr; }
+    // The array it was loaded in, also once unloaded.
+    ControlArrayBase *array() const;
+    QString Tag() const;
+    void setTag(const QString &tag) const;
 };
 
 template <class T> class Element : public ArrayElement {

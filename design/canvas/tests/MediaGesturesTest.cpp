@@ -40,14 +40,14 @@ protected:
     // The bend's handle pressed at its centre, moved off it and on through the drawing
     // area (which holds the mouse once the handle hides) to a point, and released there.
     void dragBend(cMediaSegment &segment, QPointF to) {
-        controls::Control *handle = bends(segment).constFirst()->Control;
-        const int index = handle->Index();
-        const float half = float(handle->Width() / 2);
+        const controls::ControlRef handle = bends(segment).constFirst()->Control;
+        const int index = handle.Index();
+        const float half = float(handle.Width() / 2);
         media->imgJunction_MouseDown(index, controls::vbLeftButton, 0, half, half);
-        const QPointF from(handle->Left() + half, handle->Top() + half);
+        const QPointF from(handle.Left() + half, handle.Top() + half);
         const QPointF first = from + (to - from) / 3;
-        media->imgJunction_MouseMove(index, controls::vbLeftButton, 0, float(first.x() - handle->Left()),
-                                     float(first.y() - handle->Top()));
+        media->imgJunction_MouseMove(index, controls::vbLeftButton, 0, float(first.x() - handle.Left()),
+                                     float(first.y() - handle.Top()));
         ASSERT_EQ(states.st_state, ST_DragNode);
         // The hidden handle has handed the mouse to the drawing area for the rest of the drag.
         EXPECT_EQ(form->picWorkarea->scene()->mouseGrabberItem(), form->picWorkarea);
@@ -146,10 +146,13 @@ TEST_F(MediaGesturesTest, ABendDraggedBackOntoTheLineIsRemoved) {
 
 TEST_F(MediaGesturesTest, ABendDraggedElsewhereMovesAndIsStored) {
     cMediaSegment *segment = connect(*left, *right, true, QStringLiteral("5000,1500"));
+    // A record of the junction array until the press on it asks for its control.
+    EXPECT_EQ(bends(*segment).constFirst()->Control.madeControl(), nullptr);
     dragBend(*segment, {6000, 900});
     ASSERT_EQ(bends(*segment).size(), 1);
     const std::shared_ptr<cJunction> bend = bends(*segment).constFirst();
-    EXPECT_TRUE(bend->Control->isVisible());
+    ASSERT_NE(bend->Control.madeControl(), nullptr);
+    EXPECT_TRUE(bend->Control.Visible());
     const QPointF centre = bendCentres(*segment).constFirst();
     EXPECT_NEAR(centre.x(), 6000, 60);
     EXPECT_NEAR(centre.y(), 900, 60);
@@ -164,17 +167,17 @@ TEST_F(MediaGesturesTest, AMovedBendSnapsToTheGridWhenSnapping) {
     kv::settings().snapGrid = true;
     cMediaSegment *segment = connect(*left, *right, true, QStringLiteral("5000,1500"));
     dragBend(*segment, {6007, 913});
-    const controls::Control *handle = bends(*segment).constFirst()->Control;
+    const controls::ControlRef handle = bends(*segment).constFirst()->Control;
     const double grid = kv::settings().gridSize * controls::TwipsPerPixelX();
     // The handle's centre lies on the grid.
-    EXPECT_DOUBLE_EQ(std::fmod(handle->Left() + handle->Width() / 2, grid), 0);
+    EXPECT_DOUBLE_EQ(std::fmod(handle.Left() + handle.Width() / 2, grid), 0);
     EXPECT_EQ(stored(*segment), segment->NodeString());
     kv::settings().snapGrid = false;
 }
 
 TEST_F(MediaGesturesTest, TheRightButtonOnABendOpensTheMediaMenuWithRemoveJunction) {
     cMediaSegment *segment = connect(*left, *right, true, QStringLiteral("5000,1500"));
-    const int index = bends(*segment).constFirst()->Control->Index();
+    const int index = bends(*segment).constFirst()->Control.Index();
     shell.calls.clear();
     media->imgJunction_MouseDown(index, controls::vbRightButton, 0, 40, 40);
     media->imgJunction_MouseUp(index, controls::vbRightButton, 0, 40, 40);
@@ -186,7 +189,7 @@ TEST_F(MediaGesturesTest, TheRightButtonOnABendOpensTheMediaMenuWithRemoveJuncti
 
 TEST_F(MediaGesturesTest, BendsStayPutInTheDrawAndValidationStates) {
     cMediaSegment *segment = connect(*left, *right, true, QStringLiteral("5000,1500"));
-    const int index = bends(*segment).constFirst()->Control->Index();
+    const int index = bends(*segment).constFirst()->Control.Index();
     const QString before = segment->NodeString();
     for (vb::Integer state : {ST_Draw, ST_Validation}) {
         SCOPED_TRACE(state);

@@ -59,7 +59,7 @@ TEST_F(DrawingFormTest, FactoriesLoadTheNextElement) {
     EXPECT_EQ(mediaLine->Index(), 1);
     EXPECT_EQ(form->NewLine()->Index(), 2); // the lines of media and freeform lines share Line1
     EXPECT_EQ(form->NewMediaHandle().Index(), 1);
-    EXPECT_EQ(form->NewJunction()->Index(), 1);
+    EXPECT_EQ(form->NewJunction().Index(), 1);
     image->Move(1000, 2000, 300, 400);
     controls::Shape *marker = form->NewMarker(*image, true);
     EXPECT_EQ(marker->Left(), 970);

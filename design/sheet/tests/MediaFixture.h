@@ -91,7 +91,7 @@ protected:
         QList<std::shared_ptr<cJunction>> bends;
         std::shared_ptr<cLineSegment> seg = segment.Junctions.Item(QStringLiteral("Start"))->Segment1;
         while (seg && seg->Terminus2() != segment.Terminus2() && bends.size() < segment.Junctions.Count()) {
-            const auto next = segment.Junctions.Find(QString::number(seg->Terminus2()->Index()));
+            const auto next = segment.Junctions.Find(QString::number(seg->Terminus2().Index()));
             if (!next)
                 break;
             bends << *next;
@@ -108,7 +108,7 @@ protected:
             ++n;
             if (seg->Terminus2() == segment.Terminus2())
                 return n;
-            const auto next = segment.Junctions.Find(QString::number(seg->Terminus2()->Index()));
+            const auto next = segment.Junctions.Find(QString::number(seg->Terminus2().Index()));
             seg = next ? (*next)->Segment2 : nullptr;
         }
         return -1; // broken

@@ -255,18 +255,18 @@ TEST_F(MediaSegmentTest, AZoomPlacesBendsFromTheNodeStringAndRescalesTheRest) {
         const QList<std::shared_ptr<cJunction>> bends = chainBends(*s);
         QList<QRectF> before;
         for (const std::shared_ptr<cJunction> &jct : bends)
-            before << jct->Control->geometry();
+            before << jct->Control.geometry();
         s->setZoomFactor(2);
         const std::optional<QList<QPointF>> points = nodestring::readNodeString(kept);
         ASSERT_EQ(chainBends(*s), bends);
         qsizetype i = 0;
         for (const std::shared_ptr<cJunction> &jct : bends) {
-            const QRectF now = jct->Control->geometry();
+            const QRectF now = jct->Control.geometry();
             if (points) {
                 // Placed from its point at the new zoom, hidden.
                 EXPECT_EQ(now.left(), float(points->at(i).x()) * 2 - 45);
                 EXPECT_EQ(now.top(), float(points->at(i).y()) * 2 - 45);
-                EXPECT_FALSE(jct->Control->Visible());
+                EXPECT_FALSE(jct->Control.Visible());
             } else {
                 // A text that cannot be read leaves the bends where they were, rescaled.
                 EXPECT_EQ(now.topLeft(), before.at(i).topLeft() * 2);
@@ -278,7 +278,7 @@ TEST_F(MediaSegmentTest, AZoomPlacesBendsFromTheNodeStringAndRescalesTheRest) {
         // handle sits on its middle: laying the pieces again moves nothing.
         QList<QLineF> lines;
         for (const std::shared_ptr<cLineSegment> &seg : s->LineSegs) {
-            const QRectF t1 = seg->Terminus1()->geometry(), t2 = seg->Terminus2()->geometry();
+            const QRectF t1 = seg->Terminus1().geometry(), t2 = seg->Terminus2().geometry();
             EXPECT_EQ(seg->firstLine()->line(), QLineF(float(kv::AdjustedCenterX(t1.left(), t1.width())),
                                                        float(kv::AdjustedCenterY(t1.top(), t1.height())),
                                                        float(kv::AdjustedCenterX(t2.left(), t2.width())),
@@ -315,11 +315,11 @@ TEST_F(MediaSegmentTest, AddingAndRemovingBendsKeepsTheChain) {
     const std::shared_ptr<cJunction> j2 = s->AddJunction(last, 5000, 2000);
     EXPECT_EQ(chainLength(*s), 3);
     EXPECT_EQ(s->NodeString(), QStringLiteral("3000,2000,5000,2000"));
-    EXPECT_EQ(j1->Segment2->Terminus2(), j2->Control.data());
+    EXPECT_EQ(j1->Segment2->Terminus2(), j2->Control);
     s->RemoveJunction(j1);
     EXPECT_EQ(chainLength(*s), 2);
     EXPECT_EQ(s->NodeString(), QStringLiteral("5000,2000"));
-    EXPECT_EQ(s->Junctions.Item(QStringLiteral("Start"))->Segment1->Terminus2(), j2->Control.data());
+    EXPECT_EQ(s->Junctions.Item(QStringLiteral("Start"))->Segment1->Terminus2(), j2->Control);
     s->RemoveJunction(j2);
     EXPECT_EQ(chainLength(*s), 1);
     EXPECT_EQ(s->LineSegs.Count(), 1);
@@ -350,6 +350,63 @@ TEST_F(MediaSegmentTest, HandlesGetTheirControlsOnlyWhenTheCanvasAsksForOne) {
     EXPECT_EQ(handle->Tag(), s->ID());
     EXPECT_EQ(form->imgHandle->Item(handle->Index()), handle);
     EXPECT_FALSE(handle->Visible());
+}
+
+TEST_F(MediaSegmentTest, BendJunctionsAreRecordsUntilAHighlightShowsThem) {
+    cScreenObject *a = device(1000, 1000), *b = device(5000, 5000);
+    cMediaSegment *s = connect(*a, *b, true, QStringLiteral("3000,1000,4000,2000"));
+    s->setZoomFactor(2);
+    s->setZoomFactor(1);
+    s->setHighlight(false);
+    ASSERT_EQ(s->Junctions.Count(), 4);
+    // Kept nearest the first end last.
+    const controls::ControlRef first = s->Junctions.Item(4)->Control, second = s->Junctions.Item(3)->Control;
+    for (const controls::ControlRef &bend : {first, second}) {
+        ASSERT_TRUE(bend);
+        EXPECT_EQ(bend.madeControl(), nullptr);
+        EXPECT_FALSE(bend.Visible());
+        EXPECT_EQ(form->imgJunction->tagOf(bend.Index()), s->ID());
+    }
+    // Placed on the bends, and the lines run to them, as with controls.
+    const QRectF place = first.geometry();
+    EXPECT_DOUBLE_EQ(kv::AdjustedCenterX(place.left(), place.width()), 3000);
+    EXPECT_DOUBLE_EQ(kv::AdjustedCenterY(place.top(), place.height()), 1000);
+    EXPECT_EQ(s->NodeString(), QStringLiteral("3000,1000,4000,2000"));
+    EXPECT_EQ(s->Junctions.Item(QStringLiteral("Start"))->Segment1->Terminus2(), first);
+    EXPECT_EQ(s->Junctions.Item(QStringLiteral("End"))->Segment1->Terminus1(), second);
+    EXPECT_EQ(s->FirstJunctionX(), 3000);
+    EXPECT_EQ(s->LastJunctionY(), 2000);
+    EXPECT_GE(s->HighExtentX(), 4000);
+
+    // A highlight shows them: their controls are made where the records lay, with their tag.
+    s->setHighlight(true);
+    auto *image = qobject_cast<controls::Image *>(first.madeControl());
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(image->Visible());
+    EXPECT_EQ(image->geometry(), place);
+    EXPECT_EQ(image->Tag(), s->ID());
+    EXPECT_EQ(image->BorderStyle(), 1);
+    EXPECT_EQ(form->imgJunction->Item(first.Index()), image);
+    EXPECT_EQ(s->Junctions.Item(QStringLiteral("Start"))->Segment1->Terminus2(), image);
+    s->setHighlight(false);
+    EXPECT_FALSE(image->Visible());
+    EXPECT_EQ(first.madeControl(), image);
+}
+
+TEST_F(MediaSegmentTest, ADeletedMediaGivesBackItsJunctionIndexes) {
+    cScreenObject *a = device(1000, 1000), *b = device(5000, 5000);
+    const int before = form->imgJunction->Count();
+    cMediaSegment *s = connect(*a, *b, true, QStringLiteral("3000,1000,4000,2000,4500,3000"));
+    EXPECT_EQ(form->imgJunction->Count(), before + 3);
+    s->setHighlight(true); // one made control among the records
+    s->setHighlight(false);
+    const controls::ControlRef bend = s->Junctions.Item(3)->Control;
+    s->RemoveJunction(s->Junctions.Item(4));
+    EXPECT_EQ(form->imgJunction->Count(), before + 2);
+    s->Bye();
+    EXPECT_EQ(form->imgJunction->Count(), before);
+    EXPECT_FALSE(bend);
+    EXPECT_EQ(bend.control(), nullptr);
 }
 
 TEST_F(MediaSegmentTest, ThreeParallelSegmentsFanOutAcrossTheirLine) {
@@ -426,8 +483,8 @@ TEST_F(MediaSegmentTest, HighlightColours) {
         ASSERT_EQ(lines.size(), c.lines * 2); // one per line segment
         for (const controls::LightLine *line : lines)
             EXPECT_EQ(controls::toVbColor(line->BorderColor()), c.color);
-        const controls::Control *bend = s->Junctions.Item(3)->Control;
-        EXPECT_EQ(bend->Visible(), c.selected);
+        const controls::ControlRef bend = s->Junctions.Item(3)->Control;
+        EXPECT_EQ(bend.Visible(), c.selected);
         s->setHighlight(false);
     }
 }
@@ -477,7 +534,7 @@ TEST_F(MediaSegmentTest, AnUnloadedEndIsLoggedOnceAndRepaired) {
     cMediaSegment *s = connect(*a, *b, true, QStringLiteral("3000,1000"));
     const std::shared_ptr<cJunction> bend = s->Junctions.Item(3);
     const std::shared_ptr<cLineSegment> toBend = bend->Segment1;
-    controls::UnloadControl(bend->Control);
+    bend->Control.Unload();
     log.clear();
     EXPECT_EQ(toBend->Terminus2(), nullptr);
     EXPECT_EQ(toBend->Terminus2(), nullptr);
@@ -580,7 +637,8 @@ TEST_F(MediaSegmentTest, ZOrderKeepsBendsOnTopAndHighlightsBelowTheLines) {
     s->setHighlight(true);
     const controls::LightLine *line = s->LineSegs.Item(1)->firstLine();
     const controls::LightLine *highlight = s->highlightLines().first();
-    const controls::Control *bend = s->Junctions.Item(3)->Control;
+    const controls::Control *bend = s->Junctions.Item(3)->Control.madeControl();
+    ASSERT_NE(bend, nullptr); // shown by the highlight
     // One painter draws both, the highlight first.
     const controls::LinePainter *painter = line->painter();
     ASSERT_NE(painter, nullptr);

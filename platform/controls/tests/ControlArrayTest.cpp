@@ -287,4 +287,50 @@ TEST_F(ControlsTest, ARecordRefusesWhatAControlRefuses) {
     EXPECT_EQ(others.madeElement(1), nullptr);
 }
 
+TEST_F(ControlsTest, AReferenceStandsForItsControlOrRecordUntilUnloaded) {
+    ControlArray<Image> images(QStringLiteral("Image1"), workArea);
+    images.Load(0)->Move(0, 0, 90, 90);
+    Image *control = images.Load(1);
+    const ControlRef toControl(control), toRecord(images.LoadRecord(2));
+    EXPECT_TRUE(toControl);
+    EXPECT_TRUE(toRecord);
+    EXPECT_EQ(toRecord.array(), &images);
+    EXPECT_EQ(toRecord.Index(), 2);
+    EXPECT_EQ(toControl.Index(), 1);
+    EXPECT_FALSE(toRecord == toControl);
+    EXPECT_EQ(toControl, control);
+    images.LoadRecord(3);
+
+    // Moved and hidden as a record; its place is read without a control.
+    toRecord.Move(300, 600);
+    toRecord.setVisible(false);
+    EXPECT_EQ(toRecord.madeControl(), nullptr);
+    EXPECT_FALSE(toRecord.Visible());
+    EXPECT_EQ(toRecord.geometry(), QRectF(300, 600, 90, 90));
+    EXPECT_DOUBLE_EQ(toRecord.Left() + toRecord.Width(), 390);
+
+    // Shown, it gets its control, and stands for it.
+    toRecord.setVisible(true);
+    Image *made = images.Item(2);
+    EXPECT_EQ(toRecord.madeControl(), made);
+    EXPECT_TRUE(toRecord.Visible());
+    EXPECT_EQ(made->geometry(), QRectF(300, 600, 90, 90));
+    EXPECT_EQ(toRecord, made);
+    EXPECT_EQ(ControlRef(made), toRecord);
+
+    // Unloaded, either reads as nothing, and two such compare equal as nothing does.
+    toRecord.Unload();
+    toControl.Unload();
+    EXPECT_FALSE(toRecord);
+    EXPECT_FALSE(toControl);
+    EXPECT_EQ(toRecord.control(), nullptr);
+    EXPECT_EQ(toRecord.geometry(), QRectF());
+    EXPECT_EQ(toRecord, ControlRef());
+    EXPECT_EQ(images.indexes(), (QList<int>{0, 3}));
+    // A control in no array is deleted.
+    const ControlRef loose(new Image(workArea));
+    loose.Unload();
+    EXPECT_FALSE(loose);
+}
+
 } // namespace kvcontrolstest
