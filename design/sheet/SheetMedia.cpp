@@ -60,8 +60,9 @@ WiringRoutes *cSheetWindow::wiringRoutes() const {
 }
 
 void cSheetWindow::reorderShapes() {
+    // The quick order: only the shapes go back behind the segment just sent to the back.
     if (ShapesCollection.Count() > 0)
-        Reorder();
+        Reorder(true);
 }
 
 // --- the scale ---

@@ -1,5 +1,6 @@
 // MediaSegmentTest.cpp - media segments between real items on a drawing form: line
 // styles, bends and node strings, zoom, fan-out, hit test, highlight and the wired view.
+#include "design/model/ItemActual.h"
 #include "design/model/LineStyle.h"
 #include "design/model/NearestMedia.h"
 #include "design/model/NodeString.h"
@@ -7,6 +8,7 @@
 #include "design/sheet/tests/MediaFixture.h"
 #include "foundation/WindowPlacement.h"
 #include "platform/controls/ScreenTwips.h"
+#include "platform/controls/Shape.h"
 
 #include <algorithm>
 #include <cmath>
@@ -646,6 +648,27 @@ TEST_F(MediaSegmentTest, ZOrderKeepsBendsOnTopAndHighlightsBelowTheLines) {
     const std::vector<controls::LightLine *> &drawn = painter->lines();
     EXPECT_LT(std::find(drawn.begin(), drawn.end(), highlight), std::find(drawn.begin(), drawn.end(), line));
     EXPECT_LT(painter->zValue(), bend->zValue());
+}
+
+TEST_F(MediaSegmentTest, AnUnhighlightedSegmentPutsOnlyTheShapesBackBehindIt) {
+    cScreenObject *a = device(1000, 1000), *b = device(5000, 5000);
+    cMediaSegment *s = connect(*a, *b);
+    controls::Shape *oval = form->NewShape();
+    oval->Move(2000, 2000, 600, 300);
+    oval->setVisible(true);
+    form->AddToShapeCollection(*oval);
+    const std::shared_ptr<kvf::FrameworkRecord> record = a->objActual()->frameworkRecord();
+    ASSERT_NE(record, nullptr);
+    record->SetProperty(QStringLiteral("ZIndex"), QStringLiteral("9"));
+    s->setHighlight(true);
+    const qreal itemZ = a->Control()->zValue();
+    s->setHighlight(false);
+    // The segment goes to the back and the shapes behind it; the items keep their places,
+    // drawn and stored.
+    EXPECT_LT(oval->zValue(), s->linePainter()->zValue());
+    EXPECT_LT(s->linePainter()->zValue(), itemZ);
+    EXPECT_EQ(a->Control()->zValue(), itemZ);
+    EXPECT_EQ(record->GetProperty(QStringLiteral("ZIndex")), QStringLiteral("9"));
 }
 
 TEST_F(MediaSegmentTest, ByeUnloadsEveryControl) {
