@@ -4,11 +4,6 @@
 
 namespace automation {
 
-QDBusMessage errorReply(const QDBusMessage &call, const vb::VbError &error) {
-    return call.createErrorReply(QString::fromLatin1(kErrorNamePrefix) + QString::number(error.number()),
-                                 error.description());
-}
-
 vb::VbError errorFromReply(const QDBusMessage &reply, const QString &source, bool creating) {
     const QString name = reply.errorName();
     if (name.startsWith(QLatin1String(kErrorNamePrefix))) {

@@ -18,9 +18,6 @@ inline constexpr char kErrorNamePrefix[] = "org.kavolent.Automation.Error.E";
 // asks again and so reaches (or starts) the next server.
 inline constexpr char kServerEndingError[] = "org.kavolent.Automation.ServerEnding";
 
-// The error reply to a call, carrying the error's number and description.
-QDBusMessage errorReply(const QDBusMessage &call, const vb::VbError &error);
-
 // The error that a failed reply stands for. `source` becomes the error's source (the
 // programmatic identifier of the class the object came from). While `creating`, a
 // server that cannot be found or started is error 429; afterwards a server that has

@@ -2,33 +2,32 @@
 // programmatic identifier, owns their bus names (whether D-Bus activation started it
 // or the user did) and serves every object it hands out. Each client holds its own
 // references; when it releases the last one, or leaves the bus without releasing, the
-// object's Class_Terminate runs (once no other holder is left).
+// object's Class_Terminate runs (once no other holder is left). The server has a bus
+// connection of its own, served by the event loop of the thread that made it: each call
+// runs there as it is read.
 #pragma once
 
+#include "platform/automation/BusConnection.h"
 #include "platform/automation/Dispatch.h"
 
-#include <QDBusConnection>
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <memory>
 
-class QDBusServiceWatcher;
 class QTimer;
 
 namespace automation {
-
-class ObjectAdaptor;
-class FactoryAdaptor;
 
 class Server : public QObject {
     Q_OBJECT
 public:
     using Factory = std::function<DispatchPtr()>;
 
-    explicit Server(const QDBusConnection &connection = QDBusConnection::sessionBus(),
-                    QObject *parent = nullptr);
+    // Connects to the session bus; start() says when it could not.
+    explicit Server(QObject *parent = nullptr);
     ~Server() override;
 
     // A creatable class: CreateObject(progId) from any client runs the factory once and
@@ -67,21 +66,16 @@ public:
 
     // Objects that some client still holds.
     int objectCount() const { return int(m_exports.size()); }
-    QDBusConnection connection() const { return m_connection; }
 
 signals:
     // The last object held by any client was released (the server may now end).
     void lastObjectReleased();
 
 private:
-    friend class ObjectAdaptor;
-    friend class FactoryAdaptor;
-
     struct Export {
         DispatchPtr object;
         QString progId;
         QHash<QString, int> references; // client's unique name -> count
-        ObjectAdaptor *adaptor = nullptr;
     };
 
     // Holds an object while one of its members runs. A member may run a nested event
@@ -101,6 +95,18 @@ private:
         DispatchPtr m_object;
     };
 
+    // The calls and signals of the bus, with the answers QtDBus gave to the same calls.
+    void handle(const BusMessage &message);
+    void answerCall(DBusMessage *call);
+    void answerProperties(const QString &path, const QString &member, const QString &signature,
+                          DBusMessage *call);
+    void createObject(DBusMessage *call);
+    void invoke(const QString &path, DBusMessage *call);
+    QString introspection(const QString &path) const;
+    bool pathExists(const QString &path) const;
+    // The answer to a call, unless its caller asked for none.
+    void send(DBusMessage *call, const BusMessage &answer);
+
     QString createFor(const QString &client, const QString &progId);
     QString referenceFor(const QString &client, const DispatchPtr &object, const QString &progId);
     void release(const QString &client, const QString &path);
@@ -113,19 +119,18 @@ private:
     QVariantList argumentsFromWire(const QString &client, const QVariantList &wire) const;
     QVariant resultToWire(const QString &client, const QVariant &result, const QString &progId);
 
-    QDBusConnection m_connection;
+    BusConnection m_bus;
     QHash<QString, Factory> m_classes; // lower-case progId -> factory
     QHash<QString, QString> m_progIds; // lower-case progId -> as registered
     QHash<QString, Export> m_exports;  // object path -> export
     QHash<const Dispatch *, QString> m_paths;
     QHash<const Dispatch *, int> m_running;        // object -> its members running now
     QHash<const Dispatch *, Export> m_endAfterRun; // let go of while a member ran
-    FactoryAdaptor *m_factory = nullptr;
-    QDBusServiceWatcher *m_clients = nullptr;
+    bool m_factoryServed = false;
+    QSet<QString> m_clients; // watched for leaving the bus
     quint64 m_nextId = 1;
     bool m_quitWhenIdle = false;
     QTimer *m_idleTimer = nullptr;
-    bool m_retired = false;
     std::function<bool()> m_canEnd;
     QString m_error;
 };

@@ -112,7 +112,9 @@ TEST_F(ClientRelease, YesEndsAProgramTheBusStartedThroughItsServer) {
     }
     ASSERT_FALSE(form().isVisible());
     QCoreApplication::processEvents();
-    EXPECT_FALSE(
-        server.connection().interface()->isServiceRegistered(QStringLiteral("KVDesign.design3")).value())
+    EXPECT_FALSE(QDBusConnection::sessionBus()
+                     .interface()
+                     ->isServiceRegistered(QStringLiteral("KVDesign.design3"))
+                     .value())
         << "the server gave its name up before the program ends, so a new client starts a new one";
 }

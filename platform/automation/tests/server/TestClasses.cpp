@@ -1,6 +1,7 @@
 #include "platform/automation/tests/server/TestClasses.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 namespace automationtest {
 
@@ -87,6 +88,11 @@ void Scratch::Class_Terminate() {
 Walker::Walker() : Dispatch(QStringLiteral("Walker")), m_id(record().nextId++) {
     getProperty("ID", [this] { return vb::Long(m_id); });
     getProperty("ProcessId", [] { return qint64(QCoreApplication::applicationPid()); });
+    // The threads of the server's process: the bus is served by its one thread.
+    getProperty("ThreadCount", [] {
+        return vb::Long(
+            QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+    });
     getProperty("Terminated", [] { return record().terminated.join(','); });
     getProperty("Locked", [this] { return m_locked; });
     letProperty("Locked", [this](bool v) { m_locked = v; });
