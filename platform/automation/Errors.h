@@ -14,9 +14,6 @@ namespace automation {
 // an object whose server has gone fails with vb::Err::ServerUnavailable (462).
 
 inline constexpr char kErrorNamePrefix[] = "org.kavolent.Automation.Error.E";
-// The answer of a server that is ending to a creation that reached it late: the client
-// asks again and so reaches (or starts) the next server.
-inline constexpr char kServerEndingError[] = "org.kavolent.Automation.ServerEnding";
 
 // The error that a failed reply stands for. `source` becomes the error's source (the
 // programmatic identifier of the class the object came from). While `creating`, a

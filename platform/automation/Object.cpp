@@ -181,8 +181,7 @@ QDBusMessage createOn(const QDBusConnection &connection, const QString &bus, con
 
 bool isServerEnding(const QDBusMessage &reply) {
     const QString name = reply.errorName();
-    return name == QLatin1String(kServerEndingError) ||
-           name == QLatin1String("org.freedesktop.DBus.Error.UnknownObject") ||
+    return name == QLatin1String("org.freedesktop.DBus.Error.UnknownObject") ||
            name == QLatin1String("org.freedesktop.DBus.Error.UnknownMethod") ||
            name == QLatin1String("org.freedesktop.DBus.Error.NoReply") ||
            name == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner");

@@ -18,7 +18,7 @@ QVariant notOnTheWire() {
 QString readString(DBusMessageIter *it) {
     const char *text = nullptr;
     dbus_message_iter_get_basic(it, &text);
-    return QString::fromUtf8(text);
+    return textOf(text);
 }
 
 template <typename T> T readBasic(DBusMessageIter *it) {
@@ -168,6 +168,10 @@ bool appendVariant(DBusMessageIter *it, const QVariant &wire) {
 }
 
 } // namespace
+
+QString textOf(const char *text) {
+    return QString::fromUtf8(text ? text : "");
+}
 
 InvokeArguments readInvoke(DBusMessage *call) {
     InvokeArguments invoke;

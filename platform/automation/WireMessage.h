@@ -12,6 +12,9 @@
 
 namespace automation {
 
+// A text of a message in libdbus's form (UTF-8; none reads as empty).
+QString textOf(const char *text);
+
 // The arguments of Invoke (signature "siav"); call only on a message of that signature.
 struct InvokeArguments {
     QString member;
