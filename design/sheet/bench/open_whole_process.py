@@ -11,7 +11,7 @@ and median of each and their ratio.
 
 Pin it to a core with taskset; the programs run offscreen unless QT_QPA_PLATFORM says
 otherwise, on the D-Bus session the caller gives (dbus-run-session), with settings in a
-fresh run-time folder.
+fresh run-time folder and the environment tools/run gives them (tools/program-env).
 """
 import argparse
 import os
@@ -80,6 +80,14 @@ def summary(name, runs):
     return min(times), statistics.median(times)
 
 
+def program_environment(env):
+    """env with what tools/program-env adds for the programs: tools/run starts them so."""
+    script = 'source "$0" && printf %s "${GLIBC_TUNABLES:-}"'
+    tunables = subprocess.run(["bash", "-c", script, str(ROOT / "tools/program-env")], env=env,
+                              check=True, capture_output=True, text=True).stdout
+    return dict(env, GLIBC_TUNABLES=tunables) if tunables else env
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--runs", type=int, default=5)
@@ -89,7 +97,7 @@ def main():
     build = pathlib.Path(args.build).resolve()
     design = str(pathlib.Path(args.design).resolve())
 
-    env = dict(os.environ)
+    env = program_environment(dict(os.environ))
     env.setdefault("QT_QPA_PLATFORM", "offscreen")
     env["KV_WINDIR"] = tempfile.mkdtemp(prefix="draftwell-open.")
     subprocess.run([str(ROOT / "tools/prepare-rundir"), str(build)], env=env, check=True,

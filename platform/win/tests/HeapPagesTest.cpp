@@ -38,20 +38,29 @@ TEST(HeapPages, TunablesAskForLargePagesWhereTheSystemGivesThem) {
     }
 }
 
+QByteArray systemHugePages() {
+    QFile enabled(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
+    return enabled.open(QIODevice::ReadOnly) ? enabled.readAll() : QByteArray();
+}
+
+// The helper's environment: its starts counted in the file starts, own tunables or none.
+QProcessEnvironment helperEnvironment(const QString &starts, const QByteArray &own) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KV_TESTHELPER_OUT"), starts);
+    environment.remove(QStringLiteral("GLIBC_TUNABLES"));
+    if (!own.isEmpty())
+        environment.insert(QStringLiteral("GLIBC_TUNABLES"), QString::fromLatin1(own));
+    return environment;
+}
+
 TEST(HeapPages, TheProgramStartsOnceMoreWithItsArguments) {
     kvtest::RunDir run;
-    QFile enabled(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
-    const QByteArray system = enabled.open(QIODevice::ReadOnly) ? enabled.readAll() : QByteArray();
+    const QByteArray system = systemHugePages();
     for (const QByteArray &own : {QByteArray(), QByteArray("glibc.malloc.hugetlb=0")}) {
         SCOPED_TRACE(own.toStdString());
         const QString starts = run.path(QStringLiteral("starts-%1").arg(own.size()));
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("KV_TESTHELPER_OUT"), starts);
-        environment.remove(QStringLiteral("GLIBC_TUNABLES"));
-        if (!own.isEmpty())
-            environment.insert(QStringLiteral("GLIBC_TUNABLES"), QString::fromLatin1(own));
         QProcess helper;
-        helper.setProcessEnvironment(environment);
+        helper.setProcessEnvironment(helperEnvironment(starts, own));
         helper.start(helperProgram(), {QStringLiteral("--heap-pages"), QStringLiteral("a b"), QString()});
         ASSERT_TRUE(helper.waitForFinished(10000));
         EXPECT_EQ(helper.exitCode(), 0);
@@ -61,6 +70,30 @@ TEST(HeapPages, TheProgramStartsOnceMoreWithItsArguments) {
         ASSERT_TRUE(started.open(QIODevice::ReadOnly));
         EXPECT_EQ(started.readAll(), wanted ? "start\nstart\n" : "start\n");
         EXPECT_EQ(helper.readAllStandardOutput(), wanted.value_or(own) + "\na b\n\n");
+    }
+}
+
+// tools/run and tools/bench start the programs in the environment tools/program-env
+// gives: the same tunables, so the program starts only once.
+TEST(HeapPages, TheLaunchersEnvironmentSparesTheSecondStart) {
+    kvtest::RunDir run;
+    const QByteArray system = systemHugePages();
+    const QByteArray owns[] = {"", "glibc.malloc.tcache_count=0", "glibc.malloc.hugetlb=0"};
+    for (const QByteArray &own : owns) {
+        SCOPED_TRACE(own.toStdString());
+        const QString starts = run.path(QStringLiteral("starts-%1").arg(own.size()));
+        QProcess launcher;
+        launcher.setProcessEnvironment(helperEnvironment(starts, own));
+        launcher.start(QStringLiteral("bash"),
+                       {QStringLiteral("-c"), QStringLiteral("source \"$0\" && exec \"$1\" --heap-pages a"),
+                        kvtest::sourceDir() + QStringLiteral("/tools/program-env"), helperProgram()});
+        ASSERT_TRUE(launcher.waitForFinished(10000));
+        EXPECT_EQ(launcher.exitCode(), 0);
+        QFile started(starts);
+        ASSERT_TRUE(started.open(QIODevice::ReadOnly));
+        EXPECT_EQ(started.readAll(), "start\n");
+        EXPECT_EQ(launcher.readAllStandardOutput(),
+                  largeHeapPageTunables(system, own).value_or(own) + "\na\n");
     }
 }
 
