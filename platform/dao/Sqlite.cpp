@@ -98,37 +98,57 @@ sqlite3 *Connection::handle() const {
 }
 
 void Connection::clearCache() {
-    for (const Cached &c : std::as_const(m_cache))
-        sqlite3_finalize(c.stmt);
+    for (auto &[sql, kept] : m_cache) {
+        if (kept->inUse)
+            kept.release()->dropped = true; // its statement finalizes it when done
+        else
+            sqlite3_finalize(kept->stmt);
+    }
     m_cache.clear();
 }
 
-sqlite3_stmt *Connection::takeCached(const QString &sql) {
-    const auto it = m_cache.find(sql);
-    if (it == m_cache.end())
-        return nullptr;
-    sqlite3_stmt *stmt = it->stmt;
-    m_cache.erase(it);
-    return stmt;
+Connection::Kept *Connection::takeCached(const QString &sql) {
+    const auto [first, last] = m_cache.equal_range(sql);
+    for (auto it = first; it != last; ++it) {
+        if (!it->second->inUse) {
+            it->second->inUse = true;
+            return it->second.get();
+        }
+    }
+    return nullptr;
 }
 
-void Connection::giveBack(const QString &sql, sqlite3_stmt *stmt) {
-    if (!m_db || m_cache.contains(sql)) {
-        sqlite3_finalize(stmt);
+Connection::Kept *Connection::keep(const QString &sql, sqlite3_stmt *stmt) {
+    if (!m_db)
+        return nullptr;
+    constexpr size_t kKept = 256;
+    if (m_cache.size() >= kKept) {
+        auto oldest = m_cache.end();
+        for (auto it = m_cache.begin(); it != m_cache.end(); ++it)
+            if (!it->second->inUse &&
+                (oldest == m_cache.end() || it->second->lastUse < oldest->second->lastUse))
+                oldest = it;
+        if (oldest != m_cache.end()) {
+            sqlite3_finalize(oldest->second->stmt);
+            m_cache.erase(oldest);
+        }
+    }
+    auto kept = std::make_unique<Kept>();
+    kept->stmt = stmt;
+    kept->inUse = true;
+    return m_cache.emplace(sql, std::move(kept))->second.get();
+}
+
+void Connection::giveBack(Kept *kept) {
+    if (kept->dropped) {
+        sqlite3_finalize(kept->stmt);
+        delete kept;
         return;
     }
-    constexpr qsizetype kKept = 256;
-    if (m_cache.size() >= kKept) {
-        auto oldest = m_cache.begin();
-        for (auto it = m_cache.begin(); it != m_cache.end(); ++it)
-            if (it->lastUse < oldest->lastUse)
-                oldest = it;
-        sqlite3_finalize(oldest->stmt);
-        m_cache.erase(oldest);
-    }
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    m_cache.insert(sql, {stmt, ++m_uses});
+    sqlite3_reset(kept->stmt);
+    sqlite3_clear_bindings(kept->stmt);
+    kept->inUse = false;
+    kept->lastUse = ++m_uses;
 }
 
 void Connection::execute(const QString &sql) {
@@ -159,17 +179,11 @@ bool Connection::inTransaction() const {
 
 void Connection::reserveForCommit() {
     sqlite3 *db = handle();
-    const auto number = [db](const char *pragma) {
-        sqlite3_stmt *stmt = nullptr;
-        sqlite3_int64 value = 0;
-        if (sqlite3_prepare_v2(db, pragma, -1, &stmt, nullptr) == SQLITE_OK &&
-            sqlite3_step(stmt) == SQLITE_ROW)
-            value = sqlite3_column_int64(stmt, 0);
-        sqlite3_finalize(stmt);
-        return value;
-    };
-    // Within the transaction, page_count counts the pages it added.
-    sqlite3_int64 bytes = number("PRAGMA page_count") * number("PRAGMA page_size");
+    // Within the transaction, page_count counts the pages it added. Both statements are
+    // kept: a program that commits often runs them before every commit.
+    static const QString pageCount = QStringLiteral("PRAGMA page_count");
+    static const QString pageSize = QStringLiteral("PRAGMA page_size");
+    sqlite3_int64 bytes = pragmaNumber(pageCount).value_or(0) * pragmaNumber(pageSize).value_or(0);
     // The size hint grows the file only in whole chunks; it allocates the space, so
     // that writing the pages later cannot find the disk full.
     int chunk = 64 * 1024;
@@ -200,26 +214,44 @@ int Connection::stopRunaway(void *connection) {
 }
 
 // A rollback takes the schema's version number back, and the next change would give
-// that number again to another schema: what is kept is read anew.
+// that number again to another schema: what is kept is read anew, and the change
+// mark moves.
 void Connection::forgetSchemaVersion(void *connection) {
-    static_cast<Connection *>(connection)->m_schemaVersion = -1;
+    auto *conn = static_cast<Connection *>(connection);
+    conn->m_schemaVersion = -1;
+    ++conn->m_rollbacks;
+}
+
+std::pair<qint64, quint64> Connection::changeMark() const {
+    return {sqlite3_total_changes64(handle()), m_rollbacks};
+}
+
+std::optional<qint64> Connection::pragmaNumber(const QString &pragma) {
+    Kept *kept = takeCached(pragma);
+    sqlite3_stmt *stmt = kept ? kept->stmt : nullptr;
+    if (!stmt) {
+        const QByteArray text = pragma.toUtf8();
+        if (sqlite3_prepare_v3(handle(), text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
+                               nullptr) != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            return std::nullopt;
+        }
+        kept = keep(pragma, stmt);
+    }
+    std::optional<qint64> value;
+    if (sqlite3_step(stmt) == SQLITE_ROW)
+        value = sqlite3_column_int64(stmt, 0);
+    if (kept)
+        giveBack(kept);
+    else
+        sqlite3_finalize(stmt);
+    return value;
 }
 
 qint64 Connection::schemaVersion() {
     // A connection that may not run pragmas, or finds the file locked, keeps nothing.
     static const QString sql = QStringLiteral("PRAGMA schema_version");
-    qint64 version = -1;
-    sqlite3_stmt *stmt = takeCached(sql);
-    if (!stmt && sqlite3_prepare_v3(handle(), "PRAGMA schema_version", -1, SQLITE_PREPARE_PERSISTENT, &stmt,
-                                    nullptr) != SQLITE_OK) {
-        sqlite3_finalize(stmt);
-        stmt = nullptr;
-    }
-    if (stmt) {
-        if (sqlite3_step(stmt) == SQLITE_ROW)
-            version = sqlite3_column_int64(stmt, 0);
-        giveBack(sql, stmt);
-    }
+    const qint64 version = pragmaNumber(sql).value_or(-1);
     if (version < 0 || version != m_schemaVersion) {
         // A kept statement tells its columns as they were when it was made, until it next runs.
         if (version >= 0)
@@ -365,11 +397,13 @@ void Savepoint::release() {
     --m_conn->m_savepoints;
 }
 
-Statement::Statement(ConnectionPtr conn, const QString &sql) : m_conn(std::move(conn)), m_sql(sql) {
+Statement::Statement(ConnectionPtr conn, const QString &sql) : m_conn(std::move(conn)) {
     sqlite3 *db = m_conn->handle();
-    m_stmt = m_conn->takeCached(sql);
-    if (m_stmt)
+    m_kept = m_conn->takeCached(sql);
+    if (m_kept) {
+        m_stmt = m_kept->stmt;
         return;
+    }
     const QByteArray text = sql.toUtf8();
     const char *tail = nullptr;
     // Kept for the next use (Connection::giveBack), so prepared as a lasting statement.
@@ -395,15 +429,18 @@ Statement::Statement(ConnectionPtr conn, const QString &sql) : m_conn(std::move(
             break;
         tail = rest;
     }
+    m_kept = m_conn->keep(sql, m_stmt);
 }
 
 Statement::Statement(Statement &&other) noexcept
-    : m_conn(std::move(other.m_conn)), m_sql(std::move(other.m_sql)),
-      m_stmt(std::exchange(other.m_stmt, nullptr)), m_work(other.m_work) {}
+    : m_conn(std::move(other.m_conn)), m_stmt(std::exchange(other.m_stmt, nullptr)),
+      m_kept(std::exchange(other.m_kept, nullptr)), m_work(other.m_work) {}
 
 Statement::~Statement() {
-    if (m_stmt)
-        m_conn->giveBack(m_sql, m_stmt);
+    if (m_kept)
+        m_conn->giveBack(m_kept);
+    else if (m_stmt)
+        sqlite3_finalize(m_stmt);
 }
 
 void Statement::check(int rc) const {

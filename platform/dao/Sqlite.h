@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -72,6 +73,10 @@ public:
     void reserveForCommit();
     // Whether a Savepoint of this connection is open.
     bool inSavepoint() const { return m_savepoints > 0; }
+    // Moves whenever this connection changes a row (triggers included) or rolls anything
+    // back: for a file that no other connection writes, a value read while it stays the
+    // same is still the stored one.
+    std::pair<qint64, quint64> changeMark() const;
 
     // The work a statement may still do from now: SQLite stops it (error 3360) once the
     // thread has spent that much processor time in it, counted from the first time SQLite
@@ -82,8 +87,20 @@ public:
 
     // Prepared statements kept for their next use: preparing costs more than running
     // the lookups that the programs make by the thousand. The one unused longest goes first.
-    sqlite3_stmt *takeCached(const QString &sql);
-    void giveBack(const QString &sql, sqlite3_stmt *stmt);
+    // A kept statement stays where it is while in use, so taking and giving it back costs
+    // one look-up of its text.
+    struct Kept {
+        sqlite3_stmt *stmt = nullptr;
+        quint64 lastUse = 0;
+        bool inUse = false;
+        bool dropped = false; // let go of by the connection while in use: finalized when given back
+    };
+    // A kept statement of sql not in use, now in use; nullptr when there is none. A text
+    // run by several statements at once (a recordset holds one) has one kept for each.
+    Kept *takeCached(const QString &sql);
+    // Keeps stmt, just prepared for sql, as in use; nullptr when the connection is closed.
+    Kept *keep(const QString &sql, sqlite3_stmt *stmt);
+    void giveBack(Kept *kept);
     // The file's schema version as SQLite counts it (any change of a table, index or view
     // raises it), or -1 when the connection may not read it. What is kept of the schema
     // below, and the kept statements, are emptied whenever the version moves or a rollback
@@ -102,17 +119,16 @@ public:
 private:
     friend class Savepoint;
     void clearCache();
+    // The number a pragma of our own gives, through a kept statement; none when it fails.
+    std::optional<qint64> pragmaNumber(const QString &pragma);
     void forgetSchema(); // what is kept above of the schema
-    struct Cached {
-        sqlite3_stmt *stmt;
-        quint64 lastUse;
-    };
     static int stopRunaway(void *connection);
     static void forgetSchemaVersion(void *connection);
-    QHash<QString, Cached> m_cache;
+    std::unordered_multimap<QString, std::unique_ptr<Kept>> m_cache;
     quint64 m_uses = 0;
     qint64 m_schemaVersion = -1;
     int m_savepoints = 0;
+    quint64 m_rollbacks = 0;
     qint64 m_workBound = 0; // processor time in ns SQLite may still spend; 0: no bound
     qint64 m_firstLook = 0; // the thread's processor time at the first progress report
     sqlite3 *m_db;
@@ -216,8 +232,8 @@ private:
     void check(int rc) const;
 
     ConnectionPtr m_conn;
-    QString m_sql;
     sqlite3_stmt *m_stmt = nullptr;
+    Connection::Kept *m_kept = nullptr; // nullptr for a statement the connection does not keep
     qint64 m_work = 0; // processor time spent in SQLite since the last reset, in ns
 };
 

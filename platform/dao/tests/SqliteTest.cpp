@@ -1,0 +1,123 @@
+// The thin layer over SQLite: text bound as SQLite itself would store it, statements kept
+// for their next use whatever happens to the connection meanwhile, and the change mark.
+#include "platform/dao/Sqlite.h"
+#include "platform/dao/tests/DaoFixture.h"
+
+#include <sqlite3.h>
+
+using namespace dao;
+
+namespace {
+
+class SqliteTest : public daotest::PartsDatabase {
+protected:
+    ConnectionPtr conn() { return db.connection(); }
+};
+
+} // namespace
+
+TEST_F(SqliteTest, TextIsStoredAsSQLitesOwnConversionStoresIt) {
+    const struct {
+        const char *name;
+        QString text;
+    } cases[] = {
+        {"ASCII", QStringLiteral("chassisObjects")},
+        {"empty", QStringLiteral("")},
+        {"null text", QString()},
+        {"embedded NUL", QString::fromUtf16(u"before\0after", 12)},
+        {"Latin-1", QStringLiteral("Größe")},
+        {"Japanese", QStringLiteral("ネットワーク機器 ①")},
+        {"astral", QString::fromUtf16(u"\U0001F600 x")},
+        {"lone surrogate", QString(QChar(0xD800)) + QStringLiteral("ab")},
+        {"long ASCII", QString(1000, QChar(u'x'))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // As SQLite converts UTF-16 itself, the way every text was bound before.
+        Statement own(conn(), QStringLiteral("SELECT typeof(?1), hex(?1), ?1"));
+        if (c.text.isNull())
+            sqlite3_bind_null(own.handle(), 1);
+        else
+            sqlite3_bind_text16(own.handle(), 1, c.text.utf16(), int(c.text.size() * 2), SQLITE_TRANSIENT);
+        ASSERT_TRUE(own.step());
+        Statement ours(conn(), QStringLiteral("SELECT typeof(?2), hex(?2), ?2"));
+        ours.bind(2, c.text);
+        ASSERT_TRUE(ours.step());
+        EXPECT_EQ(ours.text(0), own.text(0));
+        EXPECT_EQ(ours.text(1), own.text(1));
+        EXPECT_EQ(ours.text(2), own.text(2));
+        // A Variant's text, a null one too, binds as text.
+        Statement variant(conn(), QStringLiteral("SELECT typeof(?3), hex(?3)"));
+        variant.bind(3, QVariant(c.text));
+        ASSERT_TRUE(variant.step());
+        EXPECT_EQ(variant.text(0), QStringLiteral("text"));
+        EXPECT_EQ(variant.text(1), c.text.isNull() ? QString() : own.text(1));
+    }
+}
+
+TEST_F(SqliteTest, ATextKeyFindsItsRowWhateverTheCase) {
+    Statement q(conn(), QStringLiteral("SELECT qty FROM parts WHERE name = ?1"));
+    for (const char *name : {"beta", "BETA", "Beta"}) {
+        SCOPED_TRACE(name);
+        q.bind(1, QString::fromLatin1(name));
+        ASSERT_TRUE(q.step());
+        EXPECT_EQ(q.int64(0), 20);
+        q.reset();
+    }
+}
+
+TEST_F(SqliteTest, TheSameStatementRunsTwiceAtOnce) {
+    const QString sql = QStringLiteral("SELECT name FROM parts WHERE id >= ?1 ORDER BY id");
+    Statement outer(conn(), sql);
+    outer.bind(1, 1);
+    QStringList pairs;
+    while (outer.step()) {
+        Statement inner(conn(), sql);
+        inner.bind(1, 3);
+        ASSERT_TRUE(inner.step());
+        pairs << outer.text(0) + QLatin1Char('/') + inner.text(0);
+    }
+    EXPECT_EQ(pairs, (QStringList{"alpha/gamma", "beta/gamma", "gamma/gamma"}));
+    // Kept: the next use finds it reset, with no value left bound.
+    Statement again(conn(), sql);
+    EXPECT_FALSE(again.step()); // id >= Null
+}
+
+TEST_F(SqliteTest, AStatementInUseOutlivesASchemaChangeAndTheConnectionsEnd) {
+    const QString sql = QStringLiteral("SELECT name FROM parts ORDER BY id");
+    {
+        Statement reading(conn(), sql);
+        ASSERT_TRUE(reading.step());
+        conn()->execute(QStringLiteral("CREATE TABLE later (x)"));
+        // The schema moved: what the connection keeps is let go of, the statement in use
+        // included, which goes on to its end.
+        EXPECT_EQ(storedTableName(conn(), QStringLiteral("LATER")), QStringLiteral("later"));
+        ASSERT_TRUE(reading.step());
+        EXPECT_EQ(reading.text(0), QStringLiteral("beta"));
+    }
+    Statement again(conn(), sql);
+    ASSERT_TRUE(again.step());
+    EXPECT_EQ(again.text(0), QStringLiteral("alpha"));
+    const ConnectionPtr kept = conn();
+    db.Close();
+    EXPECT_FALSE(kept->isOpen()); // the statement still held is finalized when it goes
+}
+
+TEST_F(SqliteTest, TheChangeMarkMovesWithEveryChangedRowAndEveryRollback) {
+    const ConnectionPtr c = conn();
+    const auto start = c->changeMark();
+    Statement read(c, QStringLiteral("SELECT count(*) FROM parts"));
+    ASSERT_TRUE(read.step());
+    read.reset();
+    EXPECT_EQ(c->changeMark(), start);
+    c->execute(QStringLiteral("UPDATE parts SET qty = qty WHERE id = 1"));
+    const auto changed = c->changeMark();
+    EXPECT_NE(changed, start);
+    c->execute(QStringLiteral("BEGIN; ROLLBACK"));
+    const auto rolledBack = c->changeMark();
+    EXPECT_NE(rolledBack, changed);
+    {
+        Savepoint step(c, "step"); // left without release: rolled back
+    }
+    EXPECT_NE(c->changeMark(), rolledBack);
+}
