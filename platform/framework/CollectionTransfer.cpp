@@ -73,9 +73,9 @@ CollectionRecordPtr FrameworkDesignSheet::ImportCollection(const QString &path) 
                        QStringLiteral("%1 holds no sheet window (it may be a device palette).").arg(name));
     // Deleted objects stay behind, and with them what hangs on them: the same as a save
     // drops them (the copy is ours alone).
-    other->db()->execute("BEGIN");
+    other->beginWrite();
     detail::dropDeletedObjects(other->db(), other->objectTables());
-    other->db()->execute("COMMIT");
+    other->commit();
 
     // Tables first: they stay, empty, should the import fail.
     QList<QPair<ObjectTable *, ObjectTable *>> tables;

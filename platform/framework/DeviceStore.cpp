@@ -205,7 +205,36 @@ SlotPtr DeviceStore::slotObject(qint64 id) {
     return p;
 }
 
+const QVariantList &DeviceStore::deviceFields(qint64 device) {
+    // Held writes first: their UPDATE moves the change mark, so the row is read as stored.
+    writeHeldFields(device);
+    const auto mark = db()->changeMark();
+    if (m_fields.device == device && m_fields.mark == mark)
+        return m_fields.values;
+    // Our own spellings, never a caller's text.
+    static const QString query = [] {
+        QStringList names;
+        for (const DeviceColumn &c : deviceColumns())
+            names.append(QStringLiteral("\"%1\"").arg(QLatin1String(c.name)));
+        return QStringLiteral("SELECT %1 FROM chassisObjects WHERE ChassisID = ?1").arg(names.join(u", "));
+    }();
+    const auto count = qsizetype(deviceColumns().size());
+    m_fields.device = 0; // should the read fail
+    m_fields.values.clear();
+    m_fields.values.reserve(count);
+    dao::Statement q = sql(query);
+    q.bind(1, device);
+    const bool found = q.step();
+    for (qsizetype i = 0; i < count; ++i)
+        m_fields.values.append(found ? q.value(int(i)) : QVariant());
+    q.reset();
+    m_fields.device = device;
+    m_fields.mark = mark;
+    return m_fields.values;
+}
+
 void DeviceStore::forgetCached() {
+    m_fields.device = 0;
     m_devicePorts.clear();
     m_deviceSlots.clear();
     m_ports.clear();

@@ -95,6 +95,12 @@ public:
     // The port maps of sheet conversion, by device; kept for the session only.
     QHash<qint64, std::shared_ptr<FrameworkPortMap>> oldPortMaps, newPortMaps;
 
+    // Every field of a device's row, in the order of deviceColumns() (all Null when the row
+    // is missing): read in one query, since a device's fields are read many at a time, and
+    // kept for the one device read last until the working copy changes. Held field writes
+    // (below) are written first.
+    const QVariantList &deviceFields(qint64 device);
+
     // Drops every cached row (after a rolled-back step, or rows that triggers changed);
     // rows are read again on demand. Disconnects held for the other end stay held.
     void forgetCached();
@@ -133,6 +139,11 @@ private:
         QList<std::pair<QString, QVariant>> fields; // column, stored value; in the order first written
     };
     QHash<qint64, HeldFields> m_heldFields;
+    struct DeviceFields {
+        qint64 device = 0; // 0: none read
+        std::pair<qint64, quint64> mark;
+        QVariantList values;
+    } m_fields;
     QHash<qint64, PortPtr> m_portObjects;
     QHash<qint64, SlotPtr> m_slotObjects;
 };

@@ -25,20 +25,23 @@ bool FrameworkDevice::IsAMC() const {
 
 namespace {
 
-// A device field's stored spelling and the statements that read and write it alone,
-// made once: fields are read and written by the hundred thousand.
+// A device field's stored spelling, its place in deviceColumns() and the statement that
+// writes it alone, made once: fields are read and written by the hundred thousand.
 struct DeviceField {
-    QString column, select, update;
+    QString column, update;
+    qsizetype index;
 };
 
 const DeviceField *deviceField(const QString &name) {
     static const auto fields = [] {
         std::vector<DeviceField> all;
-        for (const detail::DeviceColumn &c : detail::deviceColumns()) {
-            const QString column = QLatin1String(c.name);
+        const std::span<const detail::DeviceColumn> columns = detail::deviceColumns();
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const QString column = QLatin1String(columns[i].name);
             all.push_back(
-                {column, QStringLiteral("SELECT \"%1\" FROM chassisObjects WHERE ChassisID = ?1").arg(column),
-                 QStringLiteral("UPDATE chassisObjects SET \"%1\" = ?2 WHERE ChassisID = ?1").arg(column)});
+                {column,
+                 QStringLiteral("UPDATE chassisObjects SET \"%1\" = ?2 WHERE ChassisID = ?1").arg(column),
+                 qsizetype(i)});
         }
         return all;
     }();
@@ -95,16 +98,8 @@ QStringList FrameworkDevice::fieldNames() {
 }
 
 QVariant FrameworkDevice::Field(const QString &name) const {
-    // Held writes first, so that the value reads as SQLite stored it.
-    detail::DeviceStore &devices = store().devices();
-    devices.writeHeldFields(ID());
-    // The column name is one of our own spellings, never the caller's text; the
-    // statement is prepared once per sheet and column, since fields are read often.
-    dao::Statement q = devices.sql(checkedField(name, false).select);
-    q.bind(1, ID());
-    const QVariant value = q.step() ? q.value(0) : QVariant();
-    q.reset();
-    return value;
+    // The row as SQLite stores it, held writes written first.
+    return store().devices().deviceFields(ID()).at(checkedField(name, false).index);
 }
 
 void FrameworkDevice::SetField(const QString &name, const QVariant &value) {

@@ -238,14 +238,23 @@ void SheetStore::checkKeys(const QString &sourcePath) const {
 }
 
 void SheetStore::beginWrite() {
+    beginRead();
+    if (!m_edited) {
+        m_edited = true;
+        m_openedAt = QDateTime::currentMSecsSinceEpoch(); // cheap: one per user action
+    }
+    ++m_changes;
+}
+
+void SheetStore::beginRead() {
+    // Reads join the working transaction too: outside one, SQLite opens and ends a
+    // transaction of its own for every statement, and the working copy is ours alone.
     if (!inTransaction()) {
         m_db->execute(QStringLiteral("BEGIN"));
         m_inTransaction = true;
-        m_openedAt = QDateTime::currentMSecsSinceEpoch(); // cheap: one per user action
     }
     if (!m_commitPending)
         commitWhenIdle();
-    ++m_changes;
 }
 
 void SheetStore::commitWhenIdle(int delayMs) {
@@ -277,7 +286,8 @@ void SheetStore::commitWhenIdle(int delayMs) {
         const qint64 now = monotonicMs();
         const qint64 due = m_lastIdleCommit + idleCommitSpacing();
         if (m_lastIdleCommit > 0 && now < due && inTransaction()) {
-            m_holdsEndedActions = true;
+            if (m_edited) // a transaction of reads alone holds nothing to lose
+                m_holdsEndedActions = true;
             commitWhenIdle(int(due - now) + 1);
             return;
         }
@@ -307,10 +317,11 @@ void SheetStore::commit() {
         m_db->reserveForCommit();
         m_db->execute(QStringLiteral("COMMIT"));
         m_holdsEndedActions = false;
+        m_edited = false;
     } catch (const vb::VbError &e) {
         // Left open, the transaction holds ended actions (a commit comes at a wait or a
         // save): a later write that SQLite rolls back takes them, and the next save says so.
-        if (m_db->inTransaction())
+        if (m_edited && m_db->inTransaction())
             m_holdsEndedActions = true;
         try {
             raiseSheetFileError(e, m_path); // named, since its disk may not be the design's
@@ -359,6 +370,7 @@ bool SheetStore::inTransaction() {
         m_holdsEndedActions = false;
         forgetPropertiesAhead();
         ++m_removals;
+        m_edited = false;
         for (const RecordPtr &r : std::as_const(m_records))
             r->forgetValues();
         if (m_devices)
@@ -379,13 +391,14 @@ DeviceStore &SheetStore::devices() {
     return *m_devices;
 }
 
-dao::Statement SheetStore::statement(const QString &sql) const {
+dao::Statement SheetStore::statement(const QString &sql) {
     if (!m_db)
         raiseFramework(errObjectGone, QStringLiteral("The design sheet is closed."));
+    beginRead();
     return dao::Statement(m_db, sql);
 }
 
-dao::Statement SheetStore::statement(const char *pattern, const ObjectTable &table) const {
+dao::Statement SheetStore::statement(const char *pattern, const ObjectTable &table) {
     // Made once per pattern and table: a walk of a set runs these per record.
     const auto key = qMakePair(pattern, &table);
     auto it = m_tableSql.constFind(key);

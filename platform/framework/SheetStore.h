@@ -2,12 +2,12 @@
 // folder that every edit goes to, the one object per stored row that the sheet hands
 // out, and the change count behind DirtySinceCheckpoint. Private to the framework.
 //
-// Edits collect in an open transaction that is committed when the program next waits
-// for the user, and before the working copy is copied anywhere (save, autosave,
-// export); actions that follow each other closely (another program's calls, a script)
-// share one such commit every idleCommitSpacing() ms. The working copy uses a rollback
-// journal kept in memory and no syncs: it is scratch space, and a crash loses it by
-// design - the saved file and the autosave file are what survive.
+// Edits, and the reads among them, collect in an open transaction that is committed when
+// the program next waits for the user, and before the working copy is copied anywhere
+// (save, autosave, export); actions that follow each other closely (another program's
+// calls, a script) share one such commit every idleCommitSpacing() ms. The working copy
+// uses a rollback journal kept in memory and no syncs: it is scratch space, and a crash
+// loses it by design - the saved file and the autosave file are what survive.
 #pragma once
 
 #include "platform/dao/Sqlite.h"
@@ -56,6 +56,8 @@ public:
     // open and counts one change. commit writes it to the working copy; a failure (the
     // framework's error; 61 for a full disk) leaves it open with every edit in it.
     void beginWrite();
+    // Opens the working transaction for reads, when none is open; committed as edits are.
+    void beginRead();
     void commit();
     // When a failed commit made SQLite roll the working transaction back, its edits are
     // gone while the screen still shows them: the next save raises this once, and the
@@ -73,11 +75,12 @@ public:
     quint64 serial() const { return m_serial; }
     qint64 lastInsertId() const;
 
-    // A statement of our own SQL on the working copy (prepared once per connection).
-    dao::Statement statement(const QString &sql) const;
+    // A statement of our own SQL on the working copy (prepared once per connection), run
+    // in the working transaction (beginRead).
+    dao::Statement statement(const QString &sql);
     // The same for a statement on one object table: "%1" in pattern stands for the
     // table's name, "%2" for its key field.
-    dao::Statement statement(const char *pattern, const ObjectTable &table) const;
+    dao::Statement statement(const char *pattern, const ObjectTable &table);
 
     ObjectTable &table(RecordKind kind);
     // A caller's table, made when missing; names checked (error 5 for a bad name).
@@ -148,13 +151,14 @@ private:
 
     dao::ConnectionPtr m_db;
     QString m_path;
-    bool m_inTransaction = false; // opened by beginWrite and neither committed nor seen to end
+    bool m_inTransaction = false; // opened by beginRead and neither committed nor seen to end
+    bool m_edited = false;        // the working transaction holds an edit
     bool m_commitPending = false;
     // The open transaction holds edits of actions that ended: the program waited since,
     // and their commit was put off to a later wait.
     bool m_holdsEndedActions = false;
     qint64 m_lastIdleCommit = 0; // when the last commit at a wait was made, ms of a monotonic clock
-    qint64 m_openedAt = 0; // when the working transaction began, ms since the epoch
+    qint64 m_openedAt = 0;       // when the first edit of the working transaction came, ms since the epoch
     int m_lostNumber = 0;  // the error of the commit that lost edits; 0 when none
     QString m_lostDescription;
     std::unique_ptr<QObject> m_idle; // the commit when idle goes with it

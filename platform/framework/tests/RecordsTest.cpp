@@ -294,6 +294,48 @@ TEST_F(Records, DeletingTwiceDestroysAndAThirdTimeIsHarmless) {
     EXPECT_GT(sheet->MediaSet().Create()->ID(), media->ID());
 }
 
+TEST_F(Records, DeviceFieldsReadWhatTheWorkingCopyHoldsAfterEveryKindOfChange) {
+    SheetPtr sheet = framework.NewSheet();
+    DevicePtr device = sheet->DeviceSet().Create();
+    DevicePtr other = sheet->DeviceSet().Create();
+    const QString label = QStringLiteral("LabelTop");
+    const auto labelOf = [&](const DevicePtr &d) { return d->Field(label).toString(); };
+    device->SetField(label, QStringLiteral("first"));
+    other->SetField(label, QStringLiteral("other"));
+    EXPECT_EQ(labelOf(device), QStringLiteral("first"));
+    EXPECT_EQ(labelOf(other), QStringLiteral("other"));
+    device->SetField(label, QStringLiteral("second"));
+    EXPECT_EQ(labelOf(device), QStringLiteral("second"));
+    // Written behind the device's back, and a step rolled back after it was read.
+    const dao::ConnectionPtr working = sheet->workingConnection();
+    working->execute(QStringLiteral("UPDATE chassisObjects SET LabelTop = 'plain SQL'"));
+    EXPECT_EQ(labelOf(device), QStringLiteral("plain SQL"));
+    {
+        dao::Savepoint step(working, "step");
+        device->SetField(label, QStringLiteral("rolled back"));
+        EXPECT_EQ(labelOf(device), QStringLiteral("rolled back"));
+    }
+    EXPECT_EQ(labelOf(device), QStringLiteral("plain SQL"));
+    EXPECT_EQ(labelOf(other), QStringLiteral("plain SQL"));
+}
+
+// A device's row is kept once read; writes held for one UPDATE reach it before it answers.
+TEST_F(Records, DeviceFieldsReadWritesHeldSinceTheRowWasRead) {
+    SheetPtr sheet = framework.NewSheet();
+    DevicePtr device = sheet->DeviceSet().Create();
+    const QString nickname = QStringLiteral("Nickname");
+    device->SetField(nickname, QStringLiteral("before"));
+    DeviceFieldWrites fields(*device);
+    EXPECT_EQ(device->Field(nickname).toString(), QStringLiteral("before"));
+    device->SetField(nickname, QStringLiteral("held"));
+    device->SetField(QStringLiteral("FirstPortNumber"), QStringLiteral("7"));
+    EXPECT_EQ(device->Field(nickname).toString(), QStringLiteral("held"));
+    EXPECT_EQ(device->Field(QStringLiteral("FirstPortNumber")), QVariant(qint64(7))) << "as SQLite stores it";
+    device->SetField(nickname, QStringLiteral("held again"));
+    fields.write();
+    EXPECT_EQ(device->Field(nickname).toString(), QStringLiteral("held again"));
+}
+
 TEST_F(Records, DeviceFieldsAreChassisColumnsThatPlainSqlReads) {
     const QString path = file("fields.kdp");
     SheetPtr sheet = framework.NewSheet();
