@@ -152,13 +152,43 @@ void Connection::giveBack(Kept *kept) {
 }
 
 void Connection::execute(const QString &sql) {
-    char *message = nullptr;
     sqlite3 *db = handle();
     const WorkWindow window(*this, 0);
-    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message);
-    sqlite3_free(message); // the connection's own message says the same
-    if (rc != SQLITE_OK)
+    // A single statement (BEGIN, COMMIT, a savepoint) is kept like any other: programs
+    // run them at every step. Several go through SQLite's own loop.
+    Kept *kept = takeCached(sql);
+    if (!kept) {
+        const QByteArray text = sql.toUtf8();
+        sqlite3_stmt *stmt = nullptr;
+        const char *tail = nullptr;
+        if (sqlite3_prepare_v3(db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
+                               &tail) == SQLITE_OK &&
+            stmt &&
+            std::all_of(tail, text.constData() + text.size(), [](char c) { return c == ' ' || c == '\n'; }))
+            kept = keep(sql, stmt);
+        if (!kept) {
+            sqlite3_finalize(stmt);
+            char *message = nullptr;
+            const int rc = sqlite3_exec(db, text.constData(), nullptr, nullptr, &message);
+            sqlite3_free(message); // the connection's own message says the same
+            if (rc != SQLITE_OK)
+                fail(rc);
+            return;
+        }
+    }
+    int rc = SQLITE_ROW;
+    while (rc == SQLITE_ROW)
+        rc = sqlite3_step(kept->stmt);
+    if (rc != SQLITE_DONE) {
+        // The message is taken before the statement is reset and given back.
+        struct GiveBack {
+            Connection &conn;
+            Kept *kept;
+            ~GiveBack() { conn.giveBack(kept); }
+        } giveBack{*this, kept};
         fail(rc);
+    }
+    giveBack(kept);
 }
 
 qint64 Connection::lastInsertId() const {

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 using namespace dao;
+using daotest::errorOf;
 
 namespace {
 
@@ -120,4 +121,33 @@ TEST_F(SqliteTest, TheChangeMarkMovesWithEveryChangedRowAndEveryRollback) {
         Savepoint step(c, "step"); // left without release: rolled back
     }
     EXPECT_NE(c->changeMark(), rolledBack);
+}
+
+TEST_F(SqliteTest, OurOwnSqlRunsWholeAndFailsAlikeEveryTime) {
+    const ConnectionPtr c = conn();
+    c->execute(QStringLiteral("CREATE TABLE notes (n INTEGER NOT NULL)"));
+    c->execute(QStringLiteral("INSERT INTO notes VALUES (1); INSERT INTO notes VALUES (2);"));
+    const auto count = [&] {
+        Statement q(c, QStringLiteral("SELECT count(*) FROM notes"));
+        return q.step() ? q.int64(0) : -1;
+    };
+    EXPECT_EQ(count(), 2);
+    const int refused = errorOf([&] { c->execute(QStringLiteral("INSERT INTO notes VALUES (NULL)")); });
+    EXPECT_NE(refused, 0);
+    for (int turn = 0; turn < 3; ++turn) {
+        SCOPED_TRACE(turn);
+        QString description;
+        EXPECT_EQ(
+            errorOf([&] { c->execute(QStringLiteral("INSERT INTO notes VALUES (NULL)")); }, &description),
+            refused);
+        EXPECT_TRUE(description.contains(QLatin1String("notes.n"))) << description.toStdString();
+        c->execute(QStringLiteral("INSERT INTO notes VALUES (3)"));
+    }
+    EXPECT_EQ(count(), 5);
+    c->execute(QStringLiteral("BEGIN"));
+    EXPECT_NE(errorOf([&] { c->execute(QStringLiteral("BEGIN")); }), 0);
+    EXPECT_TRUE(c->inTransaction());
+    c->execute(QStringLiteral("ROLLBACK"));
+    EXPECT_FALSE(c->inTransaction());
+    EXPECT_NE(errorOf([&] { c->execute(QStringLiteral("SELECT * FROM nowhere")); }), 0);
 }
