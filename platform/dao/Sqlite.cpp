@@ -154,6 +154,9 @@ void Connection::giveBack(Kept *kept) {
 void Connection::execute(const QString &sql) {
     sqlite3 *db = handle();
     const WorkWindow window(*this, 0);
+    // Going back to a savepoint calls no hook: the change mark moves here.
+    if (sql.contains(QLatin1String("ROLLBACK"), Qt::CaseInsensitive))
+        ++m_rollbacks;
     // A single statement (BEGIN, COMMIT, a savepoint) is kept like any other: programs
     // run them at every step. Several go through SQLite's own loop.
     Kept *kept = takeCached(sql);
@@ -252,8 +255,20 @@ void Connection::forgetSchemaVersion(void *connection) {
     ++conn->m_rollbacks;
 }
 
-std::pair<qint64, quint64> Connection::changeMark() const {
-    return {sqlite3_total_changes64(handle()), m_rollbacks};
+Connection::ChangeMark Connection::changeMark() const {
+    sqlite3 *db = handle();
+    ChangeMark mark;
+    // Holding the lock, no other connection can commit (a WAL reader's snapshot stays
+    // too); the pager's data version moves with every commit, ours or another's, as the
+    // lock is taken again.
+    mark.held = sqlite3_txn_state(db, "main") != SQLITE_TXN_NONE;
+    if (!mark.held)
+        return mark;
+    mark.changes = sqlite3_total_changes64(db);
+    mark.rollbacks = m_rollbacks;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &mark.dataVersion) != SQLITE_OK)
+        mark.held = false;
+    return mark;
 }
 
 std::optional<qint64> Connection::pragmaNumber(const QString &pragma) {

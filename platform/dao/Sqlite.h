@@ -73,10 +73,22 @@ public:
     void reserveForCommit();
     // Whether a Savepoint of this connection is open.
     bool inSavepoint() const { return m_savepoints > 0; }
-    // Moves whenever this connection changes a row (triggers included) or rolls anything
-    // back: for a file that no other connection writes, a value read while it stays the
-    // same is still the stored one.
-    std::pair<qint64, quint64> changeMark() const;
+    // Where the file's contents stand: a value read from the main file is still the stored
+    // one while a later mark is unchangedSince the one taken when it was read. It moves with
+    // every row this connection changes (triggers included), every rollback, a savepoint's
+    // too, and every commit of another connection; while no transaction holds the file's
+    // lock, another connection may write at any moment, so no two marks are alike.
+    struct ChangeMark {
+        qint64 changes = 0;
+        quint64 rollbacks = 0;
+        unsigned dataVersion = 0;
+        bool held = false; // taken while a transaction held the file's lock
+        bool unchangedSince(const ChangeMark &earlier) const {
+            return held && earlier.held && changes == earlier.changes && rollbacks == earlier.rollbacks &&
+                   dataVersion == earlier.dataVersion;
+        }
+    };
+    ChangeMark changeMark() const;
 
     // The work a statement may still do from now: SQLite stops it (error 3360) once the
     // thread has spent that much processor time in it, counted from the first time SQLite

@@ -208,8 +208,7 @@ SlotPtr DeviceStore::slotObject(qint64 id) {
 const QVariantList &DeviceStore::deviceFields(qint64 device) {
     // Held writes first: their UPDATE moves the change mark, so the row is read as stored.
     writeHeldFields(device);
-    const auto mark = db()->changeMark();
-    if (m_fields.device == device && m_fields.mark == mark)
+    if (m_fields.device == device && db()->changeMark().unchangedSince(m_fields.mark))
         return m_fields.values;
     // Our own spellings, never a caller's text.
     static const QString query = [] {
@@ -227,9 +226,10 @@ const QVariantList &DeviceStore::deviceFields(qint64 device) {
     const bool found = q.step();
     for (qsizetype i = 0; i < count; ++i)
         m_fields.values.append(found ? q.value(int(i)) : QVariant());
+    // Taken while the read still holds the file's lock, in a transaction or not.
+    m_fields.mark = db()->changeMark();
     q.reset();
     m_fields.device = device;
-    m_fields.mark = mark;
     return m_fields.values;
 }
 

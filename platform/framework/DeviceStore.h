@@ -140,8 +140,8 @@ private:
     };
     QHash<qint64, HeldFields> m_heldFields;
     struct DeviceFields {
-        qint64 device = 0; // 0: none read
-        std::pair<qint64, quint64> mark;
+        qint64 device = 0;                // 0: none read
+        dao::Connection::ChangeMark mark; // taken as the row was read
         QVariantList values;
     } m_fields;
     QHash<qint64, PortPtr> m_portObjects;

@@ -3,6 +3,8 @@
 #include "platform/dao/Sqlite.h"
 #include "platform/dao/tests/DaoFixture.h"
 
+#include <functional>
+#include <optional>
 #include <sqlite3.h>
 
 using namespace dao;
@@ -104,23 +106,73 @@ TEST_F(SqliteTest, AStatementInUseOutlivesASchemaChangeAndTheConnectionsEnd) {
     EXPECT_FALSE(kept->isOpen()); // the statement still held is finalized when it goes
 }
 
-TEST_F(SqliteTest, TheChangeMarkMovesWithEveryChangedRowAndEveryRollback) {
+TEST_F(SqliteTest, TheChangeMarkMovesWithEveryWriteWhateverItsPath) {
     const ConnectionPtr c = conn();
-    const auto start = c->changeMark();
-    Statement read(c, QStringLiteral("SELECT count(*) FROM parts"));
-    ASSERT_TRUE(read.step());
-    read.reset();
-    EXPECT_EQ(c->changeMark(), start);
-    c->execute(QStringLiteral("UPDATE parts SET qty = qty WHERE id = 1"));
-    const auto changed = c->changeMark();
-    EXPECT_NE(changed, start);
-    c->execute(QStringLiteral("BEGIN; ROLLBACK"));
-    const auto rolledBack = c->changeMark();
-    EXPECT_NE(rolledBack, changed);
-    {
-        Savepoint step(c, "step"); // left without release: rolled back
+    c->execute(QStringLiteral("CREATE TABLE log (n INTEGER); CREATE VIEW entries AS SELECT n FROM log; "
+                              "CREATE TRIGGER entered INSTEAD OF INSERT ON entries "
+                              "BEGIN INSERT INTO log VALUES (new.n); END"));
+    const ConnectionPtr other = openConnection(path, false);
+    const auto run = [](const ConnectionPtr &on, const char *sql) { on->execute(QString::fromLatin1(sql)); };
+    std::optional<Savepoint> step;
+    const struct {
+        const char *name;
+        std::function<void()> before; // run before the first mark is taken
+        std::function<void()> between;
+        bool moves;
+    } cases[] = {
+        {"a read", [] {}, [&] { run(c, "SELECT count(*) FROM parts"); }, false},
+        {"a transaction of reads ended", [] {}, [&] { run(c, "COMMIT; BEGIN; SELECT count(*) FROM parts"); },
+         false},
+        {"an empty savepoint released", [] {}, [&] { run(c, "SAVEPOINT s; SELECT 1 FROM parts; RELEASE s"); },
+         false},
+        {"an insert", [] {}, [&] { run(c, "INSERT INTO parts (name) VALUES ('delta')"); }, true},
+        {"an update", [] {}, [&] { run(c, "UPDATE parts SET qty = qty WHERE id = 1"); }, true},
+        {"a delete", [] {}, [&] { run(c, "DELETE FROM parts WHERE id = 3"); }, true},
+        // An insert into a view counts nothing itself: only the row its trigger writes.
+        {"a row a trigger wrote", [] {}, [&] { run(c, "INSERT INTO entries VALUES (1)"); }, true},
+        {"a rollback", [&] { run(c, "UPDATE parts SET qty = 2 WHERE id = 1"); },
+         [&] { run(c, "ROLLBACK; BEGIN; SELECT count(*) FROM parts"); }, true},
+        {"a rollback SQLite made on its own", [&] { run(c, "UPDATE parts SET qty = 3 WHERE id = 1"); },
+         [&] {
+             Statement clash(c, QStringLiteral("UPDATE OR ROLLBACK parts SET id = 2 WHERE id = 1"));
+             EXPECT_NE(errorOf([&] { clash.run(); }), 0);
+             run(c, "BEGIN; SELECT count(*) FROM parts");
+         },
+         true},
+        {"a savepoint released", [&] { run(c, "SAVEPOINT s"); },
+         [&] { run(c, "UPDATE parts SET qty = 5 WHERE id = 2; RELEASE s"); }, true},
+        {"a savepoint rolled back",
+         [&] {
+             step.emplace(c, "step");
+             run(c, "UPDATE parts SET qty = 7 WHERE id = 2");
+         },
+         [&] { step.reset(); }, true},
+        {"going back to a savepoint by hand",
+         [&] { run(c, "SAVEPOINT s; UPDATE parts SET qty = 8 WHERE id = 2"); },
+         [&] { run(c, "ROLLBACK TO s; RELEASE s"); }, true},
+        {"another connection's commit", [] {},
+         [&] {
+             run(c, "COMMIT");
+             run(other, "UPDATE parts SET qty = 99 WHERE id = 1");
+             run(c, "BEGIN; SELECT count(*) FROM parts");
+         },
+         true},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        // Every mark is taken while a transaction holds the file's lock.
+        run(c, "BEGIN; SELECT count(*) FROM parts");
+        k.before();
+        const auto first = c->changeMark();
+        EXPECT_TRUE(c->changeMark().unchangedSince(first));
+        k.between();
+        EXPECT_EQ(!c->changeMark().unchangedSince(first), k.moves);
+        run(c, "COMMIT");
     }
-    EXPECT_NE(c->changeMark(), rolledBack);
+    // With no transaction holding the lock another connection may write at any moment:
+    // no mark is alike, even to itself.
+    const auto free = c->changeMark();
+    EXPECT_FALSE(free.unchangedSince(free));
 }
 
 TEST_F(SqliteTest, OurOwnSqlRunsWholeAndFailsAlikeEveryTime) {

@@ -317,6 +317,17 @@ TEST_F(Records, DeviceFieldsReadWhatTheWorkingCopyHoldsAfterEveryKindOfChange) {
     }
     EXPECT_EQ(labelOf(device), QStringLiteral("plain SQL"));
     EXPECT_EQ(labelOf(other), QStringLiteral("plain SQL"));
+
+    // No other connection writes the working copy, even between two commits: it is the
+    // program's alone.
+    QCoreApplication::processEvents(); // the program waits: the transaction is committed
+    ASSERT_FALSE(working->inTransaction());
+    EXPECT_EQ(raisedError([&] {
+                  dao::openConnectionNoWait(working->path(), false)
+                      ->execute(QStringLiteral("UPDATE chassisObjects SET LabelTop = 'another program'"));
+              }).number(),
+              3045);
+    EXPECT_EQ(labelOf(other), QStringLiteral("plain SQL"));
 }
 
 // A device's row is kept once read; writes held for one UPDATE reach it before it answers.
