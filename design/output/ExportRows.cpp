@@ -50,6 +50,20 @@ void ReportExport::writeExportDevice(ExportTable &t, const kvf::DevicePtr &tempD
     if (!tempDevice)
         vb::raise(vb::Err::ObjectNotSet);
     const kvf::FrameworkDevice &d = *tempDevice;
+    // The walk reads every device's ports and slots once: those it read itself are let go
+    // of when the device is written, so that the export does not keep the whole design's.
+    struct ForgetParts {
+        const kvf::FrameworkDevice &device;
+        bool read;
+        ~ForgetParts() {
+            try {
+                if (!read)
+                    device.forgetParts();
+            } catch (const vb::VbError &) {
+                // Only memory: a device whose sheet went meanwhile holds none.
+            }
+        }
+    } forgetParts{d, d.partsRead()};
     const kvf::DeviceFieldGroup assetStatic = d.AssetStatic();
     const kvf::DeviceFieldGroup assetDynamic = d.AssetDynamic();
     const auto dynamic = [&](const char *member) { return assetDynamic.value(QLatin1String(member)); };

@@ -178,6 +178,14 @@ int FrameworkDevice::FirstSlotNumber() const {
     return v.isValid() ? v.toInt() : 1;
 }
 
+bool FrameworkDevice::partsRead() const {
+    return store().devices().isLoaded(ID());
+}
+
+void FrameworkDevice::forgetParts() const {
+    store().devices().forgetDevice(ID());
+}
+
 int FrameworkDevice::GetAllSlotCount() const {
     detail::DeviceStore &s = store().devices();
     int n = 0;

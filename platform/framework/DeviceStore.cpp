@@ -243,6 +243,26 @@ void DeviceStore::forgetCached() {
     m_mediaWithRow.clear();
 }
 
+void DeviceStore::forgetDevice(qint64 device) {
+    // Rows are written through: dropping them loses nothing. An object held elsewhere
+    // stays the one of its port, and reads its row again when asked.
+    const auto forget = [](auto &rows, auto &objects, const QList<qint64> &ids) {
+        for (const qint64 id : ids) {
+            rows.erase(id);
+            if (const auto it = objects.find(id); it != objects.end() && it->use_count() == 1)
+                objects.erase(it);
+        }
+    };
+    if (const auto it = m_devicePorts.find(device); it != m_devicePorts.end()) {
+        forget(m_ports, m_portObjects, *it);
+        m_devicePorts.erase(it);
+    }
+    if (const auto it = m_deviceSlots.find(device); it != m_deviceSlots.end()) {
+        forget(m_slots, m_slotObjects, *it);
+        m_deviceSlots.erase(it);
+    }
+}
+
 qint64 DeviceStore::addPort(PortRow row) {
     return addPorts({std::move(row)}).constFirst();
 }

@@ -104,6 +104,10 @@ public:
     // Drops every cached row (after a rolled-back step, or rows that triggers changed);
     // rows are read again on demand. Disconnects held for the other end stay held.
     void forgetCached();
+    // Whether a device's ports and slots are read, and dropping them with the objects of
+    // its ports and slots that nobody else holds; read again on demand.
+    bool isLoaded(qint64 device) const { return m_devicePorts.contains(device); }
+    void forgetDevice(qint64 device);
 
     // Fields of a device's row in one read (Null as an invalid QVariant, as Field reads it).
     QVariantList deviceFields(qint64 device, std::initializer_list<const char *> columns);

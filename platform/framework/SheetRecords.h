@@ -76,6 +76,11 @@ public:
     int FirstSlotNumber() const;
     int GetAllSlotCount() const;
     SlotPtr Slots(int index) const;
+    // Whether the rows of the device's ports and slots are in memory, and letting go of
+    // them again: a walk over a whole design (the export) reads each device's once and
+    // would keep them all. Port and slot objects held elsewhere stay what they are.
+    bool partsRead() const;
+    void forgetParts() const;
     // A new grey port at the end (kind 2 when newUnconfigured, else 1); returns its
     // place among the grey ports, so that it is AnyPort(that + GetAllPortCount()).
     int AddGreyPort(bool newUnconfigured);

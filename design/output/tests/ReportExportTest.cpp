@@ -289,6 +289,20 @@ TEST_F(ReportExportTest, SlotRowsAndCardPortsShareTheirSlotID) {
     EXPECT_EQ(count("portTable", "DeviceUniqueID = " + id(conc)), c->GetCountOfEveryPort());
 }
 
+TEST_F(ReportExportTest, TheExportLetsGoOfThePartsItReadAndKeepsThoseReadBefore) {
+    buildLab();
+    // As in a design just opened: the concentrator's ports and slots not read yet.
+    const DevicePtr c = deviceOf(conc), a = deviceOf(hubA);
+    c->forgetParts();
+    ASSERT_FALSE(c->partsRead());
+    ASSERT_TRUE(a->partsRead());
+    ASSERT_TRUE(exportDesign(exportCurrentDesign));
+    EXPECT_FALSE(c->partsRead());
+    EXPECT_TRUE(a->partsRead());
+    EXPECT_EQ(count("portTable", "DeviceUniqueID = " + id(conc)), c->GetCountOfEveryPort());
+    EXPECT_EQ(count("slotTable", "DeviceUniqueID = " + id(conc)), c->GetAllSlotCount());
+}
+
 TEST_F(ReportExportTest, DaughterSlotsTwoDeepFollowTheirParents) {
     conc = deviceOn(*top, "CRV-C5000", QStringLiteral("conc"), 3000, 4500);
     const qint64 concID = deviceOf(conc)->ID();

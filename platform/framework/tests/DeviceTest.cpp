@@ -454,6 +454,37 @@ TEST_F(Devices, PortsReadOneByOneJoinTheirDevicesPortsInOrder) {
     EXPECT_EQ(hub->GetCountOfEveryPort(), 14);
 }
 
+TEST_F(Devices, PartsLetGoOfAreReadAgainAndHeldObjectsStayTheirPorts) {
+    SheetPtr sheet = framework.NewSheet();
+    DevicePtr chassis = make(sheet, "CRV", "CRV-C5000");
+    DevicePtr pc = make(sheet, "QRT", "QRT-Q1");
+    const QString notes = QStringLiteral("Notes");
+    const PortPtr held = chassis->AnyPort(13);
+    held->setText(notes, QStringLiteral("kept in the file"));
+    const SlotPtr slot = chassis->Slots(1);
+    const MediaPtr media = sheet->MediaSet().Connect(chassis->AnyPort(14), pc->AnyPort(0), 2, 0);
+    ASSERT_TRUE(media);
+    EXPECT_TRUE(chassis->partsRead());
+    chassis->forgetParts();
+    EXPECT_FALSE(chassis->partsRead());
+    EXPECT_TRUE(pc->partsRead()) << "another device's stay";
+    // Objects held elsewhere stay the ones of their port and slot.
+    EXPECT_EQ(chassis->AnyPort(13), held);
+    EXPECT_EQ(chassis->Slots(1), slot);
+    EXPECT_EQ(held->Slot(), slot);
+    EXPECT_TRUE(chassis->partsRead());
+    EXPECT_EQ(held->Text(notes), QStringLiteral("kept in the file"));
+    EXPECT_EQ(chassis->GetAllPortCount(), 25);
+    EXPECT_EQ(chassis->GetAllSlotCount(), 5);
+    EXPECT_EQ(media->Connector1(), chassis->AnyPort(14));
+    EXPECT_TRUE(chassis->AnyPort(14)->IsConnected());
+    // Edits after go through as before.
+    chassis->forgetParts();
+    held->setText(notes, QStringLiteral("written after"));
+    chassis->forgetParts();
+    EXPECT_EQ(chassis->AnyPort(13)->Text(notes), QStringLiteral("written after"));
+}
+
 TEST_F(Devices, UpliftMovesMediaToTheNewDevice) {
     SheetPtr sheet = framework.NewSheet();
     SheetPtr other = framework.NewSheet();
