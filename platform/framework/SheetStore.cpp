@@ -646,16 +646,26 @@ void SheetStore::destroy(ObjectTable &t, qint64 key) {
 
 void dropDeletedObjects(const dao::ConnectionPtr &db, const QList<ObjectTable *> &tables) {
     for (const ObjectTable *t : tables) {
-        const QString deletedKeys =
-            QStringLiteral("(SELECT \"%2\" FROM \"%1\" WHERE Deleted <> 0)").arg(t->name, t->key);
+        // One pass over the table finds its deleted rows: a save where nothing is deleted
+        // reads each table once and writes nothing.
+        QVariantList keys;
+        {
+            dao::Statement q(
+                db, QStringLiteral("SELECT \"%2\" FROM \"%1\" WHERE Deleted <> 0").arg(t->name, t->key));
+            while (q.step())
+                keys.append(q.value(0));
+            q.reset();
+        }
+        if (keys.isEmpty())
+            continue;
         dao::Statement props(
-            db, QStringLiteral("DELETE FROM namedProperties WHERE ObjectTable = ?1 AND ObjectID IN %1")
-                    .arg(deletedKeys));
-        props.bind(1, t->name).run();
+            db, QStringLiteral("DELETE FROM namedProperties WHERE ObjectTable = ?1 AND ObjectID = ?2"));
         dao::Statement files(
-            db, QStringLiteral("DELETE FROM storedFiles WHERE ObjectTable = ?1 AND ObjectID IN %1")
-                    .arg(deletedKeys));
-        files.bind(1, t->name).run();
+            db, QStringLiteral("DELETE FROM storedFiles WHERE ObjectTable = ?1 AND ObjectID = ?2"));
+        for (const QVariant &key : std::as_const(keys)) {
+            props.bind(1, t->name).bind(2, key).run();
+            files.bind(1, t->name).bind(2, key).run();
+        }
         db->execute(QStringLiteral("DELETE FROM \"%1\" WHERE Deleted <> 0").arg(t->name));
     }
 }

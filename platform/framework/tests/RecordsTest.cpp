@@ -2,7 +2,9 @@
 #include "platform/framework/DeviceFieldWrites.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSet>
+#include <functional>
 
 using namespace kvf;
 using kvtest::raisedError;
@@ -271,6 +273,83 @@ TEST_F(Records, DeletedObjectsLeaveSetsAndFilesUntilUndeleted) {
     EXPECT_EQ(back->GetProperty(QStringLiteral("ScreenLeft")), QStringLiteral("720"));
     EXPECT_EQ(back->Field(QStringLiteral("LabelTop")).toString(), QStringLiteral("Router 7"));
     EXPECT_EQ(kvftest::queryText(path, "SELECT COUNT(*) FROM DrawingObjects"), QStringLiteral("1"));
+}
+
+TEST_F(Records, ASaveDropsEachDeletedObjectWithWhatHangsOnItAndKeepsEveryOtherRow) {
+    const QString path = file("dropped.kds"), stored = file("stored.txt");
+    {
+        QFile f(stored);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("kept bytes");
+    }
+    SheetPtr sheet = framework.NewSheet();
+    KFWForeignTable &drawings =
+        sheet->ForeignTable(QStringLiteral("DrawingObjects"), QString(), QStringLiteral("DrawingObjectID"));
+    const struct {
+        const char *kind;
+        std::function<std::shared_ptr<FrameworkRecord>()> create;
+    } kinds[] = {
+        {"device", [&] { return sheet->DeviceSet().Create(); }},
+        {"media", [&] { return sheet->MediaSet().Create(); }},
+        {"aggregate", [&] { return sheet->AggregateSet().Create(); }},
+        {"collection", [&] { return sheet->CollectionSet().Create(); }},
+        {"drawing", [&] { return drawings.Create(); }},
+    };
+    // Three of each kind: the first kept, the second deleted, the third marked deleted by
+    // another writer of the working copy.
+    QStringList kept;
+    for (const auto &k : kinds) {
+        SCOPED_TRACE(k.kind);
+        std::shared_ptr<FrameworkRecord> records[3];
+        for (int i = 0; i < 3; ++i) {
+            records[i] = k.create();
+            records[i]->SetProperty(QStringLiteral("Tag"),
+                                    QStringLiteral("%1 %2").arg(QLatin1String(k.kind)).arg(i));
+            if (auto collection = std::dynamic_pointer_cast<CollectionRecord>(records[i]))
+                collection->StoreFile(QStringLiteral("file %1").arg(i), stored);
+        }
+        kept << QStringLiteral("%1 0").arg(QLatin1String(k.kind));
+        records[1]->Delete();
+        const QString table = records[2]->tableName();
+        const QString key = table == QLatin1String("chassisObjects")      ? QStringLiteral("ChassisID")
+                            : table == QLatin1String("mediaObjects")      ? QStringLiteral("MediaID")
+                            : table == QLatin1String("aggregateObjects")  ? QStringLiteral("AggregateID")
+                            : table == QLatin1String("collectionObjects") ? QStringLiteral("CollectionID")
+                                                                          : QStringLiteral("DrawingObjectID");
+        dao::Statement mark(
+            sheet->workingConnection(),
+            QStringLiteral("UPDATE \"%1\" SET Deleted = 1 WHERE \"%2\" = ?1").arg(table, key));
+        mark.bind(1, records[2]->ID()).run();
+    }
+    kept.sort();
+    ASSERT_TRUE(sheet->SaveSheetAs(path));
+    EXPECT_EQ(kvftest::queryText(path,
+                                 "SELECT group_concat(Value, ',') FROM (SELECT Value FROM namedProperties "
+                                 "ORDER BY Value)"),
+              kept.join(u','));
+    EXPECT_EQ(kvftest::queryText(path, "SELECT group_concat(Name, ',') FROM storedFiles"),
+              QStringLiteral("file 0"));
+    for (const char *table :
+         {"chassisObjects", "mediaObjects", "aggregateObjects", "collectionObjects", "DrawingObjects"}) {
+        SCOPED_TRACE(table);
+        EXPECT_EQ(kvftest::queryText(path, QStringLiteral("SELECT COUNT(*) || ' ' || SUM(Deleted) FROM %1")
+                                               .arg(QLatin1String(table))
+                                               .toUtf8()
+                                               .constData()),
+                  QStringLiteral("1 0"));
+    }
+
+    // With nothing deleted, a save drops nothing: the same rows again.
+    const QString again = file("again.kds");
+    SheetPtr reopened = framework.OpenSheetFile(path);
+    ASSERT_TRUE(reopened->SaveSheetAs(again));
+    for (const char *sql :
+         {"SELECT group_concat(Value, ',') FROM (SELECT Value FROM namedProperties ORDER BY Value)",
+          "SELECT group_concat(Name, ',') FROM storedFiles", "SELECT COUNT(*) FROM chassisObjects",
+          "SELECT COUNT(*) FROM DrawingObjects"}) {
+        SCOPED_TRACE(sql);
+        EXPECT_EQ(kvftest::queryText(again, sql), kvftest::queryText(path, sql));
+    }
 }
 
 TEST_F(Records, DeletingTwiceDestroysAndAThirdTimeIsHarmless) {
