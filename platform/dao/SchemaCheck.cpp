@@ -5,6 +5,8 @@
 #include "platform/dao/SqlText.h"
 #include "platform/vb/VbError.h"
 
+#include <sqlite3.h>
+
 namespace dao {
 
 namespace {
@@ -140,6 +142,14 @@ void checkNumbersIn(const ConnectionPtr &file, const QString &table, const QStri
     if (q.step())
         raiseDamaged(path, QStringLiteral("the field <%1> of table <%2> holds a value that is not a number.")
                                .arg(checked.value(int(q.int64(0))), stored));
+}
+
+bool isRowNumberKey(const ConnectionPtr &file, const QString &table, const QString &column) {
+    int autoIncrement = 0;
+    return sqlite3_table_column_metadata(file->handle(), "main", table.toUtf8().constData(),
+                                         column.toUtf8().constData(), nullptr, nullptr, nullptr, nullptr,
+                                         &autoIncrement) == SQLITE_OK &&
+           autoIncrement != 0;
 }
 
 } // namespace dao

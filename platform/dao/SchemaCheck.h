@@ -48,6 +48,11 @@ private:
 void checkNumbersIn(const ConnectionPtr &file, const QString &table, const QStringList &columns,
                     const QString &path);
 
+// Whether column is the row number of file's table, declared INTEGER PRIMARY KEY
+// AUTOINCREMENT, which SQLite allows on the row number alone: its values are then whole
+// numbers, each in one row only.
+bool isRowNumberKey(const ConnectionPtr &file, const QString &table, const QString &column);
+
 // Raises error 321 for the file at path with description.
 [[noreturn]] void raiseDamaged(const QString &path, const QString &description);
 

@@ -1,6 +1,7 @@
 // DeviceSchema.cpp - the port, slot, media and membership tables of a sheet file.
 #include "platform/framework/DeviceSchema.h"
 
+#include "platform/dao/SchemaCheck.h"
 #include "platform/dao/Sqlite.h"
 #include "platform/framework/FrameworkError.h"
 
@@ -127,21 +128,28 @@ END;
 
 void checkDeviceParts(const dao::ConnectionPtr &db, const QString &path) {
     const struct {
-        const char *what, *sql;
+        const char *what, *table, *key, *belongs;
     } checks[] = {
-        {"port", "SELECT PortID FROM portObjects WHERE typeof(PortID) <> 'integer' OR PortID <= 0 "
-                 "OR PortID IN (SELECT PortID FROM portObjects GROUP BY PortID HAVING count(*) > 1) "
-                 "OR ChassisID IS NULL OR ChassisID NOT IN (SELECT ChassisID FROM chassisObjects) "
-                 "OR (SlotID IS NOT NULL AND SlotID <> 0 AND SlotID NOT IN (SELECT SlotID FROM slotObjects)) "
-                 "LIMIT 1"},
-        {"slot", "SELECT SlotID FROM slotObjects WHERE typeof(SlotID) <> 'integer' OR SlotID <= 0 "
-                 "OR SlotID IN (SELECT SlotID FROM slotObjects GROUP BY SlotID HAVING count(*) > 1) "
-                 "OR ChassisID IS NULL OR ChassisID NOT IN (SELECT ChassisID FROM chassisObjects) "
-                 "OR (ParentSlot IS NOT NULL AND ParentSlot <> 0 "
-                 "AND ParentSlot NOT IN (SELECT SlotID FROM slotObjects)) LIMIT 1"},
+        {"port", "portObjects", "PortID",
+         "ChassisID IS NULL OR ChassisID NOT IN (SELECT ChassisID FROM chassisObjects) "
+         "OR (SlotID IS NOT NULL AND SlotID <> 0 AND SlotID NOT IN (SELECT SlotID FROM slotObjects))"},
+        {"slot", "slotObjects", "SlotID",
+         "ChassisID IS NULL OR ChassisID NOT IN (SELECT ChassisID FROM chassisObjects) "
+         "OR (ParentSlot IS NOT NULL AND ParentSlot <> 0 "
+         "AND ParentSlot NOT IN (SELECT SlotID FROM slotObjects))"},
     };
     for (const auto &c : checks) {
-        dao::Statement q(db, QString::fromLatin1(c.sql));
+        const QString table = QLatin1String(c.table), key = QLatin1String(c.key);
+        // A key that is the table's row number is a whole number in one row only; any
+        // other is looked at row by row, and all of them sorted for one used twice.
+        const QString keyKind =
+            dao::isRowNumberKey(db, table, key)
+                ? QString()
+                : QStringLiteral("typeof(%2) <> 'integer' OR %2 IN (SELECT %2 FROM %1 GROUP BY %2 "
+                                 "HAVING count(*) > 1) OR ")
+                      .arg(table, key);
+        dao::Statement q(db, QStringLiteral("SELECT %2 FROM %1 WHERE %3%2 <= 0 OR %4 LIMIT 1")
+                                 .arg(table, key, keyKind, QLatin1String(c.belongs)));
         if (q.step())
             raiseFramework(
                 errNotASheet,

@@ -100,3 +100,28 @@ TEST(SchemaCheck, DeviceFilesOfOurOwnMakingPass) {
         EXPECT_EQ(errorOf([&] { OpenDeviceDatabase(path).Close(); }), 0);
     }
 }
+
+TEST(SchemaCheck, OnlyAnAutoIncrementKeyCountsAsTheRowNumber) {
+    const ConnectionPtr file = openMemoryConnection();
+    file->execute("CREATE TABLE counted (id INTEGER PRIMARY KEY AUTOINCREMENT, n INTEGER); "
+                  "CREATE TABLE plain (id INTEGER PRIMARY KEY, n INTEGER); "
+                  "CREATE TABLE loose (id INT, n INTEGER); "
+                  "CREATE TABLE keyed (id INTEGER, n INTEGER, PRIMARY KEY (id, n)) WITHOUT ROWID");
+    const struct {
+        const char *table, *column;
+        bool rowNumber;
+    } cases[] = {
+        {"counted", "id", true},
+        {"COUNTED", "ID", true},
+        {"counted", "n", false},
+        {"plain", "id", false}, // a row number too, but not told from one declared DESC
+        {"loose", "id", false},
+        {"keyed", "id", false},
+        {"missing", "id", false},
+        {"counted", "missing", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.table) + "." + c.column);
+        EXPECT_EQ(isRowNumberKey(file, QLatin1String(c.table), QLatin1String(c.column)), c.rowNumber);
+    }
+}

@@ -65,6 +65,14 @@ protected:
     }
 };
 
+// SQL that makes table again as a plain table of the same rows, its key no longer the
+// row number, then runs then.
+QString remade(const char *table, const char *then) {
+    return QStringLiteral("CREATE TABLE remade AS SELECT * FROM %1; PRAGMA legacy_alter_table = ON; "
+                          "DROP TABLE %1; ALTER TABLE remade RENAME TO %1; %2")
+        .arg(QLatin1String(table), QLatin1String(then));
+}
+
 } // namespace
 
 TEST_F(HostileSheet, DamagedSheetsEndInAClearErrorAndStayAsTheyWere) {
@@ -118,6 +126,14 @@ TEST_F(HostileSheet, DamagedSheetsEndInAClearErrorAndStayAsTheyWere) {
          "INSERT INTO objectTables VALUES ('notes', 'NoteID')",
          "Deleted"},
         {"text in a port's position", "UPDATE portObjects SET Position = 'first'", "Position"},
+        {"a port number used twice, the port table remade without its row number",
+         remade("portObjects", "INSERT INTO portObjects SELECT * FROM portObjects LIMIT 1"), "port"},
+        {"a port number that is not whole, the port table remade without its row number",
+         remade("portObjects", "UPDATE portObjects SET PortID = 1.5 WHERE PortID = (SELECT max(PortID) "
+                               "FROM portObjects)"),
+         "port"},
+        {"a slot number used twice, the slot table remade without its row number",
+         remade("slotObjects", "INSERT INTO slotObjects SELECT * FROM slotObjects LIMIT 1"), "slot"},
         {"text in a foreign table's Deleted",
          "CREATE TABLE notes (NoteID INTEGER PRIMARY KEY AUTOINCREMENT, ExtraData TEXT, Deleted INTEGER NOT "
          "NULL DEFAULT 0); INSERT INTO objectTables VALUES ('notes', 'NoteID'); "
