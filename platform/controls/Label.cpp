@@ -9,6 +9,38 @@
 
 namespace controls {
 
+namespace {
+
+// The last caption measured. A label loaded from its array is fitted to the first's
+// caption in the font it is given before it gets a caption of its own: the same measure
+// for every label of a sheet.
+struct Measure {
+    QFont font;
+    QString text;
+    int flags = 0;
+    double wrapWidth = 0;
+    QRectF pixels;
+    bool made = false;
+
+    bool isFor(const QFont &f, const QString &t, int fl, double w) const {
+        return made && flags == fl && wrapWidth == w && text == t && font == f;
+    }
+};
+
+// The caption's extent in pixels, wrapped at wrapWidth where flags say so.
+QRectF measuredPixels(const QFont &font, const QString &text, int flags, double wrapWidth) {
+    static Measure &last = *new Measure; // kept past the application, whose fonts it holds
+    if (!last.isFor(font, text, flags, wrapWidth)) {
+        const QFontMetricsF metrics(font);
+        const QRectF area =
+            (flags & Qt::TextWordWrap) ? QRectF(0, 0, wrapWidth, 1e6) : QRectF(0, 0, 1e6, 1e6);
+        last = {font, text, flags, wrapWidth, metrics.boundingRect(area, flags, text), true};
+    }
+    return last.pixels;
+}
+
+} // namespace
+
 Label::Label(Control *container) : Control(container) {}
 
 void Label::setCaption(const QString &caption) {
@@ -93,14 +125,10 @@ void Label::fitCaption() {
     }
     m_fitting = true;
     const double tx = TwipsPerPixelX(), ty = TwipsPerPixelY();
-    const QFontMetricsF metrics(m_font);
     const QString text = m_caption.isEmpty() ? QStringLiteral(" ") : m_caption;
-    QRectF pixels;
-    if (m_wordWrap)
-        pixels = metrics.boundingRect(QRectF(0, 0, Width() / tx, 1e6), textFlags(), text);
-    else
-        pixels = metrics.boundingRect(QRectF(0, 0, 1e6, 1e6),
-                                      textFlags() & ~Qt::AlignRight & ~Qt::AlignHCenter, text);
+    const QRectF pixels =
+        m_wordWrap ? measuredPixels(m_font, text, textFlags(), Width() / tx)
+                   : measuredPixels(m_font, text, textFlags() & ~Qt::AlignRight & ~Qt::AlignHCenter, 0);
     const double width = m_wordWrap ? Width() : std::ceil(pixels.width()) * tx;
     Control::setGeometry(QRectF(pos(), QSizeF(width, std::ceil(pixels.height()) * ty)));
     m_fitting = false;

@@ -106,6 +106,47 @@ TEST_F(ControlsTest, LabelsFitTheirCaption) {
     EXPECT_EQ(fixed.geometry(), QRectF(0, 0, 600, 300));
 }
 
+// Labels fitted one after another, each differing from the one before in one thing only,
+// each fit their own caption.
+TEST_F(ControlsTest, LabelsFittedInTurnEachFitTheirOwnCaption) {
+    const QFont plain = Label(workArea).Font();
+    QFont bold = plain, larger = plain;
+    bold.setBold(true);
+    larger.setPointSizeF(plain.pointSizeF() * 2);
+    const QString words = QStringLiteral("one two three four five six seven eight nine ten");
+    const struct {
+        const char *name;
+        QFont font;
+        QString caption;
+        bool wrap;
+        double width; // twips, for a wrapped caption
+    } cases[] = {
+        {"plain", plain, words, false, 0},
+        {"the same again", plain, words, false, 0},
+        {"bold", bold, words, false, 0},
+        {"larger", larger, words, false, 0},
+        {"another caption", larger, QStringLiteral("Router"), false, 0},
+        {"wrapped", plain, words, true, 900},
+        {"wrapped narrower", plain, words, true, 600},
+        {"wrapped at nothing", plain, words, true, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Label label(workArea);
+        label.Move(0, 0, c.width, 300);
+        label.setWordWrap(c.wrap);
+        label.setFont(c.font);
+        label.setCaption(c.caption);
+        label.setAutoSize(true);
+        const QFontMetricsF metrics(c.font);
+        const QRectF pixels =
+            c.wrap ? metrics.boundingRect(QRectF(0, 0, c.width / 15, 1e6), Qt::TextWordWrap, c.caption)
+                   : metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), 0, c.caption);
+        EXPECT_EQ(label.Width(), c.wrap ? c.width : std::ceil(pixels.width()) * 15);
+        EXPECT_EQ(label.Height(), std::ceil(pixels.height()) * 15);
+    }
+}
+
 TEST_F(ControlsTest, ALabelHeldToFitOnceFitsAsItWouldHaveAtEachChange) {
     Label each(workArea), once(workArea);
     QFont big = each.Font();
