@@ -10,8 +10,8 @@ and median of each and their ratio.
     open_whole_process.py [--runs N] BUILD_DIR DESIGN.kds
 
 Pin it to a core with taskset; the programs run offscreen unless QT_QPA_PLATFORM says
-otherwise, on the D-Bus session the caller gives (dbus-run-session), with settings in a
-fresh run-time folder and the environment tools/run gives them (tools/program-env).
+otherwise, on the D-Bus session the caller gives (dbus-run-session), with settings and
+locks in a fresh run-time folder and the environment tools/run gives them (tools/program-env).
 """
 import argparse
 import os
@@ -100,6 +100,9 @@ def main():
     env = program_environment(dict(os.environ))
     env.setdefault("QT_QPA_PLATFORM", "offscreen")
     env["KV_WINDIR"] = tempfile.mkdtemp(prefix="draftwell-open.")
+    # The programs' locks too: a kvdesign that another user of the machine runs would
+    # otherwise be taken for this run's, and this one would only say so and wait.
+    env["KV_RUNDIR"] = os.path.join(env["KV_WINDIR"], "run")
     subprocess.run([str(ROOT / "tools/prepare-rundir"), str(build)], env=env, check=True,
                    stdout=subprocess.DEVNULL)
 
