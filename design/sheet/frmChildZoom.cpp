@@ -14,6 +14,7 @@
 #include "foundation/Settings.h"
 #include "foundation/TraceGuard.h"
 #include "platform/controls/ScreenTwips.h"
+#include "platform/controls/StackingBatch.h"
 #include "platform/vb/VbError.h"
 
 #include <QGuiApplication>
@@ -144,9 +145,13 @@ void frmChild::zoomTo(vb::Single z) {
         domain->setZoomFactor(z);
     if (SheetWindow && SheetWindow->booScaleLoaded())
         rescaleScale(r, z);
-    if (SheetWindow)
+    if (SheetWindow) {
+        // Each media goes to the back again, mostly in the order in which they already lie:
+        // the calls are kept, and carried out only when they change the order.
+        const controls::StackingBatch stacking(picWorkarea);
         for (const std::shared_ptr<SheetSegment> &segment : SheetWindow->Medias)
             segment->setZoomFactor(z);
+    }
     m_zoom = z;
     setWorkareaSize(imgHidden->Width() * z, imgHidden->Height() * z);
     if (booBackgroundLoaded)

@@ -3,6 +3,7 @@
 
 #include "platform/controls/ControlArray.h"
 #include "platform/controls/PaintingHold.h"
+#include "platform/controls/StackingBatch.h"
 #include "platform/vb/VbError.h"
 
 #include <QCoreApplication>
@@ -97,6 +98,12 @@ void Control::setContainer(Control *container) {
 
 void Control::ZOrder(int position) {
     Control *container = Container();
+    if (container) {
+        if (StackingBatch::keep(*this, *container, position))
+            return;
+    } else {
+        StackingBatch::carryOutAll(); // the stacking of every control is read below
+    }
     qreal front = 0, back = 0;
     if (container) {
         front = container->m_frontZ;

@@ -671,6 +671,73 @@ TEST_F(MediaSegmentTest, AnUnhighlightedSegmentPutsOnlyTheShapesBackBehindIt) {
     EXPECT_EQ(record->GetProperty(QStringLiteral("ZIndex")), QStringLiteral("9"));
 }
 
+// The drawing area's children from the back to the front.
+QList<const QGraphicsItem *> stacking(const controls::Control &area) {
+    QList<const QGraphicsItem *> order;
+    for (const QGraphicsItem *item : area.scene()->items(Qt::AscendingOrder))
+        if (item->parentItem() == &area)
+            order << item;
+    return order;
+}
+
+TEST_F(MediaSegmentTest, AZoomStacksTheMediaInTurnAndTheNextKeepsTheWholeStacking) {
+    enum Middle { Plain, Highlighted, RestackedOutOfTurn };
+    const struct {
+        const char *name;
+        Middle middle; // the second of three media
+        int shapes;
+    } cases[] = {
+        {"media, one of them unrealized", Plain, 0},
+        {"a highlighted media", Highlighted, 0},
+        {"a media restacked out of turn", RestackedOutOfTurn, 0},
+        {"shapes", Plain, 2},
+        {"shapes and a highlighted media", Highlighted, 2},
+        {"shapes and a media restacked out of turn", RestackedOutOfTurn, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp(); // a design of its own
+        cScreenObject *a = device(1000, 1000), *b = device(5000, 1000), *d = device(3000, 4000);
+        cMediaSegment *first = connect(*a, *b, true, QStringLiteral("3000,2000"));
+        cMediaSegment *second = connect(*b, *d);
+        cMediaSegment *third = connect(*d, *a, false, QStringLiteral("1000,4000"));
+        QList<const controls::Shape *> shapes;
+        for (int i = 0; i < c.shapes; ++i) {
+            controls::Shape *oval = form->NewShape();
+            oval->Move(2000 + i * 300, 2000, 600, 300);
+            oval->setVisible(true);
+            form->AddToShapeCollection(*oval);
+            shapes << oval;
+        }
+        // Taken off last, a highlight sends its media behind the others.
+        second->setHighlight(c.middle != Plain);
+        if (c.middle == RestackedOutOfTurn) {
+            second->setHighlight(false);
+            EXPECT_LT(second->linePainter()->zValue(), third->linePainter()->zValue());
+        }
+        // A zoom sends every media to the back again in turn, the shapes behind them, and
+        // brings the highlighted one to the front...
+        form->setSngZoomFactor(2);
+        const qreal firstZ = first->linePainter()->zValue(), thirdZ = third->linePainter()->zValue();
+        EXPECT_LT(thirdZ, firstZ);
+        EXPECT_LT(firstZ, a->Control()->zValue());
+        if (c.middle == Highlighted) {
+            EXPECT_GT(second->linePainter()->zValue(), a->Control()->zValue());
+        } else {
+            EXPECT_LT(thirdZ, second->linePainter()->zValue());
+            EXPECT_LT(second->linePainter()->zValue(), firstZ);
+        }
+        for (const controls::Shape *shape : shapes)
+            EXPECT_LT(shape->zValue(), thirdZ);
+        // ...and the next zoom keeps every child of the drawing area in its place.
+        const QList<const QGraphicsItem *> zoomed = stacking(*form->picWorkarea);
+        form->setSngZoomFactor(1);
+        EXPECT_EQ(stacking(*form->picWorkarea), zoomed);
+        form->setSngZoomFactor(2);
+        EXPECT_EQ(stacking(*form->picWorkarea), zoomed);
+    }
+}
+
 TEST_F(MediaSegmentTest, ByeUnloadsEveryControl) {
     cScreenObject *a = device(1000, 1000), *b = device(5000, 5000);
     cMediaSegment *s = connect(*a, *b, true, QStringLiteral("3000,1000,4000,2000"));
