@@ -205,32 +205,57 @@ SlotPtr DeviceStore::slotObject(qint64 id) {
     return p;
 }
 
-const QVariantList &DeviceStore::deviceFields(qint64 device) {
+QVariant DeviceStore::deviceField(qint64 device, qsizetype column) {
     // Held writes first: their UPDATE moves the change mark, so the row is read as stored.
     writeHeldFields(device);
-    if (m_fields.device == device && db()->changeMark().unchangedSince(m_fields.mark))
-        return m_fields.values;
+    const std::span<const DeviceColumn> columns = deviceColumns();
+    const auto count = qsizetype(columns.size());
+    DeviceFields &f = m_fields;
+    if (f.device != device || !db()->changeMark().unchangedSince(f.mark)) {
+        f.device = 0; // should a read fail
+        f.values.assign(size_t(count), std::nullopt);
+        f.single = 0;
+    } else if (const std::optional<QVariant> &kept = f.values[size_t(column)]) {
+        return *kept;
+    }
     // Our own spellings, never a caller's text.
-    static const QString query = [] {
+    static const auto statements = [] {
+        struct {
+            QStringList column;
+            QString row;
+        } text;
         QStringList names;
-        for (const DeviceColumn &c : deviceColumns())
-            names.append(QStringLiteral("\"%1\"").arg(QLatin1String(c.name)));
-        return QStringLiteral("SELECT %1 FROM chassisObjects WHERE ChassisID = ?1").arg(names.join(u", "));
+        for (const DeviceColumn &c : deviceColumns()) {
+            const QString name = QStringLiteral("\"%1\"").arg(QLatin1String(c.name));
+            text.column.append(
+                QStringLiteral("SELECT %1 FROM chassisObjects WHERE ChassisID = ?1").arg(name));
+            names.append(name);
+        }
+        text.row =
+            QStringLiteral("SELECT %1 FROM chassisObjects WHERE ChassisID = ?1").arg(names.join(u", "));
+        return text;
     }();
-    const auto count = qsizetype(deviceColumns().size());
-    m_fields.device = 0; // should the read fail
-    m_fields.values.clear();
-    m_fields.values.reserve(count);
-    dao::Statement q = sql(query);
+    // A few fields of a device (the ends of a medium) cost a statement each; a caller that
+    // reads more of them gets the rest of the row in one.
+    constexpr int kSingleReads = 4;
+    const bool wholeRow = f.single >= kSingleReads;
+    dao::Statement q = sql(wholeRow ? statements.row : statements.column[column]);
     q.bind(1, device);
     const bool found = q.step();
-    for (qsizetype i = 0; i < count; ++i)
-        m_fields.values.append(found ? q.value(int(i)) : QVariant());
+    if (wholeRow) {
+        for (qsizetype i = 0; i < count; ++i)
+            if (!f.values[size_t(i)])
+                f.values[size_t(i)] = found ? q.value(int(i)) : QVariant();
+    } else {
+        f.values[size_t(column)] = found ? q.value(0) : QVariant();
+        ++f.single;
+    }
     // Taken while the read still holds the file's lock, in a transaction or not.
-    m_fields.mark = db()->changeMark();
+    if (f.device != device)
+        f.mark = db()->changeMark();
     q.reset();
-    m_fields.device = device;
-    return m_fields.values;
+    f.device = device;
+    return *f.values[size_t(column)];
 }
 
 void DeviceStore::forgetCached() {

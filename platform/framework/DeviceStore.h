@@ -16,8 +16,10 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <unordered_map>
+#include <vector>
 
 namespace kvf {
 class FrameworkAggregate;
@@ -95,11 +97,11 @@ public:
     // The port maps of sheet conversion, by device; kept for the session only.
     QHash<qint64, std::shared_ptr<FrameworkPortMap>> oldPortMaps, newPortMaps;
 
-    // Every field of a device's row, in the order of deviceColumns() (all Null when the row
-    // is missing): read in one query, since a device's fields are read many at a time, and
-    // kept for the one device read last until the working copy changes. Held field writes
-    // (below) are written first.
-    const QVariantList &deviceFields(qint64 device);
+    // The field of a device's row at column of deviceColumns() (Null when the row is
+    // missing). What is read of the one device read last is kept until the working copy
+    // changes, and a device whose fields are read many at a time has its row read in one
+    // query. Held field writes (below) are written first.
+    QVariant deviceField(qint64 device, qsizetype column);
 
     // Drops every cached row (after a rolled-back step, or rows that triggers changed);
     // rows are read again on demand. Disconnects held for the other end stay held.
@@ -145,8 +147,9 @@ private:
     QHash<qint64, HeldFields> m_heldFields;
     struct DeviceFields {
         qint64 device = 0;                // 0: none read
-        dao::Connection::ChangeMark mark; // taken as the row was read
-        QVariantList values;
+        dao::Connection::ChangeMark mark; // taken as its first field was read
+        std::vector<std::optional<QVariant>> values; // by column; those read so far
+        int single = 0;                              // fields read one by one
     } m_fields;
     QHash<qint64, PortPtr> m_portObjects;
     QHash<qint64, SlotPtr> m_slotObjects;

@@ -99,7 +99,7 @@ QStringList FrameworkDevice::fieldNames() {
 
 QVariant FrameworkDevice::Field(const QString &name) const {
     // The row as SQLite stores it, held writes written first.
-    return store().devices().deviceFields(ID()).at(checkedField(name, false).index);
+    return store().devices().deviceField(ID(), checkedField(name, false).index);
 }
 
 void FrameworkDevice::SetField(const QString &name, const QVariant &value) {

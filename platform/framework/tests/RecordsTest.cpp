@@ -409,6 +409,58 @@ TEST_F(Records, DeviceFieldsReadWhatTheWorkingCopyHoldsAfterEveryKindOfChange) {
     EXPECT_EQ(labelOf(other), QStringLiteral("plain SQL"));
 }
 
+// A device whose fields are read a few at a time and one read many at a time (its row in
+// one query) read what the working copy holds, in any order and after a change.
+TEST_F(Records, DeviceFieldsReadAFewOrManyAtATimeReadTheRow) {
+    SheetPtr sheet = framework.NewSheet();
+    DevicePtr device = sheet->DeviceSet().Create(), other = sheet->DeviceSet().Create();
+    const QStringList fields = {QStringLiteral("DeviceName"),   QStringLiteral("Nickname"),
+                                QStringLiteral("LabelTop"),     QStringLiteral("PartNumber"),
+                                QStringLiteral("Manufacturer"), QStringLiteral("UserField1"),
+                                QStringLiteral("UserField2"),   QStringLiteral("AssetTag")};
+    for (const QString &f : fields) {
+        device->SetField(f, f + QStringLiteral(" of device"));
+        other->SetField(f, f + QStringLiteral(" of other"));
+    }
+    const auto read = [&](const DevicePtr &d, const QStringList &names) {
+        QStringList values;
+        for (const QString &f : names)
+            values.append(d->Field(f).toString());
+        return values;
+    };
+    const auto expected = [&](const QStringList &names, const QString &of) {
+        QStringList values;
+        for (const QString &f : names)
+            values.append(f + of);
+        return values;
+    };
+    const QStringList reversed(fields.rbegin(), fields.rend());
+    const struct {
+        const char *what;
+        QStringList names;
+    } cases[] = {
+        {"two fields", fields.mid(0, 2)},
+        {"all fields", fields},
+        {"all fields, read twice", fields + fields},
+        {"all fields backwards", reversed},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(read(device, c.names), expected(c.names, QStringLiteral(" of device")));
+        EXPECT_EQ(read(other, c.names), expected(c.names, QStringLiteral(" of other")));
+    }
+    // Changed behind the device's back after its whole row was read, and after a few fields.
+    EXPECT_EQ(read(device, fields), expected(fields, QStringLiteral(" of device")));
+    const dao::ConnectionPtr working = sheet->workingConnection();
+    working->execute(
+        QStringLiteral("UPDATE chassisObjects SET AssetTag = 'changed', DeviceName = 'changed'"));
+    EXPECT_EQ(device->Field(QStringLiteral("AssetTag")).toString(), QStringLiteral("changed"));
+    EXPECT_EQ(device->Field(QStringLiteral("Nickname")).toString(), QStringLiteral("Nickname of device"));
+    working->execute(QStringLiteral("UPDATE chassisObjects SET Nickname = 'changed too'"));
+    EXPECT_EQ(read(device, fields.mid(0, 2)),
+              (QStringList{QStringLiteral("changed"), QStringLiteral("changed too")}));
+}
+
 // A device's row is kept once read; writes held for one UPDATE reach it before it answers.
 TEST_F(Records, DeviceFieldsReadWritesHeldSinceTheRowWasRead) {
     SheetPtr sheet = framework.NewSheet();
