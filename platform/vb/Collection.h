@@ -5,7 +5,8 @@
 //
 // Most collections of a design hold a handful of elements (the bends and lines of one
 // media): they find a key by looking through their elements, and only a collection that
-// grows beyond kIndexedFrom elements builds hash indexes, which cost kilobytes each.
+// grows beyond kIndexedFrom elements builds hash indexes, which cost kilobytes each. An
+// element keeps only its key and value: a large design holds some hundred thousand.
 #pragma once
 
 #include "platform/vb/VbError.h"
@@ -22,8 +23,6 @@ template <typename T> class Collection {
     // Declared before the iterator, whose type names it.
     struct Entry {
         QString key;
-        QString folded; // shares key's text when folding changes nothing
-        quint64 serial;
         T value;
     };
 
@@ -72,6 +71,7 @@ public:
     void Remove(const QString &key) { eraseAt(indexOfKey(key)); }
     void Clear() {
         m_items.clear();
+        m_serials.clear();
         m_keys.clear();
         m_positions.clear();
         m_positionsDirty = false;
@@ -121,8 +121,8 @@ private:
     size_t positionOf(quint64 serial) const {
         if (m_positionsDirty) {
             m_positions.clear();
-            for (size_t i = 0; i < m_items.size(); ++i)
-                m_positions.insert(m_items[i].serial, i);
+            for (size_t i = 0; i < m_serials.size(); ++i)
+                m_positions.insert(m_serials[i], i);
             m_positionsDirty = false;
         }
         const auto it = m_positions.constFind(serial);
@@ -131,21 +131,21 @@ private:
         return *it;
     }
 
-    // The position of the element under key, or nothing.
+    // The position of the element under key, or nothing. Unindexed, the keys are compared
+    // folded alike (as fold folds them) without a folded copy of each.
     std::optional<size_t> findKey(const QString &key) const {
-        return key.isEmpty() ? std::nullopt : findFolded(fold(key));
-    }
-    std::optional<size_t> findFolded(const QString &folded) const {
-        if (!m_indexed) {
-            for (size_t i = 0; i < m_items.size(); ++i)
-                if (m_items[i].folded == folded)
-                    return i;
+        if (key.isEmpty())
             return std::nullopt;
+        if (m_indexed) {
+            const auto it = m_keys.constFind(fold(key));
+            if (it == m_keys.constEnd())
+                return std::nullopt;
+            return positionOf(*it);
         }
-        const auto it = m_keys.constFind(folded);
-        if (it == m_keys.constEnd())
-            return std::nullopt;
-        return positionOf(*it);
+        for (size_t i = 0; i < m_items.size(); ++i)
+            if (!m_items[i].key.isEmpty() && m_items[i].key.compare(key, Qt::CaseInsensitive) == 0)
+                return i;
+        return std::nullopt;
     }
 
     size_t indexOfKey(const QString &key) const {
@@ -157,43 +157,49 @@ private:
 
     // Builds the hash indexes once the collection has grown past a handful of elements.
     void buildIndex() {
+        m_serials.reserve(m_items.capacity());
         for (size_t i = 0; i < m_items.size(); ++i) {
-            if (!m_items[i].folded.isEmpty())
-                m_keys.insert(m_items[i].folded, m_items[i].serial);
-            m_positions.insert(m_items[i].serial, i);
+            const quint64 serial = m_nextSerial++;
+            m_serials.push_back(serial);
+            if (!m_items[i].key.isEmpty())
+                m_keys.insert(fold(m_items[i].key), serial);
+            m_positions.insert(serial, i);
         }
         m_positionsDirty = false;
         m_indexed = true;
     }
 
     void insertAt(size_t index, const T &item, const QString &key) {
-        const QString folded = fold(key);
-        if (!folded.isEmpty() && findFolded(folded))
+        if (findKey(key))
             raise(Err::DuplicateKey);
         if (m_indexed) {
-            if (!folded.isEmpty())
-                m_keys.insert(folded, m_nextSerial);
+            const quint64 serial = m_nextSerial++;
+            if (!key.isEmpty())
+                m_keys.insert(fold(key), serial);
             if (index == m_items.size() && !m_positionsDirty)
-                m_positions.insert(m_nextSerial, index);
+                m_positions.insert(serial, index);
             else
                 m_positionsDirty = true;
+            m_serials.insert(m_serials.begin() + static_cast<std::ptrdiff_t>(index), serial);
         }
-        m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(index),
-                       Entry{key, folded, m_nextSerial++, item});
+        m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(index), Entry{key, item});
         if (!m_indexed && m_items.size() > kIndexedFrom)
             buildIndex();
     }
 
     void eraseAt(size_t index) {
         if (m_indexed) {
-            if (!m_items[index].folded.isEmpty())
-                m_keys.remove(m_items[index].folded);
+            if (!m_items[index].key.isEmpty())
+                m_keys.remove(fold(m_items[index].key));
+            m_serials.erase(m_serials.begin() + static_cast<std::ptrdiff_t>(index));
             m_positionsDirty = true;
         }
         m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(index));
     }
 
     std::vector<Entry> m_items;
+    // While indexed: each element's serial, by position, which m_keys names it by.
+    std::vector<quint64> m_serials;
     QHash<QString, quint64> m_keys;
     mutable QHash<quint64, size_t> m_positions;
     mutable bool m_positionsDirty = false;

@@ -82,3 +82,25 @@ TEST(Collection, KeysAndPositionsHoldAtEverySize) {
         EXPECT_EQ(c.Item(QStringLiteral("KEY1")), 7);
     }
 }
+
+// Looked through or indexed, keys outside ASCII match under the same folding.
+TEST(Collection, KeysFoldAlikeOnBothSidesOfTheIndex) {
+    constexpr qsizetype kIndexed = qsizetype(Collection<int>::kIndexedFrom);
+    for (const qsizetype fillers : {qsizetype(0), kIndexed}) {
+        SCOPED_TRACE(fillers);
+        Collection<int> c;
+        for (int i = 1; i <= fillers; ++i)
+            c.Add(0, QStringLiteral("filler%1").arg(i));
+        c.Add(1, QStringLiteral("Ärger"));
+        c.Add(2, QStringLiteral("ΣΟΦΊΑ"));
+        c.Add(3, QStringLiteral("Straße"));
+        EXPECT_EQ(c.Item(QStringLiteral("äRGER")), 1);
+        EXPECT_EQ(c.Item(QStringLiteral("σοφία")), 2);
+        EXPECT_EQ(c.Item(QStringLiteral("STRAßE")), 3);
+        EXPECT_FALSE(c.Contains(QStringLiteral("STRASSE")));
+        EXPECT_THROW(c.Add(4, QStringLiteral("ärger")), VbError);
+        c.Remove(QStringLiteral("ÄRGER"));
+        EXPECT_FALSE(c.Contains(QStringLiteral("ärger")));
+        EXPECT_EQ(c.Item(c.Count()), 3);
+    }
+}
