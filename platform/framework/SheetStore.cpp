@@ -61,9 +61,10 @@ dao::ConnectionPtr openWorkingFile(const QString &path) {
     // Scratch space: see the header. Exclusive locking keeps other programs out of it.
     // Edits stay in memory until a commit writes them (no spilling of the cache into the
     // file meanwhile), so that a full disk can meet them only at a commit, which makes
-    // room first.
+    // room first. Unchanged pages are kept in a small cache only: the system keeps the
+    // file's pages too, and a large design's would all be held twice.
     db->execute(QStringLiteral("PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF; "
-                               "PRAGMA locking_mode = EXCLUSIVE; PRAGMA cache_size = -32000; "
+                               "PRAGMA locking_mode = EXCLUSIVE; PRAGMA cache_size = -4000; "
                                "PRAGMA cache_spill = OFF"));
     return db;
 }

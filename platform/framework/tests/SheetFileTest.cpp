@@ -3,6 +3,7 @@
 #include "testing/Faults.h"
 #include "testing/FullDisk.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -276,4 +277,22 @@ TEST_F(SheetFile, ClosingRemovesTheWorkingCopy) {
     saved->DeviceSet().Create()->SetProperty(QStringLiteral("Mark"), QStringLiteral("at close"));
     saved->CloseSheet(true);
     EXPECT_EQ(markOf(file("closed.kds")), QStringLiteral("at close"));
+}
+
+// The working copy's cache is small, but an edit of many more pages than it holds stays in
+// memory until its commit: a full disk meets edits only at a commit, which makes room first.
+TEST_F(SheetFile, EditsLargerThanTheCacheReachTheWorkingCopyOnlyAtTheirCommit) {
+    SheetPtr sheet = framework.NewSheet();
+    const dao::ConnectionPtr working = sheet->workingConnection();
+    QCoreApplication::processEvents(); // nothing open yet
+    const QString path = working->path();
+    const qint64 before = QFileInfo(path).size();
+    const QString text(8000, QChar(u'x'));
+    for (int i = 0; i < 1000; ++i) // some 8 MB of pages, twice the cache
+        sheet->DeviceSet().Create()->SetProperty(QStringLiteral("Notes"), text);
+    ASSERT_TRUE(working->inTransaction());
+    EXPECT_EQ(QFileInfo(path).size(), before);
+    QCoreApplication::processEvents(); // the program waits: the edits are committed
+    ASSERT_FALSE(working->inTransaction());
+    EXPECT_GT(QFileInfo(path).size(), before + 8000 * 1000);
 }
