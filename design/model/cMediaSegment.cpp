@@ -32,6 +32,24 @@ bool isWirePoint(const controls::ControlRef &end) {
     return array && array->Name() == QLatin1String("WirePoint");
 }
 
+// Whether a collection key is key but for case, as QString::compare without case has it:
+// ASCII letters are folded here, and text beyond ASCII is left to Qt's folding.
+bool sameKey(const QString &text, QLatin1StringView key) {
+    if (text.size() != key.size())
+        return false;
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const char16_t a = text[i].unicode(), b = key[i].unicode();
+        if (a == b)
+            continue;
+        if (a >= 0x80 || b >= 0x80)
+            return text.compare(key, Qt::CaseInsensitive) == 0;
+        const auto lower = char16_t(a | 0x20);
+        if (lower != (b | 0x20) || lower < u'a' || lower > u'z')
+            return false;
+    }
+    return true;
+}
+
 QString indexKey(const controls::ControlRef &end) {
     return end ? QString::number(end.Index()) : QString();
 }
@@ -78,8 +96,7 @@ template <class Key> std::shared_ptr<cJunction> cMediaSegment::junctionKeyed(Key
     // folded key text its lookup makes, and a zoom looks up every bend of every segment.
     if (size_t(Junctions.Count()) <= decltype(Junctions)::kIndexedFrom) {
         for (qsizetype i = 1; i <= Junctions.Count(); ++i)
-            if (const QString &at = Junctions.KeyAt(i);
-                at.size() == key.size() && at.compare(key, Qt::CaseInsensitive) == 0)
+            if (sameKey(Junctions.KeyAt(i), key))
                 return Junctions.Item(i);
         return nullptr;
     }
