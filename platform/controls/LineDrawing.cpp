@@ -7,6 +7,7 @@
 #include "platform/controls/ScreenTwips.h"
 
 #include <QPainter>
+#include <QVarLengthArray>
 #include <algorithm>
 
 namespace controls {
@@ -156,16 +157,32 @@ QRectF LinePainter::boundingRect() const {
 }
 
 void LinePainter::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) {
+    // Solid lines of one look in a row go to the painter in one call, which strokes each
+    // of them on its own as a call of its own would; a dashed line is drawn alone, so that
+    // its pattern starts at its own end whatever the engine does.
+    QVarLengthArray<QLineF, 8> run;
+    const auto drawRun = [&] {
+        if (!run.isEmpty())
+            painter->drawLines(run.constData(), int(run.size()));
+        run.clear();
+    };
     const LightLine *penOf = nullptr; // the line whose look the pen has
+    bool solid = false;
     for (const LightLine *line : m_lines) {
         if (!line->m_visible)
             continue;
         if (!penOf || penOf->m_borderColor != line->m_borderColor ||
-            penOf->m_borderStyle != line->m_borderStyle || penOf->m_borderWidth != line->m_borderWidth)
+            penOf->m_borderStyle != line->m_borderStyle || penOf->m_borderWidth != line->m_borderWidth) {
+            drawRun();
             painter->setPen(sharedBorderPen(line->m_borderColor, line->m_borderStyle, line->m_borderWidth));
+            solid = painter->pen().style() == Qt::SolidLine;
+        }
         penOf = line;
-        painter->drawLine(line->m_line);
+        run.append(line->m_line);
+        if (!solid)
+            drawRun();
     }
+    drawRun();
 }
 
 } // namespace controls

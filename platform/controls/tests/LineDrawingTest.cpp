@@ -51,6 +51,44 @@ TEST_F(ControlsTest, ALightLineDrawsTheSamePixelsAsALineControl) {
     }
 }
 
+TEST_F(ControlsTest, APaintersLinesDrawTheSamePixelsAsLineControlsOneAfterAnother) {
+    // A bent media's pieces end where the next begins; a look that changes in the middle
+    // and a wide line across the others.
+    const struct {
+        QLineF line;
+        int style, width;
+        QColor color;
+    } lines[] = {
+        {QLineF(150, 150, 1500, 1350), 1, 1, Qt::blue},   {QLineF(1500, 1350, 2850, 150), 1, 1, Qt::blue},
+        {QLineF(2850, 150, 2850, 1350), 1, 1, Qt::blue},  {QLineF(300, 750, 2700, 750), 1, 4, Qt::red},
+        {QLineF(300, 900, 2700, 900), 1, 4, Qt::red},     {QLineF(300, 300, 2700, 1200), 2, 1, Qt::black},
+        {QLineF(2700, 1200, 300, 1300), 2, 1, Qt::black}, {QLineF(150, 1350, 2850, 1350), 1, 1, Qt::blue},
+    };
+    QImage asControls;
+    {
+        std::vector<std::unique_ptr<Line>> controls;
+        for (const auto &l : lines) {
+            auto &line = controls.emplace_back(std::make_unique<Line>(workArea));
+            line->setLine(l.line);
+            line->setBorderStyle(l.style);
+            line->setBorderWidth(l.width);
+            line->setBorderColor(l.color);
+        }
+        asControls = render();
+    }
+    LinePainter painter(workArea);
+    std::vector<std::unique_ptr<LightLine>> light;
+    for (const auto &l : lines) {
+        auto &line = light.emplace_back(std::make_unique<LightLine>(&painter));
+        line->setLine(l.line);
+        line->setBorderStyle(l.style);
+        line->setBorderWidth(l.width);
+        line->setBorderColor(l.color);
+        line->setVisible(true);
+    }
+    EXPECT_EQ(render(), asControls);
+}
+
 TEST_F(ControlsTest, LinesOfTheLowerLayerAreDrawnUnderTheOthers) {
     LinePainter painter(workArea);
     LightLine line(&painter, LightLine::Over);
