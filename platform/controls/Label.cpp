@@ -6,37 +6,45 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
+#include <vector>
 
 namespace controls {
 
 namespace {
 
-// The last caption measured. A label loaded from its array is fitted to the first's
+// The captions measured last. A label loaded from its array is fitted to the first's
 // caption in the font it is given before it gets a caption of its own: the same measure
-// for every label of a sheet.
+// for every label of a sheet, between the measures of their own captions.
 struct Measure {
     QFont font;
     QString text;
     int flags = 0;
     double wrapWidth = 0;
     QRectF pixels;
-    bool made = false;
 
     bool isFor(const QFont &f, const QString &t, int fl, double w) const {
-        return made && flags == fl && wrapWidth == w && text == t && font == f;
+        return flags == fl && wrapWidth == w && text == t && font == f;
     }
 };
 
 // The caption's extent in pixels, wrapped at wrapWidth where flags say so.
 QRectF measuredPixels(const QFont &font, const QString &text, int flags, double wrapWidth) {
-    static Measure &last = *new Measure; // kept past the application, whose fonts it holds
-    if (!last.isFor(font, text, flags, wrapWidth)) {
-        const QFontMetricsF metrics(font);
-        const QRectF area =
-            (flags & Qt::TextWordWrap) ? QRectF(0, 0, wrapWidth, 1e6) : QRectF(0, 0, 1e6, 1e6);
-        last = {font, text, flags, wrapWidth, metrics.boundingRect(area, flags, text), true};
+    // Kept past the application, whose fonts they hold; the latest first.
+    static auto &kept = *new std::vector<Measure>;
+    constexpr size_t kKept = 4;
+    const auto found = std::find_if(kept.begin(), kept.end(),
+                                    [&](const Measure &m) { return m.isFor(font, text, flags, wrapWidth); });
+    if (found != kept.end()) {
+        std::rotate(kept.begin(), found, found + 1);
+        return kept.front().pixels;
     }
-    return last.pixels;
+    const QFontMetricsF metrics(font);
+    const QRectF area = (flags & Qt::TextWordWrap) ? QRectF(0, 0, wrapWidth, 1e6) : QRectF(0, 0, 1e6, 1e6);
+    if (kept.size() == kKept)
+        kept.pop_back();
+    kept.insert(kept.begin(), {font, text, flags, wrapWidth, metrics.boundingRect(area, flags, text)});
+    return kept.front().pixels;
 }
 
 } // namespace

@@ -129,6 +129,8 @@ TEST_F(ControlsTest, LabelsFittedInTurnEachFitTheirOwnCaption) {
         {"wrapped", plain, words, true, 900},
         {"wrapped narrower", plain, words, true, 600},
         {"wrapped at nothing", plain, words, true, 0},
+        {"plain once more", plain, words, false, 0},
+        {"larger once more", larger, words, false, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
