@@ -16,6 +16,7 @@
 #include "platform/framework/FrameworkProtocols.h"
 #include "platform/vb/VbError.h"
 
+#include <limits>
 #include <optional>
 
 namespace kvdesign {
@@ -229,12 +230,21 @@ void ReportExport::WriteEmbeddedPorts(const kvf::DevicePtr &tempDevice) {
     KV_TRACE(u"REPORTFO", u"+WriteEmbeddedPorts");
     bool lenient = false;
     const int count = tempDevice->GetCountOfEveryPort();
-    const int firstPortNumber = tempDevice->FirstPortNumber();
+    const qint64 firstPortNumber = tempDevice->FirstPortNumber();
+    // Chassis ports count their places among every port from the first number, which a
+    // file may have put anywhere: ports numbered past what a port number holds leave the
+    // device out, none of its chassis ports written.
+    if (count > 0 && (firstPortNumber < std::numeric_limits<int>::min() ||
+                      firstPortNumber > std::numeric_limits<int>::max() - (count - 1)))
+        vb::raise(vb::Err::Overflow, QStringLiteral("The device's %1 ports numbered from %2 run past what a "
+                                                    "port number holds.")
+                                         .arg(count)
+                                         .arg(firstPortNumber));
     for (int i = 0; i < count; ++i) {
         PortRow row;
         row.device = tempDevice;
         row.embedded = true;
-        row.embeddedPortNumber = i + firstPortNumber;
+        row.embeddedPortNumber = int(firstPortNumber + i);
         bool chassisPort = false;
         portWalkStep(lenient, kvTraceSite, [&] {
             row.port = tempDevice->AnyPort(i);

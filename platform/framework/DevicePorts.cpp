@@ -1,6 +1,7 @@
 // DevicePorts.cpp - a device's ports and slots, grey ports, and the slots' cards.
 #include "platform/framework/DeviceStore.h"
 #include "platform/framework/FrameworkError.h"
+#include "platform/framework/PartsPlan.h"
 #include "platform/framework/SheetRecords.h"
 #include "platform/framework/SheetStore.h"
 
@@ -168,9 +169,8 @@ PortPtr FrameworkDevice::GreyPort(int index) const {
     outOfRange("grey port", index, GreyPortCount());
 }
 
-int FrameworkDevice::FirstPortNumber() const {
-    const QVariant v = Field(QStringLiteral("FirstPortNumber"));
-    return v.isValid() ? v.toInt() : 1;
+qint64 FrameworkDevice::FirstPortNumber() const {
+    return detail::wholeOr(Field(QStringLiteral("FirstPortNumber")), 1);
 }
 
 int FrameworkDevice::FirstSlotNumber() const {

@@ -324,16 +324,17 @@ void FrameworkDevice::keepBlackBoxSparePort() {
     const int ordinary = GetAllPortCount();
     if (ordinary > 0 && !AnyPort(ordinary - 1)->IsConnected())
         return;
-    // The spare is numbered on from the first, which a file may have put at the end.
-    const qint64 number = qint64(FirstPortNumber()) + ordinary;
-    if (number > std::numeric_limits<int>::max())
+    // The spare is numbered on from the first, which a file may have put anywhere.
+    const qint64 first = FirstPortNumber();
+    if (first < std::numeric_limits<int>::min() || first > std::numeric_limits<int>::max() - ordinary)
         raiseFramework(vb::Err::Overflow,
-                       QStringLiteral("The black box's spare port would be numbered %1, past what a port "
-                                      "number holds.")
-                           .arg(number));
+                       QStringLiteral("The black box's ports are numbered from %1: a spare port after its %2 "
+                                      "would be past what a port number holds.")
+                           .arg(first)
+                           .arg(ordinary));
     PortRow r;
     r.device = ID();
-    r.number = int(number);
+    r.number = int(first + ordinary);
     s.addPort(r);
 }
 

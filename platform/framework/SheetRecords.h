@@ -72,7 +72,8 @@ public:
     PortPtr AnyPort(int index) const;
     PortPtr Ports(int index) const; // the embedded ports
     PortPtr GreyPort(int index) const;
-    int FirstPortNumber() const;
+    // As the sheet has it, which a file may have put anywhere a whole number reaches.
+    qint64 FirstPortNumber() const;
     int FirstSlotNumber() const;
     int GetAllSlotCount() const;
     SlotPtr Slots(int index) const;

@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <limits>
 #include <tuple>
 
 namespace kvsheettest {
@@ -301,6 +302,41 @@ TEST_F(ReportExportTest, TheExportLetsGoOfThePartsItReadAndKeepsThoseReadBefore)
     EXPECT_TRUE(a->partsRead());
     EXPECT_EQ(count("portTable", "DeviceUniqueID = " + id(conc)), c->GetCountOfEveryPort());
     EXPECT_EQ(count("slotTable", "DeviceUniqueID = " + id(conc)), c->GetAllSlotCount());
+}
+
+TEST_F(ReportExportTest, ChassisPortsNumberedPastWhatANumberHoldsLeaveTheirDeviceOut) {
+    // A design from outside may put the first port number anywhere a number reaches:
+    // numbered up to the top of the range the ports are written, one further the
+    // device is left out with an overflow.
+    cScreenObject *hub = deviceOn(*top, "CRV-H812", QStringLiteral("hub"), 3000, 1500);
+    const DevicePtr device = deviceOf(hub);
+    const int ports = device->GetCountOfEveryPort();
+    ASSERT_GT(ports, 1);
+    const int highest = std::numeric_limits<int>::max();
+    const struct {
+        int first;
+        bool written;
+    } cases[] = {{highest - ports + 1, true}, {highest - ports + 2, false}, {highest, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.first);
+        log.clear();
+        device->SetField(QStringLiteral("FirstPortNumber"), c.first);
+        ASSERT_TRUE(exportDesign(exportCurrentDesign));
+        const QStringList numbers =
+            rows(QStringLiteral("SELECT embeddedPortNumber FROM portTable WHERE DeviceUniqueID = ? AND "
+                                "EmbeddedPort ORDER BY rowid"),
+                 {id(device)});
+        EXPECT_EQ(count("chassisObjects", "DeviceUniqueID = " + id(device)), c.written ? 1 : 0);
+        if (c.written) {
+            ASSERT_EQ(numbers.size(), ports);
+            EXPECT_EQ(numbers.first(), QString::number(c.first));
+            EXPECT_EQ(numbers.last(), QString::number(highest));
+        } else {
+            EXPECT_EQ(numbers, QStringList());
+            EXPECT_TRUE(logged(
+                QStringLiteral("Reports: device %1 <hub> left out of the export: error 6").arg(id(device))));
+        }
+    }
 }
 
 TEST_F(ReportExportTest, DaughterSlotsTwoDeepFollowTheirParents) {

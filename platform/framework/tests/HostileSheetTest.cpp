@@ -198,23 +198,31 @@ TEST_F(HostileSheet, AForeignTableThatTheFileNamesButLacksIsMadeEmpty) {
 }
 
 TEST_F(HostileSheet, ABlackBoxNumberedAtTheTopOfTheRangeRefusesAConnectionThatNeedsASparePort) {
-    const QString path =
-        damaged("box.kds", "UPDATE chassisObjects SET FirstPortNumber = 2147483647, BlackBox = 1");
-    SheetPtr sheet = framework.OpenSheetFile(path);
-    const DevicePtr chassis = sheet->DeviceSet().GetFirst();
-    const DevicePtr hub = sheet->DeviceSet().GetNext();
-    ASSERT_TRUE(hub);
-    const int ports = hub->GetAllPortCount();
-    const PortPtr last = hub->AnyPort(ports - 1);
-    ASSERT_FALSE(last->IsConnected());
-    // Taken, the last port would need a spare after it, and no number is left for one.
-    EXPECT_EQ(kvtest::raisedError([&] {
-                  sheet->MediaSet().Connect(last, freePort(chassis, "10BASET"), 2, 2);
-              }).number(),
-              vb::Err::Overflow);
-    EXPECT_FALSE(last->IsConnected()) << "the connection is not made";
-    EXPECT_EQ(hub->GetAllPortCount(), ports);
-    sheet->CloseSheet(false);
+    // At the top of the range, and beyond 32 bits either way, where the low bits alone
+    // (1, 0 and -1) would have numbered a spare as if nothing were amiss.
+    for (const char *first : {"2147483647", "4294967297", "-1099511627776", "9223372036854775807"}) {
+        SCOPED_TRACE(first);
+        const QString path =
+            damaged("box.kds", QStringLiteral("UPDATE chassisObjects SET FirstPortNumber = %1, BlackBox = 1")
+                                   .arg(QLatin1String(first))
+                                   .toUtf8()
+                                   .constData());
+        SheetPtr sheet = framework.OpenSheetFile(path);
+        const DevicePtr chassis = sheet->DeviceSet().GetFirst();
+        const DevicePtr hub = sheet->DeviceSet().GetNext();
+        ASSERT_TRUE(hub);
+        const int ports = hub->GetAllPortCount();
+        const PortPtr last = hub->AnyPort(ports - 1);
+        ASSERT_FALSE(last->IsConnected());
+        // Taken, the last port would need a spare after it, and no number is left for one.
+        EXPECT_EQ(kvtest::raisedError([&] {
+                      sheet->MediaSet().Connect(last, freePort(chassis, "10BASET"), 2, 2);
+                  }).number(),
+                  vb::Err::Overflow);
+        EXPECT_FALSE(last->IsConnected()) << "the connection is not made";
+        EXPECT_EQ(hub->GetAllPortCount(), ports);
+        sheet->CloseSheet(false);
+    }
 }
 
 TEST_F(HostileSheet, AGreyPortNumberedAtTheTopOfTheRangeRefusesTheNextOne) {
