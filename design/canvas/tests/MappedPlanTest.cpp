@@ -507,7 +507,8 @@ TEST_F(MappedPlanTest, MediaShownAsWiredFollowTheTiePath) {
 TEST_F(MappedPlanTest, TheMapComesBackAfterSaveAndReopen) {
     cScreenObject *inside = device(700, 600);
     ASSERT_TRUE(load(planFile()));
-    const QString file = kv::settings().sheetFolder + QStringLiteral("/mapped.kds");
+    // In the test's own folder: the settings name no sheet folder here.
+    const QString file = run.path(QStringLiteral("sheets/mapped.kds"));
     ASSERT_TRUE(design->SaveWithName(file));
 
     const std::shared_ptr<cDesignSheet> reopened = openSaved(file);
