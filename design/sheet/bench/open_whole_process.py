@@ -10,12 +10,14 @@ and median of each and their ratio.
     open_whole_process.py [--runs N] BUILD_DIR DESIGN.kds
 
 Pin it to a core with taskset; the programs run offscreen unless QT_QPA_PLATFORM says
-otherwise, on the D-Bus session the caller gives (dbus-run-session), with settings and
-locks in a fresh run-time folder and the environment tools/run gives them (tools/program-env).
+otherwise, on the D-Bus session the caller gives (dbus-run-session), with settings, locks
+and temporary files in a fresh run-time folder, removed at the end, and in the
+environment tools/run gives them (tools/program-env).
 """
 import argparse
 import os
 import pathlib
+import shutil
 import statistics
 import subprocess
 import sys
@@ -100,14 +102,24 @@ def main():
     env = program_environment(dict(os.environ))
     env.setdefault("QT_QPA_PLATFORM", "offscreen")
     env["KV_WINDIR"] = tempfile.mkdtemp(prefix="draftwell-open.")
+    try:
+        measure(args.runs, build, design, env)
+    finally:
+        shutil.rmtree(env["KV_WINDIR"], ignore_errors=True)
+
+
+def measure(runs, build, design, env):
     # The programs' locks too: a kvdesign that another user of the machine runs would
-    # otherwise be taken for this run's, and this one would only say so and wait.
+    # otherwise be taken for this run's, and this one would only say so and wait. Its
+    # temporary files as well: each run ends killed, its working copy of the design left.
     env["KV_RUNDIR"] = os.path.join(env["KV_WINDIR"], "run")
+    env["TMPDIR"] = os.path.join(env["KV_WINDIR"], "tmp")
+    os.mkdir(env["TMPDIR"])
     subprocess.run([str(ROOT / "tools/prepare-rundir"), str(build)], env=env, check=True,
                    stdout=subprocess.DEVNULL)
 
     kvdesign, yardstick = [], []
-    for i in range(args.runs):
+    for i in range(runs):
         kvdesign.append(run_until_idle([str(build / "bin/kvdesign"), design], env))
         yardstick.append(run_to_exit([sys.executable, str(HERE / "read_design_rows.py"), design]))
         print(f"run {i + 1}: kvdesign {kvdesign[-1][0]:.2f} s {kvdesign[-1][1]:.0f} MiB, "
