@@ -238,15 +238,6 @@ bool ControlArrayBase::putBack(Control *control) {
     return true;
 }
 
-ControlArrayBase *ControlRef::elementArray() const {
-    auto *array = static_cast<ControlArrayBase *>(m_target.data());
-    return array && array->isLoaded(m_index) ? array : nullptr;
-}
-
-ControlRef::operator bool() const {
-    return isElement() ? elementArray() != nullptr : !m_target.isNull();
-}
-
 ControlArrayBase *ControlRef::array() const {
     if (isElement())
         return elementArray();
@@ -324,6 +315,16 @@ bool ControlRef::operator==(const ControlRef &other) const {
     const auto *c = static_cast<const Control *>((isElement() ? other : *this).m_target.data());
     return static_cast<const QObject *>(c->array()) == element.m_target.data() &&
            c->Index() == element.m_index;
+}
+
+bool ControlRef::operator==(const Control *control) const {
+    // As against a reference to control, without making one.
+    const bool here = bool(*this);
+    if (!here || !control)
+        return here == (control != nullptr);
+    if (!isElement())
+        return m_target.data() == control;
+    return static_cast<const QObject *>(control->array()) == m_target.data() && control->Index() == m_index;
 }
 
 ControlArrayBase *ArrayElement::array() const {

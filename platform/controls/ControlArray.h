@@ -147,7 +147,7 @@ public:
     ControlRef(Control *control) : m_target(control) {}
     ControlRef(const QPointer<Control> &control) : m_target(control.data()) {}
 
-    explicit operator bool() const;
+    explicit operator bool() const { return isElement() ? elementArray() != nullptr : !m_target.isNull(); }
     // Its array (nullptr for a control in none, or once unloaded) and its index there.
     ControlArrayBase *array() const;
     int Index() const;
@@ -170,15 +170,17 @@ public:
     void Unload() const;
 
     bool operator==(const ControlRef &other) const;
-    bool operator==(const Control *control) const {
-        return *this == ControlRef(const_cast<Control *>(control));
-    }
+    bool operator==(const Control *control) const;
 
 protected:
     ControlRef(ControlArrayBase *array, int index) : m_target(array), m_index(index) {}
     bool isElement() const { return m_index >= 0; }
-    // The array of an element that is loaded, else nullptr.
-    ControlArrayBase *elementArray() const;
+    // The array of an element that is loaded, else nullptr. (Inline: a zoom asks it of
+    // every end of every line piece several times.)
+    ControlArrayBase *elementArray() const {
+        auto *array = static_cast<ControlArrayBase *>(m_target.data());
+        return array && array->isLoaded(m_index) ? array : nullptr;
+    }
 
     // The control, or the array of an element (m_index >= 0).
     QPointer<QObject> m_target;

@@ -287,6 +287,38 @@ TEST_F(ControlsTest, ARecordRefusesWhatAControlRefuses) {
     EXPECT_EQ(others.madeElement(1), nullptr);
 }
 
+TEST_F(ControlsTest, AReferenceComparesWithAControlAsWithAReferenceToIt) {
+    ControlArray<Image> images(QStringLiteral("Image1"), workArea);
+    images.Load(0)->Move(0, 0, 90, 90);
+    Image *loaded = images.Load(1);
+    const Element<Image> record = images.LoadRecord(2), made = images.LoadRecord(3),
+                         gone = images.LoadRecord(4);
+    made.setVisible(true); // made into its control
+    gone.Unload();
+    Image alone(workArea);
+    const struct {
+        const char *name;
+        ControlRef ref;
+    } refs[] = {{"nothing", ControlRef()},     {"a control", ControlRef(loaded)},
+                {"a record", record},          {"an element made", made},
+                {"an element unloaded", gone}, {"a control in no array", &alone}};
+    const struct {
+        const char *name;
+        const Control *control;
+    } controls[] = {{"none", nullptr},
+                    {"the loaded control", loaded},
+                    {"the element's control", images.madeElement(3)},
+                    {"the lowest control", images.madeElement(0)},
+                    {"a control in no array", &alone}};
+    for (const auto &r : refs)
+        for (const auto &c : controls) {
+            SCOPED_TRACE(std::string(r.name) + " against " + c.name);
+            EXPECT_EQ(r.ref == c.control, r.ref == ControlRef(const_cast<Control *>(c.control)));
+        }
+    EXPECT_TRUE(ControlRef(made) == images.madeElement(3));
+    EXPECT_TRUE(ControlRef() == nullptr);
+}
+
 TEST_F(ControlsTest, AReferenceStandsForItsControlOrRecordUntilUnloaded) {
     ControlArray<Image> images(QStringLiteral("Image1"), workArea);
     images.Load(0)->Move(0, 0, 90, 90);
