@@ -71,9 +71,10 @@ void LightLine::setBorderWidth(int pixels) {
 }
 
 void LightLine::setBorderColor(const QColor &color) {
-    if (color == m_borderColor)
+    const QRgb rgba = color.rgba();
+    if (rgba == m_borderColor)
         return;
-    m_borderColor = color;
+    m_borderColor = rgba;
     if (m_visible && m_painter)
         m_painter->update();
 }
@@ -174,7 +175,8 @@ void LinePainter::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWi
         if (!penOf || penOf->m_borderColor != line->m_borderColor ||
             penOf->m_borderStyle != line->m_borderStyle || penOf->m_borderWidth != line->m_borderWidth) {
             drawRun();
-            painter->setPen(sharedBorderPen(line->m_borderColor, line->m_borderStyle, line->m_borderWidth));
+            painter->setPen(sharedBorderPen(QColor::fromRgba(line->m_borderColor), line->m_borderStyle,
+                                            line->m_borderWidth));
             solid = painter->pen().style() == Qt::SolidLine;
         }
         penOf = line;

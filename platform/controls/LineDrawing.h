@@ -21,7 +21,7 @@ class LinePainter;
 class LightLine {
 public:
     // Lines of the lower layer are drawn under those of the upper one.
-    enum Layer : int { Under = 0, Over = 1 };
+    enum Layer : quint8 { Under = 0, Over = 1 };
 
     // A hidden line drawn by painter (which may be nullptr: then it is drawn by none).
     explicit LightLine(LinePainter *painter, Layer layer = Over);
@@ -51,7 +51,7 @@ public:
     void setBorderStyle(int style);
     int BorderWidth() const { return m_borderWidth; }
     void setBorderWidth(int pixels);
-    QColor BorderColor() const { return m_borderColor; }
+    QColor BorderColor() const { return QColor::fromRgba(m_borderColor); }
     void setBorderColor(const QColor &color);
     bool Visible() const { return m_visible; }
     void setVisible(bool visible);
@@ -67,11 +67,13 @@ public:
 
 private:
     friend class LinePainter;
-    QPointer<LinePainter> m_painter;
+    // A sheet holds tens of thousands of these: the painter forgets its lines when it
+    // goes, and the colour is kept as a QRgb, 8 bits a channel as lines are given it.
+    LinePainter *m_painter;
     QPointer<ControlArrayBase> m_array;
     QLineF m_line;
-    QColor m_borderColor = Qt::black;
     QString m_tag;
+    QRgb m_borderColor = qRgb(0, 0, 0);
     int m_index = 0;
     int m_borderStyle = 1;
     int m_borderWidth = 1;
