@@ -136,6 +136,7 @@ Connection::Kept *Connection::keep(const QString &sql, sqlite3_stmt *stmt) {
     auto kept = std::make_unique<Kept>();
     kept->stmt = stmt;
     kept->inUse = true;
+    kept->rollsBack = mayRollBack(sql);
     return m_cache.emplace(sql, std::move(kept))->second.get();
 }
 
@@ -151,11 +152,15 @@ void Connection::giveBack(Kept *kept) {
     kept->lastUse = ++m_uses;
 }
 
+bool Connection::mayRollBack(const QString &sql) {
+    return sql.contains(QLatin1String("ROLLBACK"), Qt::CaseInsensitive);
+}
+
 void Connection::execute(const QString &sql) {
     sqlite3 *db = handle();
     const WorkWindow window(*this, 0);
     // Going back to a savepoint calls no hook: the change mark moves here.
-    if (sql.contains(QLatin1String("ROLLBACK"), Qt::CaseInsensitive))
+    if (mayRollBack(sql))
         ++m_rollbacks;
     // A single statement (BEGIN, COMMIT, a savepoint) is kept like any other: programs
     // run them at every step. Several go through SQLite's own loop.
@@ -581,6 +586,9 @@ int Statement::parameterCount() const {
 }
 
 bool Statement::step() {
+    // Going back to a savepoint calls no hook, whoever runs it: the change mark moves here.
+    if (m_kept && m_kept->rollsBack)
+        ++m_conn->m_rollbacks;
     int rc = SQLITE_OK;
     {
         const WorkWindow window(*m_conn, m_work);

@@ -106,6 +106,8 @@ public:
         quint64 lastUse = 0;
         bool inUse = false;
         bool dropped = false; // let go of by the connection while in use: finalized when given back
+        // Its text may go back to a savepoint, which calls no hook: the change mark moves.
+        bool rollsBack = false;
     };
     // A kept statement of sql not in use, now in use; nullptr when there is none. A text
     // run by several statements at once (a recordset holds one) has one kept for each.
@@ -130,7 +132,10 @@ public:
 
 private:
     friend class Savepoint;
+    friend class Statement;
     void clearCache();
+    // Whether sql may roll anything back: the change mark moves whenever it runs.
+    static bool mayRollBack(const QString &sql);
     // The number a pragma of our own gives, through a kept statement; none when it fails.
     std::optional<qint64> pragmaNumber(const QString &pragma);
     void forgetSchema(); // what is kept above of the schema

@@ -150,6 +150,18 @@ TEST_F(SqliteTest, TheChangeMarkMovesWithEveryWriteWhateverItsPath) {
         {"going back to a savepoint by hand",
          [&] { run(c, "SAVEPOINT s; UPDATE parts SET qty = 8 WHERE id = 2"); },
          [&] { run(c, "ROLLBACK TO s; RELEASE s"); }, true},
+        // As other code on the connection may: the second run takes the statement kept.
+        {"going back to a savepoint through a statement",
+         [&] {
+             run(c, "SAVEPOINT s");
+             Statement(c, QStringLiteral("ROLLBACK TO s")).run();
+             run(c, "UPDATE parts SET qty = 9 WHERE id = 2");
+         },
+         [&] {
+             Statement(c, QStringLiteral("ROLLBACK TO s")).run();
+             run(c, "RELEASE s");
+         },
+         true},
         {"another connection's commit", [] {},
          [&] {
              run(c, "COMMIT");

@@ -395,6 +395,13 @@ TEST_F(Records, DeviceFieldsReadWhatTheWorkingCopyHoldsAfterEveryKindOfChange) {
         EXPECT_EQ(labelOf(device), QStringLiteral("rolled back"));
     }
     EXPECT_EQ(labelOf(device), QStringLiteral("plain SQL"));
+    // Other code on the connection going back to a savepoint of its own through statements.
+    dao::Statement(working, QStringLiteral("SAVEPOINT own")).run();
+    device->SetField(label, QStringLiteral("taken back"));
+    EXPECT_EQ(labelOf(device), QStringLiteral("taken back"));
+    dao::Statement(working, QStringLiteral("ROLLBACK TO own")).run();
+    dao::Statement(working, QStringLiteral("RELEASE own")).run();
+    EXPECT_EQ(labelOf(device), QStringLiteral("plain SQL"));
     EXPECT_EQ(labelOf(other), QStringLiteral("plain SQL"));
 
     // No other connection writes the working copy, even between two commits: it is the
