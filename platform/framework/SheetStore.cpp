@@ -46,6 +46,12 @@ bool sameFoldedName(QStringView name, QLatin1StringView ours) {
 namespace {
 
 std::atomic<int> g_idleCommitSpacing{50};
+std::atomic<WallClock> g_wallClock{nullptr};
+
+qint64 wallClockMs() {
+    const WallClock clock = g_wallClock;
+    return clock ? clock() : QDateTime::currentMSecsSinceEpoch();
+}
 
 qint64 monotonicMs() {
     static const QElapsedTimer clock = [] {
@@ -84,6 +90,10 @@ int idleCommitSpacing() {
 
 void setIdleCommitSpacing(int milliseconds) {
     g_idleCommitSpacing = milliseconds;
+}
+
+void setWallClock(WallClock clock) {
+    g_wallClock = clock;
 }
 
 SheetStore::SheetStore(dao::ConnectionPtr db, QString path) : m_db(std::move(db)), m_path(std::move(path)) {
@@ -242,7 +252,7 @@ void SheetStore::beginWrite() {
     beginRead();
     if (!m_edited) {
         m_edited = true;
-        m_openedAt = QDateTime::currentMSecsSinceEpoch(); // cheap: one per user action
+        m_openedAt = wallClockMs(); // cheap: one per user action
     }
     ++m_changes;
 }
@@ -330,6 +340,7 @@ void SheetStore::commit() {
             if (!m_db->inTransaction() && m_lostNumber == 0) {
                 m_lostNumber = own.number();
                 m_lostDescription = own.description();
+                m_lostSince = m_openedAt;
             }
             throw;
         }
@@ -349,7 +360,7 @@ void SheetStore::raiseLostEdits() {
     raiseFramework(number,
                    QStringLiteral("The edits made to the design sheet since %1 could not be kept "
                                   "and are not saved: %2 Check the design before saving it again.")
-                       .arg(QLocale::system().toString(QDateTime::fromMSecsSinceEpoch(m_openedAt).time(),
+                       .arg(QLocale::system().toString(QDateTime::fromMSecsSinceEpoch(m_lostSince).time(),
                                                        QLocale::ShortFormat),
                             why));
 }
@@ -367,6 +378,7 @@ bool SheetStore::inTransaction() {
         if (m_holdsEndedActions && m_lostNumber == 0) {
             m_lostNumber = errDeviceIo;
             m_lostDescription = QStringLiteral("A write to the working copy failed and took them with it.");
+            m_lostSince = m_openedAt;
         }
         m_holdsEndedActions = false;
         forgetPropertiesAhead();

@@ -38,6 +38,10 @@ struct ObjectTable {
 // test sets it.
 int idleCommitSpacing();
 void setIdleCommitSpacing(int milliseconds);
+// The clock the time of an edit is taken from, in ms since the epoch (nullptr: the
+// system's); a test sets another.
+using WallClock = qint64 (*)();
+void setWallClock(WallClock clock);
 
 class SheetStore {
 public:
@@ -159,8 +163,11 @@ private:
     bool m_holdsEndedActions = false;
     qint64 m_lastIdleCommit = 0; // when the last commit at a wait was made, ms of a monotonic clock
     qint64 m_openedAt = 0;       // when the first edit of the working transaction came, ms since the epoch
-    int m_lostNumber = 0;  // the error of the commit that lost edits; 0 when none
+    int m_lostNumber = 0;        // the error of the commit that lost edits; 0 when none
     QString m_lostDescription;
+    // When the first of the lost edits came: an edit made after the loss opens a working
+    // transaction of its own, and is kept.
+    qint64 m_lostSince = 0;
     std::unique_ptr<QObject> m_idle; // the commit when idle goes with it
     quint64 m_changes = 0;
     quint64 m_serial;

@@ -9,8 +9,10 @@
 #include "testing/FullDisk.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QTimer>
 #include <functional>
 #include <optional>
@@ -314,6 +316,74 @@ TEST_F(SaveFailure, ARolledBackWriteThatTakesEndedActionsWithItIsReportedByTheNe
     // Once told, the user may save what is left.
     EXPECT_TRUE(sheet->SaveSheet());
     EXPECT_EQ(marksIn(path), (QStringList{QStringLiteral("added before"), QStringLiteral("changed before")}));
+}
+
+// Sets the clock that the working copy takes the time of an edit from, for one test.
+class EditClock {
+public:
+    EditClock() {
+        detail::setWallClock([] { return now; });
+    }
+    ~EditClock() { detail::setWallClock(nullptr); }
+    static void setTime(int hour, int minute) {
+        now = QDateTime(QDate(2026, 1, 5), QTime(hour, minute)).toMSecsSinceEpoch();
+    }
+
+private:
+    static inline qint64 now = 0;
+};
+
+TEST_F(SaveFailure, ALossIsReportedWithTheTimeOfTheFirstEditItTookAndNotOfALaterOne) {
+    const CommitSpacing spacing(3'600'000);
+    const EditClock clock;
+    const struct {
+        const char *name;
+        std::function<void(FrameworkDesignSheet &)> nextAction; // the first to meet the loss
+    } cases[] = {
+        {"an edit",
+         [](FrameworkDesignSheet &sheet) {
+             sheet.DeviceSet().Create()->SetProperty(kMark, QStringLiteral("after the loss"));
+         }},
+        {"a read, then an edit",
+         [](FrameworkDesignSheet &sheet) {
+             sheet.DeviceSet().GetFirst()->GetProperty(kMark);
+             sheet.DeviceSet().Create()->SetProperty(kMark, QStringLiteral("after the loss"));
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = savedDesign();
+        SheetPtr sheet = framework.OpenSheetFile(path);
+        EditClock::setTime(9, 15);
+        sheet->DeviceSet().Create()->SetProperty(kMark, QStringLiteral("committed"));
+        QCoreApplication::processEvents(); // committed
+        EditClock::setTime(10, 20);
+        sheet->DeviceSet().Create()->SetProperty(kMark, QStringLiteral("lost"));
+        QCoreApplication::processEvents(); // its commit is put off
+        const dao::ConnectionPtr working = sheet->workingConnection();
+        ASSERT_TRUE(working->inTransaction());
+        working->execute(QStringLiteral("CREATE TEMP TRIGGER failOnce BEFORE INSERT ON main.namedProperties "
+                                        "BEGIN SELECT RAISE(ROLLBACK, 'the disk failed'); END"));
+        EditClock::setTime(10, 40);
+        EXPECT_NE(kvtest::errorOf(
+                      [&] { sheet->DeviceSet().Create()->SetProperty(kMark, QStringLiteral("lost too")); }),
+                  0);
+        working->execute(QStringLiteral("DROP TRIGGER IF EXISTS temp.failOnce"));
+        EditClock::setTime(11, 45);
+        c.nextAction(*sheet);
+
+        QString description;
+        EXPECT_NE(kvtest::errorOf([&] { sheet->SaveSheet(); }, &description), 0);
+        const auto at = [](int hour, int minute) {
+            return QLocale::system().toString(QTime(hour, minute), QLocale::ShortFormat);
+        };
+        EXPECT_TRUE(description.contains(at(10, 20))) << description.toStdString();
+        EXPECT_FALSE(description.contains(at(11, 45))) << description.toStdString();
+        EXPECT_TRUE(sheet->SaveSheet());
+        sheet->CloseSheet(false);
+        EXPECT_EQ(marksIn(path), (QStringList{QStringLiteral("after the loss"), QStringLiteral("committed"),
+                                              QStringLiteral("saved"), QStringLiteral("to delete")}));
+    }
 }
 
 TEST_F(SaveFailure, AFailingAutosaveRaisesNothingAndTheNextSaveKeepsEveryChange) {
