@@ -91,32 +91,42 @@ MediaWindow &cMediaSegment::window() const {
 
 // --- junction lookups ---
 
-template <class Key> std::shared_ptr<cJunction> cMediaSegment::junctionKeyed(Key key) const {
+template <class Key> const std::shared_ptr<cJunction> *cMediaSegment::junctionKeyed(Key key) const {
     // Until the collection indexes its keys, looking through them costs less than the
     // folded key text its lookup makes, and a zoom looks up every bend of every segment.
     if (size_t(Junctions.Count()) <= decltype(Junctions)::kIndexedFrom) {
         for (qsizetype i = 1; i <= Junctions.Count(); ++i)
             if (sameKey(Junctions.KeyAt(i), key))
-                return Junctions.Item(i);
+                return &Junctions.Item(i);
         return nullptr;
     }
-    return Junctions.Find(QString(key)).value_or(nullptr);
+    const QString text(key);
+    return Junctions.Contains(text) ? &Junctions.Item(text) : nullptr;
 }
 
 std::shared_ptr<cJunction> cMediaSegment::startJunction() const {
-    return junctionKeyed(QLatin1StringView("Start"));
+    const std::shared_ptr<cJunction> *start = junctionKeyed(QLatin1StringView("Start"));
+    return start ? *start : nullptr;
 }
 
 std::shared_ptr<cJunction> cMediaSegment::endJunction() const {
-    return junctionKeyed(QLatin1StringView("End"));
+    const std::shared_ptr<cJunction> *end = junctionKeyed(QLatin1StringView("End"));
+    return end ? *end : nullptr;
 }
 
-std::shared_ptr<cJunction> cMediaSegment::junctionOf(const controls::ControlRef &end) const {
+cJunction *cMediaSegment::junctionOf(const controls::ControlRef &end) const {
     if (!end)
         return nullptr;
     char digits[16];
     const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, end.Index());
-    return junctionKeyed(QLatin1StringView(digits, written.ptr));
+    const std::shared_ptr<cJunction> *jct = junctionKeyed(QLatin1StringView(digits, written.ptr));
+    return jct ? jct->get() : nullptr;
+}
+
+qsizetype cMediaSegment::bendCount() const {
+    qsizetype count = 0;
+    forEachBend([&](const std::shared_ptr<cJunction> &) { ++count; });
+    return count;
 }
 
 QList<std::shared_ptr<cJunction>> cMediaSegment::bendJunctions() const {
@@ -125,21 +135,21 @@ QList<std::shared_ptr<cJunction>> cMediaSegment::bendJunctions() const {
     return bends;
 }
 
-QList<std::shared_ptr<cJunction>> cMediaSegment::chainBends() const {
-    QList<std::shared_ptr<cJunction>> bends;
-    const std::shared_ptr<cJunction> start = startJunction();
+cMediaSegment::BendChain cMediaSegment::chainBends() const {
+    BendChain bends;
+    const std::shared_ptr<cJunction> *start = junctionKeyed(QLatin1StringView("Start"));
     const controls::ControlRef last = Terminus2();
-    std::shared_ptr<cLineSegment> seg = start ? start->Segment1 : nullptr;
+    cLineSegment *seg = start ? (*start)->Segment1.get() : nullptr;
     // A broken chain cannot send the walk round for ever: it has one bend per junction.
     for (qsizetype steps = 0; seg && steps < Junctions.Count(); ++steps) {
         const controls::ControlRef far = seg->Terminus2();
         if (!far || far == last || far == m_terminus2.data())
             break;
-        const std::shared_ptr<cJunction> jct = junctionOf(far);
+        cJunction *jct = junctionOf(far);
         if (!jct || jct->Control != far)
             break;
         bends.append(jct);
-        seg = jct->Segment2;
+        seg = jct->Segment2.get();
     }
     return bends;
 }
@@ -201,13 +211,13 @@ std::shared_ptr<cJunction> cMediaSegment::AddJunction(std::shared_ptr<cLineSegme
     if (near == m_terminus1.data()) {
         if (const std::shared_ptr<cJunction> start = startJunction())
             start->Segment1 = a;
-    } else if (const std::shared_ptr<cJunction> before = junctionOf(near)) {
+    } else if (cJunction *before = junctionOf(near)) {
         before->Segment2 = a;
     }
 
     const std::shared_ptr<cLineSegment> b = CreateLineSegment(image, far);
     jct->Segment2 = b;
-    const std::shared_ptr<cJunction> after = far == Terminus2() ? nullptr : junctionOf(far);
+    cJunction *after = far == Terminus2() ? nullptr : junctionOf(far);
     if (after) {
         after->Segment1 = b;
     } else {
@@ -300,13 +310,13 @@ void cMediaSegment::RemoveJunction(std::shared_ptr<cJunction> jct) {
     if (near == m_terminus1.data()) {
         if (const std::shared_ptr<cJunction> start = startJunction())
             start->Segment1 = joined;
-    } else if (const std::shared_ptr<cJunction> before = junctionOf(near)) {
+    } else if (cJunction *before = junctionOf(near)) {
         before->Segment2 = joined;
     }
     if (far == m_terminus2.data() || far == Terminus2() || isWirePoint(far)) {
         if (const std::shared_ptr<cJunction> end = endJunction())
             end->Segment1 = joined;
-    } else if (const std::shared_ptr<cJunction> after = junctionOf(far)) {
+    } else if (cJunction *after = junctionOf(far)) {
         after->Segment1 = joined;
     }
     ActiveJunction.reset();
@@ -402,7 +412,7 @@ QString cMediaSegment::NodeText(const QRectF &place) const {
 
 QString cMediaSegment::NodeString() const {
     QStringList nodes;
-    for (const std::shared_ptr<cJunction> &jct : chainBends())
+    for (const cJunction *jct : chainBends())
         nodes.append(NodeText(jct->Control.geometry()));
     return nodes.join(u',');
 }
@@ -470,8 +480,8 @@ void cMediaSegment::ApplyNodeString(const QString &text, double ratio) {
     // others, which the walk does not reach.
     const vb::Single z = zoomFactor();
     qsizetype i = 0;
-    const QList<std::shared_ptr<cJunction>> chain = chainBends();
-    for (const std::shared_ptr<cJunction> &jct : chain) {
+    const BendChain chain = chainBends();
+    for (const cJunction *jct : chain) {
         if (i >= wanted)
             break;
         const QPointF &p = points->at(i++);
@@ -482,13 +492,14 @@ void cMediaSegment::ApplyNodeString(const QString &text, double ratio) {
         image.Move(x - double(vb::IntDiv(place.width(), 2)), y - double(vb::IntDiv(place.height(), 2)));
         image.setVisible(false);
     }
-    if (ratio != 1) {
+    // Only bends the walk did not reach are rescaled: mostly there are none.
+    if (ratio != 1 && bendCount() > i) {
         QList<std::shared_ptr<cJunction>> rest = bendJunctions();
-        if (rest.size() > i) {
-            const QList<std::shared_ptr<cJunction>> placed = chain.first(i);
-            rest.removeIf([&](const std::shared_ptr<cJunction> &jct) { return placed.contains(jct); });
-            moveBends(rest, ratio);
-        }
+        const auto placed = [&](const std::shared_ptr<cJunction> &jct) {
+            return std::find(chain.begin(), chain.begin() + i, jct.get()) != chain.begin() + i;
+        };
+        rest.removeIf(placed);
+        moveBends(rest, ratio);
     }
 }
 

@@ -21,6 +21,7 @@
 #include <QPointF>
 #include <QPointer>
 #include <QString>
+#include <QVarLengthArray>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -160,23 +161,30 @@ public:
 
 private:
     MediaWindow &window() const; // error 91 once let go of
-    // The junction under key (compared without regard to case, as the collection does).
-    template <class Key> std::shared_ptr<cJunction> junctionKeyed(Key key) const;
-    std::shared_ptr<cJunction> junctionOf(const controls::ControlRef &end) const;
+    // The junction under key (compared without regard to case, as the collection does),
+    // as the collection holds it; nullptr for none.
+    template <class Key> const std::shared_ptr<cJunction> *junctionKeyed(Key key) const;
+    // The junction of the bend at end, kept by the collection; nullptr for none.
+    cJunction *junctionOf(const controls::ControlRef &end) const;
     std::shared_ptr<cJunction> startJunction() const;
     std::shared_ptr<cJunction> endJunction() const;
     QList<std::shared_ptr<cJunction>> bendJunctions() const;
+    qsizetype bendCount() const;
     // Calls fn with each bend junction in the collection's order, "Start" and "End" left
     // out; fn must not change the collection.
     template <class Fn> void forEachBend(Fn &&fn) const {
         for (qsizetype i = 1; i <= Junctions.Count(); ++i) {
-            const QString &key = Junctions.KeyAt(i);
-            if (key != QLatin1StringView("Start") && key != QLatin1StringView("End"))
+            // As QStringViews, keys of other lengths are told apart without a call.
+            const QStringView key = Junctions.KeyAt(i);
+            if (key != u"Start" && key != u"End")
                 fn(Junctions.Item(i));
         }
     }
-    // The junctions of the bends from the first end to the second, as the chain runs.
-    QList<std::shared_ptr<cJunction>> chainBends() const;
+    // The junctions of the bends from the first end to the second, as the chain runs; the
+    // collection keeps them. (Not a list of shared pointers: every zoom step walks the
+    // chain of every segment.)
+    using BendChain = QVarLengthArray<cJunction *, 8>;
+    BendChain chainBends() const;
     QString NodeText(const QRectF &place) const;
     // The bend points of text, read again only when the text changes: every zoom step
     // applies each segment's kept node string anew.
