@@ -195,6 +195,29 @@ void ControlArrayBase::setGeometryOf(int index, const QRectF &rect) {
         QRectF(left, top, std::max(0.0, width), std::max(0.0, height));
 }
 
+QRectF ControlArrayBase::referencedGeometry(int index) const {
+    const Control *c = at(index);
+    if (c && c != reservedSlot())
+        return c->geometry();
+    if (hasRecord(index))
+        return m_records[size_t(index)].geometry;
+    if (c)
+        noSuchElement(index); // a reserved index, as geometryOf has it
+    return QRectF();
+}
+
+void ControlArrayBase::moveReferenced(int index, double left, double top) {
+    if (Control *c = madeElement(index)) {
+        const QRectF now = c->geometry();
+        c->Move(left, top, now.width(), now.height());
+    } else if (hasRecord(index)) {
+        // The record's size is a number and not negative already.
+        m_records[size_t(index)].geometry.moveTo(Control::checkedTwips(left), Control::checkedTwips(top));
+    } else if (at(index)) {
+        noSuchElement(index); // a reserved index, as geometryOf has it
+    }
+}
+
 QString ControlArrayBase::tagOf(int index) const {
     const Control *c = madeElement(index);
     return c ? c->Tag() : recordAt(index).tag;
@@ -257,8 +280,8 @@ QRectF ControlRef::geometry() const {
         const auto *c = static_cast<const Control *>(m_target.data());
         return c ? c->geometry() : QRectF();
     }
-    const ControlArrayBase *array = elementArray();
-    return array ? array->geometryOf(m_index) : QRectF();
+    const auto *array = static_cast<const ControlArrayBase *>(m_target.data());
+    return array ? array->referencedGeometry(m_index) : QRectF();
 }
 
 void ControlRef::Move(double left, double top) const {
@@ -267,10 +290,8 @@ void ControlRef::Move(double left, double top) const {
             c->Move(left, top);
         return;
     }
-    if (ControlArrayBase *array = elementArray()) {
-        const QRectF now = array->geometryOf(m_index);
-        array->setGeometryOf(m_index, QRectF(left, top, now.width(), now.height()));
-    }
+    if (auto *array = static_cast<ControlArrayBase *>(m_target.data()))
+        array->moveReferenced(m_index, left, top);
 }
 
 bool ControlRef::Visible() const {

@@ -94,6 +94,7 @@ protected:
 
 private:
     friend class Control;
+    friend class ControlRef;
     // What an element loaded as a record keeps until its control is made.
     struct Record {
         QRectF geometry;
@@ -105,6 +106,11 @@ private:
     }
     // The record of an element that is one; error 340 for any other index.
     const Record &recordAt(int index) const;
+    // As geometryOf and a move to left, top for a reference, which reads an element that is
+    // not loaded as nothing: a zoom places every bend and handle of every media, which
+    // would look each element up three times.
+    QRectF referencedGeometry(int index) const;
+    void moveReferenced(int index, double left, double top);
     // A new control for the element at index, with the properties of the lowest loaded
     // control and the place, size and tag of record when one is given.
     Control *newControl(Control *(*make)(), int index, const Record *record);

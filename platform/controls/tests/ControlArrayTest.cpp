@@ -365,4 +365,32 @@ TEST_F(ControlsTest, AReferenceStandsForItsControlOrRecordUntilUnloaded) {
     EXPECT_FALSE(loose);
 }
 
+TEST_F(ControlsTest, AReferenceMovesItsElementAndKeepsItsSize) {
+    ControlArray<Image> images(QStringLiteral("Image1"), workArea);
+    images.Load(0)->Move(0, 0, 90, 60);
+    const Element<Image> record = images.LoadRecord(1), made = images.LoadRecord(2),
+                         gone = images.LoadRecord(3), reserved(&images, 4);
+    made.setVisible(true); // made into its control
+    gone.Unload();
+    images.reserveIndex(4); // an index without a control or record of its own
+    const struct {
+        const char *name;
+        ControlRef ref;
+        QRectF after; // of the move to 300, 450
+        int error;
+    } cases[] = {{"a record", record, QRectF(300, 450, 90, 60), 0},
+                 {"an element made", made, QRectF(300, 450, 90, 60), 0},
+                 {"an element unloaded", gone, QRectF(), 0},
+                 {"a reserved index", reserved, QRectF(), vb::Err::ControlArrayElementMissing}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(errorOf([&] { c.ref.Move(300, 450); }), c.error);
+        EXPECT_EQ(errorOf([&] { c.ref.geometry(); }), c.error);
+        if (c.error == 0)
+            EXPECT_EQ(c.ref.geometry(), c.after);
+    }
+    EXPECT_EQ(images.madeElement(1), nullptr) << "a record stays a record";
+    EXPECT_EQ(images.Item(2)->geometry(), QRectF(300, 450, 90, 60));
+}
+
 } // namespace kvcontrolstest
