@@ -8,6 +8,9 @@
 #include "design/sheet/bench/BenchSheets.h"
 #include "platform/common/Media.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 namespace kvdesign::fuzz {
 
 struct FuzzSheets : bench::BenchSheets {
@@ -17,11 +20,14 @@ struct FuzzSheets : bench::BenchSheets {
         canvas.attach();
         reader.newDesign = [this] { return newDesign().get(); };
     }
-    // Closes every design an input opened.
+    // Closes every design an input opened and deletes their forms, as the program's event
+    // loop would: a fuzz run has none, and every input's windows would stay until the run
+    // is stopped for its memory.
     void closeAll() {
         forgetRecordedCalls();
         while (sheets.DesignSheets.Count() > 0)
             sheets.DesignSheets.Item(1)->Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     CanvasContext canvas{sheets};
     modReadVer2 reader{sheets};
