@@ -22,6 +22,7 @@
 #include <QFile>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <ctime>
 
 using namespace kvdesign;
 
@@ -101,16 +102,26 @@ double peakMegabytes() {
     return 0;
 }
 
+// The processor time of this process so far in seconds: what a step costs on a loaded
+// machine, where its elapsed time says more about the other programs.
+double processorSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
 // Opens the design at path and exports it whole to target; prints the rows written, the
-// time of the open and of the export, the heap in use after each and the peak resident
-// set after each.
+// time (elapsed and processor) of the open and of the export, the heap in use after each
+// and the peak resident set after each.
 int exportDesignFile(const QString &path, const QString &target) {
     bench::LargeDesign sheets;
     installExportTemplate(sheets.run);
     QElapsedTimer clock;
     clock.start();
+    const double startCpu = processorSeconds();
     std::shared_ptr<cDesignSheet> design = sheets.open(path);
     const double openSeconds = double(clock.restart()) / 1000, openHeap = kvtest::heapMegabytesInUse();
+    const double openCpu = processorSeconds();
     const double openPeak = peakMegabytes();
     ReportExport exporter;
     exporter.showMessage = [](const QString &text) { qWarning("%s", qPrintable(text)); };
@@ -118,8 +129,11 @@ int exportDesignFile(const QString &path, const QString &target) {
     exporter.ExportDBName = target;
     const bool written = exporter.ExportReportData(design.get());
     const double exportSeconds = double(clock.elapsed()) / 1000, exportHeap = kvtest::heapMegabytesInUse();
-    std::printf("open %.2f s, heap %.0f MB, peak %.0f MB; export %.2f s, heap %.0f MB, peak %.0f MB\n",
-                openSeconds, openHeap, openPeak, exportSeconds, exportHeap, peakMegabytes());
+    const double exportCpu = processorSeconds();
+    std::printf("open %.2f s (cpu %.2f s), heap %.0f MB, peak %.0f MB; export %.2f s (cpu %.2f s), heap %.0f "
+                "MB, peak %.0f MB\n",
+                openSeconds, openCpu - startCpu, openHeap, openPeak, exportSeconds, exportCpu - openCpu,
+                exportHeap, peakMegabytes());
     design->Unload();
     if (!written)
         return 1;
