@@ -84,15 +84,15 @@ qint64 ReportExport::writeSlotRow(const kvf::DevicePtr &device, const kvf::SlotP
     // failure among them never leaves port rows pointing at no slot.
     ExportTable &t = m_slotTable;
     t.AddNew();
-    const qint64 slotID = t.value(QStringLiteral("slotID")).toLongLong();
-    t.set(QStringLiteral("slotNumber"), slot->SlotIndex() + 1);
-    t.set(QStringLiteral("BusName"), slot->BusName());
-    t.set(QStringLiteral("CardName"), slot->CardName());
-    t.set(QStringLiteral("DeviceUniqueID"), device->ID());
-    t.set(QStringLiteral("Manufacturer"), slot->ManufacturerTag());
-    t.set(QStringLiteral("partNumber"), slot->partNumber());
-    t.set(QStringLiteral("Price"), slot->Price());
-    t.set(QStringLiteral("parentSlotID"), parentSlotID);
+    const qint64 slotID = t.value("slotID").toLongLong();
+    t.set("slotNumber", slot->SlotIndex() + 1);
+    t.set("BusName", slot->BusName());
+    t.set("CardName", slot->CardName());
+    t.set("DeviceUniqueID", device->ID());
+    t.set("Manufacturer", slot->ManufacturerTag());
+    t.set("partNumber", slot->partNumber());
+    t.set("Price", slot->Price());
+    t.set("parentSlotID", parentSlotID);
     t.Update();
     return slotID;
 }
@@ -125,7 +125,7 @@ void ReportExport::writePortRow(const PortRow &row, bool &lenient, const kv::Tra
     const auto step = [&](auto &&fn) { portWalkStep(lenient, site, fn); };
     const auto optional = [&](const char *column, auto &&value) {
         lenient = true;
-        portWalkStep(true, site, [&] { t.set(QLatin1String(column), value()); });
+        portWalkStep(true, site, [&] { t.set(column, value()); });
     };
     const auto mediumColumns = [&] {
         const bool used = row.usedByPort ? port.IsPortUsed() : row.medium != nullptr;
@@ -134,34 +134,34 @@ void ReportExport::writePortRow(const PortRow &row, bool &lenient, const kv::Tra
             if (!medium)
                 vb::raise(vb::Err::ObjectNotSet, QStringLiteral("A used port has no media."));
             const kvf::DevicePtr other = medium->GetOtherDevice(row.device);
-            t.set(QStringLiteral("MediaUniqueID"), medium->ID());
+            t.set("MediaUniqueID", medium->ID());
             if (!other)
                 vb::raise(vb::Err::ObjectNotSet,
                           QStringLiteral("Media %1 has no far device.").arg(medium->ID()));
-            t.set(QStringLiteral("ConnectedDeviceID"), other->ID());
-            t.set(QStringLiteral("ConnectedDeviceLabelTop"), OtherDeviceIdentifier(row.device, medium));
+            t.set("ConnectedDeviceID", other->ID());
+            t.set("ConnectedDeviceLabelTop", OtherDeviceIdentifier(row.device, medium));
         }
-        t.set(QStringLiteral("portused"), used);
+        t.set("portused", used);
     };
 
     step([&] {
         t.AddNew();
-        t.set(QStringLiteral("DeviceUniqueID"), row.device->ID());
-        t.set(QStringLiteral("EmbeddedPort"), row.embedded);
+        t.set("DeviceUniqueID", row.device->ID());
+        t.set("EmbeddedPort", row.embedded);
         if (row.embedded) {
-            t.set(QStringLiteral("embeddedPortNumber"), row.embeddedPortNumber);
+            t.set("embeddedPortNumber", row.embeddedPortNumber);
         } else {
-            t.set(QStringLiteral("slotTableID"), row.slotID);
-            t.set(QStringLiteral("cardPortNumber"), port.PortNumberOnSlot());
+            t.set("slotTableID", row.slotID);
+            t.set("cardPortNumber", port.PortNumberOnSlot());
         }
-        t.set(QStringLiteral("portConnector"), row.connector);
-        t.set(QStringLiteral("portPhysicalProtocol"), row.physical);
-        t.set(QStringLiteral("portLogicalProtocol"), row.logical);
+        t.set("portConnector", row.connector);
+        t.set("portPhysicalProtocol", row.physical);
+        t.set("portLogicalProtocol", row.logical);
     });
     if (row.embedded) {
         lenient = true;
         try {
-            t.set(QStringLiteral("PortBehavior"), port.Text(QStringLiteral("BehaviorCurrent")));
+            t.set("PortBehavior", port.Text(QStringLiteral("BehaviorCurrent")));
         } catch (const vb::VbError &e) {
             kv::TraceUnwind(site);
             kv::LogMessage(QStringLiteral("Unable to export version 2.0.2 port behavior. Error %1: %2")
@@ -169,7 +169,7 @@ void ReportExport::writePortRow(const PortRow &row, bool &lenient, const kv::Tra
                                .arg(e.description()));
         }
     }
-    step([&] { t.set(QStringLiteral("OnTConnector"), row.onTConnector); });
+    step([&] { t.set("OnTConnector", row.onTConnector); });
     step(mediumColumns);
     if (!row.embedded)
         optional("PortBehavior", [&] { return port.Text(QStringLiteral("BehaviorCurrent")); });
@@ -292,10 +292,10 @@ qint64 ReportExport::findOrAddNetworkGroup(int protocolID, const QString &groupN
     const kvf::ProtocolPtr protocol = m_design->KFWProties->Protocol(protocolID);
     ExportTable &t = m_networkGroups;
     t.AddNew();
-    const qint64 id = t.value(QStringLiteral("ID")).toLongLong();
-    t.set(QStringLiteral("majorProtocolID"), protocolID);
-    t.set(QStringLiteral("majProtocolString"), protocol ? protocol->Name() : QString());
-    t.set(QStringLiteral("NetworkGroupName"), groupName);
+    const qint64 id = t.value("ID").toLongLong();
+    t.set("majorProtocolID", protocolID);
+    t.set("majProtocolString", protocol ? protocol->Name() : QString());
+    t.set("NetworkGroupName", groupName);
     t.Update();
     return id;
 }
@@ -326,7 +326,7 @@ void ReportExport::WriteNetworkGroupMemberships(const kvf::PortPtr &netPort) {
             const int protocolID = binding->ProtocolID();
             const qint64 id = networkGroupID(protocolID, groupName);
             if (const char *column = groupColumnOf(protocolID))
-                m_portTable.set(QLatin1String(column), id);
+                m_portTable.set(column, id);
         } catch (const vb::VbError &) {
             kv::TraceUnwind(kvTraceSite);
             kv::LogMessage(named ? QStringLiteral("error in attempting to establish net of ") + groupName

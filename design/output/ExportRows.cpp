@@ -70,25 +70,25 @@ void ReportExport::writeExportDevice(ExportTable &t, const kvf::DevicePtr &tempD
 
     // A failure up to the price ends the whole export.
     t.AddNew();
-    t.set(QStringLiteral("partNumber"), d.partNumber());
-    t.set(QStringLiteral("deviceIdentifier"), d.deviceIdentifier());
-    t.set(QStringLiteral("DeviceName"), d.DeviceName());
-    t.set(QStringLiteral("DeviceDescriptor"), d.Member(QStringLiteral("Description")));
-    t.set(QStringLiteral("Manufacturer"), d.Manufacturer());
+    t.set("partNumber", d.partNumber());
+    t.set("deviceIdentifier", d.deviceIdentifier());
+    t.set("DeviceName", d.DeviceName());
+    t.set("DeviceDescriptor", d.Member(QStringLiteral("Description")));
+    t.set("Manufacturer", d.Manufacturer());
     for (const char *member : {"Height", "Width", "Depth", "Weight"})
-        t.set(QLatin1String(member), assetStatic.value(QLatin1String(member)));
-    t.set(QStringLiteral("OperatingSystem"), dynamic("OperatingSystem"));
-    t.set(QStringLiteral("DeviceCategory"), d.Member(QStringLiteral("DeviceCategory")));
-    t.set(QStringLiteral("Applications"), dynamic("Applications"));
-    t.set(QStringLiteral("SerialNumber"), dynamic("SerialNumber"));
-    t.set(QStringLiteral("VendorForPurchase"), dynamic("PlacePurchased"));
-    t.set(QStringLiteral("PurchasePrice"), exportPrice(dynamic("Price")));
+        t.set(member, assetStatic.value(QLatin1String(member)));
+    t.set("OperatingSystem", dynamic("OperatingSystem"));
+    t.set("DeviceCategory", d.Member(QStringLiteral("DeviceCategory")));
+    t.set("Applications", dynamic("Applications"));
+    t.set("SerialNumber", dynamic("SerialNumber"));
+    t.set("VendorForPurchase", dynamic("PlacePurchased"));
+    t.set("PurchasePrice", exportPrice(dynamic("Price")));
 
     try {
         QString location = exportLocationOf(d);
-        if (const int size = t.size(QStringLiteral("Location")))
+        if (const int size = t.size("Location"))
             location.truncate(size);
-        t.set(QStringLiteral("Location"), location);
+        t.set("Location", location);
     } catch (const vb::VbError &e) {
         kv::TraceUnwind(kvTraceSite);
         QString was;
@@ -103,19 +103,22 @@ void ReportExport::writeExportDevice(ExportTable &t, const kvf::DevicePtr &tempD
     }
 
     try {
-        t.set(QStringLiteral("Processor"), dynamic("Processor"));
-        t.set(QStringLiteral("ProcessorClock"), dynamic("ProcessorClock"));
-        t.set(QStringLiteral("RAMInstalled"), dynamic("RAMInstalled"));
-        t.set(QStringLiteral("RAMax"), assetStatic.value(QStringLiteral("RAMax")));
-        t.set(QStringLiteral("DiskType"), dynamic("DiskType"));
-        t.set(QStringLiteral("DiskSize"), dynamic("DiskSize"));
+        t.set("Processor", dynamic("Processor"));
+        t.set("ProcessorClock", dynamic("ProcessorClock"));
+        t.set("RAMInstalled", dynamic("RAMInstalled"));
+        t.set("RAMax", assetStatic.value(QStringLiteral("RAMax")));
+        t.set("DiskType", dynamic("DiskType"));
+        t.set("DiskSize", dynamic("DiskSize"));
         const kvf::DeviceFieldGroup userFields = d.UData();
+        constexpr const char *kUserFields[] = {"UserField1", "UserField2", "UserField3", "UserField4",
+                                               "UserField5", "UserField6", "UserField7", "UserField8",
+                                               "UserField9", "UserField10"};
         for (int i = 0; i < 10; ++i)
-            t.set(QStringLiteral("UserField%1").arg(i + 1), userFields.value(i));
+            t.set(kUserFields[i], userFields.value(i));
         for (const char *member :
              {"Firmware", "InternalReqNum", "PurchaseOrderNum", "InstallationDate", "AssetTag", "CostCenter",
               "WarrantyStartDate", "WarrantyDuration", "DatePurchased"})
-            t.set(QLatin1String(member), dynamic(member));
+            t.set(member, dynamic(member));
     } catch (const vb::VbError &e) {
         // The device is left out, but never without a word: a report that misses a
         // device can be explained from the log.
@@ -130,7 +133,7 @@ void ReportExport::writeExportDevice(ExportTable &t, const kvf::DevicePtr &tempD
     for (const char *member :
          {"SystemOID", "SystemDescription", "SystemLocation", "SystemContact", "SystemServices"}) {
         try {
-            t.set(QLatin1String(member), sysMgmt.value(QLatin1String(member)));
+            t.set(member, sysMgmt.value(QLatin1String(member)));
         } catch (const vb::VbError &e) {
             kv::TraceUnwind(kvTraceSite);
             snmpError = e.number();
@@ -143,7 +146,7 @@ void ReportExport::writeExportDevice(ExportTable &t, const kvf::DevicePtr &tempD
     // design of the active sheet form.
     const auto screenColumn = [&](const char *column, const std::function<QVariant()> &value) {
         try {
-            t.set(QLatin1String(column), value());
+            t.set(column, value());
         } catch (const vb::VbError &e) {
             kv::TraceUnwind(kvTraceSite);
             kv::LogMessage(
@@ -170,7 +173,7 @@ void ReportExport::writeExportDevice(ExportTable &t, const kvf::DevicePtr &tempD
     try {
         WriteSlotObjects(tempDevice);
         WriteEmbeddedPorts(tempDevice);
-        t.set(QStringLiteral("MapLocation"), d.SheetData().value(QStringLiteral("MapLocation")));
+        t.set("MapLocation", d.SheetData().value(QStringLiteral("MapLocation")));
         t.Update();
     } catch (const vb::VbError &e) {
         // The rows already written for its slots and ports stay.
@@ -189,22 +192,22 @@ void ReportExport::writeExportMedia(ExportTable &t, const kvf::MediaPtr &tempMed
     if (!device1 || !device2)
         vb::raise(vb::Err::ObjectNotSet, QStringLiteral("Media %1 lacks a device at one end.").arg(m.ID()));
     t.AddNew();
-    t.set(QStringLiteral("mediaType"), modMedia::GetMediaName(vb::CInt(m.MediaTypeIndex()), -1));
-    t.set(QStringLiteral("mediaTypeExtension"), m.MediaTypeString());
-    t.set(QStringLiteral("MediaSpeed"), m.MediaSpeed());
-    t.set(QStringLiteral("mediaLength"), m.MediaLength());
-    t.set(QStringLiteral("MediaUnits"), m.MediaUnits());
-    t.set(QStringLiteral("CircuitIDInternal"), m.CircutIDInternal());
-    t.set(QStringLiteral("CircuitIDExternal"), m.CircutIDExternal());
-    t.set(QStringLiteral("Device1Name"), device1->deviceIdentifier());
-    t.set(QStringLiteral("Device2Name"), device2->deviceIdentifier());
-    t.set(QStringLiteral("Device1Type"), device1->DeviceName());
-    t.set(QStringLiteral("Device2Type"), device2->DeviceName());
-    t.set(QStringLiteral("Device1Location"), exportLocationOf(*device1));
-    t.set(QStringLiteral("Device2Location"), exportLocationOf(*device2));
-    t.set(QStringLiteral("MediaUniqueID"), m.ID());
-    t.set(QStringLiteral("Device1UniqueID"), device1->ID());
-    t.set(QStringLiteral("Device2UniqueID"), device2->ID());
+    t.set("mediaType", modMedia::GetMediaName(vb::CInt(m.MediaTypeIndex()), -1));
+    t.set("mediaTypeExtension", m.MediaTypeString());
+    t.set("MediaSpeed", m.MediaSpeed());
+    t.set("mediaLength", m.MediaLength());
+    t.set("MediaUnits", m.MediaUnits());
+    t.set("CircuitIDInternal", m.CircutIDInternal());
+    t.set("CircuitIDExternal", m.CircutIDExternal());
+    t.set("Device1Name", device1->deviceIdentifier());
+    t.set("Device2Name", device2->deviceIdentifier());
+    t.set("Device1Type", device1->DeviceName());
+    t.set("Device2Type", device2->DeviceName());
+    t.set("Device1Location", exportLocationOf(*device1));
+    t.set("Device2Location", exportLocationOf(*device2));
+    t.set("MediaUniqueID", m.ID());
+    t.set("Device1UniqueID", device1->ID());
+    t.set("Device2UniqueID", device2->ID());
     t.Update();
 }
 

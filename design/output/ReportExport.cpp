@@ -27,30 +27,31 @@ namespace kvdesign {
 
 // ---- ExportTable ----------------------------------------------------------------------
 
-int ExportTable::index(const QString &column) {
+int ExportTable::index(const char *column) {
     const auto it = m_index.constFind(column);
     if (it != m_index.constEnd())
         return *it;
+    const QLatin1String name(column);
     for (int i = 0; i < m_rs.FieldCount(); ++i)
-        if (m_rs.Fields(i).Name().compare(column, Qt::CaseInsensitive) == 0)
+        if (m_rs.Fields(i).Name().compare(name, Qt::CaseInsensitive) == 0)
             return *m_index.insert(column, i);
-    dao::raiseJet(dao::jetItemNotFound, column);
+    dao::raiseJet(dao::jetItemNotFound, name);
 }
 
-void ExportTable::set(const QString &column, const QVariant &value) {
-    const bool empty =
-        !value.isValid() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
+void ExportTable::set(const char *column, const QVariant &value) {
+    const bool empty = !value.isValid() || (value.typeId() == QMetaType::QString &&
+                                            static_cast<const QString *>(value.constData())->isEmpty());
     // A new row's columns start as Null: most optional port columns need no writing.
     if (empty && m_rs.EditMode() == dao::dbEditAdd)
         return;
     m_rs.Fields(index(column)).setValue(empty ? QVariant() : value);
 }
 
-QVariant ExportTable::value(const QString &column) {
+QVariant ExportTable::value(const char *column) {
     return m_rs.Fields(index(column)).Value();
 }
 
-int ExportTable::size(const QString &column) {
+int ExportTable::size(const char *column) {
     const dao::Field f = m_rs.Fields(index(column));
     return f.Type() == dao::dbText ? f.Size() : 0;
 }

@@ -37,8 +37,9 @@ enum ExportScope : vb::Integer {
     exportSelectedNodes = 3, // the selected items of one window and the media touching them
 };
 
-// One table of the export database open for appending; its fields are found by name
-// once, and an empty text is written as Null.
+// One table of the export database open for appending; an empty text is written as
+// Null. Columns are named by the export's own literals, each found by name once and
+// then known by its address: a row is some twenty columns, a port row every port.
 class ExportTable {
 public:
     ExportTable() = default;
@@ -48,14 +49,15 @@ public:
     void Update() { m_rs.Update(); }
     // Drops the row being added, if any.
     void CancelUpdate();
-    void set(const QString &column, const QVariant &value);
-    QVariant value(const QString &column);
-    int size(const QString &column); // characters of a sized text column, else 0
+    // column: a name with static storage (a literal).
+    void set(const char *column, const QVariant &value);
+    QVariant value(const char *column);
+    int size(const char *column); // characters of a sized text column, else 0
 
 private:
-    int index(const QString &column);
+    int index(const char *column);
     dao::Recordset m_rs;
-    QHash<QString, int> m_index;
+    QHash<const char *, int> m_index;
 };
 
 class ReportExport {
