@@ -339,7 +339,7 @@ QString ReportExport::OtherDeviceIdentifier(const kvf::DevicePtr &tempDevice,
                                             const kvf::MediaPtr &media) const {
     try {
         const kvf::DevicePtr other = media ? media->GetOtherDevice(tempDevice) : nullptr;
-        const QString identifier = other ? other->deviceIdentifier().trimmed() : QString();
+        const QString identifier = other ? deviceIdentifierOf(*other).trimmed() : QString();
         if (!identifier.isEmpty())
             return identifier;
     } catch (const vb::VbError &) {

@@ -42,7 +42,32 @@ void logDeviceLeftOut(const kvf::FrameworkDevice &d, const vb::VbError &e) {
                        .arg(d.deviceIdentifier(), exportErrorText(e)));
 }
 
+// value as read the first time; a read that fails is tried again by the next row that
+// asks.
+template <class Read> QString readOnce(QString &value, bool &read, Read readValue) {
+    if (!read) {
+        value = readValue();
+        read = true;
+    }
+    return value;
+}
+
 } // namespace
+
+QString ReportExport::deviceIdentifierOf(const kvf::FrameworkDevice &device) const {
+    DeviceNames &names = m_deviceNames[device.ID()];
+    return readOnce(names.identifier, names.identifierRead, [&] { return device.deviceIdentifier(); });
+}
+
+QString ReportExport::deviceNameOf(const kvf::FrameworkDevice &device) const {
+    DeviceNames &names = m_deviceNames[device.ID()];
+    return readOnce(names.name, names.nameRead, [&] { return device.DeviceName(); });
+}
+
+QString ReportExport::deviceLocationOf(const kvf::FrameworkDevice &device) const {
+    DeviceNames &names = m_deviceNames[device.ID()];
+    return readOnce(names.location, names.locationRead, [&] { return exportLocationOf(device); });
+}
 
 void ReportExport::writeExportDevice(ExportTable &t, const kvf::DevicePtr &tempDevice,
                                      vb::Integer IDofSheet) {
@@ -71,8 +96,8 @@ void ReportExport::writeExportDevice(ExportTable &t, const kvf::DevicePtr &tempD
     // A failure up to the price ends the whole export.
     t.AddNew();
     t.set("partNumber", d.partNumber());
-    t.set("deviceIdentifier", d.deviceIdentifier());
-    t.set("DeviceName", d.DeviceName());
+    t.set("deviceIdentifier", deviceIdentifierOf(d));
+    t.set("DeviceName", deviceNameOf(d));
     t.set("DeviceDescriptor", d.Member(QStringLiteral("Description")));
     t.set("Manufacturer", d.Manufacturer());
     for (const char *member : {"Height", "Width", "Depth", "Weight"})
@@ -85,7 +110,7 @@ void ReportExport::writeExportDevice(ExportTable &t, const kvf::DevicePtr &tempD
     t.set("PurchasePrice", exportPrice(dynamic("Price")));
 
     try {
-        QString location = exportLocationOf(d);
+        QString location = deviceLocationOf(d);
         if (const int size = t.size("Location"))
             location.truncate(size);
         t.set("Location", location);
@@ -199,12 +224,12 @@ void ReportExport::writeExportMedia(ExportTable &t, const kvf::MediaPtr &tempMed
     t.set("MediaUnits", m.MediaUnits());
     t.set("CircuitIDInternal", m.CircutIDInternal());
     t.set("CircuitIDExternal", m.CircutIDExternal());
-    t.set("Device1Name", device1->deviceIdentifier());
-    t.set("Device2Name", device2->deviceIdentifier());
-    t.set("Device1Type", device1->DeviceName());
-    t.set("Device2Type", device2->DeviceName());
-    t.set("Device1Location", exportLocationOf(*device1));
-    t.set("Device2Location", exportLocationOf(*device2));
+    t.set("Device1Name", deviceIdentifierOf(*device1));
+    t.set("Device2Name", deviceIdentifierOf(*device2));
+    t.set("Device1Type", deviceNameOf(*device1));
+    t.set("Device2Type", deviceNameOf(*device2));
+    t.set("Device1Location", deviceLocationOf(*device1));
+    t.set("Device2Location", deviceLocationOf(*device2));
     t.set("MediaUniqueID", m.ID());
     t.set("Device1UniqueID", device1->ID());
     t.set("Device2UniqueID", device2->ID());

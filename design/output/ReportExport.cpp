@@ -133,6 +133,7 @@ bool ReportExport::ExportReportData(cDesignSheet *varDesignSheet) {
         inTransaction = true;
         m_windowsDone.clear();
         m_groupIDs.clear();
+        m_deviceNames.clear();
         if (window && ExportSheetObjects(scope, *window, chassisObjects, mediaObjects))
             for (cMetaMedia *media : m_mediaList)
                 writeExportMedia(mediaObjects, media->kfwMedia());
@@ -143,6 +144,7 @@ bool ReportExport::ExportReportData(cDesignSheet *varDesignSheet) {
     }
     // A failed export keeps the rows written before the failure.
     m_mediaList.Clear();
+    m_deviceNames.clear();
     m_slotTable = m_portTable = m_networkGroups = ExportTable();
     try {
         if (inTransaction)

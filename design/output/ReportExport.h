@@ -109,6 +109,13 @@ public:
     // "unnamed" when it is blank or cannot be read.
     QString OtherDeviceIdentifier(const kvf::DevicePtr &tempDevice, const kvf::MediaPtr &media) const;
 
+    // A device's identifier, name and location ("MapLocation UserLocation", trimmed), read
+    // once in an export: its own row, the rows of the media at its ports and the far ends of
+    // its used ports all name it, and each read of a device's fields is a query.
+    QString deviceIdentifierOf(const kvf::FrameworkDevice &device) const;
+    QString deviceNameOf(const kvf::FrameworkDevice &device) const;
+    QString deviceLocationOf(const kvf::FrameworkDevice &device) const;
+
 private:
     // Copies the template over exportPath, so that the file there is the old one or the
     // whole copy; false (text 3378 logged and shown) when it cannot be copied.
@@ -127,6 +134,10 @@ private:
     // The networkGroups row of a protocol and group name, found or added.
     qint64 networkGroupID(int protocolID, const QString &groupName);
     qint64 findOrAddNetworkGroup(int protocolID, const QString &groupName);
+    struct DeviceNames {
+        QString identifier, name, location;
+        bool identifierRead = false, nameRead = false, locationRead = false;
+    };
     void reportFailure(int textNumber, const QVariantList &args);
 
     cDesignSheet *m_design = nullptr; // the design being exported
@@ -137,6 +148,8 @@ private:
     QSet<const cSheetWindow *> m_windowsDone;
     // The group rows met so far in this export, by protocol and name as written.
     QHash<QPair<int, QString>, qint64> m_groupIDs;
+    // The names read of devices in this export, by device ID.
+    mutable QHash<qint64, DeviceNames> m_deviceNames;
     dao::Database m_db;
     ExportTable m_slotTable, m_portTable, m_networkGroups;
 };
