@@ -186,7 +186,10 @@ void FrameworkPort::setIsPortMultipersonality(bool value) {
 }
 
 QString FrameworkPort::Text(const QString &member) const {
-    return store().port(m_id).texts.value(detail::foldName(QLatin1String(portTextColumn(member))));
+    const PortRow &r = store().port(m_id);
+    const char *column = portTextColumn(member);
+    // Most ports hold no text at all: their members are asked without folding a name.
+    return r.texts.isEmpty() ? QString() : r.texts.value(detail::foldName(QLatin1String(column)));
 }
 
 void FrameworkPort::setText(const QString &member, const QString &value) {
