@@ -345,6 +345,7 @@ void Recordset::Close() {
     RecordsetData &d = data();
     d.open = false;
     d.fetch.reset();
+    d.inserts.clear();
     d.keys.clear();
     d.rows.clear();
 }
@@ -723,16 +724,16 @@ void Recordset::Update() {
         return quoted;
     };
     if (d.editMode == dbEditAdd) {
-        QString &sql = d.insertSql[written];
-        if (sql.isEmpty() && values.isEmpty()) {
-            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteName(d.table));
-        } else if (sql.isEmpty()) {
-            QStringList marks(values.size(), QStringLiteral("?"));
-            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(quoteName(d.table), names().join(','), marks.join(','));
+        std::shared_ptr<Statement> &insert = d.inserts[written];
+        if (!insert) {
+            const QString sql = values.isEmpty()
+                                    ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteName(d.table))
+                                    : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                          .arg(quoteName(d.table), names().join(','),
+                                               QStringList(values.size(), QStringLiteral("?")).join(','));
+            insert = std::make_shared<Statement>(d.conn, sql);
         }
-        Statement insert(d.conn, sql);
-        insert.run(values);
+        insert->run(values);
         const qint64 key = sqlite3_last_insert_rowid(d.conn->handle());
         d.keys.append(key);
         d.positionsValid = false;

@@ -37,8 +37,9 @@ struct RecordsetData {
     QVector<bool> dirty;
     QVector<bool> chunked;
     // The INSERT of each set of columns written so far (by the bytes of written-or-not),
-    // since a table filled row by row writes the same few sets again and again.
-    QHash<QByteArray, QString> insertSql;
+    // prepared and kept, since a table filled row by row writes the same few sets again
+    // and again.
+    QHash<QByteArray, std::shared_ptr<Statement>> inserts;
 
     bool noMatch = false;
     qint64 lastModified = -1;
