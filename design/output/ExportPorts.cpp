@@ -300,6 +300,20 @@ qint64 ReportExport::findOrAddNetworkGroup(int protocolID, const QString &groupN
     return id;
 }
 
+QHash<int, kvf::BindingPtr> ReportExport::portBindings(kvf::FrameworkProtocolFactory &factory,
+                                                       const kvf::PortPtr &port) {
+    // A device's ports are written one after the other: their bindings come in one query
+    // per device rather than one per port.
+    const kvf::DevicePtr device = port ? port->Device() : nullptr;
+    if (!device)
+        return factory.PortBindings(port);
+    if (device->ID() != m_bindingsDevice) {
+        m_deviceBindings = factory.DevicePortBindings(device);
+        m_bindingsDevice = device->ID();
+    }
+    return m_deviceBindings.value(port->PortID());
+}
+
 void ReportExport::WriteNetworkGroupMemberships(const kvf::PortPtr &netPort) {
     KV_TRACE(u"REPORTFO", u"+WriteNetworkGroupMemberships");
     kvf::FrameworkProtocolFactory *factory = m_design ? m_design->KFWProties : nullptr;
@@ -315,7 +329,7 @@ void ReportExport::WriteNetworkGroupMemberships(const kvf::PortPtr &netPort) {
         bool named = false;
         try {
             if (!bindings)
-                bindings = factory->PortBindings(netPort);
+                bindings = portBindings(*factory, netPort);
             const kvf::BindingPtr binding = bindings->value(entity->GetID());
             if (!binding)
                 continue;

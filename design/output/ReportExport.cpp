@@ -134,6 +134,8 @@ bool ReportExport::ExportReportData(cDesignSheet *varDesignSheet) {
         m_windowsDone.clear();
         m_groupIDs.clear();
         m_deviceNames.clear();
+        m_deviceBindings.clear();
+        m_bindingsDevice = 0;
         if (window && ExportSheetObjects(scope, *window, chassisObjects, mediaObjects))
             for (cMetaMedia *media : m_mediaList)
                 writeExportMedia(mediaObjects, media->kfwMedia());
@@ -145,6 +147,8 @@ bool ReportExport::ExportReportData(cDesignSheet *varDesignSheet) {
     // A failed export keeps the rows written before the failure.
     m_mediaList.Clear();
     m_deviceNames.clear();
+    m_deviceBindings.clear();
+    m_bindingsDevice = 0;
     m_slotTable = m_portTable = m_networkGroups = ExportTable();
     try {
         if (inTransaction)

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "platform/dao/Database.h"
+#include "platform/framework/FrameworkProtocols.h"
 #include "platform/framework/SheetRecords.h"
 #include "platform/vb/Collection.h"
 #include "platform/vb/Conversions.h"
@@ -134,6 +135,9 @@ private:
     // The networkGroups row of a protocol and group name, found or added.
     qint64 networkGroupID(int protocolID, const QString &groupName);
     qint64 findOrAddNetworkGroup(int protocolID, const QString &groupName);
+    // The bindings of a port by protocol, read with those of every port of its device.
+    QHash<int, kvf::BindingPtr> portBindings(kvf::FrameworkProtocolFactory &factory,
+                                             const kvf::PortPtr &port);
     struct DeviceNames {
         QString identifier, name, location;
         bool identifierRead = false, nameRead = false, locationRead = false;
@@ -148,6 +152,9 @@ private:
     QSet<const cSheetWindow *> m_windowsDone;
     // The group rows met so far in this export, by protocol and name as written.
     QHash<QPair<int, QString>, qint64> m_groupIDs;
+    // The bindings of the ports of the device whose ports were written last, by port ID.
+    qint64 m_bindingsDevice = 0;
+    QHash<qint64, QHash<int, kvf::BindingPtr>> m_deviceBindings;
     // The names read of devices in this export, by device ID.
     mutable QHash<qint64, DeviceNames> m_deviceNames;
     dao::Database m_db;

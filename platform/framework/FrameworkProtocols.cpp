@@ -488,6 +488,26 @@ QHash<int, BindingPtr> FrameworkProtocolFactory::PortBindings(const PortPtr &por
     return bindings;
 }
 
+QHash<qint64, QHash<int, BindingPtr>> FrameworkProtocolFactory::DevicePortBindings(const DevicePtr &device) {
+    detail::SheetStore &s = m_store->sheet(); // error 91 once the sheet is closed
+    QHash<qint64, QHash<int, BindingPtr>> ports;
+    if (!device)
+        return ports;
+    // A port's bindings in the order of the index PortBindings reads them by.
+    dao::Statement q = s.devices().sql(QStringLiteral(
+        "SELECT ObjectID, ProtocolID, BindingID FROM protocolBindings WHERE ObjectTable = 'portObjects' AND "
+        "ObjectID IN (SELECT PortID FROM portObjects WHERE ChassisID = ?1) ORDER BY ObjectID, BindingID"));
+    q.bind(1, device->ID());
+    while (q.step()) {
+        QHash<int, BindingPtr> &bindings = ports[q.int64(0)];
+        const int protocol = int(q.int64(1));
+        if (!bindings.contains(protocol)) // the first, as PortBinding finds it
+            bindings.insert(protocol, BindingPtr(new FrameworkBinding(m_store, q.int64(2))));
+    }
+    q.reset();
+    return ports;
+}
+
 PortBindingSnapshot FrameworkProtocolFactory::PortBindingValues() {
     detail::SheetStore &s = m_store->sheet(); // error 91 once the sheet is closed
     PortBindingSnapshot snapshot;

@@ -148,6 +148,9 @@ public:
     // The bindings of a port by protocol id, read at once: what PortBinding of each
     // protocol gives, for a walk over every port.
     QHash<int, BindingPtr> PortBindings(const PortPtr &port);
+    // PortBindings of every port of a device, by port id, in one query; ports without a
+    // binding are left out.
+    QHash<qint64, QHash<int, BindingPtr>> DevicePortBindings(const DevicePtr &device);
     // Every port's bindings and their values in one query.
     PortBindingSnapshot PortBindingValues();
 

@@ -199,6 +199,30 @@ TEST_F(Protocols, PortBindingsAreThoseEachProtocolFindsForThePort) {
     EXPECT_TRUE(factory.PortBindings(nullptr).isEmpty());
 }
 
+TEST_F(Protocols, DevicePortBindingsAreThePortBindingsOfEachOfItsPorts) {
+    SheetPtr sheet = framework.NewSheet();
+    DevicePtr router = make(sheet, "HLX", "HLX-4000");
+    DevicePtr other = make(sheet, "HLX", "HLX-4000");
+    FrameworkProtocolFactory &factory = sheet->GetProtocolFactory();
+    factory.Protocol(protocolIP)->CreateNewBinding(router->AnyPort(1));
+    factory.Protocol(protocolIPX)->CreateNewBinding(router->AnyPort(1));
+    factory.Protocol(protocolIP)->CreateNewBinding(router->AnyPort(3));
+    factory.Protocol(protocolIP)->CreateNewBinding(other->AnyPort(1)); // another device's port
+    factory.Protocol(protocolIP)->BindDevice(router);                  // the device's own, not a port's
+    const QHash<qint64, QHash<int, BindingPtr>> ports = factory.DevicePortBindings(router);
+    EXPECT_EQ(ports.size(), 2);
+    for (int p = 0; p < router->GetCountOfEveryPort(); ++p) {
+        SCOPED_TRACE(p);
+        const PortPtr port = router->AnyPort(p);
+        const QHash<int, BindingPtr> one = factory.PortBindings(port);
+        const QHash<int, BindingPtr> all = ports.value(port->PortID());
+        ASSERT_EQ(all.keys().size(), one.keys().size());
+        for (auto it = one.constBegin(); it != one.constEnd(); ++it)
+            EXPECT_EQ(all.value(it.key())->BindingID(), it.value()->BindingID());
+    }
+    EXPECT_TRUE(factory.DevicePortBindings(nullptr).isEmpty());
+}
+
 TEST_F(Protocols, PortBindingValuesAreWhatEachPortsBindingsReadOneByOne) {
     const QString path = file("bound.kds");
     {
