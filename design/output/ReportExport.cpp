@@ -123,6 +123,9 @@ bool ReportExport::ExportReportData(cDesignSheet *varDesignSheet) {
     bool written = false;
     try {
         m_db = dao::OpenDatabase(exportPath, true, false);
+        // The export only appends: a page it filled is not read again, so SQLite's cache
+        // of the file need not hold 2 MB of them until the commit.
+        m_db.connection()->execute(QStringLiteral("PRAGMA cache_size = -256"));
         ExportTable chassisObjects(m_db.OpenRecordset(QStringLiteral("chassisObjects")));
         ExportTable mediaObjects(m_db.OpenRecordset(QStringLiteral("mediaObjects")));
         m_slotTable = ExportTable(m_db.OpenRecordset(QStringLiteral("slotTable")));
