@@ -517,14 +517,22 @@ static int bindText(sqlite3_stmt *stmt, int index, const QString &text) {
 Statement &Statement::bind(int index, const QVariant &value) {
     if (!value.isValid() || value.isNull())
         return bindNull(index);
+    // The types most rows are made of are read in place rather than converted: a row
+    // written binds every one of its values here.
     switch (value.typeId()) {
     case QMetaType::Bool:
+        return bindInteger(index, *static_cast<const bool *>(value.constData()) ? 1 : 0);
     case QMetaType::Int:
+        return bindInteger(index, *static_cast<const int *>(value.constData()));
+    case QMetaType::LongLong:
+        return bindInteger(index, *static_cast<const qlonglong *>(value.constData()));
+    case QMetaType::QString:
+        check(bindText(m_stmt, index, *static_cast<const QString *>(value.constData())));
+        return *this;
     case QMetaType::UInt:
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::Long:
-    case QMetaType::LongLong:
     case QMetaType::ULong:
     case QMetaType::ULongLong:
     case QMetaType::Char:
