@@ -36,16 +36,9 @@ void cLineCtl::ZOrder(int position) {
 
 // --- ends ---
 
-controls::ControlRef cLineSegment::Terminus1() {
-    return m_terminus1;
-}
-
-controls::ControlRef cLineSegment::Terminus2() {
-    if (m_hasTerminus2 && !m_terminus2) {
-        m_hasTerminus2 = false;
-        kv::LogMessage(QStringLiteral("terminus2 has been unloaded..."));
-    }
-    return m_terminus2;
+void cLineSegment::forgetTerminus2() {
+    m_hasTerminus2 = false;
+    kv::LogMessage(QStringLiteral("terminus2 has been unloaded..."));
 }
 
 void cLineSegment::setTerminus1(const controls::ControlRef &end) {
@@ -209,8 +202,8 @@ void cLineSegment::Redraw() {
 }
 
 void cLineSegment::layLines(bool moveHandle) {
-    const controls::ControlRef a = Terminus1();
-    const controls::ControlRef b = Terminus2();
+    const controls::ControlRef &a = Terminus1();
+    const controls::ControlRef &b = Terminus2();
     if (!a || !b)
         return;
     const QRectF ga = a.geometry(), gb = b.geometry();

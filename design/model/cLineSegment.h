@@ -49,8 +49,13 @@ public:
     // The ends: item controls, or bend junctions that may still be records of the
     // junction array. An end that has been unloaded is forgotten and read as nothing; for
     // the second end that is logged once.
-    controls::ControlRef Terminus1();
-    controls::ControlRef Terminus2();
+    // (Given as references, inline: a zoom reads the ends of every piece several times.)
+    const controls::ControlRef &Terminus1() const { return m_terminus1; }
+    const controls::ControlRef &Terminus2() {
+        if (m_hasTerminus2 && !m_terminus2)
+            forgetTerminus2();
+        return m_terminus2;
+    }
     void setTerminus1(const controls::ControlRef &end);
     void setTerminus2(const controls::ControlRef &end);
     // The end opposite end; nothing when end is neither.
@@ -85,6 +90,7 @@ public:
     void unloadControls();
 
 private:
+    void forgetTerminus2();
     controls::LightLine *NewLineControl();
     void styleLine(controls::LightLine &line) const;
     void repaintSheet() const;

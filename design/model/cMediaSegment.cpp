@@ -138,11 +138,11 @@ QList<std::shared_ptr<cJunction>> cMediaSegment::bendJunctions() const {
 cMediaSegment::BendChain cMediaSegment::chainBends() const {
     BendChain bends;
     const std::shared_ptr<cJunction> *start = junctionKeyed(QLatin1StringView("Start"));
-    const controls::ControlRef last = Terminus2();
+    const controls::Control *last = Terminus2();
     cLineSegment *seg = start ? (*start)->Segment1.get() : nullptr;
     // A broken chain cannot send the walk round for ever: it has one bend per junction.
     for (qsizetype steps = 0; seg && steps < Junctions.Count(); ++steps) {
-        const controls::ControlRef far = seg->Terminus2();
+        const controls::ControlRef &far = seg->Terminus2();
         if (!far || far == last || far == m_terminus2.data())
             break;
         cJunction *jct = junctionOf(far);
@@ -355,8 +355,7 @@ controls::Control *cMediaSegment::Terminus2() const {
     // Drawn free: pieces whose second end is gone or is a domain mark run to the second
     // end again.
     for (const std::shared_ptr<cLineSegment> &seg : LineSegs) {
-        const controls::ControlRef end = seg->Terminus2();
-        if (!end || isWirePoint(end))
+        if (const controls::ControlRef &end = seg->Terminus2(); !end || isWirePoint(end))
             seg->setTerminus2(drawn);
     }
     return drawn;
