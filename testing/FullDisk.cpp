@@ -21,6 +21,7 @@ State g_state;
 struct File {
     sqlite3_file base;
     bool watched;
+    int chunk; // the chunk size SQLite gave the file; 0 for none
     sqlite3_file *real() { return reinterpret_cast<sqlite3_file *>(this + 1); }
 };
 
@@ -69,9 +70,17 @@ int xCheckReservedLock(sqlite3_file *f, int *out) {
     return fileOf(f)->real()->pMethods->xCheckReservedLock(fileOf(f)->real(), out);
 }
 int xFileControl(sqlite3_file *f, int op, void *arg) {
-    // A size hint allocates the space it names.
-    if (op == SQLITE_FCNTL_SIZE_HINT && refusesGrowth(fileOf(f), *static_cast<sqlite3_int64 *>(arg)))
-        return SQLITE_FULL;
+    File *file = fileOf(f);
+    if (op == SQLITE_FCNTL_CHUNK_SIZE)
+        file->chunk = *static_cast<int *>(arg);
+    // A size hint allocates the space it names, in whole chunks as the system's VFS does.
+    if (op == SQLITE_FCNTL_SIZE_HINT) {
+        sqlite3_int64 end = *static_cast<sqlite3_int64 *>(arg);
+        if (file->chunk > 0)
+            end = (end + file->chunk - 1) / file->chunk * file->chunk;
+        if (refusesGrowth(file, end))
+            return SQLITE_FULL;
+    }
     return fileOf(f)->real()->pMethods->xFileControl(fileOf(f)->real(), op, arg);
 }
 int xSectorSize(sqlite3_file *f) {
@@ -108,6 +117,7 @@ const sqlite3_io_methods kMethods = {
 int xOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *file, int flags, int *outFlags) {
     File *f = fileOf(file);
     f->base.pMethods = nullptr;
+    f->chunk = 0;
     f->watched = name && std::strncmp(name, g_state.folder.constData(), size_t(g_state.folder.size())) == 0;
     const int rc = g_state.real->xOpen(g_state.real, name, f->real(), flags, outFlags);
     if (f->real()->pMethods)

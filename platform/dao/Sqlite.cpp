@@ -217,6 +217,10 @@ bool Connection::inTransaction() const {
 
 void Connection::reserveForCommit() {
     sqlite3 *db = handle();
+    // A transaction that wrote nothing commits nothing: growing the file to whole chunks
+    // for it would need room that its commit never uses.
+    if (sqlite3_txn_state(db, "main") != SQLITE_TXN_WRITE)
+        return;
     // Within the transaction, page_count counts the pages it added. Both statements are
     // kept: a program that commits often runs them before every commit.
     static const QString pageCount = QStringLiteral("PRAGMA page_count");

@@ -426,6 +426,37 @@ TEST_F(SaveFailure, AFullDiskWhileTheProgramWaitsKeepsTheEditsForTheSave) {
     EXPECT_EQ(marksIn(path), (QStringList{QStringLiteral("added before"), QStringLiteral("changed before")}));
 }
 
+TEST_F(SaveFailure, ReadsAloneNeedNoRoomForTheWorkingCopyToCommitOrSave) {
+    kvtest::FullDisk disk(run.tempDir());
+    const struct {
+        const char *name;
+        std::function<void(FrameworkDesignSheet &)> reads;
+    } cases[] = {
+        {"just opened", [](FrameworkDesignSheet &) {}},
+        {"a device read",
+         [](FrameworkDesignSheet &sheet) {
+             EXPECT_FALSE(sheet.DeviceSet().GetFirst()->GetProperty(kMark).isEmpty());
+         }},
+        {"a device read while the program waits",
+         [](FrameworkDesignSheet &sheet) {
+             EXPECT_FALSE(sheet.DeviceSet().GetFirst()->GetProperty(kMark).isEmpty());
+             QCoreApplication::processEvents(); // the reads are committed
+             EXPECT_FALSE(sheet.workingConnection()->inTransaction());
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = savedDesign(), copy = folder + QStringLiteral("/copy.kds");
+        SheetPtr sheet = framework.OpenSheetFile(path);
+        disk.setFull(true);
+        c.reads(*sheet);
+        ASSERT_EQ(kvtest::errorOf([&] { EXPECT_TRUE(sheet->SaveSheetAs(copy)); }), 0);
+        disk.setFull(false);
+        sheet->CloseSheet(false);
+        EXPECT_EQ(marksIn(copy), (QStringList{QStringLiteral("saved"), QStringLiteral("to delete")}));
+    }
+}
+
 TEST_F(SaveFailure, ARolledBackWriteAfterACommitFailedWithTheTransactionOpenIsReportedByTheNextSave) {
     kvtest::FullDisk disk(run.tempDir());
     const QString path = savedDesign();
