@@ -14,11 +14,30 @@ namespace controls {
 
 namespace {
 
-// The rectangle a line's pen covers, as a Line control's bounds.
-QRectF penBounds(const LightLine &line, int twipsX, int twipsY) {
-    const double mx = line.BorderWidth() * twipsX, my = line.BorderWidth() * twipsY;
-    return line.geometry().adjusted(-mx, -my, mx, my);
-}
+// The rectangles that the pens of lines cover, each as a Line control's bounds, united
+// edge by edge: after a zoom the scene asks every painter of the sheet anew.
+class PenBounds {
+public:
+    PenBounds(int twipsX, int twipsY) : m_twipsX(twipsX), m_twipsY(twipsY) {}
+    void add(const QLineF &line, int width) {
+        const double mx = width * m_twipsX, my = width * m_twipsY;
+        const double left = std::min(line.x1(), line.x2()) - mx, right = std::max(line.x1(), line.x2()) + mx;
+        const double top = std::min(line.y1(), line.y2()) - my, bottom = std::max(line.y1(), line.y2()) + my;
+        m_left = m_any ? std::min(m_left, left) : left;
+        m_top = m_any ? std::min(m_top, top) : top;
+        m_right = m_any ? std::max(m_right, right) : right;
+        m_bottom = m_any ? std::max(m_bottom, bottom) : bottom;
+        m_any = true;
+    }
+    QRectF rect() const {
+        return m_any ? QRectF(m_left, m_top, m_right - m_left, m_bottom - m_top) : QRectF();
+    }
+
+private:
+    int m_twipsX, m_twipsY;
+    bool m_any = false;
+    double m_left = 0, m_top = 0, m_right = 0, m_bottom = 0;
+};
 
 } // namespace
 
@@ -145,11 +164,11 @@ void LinePainter::boundsChanging() {
 QRectF LinePainter::boundingRect() const {
     const int tx = TwipsPerPixelX(), ty = TwipsPerPixelY();
     if (!m_boundsKnown || tx != m_boundsTwipsX || ty != m_boundsTwipsY) {
-        QRectF bounds;
+        PenBounds bounds(tx, ty);
         for (const LightLine *line : m_lines)
             if (line->m_visible)
-                bounds |= penBounds(*line, tx, ty);
-        m_bounds = bounds;
+                bounds.add(line->m_line, line->m_borderWidth);
+        m_bounds = bounds.rect();
         m_boundsKnown = true;
         m_boundsTwipsX = tx;
         m_boundsTwipsY = ty;

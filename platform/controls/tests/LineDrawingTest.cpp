@@ -124,6 +124,35 @@ TEST_F(ControlsTest, APaintersBoundsHoldItsShownLinesWithTheirPens) {
     EXPECT_EQ(painter.boundingRect(), QRectF(1470, 1470, 60, 1560));
 }
 
+TEST_F(ControlsTest, APaintersBoundsHoldItsLinesWhicheverWayTheyRun) {
+    const struct {
+        const char *name;
+        QLineF first, second;
+        QRectF bounds; // with pens of 1 pixel, 15 twips
+    } cases[] = {
+        {"left to right, downwards", QLineF(300, 300, 600, 300), QLineF(450, 100, 450, 900),
+         QRectF(285, 85, 330, 830)},
+        {"right to left, upwards", QLineF(600, 300, 300, 300), QLineF(450, 900, 450, 100),
+         QRectF(285, 85, 330, 830)},
+        {"crossing slants", QLineF(900, 0, 0, 900), QLineF(-300, -600, 1200, 300),
+         QRectF(-315, -615, 1530, 1530)},
+        {"a point and a line", QLineF(50, 50, 50, 50), QLineF(1000, 2000, 700, 1200),
+         QRectF(35, 35, 980, 1980)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        LinePainter painter(workArea);
+        LightLine first(&painter), second(&painter);
+        first.setLine(c.first);
+        second.setLine(c.second);
+        first.setVisible(true);
+        second.setVisible(true);
+        EXPECT_EQ(painter.boundingRect(), c.bounds);
+        EXPECT_EQ(painter.boundingRect(), (first.geometry().adjusted(-15, -15, 15, 15) |
+                                           second.geometry().adjusted(-15, -15, 15, 15)));
+    }
+}
+
 TEST_F(ControlsTest, ALightLineHoldsItsIndexOfTheArrayUntilItGoes) {
     ControlArray<Line> lines(QStringLiteral("Line1"), workArea);
     lines.Load(0)->setBorderWidth(3);
