@@ -73,6 +73,10 @@ private:
     Connection &m_conn;
 };
 
+// Pragmas run through kept statements: before every commit, and as a transaction's edits grow.
+const QString kPageCount = QStringLiteral("PRAGMA page_count");
+const QString kPageSize = QStringLiteral("PRAGMA page_size");
+
 } // namespace
 
 // How many of SQLite's instructions run between two looks at the clock: often enough
@@ -221,11 +225,8 @@ void Connection::reserveForCommit() {
     // for it would need room that its commit never uses.
     if (sqlite3_txn_state(db, "main") != SQLITE_TXN_WRITE)
         return;
-    // Within the transaction, page_count counts the pages it added. Both statements are
-    // kept: a program that commits often runs them before every commit.
-    static const QString pageCount = QStringLiteral("PRAGMA page_count");
-    static const QString pageSize = QStringLiteral("PRAGMA page_size");
-    sqlite3_int64 bytes = pragmaNumber(pageCount).value_or(0) * pragmaNumber(pageSize).value_or(0);
+    // Within the transaction, page_count counts the pages it added.
+    sqlite3_int64 bytes = pragmaNumber(kPageCount).value_or(0) * pragmaNumber(kPageSize).value_or(0);
     // The size hint grows the file only in whole chunks; it allocates the space, so
     // that writing the pages later cannot find the disk full.
     int chunk = 64 * 1024;
@@ -234,6 +235,29 @@ void Connection::reserveForCommit() {
     // Growing a file fails for want of space (or of quota), whatever code the system gives.
     if (rc != SQLITE_OK && rc != SQLITE_NOTFOUND)
         raiseSqlite(SQLITE_FULL, QString::fromUtf8(sqlite3_errstr(rc)), m_path);
+}
+
+qint64 Connection::bytesHeldByTransaction() {
+    sqlite3_file *journal = nullptr;
+    if (sqlite3_file_control(handle(), "main", SQLITE_FCNTL_JOURNAL_POINTER, &journal) != SQLITE_OK ||
+        !journal || !journal->pMethods)
+        return 0;
+    // The header: 8 bytes of magic, the record count, the checksum's seed, then the
+    // file's page count at the start, each 4 bytes with the high byte first.
+    unsigned char header[20];
+    sqlite3_int64 journalBytes = 0;
+    if (journal->pMethods->xFileSize(journal, &journalBytes) != SQLITE_OK ||
+        journalBytes < sqlite3_int64(sizeof header) ||
+        journal->pMethods->xRead(journal, header, int(sizeof header), 0) != SQLITE_OK)
+        return 0;
+    const qint64 page = pragmaNumber(kPageSize).value_or(0);
+    if (page <= 0)
+        return 0;
+    const qint64 pagesAtStart = qint64(header[16]) << 24 | header[17] << 16 | header[18] << 8 | header[19];
+    const qint64 added = std::max<qint64>(0, pragmaNumber(kPageCount).value_or(0) - pagesAtStart);
+    // A record is the page's number, its original content and a checksum.
+    const qint64 changed = journalBytes / (page + 8);
+    return (changed + added) * page;
 }
 
 void Connection::boundWork(qint64 nanoseconds) {

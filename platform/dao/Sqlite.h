@@ -71,6 +71,11 @@ public:
     // it needs no more disk: a full disk fails here (error 61) with the transaction still
     // open and whole, where a COMMIT that found the disk full would roll it back.
     void reserveForCommit();
+    // The bytes of the pages that the open transaction changed or added, which SQLite
+    // holds in its cache until the commit where the cache may not spill: the records of
+    // a journal kept in memory, one per changed page, and the pages beyond the file's
+    // size at the transaction's start, which its header gives. 0 with no such journal.
+    qint64 bytesHeldByTransaction();
     // Whether a Savepoint of this connection is open.
     bool inSavepoint() const { return m_savepoints > 0; }
     // Where the file's contents stand: a value read from the main file is still the stored
@@ -251,7 +256,7 @@ private:
     ConnectionPtr m_conn;
     sqlite3_stmt *m_stmt = nullptr;
     Connection::Kept *m_kept = nullptr; // nullptr for a statement the connection does not keep
-    qint64 m_work = 0; // processor time spent in SQLite since the last reset, in ns
+    qint64 m_work = 0;                  // processor time spent in SQLite since the last reset, in ns
 };
 
 // The table's name as stored, found without regard to case; empty when there is none.

@@ -62,16 +62,26 @@ qint64 monotonicMs() {
     return clock.elapsed();
 }
 
+// The unchanged pages a working copy's cache keeps, in KiB: the system keeps the file's
+// pages too, and a large design's would all be held twice.
+constexpr qint64 kUnchangedCacheKiB = 4000;
+// Edits between two looks at how much of the cache the working transaction's edits hold:
+// each changes a page or a few, so the unchanged pages keep most of their room meanwhile.
+constexpr int kEditsPerCacheFit = 64;
+
+QString cacheSizePragma(qint64 kib) {
+    return QStringLiteral("PRAGMA cache_size = -%1").arg(kib);
+}
+
 dao::ConnectionPtr openWorkingFile(const QString &path) {
     dao::ConnectionPtr db = dao::openConnection(path, false);
     // Scratch space: see the header. Exclusive locking keeps other programs out of it.
     // Edits stay in memory until a commit writes them (no spilling of the cache into the
     // file meanwhile), so that a full disk can meet them only at a commit, which makes
-    // room first. Unchanged pages are kept in a small cache only: the system keeps the
-    // file's pages too, and a large design's would all be held twice.
+    // room first. Unchanged pages are kept in a small cache only (kUnchangedCacheKiB).
     db->execute(QStringLiteral("PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF; "
-                               "PRAGMA locking_mode = EXCLUSIVE; PRAGMA cache_size = -4000; "
-                               "PRAGMA cache_spill = OFF"));
+                               "PRAGMA locking_mode = EXCLUSIVE; PRAGMA cache_spill = OFF"));
+    db->execute(cacheSizePragma(kUnchangedCacheKiB));
     return db;
 }
 
@@ -99,6 +109,7 @@ void setWallClock(WallClock clock) {
 SheetStore::SheetStore(dao::ConnectionPtr db, QString path) : m_db(std::move(db)), m_path(std::move(path)) {
     static std::atomic<quint64> lastSerial{0};
     m_serial = ++lastSerial;
+    m_cacheKiB = kUnchangedCacheKiB; // as openWorkingFile set it
     const auto add = [this](const char *name, const char *key, RecordKind kind) {
         ObjectTable &t = m_tables.emplace_back();
         t.name = QString::fromLatin1(name);
@@ -255,12 +266,37 @@ void SheetStore::beginWrite() {
         m_openedAt = wallClockMs(); // cheap: one per user action
     }
     ++m_changes;
+    if (++m_editsSinceCacheFit >= kEditsPerCacheFit)
+        fitCacheToEdits();
+}
+
+void SheetStore::fitCacheToEdits() {
+    // The edits held until the commit take their pages out of the cache's room: once they
+    // fill it, every page read goes out to the file and is dropped at once, and a large
+    // design's open read each page of its working copy some forty times. The cache grows
+    // by what the edits hold, in whole steps of the unchanged pages' room (a few pragmas,
+    // each kept), and shrinks again at the commit.
+    m_editsSinceCacheFit = 0;
+    const qint64 wanted = m_db->bytesHeldByTransaction() / 1024 + kUnchangedCacheKiB;
+    if (wanted <= m_cacheKiB)
+        return;
+    m_cacheKiB = (wanted / kUnchangedCacheKiB + 1) * kUnchangedCacheKiB;
+    m_db->execute(cacheSizePragma(m_cacheKiB));
+}
+
+void SheetStore::shrinkCache() {
+    m_editsSinceCacheFit = 0;
+    if (m_cacheKiB == kUnchangedCacheKiB)
+        return;
+    m_cacheKiB = kUnchangedCacheKiB;
+    m_db->execute(cacheSizePragma(m_cacheKiB));
 }
 
 void SheetStore::beginRead() {
     // Reads join the working transaction too: outside one, SQLite opens and ends a
     // transaction of its own for every statement, and the working copy is ours alone.
     if (!inTransaction()) {
+        shrinkCache(); // a transaction SQLite rolled back held edits too
         m_db->execute(QStringLiteral("BEGIN"));
         m_inTransaction = true;
     }
@@ -329,6 +365,7 @@ void SheetStore::commit() {
         m_db->execute(QStringLiteral("COMMIT"));
         m_holdsEndedActions = false;
         m_edited = false;
+        shrinkCache();
     } catch (const vb::VbError &e) {
         // Left open, the transaction holds ended actions (a commit comes at a wait or a
         // save): a later write that SQLite rolls back takes them, and the next save says so.

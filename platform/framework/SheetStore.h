@@ -142,6 +142,9 @@ private:
     // Whether the working transaction is open, as SQLite says.
     bool inTransaction();
     void commitWhenIdle(int delayMs = 0);
+    // The cache's room for unchanged pages beside the edits of the working transaction.
+    void fitCacheToEdits();
+    void shrinkCache();
 
     // The named properties of a run of keys of one table, read in one query; a record
     // takes its own once, and a key written since reads from the working copy again.
@@ -170,6 +173,8 @@ private:
     qint64 m_lostSince = 0;
     std::unique_ptr<QObject> m_idle; // the commit when idle goes with it
     quint64 m_changes = 0;
+    qint64 m_cacheKiB = 0; // the cache's size as last set
+    int m_editsSinceCacheFit = 0;
     quint64 m_serial;
     std::deque<ObjectTable> m_tables; // stable addresses; the first four are the built-in ones
     QHash<QPair<const ObjectTable *, qint64>, RecordPtr> m_records;

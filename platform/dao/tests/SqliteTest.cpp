@@ -215,3 +215,54 @@ TEST_F(SqliteTest, OurOwnSqlRunsWholeAndFailsAlikeEveryTime) {
     EXPECT_FALSE(c->inTransaction());
     EXPECT_NE(errorOf([&] { c->execute(QStringLiteral("SELECT * FROM nowhere")); }), 0);
 }
+
+// What a transaction holds in memory until its commit, for a cache that must keep room
+// beside it: the pages whose originals its journal in memory keeps, and the pages it added
+// to the file; nothing outside a transaction or once it ends.
+TEST_F(SqliteTest, ATransactionTellsTheBytesOfThePagesItHoldsUntilItsEnd) {
+    const ConnectionPtr c = openConnection(dir.path(QStringLiteral("held.db")), false, true);
+    c->execute(QStringLiteral("PRAGMA journal_mode = MEMORY; PRAGMA page_size = 4096; "
+                              "CREATE TABLE pages (id INTEGER PRIMARY KEY, body TEXT)"));
+    const QString page(3000, QChar(u'x')); // one row to a page
+    const auto insertRows = [&](int first, int count) {
+        Statement put(c, QStringLiteral("INSERT INTO pages (id, body) VALUES (?1, ?2)"));
+        for (int id = first; id < first + count; ++id)
+            put.bind(1, qint64(id)).bind(2, page).run();
+    };
+    insertRows(1, 100);
+    // A row written again as it stands leaves its page unchanged: each change writes a new letter.
+    char16_t letter = u'a';
+    const auto changeRows = [&](int first, int count) {
+        Statement change(c, QStringLiteral("UPDATE pages SET body = ?1 WHERE id BETWEEN ?2 AND ?3"));
+        change.bind(1, QString(3000, QChar(++letter)))
+            .bind(2, qint64(first))
+            .bind(3, qint64(first + count - 1))
+            .run();
+    };
+    const struct {
+        const char *name;
+        int changed, added; // rows of a page each
+        const char *end;
+    } cases[] = {
+        {"nothing written", 0, 0, "COMMIT"},
+        {"rows changed", 40, 0, "COMMIT"},
+        {"rows added", 0, 30, "COMMIT"},
+        {"both, rolled back", 20, 25, "ROLLBACK"},
+    };
+    int rows = 100;
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(c->bytesHeldByTransaction(), 0);
+        c->execute(QStringLiteral("BEGIN"));
+        changeRows(1, k.changed);
+        insertRows(rows + 1, k.added);
+        // The table's last page may be changed too, and the journal's header is rounded up.
+        const qint64 pages = k.changed + k.added;
+        EXPECT_GE(c->bytesHeldByTransaction(), pages * 4096);
+        EXPECT_LE(c->bytesHeldByTransaction(), (pages + 3) * 4096);
+        c->execute(QLatin1String(k.end));
+        EXPECT_EQ(c->bytesHeldByTransaction(), 0);
+        if (QLatin1String(k.end) == QLatin1String("COMMIT"))
+            rows += k.added;
+    }
+}

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <cerrno>
+#include <sqlite3.h>
 
 using namespace kvf;
 using kvtest::raisedError;
@@ -295,4 +296,37 @@ TEST_F(SheetFile, EditsLargerThanTheCacheReachTheWorkingCopyOnlyAtTheirCommit) {
     QCoreApplication::processEvents(); // the program waits: the edits are committed
     ASSERT_FALSE(working->inTransaction());
     EXPECT_GT(QFileInfo(path).size(), before + 8000 * 1000);
+}
+
+// Edits held until their commit take room in the working copy's cache, which grows by what
+// they hold: the unchanged pages that a step reads again are still there, not read from the
+// file each time, however many pages the step has changed.
+TEST_F(SheetFile, EditsHeldInTheCacheLeaveRoomForTheUnchangedPagesRead) {
+    SheetPtr sheet = framework.NewSheet();
+    const dao::ConnectionPtr working = sheet->workingConnection();
+    const QString text(8000, QChar(u'x'));
+    for (int i = 0; i < 250; ++i) // some 2 MB of pages, half the cache
+        sheet->DeviceSet().Create()->SetProperty(QStringLiteral("Notes"), text);
+    QCoreApplication::processEvents(); // committed: the pages are unchanged ones now
+    ASSERT_FALSE(working->inTransaction());
+    const auto cacheMisses = [&] {
+        int misses = 0, highest = 0;
+        sqlite3_db_status(working->handle(), SQLITE_DBSTATUS_CACHE_MISS, &misses, &highest, 1);
+        return misses;
+    };
+    const auto readUnchanged = [&] {
+        dao::Statement read(working,
+                            QStringLiteral("SELECT sum(length(Value)) FROM namedProperties "
+                                           "WHERE ObjectTable = 'chassisObjects' AND ObjectID <= 250"));
+        ASSERT_TRUE(read.step());
+        EXPECT_EQ(read.int64(0), 250 * 8000);
+        read.reset();
+    };
+    for (int i = 0; i < 1000; ++i) // some 8 MB more, twice the cache, held in it
+        sheet->DeviceSet().Create()->SetProperty(QStringLiteral("Notes"), text);
+    ASSERT_TRUE(working->inTransaction());
+    readUnchanged();
+    cacheMisses();
+    readUnchanged();
+    EXPECT_EQ(cacheMisses(), 0);
 }
