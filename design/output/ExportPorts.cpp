@@ -49,11 +49,18 @@ template <class Step> void portWalkStep(bool lenient, const kv::TraceSite &site,
     }
 }
 
-// The text members of a port written as optional columns: column, port member.
-constexpr std::pair<const char *, const char *> kOptionalPortColumns[] = {
-    {"Notes", "Notes"},    {"IP", "IP"},           {"DECnet", "DECnet"},
-    {"IPX", "IPX"},        {"Netbios", "Netbios"}, {"DLCI", "DLCI"},
-    {"X25", "X25Address"}, {"Mac", "Mac"},         {"AppleTalk", "AppleTalk"},
+// The text members of a port written as optional columns: column, port member (a text
+// made once, not for each of some ten asks of every port).
+struct OptionalPortColumn {
+    const char *column;
+    QString member;
+};
+const OptionalPortColumn kOptionalPortColumns[] = {
+    {"Notes", QStringLiteral("Notes")},         {"IP", QStringLiteral("IP")},
+    {"DECnet", QStringLiteral("DECnet")},       {"IPX", QStringLiteral("IPX")},
+    {"Netbios", QStringLiteral("Netbios")},     {"DLCI", QStringLiteral("DLCI")},
+    {"X25", QStringLiteral("X25Address")},      {"Mac", QStringLiteral("Mac")},
+    {"AppleTalk", QStringLiteral("AppleTalk")},
 };
 
 // The portTable column of a protocol's network group; nullptr for a protocol without one.
@@ -173,10 +180,8 @@ void ReportExport::writePortRow(const PortRow &row, bool &lenient, const kv::Tra
     step(mediumColumns);
     if (!row.embedded)
         optional("PortBehavior", [&] { return port.Text(QStringLiteral("BehaviorCurrent")); });
-    for (const auto &[column, member] : kOptionalPortColumns) {
-        const char *field = member; // clang 14 captures no structured binding
-        optional(column, [&] { return port.Text(QLatin1String(field)); });
-    }
+    for (const OptionalPortColumn &c : kOptionalPortColumns)
+        optional(c.column, [&] { return port.Text(c.member); });
     if (row.firstRow)
         WriteNetworkGroupMemberships(row.port);
     // A row that cannot be saved is lost; the walk goes on.

@@ -7,6 +7,7 @@
 #include "platform/win/FaultPoints.h"
 
 #include <QMutex>
+#include <vector>
 
 namespace kvf {
 
@@ -18,9 +19,16 @@ QMutex g_rulesLock;
 std::shared_ptr<ConnectionRules> g_rules;
 
 const char *portTextColumn(const QString &member) {
-    for (const char *c : detail::portTextColumns())
-        if (detail::sameFoldedName(member, QLatin1String(c)))
-            return c;
+    // The names measured once: a walk over ports asks every port's members by name.
+    static const std::vector<QLatin1StringView> names = [] {
+        std::vector<QLatin1StringView> all;
+        for (const char *c : detail::portTextColumns())
+            all.emplace_back(c);
+        return all;
+    }();
+    for (const QLatin1StringView &name : names)
+        if (detail::sameFoldedName(member, name))
+            return name.data();
     raiseFramework(vb::Err::NoSuchMember, QStringLiteral("A port has no member <%1>.").arg(member));
 }
 
