@@ -493,10 +493,11 @@ QHash<qint64, QHash<int, BindingPtr>> FrameworkProtocolFactory::DevicePortBindin
     QHash<qint64, QHash<int, BindingPtr>> ports;
     if (!device)
         return ports;
-    // A port's bindings in the order of the index PortBindings reads them by.
+    // The device's ports first, each port's bindings then through the index PortBindings
+    // reads them by, in its order: no list of the ports is made, nor are rows sorted.
     dao::Statement q = s.devices().sql(QStringLiteral(
-        "SELECT ObjectID, ProtocolID, BindingID FROM protocolBindings WHERE ObjectTable = 'portObjects' AND "
-        "ObjectID IN (SELECT PortID FROM portObjects WHERE ChassisID = ?1) ORDER BY ObjectID, BindingID"));
+        "SELECT b.ObjectID, b.ProtocolID, b.BindingID FROM portObjects p CROSS JOIN protocolBindings b "
+        "WHERE p.ChassisID = ?1 AND b.ObjectTable = 'portObjects' AND b.ObjectID = p.PortID"));
     q.bind(1, device->ID());
     while (q.step()) {
         QHash<int, BindingPtr> &bindings = ports[q.int64(0)];
