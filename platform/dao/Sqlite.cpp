@@ -978,6 +978,8 @@ QVariant toColumn(const QVariant &value, const ColumnInfo &column) {
     double d = 0;
     switch (column.type) {
     case dbBoolean:
+        if (value.typeId() == QMetaType::Bool)
+            return value;
         if (value.typeId() == QMetaType::QString) {
             const QString t = value.toString().trimmed();
             if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
@@ -991,11 +993,20 @@ QVariant toColumn(const QVariant &value, const ColumnInfo &column) {
     case dbByte:
     case dbInteger:
     case dbLong: {
+        const double low = column.type == dbByte ? 0 : column.type == dbInteger ? -32768 : -2147483648.0;
+        const double high = column.type == dbByte ? 255 : column.type == dbInteger ? 32767 : 2147483647.0;
+        // A whole number is taken as it is held: most values written are keys and counts.
+        if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong) {
+            const qint64 n = value.typeId() == QMetaType::Int
+                                 ? *static_cast<const int *>(value.constData())
+                                 : *static_cast<const qlonglong *>(value.constData());
+            if (n < qint64(low) || n > qint64(high))
+                vb::raise(vb::Err::Overflow, {}, QStringLiteral("DAO"));
+            return int(n);
+        }
         if (!numberOf(value, &d))
             raiseJet(jetConversion);
         d = vb::RoundHalfEven(d);
-        const double low = column.type == dbByte ? 0 : column.type == dbInteger ? -32768 : -2147483648.0;
-        const double high = column.type == dbByte ? 255 : column.type == dbInteger ? 32767 : 2147483647.0;
         if (!(d >= low && d <= high)) // NaN fails too
             vb::raise(vb::Err::Overflow, {}, QStringLiteral("DAO"));
         return int(d);

@@ -119,6 +119,21 @@ TEST_F(RecordsetTest, SemanticsAsATableOfCases) {
              rs["qty"].setValue(3e9);
          },
          vb::Err::Overflow},
+        {"a whole number beyond a Long", "parts", dbOpenTable,
+         [](Recordset &rs) {
+             rs.Edit();
+             rs["qty"].setValue(qint64(3000000000));
+         },
+         vb::Err::Overflow},
+        {"whole numbers at the ends of a Long", "parts", dbOpenTable,
+         [](Recordset &rs) {
+             rs.Edit();
+             rs["qty"].setValue(qint64(-2147483648));
+             EXPECT_EQ(rs["qty"].Value(), QVariant(-2147483647 - 1));
+             rs["qty"].setValue(2147483647);
+             EXPECT_EQ(rs["qty"].Value(), QVariant(2147483647));
+         },
+         0},
         {"not a number into a whole number", "parts", dbOpenTable,
          [](Recordset &rs) {
              rs.Edit();
