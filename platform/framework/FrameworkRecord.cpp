@@ -27,13 +27,9 @@ void PropertyValues::insert(const QString &folded, const QString &value) {
         it->second = value;
         return;
     }
-    // Room for the few a record holds at once, rather than growing one by one.
-    constexpr qsizetype kFirstRoom = 8;
-    if (m_values.capacity() == 0) {
-        m_values.reserve(kFirstRoom);
-        m_values.append({folded, value});
-        return;
-    }
+    // The list grows by doubling: most records of an open design hold one or two values
+    // (a media its NotOnScreen alone), and room for eight in each of the 15,000 records of
+    // a large design held 5 MB that nothing used.
     m_values.insert(it, {folded, value});
 }
 
