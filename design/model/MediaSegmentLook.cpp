@@ -22,6 +22,21 @@ namespace kvdesign {
 namespace {
 // The mark of a media whose connection the rules have not checked yet.
 constexpr vb::Long kUnrealizedColor = 49344;
+
+// The width of the highlight line under seg, where a highlight line of the factory has
+// factoryWidth.
+int highlightWidthUnder(const cLineSegment &seg, int factoryWidth) {
+    const controls::LightLine *first = seg.firstLine();
+    const int lines = int(seg.Lines.Count());
+    const int width = first ? first->BorderWidth() : 1;
+    return lines > 1 ? 7 : width > 1 ? 4 + width : factoryWidth;
+}
+
+QLineF highlightBetween(const controls::ControlRef &a, const controls::ControlRef &b) {
+    const QRectF ga = a.geometry(), gb = b.geometry();
+    return QLineF(kv::AdjustedCenterX(ga.left(), ga.width()), kv::AdjustedCenterY(ga.top(), ga.height()),
+                  kv::AdjustedCenterX(gb.left(), gb.width()), kv::AdjustedCenterY(gb.top(), gb.height()));
+}
 } // namespace
 
 void cMediaSegment::setVisible(bool visible) {
@@ -29,6 +44,16 @@ void cMediaSegment::setVisible(bool visible) {
         seg->setVisible(visible);
     for (const std::unique_ptr<controls::LightLine> &line : m_highlightLines)
         line->setVisible(visible);
+    changePlainHighlights([visible](controls::PlainLine &line) { line.visible = visible; });
+}
+
+template <class Change> void cMediaSegment::changePlainHighlights(Change &&change) {
+    if (!m_linePainter || m_linePainter->plainLines().empty())
+        return;
+    std::vector<controls::PlainLine> lines = m_linePainter->plainLines();
+    for (controls::PlainLine &line : lines)
+        change(line);
+    m_linePainter->setPlainLines(std::move(lines), m_linePainter->plainArray());
 }
 
 void cMediaSegment::setLineStyle(vb::Integer code) {
@@ -52,9 +77,22 @@ void cMediaSegment::setColor(vb::Long color) {
         return;
     for (const std::unique_ptr<controls::LightLine> &line : m_highlightLines)
         line->setBorderColor(controls::fromVbColor(color));
+    const QRgb rgb = controls::fromVbColor(color).rgba();
+    changePlainHighlights([rgb](controls::PlainLine &line) { line.color = rgb; });
+}
+
+// The highlight lines are drawn from the painter's plain lines until something asks for
+// them: then they are made, each holding the index its plain line held.
+void cMediaSegment::makeHighlightLines() {
+    if (!m_window || !m_linePainter || m_linePainter->plainLines().empty())
+        return;
+    MediaControlFactory &factory = m_window->mediaControls();
+    for (const controls::PlainLine &plain : m_linePainter->takePlainLines())
+        m_highlightLines.emplace_back(factory.NewHighlightFrom(m_linePainter, plain));
 }
 
 QList<controls::LightLine *> cMediaSegment::highlightLines() const {
+    const_cast<cMediaSegment *>(this)->makeHighlightLines();
     QList<controls::LightLine *> lines;
     for (const std::unique_ptr<controls::LightLine> &line : m_highlightLines)
         lines.append(line.get());
@@ -68,6 +106,8 @@ bool cMediaSegment::mediaRealized() const {
 
 void cMediaSegment::removeHighlightLines() {
     std::vector<std::unique_ptr<controls::LightLine>> lines = std::exchange(m_highlightLines, {});
+    if (m_linePainter)
+        m_linePainter->setPlainLines({}, nullptr); // their indexes go back
     if (!m_window)
         return; // they go without a window to give them back to
     for (std::unique_ptr<controls::LightLine> &line : lines)
@@ -76,12 +116,19 @@ void cMediaSegment::removeHighlightLines() {
 
 // Lays one highlight line under every line segment. The lines held are laid again
 // rather than given back and made anew: a zoom or redraw of a large sheet would
-// otherwise unload and load thousands of them.
+// otherwise unload and load thousands of them. Lines not made yet are laid as the
+// painter's plain lines.
 void cMediaSegment::layHighlightLines(bool unrealizedMark) {
     MediaControlFactory &factory = m_window->mediaControls();
     const bool whiteboard = kv::settings().highlightWhiteboard;
     // Asked only where it tells: every line of an unrealized mark has the mark's colour.
     const bool marked = unrealizedMark || (!whiteboard && !mediaRealized());
+    const QColor color =
+        controls::fromVbColor(marked ? kUnrealizedColor : m_context.MediaPalette.lngHighlightColor);
+    if (m_highlightLines.empty()) {
+        layPlainHighlights(factory, color);
+        return;
+    }
     std::vector<std::unique_ptr<controls::LightLine>> held = std::exchange(m_highlightLines, {});
     std::reverse(held.begin(), held.end()); // taken from the back in the order they were laid
     for (const std::shared_ptr<cLineSegment> &seg : LineSegs) {
@@ -89,7 +136,6 @@ void cMediaSegment::layHighlightLines(bool unrealizedMark) {
         const controls::ControlRef b = seg->Terminus2();
         if (!a || !b)
             continue;
-        const QRectF ga = a.geometry(), gb = b.geometry();
         std::unique_ptr<controls::LightLine> line;
         if (held.empty()) {
             line.reset(factory.NewHighlight(linePainter()));
@@ -99,20 +145,43 @@ void cMediaSegment::layHighlightLines(bool unrealizedMark) {
         }
         if (m_highlightWidth == 0)
             m_highlightWidth = line->BorderWidth(); // the factory's
-        line->setBorderColor(
-            controls::fromVbColor(marked ? kUnrealizedColor : m_context.MediaPalette.lngHighlightColor));
-        const controls::LightLine *first = seg->firstLine();
-        const int lines = int(seg->Lines.Count());
-        const int width = first ? first->BorderWidth() : 1;
-        line->setBorderWidth(lines > 1 ? 7 : width > 1 ? 4 + width : m_highlightWidth);
-        line->setLine(
-            QLineF(kv::AdjustedCenterX(ga.left(), ga.width()), kv::AdjustedCenterY(ga.top(), ga.height()),
-                   kv::AdjustedCenterX(gb.left(), gb.width()), kv::AdjustedCenterY(gb.top(), gb.height())));
+        line->setBorderColor(color);
+        line->setBorderWidth(highlightWidthUnder(*seg, m_highlightWidth));
+        line->setLine(highlightBetween(a, b));
         line->setVisible(true);
         m_highlightLines.push_back(std::move(line));
     }
     for (std::unique_ptr<controls::LightLine> &line : held)
         factory.releaseHighlight(line.release());
+}
+
+// As layHighlightLines lays light lines, with the same indexes and look.
+void cMediaSegment::layPlainHighlights(MediaControlFactory &factory, const QColor &color) {
+    controls::LinePainter *painter = linePainter();
+    std::vector<controls::PlainLine> held = painter->plainLines();
+    std::reverse(held.begin(), held.end());
+    std::vector<controls::PlainLine> laid;
+    for (const std::shared_ptr<cLineSegment> &seg : LineSegs) {
+        const controls::ControlRef a = seg->Terminus1();
+        const controls::ControlRef b = seg->Terminus2();
+        if (!a || !b)
+            continue;
+        controls::PlainLine line;
+        if (held.empty()) {
+            line = factory.NewPlainHighlight();
+        } else {
+            line = held.back();
+            held.pop_back();
+        }
+        if (m_highlightWidth == 0)
+            m_highlightWidth = line.width; // the factory's
+        line.color = color.rgba();
+        line.width = qint16(std::max(1, highlightWidthUnder(*seg, m_highlightWidth)));
+        line.line = highlightBetween(a, b);
+        line.visible = true;
+        laid.push_back(line);
+    }
+    painter->setPlainLines(std::move(laid), factory.highlightArray()); // the rest go back
 }
 
 void cMediaSegment::setHighlight(bool on) {

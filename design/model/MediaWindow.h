@@ -17,6 +17,7 @@ class Image;
 class Label;
 class LightLine;
 class LinePainter;
+struct PlainLine;
 } // namespace controls
 
 namespace kvdesign {
@@ -45,6 +46,13 @@ public:
     // under its media lines.
     virtual controls::LightLine *NewHighlight(controls::LinePainter *painter) = 0;
     virtual void releaseHighlight(controls::LightLine *line) = 0;
+    // The next highlight line as a painter's plain line, in the look NewHighlight gives it,
+    // its index taken in highlightArray(); and a highlight line made of one, holding its
+    // index, for when something asks for the line itself.
+    virtual controls::PlainLine NewPlainHighlight() = 0;
+    virtual controls::ControlArrayBase *highlightArray() = 0;
+    virtual controls::LightLine *NewHighlightFrom(controls::LinePainter *painter,
+                                                  const controls::PlainLine &plain) = 0;
 };
 
 // How a window measures the length of its media.

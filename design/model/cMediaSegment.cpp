@@ -821,6 +821,8 @@ void cMediaSegment::MedUnload() {
     linesMoved();
     Labels.Clear();
     m_highlightLines.clear();
+    if (m_linePainter)
+        m_linePainter->setPlainLines({}, nullptr);
     releaseParents();
     m_terminus1 = nullptr;
     m_terminus2 = nullptr;

@@ -29,6 +29,7 @@
 
 namespace kvdesign {
 
+class MediaControlFactory;
 class MediaWindow;
 class ModelContext;
 class cMetaMedia;
@@ -203,6 +204,9 @@ private:
     void PlaceLabels();
     void removeHighlightLines();
     void layHighlightLines(bool unrealizedMark);
+    void layPlainHighlights(MediaControlFactory &factory, const QColor &color);
+    void makeHighlightLines();
+    template <class Change> void changePlainHighlights(Change &&change);
     bool mediaRealized() const;
     QString wiredPath() const;
     // Puts control in the place of old in every junction and line segment.

@@ -263,15 +263,20 @@ template <class T> T *loadNextFree(controls::ControlArray<T> &array, int &index)
 
 // A light line holding the next free index of lines, with the look of its template, drawn
 // by painter in layer.
+controls::LightLine *lightAt(controls::ControlArray<controls::Line> &lines, int index,
+                             controls::LinePainter *painter, controls::LightLine::Layer layer) {
+    auto *line = new controls::LightLine(painter, layer);
+    line->setArrayIndex(&lines, index);
+    if (const auto *first = static_cast<const controls::Line *>(lines.templateControl()))
+        line->copyLookFrom(*first);
+    return line;
+}
+
 controls::LightLine *loadNextLight(controls::ControlArray<controls::Line> &lines, int &index,
                                    controls::LinePainter *painter, controls::LightLine::Layer layer) {
     const int free = nextFreeIndex(lines, index);
     lines.reserveIndex(free);
-    auto *line = new controls::LightLine(painter, layer);
-    line->setArrayIndex(&lines, free);
-    if (const auto *first = static_cast<const controls::Line *>(lines.templateControl()))
-        line->copyLookFrom(*first);
-    return line;
+    return lightAt(lines, free, painter, layer);
 }
 
 } // namespace
@@ -325,6 +330,33 @@ controls::LightLine *frmChild::NewHighlight(controls::LinePainter *painter) {
 
 void frmChild::releaseHighlight(controls::LightLine *ctlControlToDelete) {
     delete ctlControlToDelete;
+}
+
+controls::PlainLine frmChild::NewPlainHighlight() {
+    controls::PlainLine plain;
+    plain.index = nextFreeIndex(*Line2, m_highlightIndex);
+    Line2->reserveIndex(plain.index);
+    if (const auto *first = static_cast<const controls::Line *>(Line2->templateControl())) {
+        plain.style = quint8(first->BorderStyle());
+        plain.width = qint16(std::max(1, first->BorderWidth())); // as a light line takes it
+    }
+    plain.color = controls::fromVbColor(m_context.lngHighlightColor()).rgba();
+    return plain;
+}
+
+controls::ControlArrayBase *frmChild::highlightArray() {
+    return Line2;
+}
+
+controls::LightLine *frmChild::NewHighlightFrom(controls::LinePainter *painter,
+                                                const controls::PlainLine &plain) {
+    controls::LightLine *line = lightAt(*Line2, plain.index, painter, controls::LightLine::Under);
+    line->setBorderStyle(plain.style);
+    line->setBorderWidth(plain.width);
+    line->setBorderColor(QColor::fromRgba(plain.color));
+    line->setLine(plain.line);
+    line->setVisible(plain.visible);
+    return line;
 }
 
 // A media's lines run from an item's centre across its picture, and the painter takes no

@@ -118,6 +118,10 @@ public:
     // The control factories: each loads the next element of its array and returns it.
     controls::LightLine *NewHighlight(controls::LinePainter *painter) override;
     void releaseHighlight(controls::LightLine *ctlControlToDelete) override; // NewHighlight set
+    controls::PlainLine NewPlainHighlight() override;
+    controls::ControlArrayBase *highlightArray() override;
+    controls::LightLine *NewHighlightFrom(controls::LinePainter *painter,
+                                          const controls::PlainLine &plain) override;
     // A line control of Line1 (a freeform line); a media's lines are light elements of
     // Line1 from NewMediaLine, drawn by the media's painter from NewLinePainter.
     controls::Line *NewLine();

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <utility>
 
 namespace controls {
 
@@ -38,6 +39,14 @@ private:
     bool m_any = false;
     double m_left = 0, m_top = 0, m_right = 0, m_bottom = 0;
 };
+
+bool sameLook(const PlainLine &a, const PlainLine &b) {
+    return a.color == b.color && a.style == b.style && a.width == b.width;
+}
+
+bool sameBounds(const PlainLine &a, const PlainLine &b) {
+    return a.visible == b.visible && (!a.visible || (a.width == b.width && sameEnds(a.line, b.line)));
+}
 
 } // namespace
 
@@ -128,6 +137,39 @@ LinePainter::LinePainter(Control *container) : Control(container) {
 LinePainter::~LinePainter() {
     for (LightLine *line : m_lines)
         line->m_painter = nullptr;
+    if (m_plainArray)
+        for (const PlainLine &line : m_plain)
+            m_plainArray->freeIndex(line.index);
+}
+
+void LinePainter::setPlainLines(std::vector<PlainLine> lines, ControlArrayBase *array) {
+    if (m_plainArray && m_plainArray != array) {
+        for (const PlainLine &old : m_plain)
+            m_plainArray->freeIndex(old.index);
+    } else if (m_plainArray) {
+        for (const PlainLine &old : m_plain)
+            if (std::none_of(lines.begin(), lines.end(),
+                             [&](const PlainLine &l) { return l.index == old.index; }))
+                m_plainArray->freeIndex(old.index);
+    }
+    const bool boundsStay =
+        lines.size() == m_plain.size() && std::equal(lines.begin(), lines.end(), m_plain.begin(), sameBounds);
+    const bool looksStay =
+        boundsStay && std::equal(lines.begin(), lines.end(), m_plain.begin(),
+                                 [](const auto &a, const auto &b) { return !a.visible || sameLook(a, b); });
+    m_plain = std::move(lines);
+    m_plainArray = array;
+    if (!boundsStay)
+        boundsChanging();
+    else if (!looksStay)
+        update();
+}
+
+std::vector<PlainLine> LinePainter::takePlainLines() {
+    if (std::any_of(m_plain.begin(), m_plain.end(), [](const PlainLine &l) { return l.visible; }))
+        boundsChanging();
+    m_plainArray = nullptr;
+    return std::exchange(m_plain, {});
 }
 
 void LinePainter::add(LightLine *line) {
@@ -165,6 +207,9 @@ QRectF LinePainter::boundingRect() const {
     const int tx = TwipsPerPixelX(), ty = TwipsPerPixelY();
     if (!m_boundsKnown || tx != m_boundsTwipsX || ty != m_boundsTwipsY) {
         PenBounds bounds(tx, ty);
+        for (const PlainLine &line : m_plain)
+            if (line.visible)
+                bounds.add(line.line, line.width);
         for (const LightLine *line : m_lines)
             if (line->m_visible)
                 bounds.add(line->m_line, line->m_borderWidth);
@@ -186,23 +231,30 @@ void LinePainter::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWi
             painter->drawLines(run.constData(), int(run.size()));
         run.clear();
     };
-    const LightLine *penOf = nullptr; // the line whose look the pen has
+    bool havePen = false; // the look the pen has
+    QRgb penColor = 0;
+    int penStyle = 0, penWidth = 0;
     bool solid = false;
-    for (const LightLine *line : m_lines) {
-        if (!line->m_visible)
-            continue;
-        if (!penOf || penOf->m_borderColor != line->m_borderColor ||
-            penOf->m_borderStyle != line->m_borderStyle || penOf->m_borderWidth != line->m_borderWidth) {
+    const auto draw = [&](const QLineF &line, QRgb color, int style, int width) {
+        if (!havePen || penColor != color || penStyle != style || penWidth != width) {
             drawRun();
-            painter->setPen(sharedBorderPen(QColor::fromRgba(line->m_borderColor), line->m_borderStyle,
-                                            line->m_borderWidth));
+            painter->setPen(sharedBorderPen(QColor::fromRgba(color), style, width));
             solid = painter->pen().style() == Qt::SolidLine;
+            havePen = true;
+            penColor = color;
+            penStyle = style;
+            penWidth = width;
         }
-        penOf = line;
-        run.append(line->m_line);
+        run.append(line);
         if (!solid)
             drawRun();
-    }
+    };
+    for (const PlainLine &line : m_plain)
+        if (line.visible)
+            draw(line.line, line.color, line.style, line.width);
+    for (const LightLine *line : m_lines)
+        if (line->m_visible)
+            draw(line->m_line, line->m_borderColor, line->m_borderStyle, line->m_borderWidth);
     drawRun();
 }
 

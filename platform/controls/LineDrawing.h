@@ -81,8 +81,21 @@ private:
     bool m_visible = false;
 };
 
-// Draws its lines in their layers, each in the order it was given them. It takes no mouse:
-// a press where a line is drawn is the container's, as on a Line control of a media.
+// A line drawn from a plain record, without an object of its own, that holds its index in
+// a control array as a light line does: a design opening with unchecked connections marks
+// every media with highlight lines, which are drawn but hardly ever asked for as objects.
+struct PlainLine {
+    QLineF line;
+    QRgb color = qRgb(0, 0, 0);
+    int index = 0;
+    qint16 width = 1;
+    quint8 style = 1;
+    bool visible = false;
+};
+
+// Draws its lines in their layers, each in the order it was given them, and its plain
+// lines under all of them. It takes no mouse: a press where a line is drawn is the
+// container's, as on a Line control of a media.
 class LinePainter : public Control {
     Q_OBJECT
 public:
@@ -93,6 +106,14 @@ public:
     int type() const override { return LinePainterType; }
     // The lines it draws, lower layer first.
     const std::vector<LightLine *> &lines() const { return m_lines; }
+    // The plain lines it draws, first to last, whose indexes in array it holds (until
+    // they are replaced, taken or the painter goes). Setting them gives back the index of
+    // every line it held that is not among the new ones; taking them hands their indexes
+    // to the caller.
+    const std::vector<PlainLine> &plainLines() const { return m_plain; }
+    ControlArrayBase *plainArray() const { return m_plainArray; }
+    void setPlainLines(std::vector<PlainLine> lines, ControlArrayBase *array);
+    std::vector<PlainLine> takePlainLines();
 
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
@@ -106,6 +127,8 @@ private:
     void boundsChanging();
 
     std::vector<LightLine *> m_lines;
+    std::vector<PlainLine> m_plain;
+    QPointer<ControlArrayBase> m_plainArray;
     mutable QRectF m_bounds;
     mutable bool m_boundsKnown = false;
     mutable int m_boundsTwipsX = 0, m_boundsTwipsY = 0;
