@@ -133,9 +133,18 @@ bool FrameworkMedia::ChangeMediaType(int type, int subtype) {
     return true;
 }
 
+// Read from the port rows, without the port objects Connector1 and Connector2 make: an
+// opening design asks it of every media, and most ports are never asked for themselves.
 bool FrameworkMedia::MediaIsRealized() const {
-    const PortPtr a = Connector1(), b = Connector2();
-    return a && b && !a->isGrey() && !b->isGrey();
+    detail::DeviceStore &s = store().devices();
+    const auto [a, b] = [&s, id = ID()] {
+        const MediaRow &m = s.media(id);
+        return std::pair(m.port1, m.port2);
+    }();
+    // Both rows are read, so that a port gone raises as the objects did.
+    const bool ordinary1 = a != 0 && s.port(a).kind == portOrdinary;
+    const bool ordinary2 = b != 0 && s.port(b).kind == portOrdinary;
+    return ordinary1 && ordinary2;
 }
 
 QString FrameworkMedia::GetPhysicalProtocol() const {
