@@ -97,6 +97,12 @@ bool ReportExport::copyTemplate() {
     return true;
 }
 
+void ReportExport::forgetDevicesRead() {
+    m_deviceNames.clear();
+    m_deviceBindings.clear();
+    m_bindingsDevice = 0;
+}
+
 bool ReportExport::ExportReportData(cDesignSheet *varDesignSheet) {
     KV_TRACE(u"REPORTFO", u"+ExportReportData");
     cSheetWindow *current = nullptr;
@@ -136,9 +142,7 @@ bool ReportExport::ExportReportData(cDesignSheet *varDesignSheet) {
         inTransaction = true;
         m_windowsDone.clear();
         m_groupIDs.clear();
-        m_deviceNames.clear();
-        m_deviceBindings.clear();
-        m_bindingsDevice = 0;
+        forgetDevicesRead();
         if (window && ExportSheetObjects(scope, *window, chassisObjects, mediaObjects))
             for (cMetaMedia *media : m_mediaList)
                 writeExportMedia(mediaObjects, media->kfwMedia());
@@ -149,9 +153,7 @@ bool ReportExport::ExportReportData(cDesignSheet *varDesignSheet) {
     }
     // A failed export keeps the rows written before the failure.
     m_mediaList.Clear();
-    m_deviceNames.clear();
-    m_deviceBindings.clear();
-    m_bindingsDevice = 0;
+    forgetDevicesRead();
     m_slotTable = m_portTable = m_networkGroups = ExportTable();
     try {
         if (inTransaction)

@@ -138,6 +138,8 @@ private:
     // The bindings of a port by protocol, read with those of every port of its device.
     QHash<int, kvf::BindingPtr> portBindings(kvf::FrameworkProtocolFactory &factory,
                                              const kvf::PortPtr &port);
+    // Drops what was read of the design's devices (names, bindings) for an export.
+    void forgetDevicesRead();
     struct DeviceNames {
         QString identifier, name, location;
         bool identifierRead = false, nameRead = false, locationRead = false;
