@@ -214,9 +214,9 @@ void SheetPainter::walkMedia(SheetElements &elements) const {
     for (const auto &sheetSegment : m_window.Medias) {
         if (const auto *segment = dynamic_cast<const cMediaSegment *>(sheetSegment.get())) {
             for (const auto &lineSegment : segment->LineSegs)
-                for (const auto &line : lineSegment->Lines)
-                    if (line->Line && line->Line->Visible())
-                        elements.mediaLine(*line->Line);
+                for (qsizetype i = 0; i < lineSegment->Lines.Count(); ++i)
+                    if (const controls::LightLine *line = lineSegment->Lines.line(i); line && line->Visible())
+                        elements.mediaLine(*line);
             for (const auto &label : segment->Labels)
                 if (const auto *control = dynamic_cast<const controls::Label *>(label->Control());
                     shown(control))

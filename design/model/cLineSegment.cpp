@@ -34,6 +34,51 @@ void cLineCtl::ZOrder(int position) {
         Line->ZOrder(position);
 }
 
+// --- line controls ---
+
+controls::LightLine *cLineControls::line(qsizetype position) const {
+    if (!m_made)
+        return position == 0 ? m_only.get() : nullptr;
+    return position >= 0 && position < m_made->Count() ? m_made->Item(position + 1)->Line.get() : nullptr;
+}
+
+namespace {
+// Made as a line control joins: its key is its index.
+void addMade(cLineControls::Lines &lines, std::unique_ptr<controls::LightLine> line) {
+    const QString key = QString::number(line->Index());
+    lines.Add(std::make_shared<cLineCtl>(std::move(line)), key);
+}
+} // namespace
+
+const cLineControls::Lines &cLineControls::made() const {
+    if (!m_made) {
+        m_made = std::make_unique<Lines>();
+        if (m_only)
+            addMade(*m_made, std::move(m_only));
+    }
+    return *m_made;
+}
+
+void cLineControls::add(std::unique_ptr<controls::LightLine> line) {
+    if (!m_made && !m_only)
+        m_only = std::move(line);
+    else
+        addMade(const_cast<Lines &>(made()), std::move(line));
+}
+
+void cLineControls::removeLast() {
+    if (m_made)
+        m_made->Remove(m_made->Count());
+    else
+        m_only.reset();
+}
+
+void cLineControls::clear() {
+    m_only.reset();
+    if (m_made)
+        m_made->Clear();
+}
+
 // --- ends ---
 
 void cLineSegment::forgetTerminus2() {
@@ -61,7 +106,7 @@ controls::ControlRef cLineSegment::ctlOtherEnd(const controls::ControlRef &end) 
 // --- the first line control ---
 
 controls::LightLine *cLineSegment::firstLine() const {
-    return Lines.Count() > 0 ? Lines.Item(1)->Line.get() : nullptr;
+    return Lines.line(0);
 }
 
 double cLineSegment::X1() const {
@@ -97,9 +142,9 @@ double cLineSegment::Bottom() const {
 
 void cLineSegment::setVisible(bool visible) {
     m_visible = visible;
-    for (const std::shared_ptr<cLineCtl> &l : Lines)
-        if (l->Line)
-            l->Line->setVisible(visible);
+    for (qsizetype i = 0; i < Lines.Count(); ++i)
+        if (controls::LightLine *line = Lines.line(i))
+            line->setVisible(visible);
 }
 
 void cLineSegment::styleLine(controls::LightLine &line) const {
@@ -118,9 +163,8 @@ controls::LightLine *cLineSegment::NewLineControl() {
     tag.reserve(media.size() + 1 + ID.size());
     tag.append(media).append(u':').append(ID);
     line->setTag(tag);
-    const QString key = QString::number(line->Index());
     controls::LightLine *made = line.get();
-    Lines.Add(std::make_shared<cLineCtl>(std::move(line)), key);
+    Lines.add(std::move(line));
     return made;
 }
 
@@ -163,14 +207,14 @@ void cLineSegment::setLineStyle(int code) {
         repaintSheet();
     m_style = code;
     while (Lines.Count() > wanted)
-        Lines.Remove(Lines.Count());
+        Lines.removeLast();
     while (Lines.Count() < wanted)
         NewLineControl()->setVisible(m_visible);
     if (objMediaSeg)
         objMediaSeg->linesMoved();
-    for (const std::shared_ptr<cLineCtl> &l : Lines)
-        if (l->Line)
-            styleLine(*l->Line);
+    for (qsizetype i = 0; i < Lines.Count(); ++i)
+        if (controls::LightLine *line = Lines.line(i))
+            styleLine(*line);
     // The ends stay where they are, and so does the handle between them.
     if (wanted != had)
         layLines(false);
@@ -180,9 +224,9 @@ void cLineSegment::setLineColor(vb::Long color) {
     if (color != m_color && Lines.Count() > 0)
         repaintSheet();
     m_color = color;
-    for (const std::shared_ptr<cLineCtl> &l : Lines)
-        if (l->Line)
-            l->Line->setBorderColor(controls::fromVbColor(color));
+    for (qsizetype i = 0; i < Lines.Count(); ++i)
+        if (controls::LightLine *line = Lines.line(i))
+            line->setBorderColor(controls::fromVbColor(color));
 }
 
 // --- drawing ---
@@ -219,7 +263,7 @@ void cLineSegment::layLines(bool moveHandle) {
                                                                        spacing * controls::TwipsPerPixelX())
                                              : kv::SinglePoint{};
     for (int i = 0; i < count; ++i) {
-        controls::LightLine *line = Lines.Item(i + 1)->Line.get();
+        controls::LightLine *line = Lines.line(i);
         if (!line)
             continue;
         float dx = 0, dy = 0;
@@ -242,14 +286,15 @@ void cLineSegment::layLines(bool moveHandle) {
 }
 
 void cLineSegment::ZOrder(int position) {
-    for (const std::shared_ptr<cLineCtl> &l : Lines)
-        l->ZOrder(position);
+    for (qsizetype i = 0; i < Lines.Count(); ++i)
+        if (controls::LightLine *line = Lines.line(i))
+            line->ZOrder(position);
 }
 
 void cLineSegment::unloadControls() {
     if (objMediaSeg)
         objMediaSeg->linesMoved();
-    Lines.Clear();
+    Lines.clear();
     Handle.Unload();
     Handle = {};
 }

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace kvdesign {
 
@@ -33,6 +34,45 @@ public:
     void ZOrder(int position);
 };
 
+// A line segment's line controls, which answer as the collection of cLineCtl by the line
+// control's index that they are. The collection and its cLineCtl are made only when
+// something asks for its elements: until then one line control is held as it is. A
+// design holds tens of thousands of pieces, almost all of one line that only its segment
+// and its media's painter read.
+class cLineControls {
+public:
+    using Lines = vb::Collection<std::shared_ptr<cLineCtl>>;
+
+    cLineControls() = default;
+    cLineControls(const cLineControls &) = delete;
+    cLineControls &operator=(const cLineControls &) = delete;
+
+    qsizetype Count() const { return m_made ? m_made->Count() : qsizetype(bool(m_only)); }
+    // The line control at a 0-based position, without making the collection; nullptr
+    // beyond the last or where a cLineCtl was left without one.
+    controls::LightLine *line(qsizetype position) const;
+
+    // As the collection's own, which they make.
+    const std::shared_ptr<cLineCtl> &Item(qsizetype position) const { return made().Item(position); }
+    const std::shared_ptr<cLineCtl> &Item(const QString &key) const { return made().Item(key); }
+    bool Contains(const QString &key) const { return made().Contains(key); }
+    std::optional<std::shared_ptr<cLineCtl>> Find(const QString &key) const { return made().Find(key); }
+    const QString &KeyAt(qsizetype position) const { return made().KeyAt(position); }
+    QList<std::shared_ptr<cLineCtl>> values() const { return made().values(); }
+    Lines::const_iterator begin() const { return made().begin(); }
+    Lines::const_iterator end() const { return made().end(); }
+
+private:
+    friend class cLineSegment;
+    const Lines &made() const;
+    void add(std::unique_ptr<controls::LightLine> line);
+    void removeLast();
+    void clear();
+
+    mutable std::unique_ptr<controls::LightLine> m_only; // the one line control while not made
+    mutable std::unique_ptr<Lines> m_made;
+};
+
 class cLineSegment {
 public:
     explicit cLineSegment(MediaControlFactory &factory) : m_factory(factory) {}
@@ -42,8 +82,8 @@ public:
 
     // Its handle image, a record of the form's array until something asks for its control.
     controls::Element<controls::Image> Handle;
-    vb::Collection<std::shared_ptr<cLineCtl>> Lines; // by the line control's index
-    QString ID;                                      // the index of its handle image
+    cLineControls Lines; // by the line control's index
+    QString ID;          // the index of its handle image
     cMediaSegment *objMediaSeg = nullptr;
 
     // The ends: item controls, or bend junctions that may still be records of the

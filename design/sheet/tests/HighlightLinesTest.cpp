@@ -1,11 +1,10 @@
 // HighlightLinesTest.cpp - a media's highlight lines are drawn from its painter's plain
 // lines until something asks for them: made late, they draw as lines made early do.
 #include "design/sheet/tests/MediaFixture.h"
+#include "design/sheet/tests/PainterPicture.h"
 #include "foundation/Settings.h"
 #include "platform/controls/LineDrawing.h"
 
-#include <QImage>
-#include <QPainter>
 #include <functional>
 
 namespace kvsheettest {
@@ -13,16 +12,6 @@ namespace {
 
 class HighlightLinesTest : public MediaTest {
 protected:
-    // What the segment's painter draws, on a picture of the top of the sheet.
-    static QImage drawn(cMediaSegment &segment) {
-        QImage image(600, 400, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.scale(1.0 / 15, 1.0 / 15);
-        segment.linePainter()->paint(&painter, nullptr, nullptr);
-        return image;
-    }
-
     struct Look {
         QLineF line;
         QColor color;
@@ -90,15 +79,12 @@ TEST_F(HighlightLinesTest, AHighlightMadeLateDrawsAsOneMadeEarly) {
         ASSERT_FALSE(early->highlightLines().isEmpty()); // made now, before the change
         for (cMediaSegment *s : {early, late})
             c.change(*s);
-        const QImage before = drawn(*late);
-        const QRectF bounds = late->linePainter()->boundingRect();
-        EXPECT_EQ(before, drawn(*early));
-        EXPECT_EQ(bounds, early->linePainter()->boundingRect());
+        const PainterDrawing before = painterDrawing(*late);
+        EXPECT_EQ(before, painterDrawing(*early));
         const int loaded = form->Line2->Count();
         EXPECT_EQ(looks(*late), looks(*early)); // made now
         EXPECT_EQ(form->Line2->Count(), loaded) << "a plain line held its index already";
-        EXPECT_EQ(drawn(*late), before);
-        EXPECT_EQ(late->linePainter()->boundingRect(), bounds);
+        EXPECT_EQ(painterDrawing(*late), before);
         for (cMediaSegment *s : {early, late})
             s->setHighlight(false);
     }
