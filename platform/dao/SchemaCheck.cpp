@@ -3,8 +3,10 @@
 
 #include "platform/dao/DaoTypes.h"
 #include "platform/dao/SqlText.h"
+#include "platform/dao/StoredTypes.h"
 #include "platform/vb/VbError.h"
 
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace dao {
@@ -123,9 +125,14 @@ void checkNumbersIn(const ConnectionPtr &file, const QString &table, const QStri
         return; // a table that the file lacks is made empty
     const QStringList present = columnNames(file, stored);
     QStringList checked, tests;
+    QList<int> positions;
     for (const QString &c : columns) {
-        if (!present.contains(c, Qt::CaseInsensitive))
+        const auto place = std::find_if(present.cbegin(), present.cend(), [&](const QString &name) {
+            return name.compare(c, Qt::CaseInsensitive) == 0;
+        });
+        if (place == present.cend())
             continue;
+        positions.append(int(place - present.cbegin()));
         // Text and blobs sort after every number and Null: a value that is not the empty
         // text's smaller is not a number. The same answer as typeof() against the names
         // of the number types, at a fraction of its cost on a table of 100,000 rows.
@@ -134,6 +141,10 @@ void checkNumbersIn(const ConnectionPtr &file, const QString &table, const QStri
         checked.append(c);
     }
     if (checked.isEmpty())
+        return;
+    // The rows' type codes say it at a small part of the query's cost; the query names
+    // the column when they do not show numbers alone.
+    if (pagesHoldOnlyNumbers(file, stored, positions))
         return;
     // One pass over the table names the first column that holds something else.
     Statement q(file, QStringLiteral("SELECT wrong FROM (SELECT CASE %1 END AS wrong FROM %2) "
