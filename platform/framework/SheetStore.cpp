@@ -63,8 +63,10 @@ qint64 monotonicMs() {
 }
 
 // The unchanged pages a working copy's cache keeps, in KiB: the system keeps the file's
-// pages too, and a large design's would all be held twice.
-constexpr qint64 kUnchangedCacheKiB = 4000;
+// pages too, and a large design's would all be held twice. A page read again comes back
+// from the system's copy in microseconds, where every KiB kept here is heap that an open
+// design holds at its peak beside the edits the open makes.
+constexpr qint64 kUnchangedCacheKiB = 1000;
 // Edits between two looks at how much of the cache the working transaction's edits hold:
 // each changes a page or a few, so the unchanged pages keep most of their room meanwhile.
 constexpr int kEditsPerCacheFit = 64;

@@ -289,7 +289,7 @@ TEST_F(SheetFile, EditsLargerThanTheCacheReachTheWorkingCopyOnlyAtTheirCommit) {
     const QString path = working->path();
     const qint64 before = QFileInfo(path).size();
     const QString text(8000, QChar(u'x'));
-    for (int i = 0; i < 1000; ++i) // some 8 MB of pages, twice the cache
+    for (int i = 0; i < 1000; ++i) // some 8 MB of pages, many times the cache
         sheet->DeviceSet().Create()->SetProperty(QStringLiteral("Notes"), text);
     ASSERT_TRUE(working->inTransaction());
     EXPECT_EQ(QFileInfo(path).size(), before);
@@ -305,7 +305,8 @@ TEST_F(SheetFile, EditsHeldInTheCacheLeaveRoomForTheUnchangedPagesRead) {
     SheetPtr sheet = framework.NewSheet();
     const dao::ConnectionPtr working = sheet->workingConnection();
     const QString text(8000, QChar(u'x'));
-    for (int i = 0; i < 250; ++i) // some 2 MB of pages, half the cache
+    constexpr int unchanged = 60; // some 500 KB of pages, half the cache
+    for (int i = 0; i < unchanged; ++i)
         sheet->DeviceSet().Create()->SetProperty(QStringLiteral("Notes"), text);
     QCoreApplication::processEvents(); // committed: the pages are unchanged ones now
     ASSERT_FALSE(working->inTransaction());
@@ -317,12 +318,13 @@ TEST_F(SheetFile, EditsHeldInTheCacheLeaveRoomForTheUnchangedPagesRead) {
     const auto readUnchanged = [&] {
         dao::Statement read(working,
                             QStringLiteral("SELECT sum(length(Value)) FROM namedProperties "
-                                           "WHERE ObjectTable = 'chassisObjects' AND ObjectID <= 250"));
+                                           "WHERE ObjectTable = 'chassisObjects' AND ObjectID <= ?1"));
+        read.bind(1, qint64(unchanged));
         ASSERT_TRUE(read.step());
-        EXPECT_EQ(read.int64(0), 250 * 8000);
+        EXPECT_EQ(read.int64(0), unchanged * 8000);
         read.reset();
     };
-    for (int i = 0; i < 1000; ++i) // some 8 MB more, twice the cache, held in it
+    for (int i = 0; i < 250; ++i) // some 2 MB more, twice the cache, held in it
         sheet->DeviceSet().Create()->SetProperty(QStringLiteral("Notes"), text);
     ASSERT_TRUE(working->inTransaction());
     readUnchanged();
