@@ -90,20 +90,23 @@ def program_environment(env):
     return dict(env, GLIBC_TUNABLES=tunables) if tunables else env
 
 
-def main():
+def runs_build_and_design():
+    """The command line [--runs N] BUILD_DIR DESIGN: the runs, the build folder and the design's path."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("build")
     parser.add_argument("design")
     args = parser.parse_args()
-    build = pathlib.Path(args.build).resolve()
-    design = str(pathlib.Path(args.design).resolve())
+    return args.runs, pathlib.Path(args.build).resolve(), str(pathlib.Path(args.design).resolve())
 
+
+def main():
+    runs, build, design = runs_build_and_design()
     env = program_environment(dict(os.environ))
     env.setdefault("QT_QPA_PLATFORM", "offscreen")
     env["KV_WINDIR"] = tempfile.mkdtemp(prefix="draftwell-open.")
     try:
-        measure(args.runs, build, design, env)
+        measure(runs, build, design, env)
     finally:
         shutil.rmtree(env["KV_WINDIR"], ignore_errors=True)
 
