@@ -132,11 +132,15 @@ bool ReportExport::ExportReportData(cDesignSheet *varDesignSheet) {
         // The export only appends: a page it filled is not read again, so SQLite's cache
         // of the file need not hold 2 MB of them until the commit.
         m_db.connection()->execute(QStringLiteral("PRAGMA cache_size = -256"));
-        ExportTable chassisObjects(m_db.OpenRecordset(QStringLiteral("chassisObjects")));
-        ExportTable mediaObjects(m_db.OpenRecordset(QStringLiteral("mediaObjects")));
-        m_slotTable = ExportTable(m_db.OpenRecordset(QStringLiteral("slotTable")));
-        m_portTable = ExportTable(m_db.OpenRecordset(QStringLiteral("portTable")));
-        m_networkGroups = ExportTable(m_db.OpenRecordset(QStringLiteral("networkGroups")));
+        // The tables are only added to: their recordsets keep none of the rows.
+        const auto table = [&](const QString &name) {
+            return ExportTable(m_db.OpenRecordset(name, dao::dbOpenTable, {}, dao::dbAppendOnly));
+        };
+        ExportTable chassisObjects = table(QStringLiteral("chassisObjects"));
+        ExportTable mediaObjects = table(QStringLiteral("mediaObjects"));
+        m_slotTable = table(QStringLiteral("slotTable"));
+        m_portTable = table(QStringLiteral("portTable"));
+        m_networkGroups = table(QStringLiteral("networkGroups"));
         // One transaction for the whole export: each row on its own would be synced.
         m_db.BeginTrans();
         inTransaction = true;

@@ -30,6 +30,13 @@ enum RecordsetType : int {
     dbOpenSnapshot = 4,
 };
 
+// Options of a recordset, added together.
+enum RecordsetOption : int {
+    // Rows can only be added: none of the table's rows are read, and none added are kept
+    // to move to, so a table filled row by row costs no memory for the rows it holds.
+    dbAppendOnly = 8,
+};
+
 enum EditModeValue : int {
     dbEditNone = 0,
     dbEditInProgress = 1,

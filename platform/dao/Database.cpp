@@ -72,14 +72,23 @@ void Database::Execute(const QString &sql, const QVariantList &values) {
     m_affected = m_conn->changes();
 }
 
-Recordset Database::OpenRecordset(const QString &source, int type, const QVariantList &values) {
+Recordset Database::OpenRecordset(const QString &source, int type, const QVariantList &values, int options) {
     const auto c = conn();
     // A table's name (its own, or in brackets) opens the table; anything else is a query.
     QString name = source.trimmed();
     if (name.startsWith('[') && name.endsWith(']'))
         name = name.mid(1, name.size() - 2);
     const QString stored = storedTableName(c, name);
+    // Only a table takes rows as they are added; a snapshot takes none.
+    const bool appendOnly = (options & dbAppendOnly) != 0;
     if (!stored.isEmpty()) {
+        if (appendOnly) {
+            if (type == dbOpenSnapshot)
+                raiseJet(jetInvalidArgument);
+            std::shared_ptr<RecordsetData> data = openTableData(c, stored, true);
+            data->type = type == dbOpenDynaset ? dbOpenDynaset : dbOpenTable;
+            return Recordset(std::move(data));
+        }
         if (type == dbOpenDefault || type == dbOpenTable)
             return Recordset(openTableData(c, stored));
         return Recordset(
@@ -87,6 +96,8 @@ Recordset Database::OpenRecordset(const QString &source, int type, const QVarian
     }
     if (!name.contains(' ') && !name.contains('\n') && !name.contains('\t'))
         raiseJet(jetNoSuchTable, name);
+    if (appendOnly)
+        raiseJet(jetInvalidArgument);
     return Recordset(openQueryData(c, source, type, values));
 }
 

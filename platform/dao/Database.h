@@ -33,8 +33,10 @@ public:
     int RecordsAffected() const { return m_affected; }
 
     // source: a table's name (a table recordset unless another type is asked for) or a
-    // query in SQLite's dialect with "?" for values.
-    Recordset OpenRecordset(const QString &source, int type = dbOpenDefault, const QVariantList &values = {});
+    // query in SQLite's dialect with "?" for values. options: RecordsetOption values;
+    // dbAppendOnly only with a table's name (3001 otherwise).
+    Recordset OpenRecordset(const QString &source, int type = dbOpenDefault, const QVariantList &values = {},
+                            int options = 0);
 
     // A query that a user wrote in the Jet dialect (a stored filter, DBFILTER.INI): it is
     // translated, and run read-only on a connection of its own that allows one reading

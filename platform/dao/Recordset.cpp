@@ -24,17 +24,20 @@ void RecordsetData::loadKeys() {
     positionsValid = false;
 }
 
-std::shared_ptr<RecordsetData> openTableData(const ConnectionPtr &conn, const QString &storedTable) {
+std::shared_ptr<RecordsetData> openTableData(const ConnectionPtr &conn, const QString &storedTable,
+                                             bool appendOnly) {
     auto d = std::make_shared<RecordsetData>();
     d->conn = conn;
     d->type = dbOpenTable;
     d->keyset = true;
     d->updatable = true;
+    d->appendOnly = appendOnly;
     d->table = storedTable;
     d->columns = tableColumns(conn, storedTable);
     for (const ColumnInfo &c : d->columns)
         d->origins.append(c.name);
-    d->loadKeys();
+    if (!appendOnly)
+        d->loadKeys();
     d->pos = d->count() > 0 ? 0 : -1;
     return d;
 }
@@ -345,6 +348,7 @@ void Recordset::Close() {
     RecordsetData &d = data();
     d.open = false;
     d.fetch.reset();
+    d.lastInsert = nullptr;
     d.inserts.clear();
     d.keys.clear();
     d.rows.clear();
@@ -544,7 +548,8 @@ QString Recordset::Index() const {
 
 void Recordset::setIndex(const QString &index) {
     RecordsetData &d = data();
-    if (d.type != dbOpenTable)
+    // An index orders rows to move through, of which an append-only recordset has none.
+    if (d.type != dbOpenTable || d.appendOnly)
         raiseJet(jetNotSupported);
     QStringList columns;
     if (index.compare(QLatin1String("PrimaryKey"), Qt::CaseInsensitive) == 0) {
@@ -672,7 +677,8 @@ void Recordset::AddNew() {
     checkWritable(d);
     d.cancelEdit();
     const int n = int(d.columns.size());
-    d.buffer = QVector<QVariant>(n);
+    // Into the room the last row left: a table filled row by row adds thousands.
+    d.buffer.resize(n);
     for (int i = 0; i < n; ++i) {
         const ColumnInfo &c = d.columns[i];
         if (c.counter) {
@@ -684,8 +690,8 @@ void Recordset::AddNew() {
                 d.buffer[i] = def.value(0, c.type);
         }
     }
-    d.dirty = QVector<bool>(n, false);
-    d.chunked = QVector<bool>(n, false);
+    d.dirty.resize(n);
+    d.chunked.resize(n);
     d.editMode = dbEditAdd;
 }
 
@@ -702,54 +708,88 @@ void Recordset::Edit() {
     d.editMode = dbEditInProgress;
 }
 
+// The INSERT of the columns the row being added writes (its dirty fields and its
+// counter), made once for each set of them.
+static Statement &insertOf(RecordsetData &d) {
+    const int n = int(d.columns.size());
+    const auto writes = [&](int i) { return d.dirty.at(i) || d.columns.at(i).counter; };
+    bool same = d.lastInsert != nullptr;
+    for (int i = 0; same && i < n; ++i)
+        same = (d.written.at(i) != 0) == writes(i);
+    if (same)
+        return *d.lastInsert;
+    QByteArray written(n, '\0');
+    for (int i = 0; i < n; ++i)
+        written[i] = writes(i) ? 1 : 0;
+    std::shared_ptr<Statement> &insert = d.inserts[written];
+    if (!insert) {
+        QStringList names;
+        for (int i = 0; i < n; ++i)
+            if (written[i])
+                names.append(quoteName(d.origins.at(i)));
+        const QString sql = names.isEmpty()
+                                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteName(d.table))
+                                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                      .arg(quoteName(d.table), names.join(','),
+                                           QStringList(names.size(), QStringLiteral("?")).join(','));
+        insert = std::make_shared<Statement>(d.conn, sql);
+    }
+    d.written = written;
+    d.lastInsert = insert.get();
+    return *insert;
+}
+
+// Adds the row being added, its values bound from where the row holds them.
+static void insertRow(RecordsetData &d) {
+    Statement &insert = insertOf(d);
+    try {
+        int parameter = 0;
+        for (int i = 0; i < d.written.size(); ++i)
+            if (d.written.at(i))
+                insert.bind(++parameter, d.buffer.at(i));
+        while (insert.step()) {
+        }
+    } catch (...) {
+        insert.reset();
+        throw;
+    }
+    insert.reset();
+    const qint64 key = sqlite3_last_insert_rowid(d.conn->handle());
+    if (!d.appendOnly) {
+        d.keys.append(key);
+        d.positionsValid = false;
+    }
+    d.lastModified = key;
+}
+
 void Recordset::Update() {
     RecordsetData &d = data();
     if (d.editMode == dbEditNone)
         raiseJet(jetUpdateWithoutEdit);
+    if (d.editMode == dbEditAdd) {
+        insertRow(d);
+        d.cancelEdit();
+        return;
+    }
     const int n = int(d.columns.size());
-    QByteArray written(n, '\0');
+    QStringList names;
     QVariantList values;
-    values.reserve(n + 1);
     for (int i = 0; i < n; ++i) {
-        if (d.dirty[i] || (d.editMode == dbEditAdd && d.columns[i].counter)) {
-            written[i] = 1;
+        if (d.dirty[i]) {
+            names.append(quoteName(d.origins[i]));
             values.append(d.buffer[i]);
         }
     }
-    const auto names = [&] {
-        QStringList quoted;
-        for (int i = 0; i < n; ++i)
-            if (written[i])
-                quoted.append(quoteName(d.origins[i]));
-        return quoted;
-    };
-    if (d.editMode == dbEditAdd) {
-        std::shared_ptr<Statement> &insert = d.inserts[written];
-        if (!insert) {
-            const QString sql = values.isEmpty()
-                                    ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteName(d.table))
-                                    : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                          .arg(quoteName(d.table), names().join(','),
-                                               QStringList(values.size(), QStringLiteral("?")).join(','));
-            insert = std::make_shared<Statement>(d.conn, sql);
-        }
-        insert->run(values);
-        const qint64 key = sqlite3_last_insert_rowid(d.conn->handle());
-        d.keys.append(key);
-        d.positionsValid = false;
-        d.lastModified = key;
-    } else {
-        if (!values.isEmpty()) {
-            Statement update(d.conn, QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
-                                         .arg(quoteName(d.table), names().join(QStringLiteral(" = ?, "))));
-            values.append(d.editKey);
-            update.run(values);
-            if (sqlite3_changes(d.conn->handle()) == 0)
-                raiseJet(jetRecordDeleted);
-        }
-        d.lastModified = d.editKey;
-        d.cacheValid = false;
+    if (!values.isEmpty()) {
+        Statement update(d.conn, QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
+                                     .arg(quoteName(d.table), names.join(QStringLiteral(" = ?, "))));
+        values.append(d.editKey);
+        update.run(values);
+        if (sqlite3_changes(d.conn->handle()) == 0)
+            raiseJet(jetRecordDeleted);
     }
+    d.lastModified = d.editKey;
+    d.cacheValid = false;
     d.cancelEdit();
 }
 

@@ -18,6 +18,7 @@ struct RecordsetData {
     int type = 0;
     bool keyset = false;       // rows are identifiers read on demand; else copied values
     bool updatable = false;    // keyset over one table
+    bool appendOnly = false;   // a keyset of no rows: those added are not kept
     QString table;             // stored name of that table
     QList<ColumnInfo> columns; // one per field; name is the field's name
     QStringList origins;       // the table's column behind each field
@@ -38,8 +39,11 @@ struct RecordsetData {
     QVector<bool> chunked;
     // The INSERT of each set of columns written so far (by the bytes of written-or-not),
     // prepared and kept, since a table filled row by row writes the same few sets again
-    // and again.
+    // and again; the set of the last row added and its INSERT, which the next row most
+    // often writes again.
     QHash<QByteArray, std::shared_ptr<Statement>> inserts;
+    QByteArray written;
+    Statement *lastInsert = nullptr;
 
     bool noMatch = false;
     qint64 lastModified = -1;
@@ -62,7 +66,9 @@ struct RecordsetData {
     void loadKeys();
 };
 
-std::shared_ptr<RecordsetData> openTableData(const ConnectionPtr &conn, const QString &storedTable);
+// appendOnly: none of the table's rows are read (RecordsetData::appendOnly).
+std::shared_ptr<RecordsetData> openTableData(const ConnectionPtr &conn, const QString &storedTable,
+                                             bool appendOnly = false);
 std::shared_ptr<RecordsetData> openQueryData(const ConnectionPtr &conn, const QString &sql, int type,
                                              const QVariantList &values);
 

@@ -137,10 +137,15 @@ int exportDesignFile(const QString &path, const QString &target) {
     design->Unload();
     if (!written)
         return 1;
+    // Counted by SQLite: a table recordset would read every row's key into this process.
     dao::Database db = dao::OpenDatabase(target, false, true);
     qint64 rows = 0;
     for (const char *table : {"chassisObjects", "mediaObjects", "slotTable", "portTable", "networkGroups"})
-        rows += db.OpenRecordset(QLatin1String(table)).RecordCount();
+        rows += db.OpenRecordset(QStringLiteral("SELECT count(*) FROM ") + QLatin1String(table),
+                                 dao::dbOpenSnapshot)
+                    .Fields(0)
+                    .Value()
+                    .toLongLong();
     db.Close();
     std::printf("%lld rows\n", static_cast<long long>(rows));
     return 0;

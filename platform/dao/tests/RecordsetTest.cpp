@@ -375,3 +375,84 @@ TEST_F(RecordsetTest, TableAndFieldNamesIgnoreCase) {
     EXPECT_EQ(both.Fields("QTY").Value().toInt(), 1);
     EXPECT_EQ(both.Fields("qty").Value().toInt(), 1);
 }
+
+// Rows added one after another write different sets of columns; each row gets its own
+// values and the rest stay Null, whether the recordset shows the rows it adds or not.
+TEST_F(RecordsetTest, RowsAddedWithChangingColumnsKeepTheirOwnValues) {
+    struct Row {
+        const char *name; // nullptr: not written
+        QVariant qty;     // invalid: not written
+    };
+    const Row rows[] = {{"delta", 1}, {"epsilon", {}}, {"zeta", 3}, {nullptr, 4}, {nullptr, {}}, {"eta", 6}};
+    for (const int options : {0, int(dbAppendOnly)}) {
+        SCOPED_TRACE(options);
+        db.Execute("DELETE FROM parts");
+        Recordset rs = db.OpenRecordset("parts", dbOpenTable, {}, options);
+        QList<int> ids;
+        for (const Row &row : rows) {
+            rs.AddNew();
+            ids.append(rs["id"].Value().toInt());
+            if (row.name)
+                rs["name"].setValue(row.name);
+            if (row.qty.isValid())
+                rs["qty"].setValue(row.qty);
+            rs.Update();
+            EXPECT_EQ(rs.LastModified(), ids.last());
+        }
+        EXPECT_EQ(rs.RecordCount(), options ? 0 : 6);
+        Recordset check = db.OpenRecordset("SELECT id, name, qty FROM parts ORDER BY id", dbOpenSnapshot);
+        for (int i = 0; i < 6; ++i, check.MoveNext()) {
+            SCOPED_TRACE(i);
+            ASSERT_FALSE(check.Eof());
+            EXPECT_EQ(check["id"].Value().toInt(), ids[i]);
+            EXPECT_EQ(check["name"].Value(), rows[i].name ? QVariant(QString(rows[i].name)) : QVariant());
+            EXPECT_EQ(check["qty"].Value().isValid(), rows[i].qty.isValid());
+            if (rows[i].qty.isValid())
+                EXPECT_EQ(check["qty"].Value().toInt(), rows[i].qty.toInt());
+        }
+        EXPECT_TRUE(check.Eof());
+    }
+}
+
+// An append-only recordset reads none of the table's rows and keeps none that it adds:
+// it has no record to be at, to edit or to order, and only a table can be opened so.
+TEST_F(RecordsetTest, AnAppendOnlyRecordsetHasNoRowsToMoveTo) {
+    struct Case {
+        const char *name;
+        std::function<void()> action;
+        int error;
+    } cases[] = {
+        {"empty from the start",
+         [&] {
+             Recordset rs = db.OpenRecordset("parts", dbOpenTable, {}, dbAppendOnly);
+             EXPECT_TRUE(rs.Bof() && rs.Eof());
+             EXPECT_EQ(rs.RecordCount(), 0);
+             EXPECT_EQ(rs.Type(), dbOpenTable);
+             EXPECT_TRUE(rs.Updatable());
+         },
+         0},
+        {"a dynaset of a table",
+         [&] { EXPECT_EQ(db.OpenRecordset("parts", dbOpenDynaset, {}, dbAppendOnly).Type(), dbOpenDynaset); },
+         0},
+        {"MoveFirst", [&] { db.OpenRecordset("parts", dbOpenTable, {}, dbAppendOnly).MoveFirst(); },
+         jetNoCurrentRecord},
+        {"Edit", [&] { db.OpenRecordset("parts", dbOpenTable, {}, dbAppendOnly).Edit(); },
+         jetNoCurrentRecord},
+        {"an index",
+         [&] {
+             db.OpenRecordset("parts", dbOpenTable, {}, dbAppendOnly).setIndex(QStringLiteral("PrimaryKey"));
+         },
+         jetNotSupported},
+        {"a query", [&] { db.OpenRecordset("SELECT * FROM parts", dbOpenDynaset, {}, dbAppendOnly); },
+         jetInvalidArgument},
+        {"a snapshot", [&] { db.OpenRecordset("parts", dbOpenSnapshot, {}, dbAppendOnly); },
+         jetInvalidArgument},
+        {"a missing table", [&] { db.OpenRecordset("nothing", dbOpenTable, {}, dbAppendOnly); },
+         jetNoSuchTable},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(errorOf(c.action), c.error);
+    }
+    EXPECT_EQ(db.OpenRecordset("parts").RecordCount(), 3);
+}
