@@ -171,6 +171,24 @@ PortRow &DeviceStore::port(qint64 id) {
                    QStringLiteral("The port %1 is no longer part of the design sheet.").arg(id));
 }
 
+int DeviceStore::portKind(qint64 id) {
+    sheet();
+    if (const auto it = m_ports.find(id); it != m_ports.end())
+        return it->second.kind;
+    if (const auto it = m_portKinds.constFind(id); it != m_portKinds.constEnd())
+        return *it;
+    dao::Statement q = sql(QStringLiteral("SELECT PortKind FROM portObjects WHERE PortID = ?1"));
+    q.bind(1, id);
+    if (!q.step()) {
+        q.reset();
+        return port(id).kind; // raises as for a port gone
+    }
+    const int kind = int(q.int64(0));
+    q.reset();
+    m_portKinds.insert(id, kind);
+    return kind;
+}
+
 SlotRow &DeviceStore::slot(qint64 id) {
     sheet();
     if (auto it = m_slots.find(id); it != m_slots.end())
@@ -263,6 +281,7 @@ void DeviceStore::forgetCached() {
     m_devicePorts.clear();
     m_deviceSlots.clear();
     m_ports.clear();
+    m_portKinds.clear();
     m_slots.clear();
     m_media.clear();
     m_mediaWithRow.clear();
@@ -389,6 +408,7 @@ void DeviceStore::removePort(qint64 id) {
     if (auto it = m_devicePorts.find(r.device); it != m_devicePorts.end())
         it->removeOne(id);
     m_ports.erase(id);
+    m_portKinds.remove(id);
     m_portObjects.remove(id);
 }
 

@@ -72,6 +72,10 @@ public:
     const QList<qint64> &portsOf(qint64 device);
     const QList<qint64> &slotsOf(qint64 device);
     PortRow &port(qint64 id); // error 91 when the row is gone
+    // The kind of a port, which never changes in a row's life: from its row when that is
+    // read, else read alone and kept (error 91 when the row is gone). An opening design
+    // asks it of both ends of every media, and needs nothing else of their rows.
+    int portKind(qint64 id);
     SlotRow &slot(qint64 id);
     PortPtr portObject(qint64 id);
     SlotPtr slotObject(qint64 id);
@@ -137,6 +141,7 @@ private:
     // Node-based: a row stays where it is while others are read in, so a reference to it
     // holds, and a growing table does not move thousands of rows.
     std::unordered_map<qint64, PortRow> m_ports;
+    QHash<qint64, int> m_portKinds; // of ports whose rows are not read
     std::unordered_map<qint64, SlotRow> m_slots;
     QHash<qint64, MediaRow> m_media;
     QSet<qint64> m_mediaWithRow;

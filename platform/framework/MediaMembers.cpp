@@ -141,9 +141,9 @@ bool FrameworkMedia::MediaIsRealized() const {
         const MediaRow &m = s.media(id);
         return std::pair(m.port1, m.port2);
     }();
-    // Both rows are read, so that a port gone raises as the objects did.
-    const bool ordinary1 = a != 0 && s.port(a).kind == portOrdinary;
-    const bool ordinary2 = b != 0 && s.port(b).kind == portOrdinary;
+    // Both kinds are read, so that a port gone raises as the objects did.
+    const bool ordinary1 = a != 0 && s.portKind(a) == portOrdinary;
+    const bool ordinary2 = b != 0 && s.portKind(b) == portOrdinary;
     return ordinary1 && ordinary2;
 }
 
