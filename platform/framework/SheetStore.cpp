@@ -584,6 +584,12 @@ QString SheetStore::foldedName(const QString &name) {
 }
 
 QString SheetStore::readProperty(const ObjectTable &t, qint64 key, const QString &name) {
+    // A walk that asks one property of each record (is it on screen, in which window)
+    // takes it from the run read ahead, as a walk that reads all of them does.
+    if (PropertiesAhead &ahead = m_ahead[&t]; walkReaches(t, key, ahead)) {
+        const auto it = ahead.byKey.constFind(key);
+        return it == ahead.byKey.constEnd() ? QString() : it->value(foldedName(name));
+    }
     static const QString sql = QStringLiteral(
         "SELECT Value FROM namedProperties WHERE ObjectTable = ?1 AND ObjectID = ?2 AND Name = ?3");
     dao::Statement q = statement(sql);
@@ -600,15 +606,19 @@ constexpr qint64 kWalkStep = 64;
 constexpr qint64 kKeysAhead = 256;
 } // namespace
 
-QHash<QString, QString> SheetStore::readAllProperties(const ObjectTable &t, qint64 key) {
-    PropertiesAhead &ahead = m_ahead[&t];
+bool SheetStore::walkReaches(const ObjectTable &t, qint64 key, PropertiesAhead &ahead) {
     bool inRun = key >= ahead.first && key <= ahead.last && !ahead.gone.contains(key);
     if (!inRun && ahead.lastAsked >= 0 && key > ahead.lastAsked && key - ahead.lastAsked <= kWalkStep) {
         readPropertiesAhead(t, key, ahead);
         inRun = true;
     }
     ahead.lastAsked = key;
-    if (inRun) {
+    return inRun;
+}
+
+QHash<QString, QString> SheetStore::readAllProperties(const ObjectTable &t, qint64 key) {
+    PropertiesAhead &ahead = m_ahead[&t];
+    if (walkReaches(t, key, ahead)) {
         ahead.gone.insert(key);
         return ahead.byKey.take(key);
     }

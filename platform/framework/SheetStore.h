@@ -115,10 +115,10 @@ public:
     // their values by it, and a sheet's records are many.
     QString foldedName(const QString &name);
 
-    // Storage of one record's values, used by FrameworkRecord.
+    // Storage of one record's values, used by FrameworkRecord. A walk over a table in key
+    // order (a set's records one after another) gets the properties of the records ahead
+    // of it in one query, one of them or all (by folded name).
     QString readProperty(const ObjectTable &table, qint64 key, const QString &name);
-    // By folded name. A walk over a table in key order (a set's records one after another)
-    // gets the properties of the records ahead of it in one query.
     QHash<QString, QString> readAllProperties(const ObjectTable &table, qint64 key);
     void writeProperty(const ObjectTable &table, qint64 key, const QString &name, const QString &value);
     QString readExtraData(ObjectTable &table, qint64 key);
@@ -155,6 +155,8 @@ private:
         QSet<qint64> gone; // taken or written since the run was read
     };
     void readPropertiesAhead(const ObjectTable &table, qint64 first, PropertiesAhead &ahead);
+    // Whether the run holds key's properties, read first when key continues a walk.
+    bool walkReaches(const ObjectTable &table, qint64 key, PropertiesAhead &ahead);
 
     dao::ConnectionPtr m_db;
     QString m_path;

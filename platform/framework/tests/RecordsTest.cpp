@@ -82,34 +82,48 @@ TEST_F(Records, AWalkInKeyOrderReadsEachRecordsOwnPropertiesAlsoWhenWrittenAhead
         device->SetProperty(QStringLiteral("CollectionKey"), QStringLiteral("1"));
         ASSERT_TRUE(small->SaveSheetAs(other));
     }
-    SheetPtr sheet = framework.OpenSheetFile(path);
-    KFWDevices &devices = sheet->DeviceSet();
-    int walked = 0;
-    for (DevicePtr device = devices.GetFirst(); device; device = devices.GetNext(), ++walked) {
-        if (walked == 10) { // ahead of the walk, among the properties read with the device before
-            for (const auto &[key, value] : {std::pair{device->ID() + 10, QStringLiteral("renamed")},
-                                             std::pair{device->ID() + 20, QString()},
-                                             std::pair{device->ID() + 21, QStringLiteral("named now")}}) {
-                devices.FindByID(key)->SetProperty(name, value);
-                names.insert(key, value);
+    // A walk reads all properties of each record, or asks one of each (in another case)
+    // and takes it from what was read ahead of it.
+    const struct {
+        const char *name;
+        bool allAtOnce;
+    } walks[] = {{"all properties of each record", true}, {"one property of each record", false}};
+    for (const auto &w : walks) {
+        SCOPED_TRACE(w.name);
+        QHash<qint64, QString> expected = names;
+        SheetPtr sheet = framework.OpenSheetFile(path);
+        KFWDevices &devices = sheet->DeviceSet();
+        const auto read = [&](const DevicePtr &device) {
+            if (w.allAtOnce)
+                device->BatchGetProperty(name);
+            return device->GetProperty(w.allAtOnce ? name : name.toUpper());
+        };
+        int walked = 0;
+        for (DevicePtr device = devices.GetFirst(); device; device = devices.GetNext(), ++walked) {
+            if (walked == 10) { // ahead of the walk, among the properties read with the device before
+                for (const auto &[key, value] : {std::pair{device->ID() + 10, QStringLiteral("renamed")},
+                                                 std::pair{device->ID() + 20, QString()},
+                                                 std::pair{device->ID() + 21, QStringLiteral("named now")}}) {
+                    devices.FindByID(key)->SetProperty(name, value);
+                    expected.insert(key, value);
+                }
             }
+            SCOPED_TRACE(device->ID());
+            EXPECT_EQ(read(device), expected.value(device->ID()));
         }
-        SCOPED_TRACE(device->ID());
-        device->BatchGetProperty(name);
-        EXPECT_EQ(device->GetProperty(name), names.value(device->ID()));
+        EXPECT_EQ(walked, 600);
+        // Imported devices take keys just after the walk's last.
+        ASSERT_TRUE(sheet->ImportCollection(other));
+        int imported = 0;
+        for (DevicePtr device = devices.GetFirst(); device; device = devices.GetNext()) {
+            if (expected.contains(device->ID()) || device->ID() <= 600)
+                continue;
+            EXPECT_EQ(read(device), QStringLiteral("imported"));
+            ++imported;
+        }
+        EXPECT_EQ(imported, 1);
+        sheet->CloseSheet(false);
     }
-    EXPECT_EQ(walked, 600);
-    // Imported devices take keys just after the walk's last.
-    ASSERT_TRUE(sheet->ImportCollection(other));
-    int imported = 0;
-    for (DevicePtr device = devices.GetFirst(); device; device = devices.GetNext()) {
-        if (names.contains(device->ID()) || device->ID() <= 600)
-            continue;
-        device->BatchGetProperty(name);
-        EXPECT_EQ(device->GetProperty(name), QStringLiteral("imported"));
-        ++imported;
-    }
-    EXPECT_EQ(imported, 1);
 }
 
 TEST_F(Records, PropertyNamesIgnoreCaseAndUnknownNamesReadEmpty) {
