@@ -410,9 +410,21 @@ QString cMediaSegment::NodeText(const QRectF &place) const {
 }
 
 QString cMediaSegment::NodeString() const {
+    // A bend that stands where the kept node string placed it answers its node as kept:
+    // read back through its adjusted centre, a node off the 4-twip grid, or any node at a
+    // zoom other than 1, came back a pixel further each time the segment was drawn and
+    // stored, so that every open and save, and every redraw while zoomed, moved it again.
+    const QList<QPointF> *kept = keptPoints();
     QStringList nodes;
-    for (const cJunction *jct : chainBends())
-        nodes.append(NodeText(jct->Control.geometry()));
+    qsizetype i = 0;
+    for (const cJunction *jct : chainBends()) {
+        const QRectF place = jct->Control.geometry();
+        if (kept && i < kept->size() && place.topLeft() == bendPlace(kept->at(i), place))
+            nodes.append(nodestring::nodeText(vb::Single(kept->at(i).x()), vb::Single(kept->at(i).y())));
+        else
+            nodes.append(NodeText(place));
+        ++i;
+    }
     return nodes.join(u',');
 }
 
@@ -431,6 +443,17 @@ const std::optional<QList<QPointF>> &cMediaSegment::nodePoints(const QString &te
         m_nodesRead = true;
     }
     return m_readPoints;
+}
+
+const QList<QPointF> *cMediaSegment::keptPoints() const {
+    return m_nodesRead && m_readPoints && m_readNodes == m_nodeString ? &*m_readPoints : nullptr;
+}
+
+QPointF cMediaSegment::bendPlace(const QPointF &node, const QRectF &place) const {
+    const vb::Single z = zoomFactor();
+    const double x = vb::Single(node.x()) * z;
+    const double y = vb::Single(node.y()) * z;
+    return {x - double(vb::IntDiv(place.width(), 2)), y - double(vb::IntDiv(place.height(), 2))};
 }
 
 void cMediaSegment::moveBends(const QList<std::shared_ptr<cJunction>> &bends, double ratio) const {
@@ -477,18 +500,14 @@ void cMediaSegment::ApplyNodeString(const QString &text, double ratio) {
     }
     // Each bend on the walk is placed once, from its point; a rescale moves only the
     // others, which the walk does not reach.
-    const vb::Single z = zoomFactor();
     qsizetype i = 0;
     const BendChain chain = chainBends();
     for (const cJunction *jct : chain) {
         if (i >= wanted)
             break;
-        const QPointF &p = points->at(i++);
         const controls::ControlRef &image = jct->Control;
-        const double x = vb::Single(p.x()) * z;
-        const double y = vb::Single(p.y()) * z;
-        const QRectF place = image.geometry();
-        image.Move(x - double(vb::IntDiv(place.width(), 2)), y - double(vb::IntDiv(place.height(), 2)));
+        const QPointF place = bendPlace(points->at(i++), image.geometry());
+        image.Move(place.x(), place.y());
         image.setVisible(false);
     }
     // Only bends the walk did not reach are rescaled: mostly there are none.

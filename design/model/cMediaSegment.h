@@ -190,6 +190,10 @@ private:
     // The bend points of text, read again only when the text changes: every zoom step
     // applies each segment's kept node string anew.
     const std::optional<QList<QPointF>> &nodePoints(const QString &text);
+    // The points of the kept node string when they were read, else nullptr.
+    const QList<QPointF> *keptPoints() const;
+    // Where a bend's image of the size of place stands when node places it at the zoom.
+    QPointF bendPlace(const QPointF &node, const QRectF &place) const;
     // Makes the bends match text. Bends it does not place are moved from Left, Top to
     // Left × ratio, Top × ratio (a zoom's rescale; 1: not moved).
     void ApplyNodeString(const QString &text, double ratio = 1);

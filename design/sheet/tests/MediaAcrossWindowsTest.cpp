@@ -33,13 +33,6 @@ protected:
         EXPECT_NE(item, nullptr);
         return item;
     }
-    kvf::PortPtr freePortOf(cScreenObject *item) {
-        const kvf::DevicePtr d = static_cast<cSurrogateDevice *>(item->objActual())->KFWDevice();
-        for (int i = 0; i < d->GetCountOfEveryPort(); ++i)
-            if (!d->AnyPort(i)->IsConnected())
-                return d->AnyPort(i);
-        return nullptr;
-    }
     // "first end > second end" of each segment of the media on window, where an item is
     // named by its name in names, a connector as "offpage->" and the name of the window
     // it leads to.

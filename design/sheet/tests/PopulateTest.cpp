@@ -154,14 +154,6 @@ protected:
         sheets.DesignSheets.Add(design, design->ID());
     }
 
-    static kvf::PortPtr freePortOf(cScreenObject *item) {
-        const kvf::DevicePtr d = static_cast<cSurrogateDevice *>(item->objActual())->KFWDevice();
-        for (int i = 0; i < d->GetCountOfEveryPort(); ++i)
-            if (!d->AnyPort(i)->IsConnected())
-                return d->AnyPort(i);
-        return nullptr;
-    }
-
     // Each window's media segments: "media: end > end | nodes | labels", sorted; ends
     // named by their framework record (an offpage connector by the window it leads to).
     std::map<QString, QStringList> shownMedia() const {

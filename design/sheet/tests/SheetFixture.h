@@ -7,6 +7,7 @@
 #include "design/model/KVXMDPub.h"
 #include "design/model/ModelContext.h"
 #include "design/model/cScreenObject.h"
+#include "design/model/cSurrogateDevice.h"
 #include "design/model/fakes/FakeDialogs.h"
 #include "design/model/fakes/FakeWindow.h"
 #include "design/model/fakes/RecordingShell.h"
@@ -89,6 +90,15 @@ protected:
     // A device from the sample database by part number, placed and shown.
     cScreenObject *addDevice(cSheetWindow &window, const char *part, float x, float y) {
         return window.AddNewDevice(QStringLiteral("CRV"), QLatin1String(part), x, y);
+    }
+
+    // The first port of the device item that no media uses.
+    static kvf::PortPtr freePortOf(cScreenObject *item) {
+        const kvf::DevicePtr d = static_cast<cSurrogateDevice *>(item->objActual())->KFWDevice();
+        for (int i = 0; i < d->GetCountOfEveryPort(); ++i)
+            if (!d->AnyPort(i)->IsConnected())
+                return d->AnyPort(i);
+        return nullptr;
     }
 
     bool logged(const QString &text) const {
