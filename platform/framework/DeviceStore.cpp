@@ -285,6 +285,7 @@ void DeviceStore::forgetCached() {
     m_slots.clear();
     m_media.clear();
     m_mediaWithRow.clear();
+    m_lastMediaRead = -1;
 }
 
 void DeviceStore::forgetDevice(qint64 device) {
@@ -442,31 +443,75 @@ void DeviceStore::writeSlot(qint64 id, const char *column, const QVariant &value
     q.run();
 }
 
+namespace {
+
+// A media key this close after the one last read continues a walk in key order; the run
+// read ahead holds this many keys.
+constexpr qint64 kMediaWalkStep = 64;
+constexpr qint64 kMediaKeysAhead = 256;
+
+// A mediaDetails row read with mediaColumns(), from its column first on.
+MediaRow readMedia(const dao::Statement &q, int first) {
+    MediaRow r;
+    r.device1 = q.int64(first);
+    r.port1 = q.int64(first + 1);
+    r.device2 = q.int64(first + 2);
+    r.port2 = q.int64(first + 3);
+    r.type = int(q.int64(first + 4));
+    r.subtype = int(q.int64(first + 5));
+    r.speed = q.real(first + 6);
+    r.length = q.real(first + 7);
+    r.units = int(q.int64(first + 8));
+    r.useScale = q.int64(first + 9) != 0;
+    const std::span<const char *const> texts = mediaTextColumns();
+    for (int i = 0; i < int(texts.size()); ++i)
+        if (const int column = first + int(std::size(kMediaLeading)) + i; !q.isNull(column))
+            r.texts.insert(foldName(QLatin1String(texts[i])), q.text(column));
+    return r;
+}
+
+const QString &mediaColumns() {
+    static const QString columns = columnList(kMediaLeading, mediaTextColumns());
+    return columns;
+}
+
+} // namespace
+
 MediaRow &DeviceStore::media(qint64 id) {
     sheet();
     if (auto it = m_media.find(id); it != m_media.end())
         return *it;
-    MediaRow r;
-    static const QString query = QStringLiteral("SELECT %1 FROM mediaDetails WHERE MediaID = ?1")
-                                     .arg(columnList(kMediaLeading, mediaTextColumns()));
-    dao::Statement q = sql(query);
+    // A walk over the media in key order (an open draws them all) reads the rows ahead of
+    // it in one query. Only rows found are kept: a media made later may take a key of the run.
+    const bool walking =
+        m_lastMediaRead >= 0 && id > m_lastMediaRead && id - m_lastMediaRead <= kMediaWalkStep;
+    m_lastMediaRead = id;
+    if (walking) {
+        static const QString ahead =
+            QStringLiteral("SELECT MediaID, %1 FROM mediaDetails WHERE MediaID BETWEEN ?1 AND ?2")
+                .arg(mediaColumns());
+        dao::Statement q = sql(ahead);
+        q.bind(1, id).bind(2, id + kMediaKeysAhead - 1);
+        while (q.step()) {
+            const qint64 key = q.int64(0);
+            if (!m_media.contains(key)) {
+                m_mediaWithRow.insert(key);
+                m_media.emplace(key, readMedia(q, 1));
+            }
+            m_lastMediaRead = key;
+        }
+        q.reset();
+        if (auto it = m_media.find(id); it != m_media.end())
+            return *it;
+    }
+    static const QString one =
+        QStringLiteral("SELECT %1 FROM mediaDetails WHERE MediaID = ?1").arg(mediaColumns());
+    dao::Statement q = sql(one);
     q.bind(1, id);
+    MediaRow r;
     if (q.step()) {
         m_mediaWithRow.insert(id);
-        r.device1 = q.int64(0);
-        r.port1 = q.int64(1);
-        r.device2 = q.int64(2);
-        r.port2 = q.int64(3);
-        r.type = int(q.int64(4));
-        r.subtype = int(q.int64(5));
-        r.speed = q.real(6);
-        r.length = q.real(7);
-        r.units = int(q.int64(8));
-        r.useScale = q.int64(9) != 0;
-        const std::span<const char *const> texts = mediaTextColumns();
-        for (int i = 0; i < int(texts.size()); ++i)
-            if (const int column = int(std::size(kMediaLeading)) + i; !q.isNull(column))
-                r.texts.insert(foldName(QLatin1String(texts[i])), q.text(column));
+        r = readMedia(q, 0);
     }
     q.reset();
     return *m_media.emplace(id, std::move(r));

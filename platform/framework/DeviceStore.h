@@ -145,6 +145,7 @@ private:
     std::unordered_map<qint64, SlotRow> m_slots;
     QHash<qint64, MediaRow> m_media;
     QSet<qint64> m_mediaWithRow;
+    qint64 m_lastMediaRead = -1; // the key of the media row read last, for a walk in key order
     struct HeldFields {
         int holders = 0;
         QList<std::pair<QString, QVariant>> fields; // column, stored value; in the order first written

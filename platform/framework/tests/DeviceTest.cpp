@@ -601,6 +601,42 @@ TEST_F(Devices, AWalkOverMediaPassesOverThoseThatWentWithADeviceRemovedMeanwhile
     EXPECT_EQ(media.Count(), 1);
 }
 
+// A walk over the media in key order, as an open draws them, reads the rows ahead of it in
+// one query: each media answers with its own row, also one changed ahead of the walk.
+TEST_F(Devices, AWalkOverMediaReadsEachMediasOwnRowAlsoWhenChangedAheadOfIt) {
+    const QString path = file("lengths.kds");
+    QHash<qint64, double> lengths;
+    {
+        SheetPtr sheet = framework.NewSheet();
+        for (int pair = 0; pair < 25; ++pair) { // more media than the rows read ahead at once
+            DevicePtr a = make(sheet, "CRV", "CRV-H812"), b = make(sheet, "CRV", "CRV-H812");
+            for (int p = 0; p < 12; ++p) {
+                const MediaPtr m = sheet->MediaSet().Connect(a->AnyPort(p), b->AnyPort(p), 2, 0);
+                ASSERT_TRUE(m);
+                lengths.insert(m->ID(), pair * 12 + p + 0.5);
+                m->SetMediaLength(lengths.value(m->ID()), 0);
+            }
+        }
+        ASSERT_TRUE(sheet->SaveSheetAs(path));
+        sheet->CloseSheet(false);
+    }
+    SheetPtr sheet = framework.OpenSheetFile(path);
+    KFWMedias &media = sheet->MediaSet();
+    int walked = 0;
+    for (MediaPtr m = media.GetFirst(); m; m = media.GetNext(), ++walked) {
+        if (walked == 10) { // ahead of the walk, among the rows read with the media before
+            const MediaPtr ahead = media.FindByID(m->ID() + 10);
+            ASSERT_TRUE(ahead);
+            ahead->SetMediaLength(1234.5, 0);
+            lengths.insert(ahead->ID(), 1234.5);
+        }
+        SCOPED_TRACE(m->ID());
+        EXPECT_EQ(m->MediaLength(), lengths.value(m->ID()));
+        EXPECT_TRUE(m->MediaIsRealized());
+    }
+    EXPECT_EQ(walked, 300);
+}
+
 TEST_F(Devices, DeviceDatabaseProblemsAreClearErrors) {
     const QString db = file("bad.kdt");
     kvftest::makeDatabase(db, R"SQL(
