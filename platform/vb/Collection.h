@@ -6,7 +6,9 @@
 // Most collections of a design hold a handful of elements (the bends and lines of one
 // media): they find a key by looking through their elements, and only a collection that
 // grows beyond kIndexedFrom elements builds hash indexes, which cost kilobytes each. An
-// element keeps only its key and value: a large design holds some hundred thousand.
+// element keeps only its key and value, and a collection without indexes only its
+// elements and room for one pointer: a large design holds some hundred thousand
+// elements in tens of thousands of collections.
 #pragma once
 
 #include "platform/vb/VbError.h"
@@ -14,6 +16,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -27,6 +30,19 @@ template <typename T> class Collection {
     };
 
 public:
+    Collection() = default;
+    Collection(const Collection &other)
+        : m_items(other.m_items), m_index(other.m_index ? std::make_unique<Index>(*other.m_index) : nullptr) {
+    }
+    Collection(Collection &&) noexcept = default;
+    Collection &operator=(const Collection &other) {
+        if (this != &other)
+            *this = Collection(other);
+        return *this;
+    }
+    Collection &operator=(Collection &&) noexcept = default;
+    ~Collection() = default;
+
     qsizetype Count() const { return static_cast<qsizetype>(m_items.size()); }
 
     // Adds at the end, or before/after the element at a 1-based position.
@@ -71,11 +87,7 @@ public:
     void Remove(const QString &key) { eraseAt(indexOfKey(key)); }
     void Clear() {
         m_items.clear();
-        m_serials.clear();
-        m_keys.clear();
-        m_positions.clear();
-        m_positionsDirty = false;
-        m_indexed = false;
+        m_index.reset();
     }
 
     // The number of elements from which keys and positions are found through hash indexes.
@@ -118,15 +130,24 @@ private:
     // Indexed, keys map to a serial number so that positions may shift without rehashing
     // the keys; the serial-to-position index is rebuilt only after an insert or removal in
     // the middle, so lookups by key stay constant-time while items are appended.
+    struct Index {
+        std::vector<quint64> serials; // each element's, by position, which keys names it by
+        QHash<QString, quint64> keys;
+        QHash<quint64, size_t> positions;
+        bool positionsDirty = false;
+        quint64 nextSerial = 1;
+    };
+
     size_t positionOf(quint64 serial) const {
-        if (m_positionsDirty) {
-            m_positions.clear();
-            for (size_t i = 0; i < m_serials.size(); ++i)
-                m_positions.insert(m_serials[i], i);
-            m_positionsDirty = false;
+        Index &index = *m_index;
+        if (index.positionsDirty) {
+            index.positions.clear();
+            for (size_t i = 0; i < index.serials.size(); ++i)
+                index.positions.insert(index.serials[i], i);
+            index.positionsDirty = false;
         }
-        const auto it = m_positions.constFind(serial);
-        if (it == m_positions.constEnd())
+        const auto it = index.positions.constFind(serial);
+        if (it == index.positions.constEnd())
             raise(Err::InvalidCall);
         return *it;
     }
@@ -136,9 +157,9 @@ private:
     std::optional<size_t> findKey(const QString &key) const {
         if (key.isEmpty())
             return std::nullopt;
-        if (m_indexed) {
-            const auto it = m_keys.constFind(fold(key));
-            if (it == m_keys.constEnd())
+        if (m_index) {
+            const auto it = m_index->keys.constFind(fold(key));
+            if (it == m_index->keys.constEnd())
                 return std::nullopt;
             return positionOf(*it);
         }
@@ -157,54 +178,47 @@ private:
 
     // Builds the hash indexes once the collection has grown past a handful of elements.
     void buildIndex() {
-        m_serials.reserve(m_items.capacity());
+        m_index = std::make_unique<Index>();
+        m_index->serials.reserve(m_items.capacity());
         for (size_t i = 0; i < m_items.size(); ++i) {
-            const quint64 serial = m_nextSerial++;
-            m_serials.push_back(serial);
+            const quint64 serial = m_index->nextSerial++;
+            m_index->serials.push_back(serial);
             if (!m_items[i].key.isEmpty())
-                m_keys.insert(fold(m_items[i].key), serial);
-            m_positions.insert(serial, i);
+                m_index->keys.insert(fold(m_items[i].key), serial);
+            m_index->positions.insert(serial, i);
         }
-        m_positionsDirty = false;
-        m_indexed = true;
     }
 
     void insertAt(size_t index, const T &item, const QString &key) {
         if (findKey(key))
             raise(Err::DuplicateKey);
-        if (m_indexed) {
-            const quint64 serial = m_nextSerial++;
+        if (m_index) {
+            const quint64 serial = m_index->nextSerial++;
             if (!key.isEmpty())
-                m_keys.insert(fold(key), serial);
-            if (index == m_items.size() && !m_positionsDirty)
-                m_positions.insert(serial, index);
+                m_index->keys.insert(fold(key), serial);
+            if (index == m_items.size() && !m_index->positionsDirty)
+                m_index->positions.insert(serial, index);
             else
-                m_positionsDirty = true;
-            m_serials.insert(m_serials.begin() + static_cast<std::ptrdiff_t>(index), serial);
+                m_index->positionsDirty = true;
+            m_index->serials.insert(m_index->serials.begin() + static_cast<std::ptrdiff_t>(index), serial);
         }
         m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(index), Entry{key, item});
-        if (!m_indexed && m_items.size() > kIndexedFrom)
+        if (!m_index && m_items.size() > kIndexedFrom)
             buildIndex();
     }
 
     void eraseAt(size_t index) {
-        if (m_indexed) {
+        if (m_index) {
             if (!m_items[index].key.isEmpty())
-                m_keys.remove(fold(m_items[index].key));
-            m_serials.erase(m_serials.begin() + static_cast<std::ptrdiff_t>(index));
-            m_positionsDirty = true;
+                m_index->keys.remove(fold(m_items[index].key));
+            m_index->serials.erase(m_index->serials.begin() + static_cast<std::ptrdiff_t>(index));
+            m_index->positionsDirty = true;
         }
         m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(index));
     }
 
     std::vector<Entry> m_items;
-    // While indexed: each element's serial, by position, which m_keys names it by.
-    std::vector<quint64> m_serials;
-    QHash<QString, quint64> m_keys;
-    mutable QHash<quint64, size_t> m_positions;
-    mutable bool m_positionsDirty = false;
-    bool m_indexed = false;
-    quint64 m_nextSerial = 1;
+    std::unique_ptr<Index> m_index; // from kIndexedFrom elements on, until cleared
 };
 
 } // namespace vb

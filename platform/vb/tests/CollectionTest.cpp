@@ -104,3 +104,38 @@ TEST(Collection, KeysFoldAlikeOnBothSidesOfTheIndex) {
         EXPECT_EQ(c.Item(c.Count()), 3);
     }
 }
+
+// A copy, or a collection assigned another, answers as the one it was made from and goes
+// its own way afterwards, with or without hash indexes.
+TEST(Collection, CopiesAnswerAsTheOriginalAndChangeApart) {
+    constexpr qsizetype kIndexed = qsizetype(Collection<int>::kIndexedFrom);
+    for (const qsizetype count : {qsizetype(1), kIndexed - 1, kIndexed + 1, 3 * kIndexed}) {
+        SCOPED_TRACE(count);
+        Collection<int> original;
+        for (int i = 1; i <= count; ++i)
+            original.Add(i, QStringLiteral("Key%1").arg(i));
+        original.AddBefore(0, 1, QStringLiteral("Front")); // positions shift under the keys
+        Collection<int> copy(original);
+        Collection<int> assigned;
+        assigned.Add(-1, QStringLiteral("key1"));
+        assigned = original;
+        for (Collection<int> *c : {&copy, &assigned}) {
+            EXPECT_EQ(c->Count(), original.Count());
+            EXPECT_EQ(c->Item(QStringLiteral("front")), 0);
+            for (qsizetype i = 1; i <= original.Count(); ++i) {
+                EXPECT_EQ(c->KeyAt(i), original.KeyAt(i));
+                EXPECT_EQ(c->Item(original.KeyAt(i)), original.Item(i));
+            }
+            c->Remove(QStringLiteral("FRONT"));
+            c->Add(99, QStringLiteral("Back"));
+            EXPECT_EQ(c->Item(c->Count()), 99);
+            EXPECT_EQ(c->Item(QStringLiteral("key1")), 1);
+        }
+        EXPECT_EQ(original.Item(1), 0);
+        EXPECT_TRUE(original.Contains(QStringLiteral("front")));
+        EXPECT_FALSE(original.Contains(QStringLiteral("back")));
+        EXPECT_EQ(original.Count(), count + 1);
+        Collection<int> moved(std::move(copy));
+        EXPECT_EQ(moved.Item(QStringLiteral("BACK")), 99);
+    }
+}
