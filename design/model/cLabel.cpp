@@ -253,7 +253,7 @@ void cLabel::applyFont() {
         font.setPointSizeF(double(m_unzoomedSize) * zoom());
     font.setBold(m_bold);
     font.setItalic(m_italic);
-    m_control->setFont(font);
+    m_control->setFont(m_catalogue.labelFonts().shared(font));
 }
 
 void cLabel::setFontName(const QString &name) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "design/model/ItemLabel.h"
+#include "design/model/SharedFonts.h"
 #include "platform/vb/Conversions.h"
 
 #include <QString>
@@ -94,9 +95,13 @@ public:
     std::shared_ptr<ItemLabel> NewMediaLabel(cMediaSegment &segment) override;
     // A free text for item, its control on the work area.
     std::shared_ptr<ItemActual> NewFreeText(cScreenObject &item, controls::PictureBox &workArea);
+    // The fonts of the labels, shared between equal ones.
+    SharedFonts &labelFonts() { return m_labelFonts; }
 
 private:
     static void prefetchFields(cScreenObject &item);
+
+    SharedFonts m_labelFonts;
 };
 
 } // namespace kvdesign

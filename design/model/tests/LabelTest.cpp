@@ -1,10 +1,14 @@
 // Tests of the label (cLabel): its serial string on an item at each zoom, the nine
 // places around an item and around a media handle, font sizes only while the owner
-// allows them, zoom, broken texts, copies, and free texts on their drawing record.
+// allows them, zoom, broken texts, copies, free texts on their drawing record, and the
+// fonts that labels in equal fonts share.
 #include "LabelFixture.h"
 #include "design/model/LabelSerial.h"
+#include "design/model/SharedFonts.h"
 #include "foundation/modResource.h"
 #include "platform/controls/Colors.h"
+
+#include <optional>
 
 namespace kvdesigntest {
 
@@ -277,6 +281,70 @@ TEST_F(LabelTest, AFreeTextKeepsItselfOnADrawingRecord) {
             .Create());
     unbound.Restore();
     EXPECT_TRUE(logged(QStringLiteral("unable to restore... no control available")));
+}
+
+// Labels in equal fonts share one font's data, so that the thousands of labels of a large
+// design hold one or two fonts; a label in another font, or in the same one at another
+// zoom, keeps its own, and every label shows the font it asked for.
+TEST_F(LabelTest, LabelsInEqualFontsShareOneFont) {
+    const QString bold = QStringLiteral("6:<0>[Arial; S=8 BOLD CENTER D=0 B=16777215 F=0]");
+    const QString plain = QStringLiteral("6:<0>[Arial; S=8 CENTER D=0 B=16777215 F=0]");
+    auto first = newDevice();
+    first->AddLabelFromSerialString(bold);
+    const QFont firstFont = labelOf(*first).labelControl()->Font();
+    const struct {
+        const char *name;
+        QString serial;
+        float zoom;
+        bool shared;
+    } cases[] = {
+        {"the same font", bold, 1, true},
+        {"not bold", plain, 1, false},
+        {"at another zoom", bold, 2, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        window.zoom = c.zoom;
+        auto item = newDevice();
+        item->AddLabelFromSerialString(c.serial);
+        const QFont font = labelOf(*item).labelControl()->Font();
+        EXPECT_EQ(font.isCopyOf(firstFont), c.shared);
+        EXPECT_EQ(font.bold(), c.serial == bold);
+        EXPECT_EQ(font.pointSizeF(), 8 * c.zoom);
+        EXPECT_EQ(labelOf(*item).SerialString(), c.serial);
+    }
+    EXPECT_TRUE(labelOf(*first).labelControl()->Font().bold());
+}
+
+// A font is shared only with one equal in every attribute set as well as in its values: an
+// attribute left unset takes the painter's own when the label is drawn.
+TEST(SharedFontsTest, AFontIsSharedOnlyWithOneEqualInItsSetAttributes) {
+    const auto arial = [](double size, std::optional<bool> bold) {
+        QFont font(QStringLiteral("Arial"));
+        font.setPointSizeF(size);
+        if (bold)
+            font.setBold(*bold);
+        return font;
+    };
+    SharedFonts fonts;
+    const QFont kept = arial(8, false);
+    EXPECT_TRUE(fonts.shared(kept).isCopyOf(kept));
+    const struct {
+        const char *name;
+        QFont font;
+        bool shared;
+    } cases[] = {
+        {"equal", arial(8, false), true},
+        {"the weight unset", arial(8, std::nullopt), false},
+        {"larger", arial(9, false), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QFont font = fonts.shared(c.font);
+        EXPECT_EQ(font.isCopyOf(kept), c.shared);
+        EXPECT_EQ(font, c.font);
+        EXPECT_EQ(font.resolveMask(), c.font.resolveMask());
+    }
 }
 
 } // namespace kvdesigntest
