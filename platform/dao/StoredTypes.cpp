@@ -66,10 +66,12 @@ public:
         if (m_usable < 480)
             return false;
         // The header's page count holds when the file was last written by a version that
-        // keeps it; the file's size otherwise, as SQLite reads it.
+        // keeps it; the file's size otherwise, as SQLite reads it. Never more pages than
+        // the file holds: a page beyond them is damage, which SQL reports.
         const quint32 inHeader = bigEndian32(header + 28);
         const bool headerCountValid = inHeader != 0 && bigEndian32(header + 24) == bigEndian32(header + 92);
-        m_count = headerCountValid ? inHeader : quint32(fileSize / m_size);
+        const auto inFile = quint32(std::min<sqlite3_int64>(fileSize / m_size, 0xffffffff));
+        m_count = headerCountValid ? std::min(inHeader, inFile) : inFile;
         m_page.resize(m_size);
         return true;
     }
