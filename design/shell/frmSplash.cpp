@@ -72,9 +72,10 @@ frmSplash::frmSplash(std::function<void()> unload) : m_unload(std::move(unload))
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setPixmap(QPixmap::fromImage(picture));
+    // The picture in sixteen colours is made only for a display that shows no more: it
+    // would be another copy of the whole picture, held while a design opens.
     Image2 = new QLabel(this);
     Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setPixmap(fewColours(picture));
     for (QLabel *image : {Image1, Image2}) {
         kv::PlaceInTwips(image, 0, 0, kPictureWidth, kPictureHeight);
         image->hide();
@@ -101,6 +102,8 @@ void frmSplash::Form_Load(int bitsPerPixel) {
         autoSize(label);
     }
     QLabel *picture = bitsPerPixel > 7 ? Image1 : Image2;
+    if (picture == Image2)
+        Image2->setPixmap(fewColours(productPicture()));
     placeOverPicture(picture->pixmap(), kPictureWidth, kPictureHeight);
     picture->show();
     picture->lower();

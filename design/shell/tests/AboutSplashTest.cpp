@@ -27,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
@@ -292,6 +293,7 @@ TEST_F(AboutSplashTest, SplashTextsAndPictures) {
     EXPECT_FALSE(form->lblStatusMsg->isVisible());
     EXPECT_TRUE(form->Image1->isVisible());
     EXPECT_FALSE(form->Image2->isVisible());
+    EXPECT_TRUE(form->Image2->pixmap().isNull()); // made only for a display of few colours
     EXPECT_EQ(kv::SplashSurface::twips(form).size(), QSizeF(7200, 4320));
 
     // A long identification wraps and grows upwards, its bottom kept 2 pixels above the edge.
@@ -336,6 +338,18 @@ TEST_F(AboutSplashTest, FewColoursShowTheSecondPicture) {
     form.Form_Load(4);
     EXPECT_TRUE(form.Image2->isVisible());
     EXPECT_FALSE(form.Image1->isVisible());
+    // The same picture, in no more than sixteen colours.
+    const auto colours = [](const QPixmap &pixmap) {
+        const QImage image = pixmap.toImage().convertToFormat(QImage::Format_RGB32);
+        QSet<QRgb> seen;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                seen.insert(image.pixel(x, y));
+        return seen.size();
+    };
+    EXPECT_EQ(form.Image2->pixmap().size(), form.Image1->pixmap().size());
+    EXPECT_LE(colours(form.Image2->pixmap()), 16);
+    EXPECT_GT(colours(form.Image1->pixmap()), 16);
 }
 
 TEST_F(AboutSplashTest, TipsAndTheSplashSetting) {
