@@ -95,6 +95,8 @@ void ReportExport::writeExportDevice(ExportTable &t, const kvf::DevicePtr &tempD
 
     // A failure up to the price ends the whole export.
     t.AddNew();
+    // Some forty of its fields are asked for below: in one statement rather than one each.
+    d.readFieldsAhead();
     t.set("partNumber", d.partNumber());
     t.set("deviceIdentifier", deviceIdentifierOf(d));
     t.set("DeviceName", deviceNameOf(d));

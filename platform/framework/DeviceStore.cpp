@@ -224,6 +224,14 @@ SlotPtr DeviceStore::slotObject(qint64 id) {
 }
 
 QVariant DeviceStore::deviceField(qint64 device, qsizetype column) {
+    return readDeviceField(device, column, false);
+}
+
+void DeviceStore::readDeviceRow(qint64 device) {
+    readDeviceField(device, 0, true);
+}
+
+QVariant DeviceStore::readDeviceField(qint64 device, qsizetype column, bool wholeRow) {
     // Held writes first: their UPDATE moves the change mark, so the row is read as stored.
     writeHeldFields(device);
     const std::span<const DeviceColumn> columns = deviceColumns();
@@ -233,7 +241,9 @@ QVariant DeviceStore::deviceField(qint64 device, qsizetype column) {
         f.device = 0; // should a read fail
         f.values.assign(size_t(count), std::nullopt);
         f.single = 0;
-    } else if (const std::optional<QVariant> &kept = f.values[size_t(column)]) {
+        f.whole = false;
+    } else if (const std::optional<QVariant> &kept = f.values[size_t(column)];
+               kept && (!wholeRow || f.whole)) {
         return *kept;
     }
     // Our own spellings, never a caller's text.
@@ -256,7 +266,7 @@ QVariant DeviceStore::deviceField(qint64 device, qsizetype column) {
     // A few fields of a device (the ends of a medium) cost a statement each; a caller that
     // reads more of them gets the rest of the row in one.
     constexpr int kSingleReads = 4;
-    const bool wholeRow = f.single >= kSingleReads;
+    wholeRow = wholeRow || f.single >= kSingleReads;
     dao::Statement q = sql(wholeRow ? statements.row : statements.column[column]);
     q.bind(1, device);
     const bool found = q.step();
@@ -264,6 +274,7 @@ QVariant DeviceStore::deviceField(qint64 device, qsizetype column) {
         for (qsizetype i = 0; i < count; ++i)
             if (!f.values[size_t(i)])
                 f.values[size_t(i)] = found ? q.value(int(i)) : QVariant();
+        f.whole = true;
     } else {
         f.values[size_t(column)] = found ? q.value(0) : QVariant();
         ++f.single;

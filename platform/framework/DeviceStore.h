@@ -79,7 +79,7 @@ public:
     SlotRow &slot(qint64 id);
     PortPtr portObject(qint64 id);
     SlotPtr slotObject(qint64 id);
-    qint64 addPort(PortRow row); // id and position filled in
+    qint64 addPort(PortRow row);                 // id and position filled in
     QList<qint64> addPorts(QList<PortRow> rows); // the same for each, in order
     qint64 addSlot(SlotRow row);
     void removePort(qint64 id);
@@ -106,6 +106,9 @@ public:
     // changes, and a device whose fields are read many at a time has its row read in one
     // query. Held field writes (below) are written first.
     QVariant deviceField(qint64 device, qsizetype column);
+    // Reads the whole row of a device now, unless it is kept: for a caller about to read
+    // many of its fields, which then cost no statement each.
+    void readDeviceRow(qint64 device);
 
     // Drops every cached row (after a rolled-back step, or rows that triggers changed);
     // rows are read again on demand. Disconnects held for the other end stay held.
@@ -134,6 +137,7 @@ public:
 
 private:
     void loadDevice(qint64 device);
+    QVariant readDeviceField(qint64 device, qsizetype column, bool wholeRow);
     void ensureMediaRow(qint64 id);
 
     SheetStore *m_sheet;
@@ -152,10 +156,11 @@ private:
     };
     QHash<qint64, HeldFields> m_heldFields;
     struct DeviceFields {
-        qint64 device = 0;                // 0: none read
-        dao::Connection::ChangeMark mark; // taken as its first field was read
+        qint64 device = 0;                           // 0: none read
+        dao::Connection::ChangeMark mark;            // taken as its first field was read
         std::vector<std::optional<QVariant>> values; // by column; those read so far
         int single = 0;                              // fields read one by one
+        bool whole = false;                          // every field read
     } m_fields;
     QHash<qint64, PortPtr> m_portObjects;
     QHash<qint64, SlotPtr> m_slotObjects;

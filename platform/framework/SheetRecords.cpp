@@ -32,7 +32,7 @@ struct DeviceField {
     qsizetype index;
 };
 
-const DeviceField *deviceField(const QString &name) {
+const std::vector<DeviceField> &deviceFieldList() {
     static const auto fields = [] {
         std::vector<DeviceField> all;
         const std::span<const detail::DeviceColumn> columns = detail::deviceColumns();
@@ -45,14 +45,31 @@ const DeviceField *deviceField(const QString &name) {
         }
         return all;
     }();
+    return fields;
+}
+
+const DeviceField *deviceField(const QString &name) {
     static const auto byFoldedName = [] {
         QHash<QString, const DeviceField *> names;
-        for (const DeviceField &f : fields)
+        for (const DeviceField &f : deviceFieldList())
             if (const QString folded = detail::foldName(f.column); !names.contains(folded))
                 names.insert(folded, &f);
         return names;
     }();
     return byFoldedName.value(detail::foldName(name));
+}
+
+// The field of a name spelled as the table spells it; nullptr for any other spelling.
+const DeviceField *deviceFieldSpelled(QLatin1String name) {
+    static const auto bySpelling = [] {
+        QHash<QLatin1String, const DeviceField *> names;
+        const std::span<const detail::DeviceColumn> columns = detail::deviceColumns();
+        const std::vector<DeviceField> &fields = deviceFieldList();
+        for (size_t i = 0; i < columns.size(); ++i)
+            names.insert(QLatin1String(columns[i].name), &fields[i]);
+        return names;
+    }();
+    return bySpelling.value(name);
 }
 
 const DeviceField &checkedField(const QString &name, bool forWriting) {
@@ -100,6 +117,16 @@ QStringList FrameworkDevice::fieldNames() {
 QVariant FrameworkDevice::Field(const QString &name) const {
     // The row as SQLite stores it, held writes written first.
     return store().devices().deviceField(ID(), checkedField(name, false).index);
+}
+
+QVariant FrameworkDevice::Field(QLatin1String column) const {
+    if (const DeviceField *field = deviceFieldSpelled(column))
+        return store().devices().deviceField(ID(), field->index);
+    return Field(QString(column));
+}
+
+void FrameworkDevice::readFieldsAhead() const {
+    store().devices().readDeviceRow(ID());
 }
 
 void FrameworkDevice::SetField(const QString &name, const QVariant &value) {

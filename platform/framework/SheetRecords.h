@@ -29,7 +29,14 @@ public:
     // QVariant. Error 5 names a field the table does not have; ChassisID, ExtraData
     // and Deleted are the framework's and cannot be written here.
     QVariant Field(const QString &column) const;
+    // The same for a name spelled as the table spells it, found without folding it: the
+    // members of a device read their fields so, by the hundred thousand.
+    QVariant Field(QLatin1String column) const;
     void SetField(const QString &column, const QVariant &value);
+    // Reads every field of the device in one statement, for a caller about to ask for
+    // many of them (the export): each is then kept until the working copy changes or
+    // another device's field is read.
+    void readFieldsAhead() const;
     // Every field name of the device table, in table order.
     static QStringList fieldNames();
 

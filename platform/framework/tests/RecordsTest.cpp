@@ -459,17 +459,33 @@ TEST_F(Records, DeviceFieldsReadAFewOrManyAtATimeReadTheRow) {
     const struct {
         const char *what;
         QStringList names;
+        bool readAhead; // the whole row asked for first
     } cases[] = {
-        {"two fields", fields.mid(0, 2)},
-        {"all fields", fields},
-        {"all fields, read twice", fields + fields},
-        {"all fields backwards", reversed},
+        {"two fields", fields.mid(0, 2), false},
+        {"all fields", fields, false},
+        {"all fields, read twice", fields + fields, false},
+        {"all fields backwards", reversed, false},
+        {"two fields of a row read ahead", fields.mid(0, 2), true},
+        {"all fields of a row read ahead", fields, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(read(device, c.names), expected(c.names, QStringLiteral(" of device")));
-        EXPECT_EQ(read(other, c.names), expected(c.names, QStringLiteral(" of other")));
+        for (const DevicePtr &d : {device, other}) {
+            // After a field read alone, the rest of the row comes with the read ahead.
+            if (c.readAhead) {
+                d->Field(c.names.first());
+                d->readFieldsAhead();
+            }
+            EXPECT_EQ(read(d, c.names), expected(c.names, d == device ? QStringLiteral(" of device")
+                                                                      : QStringLiteral(" of other")));
+        }
     }
+    // Names as the table spells them and in any other case read the same field.
+    for (const char *name : {"DeviceName", "devicename", "DEVICENAME"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(device->Field(QLatin1String(name)).toString(), QStringLiteral("DeviceName of device"));
+    }
+    EXPECT_EQ(raisedError([&] { device->Field(QLatin1String("NoSuchField")); }).number(), 5);
     // Changed behind the device's back after its whole row was read, and after a few fields.
     EXPECT_EQ(read(device, fields), expected(fields, QStringLiteral(" of device")));
     const dao::ConnectionPtr working = sheet->workingConnection();
@@ -480,6 +496,10 @@ TEST_F(Records, DeviceFieldsReadAFewOrManyAtATimeReadTheRow) {
     working->execute(QStringLiteral("UPDATE chassisObjects SET Nickname = 'changed too'"));
     EXPECT_EQ(read(device, fields.mid(0, 2)),
               (QStringList{QStringLiteral("changed"), QStringLiteral("changed too")}));
+    // And after it was read ahead.
+    device->readFieldsAhead();
+    working->execute(QStringLiteral("UPDATE chassisObjects SET UserField2 = 'changed after'"));
+    EXPECT_EQ(device->Field(QStringLiteral("UserField2")).toString(), QStringLiteral("changed after"));
 }
 
 // A device's row is kept once read; writes held for one UPDATE reach it before it answers.
