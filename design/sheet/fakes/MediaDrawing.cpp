@@ -31,6 +31,10 @@ kvf::PortPtr newUnconfiguredPort(const kvf::DevicePtr &device) {
 
 } // namespace
 
+kvf::PortPtr freePortOf(cScreenObject &item) {
+    return freePort(frameworkDevice(item));
+}
+
 kvf::MediaPtr joinDevices(cDesignSheet &design, cScreenObject &a, cScreenObject &b, bool realized, int type) {
     const kvf::DevicePtr da = frameworkDevice(a), db = frameworkDevice(b);
     const kvf::PortPtr pa = realized ? freePort(da) : newUnconfiguredPort(da);

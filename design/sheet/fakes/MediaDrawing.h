@@ -17,6 +17,9 @@ class cSheetWindow;
 
 namespace kvdesign::fakes {
 
+// The first port of the device item that no media uses; nullptr when every one is used.
+kvf::PortPtr freePortOf(cScreenObject &item);
+
 // A framework media of the type between two device items: on free ordinary ports when
 // realized, else on new unconfigured ports. It takes its length from the scale.
 kvf::MediaPtr joinDevices(cDesignSheet &design, cScreenObject &a, cScreenObject &b, bool realized = true,

@@ -7,7 +7,6 @@
 #include "design/model/KVXMDPub.h"
 #include "design/model/ModelContext.h"
 #include "design/model/cScreenObject.h"
-#include "design/model/cSurrogateDevice.h"
 #include "design/model/fakes/FakeDialogs.h"
 #include "design/model/fakes/FakeWindow.h"
 #include "design/model/fakes/RecordingShell.h"
@@ -15,6 +14,7 @@
 #include "design/sheet/SheetContext.h"
 #include "design/sheet/cDesignSheet.h"
 #include "design/sheet/cSheetWindow.h"
+#include "design/sheet/fakes/MediaDrawing.h"
 #include "design/sheet/fakes/RecordingNeighbours.h"
 #include "design/sheet/frmChild.h"
 #include "foundation/AnswerProvider.h"
@@ -93,13 +93,7 @@ protected:
     }
 
     // The first port of the device item that no media uses.
-    static kvf::PortPtr freePortOf(cScreenObject *item) {
-        const kvf::DevicePtr d = static_cast<cSurrogateDevice *>(item->objActual())->KFWDevice();
-        for (int i = 0; i < d->GetCountOfEveryPort(); ++i)
-            if (!d->AnyPort(i)->IsConnected())
-                return d->AnyPort(i);
-        return nullptr;
-    }
+    static kvf::PortPtr freePortOf(cScreenObject *item) { return fakes::freePortOf(*item); }
 
     bool logged(const QString &text) const {
         for (const QString &line : log)

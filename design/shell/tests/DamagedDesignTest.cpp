@@ -9,6 +9,7 @@
 #include "design/model/cSurrogateColl.h"
 #include "design/model/cSurrogateDevice.h"
 #include "design/sheet/cSheetWindow.h"
+#include "design/sheet/fakes/MediaDrawing.h"
 #include "design/sheet/frmChild.h"
 #include "foundation/modResource.h"
 #include "platform/controls/Shape.h"
@@ -78,13 +79,7 @@ protected:
     }
     ~DamagedDesignTest() override { dao::setStatementTimeLimit(timeLimitBefore); }
 
-    static kvf::PortPtr freePortOf(cScreenObject *item) {
-        const kvf::DevicePtr d = static_cast<cSurrogateDevice *>(item->objActual())->KFWDevice();
-        for (int i = 0; i < d->GetCountOfEveryPort(); ++i)
-            if (!d->AnyPort(i)->IsConnected())
-                return d->AnyPort(i);
-        return nullptr;
-    }
+    static kvf::PortPtr freePortOf(cScreenObject *item) { return fakes::freePortOf(*item); }
 
     // A small real design: a chassis with cards, a hub and a router joined by media, a
     // collection whose sub-sheet holds a device joined to the chassis, a free text, a
