@@ -29,7 +29,7 @@ ControlArrayBase::ControlArrayBase(const QString &name, Control *container, QObj
 ControlArrayBase::~ControlArrayBase() {
     // The elements belong to their container; they only lose their array.
     for (Control *c : m_slots)
-        if (c && c != reservedSlot())
+        if (holdsControl(c))
             c->m_array = nullptr;
 }
 
@@ -52,9 +52,9 @@ void ControlArrayBase::place(int index, Control *control) {
 }
 
 void ControlArrayBase::vacate(int index) {
-    m_slots[size_t(index)] = nullptr;
     if (hasRecord(index))
         m_records[size_t(index)] = Record();
+    m_slots[size_t(index)] = nullptr;
     --m_count;
     while (!m_slots.empty() && !isLoaded(int(m_slots.size()) - 1))
         m_slots.pop_back();
@@ -74,6 +74,11 @@ Control *ControlArrayBase::reservedSlot() {
     return reinterpret_cast<Control *>(&mark);
 }
 
+Control *ControlArrayBase::recordSlot() {
+    static char mark; // as reservedSlot's
+    return reinterpret_cast<Control *>(&mark);
+}
+
 Control *ControlArrayBase::element(int index) const {
     if (Control *c = madeElement(index))
         return c;
@@ -85,7 +90,7 @@ Control *ControlArrayBase::element(int index) const {
 
 Control *ControlArrayBase::madeElement(int index) const {
     Control *c = at(index);
-    return c == reservedSlot() ? nullptr : c;
+    return holdsControl(c) ? c : nullptr;
 }
 
 void ControlArrayBase::checkLoadable(int index) const {
@@ -109,7 +114,7 @@ void ControlArrayBase::freeIndex(int index) {
 
 Control *ControlArrayBase::templateControl() const {
     for (int i = std::max(m_lowest, 0); i < int(m_slots.size()); ++i)
-        if (Control *c = m_slots[size_t(i)]; c && c != reservedSlot())
+        if (Control *c = m_slots[size_t(i)]; holdsControl(c))
             return c;
     return nullptr;
 }
@@ -150,9 +155,8 @@ void ControlArrayBase::loadRecord(int index, Control *(*make)()) {
         record.geometry = first->geometry();
         record.tag = first->Tag();
     }
-    record.held = true;
     m_makeRecorded = make;
-    place(index, nullptr);
+    place(index, recordSlot());
     if (m_records.size() < m_slots.size())
         m_records.resize(m_slots.size());
     m_records[size_t(index)] = std::move(record);
@@ -197,7 +201,7 @@ void ControlArrayBase::setGeometryOf(int index, const QRectF &rect) {
 
 QRectF ControlArrayBase::referencedGeometry(int index) const {
     const Control *c = at(index);
-    if (c && c != reservedSlot())
+    if (holdsControl(c))
         return c->geometry();
     if (hasRecord(index))
         return m_records[size_t(index)].geometry;

@@ -28,7 +28,7 @@ public:
     // The container new elements are placed in (nullptr once it is gone).
     Control *container() const { return m_container; }
 
-    bool isLoaded(int index) const { return at(index) != nullptr || hasRecord(index); }
+    bool isLoaded(int index) const { return at(index) != nullptr; }
     int Count() const { return m_count; }
     // The lowest and highest loaded index; both -1 while none is loaded.
     int LBound() const { return m_lowest; }
@@ -95,15 +95,13 @@ protected:
 private:
     friend class Control;
     friend class ControlRef;
-    // What an element loaded as a record keeps until its control is made.
+    // What an element loaded as a record keeps until its control is made; its slot holds
+    // recordSlot() meanwhile. (A sheet holds tens of thousands of them.)
     struct Record {
         QRectF geometry;
         QString tag;
-        bool held = false;
     };
-    bool hasRecord(int index) const {
-        return index >= 0 && index < int(m_records.size()) && m_records[size_t(index)].held;
-    }
+    bool hasRecord(int index) const { return at(index) == recordSlot(); }
     // The record of an element that is one; error 340 for any other index.
     const Record &recordAt(int index) const;
     // As geometryOf and a move to left, top for a reference, which reads an element that is
@@ -121,8 +119,13 @@ private:
     Control *at(int index) const {
         return index >= 0 && index < int(m_slots.size()) ? m_slots[size_t(index)] : nullptr;
     }
-    // The slot of an index taken with reserveIndex.
+    // The slot of an index taken with reserveIndex, and of an element that is a record.
     static Control *reservedSlot();
+    static Control *recordSlot();
+    // A slot that holds a control, not nothing or one of the marks above.
+    static bool holdsControl(const Control *slot) {
+        return slot && slot != reservedSlot() && slot != recordSlot();
+    }
     void checkLoadable(int index) const;
     void place(int index, Control *control);
     void vacate(int index);
@@ -131,8 +134,7 @@ private:
     bool m_hasContainer;
     // The elements by index, nullptr where none is loaded, up to the highest loaded one:
     // sheets load and unload thousands of line controls, and a slot costs less than a map.
-    // Slots of elements that are records hold nullptr; m_records is empty or as long as
-    // m_slots.
+    // m_records is empty or as long as m_slots.
     std::vector<Control *> m_slots;
     std::vector<Record> m_records;
     Control *(*m_makeRecorded)() = nullptr;

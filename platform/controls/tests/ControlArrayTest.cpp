@@ -268,6 +268,35 @@ TEST_F(ControlsTest, RecordsUnloadAndGoWithTheirContainer) {
     EXPECT_EQ(kept.control(), nullptr);
 }
 
+// Controls, records and reserved indexes side by side: each answers as what it is, a
+// record is no reserved index to give back, and an array that goes leaves only its
+// controls, which stay with their container.
+TEST_F(ControlsTest, RecordsReservedIndexesAndControlsStayApart) {
+    auto *images = new ControlArray<Image>(QStringLiteral("Image1"), workArea);
+    const Element<Image> first = images->LoadRecord(0);
+    images->reserveIndex(1);
+    Image *control = images->Load(2);
+    const Element<Image> record = images->LoadRecord(3);
+    EXPECT_EQ(images->templateControl(), control);
+    EXPECT_EQ(images->indexes(), (QList<int>{0, 1, 2, 3}));
+    for (int index : {0, 1, 3})
+        EXPECT_EQ(images->madeElement(index), nullptr) << index;
+    EXPECT_EQ(images->madeElement(2), control);
+    EXPECT_EQ(kvtest::errorOf([&] { images->geometryOf(1); }), vb::Err::ControlArrayElementMissing);
+    images->freeIndex(3);
+    EXPECT_TRUE(record.isLoaded());
+    images->freeIndex(1);
+    EXPECT_FALSE(images->isLoaded(1));
+    record.Unload();
+    EXPECT_EQ(images->UBound(), 2);
+    EXPECT_EQ(images->Count(), 2);
+    const QPointer<Image> kept(control);
+    delete images;
+    ASSERT_FALSE(kept.isNull());
+    EXPECT_EQ(kept->array(), nullptr);
+    EXPECT_FALSE(first.isLoaded());
+}
+
 TEST_F(ControlsTest, ARecordRefusesWhatAControlRefuses) {
     ControlArray<Image> images(QStringLiteral("Image1"), workArea);
     images.Load(0)->Move(0, 0, 90, 90);
