@@ -84,7 +84,9 @@ QString write(const LabelLook &look) {
     return text;
 }
 
-ReadLabel read(const QString &text) {
+namespace {
+
+ReadLabel readAnew(const QString &text) {
     ReadLabel r;
     if (text == QLatin1String("0"))
         return r;
@@ -139,6 +141,20 @@ ReadLabel read(const QString &text) {
                                     "back colour", text, r.refused);
     r.stage = ReadLabel::Complete;
     return r;
+}
+
+} // namespace
+
+ReadLabel read(const QString &text) {
+    // The labels of a design mostly share one serial string, read once for each item: the
+    // last one read is kept with what it said.
+    thread_local QString lastText;
+    thread_local ReadLabel lastRead = readAnew(lastText);
+    if (text != lastText) {
+        lastRead = readAnew(text);
+        lastText = text;
+    }
+    return lastRead;
 }
 
 QString faultText(ReadLabel::Stage stage, const QString &text, const QString &attributes) {

@@ -143,6 +143,33 @@ TEST(LabelSerialString, BrokenTextsStopWhereTheyBreak) {
     }
 }
 
+TEST(LabelSerialString, ATextReadAgainReadsAsItDidFirst) {
+    // The labels of a design mostly share their text; it is read once for each label.
+    struct Case {
+        const char *text;
+        ReadLabel::Stage stage;
+        const char *content;
+        double fontSize;
+        bool bold;
+    } cases[] = {
+        {"2:<0>%N<1>[Arial; S=8 CENTER D=0 B=16777215 F=0]", ReadLabel::Complete, "<0>%N<1>", 8, false},
+        {"2:<0>%N<1>[Arial; S=8 CENTER D=0 B=16777215 F=0]", ReadLabel::Complete, "<0>%N<1>", 8, false},
+        {"", ReadLabel::MissingColon, "", 0, false},
+        {"3:x[Courier; S=10 BOLD D=2]", ReadLabel::Complete, "x", 10, true},
+        {"2:<0>%N<1>[Arial; S=8 CENTER D=0 B=16777215 F=0]", ReadLabel::Complete, "<0>%N<1>", 8, false},
+        {"", ReadLabel::MissingColon, "", 0, false},
+        {"3:x[Courier; S=10 BOLD D=2", ReadLabel::MissingClose, "x", 0, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const ReadLabel r = read(QLatin1String(c.text));
+        EXPECT_EQ(r.stage, c.stage);
+        EXPECT_EQ(r.content, QLatin1String(c.content));
+        EXPECT_EQ(r.fontSize.value_or(0), c.fontSize);
+        EXPECT_EQ(r.bold, c.bold);
+    }
+}
+
 TEST(LabelSerialString, PositionsAreReadAsFarAsTheyFormANumber) {
     struct Case {
         const char *text;
