@@ -104,6 +104,10 @@ bool cDesignSheet::Populate(vb::Long Seed) {
         kv::MsgBox(kv::GetResString(2983));
         return false;
     }
+    // The windows made here count as sheets: each window shown deactivates the one before,
+    // which then leaves the sheet menus up for the next.
+    m_context.populating = this;
+    const auto notPopulating = qScopeGuard([this] { m_context.populating = nullptr; });
     const auto count = [](auto *set) { return set ? set->Count() : 0; };
     const int total = count(KFWCollies) + count(KFWDevices) + count(KFWAggies) + count(KFWMedias) +
                       count(KFWDrawies) + count(KFWPixies);

@@ -49,6 +49,8 @@ public:
     // collection), and the number the design last opened or created received.
     vb::Collection<std::shared_ptr<cDesignSheet>> DesignSheets;
     int designNumber = 0;
+    // The design whose windows Populate is making, before it joins DesignSheets.
+    cDesignSheet *populating = nullptr;
 
     // The main window's MDI area, where drawing forms open; nullptr: they open as
     // windows of their own.

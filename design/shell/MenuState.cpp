@@ -47,10 +47,16 @@ bool systemClipboardHoldsText() {
     return data && data->hasText();
 }
 
+// The windows of the open designs and of the design being read.
 int sheetWindowCount(const SheetContext &sheets) {
     int count = 0;
-    for (const std::shared_ptr<cDesignSheet> &design : sheets.DesignSheets.values())
+    bool populatingCounted = false;
+    for (const std::shared_ptr<cDesignSheet> &design : sheets.DesignSheets.values()) {
         count += int(design->SheetWindows.Count());
+        populatingCounted = populatingCounted || design.get() == sheets.populating;
+    }
+    if (sheets.populating && !populatingCounted)
+        count += int(sheets.populating->SheetWindows.Count());
     return count;
 }
 } // namespace

@@ -76,6 +76,26 @@ TEST_F(MenuStateTest, WithTwoSheetsADeactivationKeepsTheMenuSet) {
     EXPECT_TRUE(shown("mnuDesign"));
 }
 
+TEST_F(MenuStateTest, TheWindowsOfADesignBeingReadCountAtADeactivation) {
+    init();
+    openDrawing();
+    frmChild *second = openDrawing();
+    cDesignSheet *reading = second->SheetWindow->DesignSheet();
+    // The second design as while it is read: its windows exist, it is not yet open.
+    SheetContext &sheets = program->sheets;
+    const std::shared_ptr<cDesignSheet> kept = sheets.DesignSheets.Item(reading->ID());
+    sheets.DesignSheets.Remove(reading->ID());
+    sheets.populating = reading;
+    menus().SetMenusForNoSheet();
+    EXPECT_TRUE(shown("mnuDesign"));
+    EXPECT_EQ(menus().strMenuFormName, QStringLiteral("frmChild"));
+    sheets.populating = nullptr;
+    menus().SetMenusForNoSheet(); // one window left
+    EXPECT_TRUE(shown("mnuMain"));
+    EXPECT_FALSE(shown("mnuDesign"));
+    sheets.DesignSheets.Add(kept, reading->ID());
+}
+
 TEST_F(MenuStateTest, CheckMarksFollowTheWindowsTheToolAndTheSettings) {
     init();
     kv::settings().showGrid = true;
