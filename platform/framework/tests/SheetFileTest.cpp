@@ -95,6 +95,30 @@ TEST_F(SheetFile, BadFilesAreRefusedWithClearErrors) {
     EXPECT_EQ(QDir(run.tempDir()).entryList(QDir::Files).size(), 0) << "a working copy was left behind";
 }
 
+// A sheet file another program left in write-ahead-log mode, or with a table of ours
+// missing, is copied row by row or given the table in the working copy: it opens as any.
+TEST_F(SheetFile, ASheetInLogModeOrLackingATableOpensAsAny) {
+    const struct {
+        const char *name;
+        const char *sql;
+    } cases[] = {
+        {"log.kds", "PRAGMA journal_mode = WAL"},
+        {"older.kds", "DROP TABLE workorderEntries"},
+        {"both.kds", "PRAGMA journal_mode = WAL; DROP TABLE workorderEntries"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = savedSheet(QLatin1String(c.name), QStringLiteral("kept"), 3);
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        QString why;
+        EXPECT_EQ(kvtest::errorOf([&] { EXPECT_EQ(markOf(path), QStringLiteral("kept")); }, &why), 0)
+            << why.toStdString();
+    }
+}
+
 TEST_F(SheetFile, SaveReplacesTheFileWholeAndIsACheckpoint) {
     const QString path = savedSheet(QStringLiteral("plan.kds"), QStringLiteral("old"));
     SheetPtr sheet = framework.OpenSheetFile(path);
