@@ -151,6 +151,11 @@ void ReportExport::writePortRow(const PortRow &row, bool &lenient, const kv::Tra
         t.set("portused", used);
     };
 
+    // Most ports hold no text: their text columns stay Null without asking each member. A
+    // port that cannot say is asked member by member, as one that holds texts.
+    bool holdsText = true;
+    portWalkStep(true, site, [&] { holdsText = port.HoldsText(); });
+
     step([&] {
         t.AddNew();
         t.set("DeviceUniqueID", row.device->ID());
@@ -168,7 +173,8 @@ void ReportExport::writePortRow(const PortRow &row, bool &lenient, const kv::Tra
     if (row.embedded) {
         lenient = true;
         try {
-            t.set("PortBehavior", port.Text(QStringLiteral("BehaviorCurrent")));
+            if (holdsText)
+                t.set("PortBehavior", port.Text(QStringLiteral("BehaviorCurrent")));
         } catch (const vb::VbError &e) {
             kv::TraceUnwind(site);
             kv::LogMessage(QStringLiteral("Unable to export version 2.0.2 port behavior. Error %1: %2")
@@ -178,10 +184,13 @@ void ReportExport::writePortRow(const PortRow &row, bool &lenient, const kv::Tra
     }
     step([&] { t.set("OnTConnector", row.onTConnector); });
     step(mediumColumns);
-    if (!row.embedded)
-        optional("PortBehavior", [&] { return port.Text(QStringLiteral("BehaviorCurrent")); });
-    for (const OptionalPortColumn &c : kOptionalPortColumns)
-        optional(c.column, [&] { return port.Text(c.member); });
+    lenient = true; // the optional columns start here, asked or not
+    if (holdsText) {
+        if (!row.embedded)
+            optional("PortBehavior", [&] { return port.Text(QStringLiteral("BehaviorCurrent")); });
+        for (const OptionalPortColumn &c : kOptionalPortColumns)
+            optional(c.column, [&] { return port.Text(c.member); });
+    }
     if (row.firstRow)
         WriteNetworkGroupMemberships(row.port);
     // A row that cannot be saved is lost; the walk goes on.

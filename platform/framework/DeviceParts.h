@@ -74,6 +74,9 @@ public:
     // works in) (names without regard to case; error 438 for another name).
     QString Text(const QString &member) const;
     void setText(const QString &member, const QString &value);
+    // Whether any text member holds a text: a walk over every member of many ports skips
+    // those that hold none, as most do.
+    bool HoldsText() const;
     QString IP() const { return Text(QStringLiteral("IP")); }
     QString Mac() const { return Text(QStringLiteral("Mac")); }
 

@@ -200,6 +200,10 @@ QString FrameworkPort::Text(const QString &member) const {
     return r.texts.isEmpty() ? QString() : r.texts.value(detail::foldName(QLatin1String(column)));
 }
 
+bool FrameworkPort::HoldsText() const {
+    return !store().port(m_id).texts.isEmpty();
+}
+
 void FrameworkPort::setText(const QString &member, const QString &value) {
     const char *column = portTextColumn(member);
     store().writePort(m_id, column, value.isEmpty() ? QVariant() : QVariant(value));

@@ -769,6 +769,46 @@ TEST_F(Devices, PortsOfAnOlderFileTakeTheLaterTextsToo) {
               QStringLiteral("MDI-X"));
 }
 
+TEST_F(Devices, APortHoldsTextWhileAnyOfItsTextMembersDoes) {
+    const struct {
+        const char *member; // nullptr: none written
+        const char *value;
+        bool holds;
+    } cases[] = {
+        {nullptr, nullptr, false},    {"Notes", "taken", true}, {"behaviorcurrent", "MDI-X", true},
+        {"X25Address", "3110", true}, {"AppleTalk", "", false},
+    };
+    const QString path = file("texts.kds");
+    const auto check = [&](const DevicePtr &hub, const char *when) {
+        for (int i = 0; i < int(std::size(cases)); ++i) {
+            SCOPED_TRACE(QStringLiteral("%1, port %2").arg(QLatin1String(when)).arg(i).toStdString());
+            EXPECT_EQ(hub->AnyPort(i)->HoldsText(), cases[i].holds);
+        }
+        SCOPED_TRACE(when);
+        EXPECT_FALSE(hub->AnyPort(int(std::size(cases)))->HoldsText()) << "its only text cleared";
+    };
+    {
+        SheetPtr sheet = framework.NewSheet();
+        DevicePtr hub = make(sheet, "CRV", "CRV-H812");
+        for (int i = 0; i < int(std::size(cases)); ++i)
+            if (cases[i].member)
+                hub->AnyPort(i)->setText(QLatin1String(cases[i].member), QLatin1String(cases[i].value));
+        const PortPtr cleared = hub->AnyPort(int(std::size(cases)));
+        cleared->setText(QStringLiteral("IP"), QStringLiteral("10.0.0.1"));
+        EXPECT_TRUE(cleared->HoldsText());
+        cleared->setText(QStringLiteral("IP"), QString());
+        check(hub, "written");
+        ASSERT_TRUE(sheet->SaveSheetAs(path));
+        sheet->CloseSheet(false);
+    }
+    SheetPtr sheet = framework.OpenSheetFile(path);
+    const DevicePtr hub = sheet->DeviceSet().GetFirst();
+    check(hub, "read from the file");
+    const PortPtr spare = hub->GreyPort(hub->AddGreyPort(false));
+    hub->RemovePort(spare->PortIndex());
+    EXPECT_EQ(raisedError([&] { spare->HoldsText(); }).number(), 91);
+}
+
 TEST(PortText, CountsPortsOfAProtocolAsTheCatalogueTextsSay) {
     const struct {
         const char *text;
