@@ -739,21 +739,50 @@ static Statement &insertOf(RecordsetData &d) {
     return *insert;
 }
 
+// Binds text that is ASCII from the recordset's own copy of it, which SQLite reads in
+// place; false, binding nothing, for other text. SQLite's own copy of each text of each
+// row, made and freed again, cost as much as the rest of binding it.
+static bool bindAsciiInPlace(RecordsetData &d, const Statement &insert, int parameter, const QString &text) {
+    if (d.texts.size() < parameter)
+        d.texts.resize(parameter);
+    QByteArray &bytes = d.texts[parameter - 1];
+    bytes.resize(text.size());
+    const ushort *units = text.utf16();
+    char *ascii = bytes.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (units[i] >= 0x80)
+            return false;
+        ascii[i] = char(units[i]);
+    }
+    if (const int rc = sqlite3_bind_text(insert.handle(), parameter, bytes.constData(), int(bytes.size()),
+                                         SQLITE_STATIC);
+        rc != SQLITE_OK)
+        insert.connection()->fail(rc);
+    return true;
+}
+
 // Adds the row being added, its values bound from where the row holds them.
 static void insertRow(RecordsetData &d) {
     Statement &insert = insertOf(d);
     try {
         int parameter = 0;
-        for (int i = 0; i < d.written.size(); ++i)
-            if (d.written.at(i))
-                insert.bind(++parameter, d.buffer.at(i));
+        for (int i = 0; i < d.written.size(); ++i) {
+            if (!d.written.at(i))
+                continue;
+            const QVariant &value = d.buffer.at(i);
+            ++parameter;
+            if (value.typeId() != QMetaType::QString || value.isNull() ||
+                !bindAsciiInPlace(d, insert, parameter, *static_cast<const QString *>(value.constData())))
+                insert.bind(parameter, value);
+        }
         while (insert.step()) {
         }
     } catch (...) {
         insert.reset();
         throw;
     }
-    insert.reset();
+    // The next row binds every parameter again: no need to clear them first.
+    sqlite3_reset(insert.handle());
     const qint64 key = sqlite3_last_insert_rowid(d.conn->handle());
     if (!d.appendOnly) {
         d.keys.append(key);

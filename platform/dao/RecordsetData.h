@@ -37,6 +37,9 @@ struct RecordsetData {
     QVector<QVariant> buffer;
     QVector<bool> dirty;
     QVector<bool> chunked;
+    // The ASCII of the texts of the row added last, by parameter of its INSERT, which
+    // SQLite reads in place: made before the INSERTs, so that it outlives them.
+    QList<QByteArray> texts;
     // The INSERT of each set of columns written so far (by the bytes of written-or-not),
     // prepared and kept, since a table filled row by row writes the same few sets again
     // and again; the set of the last row added and its INSERT, which the next row most

@@ -1035,6 +1035,13 @@ QVariant toColumn(const QVariant &value, const ColumnInfo &column) {
         raiseJet(jetConversion);
     case dbText:
     case dbMemo: {
+        // A text is taken as it is held: most values written to text fields are texts.
+        if (value.typeId() == QMetaType::QString) {
+            if (column.type == dbText && column.size > 0 &&
+                static_cast<const QString *>(value.constData())->size() > column.size)
+                raiseJet(jetFieldTooSmall);
+            return value;
+        }
         const QString text = value.typeId() == QMetaType::Bool
                                  ? (value.toBool() ? QStringLiteral("True") : QStringLiteral("False"))
                                  : value.toString();

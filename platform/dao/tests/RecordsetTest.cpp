@@ -414,6 +414,60 @@ TEST_F(RecordsetTest, RowsAddedWithChangingColumnsKeepTheirOwnValues) {
     }
 }
 
+// Texts written row after row, short and long, ASCII or not, with NULs, to changing sets
+// of columns and past a row that fails, are each stored as the text given.
+TEST_F(RecordsetTest, TextsOfRowsAddedOneAfterAnotherAreStoredAsGiven) {
+    db.Execute("CREATE TABLE notes (id INTEGER PRIMARY KEY, a TEXT, b TEXT, n INTEGER NOT NULL)");
+    const QString longText = QString(300, u'x') + QStringLiteral("end");
+    struct Row {
+        QVariant a, b; // invalid: not written
+        bool fails;    // n is left out, which the table refuses
+    } rows[] = {
+        {QStringLiteral("alpha"), QStringLiteral("one"), false},
+        {QStringLiteral("a"), {}, false},
+        {longText, QStringLiteral("two"), false},
+        {QStringLiteral("refused"), QStringLiteral("row"), true},
+        {QStringLiteral("b"), QString(), false},
+        {QStringLiteral("caf\u00e9"), QStringLiteral("\u4e2d\u6587"), false},
+        {QString::fromUtf16(u"nul\0inside", 10), QStringLiteral("three"), false},
+        {{}, QStringLiteral("x"), false},
+        {QStringLiteral("gamma"), 42, false},
+    };
+    for (const int options : {0, int(dbAppendOnly)}) {
+        SCOPED_TRACE(options);
+        db.Execute("DELETE FROM notes");
+        Recordset rs = db.OpenRecordset("notes", dbOpenTable, {}, options);
+        QList<const Row *> kept;
+        for (const Row &row : rows) {
+            rs.AddNew();
+            if (row.a.isValid())
+                rs["a"].setValue(row.a);
+            if (row.b.isValid())
+                rs["b"].setValue(row.b);
+            if (!row.fails)
+                rs["n"].setValue(1);
+            if (row.fails) {
+                EXPECT_NE(errorOf([&] { rs.Update(); }), 0);
+                rs.CancelUpdate();
+                continue;
+            }
+            rs.Update();
+            kept.append(&row);
+        }
+        Statement check(db.connection(), "SELECT a, typeof(a), b, typeof(b) FROM notes ORDER BY id");
+        for (const Row *row : kept) {
+            SCOPED_TRACE(row->a.toString().toStdString());
+            ASSERT_TRUE(check.step());
+            EXPECT_EQ(check.text(0), row->a.toString());
+            EXPECT_EQ(check.text(1), row->a.isValid() ? QStringLiteral("text") : QStringLiteral("null"));
+            EXPECT_EQ(check.text(2), row->b.toString());
+            EXPECT_EQ(check.text(3), row->b.isValid() ? QStringLiteral("text") : QStringLiteral("null"));
+        }
+        EXPECT_FALSE(check.step());
+        check.reset();
+    }
+}
+
 // An append-only recordset reads none of the table's rows and keeps none that it adds:
 // it has no record to be at, to edit or to order, and only a table can be opened so.
 TEST_F(RecordsetTest, AnAppendOnlyRecordsetHasNoRowsToMoveTo) {
