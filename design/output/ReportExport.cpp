@@ -27,13 +27,19 @@ namespace kvdesign {
 
 // ---- ExportTable ----------------------------------------------------------------------
 
+ExportTable::ExportTable(dao::Recordset recordset) : m_rs(std::move(recordset)) {
+    // A row sets some twenty fields, a port row every port.
+    for (int i = 0; i < m_rs.FieldCount(); ++i)
+        m_fields.push_back(m_rs.Fields(i));
+}
+
 int ExportTable::index(const char *column) {
     const auto it = m_index.constFind(column);
     if (it != m_index.constEnd())
         return *it;
     const QLatin1String name(column);
-    for (int i = 0; i < m_rs.FieldCount(); ++i)
-        if (m_rs.Fields(i).Name().compare(name, Qt::CaseInsensitive) == 0)
+    for (int i = 0; i < int(m_fields.size()); ++i)
+        if (m_fields[size_t(i)].Name().compare(name, Qt::CaseInsensitive) == 0)
             return *m_index.insert(column, i);
     dao::raiseJet(dao::jetItemNotFound, name);
 }
@@ -44,15 +50,15 @@ void ExportTable::set(const char *column, const QVariant &value) {
     // A new row's columns start as Null: most optional port columns need no writing.
     if (empty && m_rs.EditMode() == dao::dbEditAdd)
         return;
-    m_rs.Fields(index(column)).setValue(empty ? QVariant() : value);
+    m_fields[size_t(index(column))].setValue(empty ? QVariant() : value);
 }
 
 QVariant ExportTable::value(const char *column) {
-    return m_rs.Fields(index(column)).Value();
+    return m_fields[size_t(index(column))].Value();
 }
 
 int ExportTable::size(const char *column) {
-    const dao::Field f = m_rs.Fields(index(column));
+    const dao::Field &f = m_fields[size_t(index(column))];
     return f.Type() == dao::dbText ? f.Size() : 0;
 }
 

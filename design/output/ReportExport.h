@@ -20,6 +20,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace kv {
 struct TraceSite;
@@ -44,7 +45,7 @@ enum ExportScope : vb::Integer {
 class ExportTable {
 public:
     ExportTable() = default;
-    explicit ExportTable(dao::Recordset recordset) : m_rs(std::move(recordset)) {}
+    explicit ExportTable(dao::Recordset recordset);
     dao::Recordset &recordset() { return m_rs; }
     void AddNew() { m_rs.AddNew(); }
     void Update() { m_rs.Update(); }
@@ -58,6 +59,7 @@ public:
 private:
     int index(const char *column);
     dao::Recordset m_rs;
+    std::vector<dao::Field> m_fields; // by index, each made once
     QHash<const char *, int> m_index;
 };
 
