@@ -260,6 +260,14 @@ qint64 Connection::bytesHeldByTransaction() {
     return (changed + added) * page;
 }
 
+qint64 Connection::releaseCachedPages() {
+    sqlite3 *db = handle();
+    sqlite3_db_release_memory(db);
+    int used = 0, highest = 0;
+    sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0);
+    return used;
+}
+
 void Connection::boundWork(qint64 nanoseconds) {
     m_workBound = nanoseconds;
     m_firstLook = 0;

@@ -76,6 +76,10 @@ public:
     // a journal kept in memory, one per changed page, and the pages beyond the file's
     // size at the transaction's start, which its header gives. 0 with no such journal.
     qint64 bytesHeldByTransaction();
+    // Lets go of the cached pages that no statement is reading and no transaction has
+    // changed: they come back from the file, or from the system's copy of it, when read
+    // again. The bytes the cache holds afterwards.
+    qint64 releaseCachedPages();
     // Whether a Savepoint of this connection is open.
     bool inSavepoint() const { return m_savepoints > 0; }
     // Where the file's contents stand: a value read from the main file is still the stored

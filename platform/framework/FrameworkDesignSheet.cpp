@@ -82,6 +82,10 @@ KFWForeignTable &FrameworkDesignSheet::ForeignTable(const QString &table, const 
     return *slot;
 }
 
+void FrameworkDesignSheet::releaseCachedPages() {
+    store().db()->releaseCachedPages();
+}
+
 std::shared_ptr<dao::Connection> FrameworkDesignSheet::workingConnection() const {
     return store().db();
 }

@@ -80,6 +80,10 @@ public:
     // autosave file are removed.
     void CloseSheet(bool save);
 
+    // Lets go of the working copy's cached pages that hold no edit: a sheet that has been
+    // read whole reads them again only here and there, from the system's copy of the file.
+    void releaseCachedPages();
+
     // Whether anything changed since the last Checkpoint (or save).
     bool DirtySinceCheckpoint() const;
     void Checkpoint();

@@ -266,3 +266,52 @@ TEST_F(SqliteTest, ATransactionTellsTheBytesOfThePagesItHoldsUntilItsEnd) {
             rows += k.added;
     }
 }
+
+TEST_F(SqliteTest, CachedPagesAreLetGoOfExceptThoseATransactionChanged) {
+    const ConnectionPtr c = openConnection(dir.path(QStringLiteral("cached.db")), false, true);
+    c->execute(
+        QStringLiteral("PRAGMA journal_mode = MEMORY; PRAGMA cache_spill = OFF; PRAGMA page_size = 4096; "
+                       "CREATE TABLE pages (id INTEGER PRIMARY KEY, body TEXT)"));
+    const auto body = [](qint64 id, char16_t letter) {
+        return QString(3000, QChar(letter)) + QString::number(id);
+    };
+    {
+        Statement put(c, QStringLiteral("INSERT INTO pages (id, body) VALUES (?1, ?2)"));
+        for (qint64 id = 1; id <= 200; ++id) // one row to a page
+            put.bind(1, id).bind(2, body(id, u'a')).run();
+    }
+    const auto readAll = [&](int changedUpTo) {
+        Statement read(c, QStringLiteral("SELECT id, body FROM pages ORDER BY id"));
+        int rows = 0;
+        while (read.step()) {
+            ++rows;
+            const qint64 id = read.value(0).toLongLong();
+            EXPECT_EQ(read.text(1), body(id, id <= changedUpTo ? u'b' : u'a')) << id;
+        }
+        EXPECT_EQ(rows, 200);
+    };
+    const struct {
+        const char *name;
+        int changed; // rows, and so pages, changed by the open transaction
+    } cases[] = {
+        {"nothing changed", 0},
+        {"pages changed", 50},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        c->execute(QStringLiteral("BEGIN"));
+        Statement change(c, QStringLiteral("UPDATE pages SET body = ?1 || id WHERE id <= ?2"));
+        change.bind(1, QString(3000, QChar(u'b'))).bind(2, qint64(k.changed)).run();
+        readAll(k.changed);
+        const qint64 held = c->bytesHeldByTransaction();
+        EXPECT_GE(held, k.changed * 4096);
+        const qint64 left = c->releaseCachedPages();
+        // Its changes stay (with a few pages of their tree): they live nowhere else until
+        // the transaction ends. The 200 pages it only read are gone.
+        EXPECT_GE(left, held);
+        EXPECT_LT(left, held + 20 * 4096);
+        readAll(k.changed); // read again from the file
+        c->execute(QStringLiteral("ROLLBACK"));
+        readAll(0);
+    }
+}
