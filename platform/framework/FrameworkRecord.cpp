@@ -4,48 +4,11 @@
 #include "platform/framework/FrameworkError.h"
 #include "platform/framework/SheetStore.h"
 
-#include <algorithm>
-
 namespace kvf {
-
-namespace detail {
-
-namespace {
-bool nameBefore(const std::pair<QString, QString> &entry, const QString &folded) {
-    return entry.first < folded;
-}
-} // namespace
-
-const QString *PropertyValues::find(const QString &folded) const {
-    const auto it = std::lower_bound(m_values.cbegin(), m_values.cend(), folded, nameBefore);
-    return it != m_values.cend() && it->first == folded ? &it->second : nullptr;
-}
-
-void PropertyValues::insert(const QString &folded, const QString &value) {
-    const auto it = std::lower_bound(m_values.begin(), m_values.end(), folded, nameBefore);
-    if (it != m_values.end() && it->first == folded) {
-        it->second = value;
-        return;
-    }
-    // The list grows by doubling: most records of an open design hold one or two values
-    // (a media its NotOnScreen alone), and room for eight in each of the 15,000 records of
-    // a large design held 5 MB that nothing used.
-    m_values.insert(it, {folded, value});
-}
-
-void PropertyValues::assign(const QHash<QString, QString> &byFoldedName) {
-    m_values.clear();
-    m_values.reserve(byFoldedName.size());
-    for (auto it = byFoldedName.cbegin(); it != byFoldedName.cend(); ++it)
-        m_values.append({it.key(), it.value()});
-    std::sort(m_values.begin(), m_values.end());
-}
-
-} // namespace detail
 
 FrameworkRecord::FrameworkRecord(detail::SheetStore *store, detail::ObjectTable *table, qint64 key,
                                  DeletionState state)
-    : m_store(store), m_table(table), m_kind(table->kind), m_key(key), m_state(state) {}
+    : m_store(store), m_table(table), m_key(key), m_kind(table->kind), m_state(state) {}
 
 FrameworkRecord::~FrameworkRecord() = default;
 
@@ -71,13 +34,12 @@ detail::SheetStore &FrameworkRecord::store() const {
 
 QString FrameworkRecord::GetProperty(const QString &name) const {
     detail::SheetStore &s = store();
-    const QString folded = s.foldedName(name);
-    if (const QString *known = m_cache.find(folded))
-        return *known;
+    if (std::optional<QString> known = m_cache.find(name))
+        return *std::move(known);
     if (m_complete || name.isEmpty())
         return {};
     const QString value = s.readProperty(*m_table, m_key, name);
-    m_cache.insert(folded, value);
+    m_cache.insert(name, value);
     return value;
 }
 
@@ -86,7 +48,7 @@ void FrameworkRecord::SetProperty(const QString &name, const QString &value) {
     if (name.isEmpty())
         raiseFramework(vb::Err::InvalidCall, QStringLiteral("A named property needs a name."));
     s.writeProperty(*m_table, m_key, name, value);
-    m_cache.insert(s.foldedName(name), value.isNull() ? QStringLiteral("") : value);
+    m_cache.insert(name, value.isNull() ? QStringLiteral("") : value);
 }
 
 void FrameworkRecord::BatchGetProperty(const QString &) {
@@ -99,14 +61,17 @@ void FrameworkRecord::BatchGetProperty(const QString &) {
 
 QString FrameworkRecord::ExtraData() const {
     detail::SheetStore &s = store();
-    if (!m_extraData)
+    if (!m_extraDataKnown) {
         m_extraData = s.readExtraData(*m_table, m_key);
-    return *m_extraData;
+        m_extraDataKnown = true;
+    }
+    return m_extraData;
 }
 
 void FrameworkRecord::setExtraData(const QString &value) {
     store().writeExtraData(*m_table, m_key, value);
     m_extraData = value.isNull() ? QStringLiteral("") : value;
+    m_extraDataKnown = true;
 }
 
 void FrameworkRecord::Delete() {
@@ -119,7 +84,7 @@ void FrameworkRecord::Delete() {
         store().destroy(*m_table, m_key);
         m_state = DeletionState::Destroyed;
         m_cache.clear();
-        m_extraData.reset();
+        forgetExtraData();
         break;
     case DeletionState::Destroyed:
         break; // deleting twice is harmless

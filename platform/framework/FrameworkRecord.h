@@ -8,6 +8,8 @@
 // the sheet closes, every member raises error 91.
 #pragma once
 
+#include "platform/framework/PropertyValues.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -21,19 +23,6 @@ namespace kvf {
 namespace detail {
 class SheetStore;
 struct ObjectTable;
-
-// Values by folded name, in a list sorted by it: a sheet has records by the ten thousand,
-// each with a few values, which a hash would keep in kilobytes of buckets apiece.
-class PropertyValues {
-public:
-    const QString *find(const QString &folded) const;
-    void insert(const QString &folded, const QString &value);
-    void assign(const QHash<QString, QString> &byFoldedName);
-    void clear() { m_values.clear(); }
-
-private:
-    QList<std::pair<QString, QString>> m_values;
-};
 } // namespace detail
 
 // Which open sheet a record belongs to and how many edits that sheet has taken: what is
@@ -44,11 +33,11 @@ struct SheetEdition {
     bool operator==(const SheetEdition &) const = default;
 };
 
-enum class RecordKind { Device, Media, Aggregate, Collection, Foreign };
+enum class RecordKind : quint8 { Device, Media, Aggregate, Collection, Foreign };
 
 // Deleted: removed from its set and from saved files, restorable by Undelete.
 // Destroyed: removed for good; only Delete (harmless) and the key remain usable.
-enum class DeletionState { Live, Deleted, Destroyed };
+enum class DeletionState : quint8 { Live, Deleted, Destroyed };
 
 class FrameworkRecord {
 public:
@@ -105,22 +94,29 @@ private:
     void forgetValues() {
         m_cache.clear();
         m_complete = false;
-        m_extraData.reset();
+        forgetExtraData();
+    }
+    void forgetExtraData() const {
+        m_extraData = QString();
+        m_extraDataKnown = false;
     }
     void loadAllProperties() const;
 
+    // A sheet holds a record for each of its tens of thousands of rows: the members are
+    // laid out without holes.
     detail::SheetStore *m_store;
     detail::ObjectTable *m_table;
-    RecordKind m_kind;
     qint64 m_key;
-    DeletionState m_state;
     // Values read or written so far, by name folded to lower case. m_complete: every
     // stored property is in the cache, so a name missing from it is an empty text.
     mutable detail::PropertyValues m_cache;
+    // The back reference as stored, once read or written (m_extraDataKnown): a design
+    // looks it up for every end of every media it draws.
+    mutable QString m_extraData;
+    RecordKind m_kind;
+    DeletionState m_state;
     mutable bool m_complete = false;
-    // The back reference as stored, once read or written: a design looks it up for every
-    // end of every media it draws.
-    mutable std::optional<QString> m_extraData;
+    mutable bool m_extraDataKnown = false;
 };
 
 using RecordPtr = std::shared_ptr<FrameworkRecord>;

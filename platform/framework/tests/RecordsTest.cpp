@@ -1,8 +1,10 @@
 #include "FrameworkFixture.h"
 #include "platform/framework/DeviceFieldWrites.h"
+#include "platform/framework/SheetStore.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QMap>
 #include <QSet>
 #include <functional>
 
@@ -56,6 +58,63 @@ TEST_F(Records, NamedPropertiesReadBackExactlyAlsoAfterSaveAndOpen) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(batched->GetProperty(QLatin1String(c.name)), c.value);
+    }
+}
+
+TEST_F(Records, AValueRewrittenLongerOrShorterLeavesTheRecordsOtherValuesAsTheyWere) {
+    SheetPtr sheet = framework.NewSheet();
+    MediaPtr media = sheet->MediaSet().Create();
+    const QString names[] = {QStringLiteral("CollectionKey"), QStringLiteral("FreeNodeString"),
+                             QStringLiteral("MediaID"), QStringLiteral("Größe"), QStringLiteral("寸法Key")};
+    QMap<QString, QString> expected;
+    for (const QString &name : names)
+        expected[name] = name + QStringLiteral("-value");
+    for (const QString &name : names)
+        media->SetProperty(name, expected[name]);
+    const struct {
+        QString name;
+        QString value;
+    } rewrites[] = {
+        {QStringLiteral("FreeNodeString"), QString(70000, QChar(u'n'))}, // longer than a 16-bit length
+        {QStringLiteral("FreeNodeString"), QStringLiteral("1,2")},
+        {QStringLiteral("FreeNodeString"), QString(31, QChar(u'a'))}, // the longest with a one-byte length
+        {QStringLiteral("FreeNodeString"), QString(32, QChar(u'b'))},
+        {QStringLiteral("CollectionKey"), QString::fromUtf16(u"\0", 1)},
+        {QStringLiteral("CollectionKey"), QStringLiteral("ÿ é\u00a0")}, // a byte each, above ASCII
+        {QStringLiteral("CollectionKey"), QStringLiteral("Ā 寸法")},    // beyond a byte
+        {QStringLiteral("MediaID"), QString()},                         // removes it
+        {QStringLiteral("MediaID"), QStringLiteral("7")},
+        {QStringLiteral("collectionkey"), QStringLiteral("12")},
+        {QStringLiteral("Größe"), QStringLiteral("ÿ")},
+        {QStringLiteral("寸法KEY"), QStringLiteral("1")},
+    };
+    const auto expectEach = [&](const RecordPtr &record) {
+        for (const QString &name : names) {
+            SCOPED_TRACE(name.toStdString());
+            EXPECT_EQ(record->GetProperty(name), expected[name]);
+        }
+    };
+    for (const auto &r : rewrites) {
+        SCOPED_TRACE(r.name.toStdString());
+        media->SetProperty(r.name, r.value);
+        for (const QString &name : names)
+            if (detail::foldName(name) == detail::foldName(r.name))
+                expected[name] = r.value;
+        expectEach(media);
+    }
+    // Read again from the file: one value at a time, and all at once.
+    const QString path = file("rewritten.kds");
+    ASSERT_TRUE(sheet->SaveSheetAs(path));
+    sheet->CloseSheet(false);
+    for (const bool batch : {false, true}) {
+        SCOPED_TRACE(batch ? "all at once" : "one at a time");
+        SheetPtr again = framework.OpenSheetFile(path);
+        MediaPtr read = again->MediaSet().GetFirst();
+        ASSERT_TRUE(read);
+        if (batch)
+            read->BatchGetProperty(QStringLiteral("MediaID"));
+        expectEach(read);
+        again->CloseSheet(false);
     }
 }
 

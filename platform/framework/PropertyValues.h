@@ -1,0 +1,37 @@
+// PropertyValues.h - the named values a sheet's record has read or written, packed into
+// one block of bytes: a sheet has records by the ten thousand, each with a few short
+// values, which a hash would keep in kilobytes of buckets apiece, and a list of texts in
+// an allocation for the list and one for each name and value.
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringView>
+#include <memory>
+#include <optional>
+
+namespace kvf::detail {
+
+class PropertyValues {
+public:
+    // Names compare as a sheet's names do, ASCII letters folded, and are kept folded: a
+    // name is found as given, without folding it into a text of its own first.
+    //
+    // The value held under name (a null text when a null was put), nothing for none.
+    std::optional<QString> find(QStringView name) const;
+    void insert(QStringView name, const QString &value);
+    void assign(const QHash<QString, QString> &byName);
+    void clear() { m_packed.reset(); }
+
+private:
+    struct Span;
+    Span entries() const;
+
+    // The size of what follows, then each name and its value: a text's length and form
+    // (a byte a character when each fits in one, as nearly all of a design's do, two
+    // bytes otherwise; a null value has a form of its own), then its characters. Numbers
+    // take 7 bits a byte. Made to its size with no room to spare; null while none is held.
+    std::unique_ptr<quint8[]> m_packed;
+};
+
+} // namespace kvf::detail
