@@ -162,6 +162,46 @@ TEST_F(MediaAcrossWindowsTest, TheIndexNoticesARecordDeletedBehindIt) {
     EXPECT_EQ(design->childMediaRecords().find(top->ID(), QStringLiteral("other")), record);
 }
 
+TEST_F(MediaAcrossWindowsTest, TheIndexFindsTheFirstRecordOfEachPairAmongManyMadeThroughIt) {
+    ForeignRecordIndex &index = design->childMediaRecords();
+    const QString window = top->ID();
+    const auto media = [](int i) { return QStringLiteral("m%1").arg(i); };
+    // More than the index looks through one by one before it sorts them in.
+    QList<kvf::ForeignObjectPtr> made;
+    for (int i = 0; i < 600; ++i)
+        made.append(index.create(window, media(i)));
+    const kvf::ForeignObjectPtr again = index.create(window, media(7));
+    const auto expectFound = [&](std::initializer_list<int> gone) {
+        for (int i = 0; i < 600; ++i) {
+            SCOPED_TRACE(i);
+            const bool isGone = std::find(gone.begin(), gone.end(), i) != gone.end();
+            EXPECT_EQ(index.find(window, media(i)), isGone ? nullptr : made[i]);
+        }
+        EXPECT_EQ(index.find(window, media(600)), nullptr);
+        EXPECT_EQ(index.find(window + QStringLiteral("0"), media(1)), nullptr);
+        EXPECT_EQ(index.find(media(1), window), nullptr);
+    };
+    {
+        SCOPED_TRACE("as made");
+        expectFound({});
+    }
+    made[9]->SetProperty(QStringLiteral("MediaID"), media(8)); // behind the index's back
+    made[11]->Delete();
+    {
+        SCOPED_TRACE("changed since");
+        expectFound({9, 11});
+    }
+    index.invalidate();
+    {
+        SCOPED_TRACE("read from the table");
+        expectFound({9, 11});
+    }
+    made[7]->Delete();
+    EXPECT_EQ(index.find(window, media(7)), again) << "the pair's next record in table order";
+    made[8]->Delete();
+    EXPECT_EQ(index.find(window, media(8)), made[9]) << "rewritten to the pair before it was read";
+}
+
 TEST_F(MediaAcrossWindowsTest, LocalAvatarIsTheItemOrTheCollectionOnTheWay) {
     cSheetWindow *c1 = nested(*top), *c3 = nested(*c1);
     cScreenObject *d3 = deviceOn(*c3);
