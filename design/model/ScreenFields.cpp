@@ -37,7 +37,7 @@ QString singleText(vb::Single value) {
 }
 
 bool writeText(kvf::FrameworkRecord &record, const char *name, const QString &value) {
-    if (record.GetProperty(property(name)) == value)
+    if (record.propertyIs(property(name), value))
         return false;
     record.SetProperty(property(name), value);
     return true;

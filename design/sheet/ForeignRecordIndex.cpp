@@ -42,8 +42,7 @@ void ForeignRecordIndex::build() {
 
 bool ForeignRecordIndex::stillMatches(const kvf::ForeignObjectPtr &record, const QString &first,
                                       const QString &second) const {
-    return !record->isDeleted() && record->GetProperty(m_first) == first &&
-           record->GetProperty(m_second) == second;
+    return !record->isDeleted() && record->propertyIs(m_first, first) && record->propertyIs(m_second, second);
 }
 
 kvf::ForeignObjectPtr ForeignRecordIndex::firstMatching(size_t hash, const QString &first,

@@ -43,6 +43,13 @@ QString FrameworkRecord::GetProperty(const QString &name) const {
     return value;
 }
 
+bool FrameworkRecord::propertyIs(const QString &name, QStringView value) const {
+    store();
+    if (const std::optional<bool> held = m_cache.holds(name, value))
+        return *held;
+    return GetProperty(name) == value;
+}
+
 void FrameworkRecord::SetProperty(const QString &name, const QString &value) {
     detail::SheetStore &s = store();
     if (name.isEmpty())

@@ -61,6 +61,9 @@ public:
     // characters), also after the sheet is saved and opened again. Writing an empty
     // text removes the property.
     QString GetProperty(const QString &name) const;
+    // Whether GetProperty(name) would read value, without making a text of what is held:
+    // an open compares tens of thousands of values before it writes one.
+    bool propertyIs(const QString &name, QStringView value) const;
     void SetProperty(const QString &name, const QString &value);
     // Loads the record's properties in one read ahead of the GetProperty calls that
     // follow. The list (names separated by ",") says which the caller will read; every

@@ -75,6 +75,13 @@ struct Packed {
         }
         return true;
     }
+    bool operator==(QStringView text) const {
+        if (length != text.size())
+            return false;
+        if (form == kTwoBytes)
+            return std::memcmp(chars, text.utf16(), size_t(2 * length)) == 0;
+        return std::equal(chars, chars + length, text.utf16());
+    }
     QString toString() const {
         if (form == kNull)
             return QString();
@@ -167,6 +174,17 @@ std::optional<QString> PropertyValues::find(QStringView name) const {
         const Packed value = takeText(at);
         if (kept.isName(name))
             return value.toString();
+    }
+    return std::nullopt;
+}
+
+std::optional<bool> PropertyValues::holds(QStringView name, QStringView value) const {
+    const auto [begin, end] = entries();
+    for (const quint8 *at = begin; at != end;) {
+        const Packed kept = takeText(at);
+        const Packed held = takeText(at);
+        if (kept.isName(name))
+            return held == value;
     }
     return std::nullopt;
 }

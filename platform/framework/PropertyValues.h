@@ -19,6 +19,8 @@ public:
     //
     // The value held under name (a null text when a null was put), nothing for none.
     std::optional<QString> find(QStringView name) const;
+    // Whether the value held under name is value; nothing when none is held.
+    std::optional<bool> holds(QStringView name, QStringView value) const;
     void insert(QStringView name, const QString &value);
     void assign(const QHash<QString, QString> &byName);
     void clear() { m_packed.reset(); }

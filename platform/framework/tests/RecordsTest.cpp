@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QSet>
 #include <functional>
+#include <string_view>
 
 using namespace kvf;
 using kvtest::raisedError;
@@ -181,6 +182,53 @@ TEST_F(Records, AWalkInKeyOrderReadsEachRecordsOwnPropertiesAlsoWhenWrittenAhead
             ++imported;
         }
         EXPECT_EQ(imported, 1);
+        sheet->CloseSheet(false);
+    }
+}
+
+// Whether a record holds a value answers as comparing what GetProperty reads, whether the
+// value was written, read one at a time or read with all of the record's values.
+TEST_F(Records, APropertyIsWhatGetPropertyReads) {
+    const QString path = file("compared.kds");
+    {
+        SheetPtr sheet = framework.NewSheet();
+        DevicePtr device = sheet->DeviceSet().Create();
+        device->SetProperty(QStringLiteral("ScreenLeft"), QStringLiteral("1440"));
+        device->SetProperty(QStringLiteral("Caption"), QStringLiteral("寸法 ÿ"));
+        ASSERT_TRUE(sheet->SaveSheetAs(path));
+        sheet->CloseSheet(false);
+    }
+    const struct {
+        const char *name;
+        QString value;
+    } cases[] = {
+        {"ScreenLeft", QStringLiteral("1440")},
+        {"screenleft", QStringLiteral("1440")},
+        {"ScreenLeft", QStringLiteral("144")},
+        {"ScreenLeft", QStringLiteral("14400")},
+        {"ScreenLeft", QString()},
+        {"Caption", QStringLiteral("寸法 ÿ")},
+        {"Caption", QStringLiteral("寸法 y")},
+        {"Missing", QString()},
+        {"Missing", QStringLiteral("")},
+        {"Missing", QStringLiteral("x")},
+    };
+    for (const char *how : {"written", "one at a time", "all at once"}) {
+        SCOPED_TRACE(how);
+        SheetPtr sheet = framework.OpenSheetFile(path);
+        DevicePtr device = sheet->DeviceSet().GetFirst();
+        ASSERT_TRUE(device);
+        if (how == std::string_view("written"))
+            device->SetProperty(QStringLiteral("Caption"), QStringLiteral("寸法 ÿ"));
+        if (how == std::string_view("all at once"))
+            device->BatchGetProperty(QStringLiteral("ScreenLeft"));
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(c.value.toStdString());
+            // Asked first, before a read keeps the value.
+            const bool is = device->propertyIs(QLatin1String(c.name), c.value);
+            EXPECT_EQ(is, device->GetProperty(QLatin1String(c.name)) == c.value);
+        }
         sheet->CloseSheet(false);
     }
 }
