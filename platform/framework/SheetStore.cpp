@@ -494,20 +494,36 @@ QList<ObjectTable *> SheetStore::objectTables() {
     return all;
 }
 
-std::unique_ptr<FrameworkRecord> SheetStore::makeRecord(ObjectTable &t, qint64 key, DeletionState state) {
+namespace {
+// A record made in one allocation with the count of its owners, where a record made alone
+// and then handed to a shared pointer took a second allocation for the count: a sheet holds
+// a record for each of its tens of thousands of rows. It only opens the record's own
+// constructor, which the sheet alone calls, to make_shared.
+template <class Record> class SharedRecord final : public Record {
+public:
+    SharedRecord(SheetStore *store, ObjectTable *table, qint64 key, DeletionState state)
+        : Record(store, table, key, state) {}
+};
+
+template <class Record> RecordPtr made(SheetStore *store, ObjectTable &t, qint64 key, DeletionState state) {
+    return std::make_shared<SharedRecord<Record>>(store, &t, key, state);
+}
+} // namespace
+
+RecordPtr SheetStore::makeRecord(ObjectTable &t, qint64 key, DeletionState state) {
     switch (t.kind) {
     case RecordKind::Device:
-        return std::unique_ptr<FrameworkRecord>(new FrameworkDevice(this, &t, key, state));
+        return made<FrameworkDevice>(this, t, key, state);
     case RecordKind::Media:
-        return std::unique_ptr<FrameworkRecord>(new FrameworkMedia(this, &t, key, state));
+        return made<FrameworkMedia>(this, t, key, state);
     case RecordKind::Aggregate:
-        return std::unique_ptr<FrameworkRecord>(new FrameworkAggregate(this, &t, key, state));
+        return made<FrameworkAggregate>(this, t, key, state);
     case RecordKind::Collection:
-        return std::unique_ptr<FrameworkRecord>(new CollectionRecord(this, &t, key, state));
+        return made<CollectionRecord>(this, t, key, state);
     case RecordKind::Foreign:
         break;
     }
-    return std::unique_ptr<FrameworkRecord>(new FrameworkForeignObject(this, &t, key, state));
+    return made<FrameworkForeignObject>(this, t, key, state);
 }
 
 RecordPtr SheetStore::record(ObjectTable &t, qint64 key) {

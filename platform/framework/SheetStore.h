@@ -138,7 +138,7 @@ private:
     SheetStore(dao::ConnectionPtr db, QString path);
     void loadForeignTables(const QString &sourcePath); // the foreign tables, checked
     void checkKeys(const QString &sourcePath) const;   // every key one a record can have
-    std::unique_ptr<FrameworkRecord> makeRecord(ObjectTable &table, qint64 key, DeletionState state);
+    RecordPtr makeRecord(ObjectTable &table, qint64 key, DeletionState state);
     // Whether the working transaction is open, as SQLite says.
     bool inTransaction();
     void commitWhenIdle(int delayMs = 0);
