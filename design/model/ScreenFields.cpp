@@ -19,6 +19,8 @@ QString property(const char *name) {
 
 // The stored number, when the text holds one.
 std::optional<float> storedSingle(const QString &text) {
+    if (const std::optional<double> whole = vb::WholeNumber(text))
+        return float(*whole);
     bool ok = false;
     const double d = text.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max()))

@@ -40,7 +40,23 @@ double valRadix(const QString &text, qsizetype pos, int radix) {
 
 } // namespace
 
+std::optional<double> WholeNumber(QStringView text) {
+    const bool sign = !text.isEmpty() && (text.front() == u'-' || text.front() == u'+');
+    const QStringView digits = sign ? text.sliced(1) : text;
+    if (digits.isEmpty() || digits.size() > 15)
+        return std::nullopt;
+    double value = 0; // below 10^15 every step is exact
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return text.front() == u'-' ? -value : value;
+}
+
 double Val(const QString &text) {
+    if (const std::optional<double> whole = WholeNumber(text))
+        return *whole;
     qsizetype pos = 0;
     const qsizetype n = text.size();
     while (pos < n && isSkippable(text.at(pos)))
@@ -122,7 +138,10 @@ double CDbl(const QVariant &value) {
     case QMetaType::Bool:
         return value.toBool() ? -1.0 : 0.0;
     case QMetaType::QString: {
-        const QString text = value.toString().trimmed();
+        const QString held = value.toString();
+        if (const std::optional<double> whole = WholeNumber(held))
+            return *whole;
+        const QString text = held.trimmed();
         bool ok = false;
         const double d = text.toDouble(&ok);
         if (!ok || !std::isfinite(d)) // Qt reads "nan" and "inf"; the runtime does not

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <optional>
 
 namespace vb {
 
@@ -18,6 +19,12 @@ using Single = float;
 // starts an exponent, "." is the only decimal point; parsing stops at the first
 // character that cannot continue the number. No number gives 0.
 double Val(const QString &text);
+
+// The value of a text that is a whole number alone, of at most 15 digits after an
+// optional sign, as Val, CDbl and Qt's conversion all read it, found without their
+// general parse: the numbers of stored designs are mostly such. Nothing for any other
+// text, blanks included.
+std::optional<double> WholeNumber(QStringView text);
 
 // Rounds to the nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
 double RoundHalfEven(double value);

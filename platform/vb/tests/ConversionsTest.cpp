@@ -23,6 +23,51 @@ TEST(Val, LeadingNumberRule) {
     }
 }
 
+TEST(Conversions, AWholeNumberAloneReadsAsEveryConversionReadsIt) {
+    struct Case {
+        const char *text;
+        std::optional<double> whole;
+    } cases[] = {
+        {"0", 0},
+        {"11520", 11520},
+        {"-360", -360},
+        {"+7", 7},
+        {"007", 7},
+        {"-0", -0.0},
+        {"999999999999999", 999999999999999.0},
+        {"-999999999999999", -999999999999999.0},
+        {"1000000000000000", std::nullopt}, // 16 digits: read the general way
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"+-1", std::nullopt},
+        {" 42", std::nullopt},
+        {"42 ", std::nullopt},
+        {"12.5", std::nullopt},
+        {"1e3", std::nullopt},
+        {"&H10", std::nullopt},
+        {"1,000", std::nullopt},
+        {"\u0661", std::nullopt}, // a digit of another script
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromUtf8(c.text);
+        const std::optional<double> whole = WholeNumber(text);
+        ASSERT_EQ(whole.has_value(), c.whole.has_value());
+        if (!whole)
+            continue;
+        EXPECT_EQ(*whole, *c.whole);
+        EXPECT_EQ(std::signbit(*whole), std::signbit(*c.whole));
+        bool ok = false;
+        EXPECT_EQ(text.toDouble(&ok), *whole);
+        EXPECT_TRUE(ok);
+        const double val = Val(text), converted = CDbl(QVariant(text));
+        EXPECT_EQ(val, *whole);
+        EXPECT_EQ(std::signbit(val), std::signbit(*whole));
+        EXPECT_EQ(converted, *whole);
+        EXPECT_EQ(std::signbit(converted), std::signbit(*whole));
+    }
+}
+
 TEST(Val, HugeNumberIsOverflow) {
     EXPECT_THROW(Val(QString(400, '9')), VbError);
 }
