@@ -132,10 +132,13 @@ cMediaSegment *cSheetWindow::drawSegmentHere(cScreenObject &screenObj1, cScreenO
     const auto finish = [&] {
         segment->Parent = &ParentMedia;
         segment->setNodeString(record->GetProperty(QStringLiteral("FreeNodeString")));
+        // The redraw leaves the new segment unhighlighted, stacked on top; labels made after
+        // it are stacked with it again.
         segment->Redraw(false);
-        if (!segment->SerialString().isEmpty() && model.labels)
+        if (!segment->SerialString().isEmpty() && model.labels) {
             model.labels->SerializeLabels(*segment, segment->SerialString());
-        segment->setHighlight(false);
+            segment->setHighlight(false);
+        }
     };
     if (toOffpage) {
         // A stub: kept under its own ID, and nothing after this stops the drawing.
