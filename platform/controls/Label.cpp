@@ -5,8 +5,11 @@
 #include "platform/controls/ScreenTwips.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <vector>
 
 namespace controls {
@@ -28,6 +31,75 @@ struct Measure {
     }
 };
 
+// The lines of a caption as the layout of the whole caption lays each of them, when it
+// lays them as it would lay each alone: a caption of several lines, aligned only (not
+// wrapped), in characters of scripts written left to right (below Hebrew), without tabs
+// or control characters other than the line break and a carriage return, which the
+// layout shows as a space. The spaces that end a line before a break take no room and
+// are left out. A caption with an empty line, or one of such spaces alone, is measured
+// whole.
+std::optional<QList<QStringView>> linesLaidAlone(const QString &text, int flags) {
+    if ((flags & ~(Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask)) != 0 || !text.contains(u'\n'))
+        return std::nullopt;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != u'\r' && u != u'\n') || (u >= 0x7F && u <= 0xA0) || u >= 0x0590)
+            return std::nullopt;
+    }
+    QList<QStringView> lines = QStringView(text).split(u'\n');
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        QStringView &line = lines[i];
+        while (!line.isEmpty() && (line.back() == u' ' || line.back() == u'\r'))
+            line.chop(1);
+        if (line.isEmpty())
+            return std::nullopt;
+    }
+    if (lines.back().isEmpty())
+        return std::nullopt;
+    return lines;
+}
+
+// The extent of a caption from the extents of the lines linesLaidAlone gives, measured
+// alone and stacked as the layout of the whole caption stacks them: each line starts on
+// the whole pixel at or below the end of the one before and its leading, and the widest
+// line gives the width. A line is measured once in a font: the labels of a design mostly
+// show one of a few product names under a name of their own.
+QRectF measuredByLines(const QFont &font, const QList<QStringView> &text, int flags) {
+    struct Lines {
+        QFont font;
+        int flags = 0;
+        double leading = 0;
+        QHash<QString, QSizeF> sizes;
+    };
+    // Kept past the application, whose fonts they hold; the latest first.
+    static auto &kept = *new std::vector<Lines>;
+    constexpr size_t kFonts = 4;
+    constexpr qsizetype kLinesPerFont = 1024;
+    auto found = std::find_if(kept.begin(), kept.end(),
+                              [&](const Lines &l) { return l.flags == flags && l.font == font; });
+    if (found == kept.end()) {
+        if (kept.size() == kFonts)
+            kept.pop_back();
+        kept.insert(kept.begin(), {font, flags, QFontMetricsF(font).leading(), {}});
+    } else {
+        std::rotate(kept.begin(), found, found + 1);
+    }
+    Lines &lines = kept.front();
+    if (lines.sizes.size() >= kLinesPerFont)
+        lines.sizes.clear();
+    const QFontMetricsF metrics(font);
+    double width = 0, height = -lines.leading;
+    for (const QStringView line : text) {
+        const QString key = line.toString();
+        auto size = lines.sizes.constFind(key);
+        if (size == lines.sizes.constEnd())
+            size = lines.sizes.insert(key, metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), flags, key).size());
+        height = std::ceil(height + lines.leading) + size->height();
+        width = std::max(width, size->width());
+    }
+    return QRectF(0, 0, width, height);
+}
+
 // The caption's extent in pixels, wrapped at wrapWidth where flags say so.
 QRectF measuredPixels(const QFont &font, const QString &text, int flags, double wrapWidth) {
     // Kept past the application, whose fonts they hold; the latest first.
@@ -39,11 +111,17 @@ QRectF measuredPixels(const QFont &font, const QString &text, int flags, double 
         std::rotate(kept.begin(), found, found + 1);
         return kept.front().pixels;
     }
-    const QFontMetricsF metrics(font);
-    const QRectF area = (flags & Qt::TextWordWrap) ? QRectF(0, 0, wrapWidth, 1e6) : QRectF(0, 0, 1e6, 1e6);
+    QRectF pixels;
+    if (const std::optional<QList<QStringView>> lines = linesLaidAlone(text, flags)) {
+        pixels = measuredByLines(font, *lines, flags);
+    } else {
+        const QRectF area =
+            (flags & Qt::TextWordWrap) ? QRectF(0, 0, wrapWidth, 1e6) : QRectF(0, 0, 1e6, 1e6);
+        pixels = QFontMetricsF(font).boundingRect(area, flags, text);
+    }
     if (kept.size() == kKept)
         kept.pop_back();
-    kept.insert(kept.begin(), {font, text, flags, wrapWidth, metrics.boundingRect(area, flags, text)});
+    kept.insert(kept.begin(), {font, text, flags, wrapWidth, pixels});
     return kept.front().pixels;
 }
 

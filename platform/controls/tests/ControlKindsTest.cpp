@@ -149,6 +149,48 @@ TEST_F(ControlsTest, LabelsFittedInTurnEachFitTheirOwnCaption) {
     }
 }
 
+// Captions of several lines, the lines of some shared, in turn and in several fonts, each
+// fit as the layout of the whole caption measures it.
+TEST_F(ControlsTest, LabelsOfSeveralLinesFitAsTheirWholeCaptionMeasures) {
+    const QFont plain = Label(workArea).Font();
+    QFont bold = plain, larger = plain;
+    bold.setBold(true);
+    larger.setPointSizeF(plain.pointSizeF() * 1.7);
+    const char16_t *captions[] = {
+        u"Hub 5\r\nStackHub 12",
+        u"Hub 6\r\nStackHub 12",
+        u"Router\nSecond floor",
+        u"Hub 5\r\nStackHub 12", // again
+        u"a\nb\nc\nd",
+        u"  leading\ntrailing  ",
+        u"x\r\n\r\ny",
+        u"x  \nyy", // spaces that end a line take no room
+        u"wide line \r\nx",
+        u"y\nx ", // but at the end of the caption they do
+        u" \nx",
+        u"Größe 5\nÉtage ĳ",
+        u"one\n\nthree", // an empty line
+        u"last line empty\n",
+        u"tab\there\nx",
+        u"שלום\nabc", // right to left
+        u"abc\nשלום",
+        u"VAV\nAVA\nWA.",
+    };
+    for (const QFont &font : {plain, bold, larger}) {
+        for (const char16_t *caption : captions) {
+            const QString text = QString::fromUtf16(caption);
+            SCOPED_TRACE(text.toStdString() + " in " + font.toString().toStdString());
+            Label label(workArea);
+            label.setFont(font);
+            label.setAutoSize(true);
+            label.setCaption(text);
+            const QRectF pixels = QFontMetricsF(font).boundingRect(QRectF(0, 0, 1e6, 1e6), 0, text);
+            EXPECT_EQ(label.Width(), std::ceil(pixels.width()) * 15);
+            EXPECT_EQ(label.Height(), std::ceil(pixels.height()) * 15);
+        }
+    }
+}
+
 TEST_F(ControlsTest, ALabelHeldToFitOnceFitsAsItWouldHaveAtEachChange) {
     Label each(workArea), once(workArea);
     QFont big = each.Font();
