@@ -700,6 +700,18 @@ QString Statement::text(int i) const {
         return {};
     return QString(static_cast<const QChar *>(data), sqlite3_column_bytes16(m_stmt, i) / 2);
 }
+QString Statement::text(int i, const QString &same) const {
+    const auto *utf8 = sqlite3_column_text(m_stmt, i);
+    if (utf8 && !same.isNull() && same.size() == sqlite3_column_bytes(m_stmt, i)) {
+        const ushort *units = same.utf16();
+        qsizetype k = 0;
+        while (k < same.size() && utf8[k] < 0x80 && units[k] == utf8[k])
+            ++k;
+        if (k == same.size())
+            return same;
+    }
+    return text(i);
+}
 QByteArray Statement::blob(int i) const {
     const auto *data = static_cast<const char *>(sqlite3_column_blob(m_stmt, i));
     return QByteArray(data ? data : "", sqlite3_column_bytes(m_stmt, i));

@@ -248,6 +248,9 @@ public:
     qint64 int64(int i) const;
     double real(int i) const;
     QString text(int i) const; // a null QString for Null
+    // The same, as same itself when that holds the same text: rows that repeat a text (the
+    // protocols of a device's ports) share one copy of it rather than each making its own.
+    QString text(int i, const QString &same) const;
     QByteArray blob(int i) const;
     bool isNull(int i) const;
     sqlite3_stmt *handle() const { return m_stmt; }

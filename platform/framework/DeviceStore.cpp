@@ -34,19 +34,24 @@ const QString &portColumns() {
     return columns;
 }
 
-PortRow readPort(const dao::Statement &q) {
+// previous: the port read just before, whose texts a port of the same device most often
+// repeats (its group label, protocols and connector), and then shares.
+PortRow readPort(const dao::Statement &q, const PortRow *previous = nullptr) {
+    const auto text = [&](int column, QString PortRow::*member) {
+        return previous ? q.text(column, previous->*member) : q.text(column);
+    };
     PortRow r;
     r.id = q.int64(0);
     r.device = q.int64(1);
     r.slot = q.int64(2);
     r.position = int(q.int64(3));
     r.kind = int(q.int64(4));
-    r.groupLabel = q.text(5);
+    r.groupLabel = text(5, &PortRow::groupLabel);
     r.number = int(q.int64(6));
-    r.physical = q.text(7);
-    r.logical = q.text(8);
-    r.pending = q.text(9);
-    r.connector = q.text(10);
+    r.physical = text(7, &PortRow::physical);
+    r.logical = text(8, &PortRow::logical);
+    r.pending = text(9, &PortRow::pending);
+    r.connector = text(10, &PortRow::connector);
     r.tConnector = q.int64(11) != 0;
     r.multi = q.int64(12) != 0;
     r.media = q.int64(13);
@@ -103,12 +108,14 @@ void DeviceStore::loadDevice(qint64 device) {
                                .arg(portColumns()));
     q.bind(1, device);
     QList<qint64> others;
+    const PortRow *previous = nullptr;
     while (q.step()) {
         const qint64 id = q.int64(0);
         // A port read alone before keeps its row: rows are written through, so it is current.
         auto it = m_ports.find(id);
         if (it == m_ports.end())
-            it = m_ports.emplace(id, readPort(q)).first;
+            it = m_ports.emplace(id, readPort(q, previous)).first;
+        previous = &it->second;
         (it->second.kind == portOrdinary ? ports : others).append(id);
     }
     q.reset();

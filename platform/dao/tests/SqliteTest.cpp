@@ -58,6 +58,39 @@ TEST_F(SqliteTest, TextIsStoredAsSQLitesOwnConversionStoresIt) {
     }
 }
 
+// A text read as the one before it when it holds the same is that one, shared; any other
+// is read as it is stored.
+TEST_F(SqliteTest, ATextTheSameAsTheOneBeforeIsSharedWithIt) {
+    const struct {
+        const char *name;
+        const char *stored; // SQL
+        QString before;
+        bool shared;
+    } cases[] = {
+        {"the same ASCII", "'RJ-45'", QStringLiteral("RJ-45"), true},
+        {"another text", "'RJ-45'", QStringLiteral("RJ-11"), false},
+        {"a longer one", "'RJ-45'", QStringLiteral("RJ-4"), false},
+        {"another case", "'rj-45'", QStringLiteral("RJ-45"), false},
+        {"both empty", "''", QStringLiteral(""), true},
+        {"empty after none", "''", QString(), true},
+        {"Null after empty", "NULL", QStringLiteral(""), false},
+        {"Null after a text", "NULL", QStringLiteral("RJ-45"), false},
+        {"the same Latin-1", "'Größe'", QStringLiteral("Größe"), false},
+        {"a NUL inside", "CAST(x'6100620063' AS TEXT)", QString::fromUtf16(u"a\0b\0c", 5), true},
+        {"a number", "42", QStringLiteral("42"), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Statement q(conn(), QStringLiteral("SELECT %1").arg(QLatin1String(c.stored)));
+        ASSERT_TRUE(q.step());
+        const QString read = q.text(0, c.before);
+        EXPECT_EQ(read, q.text(0));
+        EXPECT_EQ(read.isNull(), q.text(0).isNull());
+        if (!c.before.isEmpty()) // an empty text has no characters to share
+            EXPECT_EQ(read.constData() == c.before.constData(), c.shared);
+    }
+}
+
 TEST_F(SqliteTest, ATextKeyFindsItsRowWhateverTheCase) {
     Statement q(conn(), QStringLiteral("SELECT qty FROM parts WHERE name = ?1"));
     for (const char *name : {"beta", "BETA", "Beta"}) {
