@@ -34,6 +34,14 @@ ExportTable::ExportTable(dao::Recordset recordset) : m_rs(std::move(recordset)) 
 }
 
 int ExportTable::index(const char *column) {
+    auto &recent = m_recent[reinterpret_cast<quintptr>(column) % m_recent.size()];
+    if (recent.first == column)
+        return recent.second;
+    recent = {column, findIndex(column)};
+    return recent.second;
+}
+
+int ExportTable::findIndex(const char *column) {
     const auto it = m_index.constFind(column);
     if (it != m_index.constEnd())
         return *it;

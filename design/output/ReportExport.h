@@ -18,6 +18,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -58,9 +59,13 @@ public:
 
 private:
     int index(const char *column);
+    int findIndex(const char *column);
     dao::Recordset m_rs;
     std::vector<dao::Field> m_fields; // by index, each made once
     QHash<const char *, int> m_index;
+    // The column last found at each of a few places picked by its literal's address: the
+    // columns of a row are found again without hashing, at some twenty to a row.
+    std::array<std::pair<const char *, int>, 64> m_recent{};
 };
 
 class ReportExport {
