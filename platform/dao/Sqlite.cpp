@@ -213,6 +213,7 @@ int Connection::changes() const {
 
 void Connection::setBusyTimeout(int milliseconds) {
     sqlite3_busy_timeout(handle(), milliseconds);
+    m_busyTime = milliseconds;
 }
 
 bool Connection::inTransaction() const {
@@ -413,7 +414,7 @@ ConnectionPtr open(const QString &file, const QString &name, int flags, bool rea
         raiseSqlite(rc, QString::fromUtf8(sqlite3_errmsg(db)), name);
     }
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, busyTimeout);
+    conn->setBusyTimeout(busyTimeout);
     guardAgainstTheFile(db);
     return conn;
 }

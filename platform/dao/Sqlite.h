@@ -64,6 +64,7 @@ public:
     int changes() const;
     // How long this connection waits for another's lock before error 3050 (0: not at all).
     void setBusyTimeout(int milliseconds);
+    int busyTime() const { return m_busyTime; } // as last set
     // Whether a transaction is open, as SQLite itself says: it ends one on its own when a
     // write fails for want of disk, of memory or of time.
     bool inTransaction() const;
@@ -157,6 +158,7 @@ private:
     quint64 m_rollbacks = 0;
     qint64 m_workBound = 0; // processor time in ns SQLite may still spend; 0: no bound
     qint64 m_firstLook = 0; // the thread's processor time at the first progress report
+    int m_busyTime = 0;
     sqlite3 *m_db;
     QString m_path;
     bool m_readOnly;

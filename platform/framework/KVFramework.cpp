@@ -64,17 +64,26 @@ SheetPtr KVFramework::OpenSheetFile(const QString &path) {
     int upgrade = 0;
     {
         const detail::SheetSource source(name);
-        store = detail::SheetStore::copyOf(source.db(), name);
+        store = detail::SheetStore::copyOf(source.db(), name, detail::SheetStore::DamageCheck::GoesOn);
         if (source.formatVersion() < detail::kSheetFormatVersion)
             upgrade |= upgradedFormat;
     }
     SheetPtr sheet = adopt(
         std::unique_ptr<FrameworkDesignSheet>(new FrameworkDesignSheet(this, std::move(store), name, 0)));
-    if (isAutoSaveFile(QFileInfo(name)))
-        sheet->m_recoveredFrom = win::canonicalPath(name);
-    if (sheet->convertRefusedConnections() > 0)
-        upgrade |= upgradedToWhiteboard;
-    sheet->setNeedsUpgrade(upgrade);
+    // The working copy's check for damage ran beside the open so far; a damaged file
+    // is refused as damaged, whatever else reading it raised.
+    try {
+        if (isAutoSaveFile(QFileInfo(name)))
+            sheet->m_recoveredFrom = win::canonicalPath(name);
+        if (sheet->convertRefusedConnections() > 0)
+            upgrade |= upgradedToWhiteboard;
+        sheet->setNeedsUpgrade(upgrade);
+    } catch (...) {
+        if (sheet->isOpen())
+            sheet->store().requireSound();
+        throw;
+    }
+    sheet->store().requireSound();
     return sheet;
 }
 

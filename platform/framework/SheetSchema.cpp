@@ -190,9 +190,13 @@ void createSheetTables(const dao::ConnectionPtr &db) {
                     .arg(columns.join(QStringLiteral(",\n"))));
     db->execute(QString::fromLatin1(kSheetTables));
     createDeviceTables(db);
-    db->execute(QStringLiteral("PRAGMA application_id = %1; PRAGMA user_version = %2")
-                    .arg(kSheetApplicationId)
-                    .arg(kSheetFormatVersion));
+    // Set only where they differ: setting a value again still writes the file's first
+    // page, which waits for a check of the file that another connection runs meanwhile.
+    if (pragmaInt(db, "PRAGMA application_id") != kSheetApplicationId ||
+        pragmaInt(db, "PRAGMA user_version") != kSheetFormatVersion)
+        db->execute(QStringLiteral("PRAGMA application_id = %1; PRAGMA user_version = %2")
+                        .arg(kSheetApplicationId)
+                        .arg(kSheetFormatVersion));
 }
 
 const dao::OwnSchema &sheetSchema() {

@@ -3,6 +3,7 @@
 
 #include "platform/common/Log.h"
 #include "platform/dao/DatabaseCopy.h"
+#include "platform/dao/SoundnessCheck.h"
 #include "platform/framework/DeviceSchema.h"
 #include "platform/framework/DeviceStore.h"
 #include "platform/framework/FrameworkError.h"
@@ -138,7 +139,8 @@ std::unique_ptr<SheetStore> SheetStore::createEmpty() {
     }
 }
 
-std::unique_ptr<SheetStore> SheetStore::copyOf(const dao::ConnectionPtr &source, const QString &sourcePath) {
+std::unique_ptr<SheetStore> SheetStore::copyOf(const dao::ConnectionPtr &source, const QString &sourcePath,
+                                               DamageCheck check) {
     const QString path = win::NewTempFile();
     std::unique_ptr<SheetStore> store;
     try {
@@ -146,24 +148,34 @@ std::unique_ptr<SheetStore> SheetStore::copyOf(const dao::ConnectionPtr &source,
         const dao::ConnectionPtr db = openWorkingFile(path);
         if (!copied)
             dao::copyDatabase(source, db);
-        // A truncated or damaged file copies without complaint; the check finds it here,
-        // before anything reads half a table.
-        dao::Statement check(db, QStringLiteral("PRAGMA quick_check(1)"));
-        if (!check.step() || check.text(0) != QLatin1String("ok"))
-            raiseFramework(errNotASheet, QStringLiteral("The design sheet %1 is damaged.").arg(sourcePath));
-        check.reset();
-        // A file from outside is data: held against our own schema before any of its
-        // tables is read, so that none of its triggers or views ever runs.
-        sheetSchema().check(db, sourcePath);
-        sheetSchema().leaveOutForeignIndexes(db);
-        checkDeviceParts(db, sourcePath);
-        db->execute(QStringLiteral("BEGIN"));
-        createSheetTables(db); // tables an older file lacks
-        db->execute(QStringLiteral("COMMIT"));
-        checkSheetFields(db, sourcePath);
-        store.reset(new SheetStore(db, path));
-        store->loadForeignTables(sourcePath);
-        store->checkKeys(sourcePath);
+        // A truncated or damaged file copies without complaint: SQLite's check of every
+        // page and row finds it, on a thread of its own while the open goes on with the
+        // checks of the contents below, which read only what SQLite reads safely from any
+        // file. Whatever those find in a damaged file, the planner is told it is damaged.
+        // A copy made through SQLite (of a file in write-ahead-log form) is checked by its
+        // own connection alone, which holds its log.
+        auto soundness = std::make_unique<dao::SoundnessCheck>(db, copied);
+        try {
+            // A file from outside is data: held against our own schema before any of its
+            // tables is read, so that none of its triggers or views ever runs.
+            sheetSchema().check(db, sourcePath);
+            sheetSchema().leaveOutForeignIndexes(db);
+            checkDeviceParts(db, sourcePath);
+            db->execute(QStringLiteral("BEGIN"));
+            createSheetTables(db); // tables an older file lacks
+            db->execute(QStringLiteral("COMMIT"));
+            checkSheetFields(db, sourcePath);
+            store.reset(new SheetStore(db, path));
+            store->loadForeignTables(sourcePath);
+            store->checkKeys(sourcePath);
+        } catch (...) {
+            refuseDamaged(*soundness, sourcePath);
+            throw;
+        }
+        store->m_soundness = std::move(soundness);
+        store->m_checkedFile = sourcePath;
+        if (check == DamageCheck::Ended)
+            store->requireSound();
     } catch (const vb::VbError &e) {
         store.reset();
         win::RemoveTempFile(path);
@@ -182,11 +194,28 @@ std::unique_ptr<SheetStore> SheetStore::copyOf(const dao::ConnectionPtr &source,
     return store;
 }
 
+void SheetStore::refuseDamaged(dao::SoundnessCheck &check, const QString &sourcePath) {
+    if (!check.sound())
+        raiseFramework(errNotASheet, QStringLiteral("The design sheet %1 is damaged.").arg(sourcePath));
+}
+
+void SheetStore::requireSound() {
+    if (!m_soundness)
+        return;
+    const std::unique_ptr<dao::SoundnessCheck> check = std::move(m_soundness);
+    try {
+        refuseDamaged(*check, m_checkedFile);
+    } catch (const vb::VbError &e) {
+        raiseSheetFileError(e, m_checkedFile);
+    }
+}
+
 SheetStore::~SheetStore() {
     close();
 }
 
 void SheetStore::close() {
+    m_soundness.reset(); // its connection reads the working copy to its end
     m_idle.reset();
     if (!m_db)
         return;

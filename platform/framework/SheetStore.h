@@ -10,6 +10,7 @@
 // loses it by design - the saved file and the autosave file are what survive.
 #pragma once
 
+#include "platform/dao/SoundnessCheck.h"
 #include "platform/dao/Sqlite.h"
 #include "platform/framework/FrameworkRecord.h"
 #include "platform/framework/SheetSchema.h"
@@ -47,14 +48,21 @@ class SheetStore {
 public:
     // A new, empty sheet.
     static std::unique_ptr<SheetStore> createEmpty();
-    // A working copy of the sheet file at path (already classified as a sheet).
-    static std::unique_ptr<SheetStore> copyOf(const dao::ConnectionPtr &source, const QString &sourcePath);
+    // A working copy of the sheet file at path (already classified as a sheet), checked
+    // whole for damage before it returns, or with DamageCheck::GoesOn only checked so far
+    // that its records read safely: requireSound then ends the check.
+    enum class DamageCheck { Ended, GoesOn };
+    static std::unique_ptr<SheetStore> copyOf(const dao::ConnectionPtr &source, const QString &sourcePath,
+                                              DamageCheck check = DamageCheck::Ended);
     ~SheetStore();
     SheetStore(const SheetStore &) = delete;
     SheetStore &operator=(const SheetStore &) = delete;
 
     const dao::ConnectionPtr &db() const { return m_db; }
     const QString &workingPath() const { return m_path; }
+    // Waits for the check of a working copy that copyOf left going on, and raises error
+    // 321, the design is damaged, where it failed; nothing of the design is shown before.
+    void requireSound();
 
     // Every edit calls beginWrite first: it opens the working transaction when none is
     // open and counts one change. commit writes it to the working copy; a failure (the
@@ -138,6 +146,8 @@ private:
     SheetStore(dao::ConnectionPtr db, QString path);
     void loadForeignTables(const QString &sourcePath); // the foreign tables, checked
     void checkKeys(const QString &sourcePath) const;   // every key one a record can have
+    // Raises error 321, the design is damaged, where check finds the file damaged.
+    static void refuseDamaged(dao::SoundnessCheck &check, const QString &sourcePath);
     RecordPtr makeRecord(ObjectTable &table, qint64 key, DeletionState state);
     // Whether the working transaction is open, as SQLite says.
     bool inTransaction();
@@ -160,6 +170,8 @@ private:
 
     dao::ConnectionPtr m_db;
     QString m_path;
+    std::unique_ptr<dao::SoundnessCheck> m_soundness; // until requireSound
+    QString m_checkedFile;                            // the file the working copy was made of
     bool m_inTransaction = false; // opened by beginRead and neither committed nor seen to end
     bool m_edited = false;        // the working transaction holds an edit
     bool m_commitPending = false;

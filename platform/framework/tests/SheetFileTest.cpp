@@ -36,6 +36,22 @@ protected:
         return mark;
     }
 
+    // The file at path with the first page of the table or index name garbled.
+    static QByteArray garbled(const QString &path, const char *name) {
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt *q = nullptr;
+        sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = ?1", -1, &q, nullptr);
+        sqlite3_bind_text(q, 1, name, -1, SQLITE_STATIC);
+        const qsizetype page = sqlite3_step(q) == SQLITE_ROW ? sqlite3_column_int(q, 0) : 0;
+        sqlite3_finalize(q);
+        sqlite3_close(db);
+        QByteArray bytes = bytesOf(path);
+        const qsizetype pageSize = (uchar(bytes[16]) << 8) | uchar(bytes[17]);
+        bytes.replace((page - 1) * pageSize, 64, QByteArray(64, '\xff'));
+        return bytes;
+    }
+
     static QByteArray bytesOf(const QString &path) {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -77,6 +93,9 @@ TEST_F(SheetFile, BadFilesAreRefusedWithClearErrors) {
         {write("text.kds", "just some text, not a sheet at all"), 321, "not a design sheet"},
         {write("truncated.kds", good.left(good.size() / 2)), 321, "damaged"},
         {write("header.kds", good.left(100)), 321, "damaged"},
+        {write("devices.kds", garbled(sheet, "chassisObjects")), 321, "damaged"},
+        // Only the check of every page finds this one: nothing an open reads passes there.
+        {write("index.kds", garbled(sheet, "workorderEntries_Order")), 321, "damaged"},
         {file("template.kdt"), 321, "device database"},
         {file("old.kds"), 5, "version 2"},
         {file("old.kdp"), 5, "version 2 device palette"},

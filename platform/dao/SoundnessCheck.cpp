@@ -1,0 +1,81 @@
+// SoundnessCheck.cpp - the quick check on its own thread.
+#include "platform/dao/SoundnessCheck.h"
+
+#include <sqlite3.h>
+
+namespace dao {
+
+namespace {
+
+// The check reads each page about twice, once for the trees and once for the rows: a
+// small cache serves it (a larger one only costs the time to fill it), and pages come
+// mapped from the system's copy of the file rather than a call each. The connection
+// it runs beside keeps its own cache, and the mapping ends with the check.
+const QString kCheckReads = QStringLiteral("PRAGMA cache_size = -256; PRAGMA mmap_size = 268435456");
+
+} // namespace
+
+SoundnessCheck::SoundnessCheck(const ConnectionPtr &file, bool beside) : m_file(file) {
+    if (!beside) {
+        m_own = m_file;
+        run();
+        m_waited = true;
+        return;
+    }
+    m_own = openConnection(m_file->path(), true);
+    m_own->execute(kCheckReads);
+    // The read lock is taken here, on the caller's thread: a write the caller makes
+    // next then waits for the check, which never waits for it.
+    m_own->execute(QStringLiteral("BEGIN"));
+    try {
+        Statement lock(m_own, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        lock.step();
+    } catch (...) {
+        m_own->close();
+        throw;
+    }
+    m_thread = std::thread([this] { run(); });
+    sqlite3_busy_handler(m_file->handle(), waitForCheck, this);
+}
+
+SoundnessCheck::~SoundnessCheck() {
+    wait();
+}
+
+void SoundnessCheck::run() {
+    try {
+        Statement check(m_own, QStringLiteral("PRAGMA quick_check(1)"));
+        m_sound = check.step() && check.text(0) == QLatin1String("ok");
+    } catch (...) {
+        m_error = std::current_exception();
+    }
+    if (m_own != m_file)
+        m_own->close(); // ends its read transaction and lock
+}
+
+void SoundnessCheck::wait() {
+    if (m_waited)
+        return;
+    m_waited = true;
+    m_thread.join();
+    if (m_file->isOpen())
+        m_file->setBusyTimeout(m_file->busyTime());
+}
+
+int SoundnessCheck::waitForCheck(void *check, int count) {
+    // The check's lock is the only other one on the file while it runs: once it has
+    // ended, the next try takes the lock, and later ones wait as the connection did
+    // before (the wait gives it back its own busy time).
+    Q_UNUSED(count);
+    static_cast<SoundnessCheck *>(check)->wait();
+    return 1;
+}
+
+bool SoundnessCheck::sound() {
+    wait();
+    if (m_error)
+        std::rethrow_exception(m_error);
+    return m_sound;
+}
+
+} // namespace dao
