@@ -1,6 +1,8 @@
 // PropertyValues.cpp - packing a record's named values into one block and finding them.
 #include "platform/framework/PropertyValues.h"
 
+#include "platform/framework/NameFolding.h"
+
 #include <QVarLengthArray>
 #include <algorithm>
 #include <cstring>
@@ -12,12 +14,10 @@ namespace {
 enum Form : quint8 { kOneByte = 0, kTwoBytes = 1, kNull = 2 };
 constexpr int kFormBits = 2;
 
-inline char16_t folded(char16_t c) {
-    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
-}
-
 Form formOf(QStringView text) {
-    return QtPrivate::isLatin1(text) ? kOneByte : kTwoBytes;
+    const bool eachFitsAByte =
+        std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; });
+    return eachFitsAByte ? kOneByte : kTwoBytes;
 }
 
 Form valueFormOf(const QString &value) {
@@ -63,14 +63,14 @@ struct Packed {
         const char16_t *given = name.utf16();
         if (form == kOneByte) {
             for (qsizetype i = 0; i < length; ++i)
-                if (chars[i] != folded(given[i]))
+                if (chars[i] != foldedNameChar(given[i]))
                     return false;
             return true;
         }
         for (qsizetype i = 0; i < length; ++i) {
             char16_t c;
             std::memcpy(&c, chars + 2 * i, sizeof c);
-            if (c != folded(given[i]))
+            if (c != foldedNameChar(given[i]))
                 return false;
         }
         return true;
@@ -114,7 +114,7 @@ template <bool Fold> void putText(quint8 *&to, QStringView text, Form form) {
     putNumber(to, quint64(text.size()) << kFormBits | form);
     const char16_t *from = text.utf16();
     const qsizetype n = form == kNull ? 0 : text.size();
-    const auto fold = [](char16_t c) { return Fold ? folded(c) : c; };
+    const auto fold = [](char16_t c) { return Fold ? foldedNameChar(c) : c; };
     if (form == kTwoBytes) {
         for (qsizetype i = 0; i < n; ++i) {
             const char16_t c = fold(from[i]);

@@ -7,6 +7,7 @@
 #include "platform/framework/DeviceSchema.h"
 #include "platform/framework/DeviceStore.h"
 #include "platform/framework/FrameworkError.h"
+#include "platform/framework/NameFolding.h"
 #include "platform/framework/SheetRecords.h"
 #include "platform/win/TempFiles.h"
 
@@ -29,17 +30,15 @@ QString foldName(const QString &name) {
         return name;
     QString folded = name;
     for (auto it = folded.begin() + (upper - name.cbegin()); it != folded.end(); ++it)
-        if (*it >= u'A' && *it <= u'Z')
-            *it = QChar(it->unicode() + 32);
+        *it = QChar(foldedNameChar(it->unicode()));
     return folded;
 }
 
 bool sameFoldedName(QStringView name, QLatin1StringView ours) {
     if (name.size() != ours.size())
         return false;
-    const auto fold = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
     for (qsizetype i = 0; i < name.size(); ++i)
-        if (fold(name[i].unicode()) != fold(char16_t(uchar(ours[i].toLatin1()))))
+        if (foldedNameChar(name[i].unicode()) != foldedNameChar(char16_t(uchar(ours[i].toLatin1()))))
             return false;
     return true;
 }
