@@ -19,7 +19,7 @@ SoundnessCheck::SoundnessCheck(const ConnectionPtr &file, bool beside) : m_file(
     if (!beside) {
         m_own = m_file;
         run();
-        m_waited = true;
+        m_joined = m_waited = true;
         return;
     }
     m_own = openConnection(m_file->path(), true);
@@ -53,21 +53,36 @@ void SoundnessCheck::run() {
         m_own->close(); // ends its read transaction and lock
 }
 
+void SoundnessCheck::join() {
+    if (m_joined)
+        return;
+    m_joined = true;
+    m_thread.join();
+}
+
 void SoundnessCheck::wait() {
     if (m_waited)
         return;
     m_waited = true;
-    m_thread.join();
+    join();
     if (m_file->isOpen())
         m_file->setBusyTimeout(m_file->busyTime());
 }
 
 int SoundnessCheck::waitForCheck(void *check, int count) {
-    // The check's lock is the only other one on the file while it runs: once it has
-    // ended, the next try takes the lock, and later ones wait as the connection did
-    // before (the wait gives it back its own busy time).
-    Q_UNUSED(count);
-    static_cast<SoundnessCheck *>(check)->wait();
+    // A busy handler must leave its connection alone: it only waits for the check's thread,
+    // and the connection gets its own busy handler back from wait(), outside SQLite's call.
+    auto &self = *static_cast<SoundnessCheck *>(check);
+    if (!self.m_joined) {
+        self.join();
+        return 1; // the check's lock is gone: try again
+    }
+    // The check has ended: a lock now is another's, waited for as the connection's own
+    // busy time says.
+    constexpr int kStepMs = 1;
+    if (count * kStepMs >= self.m_file->busyTime())
+        return 0;
+    sqlite3_sleep(kStepMs);
     return 1;
 }
 

@@ -32,7 +32,8 @@ public:
 
 private:
     void run();
-    void wait(); // on the connection's thread
+    void join();
+    void wait(); // on the connection's thread, outside any call of SQLite's
     static int waitForCheck(void *check, int count);
 
     ConnectionPtr m_file;
@@ -40,7 +41,8 @@ private:
     std::thread m_thread;
     bool m_sound = false;
     std::exception_ptr m_error;
-    bool m_waited = false;
+    bool m_joined = false; // the thread has ended
+    bool m_waited = false; // and the connection has its own busy handler back
 };
 
 } // namespace dao
