@@ -3,11 +3,11 @@
 
 #include "platform/win/Paths.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
+#include <QScopeGuard>
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -26,6 +26,46 @@ QString lockPath(const QString &program) {
 
 QString withoutExe(const QString &name) {
     return name.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive) ? name.chopped(4) : name;
+}
+
+bool sameProgram(const QString &name, const QString &wanted) {
+    return withoutExe(name).compare(wanted, Qt::CaseInsensitive) == 0;
+}
+
+constexpr qsizetype kCommandNameBytes = 64; // a kernel thread's, the longest, and its line end
+constexpr qsizetype kProgramPathBytes = 4096;
+
+bool isProcessId(const char *name) {
+    if (!*name)
+        return false;
+    for (; *name; ++name)
+        if (*name < '0' || *name > '9')
+            return false;
+    return true;
+}
+
+// At most limit bytes of a file under the folder open as folderFd; a null array when the
+// file cannot be opened (its process has ended, or is not ours to read).
+QByteArray readProcFile(int folderFd, const QByteArray &name, qsizetype limit) {
+    const int fd = ::openat(folderFd, name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    QByteArray bytes(limit, Qt::Uninitialized);
+    qsizetype size = 0;
+    while (size < limit) {
+        const qsizetype asked = limit - size;
+        const ssize_t n = ::read(fd, bytes.data() + size, size_t(asked));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        size += n;
+        if (n < asked)
+            break; // a process's file gives all it holds at once: no call to find its end
+    }
+    ::close(fd);
+    bytes.truncate(size);
+    return bytes;
 }
 
 } // namespace
@@ -82,25 +122,31 @@ bool isProcessRunning(const QString &processName) {
     const QString wanted = withoutExe(processName.trimmed());
     if (wanted.isEmpty())
         return false;
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &entry : entries) {
-        bool isPid = false;
-        entry.toLongLong(&isPid);
-        if (!isPid)
+    // Read with the system's own calls: a program starts by asking this, and a file object
+    // and a directory listing of Qt's for each of some hundreds of processes cost it several
+    // milliseconds more.
+    DIR *const proc = ::opendir("/proc");
+    if (!proc)
+        return false;
+    const auto closeProc = qScopeGuard([proc] { ::closedir(proc); });
+    const int procFd = ::dirfd(proc);
+    while (const dirent *entry = ::readdir(proc)) {
+        if (!isProcessId(entry->d_name))
             continue;
-        const QString base = QStringLiteral("/proc/") + entry;
-        QFile comm(base + QStringLiteral("/comm"));
-        if (comm.open(QIODevice::ReadOnly) && withoutExe(QString::fromLocal8Bit(comm.readAll()).trimmed())
-                                                      .compare(wanted, Qt::CaseInsensitive) == 0)
+        const QByteArray base = QByteArray(entry->d_name) + '/';
+        const QString command =
+            QString::fromLocal8Bit(readProcFile(procFd, base + "comm", kCommandNameBytes)).trimmed();
+        if (sameProgram(command, wanted))
             return true;
         // The command name is cut at 15 characters; the program's file name is not.
-        QFile cmdline(base + QStringLiteral("/cmdline"));
-        if (!cmdline.open(QIODevice::ReadOnly))
+        const QByteArray cmdline = readProcFile(procFd, base + "cmdline", kProgramPathBytes);
+        if (cmdline.isNull())
             continue;
-        const QByteArray argv0 = cmdline.read(4096).split('\0').value(0);
-        const QString program =
-            QFileInfo(QString::fromLocal8Bit(argv0).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
-        if (!program.isEmpty() && withoutExe(program).compare(wanted, Qt::CaseInsensitive) == 0)
+        const qsizetype argv0End = cmdline.indexOf('\0');
+        const QString path = QString::fromLocal8Bit(argv0End < 0 ? cmdline : cmdline.first(argv0End))
+                                 .replace(QLatin1Char('\\'), QLatin1Char('/'));
+        const QString program = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+        if (!program.isEmpty() && sameProgram(program, wanted))
             return true;
     }
     return false;
