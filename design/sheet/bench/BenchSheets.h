@@ -71,6 +71,11 @@ struct BenchSheets {
         return design;
     }
 
+    // Deletes the windows of the designs closed since, as the program's event loop does
+    // once the close returns to it: outside an event loop Qt keeps what was deleted
+    // later, and each open would find them all still in the MDI area.
+    static void deleteClosedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
     // Forgets the calls the fakes recorded: over many opens the real shell, states and
     // labels keep none of them.
     void forgetRecordedCalls() {

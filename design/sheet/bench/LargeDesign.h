@@ -65,6 +65,7 @@ struct LargeDesign : BenchSheets {
         design->SaveWithName(path);
         design->Unload();
         QApplication::processEvents();
+        deleteClosedWindows();
     }
 
     std::shared_ptr<cDesignSheet> open(const QString &path) {

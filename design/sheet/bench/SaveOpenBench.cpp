@@ -65,6 +65,7 @@ void OpenLargeDesign(benchmark::State &state) {
         design->Unload();
         design.reset();
         QApplication::processEvents();
+        sheets().deleteClosedWindows();
         sheets().forgetRecordedCalls();
         state.ResumeTiming();
     }
