@@ -630,6 +630,7 @@ QString SheetStore::foldedName(const QString &name) {
 QString SheetStore::readProperty(const ObjectTable &t, qint64 key, const QString &name) {
     // A walk that asks one property of each record (is it on screen, in which window)
     // takes it from the run read ahead, as a walk that reads all of them does.
+    beginRead(); // sees first whether SQLite rolled back what was read ahead
     if (PropertiesAhead &ahead = m_ahead[&t]; walkReaches(t, key, ahead)) {
         const auto it = ahead.byKey.constFind(key);
         return it == ahead.byKey.constEnd() ? QString() : it->value(foldedName(name));
@@ -648,11 +649,15 @@ namespace {
 // ahead holds this many keys.
 constexpr qint64 kWalkStep = 64;
 constexpr qint64 kKeysAhead = 256;
+
+bool continuesWalk(qint64 lastAsked, qint64 key) {
+    return lastAsked >= 0 && key > lastAsked && key - lastAsked <= kWalkStep;
+}
 } // namespace
 
 bool SheetStore::walkReaches(const ObjectTable &t, qint64 key, PropertiesAhead &ahead) {
     bool inRun = key >= ahead.first && key <= ahead.last && !ahead.gone.contains(key);
-    if (!inRun && ahead.lastAsked >= 0 && key > ahead.lastAsked && key - ahead.lastAsked <= kWalkStep) {
+    if (!inRun && continuesWalk(ahead.lastAsked, key)) {
         readPropertiesAhead(t, key, ahead);
         inRun = true;
     }
@@ -661,6 +666,7 @@ bool SheetStore::walkReaches(const ObjectTable &t, qint64 key, PropertiesAhead &
 }
 
 QHash<QString, QString> SheetStore::readAllProperties(const ObjectTable &t, qint64 key) {
+    beginRead(); // sees first whether SQLite rolled back what was read ahead
     PropertiesAhead &ahead = m_ahead[&t];
     if (walkReaches(t, key, ahead)) {
         ahead.gone.insert(key);
@@ -708,6 +714,26 @@ void SheetStore::writeProperty(const ObjectTable &t, qint64 key, const QString &
 }
 
 QString SheetStore::readExtraData(ObjectTable &t, qint64 key) {
+    // A walk that asks each record its back reference (an open, which points each record
+    // at its item) takes it from the run read ahead, as it takes the records' properties.
+    beginRead(); // sees first whether SQLite rolled back what was read ahead
+    ExtraDataAhead &ahead = m_extraDataAhead[&t];
+    bool inRun = key >= ahead.first && key <= ahead.last;
+    if (!inRun && continuesWalk(ahead.lastAsked, key)) {
+        ahead.byKey.clear();
+        ahead.first = key;
+        ahead.last = key + kKeysAhead - 1;
+        dao::Statement q =
+            statement("SELECT \"%2\", ExtraData FROM \"%1\" WHERE \"%2\" BETWEEN ?1 AND ?2", t);
+        q.bind(1, ahead.first).bind(2, ahead.last);
+        while (q.step())
+            ahead.byKey.insert(q.int64(0), q.text(1));
+        q.reset();
+        inRun = true;
+    }
+    ahead.lastAsked = key;
+    if (inRun)
+        return ahead.byKey.value(key);
     dao::Statement q = statement("SELECT ExtraData FROM \"%1\" WHERE \"%2\" = ?1", t);
     q.bind(1, key);
     const QString value = q.step() ? q.text(0) : QString();
@@ -717,10 +743,12 @@ QString SheetStore::readExtraData(ObjectTable &t, qint64 key) {
 
 void SheetStore::writeExtraData(ObjectTable &t, qint64 key, const QString &value) {
     beginWrite();
-    statement("UPDATE \"%1\" SET ExtraData = ?2 WHERE \"%2\" = ?1", t)
-        .bind(1, key)
-        .bind(2, value.isNull() ? QStringLiteral("") : value)
-        .run();
+    const QString stored = value.isNull() ? QStringLiteral("") : value;
+    statement("UPDATE \"%1\" SET ExtraData = ?2 WHERE \"%2\" = ?1", t).bind(1, key).bind(2, stored).run();
+    if (const auto ahead = m_extraDataAhead.find(&t); ahead != m_extraDataAhead.end()) {
+        if (const auto it = ahead->byKey.find(key); it != ahead->byKey.end())
+            *it = stored;
+    }
 }
 
 void SheetStore::markDeleted(ObjectTable &t, qint64 key, bool deleted) {

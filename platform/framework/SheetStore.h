@@ -133,8 +133,12 @@ public:
     void writeExtraData(ObjectTable &table, qint64 key, const QString &value);
     void markDeleted(ObjectTable &table, qint64 key, bool deleted);
     void destroy(ObjectTable &table, qint64 key); // the row and all that hangs on it
-    // Drops the properties read ahead: named properties were written past writeProperty.
-    void forgetPropertiesAhead() { m_ahead.clear(); }
+    // Drops the properties and back references read ahead: rows were written past
+    // writeProperty and writeExtraData.
+    void forgetPropertiesAhead() {
+        m_ahead.clear();
+        m_extraDataAhead.clear();
+    }
 
     // The ports, slots, media ends and member lists of the sheet (DeviceStore.h).
     DeviceStore &devices();
@@ -167,6 +171,13 @@ private:
     void readPropertiesAhead(const ObjectTable &table, qint64 first, PropertiesAhead &ahead);
     // Whether the run holds key's properties, read first when key continues a walk.
     bool walkReaches(const ObjectTable &table, qint64 key, PropertiesAhead &ahead);
+    // The back references of a run of keys of one table, read in one query; a key
+    // written since holds what was written.
+    struct ExtraDataAhead {
+        qint64 lastAsked = -1;
+        qint64 first = 0, last = -1;
+        QHash<qint64, QString> byKey; // none for a key without a row
+    };
 
     dao::ConnectionPtr m_db;
     QString m_path;
@@ -197,6 +208,7 @@ private:
     mutable QHash<QPair<const char *, const ObjectTable *>, QString> m_tableSql; // statement(pattern, table)
     std::shared_ptr<DeviceStore> m_devices;
     QHash<const ObjectTable *, PropertiesAhead> m_ahead;
+    QHash<const ObjectTable *, ExtraDataAhead> m_extraDataAhead;
     quint64 m_removals = 0;
 };
 

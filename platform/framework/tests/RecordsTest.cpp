@@ -186,6 +186,61 @@ TEST_F(Records, AWalkInKeyOrderReadsEachRecordsOwnPropertiesAlsoWhenWrittenAhead
     }
 }
 
+TEST_F(Records, AWalkInKeyOrderReadsEachRecordsOwnBackReferenceAlsoWhenWrittenAheadOfItOrRolledBack) {
+    const QString path = file("backrefs.kds");
+    QHash<qint64, QString> stored; // by device key; none for every seventh
+    {
+        SheetPtr sheet = framework.NewSheet();
+        for (int i = 0; i < 600; ++i) { // more devices than the back references read ahead at once
+            DevicePtr device = sheet->DeviceSet().Create();
+            if (i % 7 == 3)
+                continue;
+            stored.insert(device->ID(), QStringLiteral("Image%1").arg(i));
+            device->setExtraData(stored.value(device->ID()));
+        }
+        ASSERT_TRUE(sheet->SaveSheetAs(path));
+    }
+    // Back references written ahead of the walk, among those read with the device before:
+    // kept, or taken back with the whole transaction by SQLite.
+    const struct {
+        const char *name;
+        bool rolledBack;
+    } walks[] = {{"written ahead", false}, {"written ahead and rolled back", true}};
+    for (const auto &w : walks) {
+        SCOPED_TRACE(w.name);
+        QHash<qint64, QString> expected = stored;
+        SheetPtr sheet = framework.OpenSheetFile(path);
+        KFWDevices &devices = sheet->DeviceSet();
+        int walked = 0;
+        for (DevicePtr device = devices.GetFirst(); device; device = devices.GetNext(), ++walked) {
+            if (walked == 10) {
+                for (const auto &[key, value] : {std::pair{device->ID() + 10, QStringLiteral("renamed")},
+                                                 std::pair{device->ID() + 20, QString()}}) {
+                    devices.FindByID(key)->setExtraData(value);
+                    expected.insert(key, value);
+                }
+            }
+            if (walked == 10 && w.rolledBack) {
+                const dao::ConnectionPtr working = sheet->workingConnection();
+                working->execute(
+                    QStringLiteral("CREATE TEMP TRIGGER failOnce BEFORE INSERT ON main.namedProperties "
+                                   "BEGIN SELECT RAISE(ROLLBACK, 'the disk failed'); END"));
+                EXPECT_NE(kvtest::errorOf(
+                              [&] { device->SetProperty(QStringLiteral("Mark"), QStringLiteral("lost")); }),
+                          0);
+                working->execute(
+                    QStringLiteral("DROP TRIGGER IF EXISTS temp.failOnce")); // gone with the rollback
+                EXPECT_EQ(devices.Count(), 600); // the next read sees the rollback
+                expected = stored;
+            }
+            SCOPED_TRACE(device->ID());
+            EXPECT_EQ(device->ExtraData(), expected.value(device->ID()));
+        }
+        EXPECT_EQ(walked, 600);
+        sheet->CloseSheet(false);
+    }
+}
+
 // Whether a record holds a value answers as comparing what GetProperty reads, whether the
 // value was written, read one at a time or read with all of the record's values.
 TEST_F(Records, APropertyIsWhatGetPropertyReads) {
