@@ -11,12 +11,15 @@ namespace kvf::detail {
 namespace {
 
 // The columns a row is read with: its leading columns, then its text columns, which the
-// reader takes by their place after the leading ones (the first at leading.size()).
-QString columnList(std::span<const char *const> leading, std::span<const char *const> texts) {
+// reader takes by their place after the leading ones (the first at leading.size()); with a
+// table, each named as that table's, for a query that joins others.
+QString columnList(std::span<const char *const> leading, std::span<const char *const> texts,
+                   QLatin1StringView table = {}) {
     QStringList columns;
     for (std::span<const char *const> part : {leading, texts})
         for (const char *column : part)
-            columns += QLatin1String(column);
+            columns +=
+                table.isEmpty() ? QString(QLatin1String(column)) : table + u'.' + QLatin1String(column);
     return columns.join(QLatin1String(", "));
 }
 
@@ -194,6 +197,12 @@ int DeviceStore::portKind(qint64 id) {
     q.reset();
     m_portKinds.insert(id, kind);
     return kind;
+}
+
+void DeviceStore::keepPortKind(qint64 port, const dao::Statement &q, int column) {
+    // A port that is gone reads Null, and is left to portKind, which raises for it.
+    if (port != 0 && !q.isNull(column) && m_ports.find(port) == m_ports.end())
+        m_portKinds.insert(port, int(q.int64(column)));
 }
 
 SlotRow &DeviceStore::slot(qint64 id) {
@@ -505,16 +514,23 @@ MediaRow &DeviceStore::media(qint64 id) {
         m_lastMediaRead >= 0 && id > m_lastMediaRead && id - m_lastMediaRead <= kMediaWalkStep;
     m_lastMediaRead = id;
     if (walking) {
+        // The kinds of both ends come along: the open asks them of every media it draws.
         static const QString ahead =
-            QStringLiteral("SELECT MediaID, %1 FROM mediaDetails WHERE MediaID BETWEEN ?1 AND ?2")
-                .arg(mediaColumns());
+            QStringLiteral("SELECT m.MediaID, %1, p1.PortKind, p2.PortKind FROM mediaDetails m "
+                           "LEFT JOIN portObjects p1 ON p1.PortID = m.Port1 "
+                           "LEFT JOIN portObjects p2 ON p2.PortID = m.Port2 "
+                           "WHERE m.MediaID BETWEEN ?1 AND ?2 ORDER BY m.MediaID")
+                .arg(columnList(kMediaLeading, mediaTextColumns(), QLatin1StringView("m")));
+        const int kinds = 1 + int(std::size(kMediaLeading) + mediaTextColumns().size());
         dao::Statement q = sql(ahead);
         q.bind(1, id).bind(2, id + kMediaKeysAhead - 1);
         while (q.step()) {
             const qint64 key = q.int64(0);
             if (!m_media.contains(key)) {
                 m_mediaWithRow.insert(key);
-                m_media.emplace(key, readMedia(q, 1));
+                const MediaRow &row = *m_media.emplace(key, readMedia(q, 1));
+                keepPortKind(row.port1, q, kinds);
+                keepPortKind(row.port2, q, kinds + 1);
             }
             m_lastMediaRead = key;
         }

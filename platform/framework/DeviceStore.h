@@ -139,6 +139,8 @@ private:
     void loadDevice(qint64 device);
     QVariant readDeviceField(qint64 device, qsizetype column, bool wholeRow);
     void ensureMediaRow(qint64 id);
+    // Keeps the kind of a port read at column of q, unless its row is read or it is gone.
+    void keepPortKind(qint64 port, const dao::Statement &q, int column);
 
     SheetStore *m_sheet;
     QHash<qint64, QList<qint64>> m_devicePorts, m_deviceSlots; // loaded devices

@@ -602,17 +602,26 @@ TEST_F(Devices, AWalkOverMediaPassesOverThoseThatWentWithADeviceRemovedMeanwhile
 }
 
 // A walk over the media in key order, as an open draws them, reads the rows ahead of it in
-// one query: each media answers with its own row, also one changed ahead of the walk.
+// one query, with the kinds of their ends: each media answers with its own row, also one
+// changed ahead of the walk, and is realized as its own ends' kinds say.
 TEST_F(Devices, AWalkOverMediaReadsEachMediasOwnRowAlsoWhenChangedAheadOfIt) {
     const QString path = file("lengths.kds");
     QHash<qint64, double> lengths;
+    QHash<qint64, bool> realized;
     {
         SheetPtr sheet = framework.NewSheet();
         for (int pair = 0; pair < 25; ++pair) { // more media than the rows read ahead at once
             DevicePtr a = make(sheet, "CRV", "CRV-H812"), b = make(sheet, "CRV", "CRV-H812");
             for (int p = 0; p < 12; ++p) {
-                const MediaPtr m = sheet->MediaSet().Connect(a->AnyPort(p), b->AnyPort(p), 2, 0);
+                // Grey ends on either side of some media.
+                const bool grey = p % 4 == 1 || p % 4 == 2;
+                const PortPtr end = p % 4 == 1   ? a->AnyPort(a->AddGreyPort(true) + a->GetAllPortCount())
+                                    : p % 4 == 2 ? b->AnyPort(b->AddGreyPort(true) + b->GetAllPortCount())
+                                                 : nullptr;
+                const MediaPtr m = sheet->MediaSet().Connect(p % 4 == 1 ? end : a->AnyPort(p),
+                                                             p % 4 == 2 ? end : b->AnyPort(p), 2, 0);
                 ASSERT_TRUE(m);
+                realized.insert(m->ID(), !grey);
                 lengths.insert(m->ID(), pair * 12 + p + 0.5);
                 m->SetMediaLength(lengths.value(m->ID()), 0);
             }
@@ -632,7 +641,7 @@ TEST_F(Devices, AWalkOverMediaReadsEachMediasOwnRowAlsoWhenChangedAheadOfIt) {
         }
         SCOPED_TRACE(m->ID());
         EXPECT_EQ(m->MediaLength(), lengths.value(m->ID()));
-        EXPECT_TRUE(m->MediaIsRealized());
+        EXPECT_EQ(m->MediaIsRealized(), realized.value(m->ID()));
     }
     EXPECT_EQ(walked, 300);
 }
