@@ -46,7 +46,14 @@ std::optional<QList<QPointF>> readNodeString(const QString &text, QString *probl
 }
 
 QString nodeText(float x, float y) {
-    return screenfields::singleText(x) + u',' + screenfields::singleText(y);
+    char buffer[kNodeChars];
+    return QString::fromLatin1(buffer, nodeChars(buffer, x, y) - buffer);
+}
+
+char *nodeChars(char *first, float x, float y) {
+    char *end = screenfields::singleChars(first, first + kNodeChars / 2 - 1, x);
+    *end++ = ',';
+    return screenfields::singleChars(end, first + kNodeChars, y);
 }
 
 } // namespace kvdesign::nodestring

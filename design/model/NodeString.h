@@ -25,5 +25,9 @@ std::optional<QList<QPointF>> readNodeString(const QString &text, QString *probl
 // One point of a node string: "x,y" in the shortest text that reads back as the same
 // single-precision numbers.
 QString nodeText(float x, float y);
+// The characters of nodeText(x, y) written from first on, where kNodeChars are free:
+// their end. A node string of many points is written without a text for each.
+inline constexpr int kNodeChars = 64;
+char *nodeChars(char *first, float x, float y);
 
 } // namespace kvdesign::nodestring

@@ -30,12 +30,16 @@ std::optional<float> storedSingle(const QString &text) {
 
 } // namespace
 
-QString singleText(vb::Single value) {
+char *singleChars(char *first, char *last, vb::Single value) {
     if (!std::isfinite(value))
         vb::raise(vb::Err::Overflow);
+    return std::to_chars(first, last, value).ptr;
+}
+
+QString singleText(vb::Single value) {
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return QString::fromLatin1(buffer, int(result.ptr - buffer));
+    const char *end = singleChars(buffer, buffer + sizeof buffer, value);
+    return QString::fromLatin1(buffer, int(end - buffer));
 }
 
 bool writeText(kvf::FrameworkRecord &record, const char *name, const QString &value) {

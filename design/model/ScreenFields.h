@@ -29,6 +29,9 @@ inline constexpr const char *kDisplayIcon = "DisplayIcon";
 
 // The text a Single is stored as.
 QString singleText(vb::Single value);
+// The same text written from first on, where last - first holds at least 16 characters:
+// its end.
+char *singleChars(char *first, char *last, vb::Single value);
 
 // Writes name = value when the stored text differs (exactly); true when it wrote.
 bool writeText(kvf::FrameworkRecord &record, const char *name, const QString &value);

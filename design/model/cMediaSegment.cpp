@@ -403,10 +403,10 @@ void cMediaSegment::setObjTerminus2(cScreenObject &item) {
 
 // --- node string ---
 
-QString cMediaSegment::NodeText(const QRectF &place) const {
+char *cMediaSegment::nodeChars(char *first, const QRectF &place) const {
     const vb::Single z = zoomFactor();
-    return nodestring::nodeText(vb::Single(kv::AdjustedCenterX(place.left(), place.width())) / z,
-                                vb::Single(kv::AdjustedCenterY(place.top(), place.height())) / z);
+    return nodestring::nodeChars(first, vb::Single(kv::AdjustedCenterX(place.left(), place.width())) / z,
+                                 vb::Single(kv::AdjustedCenterY(place.top(), place.height())) / z);
 }
 
 QString cMediaSegment::NodeString() const {
@@ -414,18 +414,24 @@ QString cMediaSegment::NodeString() const {
     // read back through its adjusted centre, a node off the 4-twip grid, or any node at a
     // zoom other than 1, came back a pixel further each time the segment was drawn and
     // stored, so that every open and save, and every redraw while zoomed, moved it again.
+    // Written into one buffer: a text for each point cost more than the numbers.
     const QList<QPointF> *kept = keptPoints();
-    QStringList nodes;
+    QVarLengthArray<char, 8 * nodestring::kNodeChars> text;
     qsizetype i = 0;
     for (const cJunction *jct : chainBends()) {
         const QRectF place = jct->Control.geometry();
-        if (kept && i < kept->size() && place.topLeft() == bendPlace(kept->at(i), place))
-            nodes.append(nodestring::nodeText(vb::Single(kept->at(i).x()), vb::Single(kept->at(i).y())));
-        else
-            nodes.append(NodeText(place));
+        const qsizetype at = text.size() + (i > 0 ? 1 : 0);
+        text.resize(at + nodestring::kNodeChars);
+        if (i > 0)
+            text[at - 1] = ',';
+        char *end = kept && i < kept->size() && place.topLeft() == bendPlace(kept->at(i), place)
+                        ? nodestring::nodeChars(text.data() + at, vb::Single(kept->at(i).x()),
+                                                vb::Single(kept->at(i).y()))
+                        : nodeChars(text.data() + at, place);
+        text.resize(end - text.data());
         ++i;
     }
-    return nodes.join(u',');
+    return text.isEmpty() ? QString() : QString::fromLatin1(text.data(), text.size());
 }
 
 void cMediaSegment::setNodeString(const QString &text) {

@@ -186,7 +186,8 @@ private:
     // chain of every segment.)
     using BendChain = QVarLengthArray<cJunction *, 8>;
     BendChain chainBends() const;
-    QString NodeText(const QRectF &place) const;
+    // The node of a bend's image at place written from first on (nodestring::nodeChars).
+    char *nodeChars(char *first, const QRectF &place) const;
     // The bend points of text, read again only when the text changes: every zoom step
     // applies each segment's kept node string anew.
     const std::optional<QList<QPointF>> &nodePoints(const QString &text);
