@@ -10,7 +10,9 @@
 #include "platform/vb/VbError.h"
 
 #include <QDateTime>
+#include <array>
 #include <cmath>
+#include <string>
 
 namespace kvdesign {
 
@@ -29,7 +31,7 @@ constexpr unsigned G_ = DeviceGet;
 constexpr unsigned AG = OnAggregate;
 constexpr unsigned AL = AggregateLet;
 
-const SurrogateProperty kProperties[] = {
+constexpr SurrogateProperty kProperties[] = {
     {"ManufacturerTag", T::Text, G::Device, "ManufacturerTag", nullptr, N::NotAvailable, GL},
     {"Manufacturer", T::Text, G::Device, "Manufacturer", nullptr, N::NotAvailable, GL},
     {"partNumber", T::Text, G::Device, "partNumber", nullptr, N::NotAvailable, GL},
@@ -193,9 +195,18 @@ std::span<const SurrogateProperty> surrogateProperties() {
 }
 
 const SurrogateProperty *findSurrogateProperty(const QString &name) {
-    for (const SurrogateProperty &p : kProperties)
-        if (name.compare(QLatin1String(p.name), Qt::CaseInsensitive) == 0)
-            return &p;
+    // Names equal without regard to case are as long: the others are passed over without
+    // a comparison, for a label reads its fields by name for every device drawn.
+    static constexpr auto lengths = [] {
+        std::array<qsizetype, std::size(kProperties)> lengths{};
+        for (size_t i = 0; i < lengths.size(); ++i)
+            lengths[i] = qsizetype(std::char_traits<char>::length(kProperties[i].name));
+        return lengths;
+    }();
+    for (size_t i = 0; i < lengths.size(); ++i)
+        if (lengths[i] == name.size() &&
+            name.compare(QLatin1StringView(kProperties[i].name, lengths[i]), Qt::CaseInsensitive) == 0)
+            return &kProperties[i];
     return nullptr;
 }
 
