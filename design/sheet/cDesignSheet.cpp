@@ -180,15 +180,26 @@ void cDesignSheet::UpdateScreenGrid() {
 // --- the picture cache ---
 
 namespace {
+bool isWholeNumber(const QVariant &key) {
+    return key.typeId() == QMetaType::Int || key.typeId() == QMetaType::LongLong;
+}
+
+// Keys are alike when their texts are, without regard to case. Whole numbers, which most
+// keys are, have alike texts when they are equal: they are compared without making them,
+// for every device an open draws looks its picture up.
 bool sameKey(const QVariant &wanted, const QVariant &held) {
-    return wanted.isValid() && held.isValid() &&
-           wanted.toString().compare(held.toString(), Qt::CaseInsensitive) == 0;
+    if (!wanted.isValid() || !held.isValid())
+        return false;
+    if (isWholeNumber(wanted) && isWholeNumber(held))
+        return wanted.toLongLong() == held.toLongLong();
+    return wanted.toString().compare(held.toString(), Qt::CaseInsensitive) == 0;
 }
 } // namespace
 
 std::shared_ptr<cItemPicture> cDesignSheet::FindPicture(const PictureKey &key) {
     for (const std::shared_ptr<cItemPicture> &p : ItemPictures) {
-        if (sameKey(key.DBIndex, p->DBIndex) || sameKey(key.GDIRef, p->Picture().cacheKey()) ||
+        if (sameKey(key.DBIndex, p->DBIndex) ||
+            (key.GDIRef.isValid() && sameKey(key.GDIRef, p->Picture().cacheKey())) ||
             sameKey(key.DMIndex, p->DMIndex) || sameKey(key.ver2Index, p->ver2Index))
             return p;
     }

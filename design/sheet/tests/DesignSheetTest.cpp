@@ -150,6 +150,34 @@ TEST_F(SheetTest, ThePictureCacheFindsTheFirstMatchAndNothingWithoutAKey) {
     EXPECT_NE(second, first);
 }
 
+TEST_F(SheetTest, ThePictureCacheFindsAKeyByItsTextWithoutRegardToCase) {
+    const struct {
+        QVariant held, wanted;
+        bool found;
+    } cases[] = {
+        {7, qint64(7), true},
+        {qint64(7), 7, true},
+        {7, 8, false},
+        {-3, qint64(-3), true},
+        {qint64(1) << 40, 0, false},
+        {7, QStringLiteral("7"), true},
+        {QStringLiteral("07"), 7, false},
+        {7, 7.0, true},
+        {QStringLiteral("ab"), QStringLiteral("AB"), true},
+    };
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    for (const auto &c : cases) {
+        SCOPED_TRACE((c.held.toString() + u'/' + c.wanted.toString()).toStdString());
+        auto design = newDesign();
+        PictureKey held, wanted;
+        held.DMIndex = c.held;
+        wanted.DMIndex = c.wanted;
+        const auto picture = design->AddPicture(red, held);
+        EXPECT_EQ(design->FindPicture(wanted), c.found ? picture : nullptr);
+    }
+}
+
 TEST_F(SheetTest, DeviceSearchAsksOncePerWindowAndConcludesAlone) {
     auto design = newDesign();
     design->NewWindow(0);
