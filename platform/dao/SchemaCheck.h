@@ -36,6 +36,9 @@ public:
     // tables keep all their rows.
     void leaveOutForeignIndexes(const ConnectionPtr &copy) const;
 
+    // Whether name (without regard to case) is one of our tables.
+    bool holdsTable(const QString &name) const { return m_tables.contains(name, Qt::CaseInsensitive); }
+
 private:
     QHash<QString, QString> m_triggers;          // by folded name: the SQL, blanks simplified
     QHash<QString, QString> m_indexes;           // the same

@@ -199,49 +199,54 @@ void createSheetTables(const dao::ConnectionPtr &db) {
                         .arg(kSheetFormatVersion));
 }
 
-const dao::OwnSchema &sheetSchema() {
-    static const dao::OwnSchema schema = [] {
+namespace {
+
+// What createSheetTables makes, read once from a database in memory so that nothing
+// falls behind it: the schema files are held against, and our tables' fields by name.
+struct MadeSheet {
+    dao::OwnSchema schema;
+    QList<std::pair<QString, QStringList>> fields;
+};
+
+const MadeSheet &madeSheet() {
+    static const MadeSheet sheet = [] {
         const dao::ConnectionPtr made = dao::openMemoryConnection();
         createSheetTables(made);
-        dao::OwnSchema own(made);
+        MadeSheet read{dao::OwnSchema(made), {}};
         QStringList deviceFields;
         for (const DeviceColumn &c : kDeviceColumns)
             deviceFields.append(QLatin1String(c.name));
         for (const char *ours : {"ChassisID", "TemplateChassisID", "Deleted"})
             deviceFields.removeAll(QLatin1String(ours));
-        dao::Statement tables(made, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
-                                                   "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
+        dao::Statement tables(made,
+                              QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                             "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"));
         while (tables.step()) {
             const QString table = tables.text(0);
             QStringList numbers = dao::OwnSchema::numberColumns(made, table);
             if (table == QLatin1String(kDeviceTable))
                 numbers.removeIf([&](const QString &c) { return deviceFields.contains(c); });
-            own.keepNumbersIn(table, numbers);
+            read.schema.keepNumbersIn(table, numbers);
+            QStringList fields;
+            for (const dao::ColumnInfo &c : dao::tableColumns(made, table))
+                fields.append(c.name);
+            read.fields.append({table, fields});
         }
-        return own;
+        return read;
     }();
-    return schema;
+    return sheet;
+}
+
+} // namespace
+
+const dao::OwnSchema &sheetSchema() {
+    return madeSheet().schema;
 }
 
 void checkSheetFields(const dao::ConnectionPtr &db, const QString &path) {
     // Every query names its fields: a table without one of them fails at the first read
     // or save, after the design seemed to open.
-    static const QList<std::pair<QString, QStringList>> ours = [] {
-        const dao::ConnectionPtr made = dao::openMemoryConnection();
-        createSheetTables(made);
-        QList<std::pair<QString, QStringList>> all;
-        dao::Statement tables(made,
-                              QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
-                                             "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"));
-        while (tables.step()) {
-            QStringList fields;
-            for (const dao::ColumnInfo &c : dao::tableColumns(made, tables.text(0)))
-                fields.append(c.name);
-            all.append({tables.text(0), fields});
-        }
-        return all;
-    }();
-    for (const auto &[table, fields] : ours) {
+    for (const auto &[table, fields] : madeSheet().fields) {
         QStringList present;
         for (const dao::ColumnInfo &c : dao::tableColumns(db, dao::storedTableName(db, table)))
             present.append(c.name);
@@ -286,18 +291,8 @@ bool looksLikeSqlite(const QString &path) {
 }
 
 bool isSheetTableName(const QString &name) {
-    // Read from the schema itself, made once in memory, so that no list falls behind it.
-    static const QStringList names = [] {
-        const dao::ConnectionPtr db = dao::openMemoryConnection();
-        createSheetTables(db);
-        dao::Statement q(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
-        QStringList all;
-        while (q.step())
-            all.append(q.text(0));
-        return all;
-    }();
-    return name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) ||
-           names.contains(name, Qt::CaseInsensitive);
+    // Our tables as the schema itself makes them, so that no list falls behind it.
+    return name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) || sheetSchema().holdsTable(name);
 }
 
 bool isPlainIdentifier(const QString &name) {

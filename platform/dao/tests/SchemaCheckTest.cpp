@@ -28,6 +28,18 @@ OwnSchema ourSchema() {
 
 } // namespace
 
+TEST(SchemaCheck, OurTablesAreHeldWhateverTheirCase) {
+    const OwnSchema schema = ourSchema();
+    const struct {
+        const char *name;
+        bool ours;
+    } cases[] = {{"parts", true}, {"LOG", true}, {"log_part", false}, {"parts_Log", false}, {"notes", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(schema.holdsTable(QString::fromLatin1(c.name)), c.ours);
+    }
+}
+
 TEST(SchemaCheck, ForeignTriggersViewsAndOddTablesAreRefused) {
     const OwnSchema schema = ourSchema();
     struct Case {
