@@ -112,7 +112,13 @@ void cSheetWindow::InitForm(const QString &strKey, int NewWindowState) {
         kv::settings().startSheetSize = size; // an automatic choice is remembered
     });
     vb::ResumeNext([&] {
-        showFormInState(m_form->formWindow(), formState);
+        // An MDI window becomes the active one when it is shown, and then takes the state
+        // the active window had: shown in that state at once, it is not minimised and
+        // restored first, each of which lays out the area's minimised windows and passes
+        // the focus through the widgets of every window in it.
+        QWidget *window = m_form->formWindow();
+        const bool becomesActive = m_context.mdiArea && window != m_form;
+        showFormInState(window, becomesActive ? activeState : formState);
         if (QWidget *active = activeFormWindow(m_context))
             if (formWindowState(active) != activeState)
                 showFormInState(active, activeState);

@@ -14,6 +14,7 @@
 #include "design/model/cSurrogateColl.h"
 #include "design/model/cSurrogateDevice.h"
 #include "design/model/frmExtraResources.h"
+#include "design/sheet/FormWindows.h"
 #include "design/sheet/frmChild.h"
 #include "platform/common/Media.h"
 #include "platform/controls/Image.h"
@@ -620,5 +621,79 @@ TEST_F(PopulateTest, ACombinedDeviceComesBackWholeWithItsMembersInside) {
         }
         ASSERT_TRUE(design->Unload());
         design.reset();
+    }
+}
+
+// An opened design's windows come shown in the state of the window that was active before
+// them (a maximised one passing its state to the last of them alone, as the area does), the
+// last one read active and in front, each at the place the area gave it.
+TEST_F(PopulateTest, OpenedWindowsTakeTheStateOfTheWindowActiveBeforeThem) {
+    design = newDesign();
+    std::shared_ptr<cSheetWindow> lab = addCollection(*design->TopSheet(), QStringLiteral("Lab"), 3000, 3000);
+    addCollection(*lab, QStringLiteral("Rack"), 1000, 1000);
+    const QString path = run.path(QStringLiteral("windows.kds"));
+    ASSERT_TRUE(design->SaveWithName(path));
+    ASSERT_TRUE(design->Unload());
+    settle();
+
+    struct Case {
+        const char *name;
+        int before; // the state of another design's window, active before the open; -1 none
+        const char *shown;
+    };
+    const Case cases[] = {
+        {"no window before", -1,
+         "1=0@0,0,640x480 2=0@360,0,640x480 3=0@0,320,640x480 active=Rack stacked=windows.kds,Lab,Rack"},
+        {"a normal window before", 0,
+         "1=0@360,0,640x480 2=0@0,320,640x480 3=0@360,320,640x480 other=0@0,0,640x480 active=Rack "
+         "stacked=other,windows.kds,Lab,Rack"},
+        {"a minimised window before", 1,
+         "1=1@196,776,196x24 2=1@392,776,196x24 3=1@588,776,196x24 other=1@0,776,196x24 active=Rack "
+         "stacked=Lab,windows.kds,other,Rack"},
+        {"a maximised window before", 2,
+         "1=0@360,0,640x480 2=0@0,320,640x480 3=2@0,0,1000x800 other=0@0,0,640x480 active=Rack "
+         "stacked=other,windows.kds,Lab,Rack"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::shared_ptr<cDesignSheet> other;
+        if (c.before >= 0) {
+            other = newDesign();
+            showFormInState(other->TopSheet()->DesignForm()->formWindow(), c.before);
+        }
+        openPopulated(path);
+        QStringList shown;
+        const auto describe = [](QWidget *window) {
+            return QStringLiteral("%1%2@%3,%4,%5x%6")
+                .arg(formWindowState(window))
+                .arg(window->isVisible() ? "" : "hidden")
+                .arg(window->x())
+                .arg(window->y())
+                .arg(window->width())
+                .arg(window->height());
+        };
+        for (const std::shared_ptr<cSheetWindow> &window : design->SheetWindows)
+            shown.append(window->ID() + QLatin1Char('=') + describe(window->DesignForm()->formWindow()));
+        if (other)
+            shown.append(QStringLiteral("other=") + describe(other->TopSheet()->DesignForm()->formWindow()));
+        // The other design's window by that name: its title is the program's own text.
+        const auto name = [&](const QMdiSubWindow *sub) {
+            if (!sub)
+                return QStringLiteral("none");
+            return other && sub->widget() == other->TopSheet()->DesignForm() ? QStringLiteral("other")
+                                                                             : sub->widget()->windowTitle();
+        };
+        shown.append(QStringLiteral("active=") + name(area.activeSubWindow()));
+        QStringList stacking;
+        for (QObject *child : area.viewport()->children())
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(child); sub && sub->isVisible())
+                stacking.append(name(sub));
+        shown.append(QStringLiteral("stacked=") + stacking.join(u','));
+        EXPECT_EQ(shown.join(u' ').toStdString(), c.shown);
+        ASSERT_TRUE(design->Unload());
+        if (other) {
+            ASSERT_TRUE(other->Unload());
+        }
+        settle();
     }
 }
