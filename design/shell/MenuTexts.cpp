@@ -6,6 +6,7 @@
 #include "platform/bars/Bar.h"
 
 #include <QHash>
+#include <QList>
 
 namespace kvdesign {
 
@@ -293,6 +294,27 @@ QString foldedName(const QString &name) {
     return name.toCaseFolded();
 }
 
+// The names of a table's rows folded once: every tool of every band is looked up in them.
+struct FoldedRow {
+    QString tool, band;
+};
+
+template <typename Row, size_t N> QList<FoldedRow> foldedRows(const Row (&rows)[N]) {
+    QList<FoldedRow> folded;
+    for (const Row &row : rows)
+        folded.append({foldedName(QLatin1String(row.tool)), foldedName(QLatin1String(row.band))});
+    return folded;
+}
+
+// The row of kLayoutCaptions for a tool in a band, both names folded; -1 when none.
+qsizetype layoutCaptionRow(const QString &tool, const QString &band) {
+    static const QList<FoldedRow> rows = foldedRows(kLayoutCaptions);
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        if (rows[i].tool == tool && (kLayoutCaptions[i].band[0] == '*' || rows[i].band == band))
+            return i;
+    return -1;
+}
+
 const QHash<QString, int> &idsByTool() {
     static const QHash<QString, int> ids = [] {
         QHash<QString, int> table;
@@ -326,23 +348,22 @@ QString StripAccelerator(const QString &text) {
 }
 
 int toolTextId(const QString &tool, const QString &band) {
+    const QString foldedTool = foldedName(tool);
     if (!band.isEmpty()) {
-        for (const BandTextRow &row : kBandTexts)
-            if (foldedName(QLatin1String(row.tool)) == foldedName(tool) &&
-                foldedName(QLatin1String(row.band)) == foldedName(band))
-                return row.id;
-        if (!layoutCaption(tool, band).isEmpty())
+        static const QList<FoldedRow> rows = foldedRows(kBandTexts);
+        const QString foldedBand = foldedName(band);
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            if (rows[i].tool == foldedTool && rows[i].band == foldedBand)
+                return kBandTexts[i].id;
+        if (layoutCaptionRow(foldedTool, foldedBand) >= 0)
             return 0;
     }
-    return idsByTool().value(foldedName(tool));
+    return idsByTool().value(foldedTool);
 }
 
 QString layoutCaption(const QString &tool, const QString &band) {
-    for (const LayoutCaptionRow &row : kLayoutCaptions)
-        if (foldedName(QLatin1String(row.tool)) == foldedName(tool) &&
-            (row.band[0] == '*' || foldedName(QLatin1String(row.band)) == foldedName(band)))
-            return QString::fromUtf8(row.caption);
-    return {};
+    const qsizetype row = layoutCaptionRow(foldedName(tool), foldedName(band));
+    return row < 0 ? QString() : QString::fromUtf8(kLayoutCaptions[row].caption);
 }
 
 void SetAllToolTexts(bars::Bar &bar) {
