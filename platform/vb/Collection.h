@@ -120,7 +120,23 @@ public:
     }
 
 private:
-    static QString fold(const QString &key) { return key.toCaseFolded(); }
+    // Keys are mostly ASCII names and numbers, which fold by their capital letters alone:
+    // Unicode's folding of them costs several times more, and an open adds thousands.
+    static QString fold(const QString &key) {
+        bool capitals = false;
+        for (const QChar c : key) {
+            if (c.unicode() >= 0x80)
+                return key.toCaseFolded();
+            capitals = capitals || (c >= u'A' && c <= u'Z');
+        }
+        if (!capitals)
+            return key;
+        QString folded = key;
+        for (QChar &c : folded)
+            if (c >= u'A' && c <= u'Z')
+                c = QChar(c.unicode() | 0x20);
+        return folded;
+    }
 
     void checkPosition(qsizetype position) const {
         if (position < 1 || position > Count())
@@ -190,12 +206,14 @@ private:
     }
 
     void insertAt(size_t index, const T &item, const QString &key) {
-        if (findKey(key))
+        // Indexed, the key is folded once for the look-up and the index.
+        const QString folded = m_index && !key.isEmpty() ? fold(key) : QString();
+        if (m_index ? !folded.isEmpty() && m_index->keys.contains(folded) : findKey(key).has_value())
             raise(Err::DuplicateKey);
         if (m_index) {
             const quint64 serial = m_index->nextSerial++;
             if (!key.isEmpty())
-                m_index->keys.insert(fold(key), serial);
+                m_index->keys.insert(folded, serial);
             if (index == m_items.size() && !m_index->positionsDirty)
                 m_index->positions.insert(serial, index);
             else

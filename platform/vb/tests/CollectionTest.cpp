@@ -83,7 +83,8 @@ TEST(Collection, KeysAndPositionsHoldAtEverySize) {
     }
 }
 
-// Looked through or indexed, keys outside ASCII match under the same folding.
+// Looked through or indexed, keys outside ASCII match under the same folding, and in
+// ASCII only letters fold (not the signs beside them in the table, @ [ ` {).
 TEST(Collection, KeysFoldAlikeOnBothSidesOfTheIndex) {
     constexpr qsizetype kIndexed = qsizetype(Collection<int>::kIndexedFrom);
     for (const qsizetype fillers : {qsizetype(0), kIndexed}) {
@@ -102,6 +103,15 @@ TEST(Collection, KeysFoldAlikeOnBothSidesOfTheIndex) {
         c.Remove(QStringLiteral("ÄRGER"));
         EXPECT_FALSE(c.Contains(QStringLiteral("ärger")));
         EXPECT_EQ(c.Item(c.Count()), 3);
+        c.Add(5, QStringLiteral("Zoë@[Z]"));
+        c.Add(6, QStringLiteral("AZ@[9]"));
+        c.Add(7, QStringLiteral("1234"));
+        EXPECT_EQ(c.Item(QStringLiteral("ZOË@[z]")), 5);
+        EXPECT_EQ(c.Item(QStringLiteral("az@[9]")), 6);
+        EXPECT_FALSE(c.Contains(QStringLiteral("az`{9]")));
+        EXPECT_FALSE(c.Contains(QStringLiteral("AZ`[9]")));
+        EXPECT_EQ(c.Item(QStringLiteral("1234")), 7);
+        EXPECT_THROW(c.Add(8, QStringLiteral("aZ@[9]")), VbError);
     }
 }
 
