@@ -32,10 +32,12 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSysInfo>
 #include <cerrno>
 #include <fcntl.h>
 #include <optional>
+#include <thread>
 #include <unistd.h>
 
 namespace kvdesign {
@@ -258,9 +260,24 @@ int Main(int argc, char **argv) {
         return 1;
     }
     // Our own temporary files that no running program holds; autosave files stay for
-    // the recovery below.
-    win::sweepTempFiles();
-    if (!HasTempSpace(1000000)) {
+    // the recovery below. They go on a thread of their own while the start goes on, once
+    // the room for temporary files is known: the working copies a killed run left take
+    // milliseconds each to remove, and a temporary file this program makes meanwhile is
+    // held before a sweep could take it.
+    std::thread sweep;
+    const auto swept = qScopeGuard([&sweep] {
+        if (sweep.joinable())
+            sweep.join();
+    });
+    const auto tempSpace = [&sweep] {
+        if (HasTempSpace(1000000)) {
+            sweep = std::thread([] { win::sweepTempFiles(); });
+            return true;
+        }
+        win::sweepTempFiles(); // the room the leftovers took may be what is missing
+        return HasTempSpace(1000000);
+    };
+    if (!tempSpace()) {
         if (!automation)
             kv::MsgBox(kv::GetResString(2987), kv::vbExclamation);
         kv::LogMessage(QStringLiteral("Shutting down -- insufficient temporary disk space."));
