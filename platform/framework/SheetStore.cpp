@@ -630,7 +630,6 @@ QString SheetStore::foldedName(const QString &name) {
 QString SheetStore::readProperty(const ObjectTable &t, qint64 key, const QString &name) {
     // A walk that asks one property of each record (is it on screen, in which window)
     // takes it from the run read ahead, as a walk that reads all of them does.
-    beginRead(); // sees first whether SQLite rolled back what was read ahead
     if (PropertiesAhead &ahead = m_ahead[&t]; walkReaches(t, key, ahead)) {
         const auto it = ahead.byKey.constFind(key);
         return it == ahead.byKey.constEnd() ? QString() : it->value(foldedName(name));
@@ -666,7 +665,6 @@ bool SheetStore::walkReaches(const ObjectTable &t, qint64 key, PropertiesAhead &
 }
 
 QHash<QString, QString> SheetStore::readAllProperties(const ObjectTable &t, qint64 key) {
-    beginRead(); // sees first whether SQLite rolled back what was read ahead
     PropertiesAhead &ahead = m_ahead[&t];
     if (walkReaches(t, key, ahead)) {
         ahead.gone.insert(key);
@@ -716,7 +714,6 @@ void SheetStore::writeProperty(const ObjectTable &t, qint64 key, const QString &
 QString SheetStore::readExtraData(ObjectTable &t, qint64 key) {
     // A walk that asks each record its back reference (an open, which points each record
     // at its item) takes it from the run read ahead, as it takes the records' properties.
-    beginRead(); // sees first whether SQLite rolled back what was read ahead
     ExtraDataAhead &ahead = m_extraDataAhead[&t];
     bool inRun = key >= ahead.first && key <= ahead.last;
     if (!inRun && continuesWalk(ahead.lastAsked, key)) {
