@@ -92,8 +92,8 @@ bool cDevicePalette::LoadPalette(const QString &strFName) {
     switch (LoadVer3Palette(strFName)) {
     case -1:
         // The palette's devices are drawn: its working copy is read again only for what
-        // the user does with it, and the design opened next takes the room of its pages.
-        m_sheet->releaseCachedPages();
+        // the user does with it, and the design opened next takes the room of its pages and rows.
+        m_sheet->releaseReadCaches();
         setStrFileName(strFName);
         booForceSaveAs = false;
         loaded = true;

@@ -182,9 +182,9 @@ cDesignSheet *modKVDesign::OpenDesignSheet(const QString &fileName, bool noWorko
                 shell.ShowStatusMessage(kv::GetResString(upgrade == 0 ? 4067 : 4068));
                 design->setStrFileName(fileName);
                 if (designFiles->Populate(*design)) {
-                    // Its rows are in its windows now: the pages its working copy cached
-                    // while they were read give their room to the windows' first paint.
-                    design->KVDesignSheet()->releaseCachedPages();
+                    // Its rows are in its windows now: the pages and rows cached while
+                    // they were read give their room to the windows' first paint.
+                    design->KVDesignSheet()->releaseReadCaches();
                     sheets.DesignSheets.Add(design, design->ID());
                     result = design.get();
                     if (upgrade & kvf::upgradedToWhiteboard)

@@ -82,7 +82,8 @@ KFWForeignTable &FrameworkDesignSheet::ForeignTable(const QString &table, const 
     return *slot;
 }
 
-void FrameworkDesignSheet::releaseCachedPages() {
+void FrameworkDesignSheet::releaseReadCaches() {
+    store().devices().forgetCached();
     store().db()->releaseCachedPages();
 }
 

@@ -80,9 +80,11 @@ public:
     // autosave file are removed.
     void CloseSheet(bool save);
 
-    // Lets go of the working copy's cached pages that hold no edit: a sheet that has been
-    // read whole reads them again only here and there, from the system's copy of the file.
-    void releaseCachedPages();
+    // Lets go of what reading the sheet cached: the working copy's pages that hold no edit
+    // and the rows of its devices, ports and media, which are written through. A sheet
+    // that has been read whole reads them again only here and there, from the system's
+    // copy of the file.
+    void releaseReadCaches();
 
     // Whether anything changed since the last Checkpoint (or save).
     bool DirtySinceCheckpoint() const;

@@ -603,7 +603,8 @@ TEST_F(Devices, AWalkOverMediaPassesOverThoseThatWentWithADeviceRemovedMeanwhile
 
 // A walk over the media in key order, as an open draws them, reads the rows ahead of it in
 // one query, with the kinds of their ends: each media answers with its own row, also one
-// changed ahead of the walk, and is realized as its own ends' kinds say.
+// changed ahead of the walk, and is realized as its own ends' kinds say, and those it
+// passed, whose rows it lets go of, answer theirs again, changed or not.
 TEST_F(Devices, AWalkOverMediaReadsEachMediasOwnRowAlsoWhenChangedAheadOfIt) {
     const QString path = file("lengths.kds");
     QHash<qint64, double> lengths;
@@ -644,6 +645,21 @@ TEST_F(Devices, AWalkOverMediaReadsEachMediasOwnRowAlsoWhenChangedAheadOfIt) {
         EXPECT_EQ(m->MediaIsRealized(), realized.value(m->ID()));
     }
     EXPECT_EQ(walked, 300);
+    const qint64 behind = lengths.keys().first();
+    media.FindByID(behind)->SetMediaLength(77.5, 0);
+    lengths.insert(behind, 77.5);
+    const auto eachAnswersItsOwn = [&] {
+        for (auto it = lengths.cbegin(); it != lengths.cend(); ++it) {
+            SCOPED_TRACE(it.key());
+            const MediaPtr m = media.FindByID(it.key());
+            ASSERT_TRUE(m);
+            EXPECT_EQ(m->MediaLength(), it.value());
+            EXPECT_EQ(m->MediaIsRealized(), realized.value(it.key()));
+        }
+    };
+    eachAnswersItsOwn();
+    sheet->releaseReadCaches(); // as a design read into its windows does
+    eachAnswersItsOwn();
 }
 
 TEST_F(Devices, DeviceDatabaseProblemsAreClearErrors) {
