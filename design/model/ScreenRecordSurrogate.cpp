@@ -10,7 +10,14 @@
 namespace kvdesign {
 
 QString ScreenRecordSurrogate::RestoreSerialString() const {
-    return screenRecord().GetProperty(QLatin1String(screenfields::kLabelString));
+    // The items of a design mostly hold one serial string, which each keeps: the same text
+    // as the one read before is given as that one, shared, rather than a copy of its own.
+    thread_local QString last;
+    QString text = screenRecord().GetProperty(QLatin1String(screenfields::kLabelString));
+    if (text == last)
+        return last;
+    last = text;
+    return text;
 }
 
 vb::Single ScreenRecordSurrogate::RestoreLeft() const {

@@ -11,6 +11,7 @@
 #include "platform/controls/Colors.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/ScreenTwips.h"
+#include "platform/vb/IndexTexts.h"
 #include "platform/vb/VbError.h"
 
 #include <cmath>
@@ -34,7 +35,7 @@ void cLabel::bindControl(controls::Label *control, vb::Single ownerZoom) {
     if (!control)
         vb::raise(vb::Err::ObjectNotSet, QStringLiteral("The form made no label control."));
     m_control = control;
-    ItemActual::ID = QString::number(control->Index());
+    ItemActual::ID = vb::indexText(control->Index());
     const QFont font = control->Font();
     m_borderStyle = vb::Integer(control->BorderStyle());
     m_fontName = font.family();

@@ -15,6 +15,7 @@
 #include "foundation/WindowPlacement.h"
 #include "platform/controls/ControlArray.h"
 #include "platform/controls/Image.h"
+#include "platform/vb/IndexTexts.h"
 #include "platform/vb/VbError.h"
 
 #include <algorithm>
@@ -51,7 +52,7 @@ bool sameKey(const QString &text, QLatin1StringView key) {
 }
 
 QString indexKey(const controls::ControlRef &end) {
-    return end ? QString::number(end.Index()) : QString();
+    return end ? vb::indexText(end.Index()) : QString();
 }
 
 // Framework calls that write the screen layer do not stop the drawing: their errors are
@@ -179,7 +180,7 @@ std::shared_ptr<cLineSegment> cMediaSegment::CreateLineSegment(const controls::C
     handle.setTag(m_id);
     auto seg = std::make_shared<cLineSegment>(factory);
     seg->Handle = handle;
-    seg->ID = QString::number(handle.Index());
+    seg->ID = vb::indexText(handle.Index());
     seg->objMediaSeg = this;
     seg->setLineStyle(m_lineStyle);
     seg->setLineColor(m_lineColor);
@@ -626,8 +627,13 @@ void cMediaSegment::layLineSegments() {
 }
 
 void cMediaSegment::SaveChildMedia() {
-    if (OKToDrag())
-        m_nodeString = NodeString();
+    // The node string made again is most often the one read: the segment keeps that text,
+    // which it shares with what it read, rather than a copy of its own.
+    if (OKToDrag()) {
+        QString made = NodeString();
+        if (made != m_nodeString || made.isNull() != m_nodeString.isNull())
+            m_nodeString = std::move(made);
+    }
     if (!m_childMedia)
         return;
     kvf::FrameworkForeignObject &record = *m_childMedia;

@@ -4,6 +4,7 @@
 #include "platform/controls/ControlArray.h"
 #include "platform/controls/PaintingHold.h"
 #include "platform/controls/StackingBatch.h"
+#include "platform/vb/IndexTexts.h"
 #include "platform/vb/VbError.h"
 
 #include <QCoreApplication>
@@ -43,7 +44,9 @@ Control::~Control() {
 }
 
 QString Control::Key() const {
-    return TypeName() + QString::number(m_index);
+    // Items and labels keep the keys of their controls, and a sheet's windows number their
+    // controls from the same indexes: a key is made once for each kind and index.
+    return vb::indexedName(TypeName(), m_index);
 }
 
 void Control::setLeft(double left) {
