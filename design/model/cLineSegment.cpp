@@ -157,12 +157,12 @@ controls::LightLine *cLineSegment::NewLineControl() {
     std::unique_ptr<controls::LightLine> line(
         m_factory.NewMediaLine(objMediaSeg ? objMediaSeg->linePainter() : nullptr));
     styleLine(*line);
-    // Made in one piece: a restyle may make tens of thousands of lines.
-    const QString media = objMediaSeg ? objMediaSeg->ID() : QString();
-    QString tag;
-    tag.reserve(media.size() + 1 + ID.size());
-    tag.append(media).append(u':').append(ID);
-    line->setTag(tag);
+    // Its tag, the media's ID and this segment's, is made by the media's painter when
+    // asked: a sheet holds tens of thousands of lines whose tags are hardly ever read.
+    if (line->painter())
+        line->takeTagFromPainter();
+    else
+        line->setTag((objMediaSeg ? objMediaSeg->ID() : QString()) + u':' + ID);
     controls::LightLine *made = line.get();
     Lines.add(std::move(line));
     return made;

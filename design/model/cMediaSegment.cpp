@@ -79,9 +79,19 @@ cMediaSegment::~cMediaSegment() {
 }
 
 controls::LinePainter *cMediaSegment::linePainter() {
-    if (!m_linePainter && m_window)
+    if (!m_linePainter && m_window) {
         m_linePainter = m_window->mediaControls().NewLinePainter();
+        m_linePainter->setLineTags(this);
+    }
     return m_linePainter;
+}
+
+QString cMediaSegment::lineTag(const controls::LightLine &line) const {
+    for (const std::shared_ptr<cLineSegment> &seg : LineSegs)
+        for (qsizetype i = 0; i < seg->Lines.Count(); ++i)
+            if (seg->Lines.line(i) == &line)
+                return m_id + u':' + seg->ID;
+    return QString();
 }
 
 MediaWindow &cMediaSegment::window() const {

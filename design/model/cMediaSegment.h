@@ -35,7 +35,7 @@ class ModelContext;
 class cMetaMedia;
 class cScreenObject;
 
-class cMediaSegment : public SheetSegment, public LabelledSegment {
+class cMediaSegment : public SheetSegment, public LabelledSegment, public controls::LineTags {
 public:
     cMediaSegment(ModelContext &context, MediaWindow &window);
     ~cMediaSegment() override;
@@ -214,6 +214,8 @@ private:
     template <class Change> void changePlainHighlights(Change &&change);
     bool mediaRealized() const;
     QString wiredPath() const;
+    // A line's tag: the media's ID and that of the line segment that holds it.
+    QString lineTag(const controls::LightLine &line) const override;
     // Puts control in the place of old in every junction and line segment.
     void replaceEnd(controls::Control *old, controls::Control *control);
     // The largest edge over the junction controls, and never below 0.

@@ -68,6 +68,12 @@ QString LightLine::Key() const {
     return TypeName() + QString::number(m_index);
 }
 
+QString LightLine::Tag() const {
+    if (m_tagFromPainter)
+        return m_painter && m_painter->m_lineTags ? m_painter->m_lineTags->lineTag(*this) : QString();
+    return m_tag;
+}
+
 void LightLine::setArrayIndex(ControlArrayBase *array, int index) {
     m_array = array;
     m_index = index;
@@ -119,7 +125,7 @@ void LightLine::copyLookFrom(const Line &line) {
     setBorderStyle(line.BorderStyle());
     setBorderWidth(line.BorderWidth());
     setBorderColor(line.BorderColor());
-    m_tag = line.Tag();
+    setTag(line.Tag());
 }
 
 void LightLine::ZOrder(int position) {

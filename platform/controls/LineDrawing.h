@@ -16,7 +16,18 @@ namespace controls {
 
 class ControlArrayBase;
 class Line;
+class LightLine;
 class LinePainter;
+
+// Makes the tags of the lines a painter draws for their owner, which holds what they are
+// made of: a sheet's tens of thousands of media lines then keep no text of their own.
+class LineTags {
+public:
+    virtual QString lineTag(const LightLine &line) const = 0;
+
+protected:
+    ~LineTags() = default;
+};
 
 class LightLine {
 public:
@@ -55,8 +66,16 @@ public:
     void setBorderColor(const QColor &color);
     bool Visible() const { return m_visible; }
     void setVisible(bool visible);
-    QString Tag() const { return m_tag; }
-    void setTag(const QString &tag) { m_tag = tag; }
+    QString Tag() const;
+    void setTag(const QString &tag) {
+        m_tag = tag;
+        m_tagFromPainter = false;
+    }
+    // Answers the tag that its painter's LineTags make for it, until a tag is set.
+    void takeTagFromPainter() {
+        m_tag = QString();
+        m_tagFromPainter = true;
+    }
     // Takes the look of a Line control (its template in an array): style, width, colour
     // and tag.
     void copyLookFrom(const Line &line);
@@ -79,6 +98,7 @@ private:
     int m_borderWidth = 1;
     Layer m_layer;
     bool m_visible = false;
+    bool m_tagFromPainter = false;
 };
 
 // A line drawn from a plain record, without an object of its own, that holds its index in
@@ -114,6 +134,8 @@ public:
     ControlArrayBase *plainArray() const { return m_plainArray; }
     void setPlainLines(std::vector<PlainLine> lines, ControlArrayBase *array);
     std::vector<PlainLine> takePlainLines();
+    // What makes the tags of its lines that take theirs from it (nullptr: they answer none).
+    void setLineTags(const LineTags *tags) { m_lineTags = tags; }
 
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
@@ -129,6 +151,7 @@ private:
     std::vector<LightLine *> m_lines;
     std::vector<PlainLine> m_plain;
     QPointer<ControlArrayBase> m_plainArray;
+    const LineTags *m_lineTags = nullptr;
     mutable QRectF m_bounds;
     mutable bool m_boundsKnown = false;
     mutable int m_boundsTwipsX = 0, m_boundsTwipsY = 0;

@@ -6,6 +6,7 @@
 #include "platform/controls/Line.h"
 #include "testing/VbErrors.h"
 
+#include <algorithm>
 #include <memory>
 
 using kvtest::errorOf;
@@ -176,6 +177,40 @@ TEST_F(ControlsTest, ALightLineHoldsItsIndexOfTheArrayUntilItGoes) {
 }
 
 // A painter gone before its lines (with its window) leaves them drawn by none.
+// A line that takes its tag from its painter answers what the painter's LineTags make for
+// it, until a tag is set; without LineTags, or once its painter is gone, it answers none.
+TEST_F(ControlsTest, ALightLineAnswersTheTagItsPainterMakesForIt) {
+    struct NumberedTags : LineTags {
+        std::vector<const LightLine *> lines;
+        QString lineTag(const LightLine &line) const override {
+            const auto at = std::find(lines.begin(), lines.end(), &line);
+            return at == lines.end() ? QStringLiteral("?") : QStringLiteral("7:%1").arg(at - lines.begin());
+        }
+    } tags;
+    auto painter = std::make_unique<LinePainter>(workArea);
+    LightLine first(painter.get()), second(painter.get()), own(painter.get());
+    tags.lines = {&first, &second};
+    first.takeTagFromPainter();
+    second.setTag(QStringLiteral("kept"));
+    second.takeTagFromPainter();
+    own.setTag(QStringLiteral("own"));
+    EXPECT_EQ(first.Tag(), QString()) << "no LineTags yet";
+    painter->setLineTags(&tags);
+    EXPECT_EQ(first.Tag(), QStringLiteral("7:0"));
+    EXPECT_EQ(second.Tag(), QStringLiteral("7:1"));
+    EXPECT_EQ(own.Tag(), QStringLiteral("own"));
+    second.setTag(QStringLiteral("set"));
+    EXPECT_EQ(second.Tag(), QStringLiteral("set"));
+    Line look(workArea);
+    look.setTag(QStringLiteral("looked"));
+    first.copyLookFrom(look);
+    EXPECT_EQ(first.Tag(), QStringLiteral("looked"));
+    first.takeTagFromPainter();
+    painter.reset();
+    EXPECT_EQ(first.Tag(), QString());
+    EXPECT_EQ(own.Tag(), QStringLiteral("own"));
+}
+
 TEST_F(ControlsTest, LightLinesOutliveTheirPainter) {
     auto painter = std::make_unique<LinePainter>(workArea);
     LightLine line(painter.get());
