@@ -4,6 +4,7 @@
 #include "platform/framework/FrameworkRecord.h"
 #include "platform/vb/VbError.h"
 
+#include <QVarLengthArray>
 #include <charconv>
 #include <cmath>
 #include <exception>
@@ -16,6 +17,19 @@ namespace {
 QString property(const char *name) {
     return QString::fromLatin1(name);
 }
+
+// One of our names in UTF-16 on the stack, which a record is asked by without a text.
+class NameView {
+public:
+    explicit NameView(const char *name) {
+        for (; *name; ++name)
+            m_chars.append(char16_t(uchar(*name)));
+    }
+    operator QStringView() const { return QStringView(m_chars.data(), m_chars.size()); }
+
+private:
+    QVarLengthArray<char16_t, 32> m_chars;
+};
 
 // The stored number, when the text holds one.
 std::optional<float> storedSingle(const QString &text) {
@@ -43,14 +57,14 @@ QString singleText(vb::Single value) {
 }
 
 bool writeText(kvf::FrameworkRecord &record, const char *name, const QString &value) {
-    if (record.propertyIs(property(name), value))
+    if (record.propertyIs(NameView(name), value))
         return false;
     record.SetProperty(property(name), value);
     return true;
 }
 
 bool writeSingle(kvf::FrameworkRecord &record, const char *name, vb::Single value) {
-    const std::optional<float> stored = storedSingle(record.GetProperty(property(name)));
+    const std::optional<float> stored = storedSingle(record.GetProperty(NameView(name)));
     if (stored && *stored == value)
         return false;
     record.SetProperty(property(name), singleText(value));
@@ -58,14 +72,14 @@ bool writeSingle(kvf::FrameworkRecord &record, const char *name, vb::Single valu
 }
 
 vb::Single readSingle(const kvf::FrameworkRecord &record, const char *name) {
-    const QString text = record.GetProperty(property(name));
+    const QString text = record.GetProperty(NameView(name));
     if (text.isEmpty())
         return 0;
     return vb::CSng(vb::CDbl(QVariant(text)));
 }
 
 vb::Long readLong(const kvf::FrameworkRecord &record, const char *name) {
-    const QString text = record.GetProperty(property(name));
+    const QString text = record.GetProperty(NameView(name));
     if (text.isEmpty())
         return 0;
     return vb::CLng(QVariant(text));

@@ -50,6 +50,20 @@ bool FrameworkRecord::propertyIs(const QString &name, QStringView value) const {
     return GetProperty(name) == value;
 }
 
+QString FrameworkRecord::GetProperty(QStringView name) const {
+    store();
+    if (std::optional<QString> known = m_cache.find(name))
+        return *std::move(known);
+    return GetProperty(name.toString());
+}
+
+bool FrameworkRecord::propertyIs(QStringView name, QStringView value) const {
+    store();
+    if (const std::optional<bool> held = m_cache.holds(name, value))
+        return *held;
+    return GetProperty(name.toString()) == value;
+}
+
 void FrameworkRecord::SetProperty(const QString &name, const QString &value) {
     detail::SheetStore &s = store();
     if (name.isEmpty())

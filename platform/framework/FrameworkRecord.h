@@ -64,6 +64,11 @@ public:
     // Whether GetProperty(name) would read value, without making a text of what is held:
     // an open compares tens of thousands of values before it writes one.
     bool propertyIs(const QString &name, QStringView value) const;
+    // The same for a name the caller holds as characters of its own: a text is made of the
+    // name only when the property must be read, where the screen layer's writes compare
+    // some hundred thousand values at an open.
+    QString GetProperty(QStringView name) const;
+    bool propertyIs(QStringView name, QStringView value) const;
     void SetProperty(const QString &name, const QString &value);
     // Loads the record's properties in one read ahead of the GetProperty calls that
     // follow. The list (names separated by ",") says which the caller will read; every

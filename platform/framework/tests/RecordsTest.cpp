@@ -268,24 +268,32 @@ TEST_F(Records, APropertyIsWhatGetPropertyReads) {
         {"Missing", QStringLiteral("")},
         {"Missing", QStringLiteral("x")},
     };
-    for (const char *how : {"written", "one at a time", "all at once"}) {
-        SCOPED_TRACE(how);
-        SheetPtr sheet = framework.OpenSheetFile(path);
-        DevicePtr device = sheet->DeviceSet().GetFirst();
-        ASSERT_TRUE(device);
-        if (how == std::string_view("written"))
-            device->SetProperty(QStringLiteral("Caption"), QStringLiteral("寸法 ÿ"));
-        if (how == std::string_view("all at once"))
-            device->BatchGetProperty(QStringLiteral("ScreenLeft"));
-        for (const auto &c : cases) {
-            SCOPED_TRACE(c.name);
-            SCOPED_TRACE(c.value.toStdString());
-            // Asked first, before a read keeps the value.
-            const bool is = device->propertyIs(QLatin1String(c.name), c.value);
-            EXPECT_EQ(is, device->GetProperty(QLatin1String(c.name)) == c.value);
+    // The name given as a text or as a view of characters the caller holds.
+    for (const bool byView : {false, true})
+        for (const char *how : {"written", "one at a time", "all at once"}) {
+            SCOPED_TRACE(byView);
+            SCOPED_TRACE(how);
+            SheetPtr sheet = framework.OpenSheetFile(path);
+            DevicePtr device = sheet->DeviceSet().GetFirst();
+            ASSERT_TRUE(device);
+            if (how == std::string_view("written"))
+                device->SetProperty(QStringLiteral("Caption"), QStringLiteral("寸法 ÿ"));
+            if (how == std::string_view("all at once"))
+                device->BatchGetProperty(QStringLiteral("ScreenLeft"));
+            for (const auto &c : cases) {
+                SCOPED_TRACE(c.name);
+                SCOPED_TRACE(c.value.toStdString());
+                const QString name = QLatin1String(c.name);
+                // Asked first, before a read keeps the value.
+                const bool is = byView ? device->propertyIs(QStringView(name), c.value)
+                                       : device->propertyIs(name, c.value);
+                const QString read =
+                    byView ? device->GetProperty(QStringView(name)) : device->GetProperty(name);
+                EXPECT_EQ(is, read == c.value);
+                EXPECT_EQ(read, device->GetProperty(name));
+            }
+            sheet->CloseSheet(false);
         }
-        sheet->CloseSheet(false);
-    }
 }
 
 TEST_F(Records, PropertyNamesIgnoreCaseAndUnknownNamesReadEmpty) {
