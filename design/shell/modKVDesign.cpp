@@ -181,6 +181,7 @@ cDesignSheet *modKVDesign::OpenDesignSheet(const QString &fileName, bool noWorko
                 const int upgrade = design->KVDesignSheet()->NeedsUpgrade();
                 shell.ShowStatusMessage(kv::GetResString(upgrade == 0 ? 4067 : 4068));
                 design->setStrFileName(fileName);
+                design->KVDesignSheet()->beginReadingWhole();
                 if (designFiles->Populate(*design)) {
                     // Its rows are in its windows now: the pages and rows cached while
                     // they were read give their room to the windows' first paint.

@@ -514,16 +514,18 @@ MediaRow &DeviceStore::media(qint64 id) {
         m_lastMediaRead >= 0 && id > m_lastMediaRead && id - m_lastMediaRead <= kMediaWalkStep;
     m_lastMediaRead = id;
     if (walking) {
-        // The rows the walk has passed were read for what it drew: only those ahead of it
-        // are kept, with the kinds of their ends, so that an open holds a run of rows and
-        // not every media's. (Rows are written through; one asked again is read again.)
-        m_media.removeIf([this, id](const auto &row) {
-            if (row.key() >= id)
-                return false;
-            m_portKinds.remove(row.value().port1);
-            m_portKinds.remove(row.value().port2);
-            return true;
-        });
+        // While an open reads the sheet, the rows the walk has passed were read for what it
+        // drew: only those ahead of it are kept, with the kinds of their ends, so that an
+        // open holds a run of rows and not every media's. (Rows are written through; one
+        // asked again is read again.)
+        if (m_dropPassedMedia)
+            m_media.removeIf([this, id](const auto &row) {
+                if (row.key() >= id)
+                    return false;
+                m_portKinds.remove(row.value().port1);
+                m_portKinds.remove(row.value().port2);
+                return true;
+            });
         // The kinds of both ends come along: the open asks them of every media it draws.
         static const QString ahead =
             QStringLiteral("SELECT m.MediaID, %1, p1.PortKind, p2.PortKind FROM mediaDetails m "

@@ -113,6 +113,10 @@ public:
     // Drops every cached row (after a rolled-back step, or rows that triggers changed);
     // rows are read again on demand. Disconnects held for the other end stay held.
     void forgetCached();
+    // While on, a walk over the media lets go of the rows it has passed: on while an open
+    // reads the sheet whole, off otherwise, for what redraws the sheet (a zoom step) walks
+    // its media again and again.
+    void setDropPassedMedia(bool drop) { m_dropPassedMedia = drop; }
     // Whether a device's ports and slots are read, and dropping them with the objects of
     // its ports and slots that nobody else holds; read again on demand.
     bool isLoaded(qint64 device) const { return m_devicePorts.contains(device); }
@@ -152,6 +156,7 @@ private:
     QHash<qint64, MediaRow> m_media;
     QSet<qint64> m_mediaWithRow;
     qint64 m_lastMediaRead = -1; // the key of the media row read last, for a walk in key order
+    bool m_dropPassedMedia = false; // setDropPassedMedia
     struct HeldFields {
         int holders = 0;
         QList<std::pair<QString, QVariant>> fields; // column, stored value; in the order first written

@@ -82,7 +82,12 @@ KFWForeignTable &FrameworkDesignSheet::ForeignTable(const QString &table, const 
     return *slot;
 }
 
+void FrameworkDesignSheet::beginReadingWhole() {
+    store().devices().setDropPassedMedia(true);
+}
+
 void FrameworkDesignSheet::releaseReadCaches() {
+    store().devices().setDropPassedMedia(false);
     store().devices().forgetCached();
     store().db()->releaseCachedPages();
 }

@@ -80,10 +80,13 @@ public:
     // autosave file are removed.
     void CloseSheet(bool save);
 
+    // The sheet is about to be read whole (an open draws it): a walk over its media keeps
+    // only the rows ahead of it until releaseReadCaches.
+    void beginReadingWhole();
     // Lets go of what reading the sheet cached: the working copy's pages that hold no edit
     // and the rows of its devices, ports and media, which are written through. A sheet
     // that has been read whole reads them again only here and there, from the system's
-    // copy of the file.
+    // copy of the file, and keeps the rows it reads from then on.
     void releaseReadCaches();
 
     // Whether anything changed since the last Checkpoint (or save).

@@ -631,6 +631,7 @@ TEST_F(Devices, AWalkOverMediaReadsEachMediasOwnRowAlsoWhenChangedAheadOfIt) {
         sheet->CloseSheet(false);
     }
     SheetPtr sheet = framework.OpenSheetFile(path);
+    sheet->beginReadingWhole(); // as a design's open does
     KFWMedias &media = sheet->MediaSet();
     int walked = 0;
     for (MediaPtr m = media.GetFirst(); m; m = media.GetNext(), ++walked) {
