@@ -5,6 +5,7 @@
 #include "platform/controls/ControlArray.h"
 #include "platform/controls/Line.h"
 #include "platform/controls/ScreenTwips.h"
+#include "platform/vb/IndexTexts.h"
 
 #include <QPainter>
 #include <QVarLengthArray>
@@ -65,7 +66,7 @@ LightLine::~LightLine() {
 }
 
 QString LightLine::Key() const {
-    return TypeName() + QString::number(m_index);
+    return vb::indexedName(TypeName(), m_index);
 }
 
 QString LightLine::Tag() const {
