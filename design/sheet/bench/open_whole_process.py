@@ -2,7 +2,10 @@
 """Opening a design as a whole process, against the yardstick: kvdesign starts with the
 design on its command line and runs until it is idle (its processor time has not grown
 for three seconds: start-up waits of its own, such as for the
-splash server, are shorter); read_design_rows.py beside this script reads the same file's
+splash server, are shorter). The time counted ends with the last stretch of work; a wake
+of a tick or two after half a second without any (the splash hiding when its minimum time
+is up, a toolkit timer) is housekeeping of a program that already waits for its user, and
+whether it crosses a tick is chance. read_design_rows.py beside this script reads the same file's
 rows with Python's sqlite3. The two run alternately, RUNS times each; each run's time
 (start to idle, or start to exit) and peak resident memory are printed, then the minimum
 and median of each and their ratio.
@@ -28,6 +31,8 @@ HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parents[2]
 QUIET_SECONDS = 3.0
 POLL_SECONDS = 0.01
+PAUSE_SECONDS = 0.5  # without work before a wake, for the wake to count as housekeeping
+HOUSEKEEPING_TICKS = 2
 
 
 def cpu_ticks(pid):
@@ -48,14 +53,21 @@ def run_until_idle(command, env):
     start = time.monotonic()
     process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     last_ticks, last_busy = -1, start
+    stretch_start_ticks, end_of_work = 0, start  # the current stretch of work, and the last real one's end
     try:
         while process.poll() is None:
             now = time.monotonic()
             ticks = cpu_ticks(process.pid)
             if ticks != last_ticks:
+                if now - last_busy > PAUSE_SECONDS:
+                    stretch_start_ticks = last_ticks
+                if ticks - stretch_start_ticks > HOUSEKEEPING_TICKS or last_ticks < 0:
+                    end_of_work = now
                 last_ticks, last_busy = ticks, now
             elif now - last_busy > QUIET_SECONDS:
-                return last_busy - start, peak_mib(process.pid)
+                if last_busy != end_of_work:
+                    print(f"  (housekeeping until {last_busy - start:.2f} s not counted)", flush=True)
+                return end_of_work - start, peak_mib(process.pid)
             time.sleep(POLL_SECONDS)
         raise SystemExit(f"{command[0]} ended with {process.returncode} before it was idle")
     finally:
