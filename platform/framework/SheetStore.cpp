@@ -599,6 +599,12 @@ RecordPtr SheetStore::createRecord(ObjectTable &t) {
 
 void SheetStore::forgetRecord(ObjectTable &t, qint64 key) {
     ++m_removals; // its row went with a rolled-back step
+    // What the runs read ahead took of the row within the step went with it, and a row
+    // made later may take its key.
+    if (const auto ahead = m_ahead.find(&t); ahead != m_ahead.end())
+        ahead->byKey.remove(key);
+    if (const auto ahead = m_extraDataAhead.find(&t); ahead != m_extraDataAhead.end())
+        ahead->byKey.remove(key);
     if (const RecordPtr r = m_records.take(qMakePair(static_cast<const ObjectTable *>(&t), key)))
         r->detach();
 }
@@ -742,9 +748,15 @@ void SheetStore::writeExtraData(ObjectTable &t, qint64 key, const QString &value
     beginWrite();
     const QString stored = value.isNull() ? QStringLiteral("") : value;
     statement("UPDATE \"%1\" SET ExtraData = ?2 WHERE \"%2\" = ?1", t).bind(1, key).bind(2, stored).run();
-    if (const auto ahead = m_extraDataAhead.find(&t); ahead != m_extraDataAhead.end()) {
-        if (const auto it = ahead->byKey.find(key); it != ahead->byKey.end())
-            *it = stored;
+    // A row made since the run was read falls inside it too; a key without a row keeps
+    // none, as the file holds none.
+    const bool rowHeld = m_db->changes() > 0;
+    if (const auto ahead = m_extraDataAhead.find(&t);
+        ahead != m_extraDataAhead.end() && key >= ahead->first && key <= ahead->last) {
+        if (rowHeld)
+            ahead->byKey.insert(key, stored);
+        else
+            ahead->byKey.remove(key);
     }
 }
 

@@ -104,8 +104,8 @@ public:
     RecordPtr record(ObjectTable &table, qint64 key);
     RecordPtr liveRecord(ObjectTable &table, qint64 key); // nullptr when missing or deleted
     RecordPtr createRecord(ObjectTable &table);
-    // Lets go of the object of a row that a rolled-back step created: it is detached
-    // and the next look-up reads the row afresh.
+    // Lets go of the object of a row that a rolled-back step created: it is detached,
+    // the next look-up reads the row afresh, and the runs read ahead hold none of it.
     void forgetRecord(ObjectTable &table, qint64 key);
     QList<qint64> liveKeys(ObjectTable &table);
     // Counts the rows that went other than by a record's Delete (destroyed, a device's media
@@ -172,7 +172,7 @@ private:
     // Whether the run holds key's properties, read first when key continues a walk.
     bool walkReaches(const ObjectTable &table, qint64 key, PropertiesAhead &ahead);
     // The back references of a run of keys of one table, read in one query; a key
-    // written since holds what was written.
+    // written since holds what was written, where it has a row, made before or since.
     struct ExtraDataAhead {
         qint64 lastAsked = -1;
         qint64 first = 0, last = -1;
