@@ -119,22 +119,50 @@ TEST_F(Records, AValueRewrittenLongerOrShorterLeavesTheRecordsOtherValuesAsTheyW
     }
 }
 
-TEST_F(Records, AWalkInKeyOrderReadsEachRecordsOwnPropertiesAlsoWhenWrittenAheadOfItOrImported) {
-    const QString path = file("walk.kds"), other = file("other.kds");
-    const QString name = QStringLiteral("Name");
-    QHash<qint64, QString> names; // by device key; none for every seventh
-    {
+// A saved design of more devices than a run read ahead holds, each but every seventh
+// with a name, a window and a back reference, for walks over it in key order.
+class RecordsWalk : public Records {
+protected:
+    void SetUp() override {
         SheetPtr sheet = framework.NewSheet();
         sheet->CollectionSet().Create()->SetProperty(QStringLiteral("SheetKey"), QStringLiteral("1"));
-        for (int i = 0; i < 600; ++i) { // more devices than the properties read ahead at once
+        for (int i = 0; i < 600; ++i) {
             DevicePtr device = sheet->DeviceSet().Create();
             if (i % 7 == 3)
                 continue;
             names.insert(device->ID(), QStringLiteral("device %1").arg(i));
             device->SetProperty(name, names.value(device->ID()));
             device->SetProperty(QStringLiteral("CollectionKey"), QStringLiteral("1"));
+            backReferences.insert(device->ID(), QStringLiteral("Image%1").arg(i));
+            device->setExtraData(backReferences.value(device->ID()));
         }
         ASSERT_TRUE(sheet->SaveSheetAs(path));
+    }
+
+    // Walks the devices of the design open in sheet in key order, calls atEleventh with the
+    // eleventh before reading it, and expects each to read as expected holds for its key then.
+    static void walkExpecting(const SheetPtr &sheet, const std::function<void(const DevicePtr &)> &atEleventh,
+                              const std::function<QString(const DevicePtr &)> &read,
+                              const QHash<qint64, QString> &expected) {
+        KFWDevices &devices = sheet->DeviceSet();
+        int walked = 0;
+        for (DevicePtr device = devices.GetFirst(); device; device = devices.GetNext(), ++walked) {
+            if (walked == 10)
+                atEleventh(device);
+            SCOPED_TRACE(device->ID());
+            EXPECT_EQ(read(device), expected.value(device->ID()));
+        }
+        EXPECT_EQ(walked, 600);
+    }
+
+    const QString path = file("walk.kds");
+    const QString name = QStringLiteral("Name");
+    QHash<qint64, QString> names, backReferences; // by device key; none for every seventh
+};
+
+TEST_F(RecordsWalk, AWalkInKeyOrderReadsEachRecordsOwnPropertiesAlsoWhenWrittenAheadOfItOrImported) {
+    const QString other = file("other.kds");
+    {
         SheetPtr small = framework.NewSheet();
         small->CollectionSet().Create()->SetProperty(QStringLiteral("SheetKey"), QStringLiteral("1"));
         DevicePtr device = small->DeviceSet().Create();
@@ -152,28 +180,24 @@ TEST_F(Records, AWalkInKeyOrderReadsEachRecordsOwnPropertiesAlsoWhenWrittenAhead
         SCOPED_TRACE(w.name);
         QHash<qint64, QString> expected = names;
         SheetPtr sheet = framework.OpenSheetFile(path);
-        KFWDevices &devices = sheet->DeviceSet();
         const auto read = [&](const DevicePtr &device) {
             if (w.allAtOnce)
                 device->BatchGetProperty(name);
             return device->GetProperty(w.allAtOnce ? name : name.toUpper());
         };
-        int walked = 0;
-        for (DevicePtr device = devices.GetFirst(); device; device = devices.GetNext(), ++walked) {
-            if (walked == 10) { // ahead of the walk, among the properties read with the device before
-                for (const auto &[key, value] : {std::pair{device->ID() + 10, QStringLiteral("renamed")},
-                                                 std::pair{device->ID() + 20, QString()},
-                                                 std::pair{device->ID() + 21, QStringLiteral("named now")}}) {
-                    devices.FindByID(key)->SetProperty(name, value);
-                    expected.insert(key, value);
-                }
+        // Ahead of the walk, among the properties read with the device before.
+        const auto writeAhead = [&](const DevicePtr &device) {
+            for (const auto &[key, value] : {std::pair{device->ID() + 10, QStringLiteral("renamed")},
+                                             std::pair{device->ID() + 20, QString()},
+                                             std::pair{device->ID() + 21, QStringLiteral("named now")}}) {
+                sheet->DeviceSet().FindByID(key)->SetProperty(name, value);
+                expected.insert(key, value);
             }
-            SCOPED_TRACE(device->ID());
-            EXPECT_EQ(read(device), expected.value(device->ID()));
-        }
-        EXPECT_EQ(walked, 600);
+        };
+        walkExpecting(sheet, writeAhead, read, expected);
         // Imported devices take keys just after the walk's last.
         ASSERT_TRUE(sheet->ImportCollection(other));
+        KFWDevices &devices = sheet->DeviceSet();
         int imported = 0;
         for (DevicePtr device = devices.GetFirst(); device; device = devices.GetNext()) {
             if (expected.contains(device->ID()) || device->ID() <= 600)
@@ -186,20 +210,7 @@ TEST_F(Records, AWalkInKeyOrderReadsEachRecordsOwnPropertiesAlsoWhenWrittenAhead
     }
 }
 
-TEST_F(Records, AWalkInKeyOrderReadsEachRecordsOwnBackReferenceAlsoWhenWrittenAheadOfItOrRolledBack) {
-    const QString path = file("backrefs.kds");
-    QHash<qint64, QString> stored; // by device key; none for every seventh
-    {
-        SheetPtr sheet = framework.NewSheet();
-        for (int i = 0; i < 600; ++i) { // more devices than the back references read ahead at once
-            DevicePtr device = sheet->DeviceSet().Create();
-            if (i % 7 == 3)
-                continue;
-            stored.insert(device->ID(), QStringLiteral("Image%1").arg(i));
-            device->setExtraData(stored.value(device->ID()));
-        }
-        ASSERT_TRUE(sheet->SaveSheetAs(path));
-    }
+TEST_F(RecordsWalk, AWalkInKeyOrderReadsEachRecordsOwnBackReferenceAlsoWhenWrittenAheadOfItOrRolledBack) {
     // Back references written ahead of the walk, among those read with the device before:
     // kept, or taken back with the whole transaction by SQLite.
     const struct {
@@ -208,35 +219,30 @@ TEST_F(Records, AWalkInKeyOrderReadsEachRecordsOwnBackReferenceAlsoWhenWrittenAh
     } walks[] = {{"written ahead", false}, {"written ahead and rolled back", true}};
     for (const auto &w : walks) {
         SCOPED_TRACE(w.name);
-        QHash<qint64, QString> expected = stored;
+        QHash<qint64, QString> expected = backReferences;
         SheetPtr sheet = framework.OpenSheetFile(path);
-        KFWDevices &devices = sheet->DeviceSet();
-        int walked = 0;
-        for (DevicePtr device = devices.GetFirst(); device; device = devices.GetNext(), ++walked) {
-            if (walked == 10) {
-                for (const auto &[key, value] : {std::pair{device->ID() + 10, QStringLiteral("renamed")},
-                                                 std::pair{device->ID() + 20, QString()}}) {
-                    devices.FindByID(key)->setExtraData(value);
-                    expected.insert(key, value);
-                }
+        const auto writeAhead = [&](const DevicePtr &device) {
+            for (const auto &[key, value] : {std::pair{device->ID() + 10, QStringLiteral("renamed")},
+                                             std::pair{device->ID() + 20, QString()}}) {
+                sheet->DeviceSet().FindByID(key)->setExtraData(value);
+                expected.insert(key, value);
             }
-            if (walked == 10 && w.rolledBack) {
-                const dao::ConnectionPtr working = sheet->workingConnection();
-                working->execute(
-                    QStringLiteral("CREATE TEMP TRIGGER failOnce BEFORE INSERT ON main.namedProperties "
-                                   "BEGIN SELECT RAISE(ROLLBACK, 'the disk failed'); END"));
-                EXPECT_NE(kvtest::errorOf(
-                              [&] { device->SetProperty(QStringLiteral("Mark"), QStringLiteral("lost")); }),
-                          0);
-                working->execute(
-                    QStringLiteral("DROP TRIGGER IF EXISTS temp.failOnce")); // gone with the rollback
-                EXPECT_EQ(devices.Count(), 600); // the next read sees the rollback
-                expected = stored;
-            }
-            SCOPED_TRACE(device->ID());
-            EXPECT_EQ(device->ExtraData(), expected.value(device->ID()));
-        }
-        EXPECT_EQ(walked, 600);
+            if (!w.rolledBack)
+                return;
+            const dao::ConnectionPtr working = sheet->workingConnection();
+            working->execute(
+                QStringLiteral("CREATE TEMP TRIGGER failOnce BEFORE INSERT ON main.namedProperties "
+                               "BEGIN SELECT RAISE(ROLLBACK, 'the disk failed'); END"));
+            EXPECT_NE(
+                kvtest::errorOf([&] { device->SetProperty(QStringLiteral("Mark"), QStringLiteral("lost")); }),
+                0);
+            // Gone with the rollback, which the next read sees.
+            working->execute(QStringLiteral("DROP TRIGGER IF EXISTS temp.failOnce"));
+            EXPECT_EQ(sheet->DeviceSet().Count(), 600);
+            expected = backReferences;
+        };
+        walkExpecting(
+            sheet, writeAhead, [](const DevicePtr &device) { return device->ExtraData(); }, expected);
         sheet->CloseSheet(false);
     }
 }
