@@ -237,6 +237,13 @@ QVariant Control::itemChange(GraphicsItemChange change, const QVariant &value) {
 }
 
 bool Control::sceneEvent(QEvent *event) {
+    // Qt hands a window's activation from the scene to every item below it, one by one,
+    // for panels and widgets that look different when inactive. A control looks the same
+    // either way and holds neither, so the activation ends at the first control: a sheet
+    // of thousands of controls is activated at the cost of one. The scene itself still
+    // counts it, which is what gives a control the keyboard focus.
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate)
+        return true;
     // Whoever takes the mouse from the holder ends the drag it held; the hidden control
     // hears that its drag was lost (after its own release, it is no longer held for).
     if (event->type() == QEvent::UngrabMouse) {

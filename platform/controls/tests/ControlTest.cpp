@@ -1,10 +1,14 @@
 // Tests of the members every control shares: place and size, keys, stacking order,
-// container, tag, tool tip and the screen's twips per pixel.
+// container, tag, tool tip, the screen's twips per pixel and the window's activation.
 #include "ControlsFixture.h"
 #include "platform/controls/ControlArray.h"
 #include "platform/controls/Image.h"
 #include "platform/controls/Shape.h"
 #include "testing/VbErrors.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGraphicsRectItem>
 
 #include <cmath>
 #include <functional>
@@ -103,6 +107,44 @@ TEST_F(ControlsTest, ZOrderBringsToFrontAndSendsToBack) {
     images[0]->ZOrder(1);
     images[1]->ZOrder(1);
     EXPECT_EQ(topAt(scene, middle), images[2]);
+}
+
+// An item inside a control that notes the activation events it is given.
+class ActivationProbe : public QGraphicsRectItem {
+public:
+    using QGraphicsRectItem::QGraphicsRectItem;
+    QList<QEvent::Type> seen;
+
+protected:
+    bool sceneEvent(QEvent *event) override {
+        if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate)
+            seen.append(event->type());
+        return QGraphicsRectItem::sceneEvent(event);
+    }
+};
+
+TEST_F(ControlsTest, AWindowsActivationReachesTheSceneAndTheFocusButNoItemInsideAControl) {
+    auto *inside = new ActivationProbe(QRectF(0, 0, 150, 150), workArea);
+    workArea->setFlag(QGraphicsItem::ItemIsFocusable);
+    const struct {
+        const char *name;
+        QEvent::Type event;
+        bool active;
+    } steps[] = {
+        {"the window becomes active", QEvent::WindowActivate, true},
+        {"another window becomes active", QEvent::WindowDeactivate, false},
+        {"the window is active again", QEvent::WindowActivate, true},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        QEvent event(step.event);
+        QCoreApplication::sendEvent(&scene, &event); // as the scene's view passes it on
+        EXPECT_EQ(scene.isActive(), step.active);
+        if (step.active)
+            workArea->setFocus();                     // as a press on the work area gives it
+        EXPECT_EQ(workArea->hasFocus(), step.active); // keys reach the control only then
+        EXPECT_TRUE(inside->seen.isEmpty());
+    }
 }
 
 TEST_F(ControlsTest, TwipsPerPixelBelowOneCountsAsOne) {
