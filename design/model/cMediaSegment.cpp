@@ -75,13 +75,14 @@ cMediaSegment::~cMediaSegment() {
     // Its lines go with it, and so does the item that drew them.
     LineSegs.Clear();
     m_highlightLines.clear();
-    delete m_linePainter.data();
+    delete m_linePainter;
 }
 
 controls::LinePainter *cMediaSegment::linePainter() {
     if (!m_linePainter && m_window) {
         m_linePainter = m_window->mediaControls().NewLinePainter();
         m_linePainter->setLineTags(this);
+        m_linePainter->setHolder(&m_linePainter);
     }
     return m_linePainter;
 }
@@ -851,7 +852,7 @@ void cMediaSegment::Bye() {
     Junctions.Clear();
     ActiveSegment.reset();
     ActiveJunction.reset();
-    delete m_linePainter.data();
+    delete m_linePainter;
 }
 
 void cMediaSegment::MedUnload() {

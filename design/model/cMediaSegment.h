@@ -239,7 +239,7 @@ private:
     bool m_nodesRead = false;
     vb::Single m_zoom = 0;
     std::vector<std::unique_ptr<controls::LightLine>> m_highlightLines;
-    QPointer<controls::LinePainter> m_linePainter;
+    controls::LinePainter *m_linePainter = nullptr; // cleared when it goes with its window
     // The box of the first line controls of its line segments (left, top, right, bottom).
     mutable double m_box[4] = {0, 0, 0, 0};
     mutable bool m_boxStale = true;

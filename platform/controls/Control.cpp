@@ -101,25 +101,27 @@ void Control::setContainer(Control *container) {
 
 void Control::ZOrder(int position) {
     Control *container = Container();
-    if (container) {
-        if (StackingBatch::keep(*this, *container, position))
-            return;
-    } else {
+    if (container && StackingBatch::keep(*this, *container, position))
+        return;
+    stackItem(*this, container, position);
+}
+
+void Control::stackItem(QGraphicsItem &item, Control *container, int position) {
+    if (!container)
         StackingBatch::carryOutAll(); // the stacking of every control is read below
-    }
     qreal front = 0, back = 0;
     if (container) {
         front = container->m_frontZ;
         back = container->m_backZ;
-    } else if (scene()) {
-        for (const QGraphicsItem *item : scene()->items())
-            if (!item->parentItem() && item != this) {
-                front = std::max(front, item->zValue());
-                back = std::min(back, item->zValue());
+    } else if (item.scene()) {
+        for (const QGraphicsItem *other : item.scene()->items())
+            if (!other->parentItem() && other != &item) {
+                front = std::max(front, other->zValue());
+                back = std::min(back, other->zValue());
             }
     }
     const qreal z = position == 1 ? back - 1 : front + 1;
-    setZValue(z);
+    item.setZValue(z);
     if (container)
         (position == 1 ? container->m_backZ : container->m_frontZ) = z;
 }

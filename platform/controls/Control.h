@@ -71,6 +71,9 @@ public:
     void setContainer(Control *container);
     // 0 brings the control in front of its siblings, 1 sends it behind them.
     void ZOrder(int position = 0);
+    // Stacks item, a child of container (nullptr: none), as ZOrder stacks a control: the
+    // items drawn without a control of their own are stacked among the controls.
+    static void stackItem(QGraphicsItem &item, Control *container, int position);
     // Takes the mouse for the control's own events until ungrabMouse(); the control may
     // already hold it for a hidden child, whose drag it then follows itself.
     void takeMouse();

@@ -5,6 +5,7 @@
 #include "platform/controls/ControlArray.h"
 #include "platform/controls/Line.h"
 #include "platform/controls/ScreenTwips.h"
+#include "platform/controls/StackingBatch.h"
 #include "platform/vb/IndexTexts.h"
 
 #include <QPainter>
@@ -136,17 +137,25 @@ void LightLine::ZOrder(int position) {
 
 // --- LinePainter ---
 
-LinePainter::LinePainter(Control *container) : Control(container) {
+LinePainter::LinePainter(Control *container) : QGraphicsItem(container), m_container(container) {
     setAcceptedMouseButtons(Qt::NoButton);
-    setAcceptHoverEvents(false);
 }
 
 LinePainter::~LinePainter() {
+    StackingBatch::forget(*this);
+    if (m_holder)
+        *m_holder = nullptr;
     for (LightLine *line : m_lines)
         line->m_painter = nullptr;
     if (m_plainArray)
         for (const PlainLine &line : m_plain)
             m_plainArray->freeIndex(line.index);
+}
+
+void LinePainter::ZOrder(int position) {
+    if (m_container && StackingBatch::keep(*this, *m_container, position))
+        return;
+    Control::stackItem(*this, m_container, position);
 }
 
 void LinePainter::setPlainLines(std::vector<PlainLine> lines, ControlArrayBase *array) {

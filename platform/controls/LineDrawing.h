@@ -115,15 +115,25 @@ struct PlainLine {
 
 // Draws its lines in their layers, each in the order it was given them, and its plain
 // lines under all of them. It takes no mouse: a press where a line is drawn is the
-// container's, as on a Line control of a media.
-class LinePainter : public Control {
-    Q_OBJECT
+// container's, as on a Line control of a media. It is a graphics item only, stacked
+// among the controls of its container as one: a sheet has one for each of its thousands
+// of media, and as an object each would cost as much again.
+class LinePainter : public QGraphicsItem {
 public:
     explicit LinePainter(Control *container = nullptr);
     ~LinePainter() override;
+    LinePainter(const LinePainter &) = delete;
+    LinePainter &operator=(const LinePainter &) = delete;
 
-    QString TypeName() const override { return QStringLiteral("LinePainter"); }
-    int type() const override { return LinePainterType; }
+    QString TypeName() const { return QStringLiteral("LinePainter"); }
+    int type() const override { return Control::LinePainterType; }
+    // The control it is drawn in (nullptr for none).
+    Control *Container() const { return m_container; }
+    // As Control::ZOrder: 0 brings it in front of the controls beside it, 1 behind them.
+    void ZOrder(int position = 0);
+    // The pointer that holds it, which is cleared when it goes (its container deletes it
+    // too); nullptr for none.
+    void setHolder(LinePainter **holder) { m_holder = holder; }
     // The lines it draws, lower layer first.
     const std::vector<LightLine *> &lines() const { return m_lines; }
     // The plain lines it draws, first to last, whose indexes in array it holds (until
@@ -148,6 +158,8 @@ private:
     // asked, and the scene is told once until then.
     void boundsChanging();
 
+    Control *m_container;
+    LinePainter **m_holder = nullptr;
     std::vector<LightLine *> m_lines;
     std::vector<PlainLine> m_plain;
     QPointer<ControlArrayBase> m_plainArray;

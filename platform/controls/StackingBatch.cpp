@@ -2,6 +2,7 @@
 #include "platform/controls/StackingBatch.h"
 
 #include "platform/controls/Control.h"
+#include "platform/controls/LineDrawing.h"
 
 #include <algorithm>
 
@@ -22,12 +23,33 @@ StackingBatch::~StackingBatch() {
 }
 
 bool StackingBatch::keep(Control &control, Control &container, int position) {
+    return keepCall({&control, nullptr, position}, container);
+}
+
+bool StackingBatch::keep(LinePainter &painter, Control &container, int position) {
+    return keepCall({nullptr, &painter, position}, container);
+}
+
+bool StackingBatch::keepCall(Call call, Control &container) {
     for (StackingBatch *batch = innermost; batch; batch = batch->m_outer)
         if (batch->m_container == &container && !batch->m_carrying) {
-            batch->m_calls.push_back({&control, position});
+            batch->m_calls.push_back(std::move(call));
             return true;
         }
     return false;
+}
+
+void StackingBatch::forget(const LinePainter &painter) {
+    for (StackingBatch *batch = innermost; batch; batch = batch->m_outer)
+        for (Call &call : batch->m_calls)
+            if (call.painter == &painter)
+                call.painter = nullptr;
+}
+
+const QGraphicsItem *StackingBatch::Call::item() const {
+    if (painter)
+        return painter;
+    return control.data();
 }
 
 void StackingBatch::carryOutAll() {
@@ -43,6 +65,8 @@ void StackingBatch::carryOut() {
     for (const Call &call : calls)
         if (call.control)
             call.control->ZOrder(call.position);
+        else if (call.painter)
+            call.painter->ZOrder(call.position);
     m_carrying = false;
 }
 
@@ -71,7 +95,7 @@ bool StackingBatch::changesOrder(const std::vector<Call> &calls) const {
         return at->second == item.second ? 1 : -1;
     };
     for (auto call = calls.rbegin(); call != calls.rend(); ++call) {
-        const Control *control = call->control.data();
+        const QGraphicsItem *control = call->item();
         if (!control)
             continue;
         if (control->parentItem() != container)

@@ -9,9 +9,12 @@
 #include <QPointer>
 #include <vector>
 
+class QGraphicsItem;
+
 namespace controls {
 
 class Control;
+class LinePainter;
 
 class StackingBatch {
 public:
@@ -23,15 +26,23 @@ public:
 
     // From Control::ZOrder: true when the call on control, in container, was kept.
     static bool keep(Control &control, Control &container, int position);
+    // As keep for a control, from LinePainter::ZOrder; a painter deleted meanwhile must
+    // be forgotten, which its destructor does.
+    static bool keep(LinePainter &painter, Control &container, int position);
+    static void forget(const LinePainter &painter);
     // From Control::ZOrder of a control without a container, which reads the stacking of
     // the whole scene: every open batch carries out what it kept first.
     static void carryOutAll();
 
 private:
+    // A call on a control or on a painter (which is no QObject to be watched).
     struct Call {
         QPointer<Control> control;
+        LinePainter *painter;
         int position;
+        const QGraphicsItem *item() const;
     };
+    static bool keepCall(Call call, Control &container);
     void carryOut();
     // Whether calls, carried out, would put any two children of the container in another
     // order than they lie in now.

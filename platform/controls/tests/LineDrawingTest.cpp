@@ -4,6 +4,7 @@
 #include "ControlsFixture.h"
 #include "platform/controls/ControlArray.h"
 #include "platform/controls/Line.h"
+#include "platform/controls/PictureBox.h"
 #include "testing/VbErrors.h"
 
 #include <algorithm>
@@ -220,6 +221,27 @@ TEST_F(ControlsTest, LightLinesOutliveTheirPainter) {
     line.setLine(kAcross);
     line.ZOrder(0);
     EXPECT_TRUE(line.Visible());
+}
+
+// A painter is a child of its container, deleted with it, and then clears the pointer
+// that holds it, whether deleted so or on its own.
+TEST_F(ControlsTest, APainterClearsItsHolderWhenItGoes) {
+    for (const bool withContainer : {true, false}) {
+        SCOPED_TRACE(withContainer ? "with its container" : "on its own");
+        auto container = std::make_unique<PictureBox>(workArea);
+        auto *painter = new LinePainter(container.get());
+        EXPECT_EQ(painter->parentItem(), container.get());
+        EXPECT_EQ(painter->Container(), container.get());
+        LinePainter *holder = painter;
+        painter->setHolder(&holder);
+        LightLine line(painter);
+        if (withContainer)
+            container.reset();
+        else
+            delete painter;
+        EXPECT_EQ(holder, nullptr);
+        EXPECT_EQ(line.painter(), nullptr);
+    }
 }
 
 } // namespace kvcontrolstest

@@ -3,6 +3,7 @@
 #include "platform/controls/StackingBatch.h"
 #include "platform/controls/ControlArray.h"
 #include "platform/controls/Image.h"
+#include "platform/controls/LineDrawing.h"
 #include "platform/controls/tests/ControlsFixture.h"
 
 #include <optional>
@@ -98,6 +99,29 @@ TEST_F(StackingBatchTest, AControlUnloadedWhileKeptIsPassedOver) {
         images.Unload(1);
     }
     EXPECT_GT(images[0]->zValue(), images[2]->zValue());
+}
+
+TEST_F(StackingBatchTest, APainterIsStackedAmongTheControlsAsOneByOneAndPassedOverOnceDeleted) {
+    for (const bool deleted : {false, true}) {
+        SCOPED_TRACE(deleted ? "deleted while kept" : "kept");
+        ControlArray<Image> images(QStringLiteral("Image1"), workArea);
+        for (int i = 0; i < 2; ++i)
+            images.Load(i)->ZOrder(0);
+        auto painter = std::make_unique<LinePainter>(workArea);
+        painter->ZOrder(0);
+        EXPECT_GT(painter->zValue(), images[1]->zValue());
+        {
+            StackingBatch batch(workArea);
+            painter->ZOrder(1);
+            images[0]->ZOrder(0);
+            if (deleted)
+                painter.reset();
+        }
+        EXPECT_GT(images[0]->zValue(), images[1]->zValue());
+        if (!deleted) {
+            EXPECT_LT(painter->zValue(), images[1]->zValue());
+        }
+    }
 }
 
 } // namespace
