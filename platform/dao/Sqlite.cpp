@@ -688,14 +688,19 @@ qint64 Statement::int64(int i) const {
 double Statement::real(int i) const {
     return sqlite3_column_double(m_stmt, i);
 }
-QString Statement::text(int i) const {
-    // Most stored text is ASCII, which is the same in UTF-8 and is taken as it is; any
-    // other goes through SQLite's own conversion, which keeps what it stored whole.
+std::optional<QLatin1StringView> Statement::asciiText(int i) const {
     if (const auto *utf8 = sqlite3_column_text(m_stmt, i)) {
         const int bytes = sqlite3_column_bytes(m_stmt, i);
         if (std::all_of(utf8, utf8 + bytes, [](unsigned char c) { return c < 0x80; }))
-            return QString::fromLatin1(reinterpret_cast<const char *>(utf8), bytes);
+            return QLatin1StringView(reinterpret_cast<const char *>(utf8), bytes);
     }
+    return std::nullopt;
+}
+QString Statement::text(int i) const {
+    // Most stored text is ASCII, which is the same in UTF-8 and is taken as it is; any
+    // other goes through SQLite's own conversion, which keeps what it stored whole.
+    if (const std::optional<QLatin1StringView> ascii = asciiText(i))
+        return QString(*ascii);
     const void *data = sqlite3_column_text16(m_stmt, i);
     if (!data)
         return {};

@@ -253,6 +253,10 @@ public:
     // The same, as same itself when that holds the same text: rows that repeat a text (the
     // protocols of a device's ports) share one copy of it rather than each making its own.
     QString text(int i, const QString &same) const;
+    // The text as SQLite holds it when each of its bytes is ASCII, and so a character: a
+    // caller that packs what it reads takes it without a text made of it. Nothing for
+    // Null or a text with other characters.
+    std::optional<QLatin1StringView> asciiText(int i) const;
     QByteArray blob(int i) const;
     bool isNull(int i) const;
     sqlite3_stmt *handle() const { return m_stmt; }

@@ -288,7 +288,7 @@ DevicePtr KFWDevices::copyInto(detail::SheetStore &target, const DevicePtr &sour
     detail::DeviceStore &fromParts = from.devices();
     const QList<qint64> ports = fromParts.portsOf(source->ID());
     const QList<qint64> slotKeys = fromParts.slotsOf(source->ID());
-    const QHash<QString, QString> properties = from.readAllProperties(source->table(), source->ID());
+    const QHash<QString, QString> properties = from.readAllProperties(source->table(), source->ID()).toHash();
     QVariantList values;
     const QStringList names = FrameworkDevice::fieldNames();
     for (const QString &name : names)

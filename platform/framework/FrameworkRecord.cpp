@@ -76,7 +76,7 @@ void FrameworkRecord::BatchGetProperty(const QString &) {
     detail::SheetStore &s = store();
     if (m_complete)
         return;
-    m_cache.assign(s.readAllProperties(*m_table, m_key));
+    m_cache = s.readAllProperties(*m_table, m_key);
     m_complete = true;
 }
 

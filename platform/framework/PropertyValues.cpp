@@ -3,9 +3,9 @@
 
 #include "platform/framework/NameFolding.h"
 
-#include <QVarLengthArray>
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace kvf::detail {
 
@@ -14,13 +14,37 @@ namespace {
 enum Form : quint8 { kOneByte = 0, kTwoBytes = 1, kNull = 2 };
 constexpr int kFormBits = 2;
 
-Form formOf(QStringView text) {
-    const bool eachFitsAByte =
-        std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; });
-    return eachFitsAByte ? kOneByte : kTwoBytes;
+// Calls f with text as a view of its own kind, Latin-1 or UTF-16, which both give a
+// character for each place; the values packed here come in no other.
+template <typename F> decltype(auto) visitChars(QAnyStringView text, F &&f) {
+    return text.visit([&f](auto view) -> decltype(auto) {
+        using View = decltype(view);
+        if constexpr (std::is_same_v<View, QLatin1StringView> || std::is_same_v<View, QStringView>) {
+            return f(view);
+        } else {
+            Q_UNREACHABLE();
+            return f(QStringView());
+        }
+    });
 }
 
-Form valueFormOf(const QString &value) {
+template <typename View> char16_t charAt(View text, qsizetype i) {
+    return char16_t(text[i].unicode());
+}
+
+Form formOf(QAnyStringView text) {
+    return visitChars(text, [](auto view) {
+        if constexpr (std::is_same_v<decltype(view), QLatin1StringView>) {
+            return kOneByte;
+        } else {
+            const bool eachFitsAByte =
+                std::all_of(view.begin(), view.end(), [](QChar c) { return c.unicode() <= 0xFF; });
+            return eachFitsAByte ? kOneByte : kTwoBytes;
+        }
+    });
+}
+
+Form valueFormOf(QAnyStringView value) {
     return value.isNull() ? kNull : formOf(value);
 }
 
@@ -57,20 +81,19 @@ struct Packed {
     const quint8 *chars;
 
     // Whether the name kept here is name as names compare.
-    bool isName(QStringView name) const {
+    template <typename View> bool isName(View name) const {
         if (length != name.size() || form == kNull)
             return false;
-        const char16_t *given = name.utf16();
         if (form == kOneByte) {
             for (qsizetype i = 0; i < length; ++i)
-                if (chars[i] != foldedNameChar(given[i]))
+                if (chars[i] != foldedNameChar(charAt(name, i)))
                     return false;
             return true;
         }
         for (qsizetype i = 0; i < length; ++i) {
             char16_t c;
             std::memcpy(&c, chars + 2 * i, sizeof c);
-            if (c != foldedNameChar(given[i]))
+            if (c != foldedNameChar(charAt(name, i)))
                 return false;
         }
         return true;
@@ -104,43 +127,47 @@ inline Packed takeText(const quint8 *&from) {
     return text;
 }
 
-qsizetype packedSize(QStringView text, Form form) {
+qsizetype packedSize(QAnyStringView text, Form form) {
     const qsizetype chars = form == kTwoBytes ? 2 * text.size() : form == kOneByte ? text.size() : 0;
     return numberSize(quint64(text.size()) << kFormBits) + chars;
 }
 
 // text's characters in form, names folded as they compare.
-template <bool Fold> void putText(quint8 *&to, QStringView text, Form form) {
+template <bool Fold> void putText(quint8 *&to, QAnyStringView text, Form form) {
     putNumber(to, quint64(text.size()) << kFormBits | form);
-    const char16_t *from = text.utf16();
-    const qsizetype n = form == kNull ? 0 : text.size();
-    const auto fold = [](char16_t c) { return Fold ? foldedNameChar(c) : c; };
-    if (form == kTwoBytes) {
-        for (qsizetype i = 0; i < n; ++i) {
-            const char16_t c = fold(from[i]);
-            std::memcpy(to + 2 * i, &c, sizeof c);
+    if (form == kNull)
+        return;
+    visitChars(text, [&to, form](auto view) {
+        const qsizetype n = view.size();
+        const auto charOf = [view](qsizetype i) {
+            const char16_t c = charAt(view, i);
+            return Fold ? foldedNameChar(c) : c;
+        };
+        if (form == kTwoBytes) {
+            for (qsizetype i = 0; i < n; ++i) {
+                const char16_t c = charOf(i);
+                std::memcpy(to + 2 * i, &c, sizeof c);
+            }
+            to += 2 * n;
+        } else {
+            for (qsizetype i = 0; i < n; ++i)
+                to[i] = quint8(charOf(i));
+            to += n;
         }
-        to += 2 * n;
-    } else {
-        for (qsizetype i = 0; i < n; ++i)
-            to[i] = quint8(fold(from[i]));
-        to += n;
-    }
+    });
 }
 
 // A name and its value with the forms they take.
 struct Entry {
-    QStringView name;
-    const QString *value = nullptr;
+    QAnyStringView name, value;
     Form nameForm = kOneByte, valueForm = kNull;
 
-    Entry() = default; // as a list of them needs
-    Entry(QStringView n, const QString &v)
-        : name(n), value(&v), nameForm(formOf(n)), valueForm(valueFormOf(v)) {}
-    qsizetype size() const { return packedSize(name, nameForm) + packedSize(*value, valueForm); }
+    Entry(QAnyStringView n, QAnyStringView v)
+        : name(n), value(v), nameForm(formOf(n)), valueForm(valueFormOf(v)) {}
+    qsizetype size() const { return packedSize(name, nameForm) + packedSize(value, valueForm); }
     void put(quint8 *&to) const {
         putText<true>(to, name, nameForm);
-        putText<false>(to, *value, valueForm);
+        putText<false>(to, value, valueForm);
     }
 };
 
@@ -214,21 +241,45 @@ void PropertyValues::insert(QStringView name, const QString &value) {
     m_packed = std::move(block);
 }
 
-void PropertyValues::assign(const QHash<QString, QString> &byName) {
-    if (byName.isEmpty()) {
-        m_packed.reset();
-        return;
+QHash<QString, QString> PropertyValues::toHash() const {
+    QHash<QString, QString> byName;
+    const auto [begin, end] = entries();
+    for (const quint8 *at = begin; at != end;) {
+        const Packed name = takeText(at);
+        byName.insert(name.toString(), takeText(at).toString());
     }
-    QVarLengthArray<Entry, 16> added;
-    added.reserve(byName.size());
-    qsizetype size = 0;
-    for (auto it = byName.cbegin(); it != byName.cend(); ++it)
-        size += added.emplace_back(it.key(), it.value()).size();
-    quint8 *to = nullptr;
-    std::unique_ptr<quint8[]> block = newBlock(size, to);
-    for (const Entry &e : added)
-        e.put(to);
-    m_packed = std::move(block);
+    return byName;
+}
+
+void PropertyValues::Builder::add(QAnyStringView name, QAnyStringView value) {
+    const auto kept = [&name](const Packed &packed) {
+        return visitChars(name, [&packed](auto view) { return packed.isName(view); });
+    };
+    for (const quint8 *at = m_entries.cbegin(); at != m_entries.cend();) {
+        const qsizetype entry = at - m_entries.cbegin();
+        const Packed packed = takeText(at);
+        takeText(at);
+        if (kept(packed)) { // only a file with names its own way: ours holds one of each
+            m_entries.erase(m_entries.cbegin() + entry, at);
+            break;
+        }
+    }
+    const Entry added(name, value);
+    const qsizetype end = m_entries.size();
+    m_entries.resize(end + added.size());
+    quint8 *to = m_entries.data() + end;
+    added.put(to);
+}
+
+PropertyValues PropertyValues::Builder::take() {
+    PropertyValues values;
+    if (!m_entries.isEmpty()) {
+        quint8 *to = nullptr;
+        values.m_packed = newBlock(m_entries.size(), to);
+        std::copy(m_entries.cbegin(), m_entries.cend(), to);
+        m_entries.clear();
+    }
+    return values;
 }
 
 } // namespace kvf::detail

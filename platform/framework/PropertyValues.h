@@ -4,9 +4,11 @@
 // an allocation for the list and one for each name and value.
 #pragma once
 
+#include <QAnyStringView>
 #include <QHash>
 #include <QString>
 #include <QStringView>
+#include <QVarLengthArray>
 #include <memory>
 #include <optional>
 
@@ -22,8 +24,24 @@ public:
     // Whether the value held under name is value; nothing when none is held.
     std::optional<bool> holds(QStringView name, QStringView value) const;
     void insert(QStringView name, const QString &value);
-    void assign(const QHash<QString, QString> &byName);
     void clear() { m_packed.reset(); }
+    // Every value held, by its name folded.
+    QHash<QString, QString> toHash() const;
+
+    // Packs a record's values as a query reads them, one name and value after another,
+    // from texts in Latin-1 or UTF-16 (a null value stays null): a walk reads the values
+    // of a run of records so, and ASCII as SQLite holds it is packed as it is, without a
+    // text made of it. A name given again keeps the value given last, as a hash by name
+    // would.
+    class Builder {
+    public:
+        void add(QAnyStringView name, QAnyStringView value);
+        PropertyValues take(); // what was added; the builder starts again empty
+        bool isEmpty() const { return m_entries.isEmpty(); }
+
+    private:
+        QVarLengthArray<quint8, 512> m_entries;
+    };
 
 private:
     struct Span;

@@ -601,8 +601,10 @@ void SheetStore::forgetRecord(ObjectTable &t, qint64 key) {
     ++m_removals; // its row went with a rolled-back step
     // What the runs read ahead took of the row within the step went with it, and a row
     // made later may take its key.
-    if (const auto ahead = m_ahead.find(&t); ahead != m_ahead.end())
-        ahead->byKey.remove(key);
+    if (const auto ahead = m_ahead.find(&t); ahead != m_ahead.end()) {
+        if (PropertyValues *values = ahead->second.valuesOf(key))
+            values->clear();
+    }
     if (const auto ahead = m_extraDataAhead.find(&t); ahead != m_extraDataAhead.end())
         ahead->byKey.remove(key);
     if (const RecordPtr r = m_records.take(qMakePair(static_cast<const ObjectTable *>(&t), key)))
@@ -626,20 +628,11 @@ int SheetStore::liveCount(ObjectTable &t) {
     return n;
 }
 
-QString SheetStore::foldedName(const QString &name) {
-    auto it = m_foldedNames.constFind(name);
-    if (it == m_foldedNames.constEnd())
-        it = m_foldedNames.insert(name, *m_folded.insert(foldName(name))); // "Notes", "NOTES": one copy
-    return *it;
-}
-
 QString SheetStore::readProperty(const ObjectTable &t, qint64 key, const QString &name) {
     // A walk that asks one property of each record (is it on screen, in which window)
     // takes it from the run read ahead, as a walk that reads all of them does.
-    if (PropertiesAhead &ahead = m_ahead[&t]; walkReaches(t, key, ahead)) {
-        const auto it = ahead.byKey.constFind(key);
-        return it == ahead.byKey.constEnd() ? QString() : it->value(foldedName(name));
-    }
+    if (PropertiesAhead &ahead = m_ahead[&t]; walkReaches(t, key, ahead))
+        return ahead.valuesOf(key)->find(name).value_or(QString());
     static const QString sql = QStringLiteral(
         "SELECT Value FROM namedProperties WHERE ObjectTable = ?1 AND ObjectID = ?2 AND Name = ?3");
     dao::Statement q = statement(sql);
@@ -670,40 +663,65 @@ bool SheetStore::walkReaches(const ObjectTable &t, qint64 key, PropertiesAhead &
     return inRun;
 }
 
-QHash<QString, QString> SheetStore::readAllProperties(const ObjectTable &t, qint64 key) {
+PropertyValues SheetStore::readAllProperties(const ObjectTable &t, qint64 key) {
     PropertiesAhead &ahead = m_ahead[&t];
     if (walkReaches(t, key, ahead)) {
         ahead.gone.insert(key);
-        return ahead.byKey.take(key);
+        return std::move(*ahead.valuesOf(key));
     }
     dao::Statement q =
         statement("SELECT Name, Value FROM namedProperties WHERE ObjectTable = ?1 AND ObjectID = ?2");
     q.bind(1, t.name).bind(2, key);
-    QHash<QString, QString> all;
+    PropertyValues::Builder all;
     while (q.step())
-        all.insert(foldedName(q.text(0)), q.text(1));
+        addProperty(all, q, 0);
     q.reset();
-    return all;
+    return all.take();
+}
+
+void SheetStore::addProperty(PropertyValues::Builder &values, const dao::Statement &q, int nameColumn) {
+    // Names and values are ASCII nearly always, and packed as SQLite holds them.
+    const std::optional<QLatin1StringView> asciiName = q.asciiText(nameColumn);
+    const std::optional<QLatin1StringView> asciiValue = q.asciiText(nameColumn + 1);
+    const QString name = asciiName ? QString() : q.text(nameColumn);
+    const QString value = asciiValue ? QString() : q.text(nameColumn + 1);
+    values.add(asciiName ? QAnyStringView(*asciiName) : QAnyStringView(name),
+               asciiValue ? QAnyStringView(*asciiValue) : QAnyStringView(value));
 }
 
 void SheetStore::readPropertiesAhead(const ObjectTable &t, qint64 first, PropertiesAhead &ahead) {
     ahead.byKey.clear();
+    ahead.byKey.resize(size_t(kKeysAhead));
     ahead.gone.clear();
     ahead.first = first;
     ahead.last = first + kKeysAhead - 1;
+    // In key order, each record's rows together: the table's own order.
     dao::Statement q = statement("SELECT ObjectID, Name, Value FROM namedProperties "
-                                 "WHERE ObjectTable = ?1 AND ObjectID BETWEEN ?2 AND ?3");
+                                 "WHERE ObjectTable = ?1 AND ObjectID BETWEEN ?2 AND ?3 ORDER BY ObjectID");
     q.bind(1, t.name).bind(2, ahead.first).bind(3, ahead.last);
-    while (q.step())
-        ahead.byKey[q.int64(0)].insert(foldedName(q.text(1)), q.text(2));
+    PropertyValues::Builder values;
+    qint64 key = first;
+    const auto keep = [&] {
+        if (!values.isEmpty())
+            *ahead.valuesOf(key) = values.take();
+    };
+    while (q.step()) {
+        if (const qint64 next = q.int64(0); next != key) {
+            keep();
+            key = next;
+        }
+        addProperty(values, q, 1);
+    }
+    keep();
     q.reset();
 }
 
 void SheetStore::writeProperty(const ObjectTable &t, qint64 key, const QString &name, const QString &value) {
     beginWrite();
     if (const auto ahead = m_ahead.find(&t); ahead != m_ahead.end()) {
-        ahead->byKey.remove(key);
-        ahead->gone.insert(key);
+        if (PropertyValues *values = ahead->second.valuesOf(key))
+            values->clear();
+        ahead->second.gone.insert(key);
     }
     if (value.isEmpty()) {
         dao::Statement del =

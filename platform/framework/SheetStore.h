@@ -21,6 +21,8 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 class QObject;
 
@@ -119,15 +121,11 @@ public:
     RecordPtr walkedRecord(ObjectTable &table, qint64 key, quint64 removalsThen);
     int liveCount(ObjectTable &table);
 
-    // A property's name folded as names compare, one shared copy per name: records keep
-    // their values by it, and a sheet's records are many.
-    QString foldedName(const QString &name);
-
     // Storage of one record's values, used by FrameworkRecord. A walk over a table in key
     // order (a set's records one after another) gets the properties of the records ahead
-    // of it in one query, one of them or all (by folded name).
+    // of it in one query, one of them or all.
     QString readProperty(const ObjectTable &table, qint64 key, const QString &name);
-    QHash<QString, QString> readAllProperties(const ObjectTable &table, qint64 key);
+    PropertyValues readAllProperties(const ObjectTable &table, qint64 key);
     void writeProperty(const ObjectTable &table, qint64 key, const QString &name, const QString &value);
     QString readExtraData(ObjectTable &table, qint64 key);
     void writeExtraData(ObjectTable &table, qint64 key, const QString &value);
@@ -165,10 +163,16 @@ private:
     struct PropertiesAhead {
         qint64 lastAsked = -1;
         qint64 first = 0, last = -1;
-        QHash<qint64, QHash<QString, QString>> byKey;
-        QSet<qint64> gone; // taken or written since the run was read
+        std::vector<PropertyValues> byKey; // at key - first, packed as a record keeps them
+        QSet<qint64> gone;                 // taken or written since the run was read
+        // key's values; nullptr for a key outside the run.
+        PropertyValues *valuesOf(qint64 key) {
+            return key >= first && key <= last ? &byKey[size_t(key - first)] : nullptr;
+        }
     };
     void readPropertiesAhead(const ObjectTable &table, qint64 first, PropertiesAhead &ahead);
+    // Adds the name in column nameColumn of q's row and the value after it.
+    static void addProperty(PropertyValues::Builder &values, const dao::Statement &q, int nameColumn);
     // Whether the run holds key's properties, read first when key continues a walk.
     bool walkReaches(const ObjectTable &table, qint64 key, PropertiesAhead &ahead);
     // The back references of a run of keys of one table, read in one query; a key
@@ -203,11 +207,9 @@ private:
     quint64 m_serial;
     std::deque<ObjectTable> m_tables; // stable addresses; the first four are the built-in ones
     QHash<QPair<const ObjectTable *, qint64>, RecordPtr> m_records;
-    QHash<QString, QString> m_foldedNames; // by the name as given
-    QSet<QString> m_folded;
     mutable QHash<QPair<const char *, const ObjectTable *>, QString> m_tableSql; // statement(pattern, table)
     std::shared_ptr<DeviceStore> m_devices;
-    QHash<const ObjectTable *, PropertiesAhead> m_ahead;
+    std::unordered_map<const ObjectTable *, PropertiesAhead> m_ahead; // its runs are moved, never copied
     QHash<const ObjectTable *, ExtraDataAhead> m_extraDataAhead;
     quint64 m_removals = 0;
 };

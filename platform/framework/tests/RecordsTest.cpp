@@ -6,8 +6,12 @@
 #include <QFile>
 #include <QMap>
 #include <QSet>
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 using namespace kvf;
 using kvtest::raisedError;
@@ -59,6 +63,117 @@ TEST_F(Records, NamedPropertiesReadBackExactlyAlsoAfterSaveAndOpen) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(batched->GetProperty(QLatin1String(c.name)), c.value);
+    }
+}
+
+// A walk takes each record's values from those read ahead of it, packed as they come from
+// the file: ASCII as SQLite holds it, any other text through a text of its own.
+TEST_F(Records, AWalkReadsEveryKindOfValueAsWrittenOneAtATimeOrAllAtOnce) {
+    const QString path = file("walked-values.kds");
+    const struct {
+        QString name, value;
+    } cases[] = {
+        {QStringLiteral("ScreenLeft"), QStringLiteral("1440")},
+        {QStringLiteral("Caption"), QStringLiteral("  leading and trailing blanks  ")},
+        {QStringLiteral("Japanese"), QStringLiteral("ネットワーク機器 ①")},
+        {QStringLiteral("Latin"), QStringLiteral("ÿ é\u00a0")}, // a byte each, above ASCII
+        {QStringLiteral("Größe"), QStringLiteral("12")},        // a name above ASCII
+        {QStringLiteral("寸法Key"), QStringLiteral("Ā 寸法")},
+        {QStringLiteral("EmbeddedNul"), QString::fromUtf16(u"before\0after", 12)},
+        {QStringLiteral("VeryLong"), QString(1 << 16, QChar(u'x')) + QStringLiteral("end")},
+    };
+    const auto valueOf = [](const QString &value, int device) { return value + QString::number(device); };
+    const int devices = 5; // the first read alone, the others from the run read ahead
+    {
+        SheetPtr sheet = framework.NewSheet();
+        for (int d = 0; d < devices; ++d) {
+            DevicePtr device = sheet->DeviceSet().Create();
+            for (const auto &c : cases)
+                device->SetProperty(c.name, valueOf(c.value, d));
+        }
+        ASSERT_TRUE(sheet->SaveSheetAs(path));
+        sheet->CloseSheet(false);
+    }
+    for (const bool allAtOnce : {false, true})
+        for (const bool upper : {false, true}) {
+            SCOPED_TRACE(allAtOnce ? "all at once" : "one at a time");
+            SCOPED_TRACE(upper ? "names in capitals" : "names as written");
+            SheetPtr sheet = framework.OpenSheetFile(path);
+            int d = 0;
+            for (DevicePtr device = sheet->DeviceSet().GetFirst(); device;
+                 device = sheet->DeviceSet().GetNext(), ++d) {
+                SCOPED_TRACE(d);
+                if (allAtOnce)
+                    device->BatchGetProperty(QStringLiteral("ScreenLeft"));
+                for (const auto &c : cases) {
+                    SCOPED_TRACE(c.name.toStdString());
+                    QString name = c.name;
+                    if (upper) // names compare by their ASCII letters' case alone
+                        std::transform(name.begin(), name.end(), name.begin(),
+                                       [](QChar ch) { return ch.unicode() < 0x80 ? ch.toUpper() : ch; });
+                    EXPECT_EQ(device->GetProperty(name), valueOf(c.value, d));
+                    EXPECT_TRUE(device->propertyIs(name, valueOf(c.value, d)));
+                }
+                EXPECT_EQ(device->GetProperty(QStringLiteral("Missing")), QString());
+            }
+            EXPECT_EQ(d, devices);
+            sheet->CloseSheet(false);
+        }
+}
+
+// Values packed one name after another read as a hash by folded name would hold them:
+// a name given again keeps its last value, whatever its case and whatever form the name
+// or value comes in.
+TEST(PackedValues, ABuilderKeepsWhatAHashByFoldedNameKeeps) {
+    using detail::PropertyValues;
+    const QString japanese = QStringLiteral("寸法"), key = QStringLiteral("寸法Key"),
+                  keyCaps = QStringLiteral("寸法KEY");
+    const QString nul = QString::fromUtf16(u"a\0b", 3);
+    const struct {
+        const char *name;
+        std::vector<std::pair<QAnyStringView, QAnyStringView>> added;
+        QHash<QString, QString> expected;
+    } cases[] = {
+        {"none", {}, {}},
+        {"one of each form",
+         {{QLatin1StringView("ScreenLeft"), QLatin1StringView("1440")},
+          {QStringView(key), QStringView(japanese)}},
+         {{QStringLiteral("screenleft"), QStringLiteral("1440")}, {QStringLiteral("寸法key"), japanese}}},
+        {"a name again in other case",
+         {{QLatin1StringView("Caption"), QLatin1StringView("first")},
+          {QLatin1StringView("MediaID"), QLatin1StringView("7")},
+          {QLatin1StringView("CAPTION"), QLatin1StringView("second")}},
+         {{QStringLiteral("caption"), QStringLiteral("second")},
+          {QStringLiteral("mediaid"), QStringLiteral("7")}}},
+        {"a name again in another form",
+         {{QStringView(key), QLatin1StringView("first")}, {QStringView(keyCaps), QStringView(japanese)}},
+         {{QStringLiteral("寸法key"), japanese}}},
+        {"empty, null and NUL values",
+         {{QLatin1StringView("Empty"), QLatin1StringView("")},
+          {QLatin1StringView("Null"), QAnyStringView(QString())},
+          {QLatin1StringView("Nul"), QStringView(nul)}},
+         {{QStringLiteral("empty"), QStringLiteral("")},
+          {QStringLiteral("null"), QString()},
+          {QStringLiteral("nul"), nul}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PropertyValues::Builder builder;
+        for (const auto &[name, value] : c.added)
+            builder.add(name, value);
+        const PropertyValues values = builder.take();
+        EXPECT_TRUE(builder.isEmpty());
+        const QHash<QString, QString> held = values.toHash();
+        EXPECT_EQ(held, c.expected);
+        for (auto it = c.expected.cbegin(); it != c.expected.cend(); ++it) {
+            SCOPED_TRACE(it.key().toStdString());
+            const std::optional<QString> found = values.find(it.key().toUpper());
+            ASSERT_TRUE(found);
+            EXPECT_EQ(*found, *it);
+            EXPECT_EQ(found->isNull(), it->isNull());
+            EXPECT_EQ(held.value(it.key()).isNull(), it->isNull());
+        }
+        EXPECT_FALSE(values.find(u"Missing"));
     }
 }
 
