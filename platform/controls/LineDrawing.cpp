@@ -8,6 +8,7 @@
 #include "platform/controls/StackingBatch.h"
 #include "platform/vb/IndexTexts.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QVarLengthArray>
 #include <algorithm>
@@ -42,6 +43,12 @@ private:
     double m_left = 0, m_top = 0, m_right = 0, m_bottom = 0;
 };
 
+// The tags that lines hold of their own, by line.
+QHash<const LightLine *, QString> &ownTags() {
+    static QHash<const LightLine *, QString> tags;
+    return tags;
+}
+
 bool sameLook(const PlainLine &a, const PlainLine &b) {
     return a.color == b.color && a.style == b.style && a.width == b.width;
 }
@@ -60,6 +67,8 @@ LightLine::LightLine(LinePainter *painter, Layer layer) : m_painter(painter), m_
 }
 
 LightLine::~LightLine() {
+    if (m_ownTag)
+        ownTags().remove(this);
     if (m_painter)
         m_painter->remove(this);
     if (m_array)
@@ -73,7 +82,22 @@ QString LightLine::Key() const {
 QString LightLine::Tag() const {
     if (m_tagFromPainter)
         return m_painter && m_painter->m_lineTags ? m_painter->m_lineTags->lineTag(*this) : QString();
-    return m_tag;
+    return m_ownTag ? ownTags().value(this) : QString();
+}
+
+void LightLine::setTag(const QString &tag) {
+    // An empty text is kept as it was given (a null one is none): the tag reads back the same.
+    m_tagFromPainter = false;
+    if (!tag.isNull())
+        ownTags().insert(this, tag);
+    else if (m_ownTag)
+        ownTags().remove(this);
+    m_ownTag = !tag.isNull();
+}
+
+void LightLine::takeTagFromPainter() {
+    setTag(QString());
+    m_tagFromPainter = true;
 }
 
 void LightLine::setArrayIndex(ControlArrayBase *array, int index) {

@@ -67,15 +67,9 @@ public:
     bool Visible() const { return m_visible; }
     void setVisible(bool visible);
     QString Tag() const;
-    void setTag(const QString &tag) {
-        m_tag = tag;
-        m_tagFromPainter = false;
-    }
+    void setTag(const QString &tag);
     // Answers the tag that its painter's LineTags make for it, until a tag is set.
-    void takeTagFromPainter() {
-        m_tag = QString();
-        m_tagFromPainter = true;
-    }
+    void takeTagFromPainter();
     // Takes the look of a Line control (its template in an array): style, width, colour
     // and tag.
     void copyLookFrom(const Line &line);
@@ -87,11 +81,11 @@ public:
 private:
     friend class LinePainter;
     // A sheet holds tens of thousands of these: the painter forgets its lines when it
-    // goes, and the colour is kept as a QRgb, 8 bits a channel as lines are given it.
+    // goes, the colour is kept as a QRgb, 8 bits a channel as lines are given it, and a
+    // tag of its own, which hardly any has, is kept beside the lines (m_ownTag).
     LinePainter *m_painter;
     QPointer<ControlArrayBase> m_array;
     QLineF m_line;
-    QString m_tag;
     QRgb m_borderColor = qRgb(0, 0, 0);
     int m_index = 0;
     int m_borderStyle = 1;
@@ -99,6 +93,7 @@ private:
     Layer m_layer;
     bool m_visible = false;
     bool m_tagFromPainter = false;
+    bool m_ownTag = false;
 };
 
 // A line drawn from a plain record, without an object of its own, that holds its index in

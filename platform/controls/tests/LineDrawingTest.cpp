@@ -212,6 +212,28 @@ TEST_F(ControlsTest, ALightLineAnswersTheTagItsPainterMakesForIt) {
     EXPECT_EQ(own.Tag(), QStringLiteral("own"));
 }
 
+// A tag of a line's own is the text it was given, an empty one too, and goes with the line.
+TEST_F(ControlsTest, ALightLinesOwnTagReadsBackAsGivenAndGoesWithIt) {
+    const struct {
+        const char *name;
+        QString tag;
+    } cases[] = {
+        {"none", QString()},
+        {"empty", QStringLiteral("")},
+        {"text", QStringLiteral("Line7")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto line = std::make_unique<LightLine>(nullptr);
+        line->setTag(c.tag);
+        EXPECT_EQ(line->Tag(), c.tag);
+        EXPECT_EQ(line->Tag().isNull(), c.tag.isNull());
+        line.reset();
+        const LightLine next(nullptr); // where the last one was, as like as not
+        EXPECT_TRUE(next.Tag().isNull());
+    }
+}
+
 TEST_F(ControlsTest, LightLinesOutliveTheirPainter) {
     auto painter = std::make_unique<LinePainter>(workArea);
     LightLine line(painter.get());
