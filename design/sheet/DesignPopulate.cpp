@@ -177,6 +177,10 @@ bool cDesignSheet::Populate(vb::Long Seed) {
         for (kvf::ForeignObjectPtr r = KFWOffies->GetFirst(); r; r = KFWOffies->GetNext())
             kv::LogTrace(QStringLiteral("there are offpage connectors serialized here! -- %1").arg(++n));
     }
+    // The devices' rows are in the windows, and what setting them right wrote (a
+    // device's window name) is committed before the media take the room of its pages.
+    if (m_sheet)
+        m_sheet->commitReadEdits();
     populateMedia(Seed, progress);
     if (KFWDrawies) {
         for (kvf::ForeignObjectPtr drawing = KFWDrawies->GetFirst(); drawing;

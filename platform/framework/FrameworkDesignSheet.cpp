@@ -84,9 +84,16 @@ KFWForeignTable &FrameworkDesignSheet::ForeignTable(const QString &table, const 
 
 void FrameworkDesignSheet::beginReadingWhole() {
     store().devices().setDropPassedMedia(true);
+    m_readingWhole = true;
+}
+
+void FrameworkDesignSheet::commitReadEdits() {
+    if (m_readingWhole)
+        store().commitLogged();
 }
 
 void FrameworkDesignSheet::releaseReadCaches() {
+    m_readingWhole = false;
     store().devices().setDropPassedMedia(false);
     store().devices().forgetCached();
     store().db()->releaseCachedPages();

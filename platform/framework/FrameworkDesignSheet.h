@@ -83,6 +83,10 @@ public:
     // The sheet is about to be read whole (an open draws it): a walk over its media keeps
     // only the rows ahead of it until releaseReadCaches.
     void beginReadingWhole();
+    // While it is read whole: commits what the reading has written so far (an open sets
+    // right what its rows hold), as when the program waits, so that the working copy's
+    // pages holding those edits, and their journal, leave memory before the rest is read.
+    void commitReadEdits();
     // Lets go of what reading the sheet cached: the working copy's pages that hold no edit
     // and the rows of its devices, ports and media, which are written through. A sheet
     // that has been read whole reads them again only here and there, from the system's
@@ -161,6 +165,7 @@ private:
     QString m_recoveredFrom; // the autosave file this sheet was opened from
     int m_upgradeFlags;
     bool m_internal = false;
+    bool m_readingWhole = false; // from beginReadingWhole until releaseReadCaches
     quint64 m_checkpoint = 0;
     quint64 m_autoSavedAt = 0;
     int m_autoSaveMinutes = 0;

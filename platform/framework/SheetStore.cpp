@@ -369,21 +369,27 @@ void SheetStore::commitWhenIdle(int delayMs) {
             return;
         }
         m_lastIdleCommit = std::max<qint64>(now, 1);
-        try {
-            commit();
-        } catch (const vb::VbError &e) {
-            // Nobody waits for this commit: the log keeps its failure. A transaction
-            // still open keeps its edits for the next save, which reports what fails;
-            // one that SQLite rolled back is kept for that save by commit.
-            kvcomm::KVLogAppError(2, 0,
-                                  QStringLiteral("commit of the working copy %1 failed -- error %2: %3")
-                                      .arg(m_path)
-                                      .arg(e.number())
-                                      .arg(e.description()));
-        } catch (...) {
-            kvcomm::KVLogAppError(2, 0, QStringLiteral("commit of the working copy %1 failed").arg(m_path));
-        }
+        commitLogged();
     });
+}
+
+void SheetStore::commitLogged() {
+    if (!m_db || m_db->inSavepoint())
+        return;
+    try {
+        commit();
+    } catch (const vb::VbError &e) {
+        // Nobody waits for this commit: the log keeps its failure. A transaction still
+        // open keeps its edits for the next save, which reports what fails; one that
+        // SQLite rolled back is kept for that save by commit.
+        kvcomm::KVLogAppError(2, 0,
+                              QStringLiteral("commit of the working copy %1 failed -- error %2: %3")
+                                  .arg(m_path)
+                                  .arg(e.number())
+                                  .arg(e.description()));
+    } catch (...) {
+        kvcomm::KVLogAppError(2, 0, QStringLiteral("commit of the working copy %1 failed").arg(m_path));
+    }
 }
 
 void SheetStore::commit() {

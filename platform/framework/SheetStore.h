@@ -73,6 +73,10 @@ public:
     // Opens the working transaction for reads, when none is open; committed as edits are.
     void beginRead();
     void commit();
+    // Commits as the program does when it waits: a failure is logged, and the edits stay
+    // for a later commit (or are reported by the next save when SQLite rolled them back).
+    // Nothing while a step's savepoint is open, which the commit would end.
+    void commitLogged();
     // When a failed commit made SQLite roll the working transaction back, its edits are
     // gone while the screen still shows them: the next save raises this once, and the
     // sheet stays dirty, rather than write a file without them as if all were well.

@@ -630,6 +630,48 @@ TEST_F(SaveFailure, AnAutosaveOverARecoveryFileThatAnotherProgramHoldsFailsQuiet
     EXPECT_EQ(marksIn(recovery).size(), 4);
 }
 
+// What reading a sheet whole writes is committed when the reading asks, before the
+// program waits: only while the sheet is read whole and no step is under way, and a
+// commit that finds the disk full keeps the edits for the save, as one at a wait does.
+TEST_F(SaveFailure, EditsOfASheetReadWholeAreCommittedWhenTheReadingAsks) {
+    const struct {
+        const char *name;
+        bool readingWhole;
+        bool inStep;
+        bool diskFull;
+        bool committed;
+    } cases[] = {
+        {"read whole", true, false, false, true},
+        {"not read whole", false, false, false, false},
+        {"read whole, in a step", true, true, false, false},
+        {"read whole, the disk full", true, false, true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        kvtest::FullDisk disk(run.tempDir());
+        const QString path = savedDesign();
+        SheetPtr sheet = framework.OpenSheetFile(path);
+        const dao::ConnectionPtr working = sheet->workingConnection();
+        if (c.readingWhole)
+            sheet->beginReadingWhole();
+        editBeforeTheFailure(*sheet);
+        disk.setFull(c.diskFull);
+        {
+            std::optional<dao::Savepoint> step;
+            if (c.inStep)
+                step.emplace(working, "step");
+            sheet->commitReadEdits();
+            EXPECT_EQ(working->inTransaction(), !c.committed);
+            if (step)
+                step->release();
+        }
+        disk.setFull(false);
+        EXPECT_TRUE(sheet->SaveSheet());
+        EXPECT_EQ(marksIn(path),
+                  (QStringList{QStringLiteral("added before"), QStringLiteral("changed before")}));
+    }
+}
+
 TEST_F(SaveFailure, AStepUnderWayWhenTheProgramWaitsIsCommittedOnceItEnds) {
     const QString path = savedDesign();
     SheetPtr sheet = framework.OpenSheetFile(path);
