@@ -284,6 +284,12 @@ int Main(int argc, char **argv) {
         return 1;
     }
 
+    // SQLite's check of the design named on the command line runs beside the rest of the
+    // start-up, where it would run beside its open and hold that open up.
+    if (!automation && !arguments.isEmpty())
+        kvf::prepareSheetOpen(arguments.join(u' '));
+    const auto unprepared = qScopeGuard([] { kvf::forgetPreparedOpen(); });
+
     kv::LoadAllSettings();
     LoadCustomEntries();
     StartupSplash startupSplash; // outlives the program object, which points at it
@@ -322,6 +328,7 @@ int Main(int argc, char **argv) {
                                              [&] { return program.framework.RecoverNext(); }));
     }
     program.MDIForm.MDIForm_Load();
+    kvf::forgetPreparedOpen(); // the start-up opened the design, or did not
     program.designAutomation.startingUp = false;
     const bool endsThroughServer = served && automation;
     if (endsThroughServer)

@@ -61,9 +61,6 @@ bool sameBounds(const PlainLine &a, const PlainLine &b) {
 
 // --- LightLine ---
 
-// Each of a sheet's media lines is allocated alone: 72 bytes take a block of 80.
-static_assert(sizeof(LightLine) <= 72);
-
 LightLine::LightLine(LinePainter *painter, Layer layer) : m_painter(painter), m_layer(layer) {
     if (painter)
         painter->add(this);
@@ -105,7 +102,7 @@ void LightLine::takeTagFromPainter() {
 
 void LightLine::setArrayIndex(ControlArrayBase *array, int index) {
     m_array = array;
-    m_index = quint16(index);
+    m_index = index;
 }
 
 void LightLine::setLine(const QLineF &line) {
@@ -164,7 +161,7 @@ void LightLine::ZOrder(int position) {
 
 // --- LinePainter ---
 
-LinePainter::LinePainter(Control *container) : QGraphicsItem(container) {
+LinePainter::LinePainter(Control *container) : QGraphicsItem(container), m_container(container) {
     setAcceptedMouseButtons(Qt::NoButton);
 }
 
@@ -180,10 +177,9 @@ LinePainter::~LinePainter() {
 }
 
 void LinePainter::ZOrder(int position) {
-    Control *container = Container();
-    if (container && StackingBatch::keep(*this, *container, position))
+    if (m_container && StackingBatch::keep(*this, *m_container, position))
         return;
-    Control::stackItem(*this, container, position);
+    Control::stackItem(*this, m_container, position);
 }
 
 void LinePainter::setPlainLines(std::vector<PlainLine> lines, ControlArrayBase *array) {

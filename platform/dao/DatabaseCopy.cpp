@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace dao {
 
@@ -90,18 +91,52 @@ void copyBytes(int in, int out, qint64 size, const QString &outPath, qint64 &cop
 } // namespace
 
 bool copyDatabaseFile(const ConnectionPtr &from, const QString &to) {
-    const QString fromPath = fileOf(from);
-    if (fromPath.isEmpty())
-        return false;
+    // Opened before the read lock is taken and closed after it is given back.
+    return DatabaseFileBytes(from).copyTo(from, to);
+}
+
+DatabaseFileBytes::DatabaseFileBytes(const ConnectionPtr &from) : m_path(fileOf(from)) {
+    if (m_path.isEmpty())
+        return;
     {
         Statement mode(from, QStringLiteral("PRAGMA journal_mode"));
         if (!mode.step() || mode.text(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
-            return false;
+            return;
     }
-    // Opened before the read lock is taken and closed after it is given back: closing a
-    // descriptor of a file drops every lock the process holds on it, SQLite's among them.
-    Fd in{::open(QFile::encodeName(fromPath).constData(), O_RDONLY | O_CLOEXEC)};
-    if (in.fd < 0)
+    m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC);
+}
+
+DatabaseFileBytes::~DatabaseFileBytes() {
+    close();
+}
+
+DatabaseFileBytes::DatabaseFileBytes(DatabaseFileBytes &&other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)), m_path(std::move(other.m_path)) {}
+
+DatabaseFileBytes &DatabaseFileBytes::operator=(DatabaseFileBytes &&other) noexcept {
+    if (this != &other) {
+        close();
+        m_fd = std::exchange(other.m_fd, -1);
+        m_path = std::move(other.m_path);
+    }
+    return *this;
+}
+
+bool DatabaseFileBytes::holds(const ConnectionPtr &conn) const {
+    struct stat mine {
+    }, theirs{};
+    return m_fd >= 0 && ::fstat(m_fd, &mine) == 0 &&
+           ::stat(QFile::encodeName(fileOf(conn)).constData(), &theirs) == 0 &&
+           mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino;
+}
+
+void DatabaseFileBytes::close() {
+    if (m_fd >= 0)
+        ::close(std::exchange(m_fd, -1));
+}
+
+bool DatabaseFileBytes::copyTo(const ConnectionPtr &from, const QString &to) const {
+    if (m_fd < 0)
         return false;
     Fd out{::open(QFile::encodeName(to).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC)};
     if (out.fd < 0)
@@ -113,10 +148,13 @@ bool copyDatabaseFile(const ConnectionPtr &from, const QString &to) {
         lock.step();
         lock.reset();
         struct stat info {};
-        if (::fstat(in.fd, &info) != 0)
-            win::raiseFileError(errno, fromPath);
+        if (::fstat(m_fd, &info) != 0)
+            win::raiseFileError(errno, m_path);
+        // From the start of the file, whoever read the descriptor before.
+        if (::lseek(m_fd, 0, SEEK_SET) != 0)
+            win::raiseFileError(errno, m_path);
         qint64 copied = 0;
-        copyBytes(in.fd, out.fd, qint64(info.st_size), to, copied);
+        copyBytes(m_fd, out.fd, qint64(info.st_size), to, copied);
         from->execute(QStringLiteral("COMMIT"));
     } catch (...) {
         sqlite3_exec(from->handle(), "ROLLBACK", nullptr, nullptr, nullptr);

@@ -22,6 +22,32 @@ void copyDatabase(const ConnectionPtr &from, const ConnectionPtr &to);
 // a database in memory); copyDatabase then does it. A full disk raises 61.
 bool copyDatabaseFile(const ConnectionPtr &from, const QString &to);
 
+// The file of a connection opened for a byte copy, where the file alone holds the
+// database (else it is not open). Closing any descriptor of a file drops every lock the
+// process holds on it, SQLite's among them: one opened before a read lock is taken on the
+// file and closed after it is given back lets that read go on while the bytes are copied.
+class DatabaseFileBytes {
+public:
+    DatabaseFileBytes() = default; // not open
+    explicit DatabaseFileBytes(const ConnectionPtr &from);
+    ~DatabaseFileBytes();
+    DatabaseFileBytes(DatabaseFileBytes &&other) noexcept;
+    DatabaseFileBytes &operator=(DatabaseFileBytes &&other) noexcept;
+    DatabaseFileBytes(const DatabaseFileBytes &) = delete;
+    DatabaseFileBytes &operator=(const DatabaseFileBytes &) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    // Whether they are the bytes of the file that conn reads (not one put in its place since).
+    bool holds(const ConnectionPtr &conn) const;
+    void close();
+    // copyDatabaseFile from these bytes: true when they are open and were copied.
+    bool copyTo(const ConnectionPtr &from, const QString &to) const;
+
+private:
+    int m_fd = -1;
+    QString m_path;
+};
+
 // Writes a copy of the database source over the file target through a new file beside
 // it (win::Replacement). finish runs on the copy's connection, within a transaction of
 // its own, before the copy is synced; what it drops is overwritten, not only unlinked.

@@ -60,11 +60,14 @@ SheetPtr KVFramework::NewSheet() {
 
 SheetPtr KVFramework::OpenSheetFile(const QString &path) {
     const QString name = win::normalizePath(path);
+    // Taken whatever the open meets: a check prepared for this file goes with it.
+    std::unique_ptr<detail::PreparedCheck> prepared = detail::takePreparedCheck(name);
     std::unique_ptr<detail::SheetStore> store;
     int upgrade = 0;
     {
         const detail::SheetSource source(name);
-        store = detail::SheetStore::copyOf(source.db(), name, detail::SheetStore::DamageCheck::GoesOn);
+        store = detail::SheetStore::copyOf(source.db(), name, detail::SheetStore::DamageCheck::GoesOn,
+                                           std::move(prepared));
         if (source.formatVersion() < detail::kSheetFormatVersion)
             upgrade |= upgradedFormat;
     }

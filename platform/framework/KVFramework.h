@@ -18,6 +18,14 @@
 
 namespace kvf {
 
+// Starts SQLite's check of the design sheet at path before it is opened, for the design
+// a program is started with: the next OpenSheetFile of that file takes the check up,
+// where it would start one, and until that open has copied the file a read lock keeps it
+// as the check reads it. Nothing when the file cannot be checked so; the open then says
+// what is wrong with it. forgetPreparedOpen lets go of a check that no open took up.
+void prepareSheetOpen(const QString &path);
+void forgetPreparedOpen();
+
 class KVFramework {
 public:
     KVFramework();

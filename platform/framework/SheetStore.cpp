@@ -139,21 +139,41 @@ std::unique_ptr<SheetStore> SheetStore::createEmpty() {
 }
 
 std::unique_ptr<SheetStore> SheetStore::copyOf(const dao::ConnectionPtr &source, const QString &sourcePath,
-                                               DamageCheck check) {
+                                               DamageCheck check, std::unique_ptr<PreparedCheck> prepared) {
     const QString path = win::NewTempFile();
     std::unique_ptr<SheetStore> store;
     try {
-        const bool copied = dao::copyDatabaseFile(source, path);
-        const dao::ConnectionPtr db = openWorkingFile(path);
-        if (!copied)
-            dao::copyDatabase(source, db);
         // A truncated or damaged file copies without complaint: SQLite's check of every
         // page and row finds it, on a thread of its own while the open goes on with the
-        // checks of the contents below, which read only what SQLite reads safely from any
-        // file. Whatever those find in a damaged file, the planner is told it is damaged.
-        // A copy made through SQLite (of a file in write-ahead-log form) is checked by its
-        // own connection alone, which holds its log.
-        auto soundness = std::make_unique<dao::SoundnessCheck>(db, copied);
+        // copy and the checks of the contents below, which read only what SQLite reads
+        // safely from any file. Whatever those find in a damaged file, the planner is told
+        // it is damaged. A copy of the file's bytes is checked in the file itself, from
+        // before the copy is made: its read lock, held to its end, keeps the file as the
+        // copy takes it. A copy made through SQLite (of a file in write-ahead-log form) is
+        // checked by its own connection alone, which holds its log.
+        dao::DatabaseFileBytes bytes;
+        std::unique_ptr<dao::SoundnessCheck> soundness;
+        dao::ConnectionPtr held; // the read that kept the file as a prepared check read it
+        if (prepared && prepared->bytes.holds(source)) {
+            bytes = std::move(prepared->bytes);
+            held = std::move(prepared->held);
+            soundness = std::move(prepared->check);
+        } else {
+            bytes = dao::DatabaseFileBytes(source);
+            if (bytes.isOpen())
+                soundness = std::make_unique<dao::SoundnessCheck>(source);
+        }
+        prepared.reset();
+        const bool copied = bytes.copyTo(source, path);
+        if (held)
+            held->execute(QStringLiteral("COMMIT")); // the copy holds what the check reads
+        const dao::ConnectionPtr db = openWorkingFile(path);
+        if (!copied) {
+            soundness.reset();
+            bytes.close();
+            dao::copyDatabase(source, db);
+            soundness = std::make_unique<dao::SoundnessCheck>(db, false);
+        }
         try {
             // A file from outside is data: held against our own schema before any of its
             // tables is read, so that none of its triggers or views ever runs.
@@ -171,6 +191,7 @@ std::unique_ptr<SheetStore> SheetStore::copyOf(const dao::ConnectionPtr &source,
             refuseDamaged(*soundness, sourcePath);
             throw;
         }
+        store->m_checkedBytes = std::move(bytes);
         store->m_soundness = std::move(soundness);
         store->m_checkedFile = sourcePath;
         if (check == DamageCheck::Ended)
@@ -201,12 +222,16 @@ void SheetStore::refuseDamaged(dao::SoundnessCheck &check, const QString &source
 void SheetStore::requireSound() {
     if (!m_soundness)
         return;
-    const std::unique_ptr<dao::SoundnessCheck> check = std::move(m_soundness);
+    std::unique_ptr<dao::SoundnessCheck> check = std::move(m_soundness);
     try {
         refuseDamaged(*check, m_checkedFile);
     } catch (const vb::VbError &e) {
+        check.reset();
+        m_checkedBytes.close();
         raiseSheetFileError(e, m_checkedFile);
     }
+    check.reset(); // the check's read lock goes first
+    m_checkedBytes.close();
 }
 
 SheetStore::~SheetStore() {
@@ -214,7 +239,8 @@ SheetStore::~SheetStore() {
 }
 
 void SheetStore::close() {
-    m_soundness.reset(); // its connection reads the working copy to its end
+    m_soundness.reset(); // its connection reads the file to its end
+    m_checkedBytes.close();
     m_idle.reset();
     if (!m_db)
         return;

@@ -10,9 +10,11 @@
 // loses it by design - the saved file and the autosave file are what survive.
 #pragma once
 
+#include "platform/dao/DatabaseCopy.h"
 #include "platform/dao/SoundnessCheck.h"
 #include "platform/dao/Sqlite.h"
 #include "platform/framework/FrameworkRecord.h"
+#include "platform/framework/PreparedCheck.h"
 #include "platform/framework/SheetSchema.h"
 
 #include <QHash>
@@ -54,8 +56,11 @@ public:
     // whole for damage before it returns, or with DamageCheck::GoesOn only checked so far
     // that its records read safely: requireSound then ends the check.
     enum class DamageCheck { Ended, GoesOn };
+    // A check of the source begun before (prepareSheetOpen) is taken up where it is one of
+    // the same file.
     static std::unique_ptr<SheetStore> copyOf(const dao::ConnectionPtr &source, const QString &sourcePath,
-                                              DamageCheck check = DamageCheck::Ended);
+                                              DamageCheck check = DamageCheck::Ended,
+                                              std::unique_ptr<PreparedCheck> prepared = {});
     ~SheetStore();
     SheetStore(const SheetStore &) = delete;
     SheetStore &operator=(const SheetStore &) = delete;
@@ -189,8 +194,11 @@ private:
 
     dao::ConnectionPtr m_db;
     QString m_path;
-    std::unique_ptr<dao::SoundnessCheck> m_soundness; // until requireSound
-    QString m_checkedFile;                            // the file the working copy was made of
+    // The file that the working copy's bytes came from, held open while the check of it
+    // runs (see dao::DatabaseFileBytes), and the check, until requireSound.
+    dao::DatabaseFileBytes m_checkedBytes;
+    std::unique_ptr<dao::SoundnessCheck> m_soundness;
+    QString m_checkedFile;        // the file the working copy was made of
     bool m_inTransaction = false; // opened by beginRead and neither committed nor seen to end
     bool m_edited = false;        // the working transaction holds an edit
     bool m_commitPending = false;

@@ -1,6 +1,6 @@
 // DatabaseCopyTest.cpp - a database copied into a new file by the kernel: byte for byte
-// from a file with a rollback journal, under the source's read lock, and refused where
-// the file alone does not hold the database.
+// from a file with a rollback journal, under the source's read lock, refused where the
+// file alone does not hold the database, and leaving another read of the file locked.
 #include "platform/dao/DatabaseCopy.h"
 #include "platform/dao/tests/DaoFixture.h"
 #include "testing/Faults.h"
@@ -9,7 +9,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace dao;
 using daotest::errorOf;
@@ -109,6 +111,49 @@ TEST_F(DatabaseFileCopy, AFullDiskIsDiskFullAndEndsTheRead) {
     // No read is left open to hold other connections' changes back.
     openConnectionNoWait(path, false)->execute(QStringLiteral("INSERT INTO parts (name) VALUES ('delta')"));
     EXPECT_EQ(partsIn(source), 4);
+}
+
+// A look at SQLite's read locks on a file, as another program meets them: a lock on an
+// open file description of its own meets this process's record locks too. Its descriptor
+// stays open until the end, as closing one would drop the process's locks on the file.
+class ReadLocks {
+public:
+    explicit ReadLocks(const QString &path) : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY)) {}
+    ~ReadLocks() { ::close(m_fd); }
+    ReadLocks(const ReadLocks &) = delete;
+    ReadLocks &operator=(const ReadLocks &) = delete;
+
+    bool held() const {
+        // The range SQLite read-locks for a reader: 510 bytes from 2 past its pending byte.
+        struct flock probe {};
+        probe.l_type = F_WRLCK;
+        probe.l_whence = SEEK_SET;
+        probe.l_start = 0x40000002;
+        probe.l_len = 510;
+        return ::fcntl(m_fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    }
+
+private:
+    int m_fd;
+};
+
+TEST_F(DatabaseFileCopy, ABytesCopyFromAFileHeldOpenLeavesAReadThatBeganBeforeItLocked) {
+    const ReadLocks locks(path);
+    const ConnectionPtr source = openConnection(path, true);
+    DatabaseFileBytes bytes(source);
+    ASSERT_TRUE(bytes.isOpen());
+    const ConnectionPtr reader = openConnection(path, true);
+    reader->execute(QStringLiteral("BEGIN"));
+    EXPECT_EQ(partsIn(reader), 3);
+    ASSERT_TRUE(locks.held());
+    ASSERT_TRUE(bytes.copyTo(source, target));
+    // Another program still cannot change what the reader reads.
+    EXPECT_TRUE(locks.held());
+    reader->execute(QStringLiteral("COMMIT"));
+    EXPECT_FALSE(locks.held());
+    bytes.close();
+    EXPECT_EQ(bytesOf(target), bytesOf(path)); // read only now: reading it opens and closes it
+    EXPECT_FALSE(DatabaseFileBytes(openMemoryConnection()).isOpen());
 }
 
 } // namespace

@@ -52,6 +52,14 @@ protected:
         return bytes;
     }
 
+    // A file of the test's folder named name that holds bytes.
+    QString write(const char *name, const QByteArray &bytes) {
+        QFile f(file(QLatin1String(name)));
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return f.fileName();
+    }
+
     static QByteArray bytesOf(const QString &path) {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -63,12 +71,6 @@ protected:
 TEST_F(SheetFile, BadFilesAreRefusedWithClearErrors) {
     const QString sheet = savedSheet(QStringLiteral("good.kds"), QStringLiteral("x"), 300);
     const QByteArray good = bytesOf(sheet);
-    const auto write = [this](const char *name, const QByteArray &bytes) {
-        QFile f(file(QLatin1String(name)));
-        f.open(QIODevice::WriteOnly);
-        f.write(bytes);
-        return f.fileName();
-    };
     kvftest::makeDatabase(file("template.kdt"), "CREATE TABLE chassisObjects (ChassisID INTEGER PRIMARY KEY);"
                                                 "CREATE TABLE card_template (CardID INTEGER PRIMARY KEY);");
     kvftest::makeDatabase(file("old.kds"), "CREATE TABLE designObjectList (ObjectID INTEGER);"
@@ -110,6 +112,45 @@ TEST_F(SheetFile, BadFilesAreRefusedWithClearErrors) {
         EXPECT_TRUE(e.description().contains(QLatin1String(c.says))) << e.description().toStdString();
         EXPECT_EQ(e.source(), QStringLiteral("KVFramework"));
     }
+    EXPECT_TRUE(framework.openSheets().isEmpty());
+    EXPECT_EQ(QDir(run.tempDir()).entryList(QDir::Files).size(), 0) << "a working copy was left behind";
+}
+
+// A design whose check was begun before its open (the one a program starts with) opens,
+// or is refused, as any open would have it, whatever other file is opened meanwhile.
+TEST_F(SheetFile, AnOpenTakesUpTheCheckPreparedForItsFileAndEndsAsAnyOpen) {
+    const QString sheet = savedSheet(QStringLiteral("good.kds"), QStringLiteral("x"), 300);
+    const QString other = savedSheet(QStringLiteral("other.kds"), QStringLiteral("y"));
+    const QByteArray good = bytesOf(sheet);
+    kvftest::makeDatabase(file("old.kds"), "CREATE TABLE designObjectList (ObjectID INTEGER);"
+                                           "CREATE TABLE sheetData (DimensionX INTEGER);");
+    const struct {
+        QString path;
+        int number; // 0: it opens, and its device's mark is says
+        const char *says;
+    } cases[] = {
+        {sheet, 0, "x"},
+        {write("index.kds", garbled(sheet, "workorderEntries_Order")), 321, "damaged"},
+        {write("truncated.kds", good.left(good.size() / 2)), 321, "damaged"},
+        {write("text.kds", "just some text, not a sheet at all"), 321, "not a design sheet"},
+        {file("old.kds"), 5, "version 2"},
+        {file("missing.kds"), 53, "not found"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        prepareSheetOpen(c.path);
+        EXPECT_EQ(markOf(other), QStringLiteral("y"));
+        if (c.number == 0) {
+            EXPECT_EQ(markOf(c.path), QLatin1String(c.says));
+            continue;
+        }
+        const vb::VbError e = raisedError([&] { framework.OpenSheetFile(c.path); });
+        EXPECT_EQ(e.number(), c.number);
+        EXPECT_TRUE(e.description().contains(QLatin1String(c.says))) << e.description().toStdString();
+    }
+    prepareSheetOpen(sheet);
+    forgetPreparedOpen();
+    EXPECT_EQ(markOf(sheet), QStringLiteral("x"));
     EXPECT_TRUE(framework.openSheets().isEmpty());
     EXPECT_EQ(QDir(run.tempDir()).entryList(QDir::Files).size(), 0) << "a working copy was left behind";
 }
