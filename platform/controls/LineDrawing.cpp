@@ -61,6 +61,9 @@ bool sameBounds(const PlainLine &a, const PlainLine &b) {
 
 // --- LightLine ---
 
+// Each of a sheet's media lines is allocated alone: 72 bytes take a block of 80.
+static_assert(sizeof(LightLine) <= 72);
+
 LightLine::LightLine(LinePainter *painter, Layer layer) : m_painter(painter), m_layer(layer) {
     if (painter)
         painter->add(this);
@@ -102,7 +105,7 @@ void LightLine::takeTagFromPainter() {
 
 void LightLine::setArrayIndex(ControlArrayBase *array, int index) {
     m_array = array;
-    m_index = index;
+    m_index = quint16(index);
 }
 
 void LightLine::setLine(const QLineF &line) {
@@ -161,7 +164,7 @@ void LightLine::ZOrder(int position) {
 
 // --- LinePainter ---
 
-LinePainter::LinePainter(Control *container) : QGraphicsItem(container), m_container(container) {
+LinePainter::LinePainter(Control *container) : QGraphicsItem(container) {
     setAcceptedMouseButtons(Qt::NoButton);
 }
 
@@ -177,9 +180,10 @@ LinePainter::~LinePainter() {
 }
 
 void LinePainter::ZOrder(int position) {
-    if (m_container && StackingBatch::keep(*this, *m_container, position))
+    Control *container = Container();
+    if (container && StackingBatch::keep(*this, *container, position))
         return;
-    Control::stackItem(*this, m_container, position);
+    Control::stackItem(*this, container, position);
 }
 
 void LinePainter::setPlainLines(std::vector<PlainLine> lines, ControlArrayBase *array) {

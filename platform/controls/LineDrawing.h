@@ -46,7 +46,8 @@ public:
     int Index() const { return m_index; }
     QString Key() const;
     ControlArrayBase *array() const { return m_array; }
-    // Holds index in array until it is deleted; array has taken the index already.
+    // Holds index in array until it is deleted; array has taken the index already (an
+    // array's indexes run from 0 to 32767).
     void setArrayIndex(ControlArrayBase *array, int index);
 
     double X1() const { return m_line.x1(); }
@@ -81,19 +82,20 @@ public:
 private:
     friend class LinePainter;
     // A sheet holds tens of thousands of these: the painter forgets its lines when it
-    // goes, the colour is kept as a QRgb, 8 bits a channel as lines are given it, and a
-    // tag of its own, which hardly any has, is kept beside the lines (m_ownTag).
+    // goes, the colour is kept as a QRgb, 8 bits a channel as lines are given it, a tag
+    // of its own, which hardly any has, is kept beside the lines (m_ownTag), and the
+    // index and the flags fill what is left of 72 bytes.
     LinePainter *m_painter;
     QPointer<ControlArrayBase> m_array;
     QLineF m_line;
     QRgb m_borderColor = qRgb(0, 0, 0);
-    int m_index = 0;
     int m_borderStyle = 1;
     int m_borderWidth = 1;
-    Layer m_layer;
-    bool m_visible = false;
-    bool m_tagFromPainter = false;
-    bool m_ownTag = false;
+    quint16 m_index = 0;
+    Layer m_layer : 1;
+    bool m_visible : 1 = false;
+    bool m_tagFromPainter : 1 = false;
+    bool m_ownTag : 1 = false;
 };
 
 // A line drawn from a plain record, without an object of its own, that holds its index in
@@ -122,8 +124,8 @@ public:
 
     QString TypeName() const { return QStringLiteral("LinePainter"); }
     int type() const override { return Control::LinePainterType; }
-    // The control it is drawn in (nullptr for none).
-    Control *Container() const { return m_container; }
+    // The control it is drawn in, its parent item (nullptr for none).
+    Control *Container() const { return static_cast<Control *>(parentItem()); }
     // As Control::ZOrder: 0 brings it in front of the controls beside it, 1 behind them.
     void ZOrder(int position = 0);
     // The pointer that holds it, which is cleared when it goes (its container deletes it
@@ -153,7 +155,6 @@ private:
     // asked, and the scene is told once until then.
     void boundsChanging();
 
-    Control *m_container;
     LinePainter **m_holder = nullptr;
     std::vector<LightLine *> m_lines;
     std::vector<PlainLine> m_plain;

@@ -177,6 +177,24 @@ TEST_F(ControlsTest, ALightLineHoldsItsIndexOfTheArrayUntilItGoes) {
     EXPECT_EQ(lines.UBound(), 1);
 }
 
+// Every index an array gives, the highest too, is held and given back as it was.
+TEST_F(ControlsTest, ALightLineHoldsTheHighestIndexOfAnArrayToo) {
+    ControlArray<Line> lines(QStringLiteral("Line1"), workArea);
+    for (const int index : {1, 255, 256, 32767}) {
+        SCOPED_TRACE(index);
+        lines.reserveIndex(index);
+        {
+            LightLine line(nullptr, LightLine::Under);
+            line.setArrayIndex(&lines, index);
+            line.setVisible(true);
+            EXPECT_EQ(line.Index(), index);
+            EXPECT_EQ(line.Key(), QStringLiteral("Line%1").arg(index));
+            EXPECT_TRUE(line.Visible());
+        }
+        EXPECT_FALSE(lines.isLoaded(index));
+    }
+}
+
 // A painter gone before its lines (with its window) leaves them drawn by none.
 // A line that takes its tag from its painter answers what the painter's LineTags make for
 // it, until a tag is set; without LineTags, or once its painter is gone, it answers none.
