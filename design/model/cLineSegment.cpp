@@ -12,6 +12,7 @@
 #include "platform/controls/Image.h"
 #include "platform/controls/ScreenTwips.h"
 #include "platform/controls/TwipsView.h"
+#include "platform/vb/VbError.h"
 
 #include <algorithm>
 
@@ -154,8 +155,10 @@ void cLineSegment::styleLine(controls::LightLine &line) const {
 }
 
 controls::LightLine *cLineSegment::NewLineControl() {
+    if (!objMediaSeg)
+        vb::raise(vb::Err::ObjectNotSet, QStringLiteral("The line segment has no media segment."));
     std::unique_ptr<controls::LightLine> line(
-        m_factory.NewMediaLine(objMediaSeg ? objMediaSeg->linePainter() : nullptr));
+        objMediaSeg->mediaControls().NewMediaLine(objMediaSeg->linePainter()));
     styleLine(*line);
     // Its tag, the media's ID and this segment's, is made by the media's painter when
     // asked: a sheet holds tens of thousands of lines whose tags are hardly ever read.

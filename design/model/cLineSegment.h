@@ -19,7 +19,6 @@
 
 namespace kvdesign {
 
-class MediaControlFactory;
 class cMediaSegment;
 
 // One line control of a line segment, which it owns.
@@ -75,7 +74,8 @@ private:
 
 class cLineSegment {
 public:
-    explicit cLineSegment(MediaControlFactory &factory) : m_factory(factory) {}
+    // A piece of media's chain, whose window makes its lines.
+    explicit cLineSegment(cMediaSegment &media) : objMediaSeg(&media) {}
     ~cLineSegment() = default;
     cLineSegment(const cLineSegment &) = delete;
     cLineSegment &operator=(const cLineSegment &) = delete;
@@ -137,7 +137,6 @@ private:
     // Redraw's lines; the handle stays unless moveHandle.
     void layLines(bool moveHandle);
 
-    MediaControlFactory &m_factory;
     controls::ControlRef m_terminus1, m_terminus2;
     bool m_hasTerminus2 = false; // a second end was set and not found gone yet
     bool m_linesMade = false;    // CreateLineControls ran

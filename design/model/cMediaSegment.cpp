@@ -95,6 +95,10 @@ QString cMediaSegment::lineTag(const controls::LightLine &line) const {
     return QString();
 }
 
+MediaControlFactory &cMediaSegment::mediaControls() const {
+    return window().mediaControls();
+}
+
 MediaWindow &cMediaSegment::window() const {
     if (!m_window)
         vb::raise(vb::Err::ObjectNotSet, QStringLiteral("The media segment has no sheet window."));
@@ -189,10 +193,9 @@ std::shared_ptr<cLineSegment> cMediaSegment::CreateLineSegment(const controls::C
     MediaControlFactory &factory = window().mediaControls();
     const controls::Element<controls::Image> handle = factory.NewMediaHandle();
     handle.setTag(m_id);
-    auto seg = std::make_shared<cLineSegment>(factory);
+    auto seg = std::make_shared<cLineSegment>(*this);
     seg->Handle = handle;
     seg->ID = vb::indexText(handle.Index());
-    seg->objMediaSeg = this;
     seg->setLineStyle(m_lineStyle);
     seg->setLineColor(m_lineColor);
     seg->setTerminus1(ctl1);

@@ -159,6 +159,9 @@ public:
     // The item that draws its lines and highlight lines, made with the first of them;
     // nullptr once let go of.
     controls::LinePainter *linePainter();
+    // What makes the controls of its window: its line segments' lines, handles and bends
+    // (error 91 once let go of).
+    MediaControlFactory &mediaControls() const;
 
 private:
     MediaWindow &window() const; // error 91 once let go of
