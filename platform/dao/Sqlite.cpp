@@ -211,6 +211,10 @@ int Connection::changes() const {
     return sqlite3_changes(handle());
 }
 
+qint64 Connection::totalChanges() const {
+    return sqlite3_total_changes64(handle());
+}
+
 void Connection::setBusyTimeout(int milliseconds) {
     sqlite3_busy_timeout(handle(), milliseconds);
     m_busyTime = milliseconds;

@@ -62,6 +62,8 @@ public:
     // The row id of the last row inserted, and the rows the last change touched.
     qint64 lastInsertId() const;
     int changes() const;
+    // The rows changed since the connection opened, triggers' changes included.
+    qint64 totalChanges() const;
     // How long this connection waits for another's lock before error 3050 (0: not at all).
     void setBusyTimeout(int milliseconds);
     int busyTime() const { return m_busyTime; } // as last set

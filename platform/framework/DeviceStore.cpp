@@ -2,6 +2,7 @@
 #include "platform/framework/DeviceStore.h"
 
 #include "platform/framework/FrameworkError.h"
+#include "platform/framework/KeyWalks.h"
 #include "platform/framework/SheetStore.h"
 
 #include <utility>
@@ -253,14 +254,21 @@ QVariant DeviceStore::readDeviceField(qint64 device, qsizetype column, bool whol
     const std::span<const DeviceColumn> columns = deviceColumns();
     const auto count = qsizetype(columns.size());
     DeviceFields &f = m_fields;
-    if (f.device != device || !db()->changeMark().unchangedSince(f.mark)) {
+    const dao::Connection::ChangeMark now = fieldsMark();
+    const bool kept = f.device == device && now.unchangedSince(f.mark);
+    if (kept) {
+        if (const std::optional<QVariant> &value = f.values[size_t(column)]; value && (!wholeRow || f.whole))
+            return *value;
+    }
+    if (!wholeRow) {
+        if (std::optional<QVariant> ahead = fieldAhead(device, column, now))
+            return *std::move(ahead);
+    }
+    if (!kept) {
         f.device = 0; // should a read fail
         f.values.assign(size_t(count), std::nullopt);
         f.single = 0;
         f.whole = false;
-    } else if (const std::optional<QVariant> &kept = f.values[size_t(column)];
-               kept && (!wholeRow || f.whole)) {
-        return *kept;
     }
     // Our own spellings, never a caller's text.
     static const auto statements = [] {
@@ -297,14 +305,55 @@ QVariant DeviceStore::readDeviceField(qint64 device, qsizetype column, bool whol
     }
     // Taken while the read still holds the file's lock, in a transaction or not.
     if (f.device != device)
-        f.mark = db()->changeMark();
+        f.mark = fieldsMark();
     q.reset();
     f.device = device;
     return *f.values[size_t(column)];
 }
 
+dao::Connection::ChangeMark DeviceStore::fieldsMark() const {
+    dao::Connection::ChangeMark mark = db()->changeMark();
+    mark.changes -= sheet().changesBesideDevices();
+    return mark;
+}
+
+std::optional<QVariant> DeviceStore::fieldAhead(qint64 device, qsizetype column,
+                                                const dao::Connection::ChangeMark &now) {
+    ColumnAhead &run = m_columnsAhead[column];
+    const bool walking = continuesWalk(run.lastAsked, device);
+    run.lastAsked = device;
+    if (device >= run.first && device <= run.last) {
+        if (now.unchangedSince(run.mark))
+            return run.values[size_t(device - run.first)];
+        run.staleUntil = run.last;
+    }
+    if (!walking || device <= run.staleUntil)
+        return std::nullopt;
+    // Our own spellings, never a caller's text.
+    static const QStringList statements = [] {
+        QStringList text;
+        for (const DeviceColumn &c : deviceColumns())
+            text.append(QStringLiteral("SELECT ChassisID, \"%1\" FROM chassisObjects "
+                                       "WHERE ChassisID BETWEEN ?1 AND ?2")
+                            .arg(QLatin1String(c.name)));
+        return text;
+    }();
+    run.first = device;
+    run.last = device + kKeysAhead - 1;
+    run.values.assign(size_t(kKeysAhead), QVariant()); // Null where there is no row
+    dao::Statement q = sql(statements[column]);
+    q.bind(1, run.first).bind(2, run.last);
+    while (q.step())
+        run.values[size_t(q.int64(0) - run.first)] = q.value(1);
+    // Taken while the read still holds the file's lock, in a transaction or not.
+    run.mark = fieldsMark();
+    q.reset();
+    return run.values[0];
+}
+
 void DeviceStore::forgetCached() {
     m_fields.device = 0;
+    m_columnsAhead.clear();
     m_devicePorts.clear();
     m_deviceSlots.clear();
     m_ports.clear();
@@ -472,11 +521,6 @@ void DeviceStore::writeSlot(qint64 id, const char *column, const QVariant &value
 
 namespace {
 
-// A media key this close after the one last read continues a walk in key order; the run
-// read ahead holds this many keys.
-constexpr qint64 kMediaWalkStep = 64;
-constexpr qint64 kMediaKeysAhead = 256;
-
 // A mediaDetails row read with mediaColumns(), from its column first on.
 MediaRow readMedia(const dao::Statement &q, int first) {
     MediaRow r;
@@ -510,8 +554,7 @@ MediaRow &DeviceStore::media(qint64 id) {
         return *it;
     // A walk over the media in key order (an open draws them all) reads the rows ahead of
     // it in one query. Only rows found are kept: a media made later may take a key of the run.
-    const bool walking =
-        m_lastMediaRead >= 0 && id > m_lastMediaRead && id - m_lastMediaRead <= kMediaWalkStep;
+    const bool walking = continuesWalk(m_lastMediaRead, id);
     m_lastMediaRead = id;
     if (walking) {
         // While an open reads the sheet, the rows the walk has passed were read for what it
@@ -535,7 +578,7 @@ MediaRow &DeviceStore::media(qint64 id) {
                 .arg(columnList(kMediaLeading, mediaTextColumns(), QLatin1StringView("m")));
         const int kinds = 1 + int(std::size(kMediaLeading) + mediaTextColumns().size());
         dao::Statement q = sql(ahead);
-        q.bind(1, id).bind(2, id + kMediaKeysAhead - 1);
+        q.bind(1, id).bind(2, id + kKeysAhead - 1);
         while (q.step()) {
             const qint64 key = q.int64(0);
             if (!m_media.contains(key)) {

@@ -102,9 +102,11 @@ public:
     QHash<qint64, std::shared_ptr<FrameworkPortMap>> oldPortMaps, newPortMaps;
 
     // The field of a device's row at column of deviceColumns() (Null when the row is
-    // missing). What is read of the one device read last is kept until the working copy
-    // changes, and a device whose fields are read many at a time has its row read in one
-    // query. Held field writes (below) are written first.
+    // missing). What is read of the one device read last is kept until a device row may
+    // have changed, and a device whose fields are read many at a time has its row read in
+    // one query; a walk over the devices in key order that reads a column of each (an open
+    // labels every device) takes it from that column read ahead for the devices after it.
+    // Held field writes (below) are written first.
     QVariant deviceField(qint64 device, qsizetype column);
     // Reads the whole row of a device now, unless it is kept: for a caller about to read
     // many of its fields, which then cost no statement each.
@@ -142,6 +144,12 @@ public:
 private:
     void loadDevice(qint64 device);
     QVariant readDeviceField(qint64 device, qsizetype column, bool wholeRow);
+    // The change mark of the working copy without the writes that change no device row.
+    dao::Connection::ChangeMark fieldsMark() const;
+    // device's field at column from the run of the column read ahead, read first when the
+    // read continues a walk; nothing when the walk does not reach it.
+    std::optional<QVariant> fieldAhead(qint64 device, qsizetype column,
+                                       const dao::Connection::ChangeMark &now);
     void ensureMediaRow(qint64 id);
     // Keeps the kind of a port read at column of q, unless its row is read or it is gone.
     void keepPortKind(qint64 port, const dao::Statement &q, int column);
@@ -155,7 +163,7 @@ private:
     std::unordered_map<qint64, SlotRow> m_slots;
     QHash<qint64, MediaRow> m_media;
     QSet<qint64> m_mediaWithRow;
-    qint64 m_lastMediaRead = -1; // the key of the media row read last, for a walk in key order
+    qint64 m_lastMediaRead = -1;    // the key of the media row read last, for a walk in key order
     bool m_dropPassedMedia = false; // setDropPassedMedia
     struct HeldFields {
         int holders = 0;
@@ -169,6 +177,18 @@ private:
         int single = 0;                              // fields read one by one
         bool whole = false;                          // every field read
     } m_fields;
+    // The values of one column for a run of devices ahead of a walk that reads it of each;
+    // they hold while no device row changes.
+    struct ColumnAhead {
+        qint64 lastAsked = -1;
+        qint64 first = 0, last = -1;
+        // A device row changed while the walk was inside the run: the devices up to here
+        // are read alone, so that a walk that writes each device it reads reads no run for each.
+        qint64 staleUntil = -1;
+        dao::Connection::ChangeMark mark; // taken as the run was read
+        std::vector<QVariant> values;     // at device - first
+    };
+    std::unordered_map<qsizetype, ColumnAhead> m_columnsAhead; // by column
     QHash<qint64, PortPtr> m_portObjects;
     QHash<qint64, SlotPtr> m_slotObjects;
 };

@@ -7,6 +7,7 @@
 #include "platform/framework/DeviceSchema.h"
 #include "platform/framework/DeviceStore.h"
 #include "platform/framework/FrameworkError.h"
+#include "platform/framework/KeyWalks.h"
 #include "platform/framework/NameFolding.h"
 #include "platform/framework/SheetRecords.h"
 #include "platform/win/TempFiles.h"
@@ -674,17 +675,6 @@ QString SheetStore::readProperty(const ObjectTable &t, qint64 key, const QString
     return value;
 }
 
-namespace {
-// A key this close after the one asked before continues a walk in key order; the run read
-// ahead holds this many keys.
-constexpr qint64 kWalkStep = 64;
-constexpr qint64 kKeysAhead = 256;
-
-bool continuesWalk(qint64 lastAsked, qint64 key) {
-    return lastAsked >= 0 && key > lastAsked && key - lastAsked <= kWalkStep;
-}
-} // namespace
-
 bool SheetStore::walkReaches(const ObjectTable &t, qint64 key, PropertiesAhead &ahead) {
     bool inRun = key >= ahead.first && key <= ahead.last && !ahead.gone.contains(key);
     if (!inRun && continuesWalk(ahead.lastAsked, key)) {
@@ -755,16 +745,19 @@ void SheetStore::writeProperty(const ObjectTable &t, qint64 key, const QString &
             values->clear();
         ahead->second.gone.insert(key);
     }
+    // The table has no triggers: nothing else changes with it.
+    const qint64 changesBefore = m_db->totalChanges();
     if (value.isEmpty()) {
         dao::Statement del =
             statement("DELETE FROM namedProperties WHERE ObjectTable = ?1 AND ObjectID = ?2 AND Name = ?3");
         del.bind(1, t.name).bind(2, key).bind(3, name).run();
-        return;
+    } else {
+        dao::Statement put =
+            statement("INSERT INTO namedProperties (ObjectTable, ObjectID, Name, Value) "
+                      "VALUES (?1, ?2, ?3, ?4) ON CONFLICT DO UPDATE SET Value = excluded.Value");
+        put.bind(1, t.name).bind(2, key).bind(3, name).bind(4, value).run();
     }
-    dao::Statement put =
-        statement("INSERT INTO namedProperties (ObjectTable, ObjectID, Name, Value) "
-                  "VALUES (?1, ?2, ?3, ?4) ON CONFLICT DO UPDATE SET Value = excluded.Value");
-    put.bind(1, t.name).bind(2, key).bind(3, name).bind(4, value).run();
+    m_changesBesideDevices += m_db->totalChanges() - changesBefore;
 }
 
 QString SheetStore::readExtraData(ObjectTable &t, qint64 key) {
@@ -797,7 +790,11 @@ QString SheetStore::readExtraData(ObjectTable &t, qint64 key) {
 void SheetStore::writeExtraData(ObjectTable &t, qint64 key, const QString &value) {
     beginWrite();
     const QString stored = value.isNull() ? QStringLiteral("") : value;
+    const qint64 changesBefore = m_db->totalChanges();
     statement("UPDATE \"%1\" SET ExtraData = ?2 WHERE \"%2\" = ?1", t).bind(1, key).bind(2, stored).run();
+    // The tables of records have triggers on a deletion only: an update changes its row alone.
+    if (t.kind != RecordKind::Device)
+        m_changesBesideDevices += m_db->totalChanges() - changesBefore;
     // A row made since the run was read falls inside it too; a key without a row keeps
     // none, as the file holds none.
     const bool rowHeld = m_db->changes() > 0;

@@ -94,6 +94,10 @@ public:
             inTransaction();
     }
     quint64 changeCount() const { return m_changes; }
+    // The rows changed so far by writes that leave every device row as it was (named
+    // properties; back references of records that are not devices, whose tables change
+    // nothing on an update): fields of a device read before them still hold.
+    qint64 changesBesideDevices() const { return m_changesBesideDevices; }
     // A number no other working copy of this run of the program has.
     quint64 serial() const { return m_serial; }
     qint64 lastInsertId() const;
@@ -224,6 +228,7 @@ private:
     std::unordered_map<const ObjectTable *, PropertiesAhead> m_ahead; // its runs are moved, never copied
     QHash<const ObjectTable *, ExtraDataAhead> m_extraDataAhead;
     quint64 m_removals = 0;
+    qint64 m_changesBesideDevices = 0;
 };
 
 // Drops the deleted objects of tables, and all that hangs on them, from db: a copy

@@ -721,6 +721,96 @@ TEST_F(Records, DeviceFieldsReadWhatTheWorkingCopyHoldsAfterEveryKindOfChange) {
     EXPECT_EQ(labelOf(other), QStringLiteral("plain SQL"));
 }
 
+// A walk over the devices in key order that reads a field of each takes it from the column
+// read ahead, which holds while no device row changes: written ahead of the walk or after
+// each read, through the device, by plain SQL or in a step taken back, and beside writes
+// that change no device row.
+TEST_F(Records, AWalkInKeyOrderReadsEachDevicesOwnFieldWhateverIsWrittenAheadOrBeside) {
+    const QString path = file("fields.kds"), label = QStringLiteral("LabelTop");
+    QHash<qint64, QString> stored; // by device key; none for every seventh
+    {
+        SheetPtr sheet = framework.NewSheet();
+        for (int i = 0; i < 600; ++i) { // more devices than a column read ahead holds
+            DevicePtr device = sheet->DeviceSet().Create();
+            if (i % 7 == 3)
+                continue;
+            stored.insert(device->ID(), QStringLiteral("label %1").arg(i));
+            device->SetField(label, stored.value(device->ID()));
+        }
+        ASSERT_TRUE(sheet->SaveSheetAs(path));
+    }
+    using Write = std::function<void(const SheetPtr &, const DevicePtr &, QHash<qint64, QString> &)>;
+    const auto setField = [&](const SheetPtr &sheet, qint64 key, const QString &value,
+                              QHash<qint64, QString> &expected) {
+        sheet->DeviceSet().FindByID(key)->SetField(label, value);
+        expected.insert(key, value);
+    };
+    const struct {
+        const char *name;
+        Write atEleventh, afterEach;
+    } walks[] = {
+        {"properties and back references of other records written beside",
+         {},
+         [](const SheetPtr &sheet, const DevicePtr &device, QHash<qint64, QString> &) {
+             device->SetProperty(QStringLiteral("ScreenLeft"), QString::number(device->ID()));
+             sheet->MediaSet().Create()->setExtraData(QString::number(device->ID()));
+         }},
+        {"fields written ahead through the devices",
+         [&](const SheetPtr &sheet, const DevicePtr &device, QHash<qint64, QString> &expected) {
+             setField(sheet, device->ID() + 10, QStringLiteral("renamed"), expected);
+             setField(sheet, device->ID() + 20, QString(), expected);
+             setField(sheet, device->ID() + 300, QStringLiteral("far ahead"), expected);
+         },
+         {}},
+        {"a field written ahead by plain SQL",
+         [](const SheetPtr &sheet, const DevicePtr &device, QHash<qint64, QString> &expected) {
+             dao::Statement(
+                 sheet->workingConnection(),
+                 QStringLiteral("UPDATE chassisObjects SET LabelTop = 'plain SQL' WHERE ChassisID = ?1"))
+                 .run({device->ID() + 10});
+             expected.insert(device->ID() + 10, QStringLiteral("plain SQL"));
+         },
+         {}},
+        {"a field written ahead in a step taken back",
+         [&](const SheetPtr &sheet, const DevicePtr &device, QHash<qint64, QString> &) {
+             dao::Savepoint step(sheet->workingConnection(), "step");
+             QHash<qint64, QString> lost;
+             setField(sheet, device->ID() + 10, QStringLiteral("taken back"), lost);
+             EXPECT_EQ(sheet->DeviceSet().FindByID(device->ID() + 10)->Field(label).toString(),
+                       QStringLiteral("taken back"));
+         },
+         {}},
+        {"each device's field and back reference written after it is read",
+         {},
+         [&](const SheetPtr &sheet, const DevicePtr &device, QHash<qint64, QString> &expected) {
+             setField(sheet, device->ID(), expected.value(device->ID()) + QStringLiteral(" again"), expected);
+             device->setExtraData(QStringLiteral("Image"));
+         }},
+    };
+    for (const auto &w : walks) {
+        SCOPED_TRACE(w.name);
+        QHash<qint64, QString> expected = stored;
+        SheetPtr sheet = framework.OpenSheetFile(path);
+        KFWDevices &devices = sheet->DeviceSet();
+        int walked = 0;
+        for (DevicePtr device = devices.GetFirst(); device; device = devices.GetNext(), ++walked) {
+            if (walked == 10 && w.atEleventh)
+                w.atEleventh(sheet, device, expected);
+            SCOPED_TRACE(device->ID());
+            EXPECT_EQ(device->Field(label).toString(), expected.value(device->ID()));
+            if (w.afterEach)
+                w.afterEach(sheet, device, expected);
+        }
+        EXPECT_EQ(walked, 600);
+        // Each as the working copy holds it.
+        dao::Statement q(sheet->workingConnection(),
+                         QStringLiteral("SELECT ChassisID, LabelTop FROM chassisObjects"));
+        while (q.step())
+            EXPECT_EQ(q.text(1), expected.value(q.int64(0)));
+        sheet->CloseSheet(false);
+    }
+}
+
 // A device whose fields are read a few at a time and one read many at a time (its row in
 // one query) read what the working copy holds, in any order and after a change.
 TEST_F(Records, DeviceFieldsReadAFewOrManyAtATimeReadTheRow) {
