@@ -8,6 +8,7 @@
 #include "design/sheet/cDesignSheet.h"
 #include "design/sheet/cSheetWindow.h"
 #include "foundation/Log.h"
+#include "platform/vb/KeyFolding.h"
 #include "platform/vb/ResumeNext.h"
 #include "platform/vb/VbError.h"
 
@@ -44,7 +45,7 @@ cScreenObject *cDesignSheet::GetScreenObject(const std::shared_ptr<kvf::Framewor
     // repeat across windows, so every window is asked before any is searched item by item.
     // Keys are found without regard to case. Each window's lookup folds the key again;
     // folded once here, it has nothing left to change, and folding it copies nothing.
-    const QString back = target->ExtraData().toCaseFolded();
+    const QString back = vb::foldedKey(target->ExtraData());
     if (m_firstItemsIndexed)
         if (cScreenObject *first = indexedItem(*target, back))
             return first;

@@ -15,6 +15,7 @@
 #include "platform/framework/PartsPlan.h"
 #include "platform/framework/SheetRecords.h"
 #include "platform/framework/SheetStore.h"
+#include "platform/vb/KeyFolding.h"
 #include "platform/vb/VbError.h"
 
 #include <QScopeGuard>
@@ -84,7 +85,7 @@ private:
         while (q.step()) {
             const std::optional<CardRecord> card = m_catalogue.card(q.text(0));
             if (!card || card->linkModules != q.text(1))
-                m_changedCards.insert(q.text(0).toCaseFolded());
+                m_changedCards.insert(vb::foldedKey(q.text(0)));
         }
         q.reset();
     }
@@ -93,7 +94,7 @@ private:
     // a device the database does not describe (then nothing is held against it).
     const QVariantMap *rowOf(const SheetDevice &device) {
         const QString key =
-            device.tag.trimmed().toCaseFolded() + QChar(0) + device.part.trimmed().toCaseFolded();
+            vb::foldedKey(device.tag.trimmed()) + QChar(0) + vb::foldedKey(device.part.trimmed());
         auto found = m_rows.find(key);
         if (found == m_rows.end()) {
             const qint64 rowId = m_catalogue.findDevice(device.tag.trimmed(), device.part.trimmed());
@@ -115,7 +116,7 @@ private:
             bool differs = row->value(QStringLiteral("EmbeddedLinks")).toString() != d.links ||
                            row->value(QStringLiteral("SlotsDescription")).toString() != d.slotList;
             for (const QString &card : parseCardList(d.cards))
-                differs = differs || m_changedCards.contains(card.toCaseFolded());
+                differs = differs || m_changedCards.contains(vb::foldedKey(card));
             if (differs)
                 changed.append(d);
         }

@@ -11,6 +11,7 @@
 // elements in tens of thousands of collections.
 #pragma once
 
+#include "platform/vb/KeyFolding.h"
 #include "platform/vb/VbError.h"
 
 #include <QHash>
@@ -120,23 +121,7 @@ public:
     }
 
 private:
-    // Keys are mostly ASCII names and numbers, which fold by their capital letters alone:
-    // Unicode's folding of them costs several times more, and an open adds thousands.
-    static QString fold(const QString &key) {
-        bool capitals = false;
-        for (const QChar c : key) {
-            if (c.unicode() >= 0x80)
-                return key.toCaseFolded();
-            capitals = capitals || (c >= u'A' && c <= u'Z');
-        }
-        if (!capitals)
-            return key;
-        QString folded = key;
-        for (QChar &c : folded)
-            if (c >= u'A' && c <= u'Z')
-                c = QChar(c.unicode() | 0x20);
-        return folded;
-    }
+    static QString fold(const QString &key) { return foldedKey(key); }
 
     void checkPosition(qsizetype position) const {
         if (position < 1 || position > Count())

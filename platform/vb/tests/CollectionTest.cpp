@@ -115,6 +115,26 @@ TEST(Collection, KeysFoldAlikeOnBothSidesOfTheIndex) {
     }
 }
 
+// A key folded as a collection folds it is the key as Unicode folds it, whatever it holds.
+TEST(Collection, AFoldedKeyIsTheKeyAsUnicodeFoldsIt) {
+    const QString keys[] = {
+        QString(),
+        QStringLiteral(""),
+        QStringLiteral("image12"),
+        QStringLiteral("Image12"),
+        QStringLiteral("AZ@[`{az]"),
+        QStringLiteral("1234"),
+        QStringLiteral("Ärger"),
+        QStringLiteral("ΣΟΦΊΑ"),
+        QStringLiteral("Straße"),
+        QStringLiteral("CRV\u212A"), // Kelvin sign, which Unicode folds to a 'k'
+    };
+    for (const QString &key : keys) {
+        SCOPED_TRACE(key.toStdString());
+        EXPECT_EQ(foldedKey(key), key.toCaseFolded());
+    }
+}
+
 // A copy, or a collection assigned another, answers as the one it was made from and goes
 // its own way afterwards, with or without hash indexes.
 TEST(Collection, CopiesAnswerAsTheOriginalAndChangeApart) {
