@@ -165,7 +165,7 @@ controls::LightLine *cLineSegment::NewLineControl() {
     if (line->painter())
         line->takeTagFromPainter();
     else
-        line->setTag((objMediaSeg ? objMediaSeg->ID() : QString()) + u':' + ID);
+        line->setTag(objMediaSeg->ID() + u':' + ID);
     controls::LightLine *made = line.get();
     Lines.add(std::move(line));
     return made;

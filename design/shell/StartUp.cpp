@@ -249,6 +249,7 @@ int Main(int argc, char **argv) {
     QStringList arguments = QCoreApplication::arguments().mid(1);
     const bool automation = automation::isAutomationStart(arguments);
     arguments.removeAll(QStringLiteral("--automation"));
+    const QString commandLine = arguments.join(u' '); // the design to open, spaces and all
 
     win::ProgramLock lock;
     if (!CheckConflicts(lock, automation)) {
@@ -286,8 +287,8 @@ int Main(int argc, char **argv) {
 
     // SQLite's check of the design named on the command line runs beside the rest of the
     // start-up, where it would run beside its open and hold that open up.
-    if (!automation && !arguments.isEmpty())
-        kvf::prepareSheetOpen(arguments.join(u' '));
+    if (!automation && !commandLine.isEmpty())
+        kvf::prepareSheetOpen(commandLine);
     const auto unprepared = qScopeGuard([] { kvf::forgetPreparedOpen(); });
 
     kv::LoadAllSettings();
@@ -299,7 +300,7 @@ int Main(int argc, char **argv) {
         program.splash = &startupSplash;
         startupSplash.ShowStartupSplash();
     }
-    program.commandLine = arguments.join(u' ');
+    program.commandLine = commandLine;
     program.InitMediaPalette();
     const QString ident =
         kv::GetResString(5) + QStringLiteral(" ") + kv::GetResString(4, {kv::settings().strLastRevision});
