@@ -1,5 +1,5 @@
-// DxfReader.cpp - the driver of the DXF reader: recognising a DXF file, the line
-// loop with its keyword lines and progress, group pairs of one entity, the header
+// DxfReader.cpp - the driver of the DXF reader: recognising a DXF file, the loop over
+// group pairs with its keywords and progress, group pairs of one entity, the header
 // extents and the readers' error reports.
 #include "dxf/DxfReader.h"
 
@@ -17,6 +17,7 @@ enum class Keyword {
     None,
     ExtMin,
     ExtMax,
+    LayerTable,
     Layer,
     Block,
     EndBlk,
@@ -35,27 +36,33 @@ enum class Keyword {
     Entities,
 };
 
-// Keyword lines are compared whole, case-sensitive and without trimming.
-Keyword keywordOf(std::string_view line) {
-    static constexpr std::pair<std::string_view, Keyword> keywords[] = {
-        {"$EXTMIN", Keyword::ExtMin},        {"$EXTMAX", Keyword::ExtMax}, {"LAYER", Keyword::Layer},
-        {"BLOCK", Keyword::Block},           {"ENDBLK", Keyword::EndBlk},  {"LINE", Keyword::Line},
-        {"CIRCLE", Keyword::Circle},         {"ARC", Keyword::Arc},        {"POLYLINE", Keyword::Polyline},
-        {"LWPOLYLINE", Keyword::LwPolyline}, {"TEXT", Keyword::Text},      {"SOLID", Keyword::Solid},
-        {"3DFACE", Keyword::Face3D},         {"INSERT", Keyword::Insert},  {"DIMENSION", Keyword::Dimension},
-        {"POINT", Keyword::Point},           {"ATTRIB", Keyword::Attrib},  {"ENTITIES", Keyword::Entities},
+// A value line is a keyword only after its own group code: an entity's type or a table
+// entry after 0, a header variable after 9, a section's or table's name after 2. Names,
+// texts and pattern names of what the driver skips pair by pair are never keywords. Values
+// are compared whole, case-sensitive and without trimming.
+Keyword keywordOf(int code, std::string_view value) {
+    static constexpr std::pair<std::string_view, Keyword> types[] = {
+        {"LAYER", Keyword::Layer},         {"BLOCK", Keyword::Block},           {"ENDBLK", Keyword::EndBlk},
+        {"LINE", Keyword::Line},           {"CIRCLE", Keyword::Circle},         {"ARC", Keyword::Arc},
+        {"POLYLINE", Keyword::Polyline},   {"LWPOLYLINE", Keyword::LwPolyline}, {"TEXT", Keyword::Text},
+        {"SOLID", Keyword::Solid},         {"3DFACE", Keyword::Face3D},         {"INSERT", Keyword::Insert},
+        {"DIMENSION", Keyword::Dimension}, {"POINT", Keyword::Point},           {"ATTRIB", Keyword::Attrib},
     };
-    // Most lines are numbers or values: only lines of a keyword's length and first
-    // letter are compared.
-    if (line.size() < 3 || line.size() > 10)
+    switch (code) {
+    case 0:
+        for (const auto &[word, keyword] : types)
+            if (word == value)
+                return keyword;
         return Keyword::None;
-    const char first = line.front();
-    if (!(first == '$' || first == '3' || (first >= 'A' && first <= 'T')))
+    case 2:
+        return value == "ENTITIES" ? Keyword::Entities
+               : value == "LAYER"  ? Keyword::LayerTable
+                                   : Keyword::None;
+    case 9:
+        return value == "$EXTMIN" ? Keyword::ExtMin : value == "$EXTMAX" ? Keyword::ExtMax : Keyword::None;
+    default:
         return Keyword::None;
-    for (const auto &[word, keyword] : keywords)
-        if (word == line)
-            return keyword;
-    return Keyword::None;
+    }
 }
 
 bool isBinaryDxf(std::string_view firstLine) {
@@ -97,14 +104,20 @@ bool DxfReader::LoadDXF(const QString &FileName, LoadProgress *Progress) {
         if (Progress)
             Progress->setVisible(true);
         bool goOn = true;
-        bool firstLayer = true;
         float threshold = 5;
         const double length = double(std::max<qint64>(m_file.size(), 1));
         // Below this byte the percentage cannot pass the threshold: most lines skip the sum.
         auto firstByteOver = [&](float percent) { return qint64(length * double(percent) / 100.0); };
         qint64 checkFrom = firstByteOver(threshold);
+        m_tagger.startFile();
         while (goOn && !m_file.atEnd()) {
-            readLine();
+            // One line a turn: a group code, or the value after one. After a reader, the
+            // value of the code 0 or 9 at which it stopped comes next.
+            const int code = m_tagger.nextLine();
+            if (code == DxfTagger::CodeLine)
+                m_tagger.readCodeOrRefusal(); // a refused code's value is skipped next
+            else
+                readLine();
             if (m_file.position() >= checkFrom) {
                 const float percent = std::min(100.0f, float(double(m_file.position()) / length * 100.0));
                 if (percent > threshold) {
@@ -116,7 +129,7 @@ bool DxfReader::LoadDXF(const QString &FileName, LoadProgress *Progress) {
                 }
                 checkFrom = firstByteOver(threshold);
             }
-            switch (keywordOf(m_currentLine)) {
+            switch (code == DxfTagger::CodeLine ? Keyword::None : keywordOf(code, m_currentLine)) {
             case Keyword::None:
                 break;
             case Keyword::ExtMin:
@@ -125,12 +138,10 @@ bool DxfReader::LoadDXF(const QString &FileName, LoadProgress *Progress) {
             case Keyword::ExtMax:
                 DXFMaxExtents();
                 break;
+            case Keyword::LayerTable: // the layer table's name: its entries follow
+                break;
             case Keyword::Layer:
-                // The first LAYER line names the layer table; its entries follow.
-                if (firstLayer)
-                    firstLayer = false;
-                else
-                    goOn = DXFLayers();
+                goOn = DXFLayers();
                 break;
             case Keyword::Block:
                 goOn = DXFBlock();
@@ -212,7 +223,7 @@ bool DxfReader::FindSection(const QString &FileName) {
 }
 
 void DxfReader::readLine() {
-    m_currentLine.assign(m_file.readLine());
+    m_currentLine.assign(m_tagger.readValue());
 }
 
 bool DxfReader::LoadEntity() {

@@ -1,9 +1,9 @@
 // DxfReader.h - reads a DXF drawing (the text form: a group code line, then a value
-// line) into the drawing tables. The driver reads line by line and reacts to a
-// fixed set of keyword lines; each entity reader takes its entity's group pairs and
-// stores items, or, inside a block definition, adds them to the block. Blocks are
-// replayed by INSERT and DIMENSION entities; an INSERT outside every definition keeps
-// its block as a placed block.
+// line) into the drawing tables. The driver reads pair by pair and reacts to a fixed
+// set of keywords, each the value of its own group code; each entity reader takes its
+// entity's group pairs and stores items, or, inside a block definition, adds them to
+// the block. Blocks are replayed by INSERT and DIMENSION entities; an INSERT outside
+// every definition keeps its block as a placed block.
 #pragma once
 
 #include "dxf/DrawingTables.h"
@@ -39,7 +39,7 @@ public:
     // Shows the statistics of the loaded drawing in a message box.
     void DisplayStats(const QString &FileName);
 
-    // The text of the last line the driver or a reader read.
+    // The text of the last value line that the driver or the polyline reader read itself.
     QString CurrentLine() const { return decodeDxfText(m_currentLine); }
 
 private:

@@ -9,8 +9,20 @@ int DxfTagger::oddCode(std::string_view line) {
     try {
         return vb::CInt(leadingNumber(line));
     } catch (const vb::VbError &e) {
+        m_valueOf = RefusedCode; // its value line still follows
         vb::raise(e.number(), e.description() +
                                   QStringLiteral(" in the group code at line %1").arg(m_lines.lineNumber()));
+    }
+}
+
+int DxfTagger::readCodeOrRefusal() {
+    m_valueOf = CodeLine;
+    try {
+        return readCode();
+    } catch (const vb::VbError &) {
+        if (m_valueOf != RefusedCode)
+            throw; // the end of the file or a read error, not the code
+        return RefusedCode;
     }
 }
 

@@ -1,16 +1,28 @@
 // DxfTagger.h - the group-code/value pairs of a DXF text file, on top of its lines:
-// a group code line read as a whole number and the value line after it. Errors of
-// this layer name the line where the file went wrong.
+// a group code line read as a whole number and the value line after it. It knows
+// which of the two the next line is. Errors of this layer name the line where the file
+// went wrong.
 #pragma once
 
 #include "dxf/DxfLineReader.h"
 #include "dxf/GroupValues.h"
 
+#include <climits>
+
 namespace kvdxf {
 
 class DxfTagger {
 public:
+    // What nextLine() gives when the next line is a group code line, or the value line of
+    // a code line that the leading-number rule refused.
+    static constexpr int CodeLine = INT_MIN, RefusedCode = INT_MIN + 1;
+
     explicit DxfTagger(DxfLineReader &lines) : m_lines(lines) {}
+
+    // A file opened anew starts with a group code line.
+    void startFile() { m_valueOf = CodeLine; }
+    // The group code whose value line comes next, CodeLine or RefusedCode.
+    int nextLine() const { return m_valueOf; }
 
     // A group code line: its leading number rounded to a 16-bit whole number (a
     // line without a number gives 0). Error 62 at the end of the file, 6 for a code
@@ -27,12 +39,18 @@ public:
             code = code * 10 + (line[i++] - '0');
             ++digits;
         }
-        if (digits > 0 && i == line.size()) [[likely]]
-            return code;
-        return oddCode(line);
+        if (!(digits > 0 && i == line.size())) [[unlikely]]
+            code = oddCode(line);
+        m_valueOf = code;
+        return code;
     }
+    // A group code line, or RefusedCode for one that readCode refuses with error 6.
+    int readCodeOrRefusal();
     // The value line that follows a group code.
-    std::string_view readValue() { return m_lines.readLine(); }
+    std::string_view readValue() {
+        m_valueOf = CodeLine;
+        return m_lines.readLine();
+    }
     // The pairs of one entity into `values` (emptied first), up to and including the
     // next group code 0 or 9; the line after that code is left unread. Values of
     // codes outside 1 to 80 are read and dropped.
@@ -43,6 +61,7 @@ private:
     int oddCode(std::string_view line);
 
     DxfLineReader &m_lines;
+    int m_valueOf = CodeLine;
 };
 
 } // namespace kvdxf

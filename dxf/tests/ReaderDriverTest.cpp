@@ -1,5 +1,5 @@
-// Tests of the reader's driver: recognising DXF files, keyword lines, header
-// extents, the progress bar, odd and damaged files.
+// Tests of the reader's driver: recognising DXF files, keywords after their group
+// codes, header extents, the progress bar, odd and damaged files.
 #include "DxfTestSupport.h"
 
 #include <QDir>
@@ -94,15 +94,206 @@ TEST_F(ReaderDriver, UnsupportedEntitiesAndPointsAreSkipped) {
     EXPECT_TRUE(feedback.shown.isEmpty());
 }
 
-TEST_F(ReaderDriver, AValueLineThatEqualsAKeywordStartsThatReader) {
-    // The POINT's groups are read by the driver line by line: its layer "LINE"
-    // starts a LINE reader at that place, which takes the point's coordinates.
-    Dxf dxf;
-    dxf.pair(0, "POINT").pair(8, "LINE").pair(10, 4.0).pair(20, 6.0).pair(11, 8.0).pair(21, 9.0);
-    EXPECT_TRUE(loadEntities(dxf));
-    ASSERT_EQ(tables.NumLines(), 1);
-    EXPECT_EQ(tables.Lines[1].X1, 4);
-    EXPECT_EQ(tables.Lines[1].Y2, 9);
+// Every item the tables hold, each with its layer's name, the layers, and the header's
+// extents when they are kept.
+QStringList described(const DrawingTables &tables) {
+    QStringList items;
+    auto layer = [&](int index) {
+        return index >= 1 && index <= tables.NumLayers() ? tables.Layers[index].Name
+                                                         : "#" + QString::number(index);
+    };
+    auto numbers = [](std::initializer_list<float> values) {
+        QStringList texts;
+        for (const float value : values)
+            texts << QString::number(double(value));
+        return texts.join(' ');
+    };
+    for (int i = 1; i <= tables.NumLayers(); ++i)
+        items << "layer " + tables.Layers[i].Name;
+    tables.forEachItem([&](const auto &r) {
+        using R = std::decay_t<decltype(r)>;
+        if constexpr (std::is_same_v<R, LineRecord>)
+            items << "line " + numbers({r.X1, r.Y1, r.X2, r.Y2}) + " on " + layer(r.Layer);
+        else if constexpr (std::is_same_v<R, PolySegmentRecord>)
+            items << "segment " + numbers({r.X1, r.Y1, r.X2, r.Y2}) + " on " + layer(r.Layer);
+        else if constexpr (std::is_same_v<R, TextRecord>)
+            items << "text " + r.Text + " at " + numbers({r.X, r.Y});
+        else if constexpr (std::is_same_v<R, ArcRecord>)
+            items << "arc " + numbers({r.CenterX, r.CenterY, r.Radius}) + " on " + layer(r.Layer);
+        else if constexpr (std::is_same_v<R, SolidRecord>)
+            items << "solid " + numbers({r.X1, r.Y1, r.X2, r.Y2, r.X3, r.Y3, r.X4, r.Y4}) + " on " +
+                         layer(r.Layer);
+        else
+            items << "unknown item";
+    });
+    if (tables.HeaderExtents)
+        items << "header extents";
+    return items;
+}
+
+Dxf entities(const Dxf &items) {
+    return Dxf().section("ENTITIES").append(items).endsec().eof();
+}
+
+// A value line is a keyword only after its own group code: an entity's type after code 0,
+// a header variable after 9, a section's or table's name after 2. Names, texts and pattern
+// names of the entities the driver skips pair by pair (HATCH, MTEXT, POINT, SEQEND, table
+// entries) are plain values, whatever they spell.
+TEST_F(ReaderDriver, ValuesAreKeywordsOnlyAfterTheirOwnGroupCode) {
+    const Dxf line = Dxf().lineEntity(1, 2, 3, 4);
+    const QString lineItem = "line 1 2 3 4 on #1"; // no layer table: every layer is the first
+    const struct {
+        const char *name;
+        Dxf dxf;
+        QStringList items;
+    } cases[] = {
+        {"a solid hatch, its pattern name SOLID",
+         entities(Dxf()
+                      .pair(0, "HATCH")
+                      .pair(5, "5F")
+                      .pair(100, "AcDbEntity")
+                      .pair(8, "0")
+                      .pair(62, 2.0)
+                      .pair(100, "AcDbHatch")
+                      .pair(10, 0.0)
+                      .pair(20, 0.0)
+                      .pair(2, "SOLID")
+                      .pair(70, 1.0)
+                      .pair(91, 1.0)
+                      .pair(92, 3.0)
+                      .pair(93, 2.0)
+                      .pair(10, 50.0)
+                      .pair(20, 60.0)
+                      .pair(10, 70.0)
+                      .pair(20, 60.0)
+                      .pair(98, 0.0)
+                      .append(line)),
+         {lineItem}},
+        {"an MTEXT on layer TEXT",
+         entities(Dxf()
+                      .pair(0, "MTEXT")
+                      .pair(8, "TEXT")
+                      .pair(10, 5.0)
+                      .pair(20, 5.0)
+                      .pair(40, 2.5)
+                      .pair(1, "line one\\Pline two")
+                      .append(line)),
+         {lineItem}},
+        {"a POINT on layer LINE",
+         entities(
+             Dxf().pair(0, "POINT").pair(8, "LINE").pair(10, 4.0).pair(20, 6.0).pair(30, 0.0).append(line)),
+         {lineItem}},
+        {"a POLYLINE on layer LINE, its SEQEND too",
+         entities(Dxf()
+                      .pair(0, "POLYLINE")
+                      .pair(8, "LINE")
+                      .pair(66, 1.0)
+                      .pair(70, 0.0)
+                      .pair(0, "VERTEX")
+                      .pair(8, "LINE")
+                      .pair(10, 0.0)
+                      .pair(20, 0.0)
+                      .pair(0, "VERTEX")
+                      .pair(8, "LINE")
+                      .pair(10, 5.0)
+                      .pair(20, 0.0)
+                      .pair(0, "SEQEND")
+                      .pair(8, "LINE")
+                      .append(line)),
+         {"segment 0 0 5 0 on #1", lineItem}},
+        {"texts that spell keywords",
+         entities(Dxf()
+                      .pair(0, "MTEXT")
+                      .pair(8, "0")
+                      .pair(1, "CIRCLE")
+                      .pair(10, 5.0)
+                      .pair(20, 5.0)
+                      .pair(40, 2.0)
+                      .pair(0, "MTEXT")
+                      .pair(1, "$EXTMIN")
+                      .pair(10, -50.0)
+                      .pair(20, -50.0)
+                      .pair(0, "MTEXT")
+                      .pair(1, "$EXTMAX")
+                      .pair(10, 50.0)
+                      .pair(20, 50.0)
+                      .append(line)),
+         {lineItem}},
+        {"a group code beyond 16 bits, its value LINE",
+         entities(Dxf()
+                      .pair(0, "MTEXT")
+                      .pair(8, "0")
+                      .line("99999")
+                      .line("LINE")
+                      .pair(10, 7.0)
+                      .pair(20, 8.0)
+                      .append(line)),
+         {lineItem}},
+        {"a layer named LAYER",
+         Dxf()
+             .section("TABLES")
+             .pair(0, "TABLE")
+             .pair(2, "LAYER")
+             .pair(70, 2.0)
+             .layer("0", 7)
+             .layer("LAYER", 1)
+             .pair(0, "ENDTAB")
+             .endsec()
+             .append(entities(Dxf()
+                                  .pair(0, "POINT")
+                                  .pair(8, "LAYER")
+                                  .pair(10, 9.0)
+                                  .pair(20, 9.0)
+                                  .lineEntity(1, 2, 3, 4, "LAYER"))),
+         {"layer 0", "layer LAYER", "line 1 2 3 4 on LAYER"}},
+        {"a block named LINE",
+         Dxf()
+             .section("TABLES")
+             .pair(0, "TABLE")
+             .pair(2, "BLOCK_RECORD")
+             .pair(70, 1.0)
+             .pair(0, "BLOCK_RECORD")
+             .pair(5, "1F")
+             .pair(100, "AcDbSymbolTableRecord")
+             .pair(100, "AcDbBlockTableRecord")
+             .pair(2, "LINE")
+             .pair(70, 0.0)
+             .pair(0, "ENDTAB")
+             .endsec()
+             .section("BLOCKS")
+             .block("LINE")
+             .pair(3, "LINE")
+             .pair(1, "")
+             .pair(0, "CIRCLE")
+             .pair(8, "0")
+             .pair(10, 1.0)
+             .pair(20, 1.0)
+             .pair(40, 0.5)
+             .endblk()
+             .endsec()
+             .append(entities(Dxf().insert("LINE", 10, 20))),
+         {"arc 11 21 0.5 on #1"}},
+        {"a layer named ENDBLK inside a block",
+         Dxf()
+             .section("BLOCKS")
+             .block("B")
+             .pair(0, "POINT")
+             .pair(8, "ENDBLK")
+             .pair(10, 0.0)
+             .pair(20, 0.0)
+             .lineEntity(0, 0, 1, 1)
+             .endblk()
+             .endsec()
+             .append(entities(Dxf().insert("B", 10, 10))),
+         {"line 10 10 11 11 on #1"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        feedback.shown.clear();
+        EXPECT_TRUE(load(c.dxf));
+        EXPECT_EQ(described(tables), c.items);
+        EXPECT_TRUE(feedback.shown.isEmpty()) << feedback.shown.join('\n').toStdString();
+    }
 }
 
 // The header's box when it is usable and holds a drawn item; else the items' box, since
