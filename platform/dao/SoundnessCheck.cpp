@@ -1,6 +1,8 @@
 // SoundnessCheck.cpp - the quick check on its own thread.
 #include "platform/dao/SoundnessCheck.h"
 
+#include "platform/win/FaultPoints.h"
+
 #include <sqlite3.h>
 
 namespace dao {
@@ -8,10 +10,12 @@ namespace dao {
 namespace {
 
 // The check reads each page about twice, once for the trees and once for the rows: a
-// small cache serves it (a larger one only costs the time to fill it), and pages come
-// mapped from the system's copy of the file rather than a call each. The connection
-// it runs beside keeps its own cache, and the mapping ends with the check.
-const QString kCheckReads = QStringLiteral("PRAGMA cache_size = -256; PRAGMA mmap_size = 268435456");
+// small cache serves it (a larger one only costs the time to fill it). The connection
+// it runs beside keeps its own cache. The file is not ours: another program may cut it
+// short or rewrite it in place while the check reads (its read lock keeps out SQLite's
+// writers only). So pages are read, never mapped: a mapped page past the file's new end
+// kills the program, where a read comes back short and the check finds the damage.
+const QString kCheckReads = QStringLiteral("PRAGMA cache_size = -256");
 
 } // namespace
 
@@ -43,6 +47,7 @@ SoundnessCheck::~SoundnessCheck() {
 }
 
 void SoundnessCheck::run() {
+    win::faults::faultAt(win::faults::Point::CheckPages, m_own->path());
     try {
         Statement check(m_own, QStringLiteral("PRAGMA quick_check(1)"));
         m_sound = check.step() && check.text(0) == QLatin1String("ok");

@@ -27,6 +27,10 @@ enum class Point {
     // After each device of a device merge; amount: the devices merged so far (a test
     // may end the process there).
     MergeProgress,
+    // A check of a whole database file (SoundnessCheck.h) about to read its pages, on the
+    // check's thread, its read lock taken and the file's first page read; path: the file
+    // (a test may change the file there, as another program would).
+    CheckPages,
 };
 
 // Defined by the tests' object file only.

@@ -9,7 +9,10 @@
 #include <QFileInfo>
 #include <QImage>
 #include <cerrno>
+#include <spawn.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace kvf;
 using kvtest::raisedError;
@@ -177,6 +180,40 @@ TEST_F(SheetFile, ASheetInLogModeOrLackingATableOpensAsAny) {
         EXPECT_EQ(kvtest::errorOf([&] { EXPECT_EQ(markOf(path), QStringLiteral("kept")); }, &why), 0)
             << why.toStdString();
     }
+}
+
+// A design file that another program cuts short while the open checks it (an editor, a
+// sync client, a copy over it) is refused as damaged, and the program goes on.
+TEST_F(SheetFile, AFileCutShortWhileItIsCheckedIsRefusedAsDamaged) {
+    const QString sheet = savedSheet(QStringLiteral("good.kds"), QStringLiteral("x"), 300);
+    const QByteArray good = bytesOf(sheet);
+    for (const bool prepared : {false, true}) {
+        SCOPED_TRACE(prepared ? "the check begun before the open" : "the open's own check");
+        const QString path = write("cut.kds", good);
+        const QByteArray half = QByteArray::number(good.size() / 2);
+        // Another process cuts the file to half its size once the check holds its read
+        // lock and has read the first page, before it reads the others.
+        kvtest::FaultScope cut([&](win::faults::Point point, const QString &checked, qint64) {
+            if (point != win::faults::Point::CheckPages || QFileInfo(checked).fileName() != u"cut.kds")
+                return 0;
+            const QByteArray name = QFile::encodeName(path);
+            const char *argv[] = {"truncate", "-s", half.constData(), name.constData(), nullptr};
+            pid_t child = 0;
+            int status = -1;
+            if (posix_spawnp(&child, "truncate", nullptr, nullptr, const_cast<char **>(argv), environ) == 0)
+                waitpid(child, &status, 0);
+            EXPECT_EQ(status, 0) << "the file was not cut short";
+            return 0;
+        });
+        if (prepared)
+            prepareSheetOpen(path);
+        const vb::VbError e = raisedError([&] { framework.OpenSheetFile(path); });
+        EXPECT_EQ(e.number(), 321);
+        EXPECT_TRUE(e.description().contains(QLatin1String("damaged"))) << e.description().toStdString();
+        EXPECT_EQ(QFile(path).size(), good.size() / 2);
+    }
+    EXPECT_EQ(markOf(sheet), QStringLiteral("x"));
+    EXPECT_TRUE(framework.openSheets().isEmpty());
 }
 
 TEST_F(SheetFile, SaveReplacesTheFileWholeAndIsACheckpoint) {
