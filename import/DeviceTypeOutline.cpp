@@ -67,6 +67,7 @@ void DeviceTypeOutline::RefreshImportOutline() {
 }
 
 void DeviceTypeOutline::fillOutline() {
+    dao::rollBackHotJournal(m_databasePath);
     dao::Database db = dao::OpenDeviceDatabase(m_databasePath, false, true);
     m_outline.clear();
     // Manufacturers and names sort without regard to case, as the device database always

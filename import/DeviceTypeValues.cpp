@@ -94,6 +94,7 @@ bool DeviceTypeValues::ReadDeviceDefinition(qint32 RowNumberInOutline, int RowNu
 
 std::optional<CatalogueRecord> DeviceTypeValues::lookUp(qint32 chassisId) {
     if (m_lookups == 0) {
+        dao::rollBackHotJournal(m_databasePath);
         dao::Database db = dao::OpenDeviceDatabase(m_databasePath, false, true);
         std::optional<CatalogueRecord> record = readRecord(db, chassisId);
         db.Close();
@@ -101,8 +102,10 @@ std::optional<CatalogueRecord> DeviceTypeValues::lookUp(qint32 chassisId) {
     }
     if (m_lastRead && m_lastRead->first == chassisId)
         return m_lastRead->second;
-    if (!m_db.isOpen())
+    if (!m_db.isOpen()) {
+        dao::rollBackHotJournal(m_databasePath);
         m_db = dao::OpenDeviceDatabase(m_databasePath, false, true);
+    }
     m_lastRead.emplace(chassisId, readRecord(m_db, chassisId));
     return m_lastRead->second;
 }

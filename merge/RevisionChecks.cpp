@@ -110,6 +110,7 @@ bool CheckPrerequisiteMerges(MergeContext &ctx, const QString &mergeFile) {
         ctx.status(res(1059));
         attempt(
             [&] {
+                dao::rollBackHotJournal(ctx.deviceDatabasePath);
                 dao::Database device = dao::OpenDeviceDatabase(ctx.deviceDatabasePath, false, true);
                 dao::Recordset deviceRevision = device.OpenRecordset(QStringLiteral("revisionData"));
                 if (deviceRevision.Eof())

@@ -82,6 +82,8 @@ void EditorSession::setChanged(bool changed) {
 bool EditorSession::load() {
     try {
         m_tempPath = kv::NewTempFileName();
+        if (m_kind != TargetKind::Palette)
+            dao::rollBackHotJournal(m_targetPath); // what a merge killed in its commit left
         MakeWorkingCopy(m_targetPath, m_tempPath,
                         m_kind == TargetKind::Palette ? kvf::SheetFileSchema() : dao::deviceFileSchema());
     } catch (const vb::VbError &e) {

@@ -5,6 +5,7 @@
 #include "foundation/modResource.h"
 #include "platform/dao/DaoTypes.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/DeviceDatabase.h"
 #include "platform/dao/Recordset.h"
 #include "platform/vb/VbError.h"
 
@@ -28,6 +29,7 @@ QList<ConnOptionsEntry> ParseRemedyDevicesToListbox(const QString &remedyCode, c
     kv::LogTrace(QStringLiteral("remedy SQL statement <%1> with %2").arg(query).arg(code));
     QList<ConnOptionsEntry> entries;
     try {
+        dao::rollBackHotJournal(databasePath);
         dao::Database database = dao::OpenDatabase(databasePath, false, true);
         dao::Recordset rows = database.OpenRecordset(query, dao::dbOpenSnapshot, {code});
         for (; !rows.Eof(); rows.MoveNext()) {

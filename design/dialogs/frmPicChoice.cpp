@@ -8,6 +8,7 @@
 #include "foundation/modResource.h"
 #include "platform/controls/ControlDrag.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/DeviceDatabase.h"
 #include "platform/vb/VbError.h"
 
 #include <QApplication>
@@ -169,6 +170,7 @@ frmPicChoice::frmPicChoice(const QString &deviceDatabase, const QString &iconFol
     NewClipboardData();
     Dir1_Change(iconFolder);
     try {
+        dao::rollBackHotJournal(deviceDatabase);
         m_db = std::make_unique<dao::Database>(dao::OpenDatabase(deviceDatabase, false, true));
         m_databasePictures = std::make_unique<DatabasePictures>(*m_db);
     } catch (const vb::VbError &e) {

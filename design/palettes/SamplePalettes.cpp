@@ -3,6 +3,7 @@
 #include "design/palettes/PaletteSurface.h"
 #include "design/palettes/cDevicePalette.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/DeviceDatabase.h"
 
 namespace kvdesign {
 
@@ -17,6 +18,7 @@ int writeSamplePalette(PaletteContext &context, const QString &database, const Q
                        const QString &path) {
     QList<qint64> rows;
     {
+        dao::rollBackHotJournal(database);
         dao::Database db = dao::OpenDatabase(database, false, true);
         for (const QString &category : categories) {
             dao::Recordset found = db.OpenRecordset(

@@ -9,6 +9,7 @@
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/DeviceDatabase.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -154,6 +155,7 @@ void frmDBFilter::initfrmDBFilterCaptions_() {
 
 // The lists in the order 0, 1, 2, 4, 3; an error stops the filling where it happened.
 void frmDBFilter::fillLists(const QString &deviceDatabase) {
+    dao::rollBackHotJournal(deviceDatabase);
     dao::Database db = dao::OpenDatabase(deviceDatabase, false, true);
     for (const int n : {0, 1, 2, 4, 3}) {
         for (const DBFilterChoice &choice : loadDBFilterChoices(db, n)) {

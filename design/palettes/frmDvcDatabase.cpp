@@ -12,6 +12,7 @@
 #include "platform/controls/ControlDrag.h"
 #include "platform/controls/ScreenTwips.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/DeviceDatabase.h"
 #include "platform/vb/VbError.h"
 
 #include <QApplication>
@@ -294,6 +295,7 @@ void frmDvcDatabase::RefreshProductFamily() {
         DeviceTreeFill fill;
         const bool lazy = isLazyDeviceTree(DBWhere, intSortBy);
         try {
+            dao::rollBackHotJournal(m_deviceDatabase);
             dao::Database db = dao::OpenDatabase(m_deviceDatabase, false, true);
             fill = lazy ? fillManufacturerTree(db)
                         : fillDeviceTree(db, DBWhere, intSortBy, m_services.showProgress);
@@ -325,6 +327,7 @@ void frmDvcDatabase::fillManufacturer(QTreeWidgetItem *node) {
     DeviceTreeNode manufacturer;
     manufacturer.tags = node->data(0, dvcTagsRole).toStringList();
     kv::WaitPointer hourglass;
+    dao::rollBackHotJournal(m_deviceDatabase);
     dao::Database db = dao::OpenDatabase(m_deviceDatabase, false, true);
     const QList<DeviceTreeNode> devices = manufacturerDeviceNodes(db, manufacturer);
     if (devices.isEmpty()) {

@@ -6,6 +6,7 @@
 #include "foundation/Settings.h"
 #include "foundation/modResource.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/DeviceDatabase.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/VbError.h"
 
@@ -26,6 +27,7 @@ QString AboutText(const QString &installRevision, const QString &programVersion,
 
 QString DatabaseVersionInfo(const QString &databasePath) {
     try {
+        dao::rollBackHotJournal(databasePath);
         dao::Database db = dao::OpenDatabase(databasePath, false, true);
         dao::Recordset rs = db.OpenRecordset(QStringLiteral("RevisionData"));
         rs.MoveFirst();

@@ -6,6 +6,7 @@
 #include "foundation/Log.h"
 #include "foundation/modResource.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/DeviceDatabase.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/VbError.h"
 
@@ -102,6 +103,7 @@ void SuggestWizardLogic::FillUpVendorList() {
     List2 = {kv::GetResString(3515)};
     vendorSelected = {true};
     m_ui.showState(); // "ALL VENDORS" stands even when the table cannot be read
+    dao::rollBackHotJournal(m_deviceDatabase);
     dao::Database db = dao::OpenDatabase(m_deviceDatabase, false, true);
     dao::Recordset vendors = db.OpenRecordset(
         QStringLiteral("SELECT ManufacturerName FROM product_family ORDER BY ManufacturerName"),
@@ -304,6 +306,7 @@ void SuggestWizardLogic::MakeMyGuess() {
 }
 
 void SuggestWizardLogic::searchCandidates() {
+    dao::rollBackHotJournal(m_deviceDatabase);
     dao::Database db = dao::OpenDatabase(m_deviceDatabase, false, true);
     QString sql =
         QStringLiteral("SELECT ChassisID, DeviceName, Manufacturer, PartNumber, EmbeddedLinks, "

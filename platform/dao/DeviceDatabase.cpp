@@ -5,6 +5,7 @@
 #include "platform/vb/VbError.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace dao {
 
@@ -37,6 +38,18 @@ const OwnSchema &deviceFileSchema() {
         return OwnSchema(made);
     }();
     return schema;
+}
+
+void rollBackHotJournal(const QString &path) {
+    // Only a journal with something in it can be hot: without one, nothing is opened.
+    if (QFileInfo(QFileInfo(path).absoluteFilePath() + QStringLiteral("-journal")).size() <= 0)
+        return;
+    try {
+        // Its first read rolls the journal back where it is hot (no writer holds the file).
+        openConnection(path, false);
+    } catch (const vb::VbError &) {
+        // A file this program may not write: the read-only open says what is wrong.
+    }
 }
 
 Database OpenDeviceDatabase(const QString &path, bool exclusive, bool readOnly) {

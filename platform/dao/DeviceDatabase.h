@@ -25,6 +25,13 @@ Database CreateDeviceDatabase(const QString &path, DeviceFileKind kind = DeviceF
 // databases and merge files that other tools write against (SchemaCheck.h).
 const OwnSchema &deviceFileSchema();
 
+// A read-only connection cannot roll back the journal that a writer killed in the middle
+// of a commit (a merge) leaves beside the device database at path, and refuses the file
+// until a program that may write it opens it: such a journal is rolled back here, by a
+// short open that may write. A file this program may not write is left as it is, and a
+// read-only open of it fails as before.
+void rollBackHotJournal(const QString &path);
+
 // Reads outside input: opens a device database or a merge file as OpenDatabase does, and
 // refuses (321) one whose schema holds a view or trigger, or something other than a plain
 // table under one of our tables' names.

@@ -73,6 +73,7 @@ DeviceCatalogue::DeviceCatalogue(const QString &path) : m_path(path) {
         raiseFramework(dao::jetFileNotFound,
                        QStringLiteral("Could not find the device database '%1'.").arg(path));
     const QString notADeviceDatabase = QStringLiteral("'%1' is not a device database.").arg(path);
+    dao::rollBackHotJournal(path); // what a merge killed in its commit left
     try {
         m_db = dao::openConnection(path, true);
     } catch (const vb::VbError &e) {

@@ -1,6 +1,7 @@
 #include "platform/dao/DeviceDatabase.h"
 #include "platform/dao/DaoError.h"
 #include "platform/dao/tests/DaoFixture.h"
+#include "testing/KilledWriter.h"
 
 #include <QFile>
 
@@ -165,4 +166,32 @@ TEST(DeviceDatabase, AFailedCreationLeavesNothingBehind) {
     kvtest::writeFile(dir.path("blocker"));
     EXPECT_NE(errorOf([&] { CreateDeviceDatabase(dir.path("blocker/template.kdt")); }), 0);
     EXPECT_FALSE(QFile::exists(dir.path("blocker/template.kdt")));
+}
+
+// A writer killed in the middle of its commit (a merge) leaves a hot journal, which a
+// read-only connection cannot roll back; once rollBackHotJournal has, a read-only open
+// reads the rows as they were before.
+TEST(DeviceDatabase, AHotJournalIsRolledBackForTheReadOnlyOpensAfter) {
+    kvtest::RunDir dir;
+    const QString path = dir.path("template.kdt");
+    CreateDeviceDatabase(path).Execute("INSERT INTO chassisObjects (ManufacturerTag, PartNumber, DeviceName) "
+                                       "VALUES ('CRV', 'HX-12', 'Hub')");
+    const QByteArray before = kvtest::readFile(path);
+    rollBackHotJournal(path);
+    EXPECT_EQ(kvtest::readFile(path), before) << "nothing to roll back";
+    ASSERT_TRUE(kvtest::killWhileCommitting(path, "UPDATE chassisObjects SET DeviceName = 'Half merged'"));
+    ASSERT_TRUE(kvtest::readFile(path).contains("Half merged")) << "the writer wrote into the file";
+    EXPECT_NE(errorOf([&] { OpenDatabase(path, false, true); }), 0) << "a read-only open rolls nothing back";
+    rollBackHotJournal(path);
+    EXPECT_EQ(kvtest::readFile(path), before);
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral("-journal")));
+    QString name;
+    EXPECT_EQ(errorOf([&] {
+                  name = OpenDeviceDatabase(path, false, true)
+                             .OpenRecordset("chassisObjects")["DeviceName"]
+                             .Value()
+                             .toString();
+              }),
+              0);
+    EXPECT_EQ(name, QStringLiteral("Hub"));
 }

@@ -3,6 +3,7 @@
 #include "platform/common/Installation.h"
 #include "platform/dao/DeviceDatabase.h"
 #include "platform/framework/DeviceCatalogue.h"
+#include "testing/KilledWriter.h"
 #include "testing/TestFiles.h"
 
 #include <QBuffer>
@@ -115,6 +116,19 @@ TEST_F(DeviceDatabase, AnEditOfTheConfigurationNamesTheDatabaseRead) {
         else
             EXPECT_NE(raisedError([&] { framework.DatabaseDevice(1); }).number(), 0);
     }
+}
+
+// A merge killed in the middle of its commit leaves the device database with a hot
+// journal, which a read-only connection cannot roll back: the design program reads the
+// devices as they were before the merge.
+TEST_F(DeviceDatabase, ADatabaseThatAKilledMergeLeftOpensWithItsOldRows) {
+    ASSERT_TRUE(kvtest::killWhileCommitting(
+        path, "UPDATE chassisObjects SET DeviceName = 'Half merged'; "
+              "INSERT INTO chassisObjects (ManufacturerTag, PartNumber) VALUES ('ACME', 'R-200')"));
+    ASSERT_TRUE(kvtest::readFile(path).contains("Half merged")) << "the merge wrote into the file";
+    EXPECT_EQ(framework.DatabaseDevice(1).ProductName, QStringLiteral("Edge Router"));
+    EXPECT_EQ(raisedError([&] { framework.DatabaseDevice(2); }).number(), 5);
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral("-journal")));
 }
 
 TEST(DescribedCounts, PortAndSlotTextsAreCountedForgivingly) {
