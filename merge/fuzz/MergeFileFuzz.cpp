@@ -86,6 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     try {
         kvmerge::MergeDeviceDatabase(ctx, mergeFile);
     } catch (const vb::VbError &) {
+    } catch (const kvmerge::ProgramEnd &) {
+        // A merge that fails part way ends the program, caught as the utility's start catches it.
     }
     return 0;
 }
