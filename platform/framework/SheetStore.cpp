@@ -745,7 +745,7 @@ void SheetStore::writeProperty(const ObjectTable &t, qint64 key, const QString &
             values->clear();
         ahead->second.gone.insert(key);
     }
-    // The table has no triggers: nothing else changes with it.
+    // The table has no triggers (SheetStore.h): nothing else changes with it.
     const qint64 changesBefore = m_db->totalChanges();
     if (value.isEmpty()) {
         dao::Statement del =
@@ -792,7 +792,8 @@ void SheetStore::writeExtraData(ObjectTable &t, qint64 key, const QString &value
     const QString stored = value.isNull() ? QStringLiteral("") : value;
     const qint64 changesBefore = m_db->totalChanges();
     statement("UPDATE \"%1\" SET ExtraData = ?2 WHERE \"%2\" = ?1", t).bind(1, key).bind(2, stored).run();
-    // The tables of records have triggers on a deletion only: an update changes its row alone.
+    // The tables of records have triggers on a deletion only (SheetStore.h): an update
+    // changes its row alone.
     if (t.kind != RecordKind::Device)
         m_changesBesideDevices += m_db->totalChanges() - changesBefore;
     // A row made since the run was read falls inside it too; a key without a row keeps

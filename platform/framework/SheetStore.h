@@ -48,6 +48,46 @@ void setIdleCommitSpacing(int milliseconds);
 using WallClock = qint64 (*)();
 void setWallClock(WallClock clock);
 
+// The caches of a sheet's working copy: what each maps, what fills it and what drops it.
+// They rest on two facts of the sheet's schema (SheetSchema.cpp, DeviceSchema.cpp), which
+// a test holds (ReadAheadTest): no trigger on namedProperties, so a property's write
+// changes that one row; and triggers on the record tables run on a DELETE only, so an
+// UPDATE of a record's row (ExtraData, Deleted) changes that row alone.
+//
+//   1. Property runs, m_ahead: table -> the named properties of 256 keys from the one a
+//      walk in key order reached (readProperty, readAllProperties, continuesWalk); each
+//      key's values are taken once. writeProperty empties its key and leaves it to the
+//      working copy; forgetRecord empties a key that a failed step took back.
+//   2. Back-reference runs, m_extraDataAhead: table -> the ExtraData of the rows of 256
+//      keys, read as the property runs are (readExtraData). writeExtraData writes its key
+//      into the run; forgetRecord drops it. 1 and 2 go whole by forgetPropertiesAhead.
+//   3. Device fields, DeviceStore::m_fields and m_columnsAhead: the fields read of the
+//      device read last, and column -> its values for 256 devices ahead of a walk in key
+//      order (deviceField). They hold while the working copy's change mark stands still,
+//      less the changes of writes that change no device row (changesBesideDevices:
+//      writeProperty, and writeExtraData of records that are not devices); a device's held
+//      field writes are written before it is read.
+//   4. Media rows, DeviceStore::m_media and m_mediaWithRow: media -> its mediaDetails row,
+//      read 256 ahead of a walk in key order with the kinds of both ends (media); a writer
+//      changes the row it holds and writes it through (writeMedia). While an open reads the
+//      sheet whole (setDropPassedMedia) a walk lets go of the rows it has passed. 3 and 4
+//      go whole, with the ports and slots read, by DeviceStore::forgetCached.
+//
+// Where they are dropped:
+//   - a rollback that SQLite made on its own after a failed write: inTransaction drops
+//     1-4 and every record's values; each use of the sheet by a record, port, slot or
+//     binding snapshot asks first (dropValuesOfARollback);
+//   - destroy of a row, whose triggers removed what hung on it (a media's properties
+//     among them): 1-2, and 3-4 for a device or a media;
+//   - a step taken back (allOrNothing, DeviceStore.h): 3-4; the record a failed join made
+//     is forgotten key by key (forgetRecord, MediaMembers.cpp);
+//   - an import of a collection, whose rows go past the store (CollectionTransfer.cpp):
+//     1-4 at its end, failed or not;
+//   - the end of an open's reading (FrameworkDesignSheet::releaseReadCaches): 3-4;
+//   - a device's ports and slots, one device at a time (DeviceStore::forgetDevice, from
+//     FrameworkDevice::forgetParts: the export's walk, design/output/ExportRows.cpp).
+// A new write past these entry points (plain SQL on the working copy) drops what it makes
+// stale in the same way: forgetPropertiesAhead, DeviceStore::forgetCached.
 class SheetStore {
 public:
     // A new, empty sheet.
@@ -225,7 +265,8 @@ private:
     QHash<QPair<const ObjectTable *, qint64>, RecordPtr> m_records;
     mutable QHash<QPair<const char *, const ObjectTable *>, QString> m_tableSql; // statement(pattern, table)
     std::shared_ptr<DeviceStore> m_devices;
-    std::unordered_map<const ObjectTable *, PropertiesAhead> m_ahead; // its runs are moved, never copied
+    // The caches 1 and 2 above: table -> its run (moved, never copied).
+    std::unordered_map<const ObjectTable *, PropertiesAhead> m_ahead;
     QHash<const ObjectTable *, ExtraDataAhead> m_extraDataAhead;
     quint64 m_removals = 0;
     qint64 m_changesBesideDevices = 0;

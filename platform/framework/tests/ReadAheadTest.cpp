@@ -1,9 +1,11 @@
 // The back references and properties that a walk in key order reads ahead answer as the
 // working copy holds them, for rows of the run written since, made since inside it,
-// missing from it, or made and taken back by a step that failed.
+// missing from it, or made and taken back by a step that failed; and the sheet's schema
+// holds the facts that the caches rest on.
 #include "FrameworkFixture.h"
 #include "platform/framework/SheetStore.h"
 
+#include <QRegularExpression>
 #include <functional>
 
 using namespace kvf;
@@ -164,4 +166,36 @@ TEST_F(ReadAhead, APropertyReadsAsStoredAfterItsRowIsWrittenMadeOrTakenBack) {
              QString()},
         },
         &ReadAhead::readName, &ReadAhead::storedName);
+}
+
+// What the runs read ahead and the device fields kept rest on, in a new sheet's schema
+// (SheetStore.h): a write of a named property changes no other row, and an update of a
+// record's row changes that row alone, so no trigger may run on either.
+TEST_F(ReadAhead, TheSchemaHasNoTriggerOnPropertiesAndOnlyDeleteTriggersOnRecords) {
+    store = SheetStore::createEmpty();
+    QStringList records;
+    store->foreignTable(QStringLiteral("customObjects"), QStringLiteral("CustomID"));
+    for (const ObjectTable *t : store->objectTables())
+        records.append(t->name.toLower());
+    ASSERT_EQ(records.size(), 5);
+    // The event after the trigger's name and its time.
+    static const QRegularExpression event(
+        QStringLiteral(R"(^\s*CREATE\s+(?:TEMP\w*\s+)?TRIGGER\s+(?:IF\s+NOT\s+EXISTS\s+)?(?:"[^"]*"|\S+)\s+)"
+                       R"((?:BEFORE\s+|AFTER\s+|INSTEAD\s+OF\s+)?(\w+))"),
+        QRegularExpression::CaseInsensitiveOption);
+    dao::Statement q(store->db(), QStringLiteral("SELECT name, tbl_name, sql FROM sqlite_master "
+                                                 "WHERE type = 'trigger' ORDER BY name"));
+    int onRecords = 0;
+    while (q.step()) {
+        const QString name = q.text(0), table = q.text(1).toLower();
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_NE(table.toStdString(), "namedproperties") << "a trigger on the named properties";
+        if (!records.contains(table))
+            continue;
+        ++onRecords;
+        const QRegularExpressionMatch m = event.match(q.text(2));
+        ASSERT_TRUE(m.hasMatch()) << q.text(2).toStdString();
+        EXPECT_EQ(m.captured(1).toUpper().toStdString(), "DELETE") << "a trigger on " << table.toStdString();
+    }
+    EXPECT_GT(onRecords, 0) << "the triggers that remove what hangs on a record";
 }
