@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QWidget>
+#include <exception>
 
 namespace kvdesign {
 
@@ -45,6 +46,9 @@ private:
 QString GetDXFBitmap(const QString &dxfFileName) {
     automation::Object objDXFApp = automation::CreateObject(QStringLiteral("KVDXFImport.DXF"));
     objDXFApp.let(QStringLiteral("strDXFFileName"), dxfFileName);
+    // A viewer that failed (the user's own viewer still open, say) is no cancel: its
+    // error reaches the caller, once the windows are back and the object is let go.
+    std::exception_ptr failed;
     {
         AllWindowsDisabled disabled;
         try {
@@ -53,7 +57,12 @@ QString GetDXFBitmap(const QString &dxfFileName) {
             kv::LogMessage(QStringLiteral("Error from objDXFApp.ShowDialog. Error %1: %2")
                                .arg(e.number())
                                .arg(e.description()));
+            failed = std::current_exception();
         }
+    }
+    if (failed) {
+        objDXFApp.release();
+        std::rethrow_exception(failed);
     }
     const QString path = objDXFApp.get(QStringLiteral("strBmpFileName")).toString();
     objDXFApp.release();

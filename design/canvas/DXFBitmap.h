@@ -9,8 +9,9 @@ namespace kvdesign {
 
 // GetDXFBitmap: hands the DXF file to the server and shows its viewer while every window
 // of this program is disabled and its event loop runs; the path of the bitmap the server
-// made, or an empty text when the user cancelled. Errors of the viewer are logged; the
-// server that cannot be started or answered raises its error (429, 462).
+// made, or an empty text when the user cancelled. An error of the viewer is logged and
+// raised once the windows are enabled again; the server that cannot be started or
+// answered raises its error (429, 462).
 QString GetDXFBitmap(const QString &dxfFileName);
 
 // Outside input: a path the server handed back is taken only when it names a regular

@@ -6,9 +6,11 @@
 #include "platform/automation/testbus/PrivateBus.h"
 #include "platform/controls/Image.h"
 #include "platform/framework/SheetRecords.h"
+#include "testing/RunDir.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTimer>
 
 using automation::test::PrivateBus;
@@ -17,6 +19,7 @@ using namespace kvcanvastest;
 namespace {
 
 const bool dxfBackgroundPrivateBus = (automation::test::usePrivateBusForAllTests(), true);
+const QString kDXF = QStringLiteral("KVDXFImport.DXF");
 
 // A square of 100 units with its diagonal, on layer "0" in red.
 QByteArray squareDrawing() {
@@ -47,6 +50,10 @@ protected:
         f.write(squareDrawing());
     }
     void TearDown() override {
+        if (userViewer.state() != QProcess::NotRunning) {
+            userViewer.kill();
+            userViewer.waitForFinished();
+        }
         PrivateBus::setActivationEnvironment(
             {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}});
         BackgroundTest::TearDown();
@@ -69,7 +76,24 @@ protected:
         return sawDisabled;
     }
 
+    // The viewer as the user starts it, in an installation with a device database: it
+    // serves the callers that come while it is open.
+    void startViewerByHand() {
+        QFile config(run.winDir() + QStringLiteral("/KVCOMM.INI"));
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write("[Installation]\nDevice Database=" + kvtest::sampleDeviceDatabase().toUtf8() + '\n');
+        config.close();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        userViewer.setProcessEnvironment(env);
+        userViewer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        userViewer.start(kvtest::buildDir() + QStringLiteral("/bin/KVDXF"), {});
+        ASSERT_TRUE(automation::test::waitUntilNameOwned(kDXF));
+        EXPECT_EQ(PrivateBus::ownerPid(kDXF), userViewer.processId());
+    }
+
     QString drawing;
+    QProcess userViewer;
 };
 
 } // namespace
@@ -107,4 +131,25 @@ TEST_F(DXFBackgroundBusTest, AServerThatCannotStartIsReportedAndTheWindowsStayEn
         << answers.last().prompt.toStdString();
     EXPECT_TRUE(form->formWindow()->isEnabled());
     EXPECT_FALSE(form->booBackgroundLoaded);
+}
+
+TEST_F(DXFBackgroundBusTest, AViewerTheUserOpenedIsReportedWithItsReasonAndTheBackgroundStays) {
+    files.next = picture(QStringLiteral("before.png"), 800, 600);
+    form->CallCommand(QStringLiteral("miScreenBackgroundChoice_Click"), 1);
+    ASSERT_TRUE(form->booBackgroundLoaded);
+    ASSERT_NO_FATAL_FAILURE(startViewerByHand());
+
+    const qsizetype statusMessages = shell.callsTo(QStringLiteral("ShowStatusMessage")).size();
+    answers.then(kv::UserAnswer::click(0));
+    chooseDrawing();
+    EXPECT_EQ(answers.asked().size(), 1);
+    if (!answers.asked().empty())
+        EXPECT_EQ(answers.last().prompt, QStringLiteral("Unable to load specified file. Error 440: The DXF "
+                                                        "viewer is already open for another caller."));
+    EXPECT_EQ(shell.callsTo(QStringLiteral("ShowStatusMessage")).size(), statusMessages)
+        << "nobody cancelled";
+    EXPECT_TRUE(form->formWindow()->isEnabled());
+    EXPECT_TRUE(form->booBackgroundLoaded);
+    EXPECT_EQ(form->imgHidden->Picture().size(), QSize(800, 600));
+    EXPECT_EQ(top->KFWDevice->GetProperty(QStringLiteral("SheetBitmapPresent")), QStringLiteral("True"));
 }
