@@ -12,6 +12,7 @@
 #include "design/sheet/cDesignSheet.h"
 #include "design/sheet/cSheetWindow.h"
 #include "design/sheet/frmChild.h"
+#include "design/shell/SheetArea.h"
 #include "design/shell/modKVDesign.h"
 #include "foundation/FormPosition.h"
 #include "foundation/HelpContexts.h"
@@ -55,7 +56,7 @@ constexpr int kDockWidth = 240; // the dock area's width when it first opens, pi
 } // namespace
 
 MDIForm1::MDIForm1(modKVDesign &program)
-    : m_program(program), m_area(new QMdiArea), mbTimer(controls::makeQtTimer()) {
+    : m_program(program), m_area(new SheetArea), mbTimer(controls::makeQtTimer()) {
     setObjectName(QStringLiteral("MDIForm1"));
     m_area->setObjectName(QStringLiteral("mdiArea"));
     auto *central = new QWidget;

@@ -22,6 +22,15 @@ namespace {
 class MenuStateTest : public MenuTest {
 protected:
     bool shown(const char *bandName) { return band(bandName).visible(); }
+
+    // The program loses the activation to another program's window and gets it back, with
+    // the events a window system sends (the offscreen platform has no other program).
+    void programActive(bool active) {
+        QEvent change(active ? QEvent::ApplicationActivate : QEvent::ApplicationDeactivate);
+        QCoreApplication::sendEvent(qApp, &change);
+        QApplication::setActiveWindow(active ? &form() : nullptr);
+        settle();
+    }
 };
 
 TEST_F(MenuStateTest, MenuSetsSwitchOnActivationAndWhenTheLastSheetCloses) {
@@ -74,6 +83,36 @@ TEST_F(MenuStateTest, WithTwoSheetsADeactivationKeepsTheMenuSet) {
     form().mdiArea()->setActiveSubWindow(first->subWindow());
     settle();
     EXPECT_TRUE(shown("mnuDesign"));
+}
+
+TEST_F(MenuStateTest, TheDesignMenusStayWhileAnotherProgramIsInFront) {
+    // Another program's window takes the activation and gives it back: the import wizard
+    // over the windows as they are, the DXF viewer over windows disabled meanwhile.
+    const struct Case {
+        const char *inFront;
+        bool windowsDisabled;
+    } cases[] = {{"the import wizard", false}, {"the DXF viewer", true}};
+    init();
+    frmChild *drawing = openDrawing();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.inFront);
+        const auto expectDesignMenus = [&](const char *moment) {
+            SCOPED_TRACE(moment);
+            EXPECT_TRUE(shown("mnuDesign")) << "with its Window menu";
+            EXPECT_FALSE(shown("mnuMain"));
+            for (const char *tool : {"miFileSave", "miFilePrint", "miEditCut"})
+                EXPECT_TRUE(bar().tool(QLatin1String(tool))->visible()) << tool;
+            EXPECT_EQ(form().mdiArea()->activeSubWindow(), drawing->subWindow());
+        };
+        if (c.windowsDisabled)
+            form().setEnabled(false);
+        programActive(false);
+        expectDesignMenus("while it is in front");
+        programActive(true);
+        form().setEnabled(true);
+        settle();
+        expectDesignMenus("once it has gone");
+    }
 }
 
 TEST_F(MenuStateTest, TheWindowsOfADesignBeingReadCountAtADeactivation) {
