@@ -1,5 +1,5 @@
 // HeapPagesTest.cpp - the heap on large pages: the tunables asked for on each kind of
-// system, and a program that starts once more with them, its arguments kept.
+// system, and a program that starts once more with them, its arguments and its name kept.
 #include "platform/win/HeapPages.h"
 
 #include "platform/win/tests/HelperProcess.h"
@@ -70,6 +70,41 @@ TEST(HeapPages, TheProgramStartsOnceMoreWithItsArguments) {
         ASSERT_TRUE(started.open(QIODevice::ReadOnly));
         EXPECT_EQ(started.readAll(), wanted ? "start\nstart\n" : "start\n");
         EXPECT_EQ(helper.readAllStandardOutput(), wanted.value_or(own) + "\na b\n\n");
+    }
+}
+
+// ps, top and pgrep know a program by the name of the file it was started from: the new
+// start keeps it. A file deleted or replaced since the start cannot be started again by
+// its name; the program then starts again from the file it runs.
+TEST(HeapPages, TheProgramKeepsItsNameWhenItStartsAgain) {
+    const struct {
+        const char *change;  // of the program's own file before its new start
+        const char *renamed; // the name of the new start
+    } cases[] = {{"", "kvprobe"}, {"delete", "exe"}, {"replace", "exe"}};
+    const std::optional<QByteArray> wanted = largeHeapPageTunables(systemHugePages(), {});
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.change);
+        kvtest::RunDir run;
+        const QString program = run.path(QStringLiteral("kvprobe"));
+        ASSERT_TRUE(QFile::copy(helperProgram(), program));
+        ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QString names = run.path(QStringLiteral("names"));
+        QProcessEnvironment environment = helperEnvironment(run.path(QStringLiteral("starts")), {});
+        environment.insert(QStringLiteral("KV_TESTHELPER_NAMES"), names);
+        environment.insert(QStringLiteral("KV_TESTHELPER_SELF"), QString::fromLatin1(c.change));
+        QProcess helper;
+        helper.setProcessEnvironment(environment);
+        helper.start(program, {QStringLiteral("--heap-pages"), QStringLiteral("a")});
+        ASSERT_TRUE(helper.waitForFinished(10000));
+        EXPECT_EQ(helper.exitCode(), 0);
+        // The program that started is the one that goes on, whatever its file holds now.
+        EXPECT_EQ(helper.readAllStandardOutput().toStdString(),
+                  (wanted.value_or(QByteArray()) + "\na\n").toStdString());
+        QFile named(names);
+        ASSERT_TRUE(named.open(QIODevice::ReadOnly));
+        const QByteArray expected =
+            wanted ? QByteArray("kvprobe\n") + c.renamed + '\n' : QByteArray("kvprobe\n");
+        EXPECT_EQ(named.readAll().toStdString(), expected.toStdString());
     }
 }
 

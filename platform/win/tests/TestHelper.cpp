@@ -5,9 +5,12 @@
 //                                      "held" (or "missing"), and keeps it until its
 //                                      input closes;
 //   kv_win_testhelper --heap-pages ARGS... appends a line to $KV_TESTHELPER_OUT at each
-//                                      start, starts again with its heap on large pages
+//                                      start (its process name too, to $KV_TESTHELPER_NAMES
+//                                      when set), starts again with its heap on large pages
 //                                      where the system gives them, and prints its
-//                                      tunables and arguments;
+//                                      tunables and arguments; with $KV_TESTHELPER_SELF
+//                                      "delete" or "replace" its own file is first deleted
+//                                      or replaced by a script that prints "replaced";
 //   kv_win_testhelper ARGS...          writes its working folder and its arguments,
 //                                      each ended by a NUL, to $KV_TESTHELPER_OUT.
 #include "platform/win/HeapPages.h"
@@ -24,6 +27,24 @@
 #include <string>
 
 namespace {
+
+// The program's file deleted, or replaced by a script, before it starts again: as an
+// update may do between a program's start and its new start. Done once, by the first start.
+void changeOwnFile() {
+    const QByteArray what = qgetenv("KV_TESTHELPER_SELF");
+    unsetenv("KV_TESTHELPER_SELF");
+    const QString self = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    if (what == "delete") {
+        QFile::remove(self);
+    } else if (what == "replace") {
+        QSaveFile script(self);
+        if (script.open(QIODevice::WriteOnly)) {
+            script.write("#!/bin/sh\necho replaced\n");
+            if (script.commit())
+                QFile::setPermissions(self, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+    }
+}
 
 // Says whether the hold was taken, keeps it until the input closes, and exits.
 int answerAndWait(bool taken, const char *yes, const char *no) {
@@ -44,6 +65,13 @@ int main(int argc, char **argv) {
             return 3;
         starts.write("start\n");
         starts.close();
+        if (const QString namesFile = qEnvironmentVariable("KV_TESTHELPER_NAMES"); !namesFile.isEmpty()) {
+            QFile comm(QStringLiteral("/proc/self/comm")), names(namesFile);
+            if (!comm.open(QIODevice::ReadOnly) || !names.open(QIODevice::Append))
+                return 3;
+            names.write(comm.readAll());
+        }
+        changeOwnFile();
         win::restartWithLargeHeapPages(argv);
         const char *tunables = std::getenv("GLIBC_TUNABLES");
         std::printf("%s\n", tunables ? tunables : "");
