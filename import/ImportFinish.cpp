@@ -51,12 +51,13 @@ void ImportWizard::FinishUp() {
     }
 
     std::optional<vb::VbError> failure;
+    qsizetype created = 0;
     {
         BusyScope working(*this);
         m_ui.hideWindow();
         BusyPointer hourglass;
         try {
-            createDevices(rows, largest);
+            createDevices(rows, largest, created);
         } catch (const vb::VbError &e) {
             failure = e;
         }
@@ -71,7 +72,8 @@ void ImportWizard::FinishUp() {
         setHelpContext();
         showDeviceGridScreen(true);
         m_ui.showWindow();
-        kv::MsgBox(importText(txtImportBroken, {failure->description()}), kv::vbOKOnly | kv::vbCritical);
+        kv::MsgBox(importText(txtImportBroken, {failure->description(), created, rows.size()}),
+                   kv::vbOKOnly | kv::vbCritical);
         return;
     }
     // The end: the source is closed and the window unloaded, which removes the working copy.
@@ -79,7 +81,8 @@ void ImportWizard::FinishUp() {
     m_ui.unloadWindow();
 }
 
-void ImportWizard::createDevices(const QList<int> &rows, const LargestCoordinates &largest) {
+void ImportWizard::createDevices(const QList<int> &rows, const LargestCoordinates &largest,
+                                 qsizetype &created) {
     const QSet<int> marked(rows.cbegin(), rows.cend()); // a look-up per grid row, not a walk of the list
     const automation::Object design3 = automation::CreateObject(designClass);
     const automation::Object design = automation::toObject(design3.call(QStringLiteral("OpenNewDesign")));
@@ -124,6 +127,7 @@ void ImportWizard::createDevices(const QList<int> &rows, const LargestCoordinate
             kv::MsgBox(importText(txtRowNotCreated), kv::vbOKOnly);
             return;
         }
+        ++created; // it stays in the design, also when one of its values is refused
         SetDeviceValues(row, automation::toObject(automation::toObject(item.get(QStringLiteral("objActual")))
                                                       .get(QStringLiteral("KFWDevice"))));
     }

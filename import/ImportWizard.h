@@ -168,8 +168,8 @@ private:
     // The controls and captions of screen 4 over the device grid as it stands.
     void showDeviceGridScreen(bool finishEnabled);
     // The devices of the marked rows on a new design; vb::VbError when the design
-    // application fails.
-    void createDevices(const QList<int> &rows, const LargestCoordinates &largest);
+    // application fails. `created` counts the devices it gave, as far as it got.
+    void createDevices(const QList<int> &rows, const LargestCoordinates &largest, qsizetype &created);
     // Back, also when the wizard itself goes back after a failure.
     void goBack();
     void setListItems(const QStringList &items, int selected = -1);

@@ -1,7 +1,9 @@
 // DesignFinishTest.cpp - Finish Import across processes: kvdesign, started offscreen by
 // the test's own bus as the automation server, receives the devices of the wizard's
 // window, driven through screens 1 to 4 by its controls' names on text sources with and
-// without coordinates; and kvdesign ending in the middle of an import.
+// without coordinates; kvdesign ending in the middle of an import; and an import that
+// stops after the user closed its progress window.
+#include "foundation/AnswerProvider.h"
 #include "foundation/ScreenMetrics.h"
 #include "import/DeviceTypes.h"
 #include "import/SourceTypes.h"
@@ -14,11 +16,13 @@
 #include "platform/framework/KFWCollection.h"
 #include "platform/framework/KVFramework.h"
 #include "platform/framework/SheetRecords.h"
+#include "platform/vb/VbError.h"
 #include "testing/RunDir.h"
 #include "testing/TestFiles.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <csignal>
 
@@ -29,6 +33,16 @@ using automation::Object;
 using automation::test::PrivateBus;
 
 const QString kDesign3 = QStringLiteral("KVDesign.design3");
+// The stand-in for the design application (tests/standin), which refuses a member on request.
+const QString kStandIn = QStringLiteral("KVImportTest.Design3");
+
+// A window of the program by its name, wherever it stands.
+QWidget *topLevel(const QString &name) {
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->objectName() == name)
+            return window;
+    return nullptr;
+}
 
 class DesignFinishTest : public ::testing::Test, protected ImportWindowDriver {
 protected:
@@ -250,6 +264,134 @@ TEST_F(DesignFinishTest, KvdesignEndingInTheMiddleLeavesTheWizardOnScreenFourWit
     EXPECT_EQ(form->wizard().deviceGrid().grid().text(3, 0), "*") << "the device types are kept";
     design3 = Object(); // its server has gone
     EXPECT_TRUE(automation::test::waitUntilNameGone(kDesign3));
+}
+
+// Finish Import stopped part way after the user closed the progress window, the wizard's
+// own window being hidden: kvimport goes on, shows the wizard again and, on the screen,
+// the box that says how far the import got. Run in the application's event loop, as
+// kvimport runs, with the box shown as the user sees it.
+TEST_F(DesignFinishTest, AStopAfterTheProgressWindowIsClosedShowsHowFarTheImportGot) {
+    enum Stop { DesignClosed, KvdesignGone, CallRefused };
+    const struct {
+        const char *what;
+        Stop stop;
+    } cases[] = {{"the design closed", DesignClosed},
+                 {"kvdesign gone", KvdesignGone},
+                 {"a call refused", CallRefused}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        Object standIn;
+        if (c.stop == CallRefused) {
+            standIn = automation::CreateObject(kStandIn);
+            form->wizard().designClass = kStandIn;
+        }
+        const QStringList lines = {"dev-1", "dev-2", "dev-3", "dev-4", "dev-5", "dev-6"};
+        toScreenFour(lines, {4});
+        ASSERT_FALSE(HasFatalFailure());
+        const qint64 kvdesign = PrivateBus::ownerPid(kDesign3);
+        ASSERT_GT(kvdesign, 0);
+        // The devices in the design so far, as the design application holds them.
+        const auto devicesMade = [&] {
+            if (c.stop == CallRefused)
+                return int(standIn.get("Log").toString().split('\n').filter(" from row ").size());
+            const Object design = automation::toObject(design3.get("ActiveDesignSheet"));
+            const Object window = automation::toObject(design.get("SheetWindows", {1}));
+            int made = 0;
+            while (made < lines.size() && window.call("IsDeviceOnSheet", {lines[made], "", ""}).toBool())
+                ++made;
+            return made;
+        };
+
+        // The user, while the devices are made: the progress window closed, then the stop
+        // once a device is in. Window events run before each row.
+        bool progressClosed = false;
+        int createdAtStop = -1;
+        const QTemporaryDir saved;
+        const auto stopImport = [&] {
+            if (form->wizard().currentScreen != 5 || createdAtStop >= 0)
+                return;
+            if (!progressClosed) {
+                QWidget *progress = topLevel(QStringLiteral("ImportProgressWindow"));
+                if (progress && progress->isVisible())
+                    progressClosed = progress->close();
+                return;
+            }
+            const int made = devicesMade();
+            if (made == 0)
+                return;
+            createdAtStop = made;
+            switch (c.stop) {
+            case DesignClosed: {
+                // Saved first, so that it closes without asking.
+                const Object design = automation::toObject(design3.get("ActiveDesignSheet"));
+                ASSERT_TRUE(
+                    design.call("SaveDesignSheet", {saved.filePath(QStringLiteral("Stopped.kds"))}).toBool());
+                design.call("CloseDesignSheet", {false});
+                break;
+            }
+            case KvdesignGone:
+                ::kill(pid_t(kvdesign), SIGKILL);
+                break;
+            case CallRefused:
+                standIn.let("RefusedMember", "deviceIdentifier"); // the next device is made, then refused
+                ++createdAtStop;
+                break;
+            }
+        };
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            try {
+                stopImport();
+            } catch (const vb::VbError &e) { // not to be taken for the import's own failure
+                ADD_FAILURE() << e.description().toStdString();
+                createdAtStop = 0;
+            }
+        });
+        user.start(0);
+        // The box as the user sees it: read and answered with OK once it is up.
+        QStringList boxes;
+        QTimer reader;
+        QObject::connect(&reader, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(topLevel(QStringLiteral("MsgBox")));
+            if (!box || !box->isVisible())
+                return;
+            boxes << box->text();
+            box->findChild<QAbstractButton *>(QStringLiteral("MsgBoxButton1"))->click();
+        });
+        reader.start(0);
+        bool ranOn = false;
+        {
+            const kv::ScopedAnswerProvider onScreen(nullptr);
+            QTimer::singleShot(0, [&] {
+                click("NextButton"); // Finish Import
+                QTimer::singleShot(0, [&] {
+                    ranOn = true;
+                    QCoreApplication::exit(0);
+                });
+            });
+            QApplication::exec();
+        }
+        user.stop();
+        reader.stop();
+
+        EXPECT_TRUE(progressClosed);
+        EXPECT_TRUE(ranOn) << "kvimport ended with the import";
+        EXPECT_FALSE(ended);
+        EXPECT_EQ(form->wizard().currentScreen, 4);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(boxes.size(), 1) << boxes.join('\n').toStdString();
+        const QString box = boxes.value(0);
+        EXPECT_TRUE(box.startsWith("The devices could not all be created in the design application ("))
+            << box.toStdString();
+        EXPECT_TRUE(box.contains(QStringLiteral(". %1 of 6 devices were created. ").arg(createdAtStop)))
+            << box.toStdString();
+        if (c.stop == KvdesignGone) {
+            design3 = Object(); // its server has gone
+            EXPECT_TRUE(automation::test::waitUntilNameGone(kDesign3));
+        }
+    }
 }
 
 } // namespace

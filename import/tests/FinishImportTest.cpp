@@ -238,6 +238,8 @@ TEST_F(FinishImportTest, ARefusedValueIsShownAndTheWizardKeepsItsData) {
         installation->prompts().last().startsWith("The devices could not all be created in the design "
                                                   "application (Invalid property value"))
         << installation->prompts().last().toStdString();
+    EXPECT_TRUE(installation->prompts().last().contains(". 1 of 2 devices were created. "))
+        << "the refused device is in the design";
     EXPECT_TRUE(installation->log.filter("row 1, Firmware refused: #380").size() == 1);
     EXPECT_EQ(logged("device 1 asset.AssetTag").size(), 1) << "the device's other writes went on";
     EXPECT_TRUE(placed().size() == 1) << "no row after it";
@@ -276,6 +278,9 @@ TEST_F(FinishImportTest, ADesignApplicationThatEndsOrCannotBeCreatedLeavesTheWiz
         EXPECT_FALSE(ui.unloaded);
         ASSERT_EQ(installation->prompts().size(), 1);
         EXPECT_TRUE(installation->prompts().last().startsWith("The devices could not all be created"));
+        EXPECT_TRUE(installation->prompts().last().contains(
+            QStringLiteral(". %1 of 4 devices were created. ").arg(c.createdBefore)))
+            << installation->prompts().last().toStdString();
         EXPECT_EQ(log.size(), c.createdBefore);
         EXPECT_EQ(grid().text(4, kMarkColumn), "*");
         if (c.endAtDevice) {
