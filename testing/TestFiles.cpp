@@ -1,6 +1,8 @@
 // TestFiles.cpp - writing and reading test fixture files.
 #include "testing/TestFiles.h"
 
+#include "testing/RunDir.h"
+
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -16,6 +18,17 @@ void writeFile(const QString &path, const QByteArray &bytes) {
 QByteArray readFile(const QString &path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray sampleMetafile() {
+    const QByteArray bytes = readFile(sourceDir() + QStringLiteral("/testing/pictures/device.wmf"));
+    if (bytes.isEmpty())
+        ADD_FAILURE() << "the sample metafile testing/pictures/device.wmf is missing";
+    return bytes;
+}
+
+QByteArray damagedMetafile() {
+    return sampleMetafile().left(300);
 }
 
 } // namespace kvtest

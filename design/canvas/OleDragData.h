@@ -20,8 +20,8 @@ public:
 
     // The formats the drops ask for: one selected item or several of a sheet window of
     // this program ("KVXMD Single Device", "KVXMD Multi Device", which carry nothing), a
-    // network ("KVXfNet"), local files (a URI list), text, a drawing (SVG, in place of
-    // the metafiles), a bitmap (image data).
+    // network ("KVXfNet"), local files (a URI list), text, a drawing (SVG, which this
+    // program offers in place of the metafiles), a bitmap or a metafile (image data).
     bool hasSingleItem() const { return m_singleItem; }
     bool hasSeveralItems() const { return m_severalItems; }
     bool hasNetwork() const;
@@ -38,7 +38,7 @@ public:
 
     // Whether a file's name ends in one of the endings taken for pictures (.bmp, .ico,
     // .wmf, .gif, .jpg, .emf), without regard to case. The file is still decoded by its
-    // content: a metafile, which cannot be, is refused at the drop.
+    // content: an enhanced metafile, which cannot be, is refused at the drop.
     static bool isPictureFileName(const QString &path);
 
     const QMimeData &data() const { return m_data; }

@@ -12,6 +12,7 @@
 #include "foundation/Settings.h"
 #include "foundation/modResource.h"
 #include "platform/controls/Image.h"
+#include "platform/controls/Picture.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/ScreenTwips.h"
 #include "platform/framework/SheetRecords.h"
@@ -19,7 +20,6 @@
 #include "platform/win/Paths.h"
 
 #include <QApplication>
-#include <QImageReader>
 #include <QPalette>
 #include <cmath>
 
@@ -40,12 +40,12 @@ constexpr double kFitAllowanceTwips = 240;
 QImage readBackgroundPicture(const QString &fileName) {
     if (!win::isRegularFile(fileName))
         return {};
-    QImageReader reader(fileName);
-    reader.setDecideFormatFromContent(true);
-    reader.setAllocationLimit(kBackgroundAllocationLimitMB);
-    QImage picture = reader.read();
-    if (picture.isNull())
+    QImage picture;
+    try {
+        picture = controls::LoadPicture(fileName, kBackgroundAllocationLimitMB);
+    } catch (const vb::VbError &) {
         return {};
+    }
     // A format the painter draws without converting on every repaint.
     return picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
                                                              : QImage::Format_RGB32);

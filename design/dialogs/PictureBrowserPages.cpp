@@ -65,8 +65,8 @@ namespace {
 
 constexpr int kDrawingSide = 512; // pixels: the longest side a drawing is drawn at
 
-// The types each box looks for, its own first. Drawings travel as SVG here; the two
-// Windows metafile types are read when a program offers them, as far as they can be.
+// The types each box looks for, its own first. Drawings travel as SVG here; a Windows
+// metafile is read when a program offers one, an enhanced metafile never.
 const char *const kBitmapTypes[] = {"image/bmp", "image/x-bmp", "image/png", "image/jpeg", "image/gif"};
 const char *const kDeviceBitmapTypes[] = {"image/png", "image/bmp", "image/x-bmp", "image/jpeg", "image/gif"};
 const char *const kMetafileTypes[] = {"image/x-wmf", "image/wmf", "image/svg+xml", "image/x-emf",

@@ -1,6 +1,6 @@
 // LogoPicture.h - the picture that a "&L" header or footer part prints: the file the logo
 // settings name, or the main window's icon when there is none to read ("none", a missing
-// file, no picture Qt reads such as WMF and EMF, an empty or oversized one).
+// file, no picture that can be read such as EMF, an empty or oversized one).
 #pragma once
 
 #include <QImage>

@@ -55,16 +55,18 @@ QString firstDroppedFile(const QMimeData &data) {
     return urls.isEmpty() ? QString() : urls.first().toLocalFile();
 }
 
-// Picture data in the standard formats, in the order the drop looks for them. The two
-// metafile kinds are formats Qt cannot draw.
-const char *const kMetafileTypes[] = {"image/x-emf", "image/emf", "image/x-wmf", "image/wmf"};
-const char *const kBitmapTypes[] = {"image/bmp", "image/x-bmp", "image/png", "image/jpeg", "image/gif"};
+// Picture data in the standard formats: the metafile, then the bitmaps, in the order the
+// drop looks for them. Enhanced metafiles are not read: a drop that offers one beside a
+// picture that can be read gives that picture, else it is refused.
+const char *const kPictureTypes[] = {"image/x-wmf", "image/wmf",  "image/bmp", "image/x-bmp",
+                                     "image/png",   "image/jpeg", "image/gif"};
+const char *const kEnhancedMetafileTypes[] = {"image/x-emf", "image/emf"};
 
 bool hasDroppedPictureData(const QMimeData &data) {
-    for (const char *type : kMetafileTypes)
+    for (const char *type : kEnhancedMetafileTypes)
         if (data.hasFormat(QLatin1String(type)))
             return true;
-    for (const char *type : kBitmapTypes)
+    for (const char *type : kPictureTypes)
         if (data.hasFormat(QLatin1String(type)))
             return true;
     return data.hasImage();
@@ -305,15 +307,12 @@ Qt::DropAction PaletteDrops::oleDropOnItem(cScreenObject &target, const QMimeDat
         try {
             picture = controls::LoadPicture(file);
         } catch (const vb::VbError &) {
-            return unrecognized(); // a metafile, or no picture at all
+            return unrecognized(); // an enhanced metafile, or no picture that can be read
         }
         UpdatePicture(target, picture);
         return Qt::CopyAction;
     }
-    for (const char *type : kMetafileTypes)
-        if (data.hasFormat(QLatin1String(type)))
-            return unrecognized();
-    for (const char *type : kBitmapTypes) {
+    for (const char *type : kPictureTypes) {
         if (!data.hasFormat(QLatin1String(type)))
             continue;
         try {
@@ -323,6 +322,9 @@ Qt::DropAction PaletteDrops::oleDropOnItem(cScreenObject &target, const QMimeDat
             return unrecognized();
         }
     }
+    for (const char *type : kEnhancedMetafileTypes)
+        if (data.hasFormat(QLatin1String(type)))
+            return unrecognized();
     if (data.hasImage()) {
         const QImage picture = qvariant_cast<QImage>(data.imageData());
         if (picture.isNull())

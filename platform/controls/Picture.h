@@ -1,7 +1,8 @@
 // Picture.h - pictures from files and stored bytes, as the Image and PictureBox controls
 // show them. Such pictures come from outside (files of other programs, databases,
 // drops): they are decoded by their content, never by a file name's ending, and a
-// picture whose decoded size would pass kPictureAllocationLimitMB is refused.
+// picture whose decoded size would pass kPictureAllocationLimitMB is refused. Windows
+// metafiles are drawn by a process of their own (Metafile.h).
 #pragma once
 
 #include <QByteArray>
@@ -13,10 +14,14 @@ namespace controls {
 inline constexpr int kPictureAllocationLimitMB = 64;
 
 // The picture in a file. Errors: 53 when there is no such file, 481 (Invalid picture)
-// when its content is no picture Qt reads, is cut short, or is too large.
-QImage LoadPicture(const QString &path);
+// when its content is no picture Qt reads or metafile libwmf draws, is cut short, or is
+// too large for allocationLimitMB.
+QImage LoadPicture(const QString &path, int allocationLimitMB = kPictureAllocationLimitMB);
 
 // The picture held in bytes; error 481 as above.
 QImage PictureFromData(const QByteArray &bytes);
+
+// Raises 481 for `what` (a path, "The stored picture"), which cannot be shown, saying why.
+[[noreturn]] void RaiseUnshowablePicture(const QString &what, const QString &reason);
 
 } // namespace controls

@@ -1,8 +1,9 @@
 // FaultPoints.h - the one place where tests make the system fail on purpose: a full
 // disk, a refused rename, a disk failing under a change, a process killed in the middle
-// of a save. The code asks faultAt() at each point; the answer comes from an object
-// file that only test programs link (testing/Faults.cpp). The shipped programs link
-// none: the weak reference below stays empty there, and every point answers 0.
+// of a save, a helper process that crashes or hangs. The code asks faultAt() at each
+// point; the answer comes from an object file that only test programs link
+// (testing/Faults.cpp). The shipped programs link none: the weak reference below stays
+// empty there, and every point answers 0.
 #pragma once
 
 #include <QString>
@@ -31,6 +32,10 @@ enum class Point {
     // check's thread, its read lock taken and the file's first page read; path: the file
     // (a test may change the file there, as another program would).
     CheckPages,
+    // A helper process just started (GuardedRun.h); path: the program, amount: its
+    // process id. The answer, when not 0, is a signal sent to it: one that ends it for a
+    // crash, SIGSTOP for a hang.
+    HelperStarted,
 };
 
 // Defined by the tests' object file only.

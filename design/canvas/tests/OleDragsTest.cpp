@@ -14,6 +14,7 @@
 #include "platform/controls/TwipsView.h"
 #include "platform/controls/ViewPort.h"
 #include "platform/framework/SheetRecords.h"
+#include "testing/TestFiles.h"
 
 #include <QBuffer>
 #include <QDropEvent>
@@ -509,17 +510,25 @@ TEST_F(OleDragsTest, PicturesAndNetworksDroppedOnItems) {
     unknown.setData(QStringLiteral("application/x-something"), "1");
     const auto twoFiles = filesData({wmf, wmf});
     const auto metafile = filesData({wmf});
+    const auto goodMetafile = filesData({file(QStringLiteral("device.wmf"), kvtest::sampleMetafile())});
+    const auto damagedMetafile = filesData({file(QStringLiteral("damaged.wmf"), kvtest::damagedMetafile())});
+    QMimeData metafileData;
+    metafileData.setData(QStringLiteral("image/x-wmf"), kvtest::sampleMetafile());
     const struct {
         const char *name;
         const QMimeData *data;
         Qt::DropAction effect;
         const char *status;
+        QSize size; // of the picture taken
     } pictures[] = {
-        {"a bitmap", &bitmap, Qt::CopyAction, "Picture has been updated."},
-        {"an undecodable drawing", &drawing, Qt::IgnoreAction, "Unexpected file type."},
-        {"a metafile", metafile.get(), Qt::IgnoreAction, "Unexpected file type."},
-        {"two files", twoFiles.get(), Qt::IgnoreAction, "Multiple file drop is not supported."},
-        {"an unknown format", &unknown, Qt::IgnoreAction, "Unrecognized format."},
+        {"a bitmap", &bitmap, Qt::CopyAction, "Picture has been updated.", {44, 22}},
+        {"an undecodable drawing", &drawing, Qt::IgnoreAction, "Unexpected file type.", {}},
+        {"the placeable key and no metafile", metafile.get(), Qt::IgnoreAction, "Unexpected file type.", {}},
+        {"a metafile file", goodMetafile.get(), Qt::CopyAction, "Picture has been updated.", {48, 32}},
+        {"a metafile cut short", damagedMetafile.get(), Qt::IgnoreAction, "Unexpected file type.", {}},
+        {"a metafile's data", &metafileData, Qt::CopyAction, "Picture has been updated.", {48, 32}},
+        {"two files", twoFiles.get(), Qt::IgnoreAction, "Multiple file drop is not supported.", {}},
+        {"an unknown format", &unknown, Qt::IgnoreAction, "Unrecognized format.", {}},
     };
     for (const auto &c : pictures) {
         SCOPED_TRACE(c.name);
@@ -528,7 +537,7 @@ TEST_F(OleDragsTest, PicturesAndNetworksDroppedOnItems) {
         EXPECT_EQ(drop(*c.data, *form, centre(third)), c.effect);
         EXPECT_EQ(lastStatus(), c.status);
         if (c.effect == Qt::CopyAction)
-            EXPECT_EQ(third->ItemPicture()->Picture().size(), QSize(44, 22));
+            EXPECT_EQ(third->ItemPicture()->Picture().size(), c.size);
         else
             EXPECT_EQ(third->ItemPicture(), before);
     }

@@ -10,6 +10,7 @@
 #include "platform/framework/SheetRecords.h"
 #include "platform/vb/VbError.h"
 #include "platform/win/TempFiles.h"
+#include "testing/TestFiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -292,6 +293,30 @@ TEST_F(SheetBackgroundTest, ABadPictureIsReportedAndTheBackgroundThatWasThereSta
     ASSERT_TRUE(back.open(QIODevice::ReadOnly));
     EXPECT_EQ(back.readAll(), storedBefore);
     back.remove();
+}
+
+// A metafile is drawn at its own size: the sample is half an inch by a third, 720 x 480
+// twips. One cut short is reported like any picture that cannot be read.
+TEST_F(SheetBackgroundTest, AMetafileIsABackgroundAndADamagedOneIsReported) {
+    const QString metafile = run.path(QStringLiteral("plan.wmf"));
+    kvtest::writeFile(metafile, kvtest::sampleMetafile());
+    choose(metafile);
+    ASSERT_TRUE(form->booBackgroundLoaded);
+    EXPECT_DOUBLE_EQ(form->imgHidden->Width(), 720);
+    EXPECT_DOUBLE_EQ(form->imgHidden->Height(), 480);
+    EXPECT_EQ(stored("SheetBitmapPresent"), QStringLiteral("True"));
+    const QImage shown = shownArea();
+    EXPECT_GT(qBlue(shown.pixel(3, 3)), qRed(shown.pixel(3, 3)) + 60) << "the drawing's blue frame";
+
+    const QString damaged = run.path(QStringLiteral("damaged.wmf"));
+    kvtest::writeFile(damaged, kvtest::damagedMetafile());
+    answers.then(kv::UserAnswer::click(0));
+    choose(damaged);
+    ASSERT_FALSE(answers.asked().isEmpty());
+    EXPECT_TRUE(answers.last().prompt.startsWith(QStringLiteral("KV166")))
+        << answers.last().prompt.toStdString();
+    EXPECT_TRUE(form->booBackgroundLoaded) << "the background that was there stays";
+    EXPECT_DOUBLE_EQ(form->imgHidden->Width(), 720);
 }
 
 TEST_F(SheetBackgroundTest, APipeOrADeviceNamedLikeAPictureIsReportedWithoutWaitingOnIt) {

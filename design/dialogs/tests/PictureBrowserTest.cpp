@@ -7,6 +7,7 @@
 #include "foundation/HelpWindow.h"
 #include "platform/dao/Database.h"
 #include "testing/RunDir.h"
+#include "testing/TestFiles.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -189,6 +190,42 @@ TEST(PictureBrowserPages, TheClipboardFillsTheBoxesOfEachFormatItHolds) {
     EXPECT_EQ(found.pictures[0].pixelColor(1, 1), blue);
     EXPECT_EQ(found.pictures[1].pixelColor(1, 1), blue);
     EXPECT_TRUE(found.pictures[2].isNull());
+}
+
+// A metafile on the clipboard fills both metafile boxes at its own size; one cut short
+// fills none and leaves its error.
+TEST(PictureBrowserPages, TheClipboardsMetafileIsDrawnInTheMetafileBoxes) {
+    QMimeData metafile;
+    metafile.setData("image/x-wmf", kvtest::sampleMetafile());
+    const ClipboardPictures drawn = clipboardPictures(metafile);
+    EXPECT_TRUE(drawn.pictures[0].isNull());
+    EXPECT_TRUE(drawn.pictures[1].isNull());
+    EXPECT_EQ(drawn.pictures[2].size(), QSize(48, 32));
+    EXPECT_EQ(drawn.pictures[3].size(), QSize(48, 32));
+    EXPECT_EQ(drawn.errorNumber, 0);
+
+    QMimeData damaged;
+    damaged.setData("image/x-wmf", kvtest::damagedMetafile());
+    const ClipboardPictures refused = clipboardPictures(damaged);
+    for (const QImage &picture : refused.pictures)
+        EXPECT_TRUE(picture.isNull());
+    EXPECT_EQ(refused.errorNumber, 481);
+    EXPECT_TRUE(refused.errorDescription.startsWith("The stored picture is not a picture that can be shown"))
+        << refused.errorDescription.toStdString();
+}
+
+TEST(PictureBrowser, AFoldersMetafilesAreShownAndADamagedOneIsDisabled) {
+    kvtest::RunDir run;
+    const QString folder = run.path(QStringLiteral("drawings"));
+    QDir().mkpath(folder);
+    kvtest::writeFile(folder + QStringLiteral("/a damaged.wmf"), kvtest::damagedMetafile());
+    kvtest::writeFile(folder + QStringLiteral("/b device.wmf"), kvtest::sampleMetafile());
+    frmPicChoice browser(pictureDatabase(run, 1), folder);
+    const auto cell = [&](int i) { return browser.findChild<QLabel *>(QStringLiteral("imgDisk_%1").arg(i)); };
+    EXPECT_FALSE(cell(0)->isEnabled()) << "the damaged metafile";
+    EXPECT_TRUE(cell(1)->isEnabled());
+    EXPECT_FALSE(cell(1)->pixmap().isNull());
+    EXPECT_EQ(loadBrowserPicture(folder + QStringLiteral("/b device.wmf")).size(), QSize(48, 32));
 }
 
 // Clipboard data of another program, which counts how often each type is fetched.

@@ -6,11 +6,13 @@
 #include "design/palettes/tests/PaletteFixture.h"
 #include "foundation/ClipboardFormats.h"
 #include "foundation/modResource.h"
+#include "testing/Faults.h"
 #include "testing/TestFiles.h"
 
 #include <QBuffer>
 #include <QMimeData>
 #include <QUrl>
+#include <csignal>
 
 namespace kvpalettetest {
 namespace {
@@ -198,14 +200,24 @@ TEST_F(PaletteDropsTest, PictureFilesAreTakenByTheirFourLetterEndingAndTheirCont
     kvtest::writeFile(jpegLong, encoded(Qt::red, "JPG"));
     const QString fakeMeta = run.path(QStringLiteral("drawing.wmf"));
     kvtest::writeFile(fakeMeta, QByteArray("\xd7\xcd\xc6\x9a not really a metafile"));
+    const QString metafile = run.path(QStringLiteral("device.WMF"));
+    kvtest::writeFile(metafile, kvtest::sampleMetafile());
+    const QString damaged = run.path(QStringLiteral("damaged.wmf"));
+    kvtest::writeFile(damaged, kvtest::damagedMetafile());
+    const QString enhanced = run.path(QStringLiteral("drawing.emf"));
+    kvtest::writeFile(enhanced, QByteArray(64, '\1'));
     const struct {
         const char *name;
         QString file;
         Qt::DropAction effect;
+        QSize size; // of the picture taken
     } cases[] = {
-        {"jpeg named .JPG", jpeg, Qt::CopyAction},
-        {"jpeg named .jpeg", jpegLong, Qt::IgnoreAction},
-        {"metafile", fakeMeta, Qt::IgnoreAction},
+        {"jpeg named .JPG", jpeg, Qt::CopyAction, {24, 12}},
+        {"jpeg named .jpeg", jpegLong, Qt::IgnoreAction, {}},
+        {"the placeable key and no metafile", fakeMeta, Qt::IgnoreAction, {}},
+        {"a metafile", metafile, Qt::CopyAction, {48, 32}},
+        {"a metafile cut short", damaged, Qt::IgnoreAction, {}},
+        {"an enhanced metafile", enhanced, Qt::IgnoreAction, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -216,6 +228,7 @@ TEST_F(PaletteDropsTest, PictureFilesAreTakenByTheirFourLetterEndingAndTheirCont
         EXPECT_EQ(drops().oleDropOnItem(item(1), data), c.effect);
         if (c.effect == Qt::CopyAction) {
             EXPECT_NE(item(1).ItemPicture()->Picture().cacheKey(), before);
+            EXPECT_EQ(item(1).ItemPicture()->Picture().size(), c.size);
         } else {
             EXPECT_EQ(item(1).ItemPicture()->Picture().cacheKey(), before);
             EXPECT_EQ(statuses().last(), QStringLiteral("Unrecognized file type"));
@@ -225,7 +238,7 @@ TEST_F(PaletteDropsTest, PictureFilesAreTakenByTheirFourLetterEndingAndTheirCont
     }
 }
 
-TEST_F(PaletteDropsTest, PictureDataIsDecodedAndMetafilesAreRefused) {
+TEST_F(PaletteDropsTest, PictureDataIsDecodedAndEnhancedMetafilesAreRefused) {
     remembered = 6;
     QMimeData png;
     png.setData(QStringLiteral("image/png"), encoded(Qt::blue, "PNG"));
@@ -236,9 +249,36 @@ TEST_F(PaletteDropsTest, PictureDataIsDecodedAndMetafilesAreRefused) {
     emf.setData(QStringLiteral("image/x-emf"), QByteArray(64, '\1'));
     EXPECT_EQ(drops().oleDropOnItem(item(2), emf), Qt::IgnoreAction);
     EXPECT_EQ(statuses().last(), QStringLiteral("Unrecognized file type"));
+    QMimeData wmf; // as a program offers its drawing, the metafile beside the enhanced one
+    wmf.setData(QStringLiteral("image/x-emf"), QByteArray(64, '\1'));
+    wmf.setData(QStringLiteral("image/x-wmf"), kvtest::sampleMetafile());
+    EXPECT_EQ(drops().oleOverItem(wmf, Qt::MoveAction), Qt::CopyAction);
+    EXPECT_EQ(drops().oleDropOnItem(item(2), wmf), Qt::CopyAction);
+    EXPECT_EQ(item(2).ItemPicture()->Picture().size(), QSize(48, 32));
     QMimeData broken;
     broken.setData(QStringLiteral("image/png"), QByteArray("\x89PNG\r\n\x1a\n truncated", 19));
     EXPECT_EQ(drops().oleDropOnItem(item(2), broken), Qt::IgnoreAction);
+}
+
+// The metafile reader stopping on a file, as on a hostile one, is a refusal like any
+// picture that cannot be read; the palette goes on and takes the next metafile.
+TEST_F(PaletteDropsTest, AMetafileReaderThatStopsOnAFileIsARefusal) {
+    remembered = 6;
+    const QString metafile = run.path(QStringLiteral("device.wmf"));
+    kvtest::writeFile(metafile, kvtest::sampleMetafile());
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(metafile)});
+    const qint64 before = item(1).ItemPicture()->Picture().cacheKey();
+    {
+        kvtest::FaultScope crash([](win::faults::Point point, const QString &, qint64) {
+            return point == win::faults::Point::HelperStarted ? SIGSEGV : 0;
+        });
+        EXPECT_EQ(drops().oleDropOnItem(item(1), data), Qt::IgnoreAction);
+    }
+    EXPECT_EQ(item(1).ItemPicture()->Picture().cacheKey(), before);
+    EXPECT_EQ(statuses().last(), QStringLiteral("Unrecognized file type"));
+    EXPECT_EQ(drops().oleDropOnItem(item(1), data), Qt::CopyAction);
+    EXPECT_EQ(item(1).ItemPicture()->Picture().size(), QSize(48, 32));
 }
 
 TEST_F(PaletteDropsTest, DevicesDraggedOffASheetAreCopiedAfterTheQuestion) {

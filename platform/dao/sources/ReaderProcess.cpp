@@ -3,11 +3,9 @@
 #include "platform/dao/DaoError.h"
 #include "platform/dao/sources/SourceErrors.h"
 #include "platform/vb/VbError.h"
+#include "platform/win/GuardedRun.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QProcess>
 #include <QtEndian>
 #include <cstring>
 
@@ -18,11 +16,6 @@ namespace {
 using namespace reader;
 
 constexpr qsizetype FrameHeader = 5; // tag and length
-
-QString lastLine(const QByteArray &text) {
-    const QList<QByteArray> lines = text.trimmed().split('\n');
-    return QString::fromUtf8(lines.last().trimmed()).left(200);
-}
 
 // Frames into tables; a failure frame becomes its error, an answer without its end
 // frame or with frames out of order is damaged.
@@ -71,55 +64,35 @@ FrameReader frameAt(const QByteArray &output, qsizetype at) {
 }
 
 QString sourceReaderProgram() {
-    const QString name = QStringLiteral("kv_source_reader");
-    if (QCoreApplication::instance()) {
-        const QString beside = QCoreApplication::applicationDirPath() + u'/' + name;
-        if (QFileInfo(beside).isExecutable())
-            return beside;
-    }
-    if (qEnvironmentVariableIsSet("KV_BUILD_DIR"))
-        return qEnvironmentVariable("KV_BUILD_DIR") + QStringLiteral("/bin/") + name;
-    return name;
+    return win::helperProgram(QStringLiteral("kv_source_reader"));
 }
 
 ReaderAnswer runSourceReader(const QStringList &arguments, const QString &path, const QString &library) {
-    QProcess process;
-    process.start(sourceReaderProgram(), arguments, QIODevice::ReadOnly);
-    if (!process.waitForStarted())
-        vb::raise(jetCannotOpen,
-                  jetErrorText(jetCannotOpen, path) +
-                      QStringLiteral(" The reader program %1 does not start.").arg(sourceReaderProgram()),
-                  QStringLiteral("DAO"));
     // The reader bounds its own processor time and memory (kv_source_reader's main). Here
     // the time it may take at all and the size of its answer are bounded: a damaged file
     // could make it repeat values without end. Numbers and yes/no values take more room in
     // the answer than in the file, but never 32 times more.
     const qint64 fileSize = QFileInfo(path).size();
     const qint64 seconds = 90 + (fileSize >> 20), answerLimit = (qint64(64) << 20) + 32 * fileSize;
-    QElapsedTimer clock;
-    clock.start();
-    QByteArray said; // the tail of what the reader printed
-    while (!process.waitForFinished(200) && process.state() != QProcess::NotRunning) {
-        said = (said + process.readAllStandardError()).right(4096);
-        const bool tooLong = clock.hasExpired(seconds * 1000),
-                   tooLarge = process.bytesAvailable() > answerLimit;
-        if (tooLong || tooLarge) {
-            process.kill();
-            process.waitForFinished();
-            raiseDamagedSource(path, tooLong
-                                         ? QStringLiteral("The %1 reader did not finish within %2 seconds.")
-                                               .arg(library)
-                                               .arg(seconds)
-                                         : QStringLiteral("The %1 reader's answer grew past %2 MB.")
-                                               .arg(library)
-                                               .arg(answerLimit >> 20));
-        }
-    }
-    said += process.readAllStandardError();
-    ReaderAnswer answer{process.readAllStandardOutput(), {}};
-    if (process.exitStatus() == QProcess::CrashExit) {
-        const int signal = process.exitCode();
-        const QString last = lastLine(said);
+    win::GuardedRun run =
+        win::runGuarded(sourceReaderProgram(), arguments, {}, {seconds * 1000, answerLimit});
+    switch (run.ending) {
+    case win::GuardedRun::NotStarted:
+        vb::raise(jetCannotOpen,
+                  jetErrorText(jetCannotOpen, path) +
+                      QStringLiteral(" The reader program %1 does not start.").arg(sourceReaderProgram()),
+                  QStringLiteral("DAO"));
+    case win::GuardedRun::TooLong:
+        raiseDamagedSource(
+            path,
+            QStringLiteral("The %1 reader did not finish within %2 seconds.").arg(library).arg(seconds));
+    case win::GuardedRun::TooLarge:
+        raiseDamagedSource(
+            path,
+            QStringLiteral("The %1 reader's answer grew past %2 MB.").arg(library).arg(answerLimit >> 20));
+    case win::GuardedRun::Crashed: {
+        const int signal = run.exitCode;
+        const QString last = win::lastLineSaid(run);
         raiseDamagedSource(
             path, QStringLiteral("The %1 reader stopped on it (signal %2, %3)%4")
                       .arg(library)
@@ -127,6 +100,10 @@ ReaderAnswer runSourceReader(const QStringList &arguments, const QString &path, 
                       .arg(QString::fromLocal8Bit(strsignal(signal)),
                            last.isEmpty() ? QStringLiteral(".") : QStringLiteral("; it said: ") + last));
     }
+    case win::GuardedRun::Finished:
+        break;
+    }
+    ReaderAnswer answer{std::move(run.output), {}};
     readFrames(answer, path, library);
     return answer;
 }

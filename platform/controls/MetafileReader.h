@@ -1,0 +1,20 @@
+// MetafileReader.h - what the metafile reader process (reader/) and the program that runs
+// it agree on. Plain C++, so that the reader process needs no Qt.
+#pragma once
+
+#include <cstddef>
+
+namespace controls::metafile {
+
+// A metafile larger than this is refused before it is read.
+inline constexpr std::size_t kInputLimit = std::size_t(32) << 20;
+// A drawing whose SVG would be larger than this is refused.
+inline constexpr std::size_t kSvgLimit = std::size_t(64) << 20;
+// Exit status of a reader that refused the metafile; the reason is the last line of its
+// standard error. A crash shows as a signal.
+inline constexpr int kExitRefused = 3;
+// Pixels an inch of the drawing the reader writes, and the most pixels of a side.
+inline constexpr int kSvgPixelsPerInch = 96;
+inline constexpr unsigned int kMaxSide = 32767;
+
+} // namespace controls::metafile
