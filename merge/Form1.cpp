@@ -4,12 +4,12 @@
 #include "foundation/Fonts.h"
 #include "foundation/FormKit.h"
 #include "platform/common/Identity.h"
+#include "platform/controls/Picture.h"
+#include "platform/vb/VbError.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -151,15 +151,17 @@ void Form1::setPictureSource(const QString &mergeFile) {
     Data1->setToolTip(mergeFile);
 }
 void Form1::showPicture(const QByteArray &bytes) {
-    // Decoded by content, at the size of the box, and never larger than the reader's
-    // allocation limit: a huge or damaged picture shows nothing rather than stalling.
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    if (reader.size().isValid())
-        reader.setScaledSize(reader.size().scaled(Pic->size(), Qt::KeepAspectRatio));
-    Pic->setPixmap(QPixmap::fromImage(reader.read()));
+    // Decoded by content, metafiles too, and never larger than the reader's allocation
+    // limit: a huge or damaged picture shows nothing rather than stalling the merge.
+    QImage picture;
+    try {
+        picture = controls::PictureFromData(bytes);
+    } catch (const vb::VbError &) {
+    }
+    if (!picture.isNull())
+        picture = picture.scaled(picture.size().scaled(Pic->size(), Qt::KeepAspectRatio),
+                                 Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    Pic->setPixmap(QPixmap::fromImage(picture));
 }
 
 void Form1::pumpEvents() {

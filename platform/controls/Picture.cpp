@@ -46,11 +46,11 @@ QImage LoadPicture(const QString &path, int allocationLimitMB) {
     return decode(file, path, allocationLimitMB);
 }
 
-QImage PictureFromData(const QByteArray &bytes) {
+QImage PictureFromData(const QByteArray &bytes, const QString &what) {
     QByteArray data = bytes;
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
-    return decode(buffer, QStringLiteral("The stored picture"), kPictureAllocationLimitMB);
+    return decode(buffer, what, kPictureAllocationLimitMB);
 }
 
 } // namespace controls

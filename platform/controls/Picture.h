@@ -18,8 +18,8 @@ inline constexpr int kPictureAllocationLimitMB = 64;
 // too large for allocationLimitMB.
 QImage LoadPicture(const QString &path, int allocationLimitMB = kPictureAllocationLimitMB);
 
-// The picture held in bytes; error 481 as above.
-QImage PictureFromData(const QByteArray &bytes);
+// The picture held in bytes, which error 481 as above calls `what`.
+QImage PictureFromData(const QByteArray &bytes, const QString &what = QStringLiteral("The stored picture"));
 
 // Raises 481 for `what` (a path, "The stored picture"), which cannot be shown, saying why.
 [[noreturn]] void RaiseUnshowablePicture(const QString &what, const QString &reason);

@@ -2,13 +2,12 @@
 #include "platform/framework/DeviceCatalogue.h"
 
 #include "platform/common/Installation.h"
+#include "platform/controls/Picture.h"
 #include "platform/dao/DaoError.h"
 #include "platform/dao/DeviceDatabase.h"
 #include "platform/framework/FrameworkError.h"
 
-#include <QBuffer>
 #include <QFile>
-#include <QImageReader>
 #include <QMutex>
 
 #include <sys/stat.h>
@@ -198,16 +197,12 @@ QImage DeviceCatalogue::picture(qint64 pictureId) {
     q.bind(1, pictureId);
     if (!q.step())
         raiseFramework(errSubscript, QStringLiteral("The device database has no picture %1.").arg(pictureId));
-    QByteArray bytes = q.blob(0);
-    QBuffer buffer(&bytes);
-    QImageReader reader(&buffer); // by content, within Qt's allocation limit
-    const QImage picture = reader.read();
-    if (picture.isNull())
-        raiseFramework(errInvalidPicture,
-                       QStringLiteral("Picture %1 of the device database cannot be read: %2.")
-                           .arg(pictureId)
-                           .arg(reader.errorString()));
-    return picture;
+    try {
+        return controls::PictureFromData(q.blob(0),
+                                         QStringLiteral("Picture %1 of the device database").arg(pictureId));
+    } catch (const vb::VbError &e) {
+        raiseFramework(errInvalidPicture, e.description());
+    }
 }
 
 int countDescribedPorts(const QString &embeddedLinks) {

@@ -3,6 +3,7 @@
 
 #include "platform/framework/FrameworkProtocols.h"
 
+#include "platform/controls/Picture.h"
 #include "platform/dao/FileLock.h"
 
 #include "platform/framework/AutoSaveHandler.h"
@@ -17,7 +18,6 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <exception>
 
 namespace kvf {
@@ -236,15 +236,15 @@ QImage FrameworkDesignSheet::PictureByIndex(int index) {
         q.reset();
         raiseFramework(errSubscript, QStringLiteral("The design sheet has no picture %1.").arg(index));
     }
-    QByteArray data = q.blob(0);
+    const QByteArray data = q.blob(0);
     q.reset();
-    QBuffer buffer(&data);
-    QImageReader reader(&buffer); // by content, within Qt's allocation limit
-    const QImage picture = reader.read();
-    if (picture.isNull())
-        raiseFramework(errInvalidPicture, QStringLiteral("Picture %1 of the design sheet cannot be read: %2.")
-                                              .arg(index)
-                                              .arg(reader.errorString()));
+    QImage picture;
+    try {
+        picture =
+            controls::PictureFromData(data, QStringLiteral("Picture %1 of the design sheet").arg(index));
+    } catch (const vb::VbError &e) {
+        raiseFramework(errInvalidPicture, e.description());
+    }
     m_pictures.insert(index, picture);
     return picture;
 }

@@ -30,6 +30,10 @@ protected:
                    {QStringLiteral("router"), png});
         db.Execute(QStringLiteral("INSERT INTO pictures (Description, Picture) VALUES (?, ?)"),
                    {QStringLiteral("broken"), QByteArray("not a picture")});
+        db.Execute(QStringLiteral("INSERT INTO pictures (Description, Picture) VALUES (?, ?)"),
+                   {QStringLiteral("metafile"), kvtest::sampleMetafile()});
+        db.Execute(QStringLiteral("INSERT INTO pictures (Description, Picture) VALUES (?, ?)"),
+                   {QStringLiteral("metafile cut short"), kvtest::damagedMetafile()});
         db.Execute(
             QStringLiteral(
                 "INSERT INTO chassisObjects (ManufacturerTag, PartNumber, DeviceName, DeviceCategory, "
@@ -76,6 +80,12 @@ TEST_F(DeviceDatabase, PicturesByDisplayIcon) {
     EXPECT_EQ(picture.pixelColor(0, 0), QColor(Qt::yellow));
     EXPECT_EQ(raisedError([&] { framework.DatabasePicture(2); }).number(), 481);
     EXPECT_EQ(raisedError([&] { framework.DatabasePicture(99); }).number(), 9);
+    // Metafiles, as merge files of other tools carry them, are drawn at their size in inches.
+    EXPECT_EQ(framework.DatabasePicture(3).size(), QSize(48, 32));
+    const vb::VbError cutShort = raisedError([&] { framework.DatabasePicture(4); });
+    EXPECT_EQ(cutShort.number(), 481);
+    EXPECT_TRUE(cutShort.description().startsWith(QLatin1String("Picture 4 of the device database")))
+        << cutShort.description().toStdString();
 }
 
 TEST_F(DeviceDatabase, AMissingDatabaseIsAnError) {
