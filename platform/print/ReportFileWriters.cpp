@@ -154,43 +154,80 @@ QString difFormat(const Records &records, const QString &title) {
     return out;
 }
 
-// The lines of the printed report, cells padded to their columns (or between tabs).
-QStringList reportLines(const ReportResult &result, bool tabs) {
+// The lines of the printed report, cells padded to their columns (or between tabs). A row
+// whose values go on to further lines is a block of lines that a page keeps together; every
+// other line is a block of its own.
+struct PrintedLines {
+    QStringList lines;
+    QList<qsizetype> blocks; // where each block begins
+};
+
+PrintedLines reportLines(const ReportResult &result, bool tabs) {
     const QList<ReportColumn> &columns = result.definition.columns;
+    PrintedLines printed;
+    printed.lines.reserve(result.lines.size() + 8);
+    printed.blocks.reserve(result.lines.size() + 8);
+    const auto block = [&](const QString &first) {
+        printed.blocks.append(printed.lines.size());
+        printed.lines.append(first);
+    };
+    const auto padLine = [&](qsizetype cells, const auto &cellAt) {
+        QString text;
+        for (qsizetype i = 0; i < cells; ++i)
+            text += (i > 0 ? QStringLiteral(" ") : QString()) +
+                    padded(cellAt(i), columns[i].width, columns[i].align);
+        return rstripped(text);
+    };
     auto row = [&](const QStringList &cells) {
         if (tabs) {
             QStringList clean;
             for (const QString &c : cells)
                 clean.append(cleanCell(c));
-            return clean.join(u'\t');
+            block(clean.join(u'\t'));
+            return;
         }
-        QString text;
-        for (qsizetype i = 0; i < cells.size(); ++i)
-            text += (i > 0 ? QStringLiteral(" ") : QString()) +
-                    padded(cells[i], columns[i].width, columns[i].align);
-        return rstripped(text);
+        bool oneLine = true;
+        for (qsizetype i = 0; i < cells.size() && oneLine; ++i)
+            oneLine = fitsReportColumn(cells[i], columns[i].width);
+        if (oneLine) {
+            block(padLine(cells.size(), [&](qsizetype i) { return cells[i]; }));
+            return;
+        }
+        QList<QStringList> wrapped;
+        qsizetype height = 1;
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            wrapped.append(wrapReportCell(cells[i], columns[i].width));
+            height = std::max(height, wrapped.constLast().size());
+        }
+        for (qsizetype line = 0; line < height; ++line) {
+            const QString text = padLine(cells.size(), [&](qsizetype i) {
+                return line < wrapped[i].size() ? wrapped[i][line] : QString();
+            });
+            if (line == 0)
+                block(text);
+            else
+                printed.lines.append(text);
+        }
     };
-    QStringList lines;
-    lines.reserve(result.lines.size() + 8);
     for (const ReportLine &line : result.lines) {
         switch (line.kind) {
         case ReportLine::Row:
-            lines.append(row(line.cells));
+            row(line.cells);
             break;
         case ReportLine::GroupHeading:
-            lines.append(cleanCell(line.text));
+            block(cleanCell(line.text));
             break;
         case ReportLine::GroupFooter:
         case ReportLine::Total:
             if (!line.text.isEmpty())
-                lines.append(cleanCell(line.text));
+                block(cleanCell(line.text));
             if (std::any_of(line.cells.cbegin(), line.cells.cend(),
                             [](const QString &c) { return !c.isEmpty(); }))
-                lines.append(row(line.cells));
+                row(line.cells);
             break;
         }
     }
-    return lines;
+    return printed;
 }
 
 QStringList headingLines(const ReportResult &result, bool tabs) {
@@ -207,28 +244,41 @@ QStringList headingLines(const ReportResult &result, bool tabs) {
 }
 
 QString textFormat(const ReportResult &result) {
-    const QStringList body = reportLines(result, false);
+    const PrintedLines body = reportLines(result, false);
     const QStringList headings = headingLines(result, false);
     const QString title = cleanCell(result.definition.title);
     QString out;
-    const int perPage = kTextLinesPerPage - 2 - int(headings.size());
-    qsizetype at = 0;
-    do {
-        if (at > 0)
+    const qsizetype perPage = kTextLinesPerPage - 2 - headings.size();
+    qsizetype onPage = 0;
+    const auto startPage = [&] {
+        if (!out.isEmpty())
             out += u'\f';
         out += title + u'\n' + u'\n';
         for (const QString &heading : headings)
             out += heading + u'\n';
-        for (int n = 0; n < perPage && at < body.size(); ++n, ++at)
-            out += body[at] + u'\n';
-    } while (at < body.size());
+        onPage = 0;
+    };
+    startPage();
+    for (qsizetype b = 0; b < body.blocks.size(); ++b) {
+        const qsizetype first = body.blocks[b];
+        const qsizetype end = b + 1 < body.blocks.size() ? body.blocks[b + 1] : body.lines.size();
+        // A block that does not fit the page's rest starts the next, unless no page holds it.
+        if (onPage > 0 && onPage + (end - first) > perPage && end - first <= perPage)
+            startPage();
+        for (qsizetype line = first; line < end; ++line) {
+            if (onPage == perPage)
+                startPage();
+            out += body.lines[line] + u'\n';
+            ++onPage;
+        }
+    }
     return out;
 }
 
 QString tabSeparatedText(const ReportResult &result) {
     QStringList lines{cleanCell(result.definition.title)};
     lines.append(headingLines(result, true));
-    lines.append(reportLines(result, true));
+    lines.append(reportLines(result, true).lines);
     return lines.join(u'\n') + u'\n';
 }
 

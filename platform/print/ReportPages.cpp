@@ -36,8 +36,9 @@ public:
         placeColumns();
         m_surface.StartDoc();
         startPage();
-        for (const ReportLine &line : m_result.lines)
-            drawLine(line);
+        const QList<ReportLine> &lines = m_result.lines;
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            drawLine(lines[i], i + 1 < lines.size() ? &lines[i + 1] : nullptr);
     }
 
 private:
@@ -70,15 +71,22 @@ private:
         QStringList headings;
         for (const ReportColumn &column : m_result.definition.columns)
             headings.append(column.heading);
-        drawCells(headings);
+        drawCells(wrapped(headings), false);
         m_surface.setFontBold(false);
         m_surface.setDrawRect(m_surface.marginLeft(), m_y + 20, m_right, m_y + 20);
         m_surface.DrawCommand(1);
         m_y += 60;
+        m_bodyTop = m_y;
     }
 
+    // Lines of text that a page holds below its headings.
+    int linesPerPage() const { return std::max(1, int((bottom() - m_bodyTop) / m_lineHeight)); }
+
+    // A new page unless `lines` more fit on this one. What a new page cannot hold either
+    // stays: a page that only has its headings, and a row taller than a page, which goes on
+    // to the next page as it is drawn.
     void room(int lines) {
-        if (m_y + lines * m_lineHeight <= bottom())
+        if (m_y + lines * m_lineHeight <= bottom() || m_y <= m_bodyTop || lines > linesPerPage())
             return;
         m_surface.NewPage();
         startPage();
@@ -90,12 +98,43 @@ private:
         m_surface.printText(text);
     }
 
-    void drawCells(const QStringList &cells) {
+    // Each cell in the lines it takes within its column.
+    QList<QStringList> wrapped(const QStringList &cells) const {
+        QList<QStringList> lines;
+        lines.reserve(cells.size());
+        for (qsizetype i = 0; i < cells.size() && i < m_chars.size(); ++i)
+            lines.append(wrapReportCell(cells[i], m_chars[i]));
+        return lines;
+    }
+
+    static int height(const QList<QStringList> &cells) {
+        qsizetype lines = 1;
+        for (const QStringList &cell : cells)
+            lines = std::max(lines, cell.size());
+        return int(lines);
+    }
+
+    // The cells side by side from the current line down; a row taller than the page left
+    // goes on to the next where `mayBreak`.
+    void drawCells(const QList<QStringList> &cells, bool mayBreak = true) {
+        const int lines = height(cells);
+        for (int line = 0; line < lines; ++line) {
+            if (mayBreak && line > 0 && m_y + m_lineHeight > bottom()) {
+                m_surface.NewPage();
+                startPage();
+            }
+            drawCellLine(cells.size(),
+                         [&](qsizetype i) { return line < cells[i].size() ? cells[i][line] : QString(); });
+        }
+    }
+
+    // One line of cells at the current line, textAt(i) in column i.
+    template <typename TextAt> void drawCellLine(qsizetype cells, const TextAt &textAt) {
         const QList<ReportColumn> &columns = m_result.definition.columns;
-        for (qsizetype i = 0; i < cells.size() && i < columns.size(); ++i) {
-            if (cells[i].isEmpty())
+        for (qsizetype i = 0; i < cells && i < columns.size(); ++i) {
+            const QString text = textAt(i);
+            if (text.isEmpty())
                 continue;
-            const QString text = cells[i].left(m_chars[i]);
             double x = m_left[i];
             if (columns[i].align != ReportAlign::Left) {
                 const double free = std::max(0.0, m_width[i] - textWidth(text));
@@ -123,37 +162,57 @@ private:
         return std::any_of(cells.cbegin(), cells.cend(), [](const QString &c) { return !c.isEmpty(); });
     }
 
-    void drawLine(const ReportLine &line) {
+    // `next`: the line after, or nullptr.
+    void drawLine(const ReportLine &line, const ReportLine *next) {
         switch (line.kind) {
-        case ReportLine::Row:
-            room(1);
-            drawCells(line.cells);
+        case ReportLine::Row: {
+            // Most rows fit their columns: they are drawn as they stand.
+            bool oneLine = true;
+            for (qsizetype i = 0; i < line.cells.size() && i < m_chars.size() && oneLine; ++i)
+                oneLine = fitsReportColumn(line.cells[i], m_chars[i]);
+            if (oneLine) {
+                room(1);
+                drawCellLine(line.cells.size(), [&](qsizetype i) { return line.cells[i]; });
+                break;
+            }
+            const QList<QStringList> cells = wrapped(line.cells);
+            room(height(cells));
+            drawCells(cells);
             break;
-        case ReportLine::GroupHeading:
-            room(3); // a heading never ends a page alone
+        }
+        case ReportLine::GroupHeading: {
+            // A heading never ends a page alone: its first row comes with it, unless that
+            // is taller than a page.
+            int first = next && next->kind == ReportLine::Row ? height(wrapped(next->cells)) : 1;
+            if (first + 2 > linesPerPage())
+                first = 1;
+            room(first + 2);
             m_y += m_lineHeight / 2;
             m_surface.setFontBold(true);
             drawText(m_surface.marginLeft(), line.text);
             m_surface.setFontBold(false);
             m_y += m_lineHeight;
             break;
+        }
         case ReportLine::GroupFooter:
-        case ReportLine::Total:
-            room(line.kind == ReportLine::Total ? 3 : 2);
+        case ReportLine::Total: {
+            const QList<QStringList> sums = anyCell(line.cells) ? wrapped(line.cells) : QList<QStringList>();
+            room((line.kind == ReportLine::Total ? 3 : 2) + height(sums) - 1);
             m_surface.setFontItalic(line.kind == ReportLine::GroupFooter);
             m_surface.setFontBold(line.kind == ReportLine::Total);
             if (line.kind == ReportLine::Total)
                 m_y += m_lineHeight / 2;
             if (!line.text.isEmpty()) {
                 drawText(m_surface.marginLeft(), line.text);
-                if (!anyCell(line.cells))
+                if (sums.isEmpty())
                     m_y += m_lineHeight;
             }
-            if (anyCell(line.cells))
-                drawCells(line.cells);
+            if (!sums.isEmpty())
+                drawCells(sums);
             m_surface.setFontItalic(false);
             m_surface.setFontBold(false);
             break;
+        }
         }
     }
 
@@ -165,6 +224,7 @@ private:
     double m_right = 0;
     double m_lineHeight = 0;
     double m_y = 0;
+    double m_bodyTop = 0; // below the headings
 };
 
 } // namespace

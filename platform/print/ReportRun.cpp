@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cmath>
 
@@ -273,6 +274,67 @@ QString formatReportValue(const QVariant &value, ReportFormat format) {
     if (value.typeId() == QMetaType::Double)
         return QString::number(value.toDouble(), 'g', 15);
     return value.toString();
+}
+
+namespace {
+
+bool endsALine(QChar c) {
+    return c == u'\n' || c == u'\r';
+}
+
+// Where the text from `from` to `to` ends once the blanks at its end are left out.
+qsizetype endOfWords(const QString &text, qsizetype from, qsizetype to) {
+    while (to > from && text[to - 1].isSpace())
+        --to;
+    return to;
+}
+
+// One line of a cell broken into lines of at most `chars` characters. Each line looks at no
+// more of the text than it can hold, so a long text without a break costs no more than others.
+void wrapLine(const QString &line, int chars, QStringList &lines) {
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, line);
+    const qsizetype end = endOfWords(line, 0, line.size());
+    qsizetype start = 0;
+    while (end - start > chars) {
+        // The furthest break after which the words before it fit (blanks after them may go
+        // past the column); none: the first word is too long, and what fits of it is the line.
+        qsizetype fits = -1;
+        for (qsizetype at = start + 1; at < end && (at - start <= chars || line[at - 1].isSpace()); ++at) {
+            breaks.setPosition(int(at));
+            if (breaks.isAtBoundary() && endOfWords(line, start, at) > start)
+                fits = at;
+        }
+        if (fits < 0) {
+            qsizetype cut = start + chars;
+            if (line[cut].isLowSurrogate() && cut - 1 > start)
+                --cut;
+            lines.append(line.mid(start, cut - start));
+            start = cut;
+        } else {
+            lines.append(line.mid(start, endOfWords(line, start, fits) - start));
+            start = fits;
+        }
+    }
+    lines.append(line.mid(start, std::max<qsizetype>(0, end - start)));
+}
+
+} // namespace
+
+bool fitsReportColumn(const QString &text, int chars) {
+    return text.size() <= std::max(1, chars) && std::none_of(text.cbegin(), text.cend(), endsALine);
+}
+
+QStringList wrapReportCell(const QString &text, int chars) {
+    if (fitsReportColumn(text, chars))
+        return {text};
+    chars = std::max(1, chars);
+    QString plain = text;
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    plain.replace(u'\r', u'\n');
+    QStringList lines;
+    for (const QString &line : plain.split(u'\n'))
+        wrapLine(line, chars, lines);
+    return lines;
 }
 
 ReportResult runReport(const ReportDefinition &definition, const QString &dataFile) {

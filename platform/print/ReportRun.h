@@ -41,4 +41,12 @@ ReportResult runReport(const ReportDefinition &definition, const QString &dataFi
 // A stored value as a column of that format shows it (Null: empty, or "N" for a flag).
 QString formatReportValue(const QVariant &value, ReportFormat format);
 
+// A cell's text as the lines it takes in a column `chars` characters wide, where a page or a
+// text file shows it: a line for each line of the text, each broken where a line may break
+// (after blanks and hyphens, between ideographs) into lines of at most `chars` characters,
+// a word longer than that broken between its characters. Blanks at a break are left out.
+QStringList wrapReportCell(const QString &text, int chars);
+// True when the text is the one line it takes there.
+bool fitsReportColumn(const QString &text, int chars);
+
 } // namespace print

@@ -10,6 +10,7 @@
 #include "platform/print/ReportEngine.h"
 #include "platform/print/ReportFile.h"
 #include "platform/print/ReportOutput.h"
+#include "platform/print/tests/DrawnReport.h"
 #include "platform/print/tests/ReportFixture.h"
 #include "testing/RunDir.h"
 
@@ -50,6 +51,16 @@ protected:
         return readAll(engine.printFile);
     }
 
+    // Runs the report to the preview on `surface`.
+    void preview(const QString &report, print::PrintSurface &surface) {
+        print::ReportEngine engine;
+        engine.dataFile = data;
+        engine.reportFile = report;
+        engine.destination = print::toWindow;
+        engine.previewSurface = [&]() -> print::PrintSurface & { return surface; };
+        engine.run();
+    }
+
     QTemporaryDir dir;
     QString data;
     int m_runs = 0;
@@ -88,7 +99,7 @@ TEST_F(PredefinedReportsTest, EveryReportRunsOverTheExportAndFindsRows) {
 
 TEST_F(PredefinedReportsTest, EveryHeadingShowsWholeOnALetterPageAndInTheTextFiles) {
     // The text formats give a column its width in characters; on paper a report wider than
-    // the page is drawn narrower, its texts cut to fewer characters ("Serial Numb").
+    // the page is drawn narrower, its texts wrapped at fewer characters ("Serial Numb", "er").
     print::PrintSurface surface;
     surface.usePdfFile({});
     surface.printer()->setPageSize(QPageSize(QPageSize::Letter));
@@ -97,18 +108,68 @@ TEST_F(PredefinedReportsTest, EveryHeadingShowsWholeOnALetterPageAndInTheTextFil
         SCOPED_TRACE(file.toStdString());
         for (const print::ReportColumn &column : print::readReportFile(file).columns)
             EXPECT_LE(column.heading.size(), column.width) << column.heading.toStdString();
-        print::ReportEngine engine;
-        engine.dataFile = data;
-        engine.reportFile = file;
-        engine.destination = print::toWindow;
-        engine.previewSurface = [&]() -> print::PrintSurface & { return surface; };
-        engine.run();
+        preview(file, surface);
         ASSERT_GE(surface.pageCount(), 1);
         QStringList texts;
         for (const auto &op : surface.document().page(0).ops)
             texts.append(op.text);
         for (const print::ReportColumn &column : print::readReportFile(file).columns)
             EXPECT_TRUE(texts.contains(column.heading)) << column.heading.toStdString();
+    }
+}
+
+// A device with a long manufacturer's name and a long description, and a port connected to
+// a device of a long name: every character of each stands on the page, within its column.
+TEST_F(PredefinedReportsTest, LongValuesShowWholeInTheirColumns) {
+    kvtest::writeReportFixture(data, 4, 2);
+    const QString maker = QStringLiteral("Kestrel Computing Corporation");
+    const QString description = QStringLiteral("Pentium 133 notebook computer with docking station");
+    const QString peer = QStringLiteral("Corvel Networks Catalyst 5000 Switch");
+    const QString physical = QStringLiteral("Allied Telesyn Ethernet");
+    {
+        const dao::ConnectionPtr conn = dao::openConnection(data, false);
+        dao::Statement(
+            conn, "UPDATE chassisObjects SET Manufacturer = ?, DeviceDescriptor = ? WHERE DeviceUniqueID = 2")
+            .run({maker, description});
+        dao::Statement(conn, "UPDATE portTable SET ConnectedDeviceLabelTop = ?, portPhysicalProtocol = ? "
+                             "WHERE DeviceUniqueID = 2 AND embeddedPortNumber = 1")
+            .run({peer, physical});
+        conn->close();
+    }
+    const struct {
+        const char *report;
+        const char *heading;
+        QString value;
+    } cases[] = {
+        {"devdetl1.rpt", "Manufacturer", maker},
+        {"devdetl1.rpt", "Description", description},
+        {"devport1.rpt", "Connected To", peer},
+        {"devport1.rpt", "Physical", physical},
+    };
+    const auto withoutBlanks = [](QString text) { return text.remove(u' '); };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.heading);
+        const QString file = reportsSource() + QString::fromUtf8(c.report);
+        print::PrintSurface surface;
+        surface.usePdfFile({});
+        preview(file, surface);
+        int width = 0;
+        for (const print::ReportColumn &column : print::readReportFile(file).columns)
+            if (column.heading == QString::fromUtf8(c.heading))
+                width = column.width;
+        ASSERT_GT(width, 0);
+        // The column's lines top to bottom hold the value's characters in order, each line
+        // within the column's width (fewer characters where the page draws columns narrower).
+        QString drawn;
+        std::pair<int, double> above(-1, 0);
+        for (const kvtest::DrawnText &line :
+             kvtest::drawnColumn(surface.document(), QString::fromUtf8(c.heading))) {
+            EXPECT_LE(line.text.size(), width) << line.text.toStdString();
+            EXPECT_LT(above, std::make_pair(line.page, line.y)) << "a line drawn over another";
+            above = {line.page, line.y};
+            drawn += line.text;
+        }
+        EXPECT_TRUE(withoutBlanks(drawn).contains(withoutBlanks(c.value))) << drawn.toStdString();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/print/ReportEngine.h"
 #include "platform/print/PrintSurface.h"
 #include "platform/print/ReportOutput.h"
+#include "platform/print/tests/DrawnReport.h"
 #include "platform/print/tests/ReportFixture.h"
 
 #include "platform/dao/DaoError.h"
@@ -331,6 +332,233 @@ TEST_F(ReportEngineTest, PrintingGoesToThePrinterOrFailsAs525Or526) {
     EXPECT_EQ(failure().first, vb::Err::Printer);
     EXPECT_EQ(engine.lastErrorNumber(), reportPrinterFailed);
     EXPECT_FALSE(failing.isDocumentOpen());
+}
+
+// Columns narrow enough for any font to fit a portrait page at their widths in characters,
+// so that each value wraps where its characters say.
+const char kLongValuesReport[] = R"([Report]
+Title=Long Values
+Query=SELECT DeviceName, Manufacturer, DeviceDescriptor FROM chassisObjects
+Sort=DeviceName
+
+[Column1]
+Heading=Key
+Field=DeviceName
+Width=4
+
+[Column2]
+Heading=Maker
+Field=Manufacturer
+Width=10
+
+[Column3]
+Heading=Description
+Field=DeviceDescriptor
+Width=12
+)";
+
+class LongValuesTest : public ReportEngineTest {
+protected:
+    void SetUp() override {
+        ReportEngineTest::SetUp();
+        engine.reportFile = writeReport("long.rpt", kLongValuesReport);
+        engine.previewSurface = [this]() -> PrintSurface & { return surface; };
+        surface.usePdfFile({});
+    }
+
+    // The devices of the export: name, manufacturer, description and (where given) category
+    // of each.
+    void writeDevices(const QList<QVariantList> &devices) {
+        const dao::ConnectionPtr conn = dao::openConnection(data, false);
+        conn->execute("BEGIN");
+        conn->execute("DELETE FROM chassisObjects");
+        for (QVariantList device : devices) {
+            device.resize(4);
+            dao::Statement(conn, "INSERT INTO chassisObjects (DeviceName, Manufacturer, DeviceDescriptor, "
+                                 "DeviceCategory) VALUES (?, ?, ?, ?)")
+                .run(device);
+        }
+        conn->execute("COMMIT");
+        conn->close();
+    }
+
+    // How many rows of one line a page holds, in this machine's fonts.
+    qsizetype rowsPerPage() {
+        QList<QVariantList> devices;
+        for (int i = 0; i < 200; ++i)
+            devices.append({key(i), "Kestrel", "Pentium"});
+        writeDevices(devices);
+        const QList<kvtest::DrawnRow> rows = previewRows();
+        return std::count_if(rows.cbegin(), rows.cend(),
+                             [](const kvtest::DrawnRow &row) { return row.page == 0; });
+    }
+
+    QList<kvtest::DrawnRow> previewRows() {
+        engine.destination = toWindow;
+        engine.run();
+        return kvtest::drawnRows(surface.document(), "Key", {"Maker", "Description"});
+    }
+
+    static QString key(int n) { return QStringLiteral("R%1").arg(n, 3, 10, QChar(u'0')); }
+    // Lines as a test failure shows them.
+    static std::string shown(const QStringList &lines) { return lines.join(u'|').toStdString(); }
+
+    PrintSurface surface;
+};
+
+TEST_F(LongValuesTest, AValueWiderThanItsColumnGoesOnToFurtherLinesOfItsRow) {
+    const struct {
+        const char *why;
+        QVariant maker, description;
+        QStringList makerLines, descriptionLines;
+    } cases[] = {
+        {"exactly the width", "Kestrel Co", QVariant(), {"Kestrel Co"}, {}},
+        {"one longer, unbroken", "KestrelComp", "Pentium 133", {"KestrelCom", "p"}, {"Pentium 133"}},
+        {"one longer, two words",
+         "Kestrel Com",
+         "Pentium 133 notebook",
+         {"Kestrel", "Com"},
+         {"Pentium 133", "notebook"}},
+        {"a word longer than the column",
+         "Corvel Networks",
+         "Pentium133notebookcomputer",
+         {"Corvel", "Networks"},
+         {"Pentium133no", "tebookcomput", "er"}},
+        {"a long word after a short one, a hyphen",
+         "Allied-Telesyn",
+         "notebook ABCDEFGHIJKLMNOPQ",
+         {"Allied-", "Telesyn"},
+         {"notebook", "ABCDEFGHIJKL", "MNOPQ"}},
+        {"blanks at the break, lines of the value's own",
+         "Corvel   Networks",
+         "line one\nline two",
+         {"Corvel", "Networks"},
+         {"line one", "line two"}},
+        {"a long manufacturer and a long description",
+         "Kestrel Computing Corporation",
+         "Pentium 133 notebook computer with docking station",
+         {"Kestrel", "Computing", "Corporatio", "n"},
+         {"Pentium 133", "notebook", "computer", "with docking", "station"}},
+        {"the row after a wrapped one", "Kestrel", "Pentium", {"Kestrel"}, {"Pentium"}},
+    };
+    QList<QVariantList> devices;
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        devices.append({key(i), cases[i].maker, cases[i].description});
+    writeDevices(devices);
+    const QList<kvtest::DrawnRow> rows = previewRows();
+    ASSERT_EQ(rows.size(), qsizetype(std::size(cases)));
+    // The first row takes one line: the next starts a line below it.
+    const double lineHeight = rows[1].top - rows[0].top;
+    ASSERT_GT(lineHeight, 0);
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const auto &c = cases[i];
+        SCOPED_TRACE(c.why);
+        const kvtest::DrawnRow &row = rows[i];
+        EXPECT_EQ(row.key, key(i));
+        EXPECT_EQ(shown(row.lines("Maker")), shown(c.makerLines));
+        EXPECT_EQ(shown(row.lines("Description")), shown(c.descriptionLines));
+        EXPECT_EQ(row.pages, QSet<int>{0});
+        // Each further line a line below the one before; the next row below the last.
+        for (const QString &heading : {QStringLiteral("Maker"), QStringLiteral("Description")}) {
+            const QList<kvtest::DrawnText> lines = row.cells.value(heading);
+            for (int n = 0; n < lines.size(); ++n)
+                EXPECT_NEAR(lines[n].y, row.top + n * lineHeight, 0.01) << heading.toStdString() << n;
+        }
+        const qsizetype height = std::max({qsizetype(1), c.makerLines.size(), c.descriptionLines.size()});
+        if (i + 1 < rows.size()) {
+            EXPECT_NEAR(rows[i + 1].top, row.top + height * lineHeight, 0.01);
+        }
+    }
+}
+
+TEST_F(LongValuesTest, ARowThatWrapsAtAPageBottomGoesWholeToTheNextPage) {
+    const qsizetype perPage = rowsPerPage();
+    ASSERT_GT(perPage, 5);
+    ASSERT_LT(perPage, 150);
+
+    // A page of one-line rows but the last line, then a row of three lines, then a row
+    // taller than a page, which alone is parted between pages.
+    QStringList tall;
+    for (qsizetype n = 0; n < perPage + perPage / 2; ++n)
+        tall.append(QStringLiteral("abcdefghi%1").arg(n % 10));
+    QList<QVariantList> devices;
+    for (int i = 0; i < perPage - 1; ++i)
+        devices.append({key(i), "Kestrel", "Pentium"});
+    devices.append({key(perPage - 1), "Kestrel Computing", "Pentium 133 notebook computer"});
+    devices.append({key(perPage), "Kestrel", "Pentium"});
+    devices.append({key(perPage + 1), "Corvel", tall.join(u' ')});
+    devices.append({key(perPage + 2), "Allied", "Telesyn"});
+    writeDevices(devices);
+    const QList<kvtest::DrawnRow> rows = previewRows();
+    ASSERT_EQ(rows.size(), perPage + 3);
+    for (qsizetype i = 0; i < perPage - 1; ++i)
+        EXPECT_EQ(rows[i].page, 0) << i;
+    const kvtest::DrawnRow &wrapped = rows[perPage - 1];
+    EXPECT_EQ(wrapped.page, 1);
+    EXPECT_EQ(wrapped.pages, QSet<int>{1});
+    EXPECT_EQ(wrapped.top, rows[0].top); // at the top of the page, below the headings
+    EXPECT_EQ(shown(wrapped.lines("Maker")), "Kestrel|Computing");
+    EXPECT_EQ(shown(wrapped.lines("Description")), "Pentium 133|notebook|computer");
+    EXPECT_EQ(rows[perPage].page, 1);
+
+    const kvtest::DrawnRow &taller = rows[perPage + 1];
+    EXPECT_EQ(shown(taller.lines("Description")), shown(tall));
+    EXPECT_GE(taller.pages.size(), 2);
+    const kvtest::DrawnRow &last = rows[perPage + 2];
+    EXPECT_EQ(shown(last.lines("Maker")), "Allied");
+    EXPECT_EQ(last.page, surface.pageCount() - 1);
+    EXPECT_TRUE(taller.pages.contains(last.page));
+}
+
+TEST_F(LongValuesTest, AGroupHeadingGoesToTheNextPageWithItsWrappedFirstRow) {
+    const qsizetype perPage = rowsPerPage();
+    ASSERT_GT(perPage, 8);
+    engine.reportFile =
+        writeReport("grouped.rpt", QByteArray(kLongValuesReport)
+                                       .replace("SELECT DeviceName", "SELECT DeviceCategory, DeviceName")
+                                       .append("\n[Group]\nField=DeviceCategory\nHeading=Category: %1\n"));
+    // A heading takes a line and a half: the first group leaves three and a half to four and
+    // a half lines, room for the second's heading and a line, not for its row of three.
+    QList<QVariantList> devices;
+    for (int i = 0; i < perPage - 5; ++i)
+        devices.append({key(i), "Kestrel", "Pentium", "A"});
+    devices.append({key(perPage), "Kestrel Computing", "Pentium 133 notebook computer", "B"});
+    devices.append({key(perPage + 1), "Corvel", "Pentium", "B"});
+    writeDevices(devices);
+    const QList<kvtest::DrawnRow> rows = previewRows();
+    ASSERT_EQ(rows.size(), perPage - 5 + 4);
+    const kvtest::DrawnRow &heading = rows[perPage - 5 + 1];
+    EXPECT_EQ(heading.key, "Category: B");
+    EXPECT_EQ(rows[perPage - 5].page, 0);
+    EXPECT_EQ(heading.page, 1);
+    const kvtest::DrawnRow &first = rows[perPage - 5 + 2];
+    EXPECT_EQ(first.page, 1);
+    EXPECT_EQ(shown(first.lines("Description")), "Pentium 133|notebook|computer");
+}
+
+TEST_F(LongValuesTest, EveryPrintFileCarriesTheWholeValue) {
+    writeDevices(
+        {{"R1", "Kestrel Computing Corporation", "Pentium 133 notebook computer with docking station"},
+         {"R2", "Corvel Networks", "Allied Telesyn hub"}});
+    for (const int type : {CommaSeparated, TabSeparated, DifFormat, TabSeparatedText}) {
+        SCOPED_TRACE(type);
+        const QByteArray file = printToFile(type);
+        for (const char *value :
+             {"Kestrel Computing Corporation", "Pentium 133 notebook computer with docking station",
+              "Corvel Networks", "Allied Telesyn hub"})
+            EXPECT_TRUE(file.contains(value)) << value << " in " << file.toStdString();
+    }
+    // The printed pages as text: each value on the lines of its row, within its column.
+    EXPECT_EQ(printToFile(TextFormat).toStdString(), "Long Values\n\n"
+                                                     "Key  Maker      Description\n"
+                                                     "---- ---------- ------------\n"
+                                                     "R1   Kestrel    Pentium 133\n"
+                                                     "     Computing  notebook\n"
+                                                     "     Corporatio computer\n"
+                                                     "     n          with docking\n"
+                                                     "                station\n"
+                                                     "R2   Corvel     Allied\n"
+                                                     "     Networks   Telesyn hub\n");
 }
 
 TEST(ReportValueFormat, ValuesShowAsTheirColumnSays) {
