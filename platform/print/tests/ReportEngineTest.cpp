@@ -561,6 +561,22 @@ TEST_F(LongValuesTest, EveryPrintFileCarriesTheWholeValue) {
                                                      "     Networks   Telesyn hub\n");
 }
 
+// A text page holds 56 lines below its title and headings.
+TEST_F(LongValuesTest, TextFormatKeepsAWrappedRowOnOnePage) {
+    QList<QVariantList> devices;
+    for (int i = 0; i < 55; ++i)
+        devices.append({key(i), "Kestrel", "Pentium"});
+    devices.append({key(55), "Kestrel", "Pentium 133 notebook computer"});
+    writeDevices(devices);
+    const QList<QByteArray> pages = printToFile(TextFormat).split('\f');
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[0].endsWith("R054 Kestrel    Pentium\n"));
+    EXPECT_TRUE(pages[1].endsWith("R055 Kestrel    Pentium 133\n"
+                                  "                notebook\n"
+                                  "                computer\n"))
+        << pages[1].toStdString();
+}
+
 TEST(ReportValueFormat, ValuesShowAsTheirColumnSays) {
     const struct {
         QVariant value;
