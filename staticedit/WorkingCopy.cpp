@@ -8,14 +8,21 @@
 #include "platform/vb/VbError.h"
 #include "staticedit/EditorDatabase.h"
 
+#include <QFile>
+
 namespace kvstatic {
 
 void MakeWorkingCopy(const QString &target, const QString &workingCopy, const dao::OwnSchema &schema) {
     const dao::ConnectionPtr source = OpenDatabaseFile(target, true);
-    schema.check(source, target);
     const dao::ConnectionPtr copy = OpenDatabaseFile(workingCopy, false);
     dao::copyDatabase(source, copy);
-    schema.leaveOutForeignIndexes(copy);
+    try {
+        schema.prepareCopy(copy, target);
+    } catch (...) {
+        copy->close();
+        QFile::resize(workingCopy, 0);
+        throw;
+    }
 }
 
 QStringList AddAlternateFields(const QString &databasePath) {

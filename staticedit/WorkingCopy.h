@@ -9,12 +9,14 @@
 
 namespace kvstatic {
 
-// Reads outside input: copies the database target into the (empty) file workingCopy,
-// once target's schema has passed the check against schema, the one our code makes for
-// its kind (a palette's or a device database's; 321 when it holds a trigger or view);
-// indexes that are not ours are left out of the copy, so that edits run none of them. A
-// target that another program is writing, a file that is not a database and a full
-// temporary folder fail with vb::VbError, and leave the working copy empty.
+// Reads outside input: copies the database target into the (empty) file workingCopy and
+// holds the copy against schema, the one our code makes for its kind (a palette's or a
+// device database's; dao::OwnSchema::prepareCopy): 321 when it holds a trigger or view,
+// or SQL of its own that a device database may not hold; indexes that are not ours are
+// left out of the copy, and so, in a palette, is every other piece of SQL its tables
+// would run, so that edits run none of it. A target that another program is writing, a
+// file that is not a database and a full temporary folder fail with vb::VbError too. A
+// failure leaves the working copy empty.
 void MakeWorkingCopy(const QString &target, const QString &workingCopy, const dao::OwnSchema &schema);
 
 // Adds the text fields AlternateManufacturer and AlternatePartNumber (50 characters) to

@@ -174,9 +174,10 @@ struct ConversionStop {
 };
 
 // Nothing in the old program's files is ours: a schema of none refuses any view or
-// trigger, and leaves every index out of the copy.
+// trigger, leaves every index out of the copy, and makes plain every table that carries
+// SQL of its own.
 const dao::OwnSchema &version2Schema() {
-    static const dao::OwnSchema schema(dao::openMemoryConnection());
+    static const dao::OwnSchema schema(dao::openMemoryConnection(), dao::OwnSchema::FileSql::LeftOut);
     return schema;
 }
 
@@ -249,10 +250,9 @@ bool modReadVer2::Convert(const QString &SourceFile) {
                     vb::raise(vb::Err::FileNotFound, QStringLiteral("%1 cannot be copied.").arg(SourceFile));
                 QFile(m_copy).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
                 m_db = dao::OpenDatabase(m_copy, false, false);
-                // The converter writes into the copy: a trigger or an index the file carries
-                // would run there. Nothing of the file is read before this.
-                version2Schema().check(m_db.connection(), SourceFile);
-                version2Schema().leaveOutForeignIndexes(m_db.connection());
+                // The converter writes into the copy: a trigger, an index or a CHECK the file
+                // carries would run there. Nothing of the file is read before this.
+                version2Schema().prepareCopy(m_db.connection(), SourceFile);
                 m_design->setStrFileName(SourceFile);
                 shell.ShowStatusMessage(kv::GetResString(4022, {name}));
             } catch (const vb::VbError &e) {

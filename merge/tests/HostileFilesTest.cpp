@@ -1,9 +1,10 @@
-// HostileFilesTest.cpp - merge files and device databases that hold views or triggers,
-// each made from a sound file by a statement of SQL: refused (321) before anything reads
-// their tables, with both files left as they were.
+// HostileFilesTest.cpp - merge files and device databases that hold views, triggers or
+// other SQL of their own on our tables, each made from a sound file by a statement of SQL:
+// refused (321) before anything reads their tables, with both files left as they were.
 #include "MergeFixture.h"
 #include "merge/MergeFile.h"
 #include "merge/RevisionChecks.h"
+#include "testing/SavedSchema.h"
 #include "testing/TestFiles.h"
 #include "testing/VbErrors.h"
 
@@ -58,4 +59,52 @@ TEST_F(MergeTest, ADeviceDatabaseHoldingATriggerIsRefused) {
     EXPECT_FALSE(kvmerge::HasRecordDateField(*ctx));
     EXPECT_EQ(errorOf([&] { kvmerge::MergeEarlierThanTemplate(*ctx, mergePath("c.kdm")); }), 321);
     EXPECT_EQ(kvtest::readFile(devicePath), before);
+}
+
+// SQL of the database's own on one of our tables would run on the merge's writes: the
+// database is refused before anything is written, naming what it carries.
+TEST_F(MergeTest, ADeviceDatabaseCarryingSqlOfItsOwnOnOurTablesIsRefusedAndLeftAsItWas) {
+    const QString overflow = QLatin1String(kvtest::kFailsWhenWorkedOut);
+    const struct {
+        const char *name;
+        QString sql;
+        const char *names; // what the refusal names
+    } cases[] = {
+        {"an index on an expression",
+         QStringLiteral("CREATE INDEX byHeight ON chassisObjects (Height, %1 + ChassisID)").arg(overflow),
+         "byHeight"},
+        {"a CHECK",
+         kvtest::fieldRedefined(QStringLiteral("chassisObjects"), QStringLiteral("SpecNotes LONGTEXT"),
+                                QStringLiteral("SpecNotes LONGTEXT CHECK (SpecNotes IS NULL)")),
+         "CHECK"},
+        {"a default worked out by an expression",
+         kvtest::fieldRedefined(QStringLiteral("card_template"), QStringLiteral("SpecNotes LONGTEXT"),
+                                QStringLiteral("SpecNotes LONGTEXT DEFAULT (%1)").arg(overflow)),
+         "SpecNotes"},
+        {"a computed field",
+         QStringLiteral("ALTER TABLE chassisObjects ADD COLUMN Heavy GENERATED ALWAYS AS (%1)").arg(overflow),
+         "Heavy"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        makeDeviceDatabase(at(1999, 3, 1)).Close();
+        kvtest::changeAsAnotherProgram(devicePath, c.sql);
+        dao::Database merge = makeMergeFile("c.kdm", DeviceFileKind::CumulativeMergeFile, at(1999, 5, 1));
+        merge.Execute("INSERT INTO card_template (ManufacturerTag, PartNumber, CardName, Record_Date) VALUES "
+                      "('ACME', 'A-1', 'Uplink', 36300)");
+        merge.Execute("INSERT INTO chassisObjects (ManufacturerTag, PartNumber, DeviceName, SpecNotes, "
+                      "Record_Date) VALUES ('ACME', 'R-1', 'Router', 'fast', 36300)");
+        merge.Close();
+        const QByteArray before = kvtest::readFile(devicePath);
+        prompts = ScriptedPrompts();
+        kvmerge::MergeDeviceDatabase(*ctx, mergePath("c.kdm"));
+        EXPECT_FALSE(ctx->state.booMergeCompleted);
+        ASSERT_FALSE(prompts.messages.empty());
+        const QString told = prompts.messages.back().text;
+        EXPECT_TRUE(told.contains(QLatin1String(" error 321 -- ")) && told.contains(QLatin1String(c.names)))
+            << told.toStdString();
+        EXPECT_EQ(statusLines().last(), "Error <321 > error merging the record into the database.");
+        EXPECT_EQ(kvtest::readFile(devicePath), before);
+        newContext();
+    }
 }

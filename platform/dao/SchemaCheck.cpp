@@ -1,10 +1,13 @@
 // SchemaCheck.cpp - a file's schema and its number columns held against our own.
 #include "platform/dao/SchemaCheck.h"
 
+#include "platform/dao/DaoError.h"
 #include "platform/dao/DaoTypes.h"
 #include "platform/dao/SqlText.h"
 #include "platform/dao/StoredTypes.h"
 #include "platform/vb/VbError.h"
+
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <sqlite3.h>
@@ -44,6 +47,190 @@ QStringList columnNames(const ConnectionPtr &db, const QString &table) {
     return names;
 }
 
+// A field of a file's table as SQLite reads its definition.
+struct FileColumn {
+    QString name, type;
+    QString defaultSql;    // Null for none
+    int keyPlace = 0;      // its place in the table's key from 1; 0 for none
+    bool computed = false; // a generated column, whose values an expression works out
+};
+
+QList<FileColumn> fileColumns(const ConnectionPtr &db, const QString &table) {
+    QList<FileColumn> columns;
+    Statement q(db, QStringLiteral("SELECT name, type, dflt_value, pk, hidden FROM pragma_table_xinfo(?1)"));
+    q.bind(1, table);
+    while (q.step())
+        columns.append({q.text(0), q.text(1), q.text(2), int(q.int64(3)), q.int64(4) >= 2});
+    return columns;
+}
+
+// Whether a default, as SQLite gives its text, is a value as it stands: a number, a text
+// (a bare word is one), a blob, Null, True, False or the time of the insert. Anything
+// else is an expression, worked out on every insert that leaves the field out.
+bool plainDefault(const QString &defaultSql) {
+    static const QRegularExpression plain(
+        QStringLiteral(R"(^(?:[+-]?(?:\d+(?:\.\d*)?|\.\d+)(?:e[+-]?\d+)?|[+-]?0x[0-9a-f]+|'(?:[^']|'')*')"
+                       R"(|"(?:[^"]|"")*"|x'[0-9a-f]*'|[a-z_][a-z0-9_$]*)$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return plain.match(defaultSql).hasMatch();
+}
+
+// Whether the CREATE TABLE text sql holds a CHECK constraint: the word CHECK outside
+// strings, quoted names and comments, which SQLite takes for nothing else.
+bool holdsCheck(const QString &sql) {
+    const QList<SqlToken> tokens = scanSql(sql, false);
+    return std::any_of(tokens.cbegin(), tokens.cend(), [](const SqlToken &t) {
+        return t.kind == SqlToken::Word && t.text.compare(QLatin1String("CHECK"), Qt::CaseInsensitive) == 0;
+    });
+}
+
+// What of the file's own SQL its table, made by sql, runs on the writes or reads of its
+// rows, in words; empty for nothing.
+QString sqlThatRuns(const ConnectionPtr &db, const QString &table, const QString &sql) {
+    for (const FileColumn &c : fileColumns(db, table)) {
+        if (c.computed)
+            return QStringLiteral("its table <%1> computes its field <%2>.").arg(table, c.name);
+        if (!c.defaultSql.isNull() && !plainDefault(c.defaultSql))
+            return QStringLiteral("its table <%1> works out a default for its field <%2>.")
+                .arg(table, c.name);
+    }
+    if (holdsCheck(sql))
+        return QStringLiteral("its table <%1> holds a CHECK constraint.").arg(table);
+    return {};
+}
+
+// A declared type as it can stand in a definition of ours: words and a size, else none
+// (which keeps every value as it is stored).
+QString plainType(const QString &type) {
+    static const QRegularExpression plain(QStringLiteral(R"(^[A-Za-z_][A-Za-z0-9_ ]*(\([0-9 ,+-]*\))?$)"));
+    return plain.match(type).hasMatch() ? QLatin1Char(' ') + type : QString();
+}
+
+// Whether table's key is the row number alone, counted on without reuse (AUTOINCREMENT).
+bool countsKeys(const ConnectionPtr &db, const QString &table, const QList<FileColumn> &columns) {
+    const auto isKey = [](const FileColumn &c) { return c.keyPlace > 0; };
+    if (std::count_if(columns.cbegin(), columns.cend(), isKey) != 1)
+        return false;
+    return isRowNumberKey(db, table, std::find_if(columns.cbegin(), columns.cend(), isKey)->name);
+}
+
+// The file's table made of its stored fields, their declared types and its key, in place
+// of its own definition: nothing of it runs.
+QString plainDefinition(const ConnectionPtr &db, const QString &table, const QList<FileColumn> &columns) {
+    const bool counted = countsKeys(db, table, columns);
+    QStringList fields;
+    QList<std::pair<int, QString>> key;
+    for (const FileColumn &c : columns) {
+        if (c.computed)
+            continue;
+        QString field = quoteName(c.name) + plainType(c.type);
+        if (counted && c.keyPlace > 0)
+            field += QLatin1String(" PRIMARY KEY AUTOINCREMENT"); // declared INTEGER, as SQLite requires
+        else if (c.keyPlace > 0)
+            key.append({c.keyPlace, quoteName(c.name)});
+        fields.append(field);
+    }
+    std::sort(key.begin(), key.end());
+    QStringList keyNames;
+    for (const auto &[place, name] : std::as_const(key))
+        keyNames.append(name);
+    if (!keyNames.isEmpty())
+        fields.append(QStringLiteral("PRIMARY KEY (%1)").arg(keyNames.join(QStringLiteral(", "))));
+    Statement rowless(db,
+                      QStringLiteral("SELECT wr FROM pragma_table_list WHERE schema = 'main' AND name = ?1"));
+    rowless.bind(1, table);
+    const bool withoutRowid = rowless.step() && rowless.int64(0) != 0;
+    return QStringLiteral("CREATE TABLE %1 (%2)%3")
+        .arg(quoteName(table), fields.join(QStringLiteral(", ")),
+             withoutRowid ? QStringLiteral(" WITHOUT ROWID") : QString());
+}
+
+// A name that nothing in db has, for a table on its way out.
+QString unusedName(const ConnectionPtr &db, const QString &base) {
+    Statement taken(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = ?1 COLLATE NOCASE"));
+    for (int i = 1;; ++i) {
+        const QString name = QStringLiteral("%1_%2").arg(base).arg(i);
+        taken.bind(1, name);
+        const bool used = taken.step();
+        taken.reset();
+        if (!used)
+            return name;
+    }
+}
+
+// Whether db counts the keys of a table (has SQLite's table of counters).
+bool countsSomeKeys(const ConnectionPtr &db) {
+    Statement q(
+        db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_sequence'"));
+    return q.step();
+}
+
+// The highest key the file gave out in table, as its counter keeps it.
+QVariant lastKey(const ConnectionPtr &db, const QString &table) {
+    if (!countsSomeKeys(db))
+        return {};
+    Statement q(db, QStringLiteral("SELECT max(seq) FROM sqlite_sequence WHERE name = ?1"));
+    q.bind(1, table);
+    return q.step() ? q.value(0) : QVariant();
+}
+
+// Makes db's table stored again by createSql, which names it name, with the file's
+// further fields (those not among ours, when ours is not empty) added plain, and copies
+// the rows of its stored fields across. Its key counter carries on. What stood on the old
+// table (its indexes and triggers) goes with it.
+void remakeTable(const ConnectionPtr &db, const QString &stored, const QString &name,
+                 const QString &createSql, const QStringList &ours, const QString &path) {
+    const QList<FileColumn> columns = fileColumns(db, stored);
+    const QVariant counted = lastKey(db, stored);
+    const QString old = unusedName(db, QStringLiteral("kv_remade"));
+    // The old rules of renaming change nothing but the table's own entries: our triggers
+    // on other tables that name it go on naming the new one.
+    db->execute(QStringLiteral("PRAGMA legacy_alter_table = ON"));
+    try {
+        db->execute(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteName(stored), quoteName(old)));
+    } catch (...) {
+        db->execute(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
+        throw;
+    }
+    db->execute(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
+    db->execute(createSql);
+    QStringList copied;
+    for (const FileColumn &c : columns) {
+        if (c.computed)
+            continue;
+        copied.append(quoteName(c.name));
+        if (!ours.isEmpty() && !ours.contains(c.name, Qt::CaseInsensitive))
+            db->execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2%3")
+                            .arg(quoteName(name), quoteName(c.name), plainType(c.type)));
+    }
+    try {
+        db->execute(QStringLiteral("INSERT INTO %1 (%3) SELECT %3 FROM %2")
+                        .arg(quoteName(name), quoteName(old), copied.join(QStringLiteral(", "))));
+    } catch (const vb::VbError &e) {
+        // A row our definition cannot hold (a key twice, a Null where we require a value)
+        // says the file was changed by another program.
+        if (e.number() != jetDuplicateKey && e.number() != jetRequired && e.number() != jetConversion)
+            throw;
+        raiseDamaged(path, QStringLiteral("its table <%1> holds a row that this program cannot keep (%2).")
+                               .arg(stored, e.description()));
+    }
+    db->execute(QStringLiteral("DROP TABLE %1").arg(quoteName(old)));
+    if (countsSomeKeys(db)) {
+        // The old table's counter, wherever the rename left it.
+        Statement gone(
+            db, QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?1 OR (name = ?2 AND ?2 <> ?3)"));
+        gone.bind(1, old).bind(2, stored).bind(3, name).run();
+    }
+    // Keys are never given out again: the next comes after the highest the file gave out.
+    if (counted.isValid() && countsKeys(db, name, fileColumns(db, name))) {
+        Statement onward(db, QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?2) WHERE name = ?1"));
+        onward.bind(1, name).bind(2, counted).run();
+        Statement first(db, QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT ?1, ?2 WHERE NOT "
+                                           "EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = ?1)"));
+        first.bind(1, name).bind(2, counted).run();
+    }
+}
+
 } // namespace
 
 void raiseDamaged(const QString &path, const QString &description) {
@@ -53,18 +240,25 @@ void raiseDamaged(const QString &path, const QString &description) {
         QStringLiteral("DAO"));
 }
 
-OwnSchema::OwnSchema(const ConnectionPtr &made) {
-    Statement q(made,
-                QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN ('table', 'trigger', "
-                               "'index') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND sql IS NOT NULL"));
+OwnSchema::OwnSchema(const ConnectionPtr &made, FileSql fileSql) : m_fileSql(fileSql) {
+    Statement q(
+        made, QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE type IN ('table', "
+                             "'trigger', 'index') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND sql IS NOT "
+                             "NULL ORDER BY rowid"));
+    QList<std::pair<QString, QString>> dependent; // table, SQL
     while (q.step()) {
-        if (q.text(0) == QLatin1String("trigger"))
-            m_triggers.insert(q.text(1).toLower(), simplifiedSql(q.text(2)));
-        else if (q.text(0) == QLatin1String("index"))
-            m_indexes.insert(q.text(1).toLower(), simplifiedSql(q.text(2)));
-        else
-            m_tables.append(q.text(1));
+        const QString type = q.text(0), name = q.text(1), sql = q.text(3);
+        if (type == QLatin1String("table")) {
+            m_tables.insert(name.toLower(), {name, sql, columnNames(made, name), {}});
+            continue;
+        }
+        (type == QLatin1String("trigger") ? m_triggers : m_indexes)
+            .insert(name.toLower(), simplifiedSql(sql));
+        dependent.append({q.text(2).toLower(), sql});
     }
+    q.reset();
+    for (const auto &[table, sql] : std::as_const(dependent))
+        m_tables[table].dependent.append(sql);
 }
 
 QStringList OwnSchema::numberColumns(const ConnectionPtr &made, const QString &table) {
@@ -80,6 +274,22 @@ void OwnSchema::keepNumbersIn(const QString &table, const QStringList &columns) 
 }
 
 void OwnSchema::check(const ConnectionPtr &file, const QString &path) const {
+    checkItems(file, path);
+    refuseFileSql(file, path);
+    checkNumbers(file, path);
+}
+
+void OwnSchema::prepareCopy(const ConnectionPtr &copy, const QString &path) const {
+    checkItems(copy, path);
+    if (m_fileSql == FileSql::Refused)
+        refuseFileSql(copy, path);
+    leaveOutForeignIndexes(copy);
+    if (m_fileSql == FileSql::LeftOut)
+        leaveOutFileSql(copy, path);
+    checkNumbers(copy, path);
+}
+
+void OwnSchema::checkItems(const ConnectionPtr &file, const QString &path) const {
     // Only the schema table is read here: nothing of the file's own runs. Views come
     // first: one in place of a table says most about what was done to the file.
     Statement q(file, QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY type <> 'view'"));
@@ -95,13 +305,38 @@ void OwnSchema::check(const ConnectionPtr &file, const QString &path) const {
                     path,
                     QStringLiteral("it holds a trigger <%1> that this program did not make.").arg(name));
         }
-        if (type == QLatin1String("table") && m_tables.contains(name, Qt::CaseInsensitive) &&
+        if (type == QLatin1String("table") && holdsTable(name) &&
             !sql.startsWith(QLatin1String("CREATE TABLE"), Qt::CaseInsensitive))
             raiseDamaged(path, QStringLiteral("its table <%1> is not a plain table.").arg(name));
     }
-    q.reset();
+}
+
+void OwnSchema::checkNumbers(const ConnectionPtr &file, const QString &path) const {
     for (auto it = m_numberColumns.constBegin(); it != m_numberColumns.constEnd(); ++it)
         checkNumbersIn(file, it.key(), it.value(), path);
+}
+
+void OwnSchema::refuseFileSql(const ConnectionPtr &file, const QString &path) const {
+    Statement q(file, QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE type IN "
+                                     "('table', 'index') AND sql IS NOT NULL"));
+    while (q.step()) {
+        const QString type = q.text(0), name = q.text(1), table = q.text(2), sql = q.text(3);
+        if (type == QLatin1String("index")) {
+            const auto ours = m_indexes.constFind(name.toLower());
+            if (holdsTable(table) && (ours == m_indexes.constEnd() || *ours != simplifiedSql(sql)))
+                raiseDamaged(path,
+                             QStringLiteral("it holds an index <%1> on its table <%2> that this program "
+                                            "did not make.")
+                                 .arg(name, table));
+            continue;
+        }
+        const auto ours = m_tables.constFind(name.toLower());
+        if (ours == m_tables.constEnd() || ours->sql == sql)
+            continue;
+        const QString runs = sqlThatRuns(file, name, sql);
+        if (!runs.isEmpty())
+            raiseDamaged(path, runs);
+    }
 }
 
 void OwnSchema::leaveOutForeignIndexes(const ConnectionPtr &copy) const {
@@ -116,6 +351,58 @@ void OwnSchema::leaveOutForeignIndexes(const ConnectionPtr &copy) const {
     q.reset();
     for (const QString &name : std::as_const(foreign))
         copy->execute(QStringLiteral("DROP INDEX %1").arg(quoteName(name)));
+}
+
+void OwnSchema::leaveOutFileSql(const ConnectionPtr &copy, const QString &path) const {
+    // A table as our code made it is left as it is: the files our code wrote open as
+    // they always did.
+    struct Remade {
+        QString stored;
+        const Table *ours; // nullptr: made plain
+    };
+    QList<Remade> remade;
+    Statement q(copy, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name NOT "
+                                     "LIKE 'sqlite\\_%' ESCAPE '\\'"));
+    while (q.step()) {
+        const QString name = q.text(0), sql = q.text(1);
+        const auto ours = m_tables.constFind(name.toLower());
+        if (ours != m_tables.constEnd()) {
+            if (ours->sql == sql)
+                continue;
+            const QStringList held = columnNames(copy, name);
+            if (std::all_of(ours->fields.cbegin(), ours->fields.cend(), [&](const QString &field) {
+                    return held.contains(field, Qt::CaseInsensitive);
+                })) {
+                remade.append({name, &*ours});
+                continue;
+            }
+            // A table of ours without all our fields is no table of this program's: made
+            // plain as any other, if need be, and then taken as what it is.
+        }
+        // A virtual table's rows are its module's, which may not be here at all; one
+        // under our name was refused above.
+        if (sql.startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive))
+            continue;
+        if (!sqlThatRuns(copy, name, sql).isEmpty())
+            remade.append({name, nullptr});
+    }
+    q.reset();
+    if (remade.isEmpty())
+        return;
+    Savepoint whole(copy, "kv_remake");
+    for (const Remade &r : std::as_const(remade)) {
+        if (r.ours)
+            remakeTable(copy, r.stored, r.ours->name, r.ours->sql, r.ours->fields, path);
+        else
+            remakeTable(copy, r.stored, r.stored,
+                        plainDefinition(copy, r.stored, fileColumns(copy, r.stored)), {}, path);
+        // Our indexes and triggers on it went with the file's table.
+        const auto ours = m_tables.constFind(r.stored.toLower());
+        if (ours != m_tables.constEnd())
+            for (const QString &sql : ours->dependent)
+                copy->execute(sql);
+    }
+    whole.release();
 }
 
 void checkNumbersIn(const ConnectionPtr &file, const QString &table, const QStringList &columns,

@@ -14,8 +14,16 @@ namespace dao {
 
 class OwnSchema {
 public:
+    // What becomes of SQL of a file's own on one of our tables that would run on the
+    // writes or reads of its rows: an index that is not ours, a CHECK, a default worked
+    // out by an expression, a computed field.
+    enum class FileSql {
+        Refused, // error 321 wherever the file is opened (a file that programs write in place)
+        LeftOut, // the working copy is made without it, and so is every file saved from it
+    };
+
     // The schema of made, a database that our own code has just created for the kind of file.
-    explicit OwnSchema(const ConnectionPtr &made);
+    explicit OwnSchema(const ConnectionPtr &made, FileSql fileSql = FileSql::Refused);
 
     // Columns of ours that our code fills with numbers only (or leaves Null), so that a
     // value of another type in one is damage.
@@ -25,24 +33,44 @@ public:
 
     // Reads outside input: raises error 321 naming path when file holds a view, a trigger
     // that is not one of ours word for word, something other than a plain table under the
-    // name of one of our tables, or a value of another type in a number column of ours.
-    // Tables and indexes of its own are tolerated.
+    // name of one of our tables, SQL of its own on one of our tables (as FileSql names
+    // it), or a value of another type in a number column of ours. Tables of its own, and
+    // indexes on them, are tolerated. Nothing of the file's runs meanwhile.
     void check(const ConnectionPtr &file, const QString &path) const;
 
-    // Drops from copy, a working copy of an outside file, every index that is not one of
-    // ours word for word. An index may be on any expression, which every write of its
-    // table works out: such SQL of the file's would run on the user's edits and go into
-    // every file saved from the copy. Dropping one works out nothing of it, and the
-    // tables keep all their rows.
-    void leaveOutForeignIndexes(const ConnectionPtr &copy) const;
+    // Reads outside input: holds copy, the working copy of an outside file, against our
+    // schema as check does, except where SQL of the file's is left out (FileSql::LeftOut):
+    // - every index that is not one of ours word for word is dropped;
+    // - each table of ours that holds every field of ours, but not as our definition has
+    //   it word for word, is made again from our definition; a further field of the
+    //   file's is kept without constraint or default, and a computed one left out;
+    // - any other table that carries a CHECK, a default worked out by an expression or a
+    //   computed field is made again of its stored fields, with their types and its key.
+    // The rows are copied across; a row that our definition cannot hold is error 321. A
+    // file our code wrote is left as it is.
+    void prepareCopy(const ConnectionPtr &copy, const QString &path) const;
 
     // Whether name (without regard to case) is one of our tables.
-    bool holdsTable(const QString &name) const { return m_tables.contains(name, Qt::CaseInsensitive); }
+    bool holdsTable(const QString &name) const { return m_tables.contains(name.toLower()); }
 
 private:
+    // What every file is held against: views, triggers, the kind of our tables.
+    void checkItems(const ConnectionPtr &file, const QString &path) const;
+    void checkNumbers(const ConnectionPtr &file, const QString &path) const;
+    // Raises 321 for SQL of file's own on one of our tables.
+    void refuseFileSql(const ConnectionPtr &file, const QString &path) const;
+    void leaveOutForeignIndexes(const ConnectionPtr &copy) const;
+    void leaveOutFileSql(const ConnectionPtr &copy, const QString &path) const;
+
+    struct Table {
+        QString name, sql;     // as made
+        QStringList fields;    // in order
+        QStringList dependent; // our indexes and triggers on it, as made, in order
+    };
+    FileSql m_fileSql;
     QHash<QString, QString> m_triggers;          // by folded name: the SQL, blanks simplified
     QHash<QString, QString> m_indexes;           // the same
-    QStringList m_tables;                        // our tables' names
+    QHash<QString, Table> m_tables;              // by folded name
     QHash<QString, QStringList> m_numberColumns; // by table name
 };
 

@@ -212,7 +212,7 @@ const MadeSheet &madeSheet() {
     static const MadeSheet sheet = [] {
         const dao::ConnectionPtr made = dao::openMemoryConnection();
         createSheetTables(made);
-        MadeSheet read{dao::OwnSchema(made), {}};
+        MadeSheet read{dao::OwnSchema(made, dao::OwnSchema::FileSql::LeftOut), {}};
         QStringList deviceFields;
         for (const DeviceColumn &c : kDeviceColumns)
             deviceFields.append(QLatin1String(c.name));

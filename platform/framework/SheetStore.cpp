@@ -177,9 +177,8 @@ std::unique_ptr<SheetStore> SheetStore::copyOf(const dao::ConnectionPtr &source,
         }
         try {
             // A file from outside is data: held against our own schema before any of its
-            // tables is read, so that none of its triggers or views ever runs.
-            sheetSchema().check(db, sourcePath);
-            sheetSchema().leaveOutForeignIndexes(db);
+            // tables is read, so that none of its triggers, views or other SQL ever runs.
+            sheetSchema().prepareCopy(db, sourcePath);
             checkDeviceParts(db, sourcePath);
             db->execute(QStringLiteral("BEGIN"));
             createSheetTables(db); // tables an older file lacks

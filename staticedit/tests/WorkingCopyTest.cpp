@@ -1,5 +1,5 @@
 // WorkingCopyTest.cpp - working copies of targets in use, of files that are no database,
-// on a full temporary disk; a palette's missing fields.
+// of files that carry SQL of their own, on a full temporary disk; a palette's missing fields.
 #include "staticedit/WorkingCopy.h"
 
 #include "platform/dao/DeviceDatabase.h"
@@ -9,6 +9,7 @@
 #include "staticedit/tests/Fixtures.h"
 #include "testing/Faults.h"
 #include "testing/RunDir.h"
+#include "testing/SavedSchema.h"
 #include "testing/TestFiles.h"
 #include "testing/VbErrors.h"
 
@@ -69,29 +70,95 @@ TEST(WorkingCopy, RefusesWhatCannotBeCopied) {
     }
 }
 
-TEST(WorkingCopy, IndexesOfAnotherProgramAreLeftOutOfTheCopyAndOursKept) {
-    kvtest::RunDir run;
-    const QString target = run.path("template.kdt"), copy = run.path("tmp/~KV6.tmp");
-    fixtures::writeDeviceDatabase(target, 5, 2);
-    // Worked out on every write of the table: the edit of a name below would fail on an overflow.
-    const dao::ConnectionPtr db = OpenDatabaseFile(target, false);
-    Exec(db, QStringLiteral("CREATE INDEX evil ON chassisObjects(CASE WHEN DeviceName = 'x' THEN "
-                            "abs(-9223372036854775807 - 1) END)"));
-    db->close();
-    const QByteArray before = kvtest::readFile(target);
-    kvtest::writeFile(copy, {});
-    MakeWorkingCopy(target, copy, dao::deviceFileSchema());
-    EXPECT_EQ(kvtest::readFile(target), before);
-    const auto count = [&](const char *name) {
-        return fixtures::readValue(copy,
-                                   QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = '%1'")
-                                       .arg(QLatin1String(name)))
-            .toInt();
+// SQL of the file's own that the edits of a palette would run: left out of the copy, which
+// keeps every value. Each would make the edit of a name or an added row fail.
+TEST(WorkingCopy, SqlThatAPalettesTablesCarryIsLeftOutOfTheCopy) {
+    const QString overflow = QLatin1String(kvtest::kFailsWhenWorkedOut);
+    const struct {
+        const char *name;
+        QString sql;
+    } cases[] = {
+        {"an index on an expression",
+         QStringLiteral("CREATE INDEX evil ON ChassisObjects(CASE WHEN DeviceName = 'x' THEN %1 END)")
+             .arg(overflow)},
+        {"a CHECK",
+         kvtest::fieldRedefined(QStringLiteral("ChassisObjects"), QStringLiteral("DeviceName TEXT(100)"),
+                                QStringLiteral("DeviceName TEXT(100) CHECK (DeviceName <> 'x')"))},
+        {"a default worked out by an expression",
+         kvtest::fieldRedefined(QStringLiteral("ChassisObjects"), QStringLiteral("SpecNotes LONGTEXT"),
+                                QStringLiteral("SpecNotes LONGTEXT DEFAULT (%1)").arg(overflow))},
+        {"a computed field",
+         QStringLiteral("ALTER TABLE ChassisObjects ADD COLUMN Heavy GENERATED ALWAYS AS (%1)")
+             .arg(overflow)},
     };
-    EXPECT_EQ(count("evil"), 0);
-    EXPECT_EQ(count("chassisObjects_Key"), 1);
-    EXPECT_NO_THROW(
-        Exec(OpenDatabaseFile(copy, false), QStringLiteral("UPDATE chassisObjects SET DeviceName = 'x'")));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        kvtest::RunDir run;
+        const QString target = run.path("net.kdp"), copy = run.path("tmp/~KV6.tmp");
+        fixtures::writePalette(target, 5);
+        kvtest::changeAsAnotherProgram(target, c.sql);
+        const QByteArray before = kvtest::readFile(target);
+        kvtest::writeFile(copy, {});
+        MakeWorkingCopy(target, copy, kvf::SheetFileSchema());
+        EXPECT_EQ(kvtest::readFile(target), before);
+        EXPECT_EQ(kvtest::rowsLost(target, copy).toStdString(), "");
+        const dao::ConnectionPtr edited = OpenDatabaseFile(copy, false);
+        EXPECT_NO_THROW(Exec(edited, QStringLiteral("UPDATE ChassisObjects SET DeviceName = 'x'")));
+        EXPECT_NO_THROW(
+            Exec(edited, QStringLiteral("INSERT INTO ChassisObjects (PartNumber) VALUES ('P9')")));
+        EXPECT_NO_THROW(Exec(edited, QStringLiteral("SELECT * FROM ChassisObjects")));
+    }
+}
+
+// A device database, which the merge writes in place, is refused for them wherever it is
+// opened; an index on a table of its own is left out of the copy, and ours kept.
+TEST(WorkingCopy, ADeviceDatabaseCarryingSqlOfItsOwnOnOurTablesIsRefused) {
+    const QString overflow = QLatin1String(kvtest::kFailsWhenWorkedOut);
+    const struct {
+        const char *name;
+        QString sql;
+        int number;
+    } cases[] = {
+        {"an index on an expression",
+         QStringLiteral("CREATE INDEX evil ON chassisObjects(CASE WHEN DeviceName = 'x' THEN %1 END)")
+             .arg(overflow),
+         321},
+        {"a CHECK",
+         kvtest::fieldRedefined(QStringLiteral("card_template"), QStringLiteral("Price CURRENCY"),
+                                QStringLiteral("Price CURRENCY CHECK (Price < 1000)")),
+         321},
+        {"a computed field",
+         QStringLiteral("ALTER TABLE chassisObjects ADD COLUMN Heavy GENERATED ALWAYS AS (%1)").arg(overflow),
+         321},
+        {"an index on a table of its own",
+         QStringLiteral(
+             "CREATE TABLE notes (t TEXT); CREATE INDEX evil ON notes (CASE WHEN t = 'x' THEN %1 END)")
+             .arg(overflow),
+         0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        kvtest::RunDir run;
+        const QString target = run.path("template.kdt"), copy = run.path("tmp/~KV7.tmp");
+        fixtures::writeDeviceDatabase(target, 5, 2);
+        kvtest::changeAsAnotherProgram(target, c.sql);
+        const QByteArray before = kvtest::readFile(target);
+        kvtest::writeFile(copy, {});
+        EXPECT_EQ(kvtest::errorOf([&] { MakeWorkingCopy(target, copy, dao::deviceFileSchema()); }), c.number);
+        EXPECT_EQ(kvtest::readFile(target), before);
+        if (c.number != 0) {
+            EXPECT_TRUE(kvtest::readFile(copy).isEmpty());
+            continue;
+        }
+        const auto count = [&](const char *name) {
+            return fixtures::readValue(copy,
+                                       QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = '%1'")
+                                           .arg(QLatin1String(name)))
+                .toInt();
+        };
+        EXPECT_EQ(count("evil"), 0);
+        EXPECT_EQ(count("chassisObjects_Key"), 1);
+    }
 }
 
 TEST(WorkingCopy, TargetsHoldingTriggersOrViewsAreRefusedAndLeftAsTheyWere) {

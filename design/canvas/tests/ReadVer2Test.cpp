@@ -14,6 +14,7 @@
 #include "platform/framework/ConnectionRules.h"
 #include "platform/framework/KFWLog.h"
 #include "platform/rules/RuleEngine.h"
+#include "testing/SavedSchema.h"
 #include "testing/TestFiles.h"
 
 #include <QBuffer>
@@ -327,6 +328,24 @@ TEST_F(ReadVer2Test, ATriggerOrViewTheFileCarriesStopsTheConversionAndAnIndexIsL
         reader.design()->CloseDesignSheet(false);
         QFile::remove(file);
     }
+}
+
+// A CHECK that the file's tables carry runs on nothing the conversion writes in its copy:
+// the file converts as if it carried none.
+TEST_F(ReadVer2Test, ACheckTheFileCarriesRunsOnNothingInTheConversion) {
+    const QString file = ver2File(QStringLiteral("carrying.kds"), kSample);
+    // Refuses the -1 that the converter first writes into each connector it takes over.
+    kvtest::changeAsAnotherProgram(
+        file, kvtest::fieldRedefined(QStringLiteral("mediaObjects"), QStringLiteral("Connector1 INTEGER"),
+                                     QStringLiteral("Connector1 INTEGER CHECK (Connector1 >= 0)")));
+    const QByteArray before = digestOf(file);
+    ASSERT_TRUE(reader.Convert(file)) << shownMessages().join(u'|').toStdString();
+    EXPECT_EQ(digestOf(file), before);
+    EXPECT_EQ(reader.design()->KFWDevices->Count(), 3);
+    ASSERT_EQ(reader.design()->KFWMedias->Count(), 1);
+    EXPECT_FALSE(reader.design()->KFWMedias->GetFirst()->Connector1()->isGrey());
+    EXPECT_FALSE(logged(QStringLiteral("error in uplift_device")));
+    reader.design()->CloseDesignSheet(false);
 }
 
 namespace {

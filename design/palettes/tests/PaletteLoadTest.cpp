@@ -6,6 +6,7 @@
 #include "design/palettes/tests/PaletteFixture.h"
 #include "foundation/modResource.h"
 #include "platform/dao/Sqlite.h"
+#include "testing/SavedSchema.h"
 #include "testing/TestFiles.h"
 
 #include <QBuffer>
@@ -183,6 +184,44 @@ TEST_F(PaletteLoadTest, FilesThatCannotBeOpenedLeaveAnEmptyPaletteNamedError) {
         EXPECT_NE(kv::settings().strRecentPalettes[0], c.file);
     }
     EXPECT_TRUE(QFile(good).size() > 0);
+}
+
+// SQL that the tables of a palette file carry runs on nothing: not on a device added, nor
+// in the file saved from it, which holds our schema and every value the file held.
+TEST_F(PaletteLoadTest, SqlThatThePalettesTablesCarryRunsOnNothingAndEveryValueIsKept) {
+    const QString good = savedPalette(QStringLiteral("good.kdp"));
+    const std::map<QString, QString> ours = kvtest::schemaOf(good);
+    QList<kvtest::CarriedSql> cases = kvtest::sqlOnTheDeviceTable(ours.at(QStringLiteral("chassisObjects")));
+    cases.append({"a CHECK that refuses a new device",
+                  kvtest::fieldRedefined(QStringLiteral("chassisObjects"), QStringLiteral("ExtraData TEXT"),
+                                         QStringLiteral("ExtraData TEXT CHECK (ChassisID <= 3)")),
+                  {}});
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = run.path(QStringLiteral("palettes/carrying.kdp"));
+        const QString saved = run.path(QStringLiteral("palettes/saved.kdp"));
+        QFile::remove(file);
+        QFile::remove(saved);
+        ASSERT_TRUE(QFile::copy(good, file));
+        kvtest::changeAsAnotherProgram(file, c.sql);
+        const QByteArray before = kvtest::readFile(file);
+        ShownPalette &p = emptyWindow();
+        ASSERT_TRUE(p.palette.LoadPalette(file));
+        EXPECT_EQ(p.palette.ScreenObjects.Count(), 3);
+        EXPECT_NE(p.palette.CreateDeviceFromDBRow(4), nullptr);
+        EXPECT_TRUE(p.palette.SaveAs(saved));
+        p.palette.clear_DesignSheet();
+        EXPECT_EQ(kvtest::readFile(file), before);
+        std::map<QString, QString> expected = ours;
+        for (const auto &[name, sql] : c.saved)
+            expected[name] = sql;
+        EXPECT_EQ(kvtest::schemaApartFrom(saved, expected).toStdString(), "");
+        EXPECT_EQ(kvtest::rowsLost(file, saved).toStdString(), "");
+        ShownPalette &reopened = emptyWindow();
+        ASSERT_TRUE(reopened.palette.LoadPalette(saved));
+        EXPECT_EQ(reopened.palette.ScreenObjects.Count(), 4);
+        reopened.palette.clear_DesignSheet();
+    }
 }
 
 TEST_F(PaletteLoadTest, AFileAnotherPaletteShowsIsRefusedAlsoThroughALink) {

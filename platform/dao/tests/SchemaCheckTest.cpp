@@ -3,6 +3,7 @@
 #include "platform/dao/SchemaCheck.h"
 #include "platform/dao/DeviceDatabase.h"
 #include "platform/dao/tests/DaoFixture.h"
+#include "testing/SavedSchema.h"
 
 using namespace dao;
 using daotest::errorOf;
@@ -18,13 +19,55 @@ const char *const kOurs = "CREATE TABLE parts (id INTEGER PRIMARY KEY, name TEXT
                           "    DELETE FROM log WHERE partId = old.id;\n"
                           "END;\n";
 
-OwnSchema ourSchema() {
+OwnSchema ourSchema(OwnSchema::FileSql fileSql = OwnSchema::FileSql::Refused) {
     const ConnectionPtr made = openMemoryConnection();
     made->execute(kOurs);
-    OwnSchema schema(made);
+    OwnSchema schema(made, fileSql);
     schema.keepNumbersIn("parts", OwnSchema::numberColumns(made, "parts"));
     return schema;
 }
+
+// A file at path holding our schema (and two parts with a line of log each, when rows)
+// changed by sql, which may rewrite the schema's text as another program can
+// (writable_schema); a connection to it that reads the schema afresh.
+ConnectionPtr changedFile(const QString &path, const QString &sql, bool rows = true) {
+    {
+        const ConnectionPtr file = openConnection(path, false, true);
+        file->execute(kOurs);
+        if (rows)
+            file->execute(
+                "INSERT INTO parts VALUES (1, 'a', 2, 2.5, 36220.5, 1), (2, 'b', 3, NULL, NULL, 0); "
+                "INSERT INTO log (partId, text) VALUES (1, 'made'), (2, 'made')");
+    }
+    kvtest::changeAsAnotherProgram(path, sql);
+    return openConnection(path, false);
+}
+
+// The text of every row that query gives, one line each.
+QString rowsOf(const ConnectionPtr &db, const QString &query) {
+    QStringList rows;
+    Statement q(db, query);
+    while (q.step()) {
+        QStringList values;
+        for (int i = 0; i < q.columnCount(); ++i)
+            values.append(q.isNull(i) ? QStringLiteral("<null>") : q.value(i).toString());
+        rows.append(values.join(QLatin1Char('|')));
+    }
+    return rows.join(QLatin1Char('\n'));
+}
+
+// The schema's text of name as db holds it.
+QString sqlOf(const ConnectionPtr &db, const char *name) {
+    return rowsOf(db,
+                  QStringLiteral("SELECT sql FROM sqlite_master WHERE name = '%1'").arg(QLatin1String(name)));
+}
+
+// Writes a field of parts that another program gave a definition of its own.
+QString partsWith(const char *from, const QString &to) {
+    return kvtest::fieldRedefined(QStringLiteral("parts"), QLatin1String(from), to);
+}
+
+const QString kOverflow = QLatin1String(kvtest::kFailsWhenWorkedOut);
 
 } // namespace
 
@@ -44,7 +87,7 @@ TEST(SchemaCheck, ForeignTriggersViewsAndOddTablesAreRefused) {
     const OwnSchema schema = ourSchema();
     struct Case {
         const char *name;
-        const char *sql; // run on a file that holds our schema
+        QString sql; // run on a file that holds our schema
         int error;
     } cases[] = {
         {"ours as made", "", 0},
@@ -53,9 +96,12 @@ TEST(SchemaCheck, ForeignTriggersViewsAndOddTablesAreRefused) {
          "WHERE partId = old.id; END",
          0},
         {"tables and indexes of another program",
-         "CREATE TABLE notes (t TEXT); CREATE INDEX notes_t ON notes (t); CREATE INDEX parts_n ON parts "
-         "(name)",
+         "CREATE TABLE notes (t TEXT CHECK (t <> ''), n INTEGER GENERATED ALWAYS AS (length(t))); "
+         "CREATE INDEX notes_t ON notes (t)",
          0},
+        {"an index of another program on a table of ours", "CREATE INDEX parts_n ON parts (name)", 321},
+        {"an index of ours laid out otherwise",
+         "DROP INDEX log_part; CREATE INDEX log_part\n  ON   log (partId)", 0},
         {"a table of ours missing", "DROP TABLE log", 0},
         {"numbers where numbers belong", "INSERT INTO parts VALUES (1, 'a', 2, 2.5, 36220.5, 1)", 0},
         {"a trigger of its own", "CREATE TRIGGER wipe AFTER INSERT ON log BEGIN DELETE FROM parts; END", 321},
@@ -77,15 +123,169 @@ TEST(SchemaCheck, ForeignTriggersViewsAndOddTablesAreRefused) {
          321},
         {"the largest and smallest numbers and Null",
          "INSERT INTO parts VALUES (1, 'a', 9223372036854775807, -1e308, NULL, -9223372036854775808)", 0},
+        {"a CHECK on a table of ours", partsWith("qty INTEGER", "qty INTEGER CHECK (qty < 100)"), 321},
+        {"a CHECK of the table as a whole",
+         partsWith("flag BOOLEAN)", "flag BOOLEAN, CONSTRAINT small CHECK (qty < 100))"), 321},
+        {"a default worked out by an expression", partsWith("name TEXT", "name TEXT DEFAULT (upper('x'))"),
+         321},
+        {"a computed field", "ALTER TABLE log ADD COLUMN twice INTEGER GENERATED ALWAYS AS (partId * 2)",
+         321},
+        {"a field computed and stored",
+         partsWith("flag BOOLEAN)", "flag BOOLEAN, big INTEGER AS (qty > 1) STORED)"), 321},
+        {"defaults that are values, and the word check in a name, a text and a comment",
+         partsWith("name TEXT",
+                   "name TEXT DEFAULT 'CHECK (1)' /* CHECK */, \"check\" INTEGER DEFAULT -1, "
+                   "[Check2] REAL DEFAULT +2.5e3, pic BLOB DEFAULT x'00', at DEFAULT CURRENT_TIMESTAMP, "
+                   "word DEFAULT plain, none DEFAULT NULL, yes DEFAULT TRUE, d DEFAULT (0)"),
+         0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         kvtest::RunDir dir;
         const QString path = dir.path("file.db");
-        const ConnectionPtr file = openConnection(path, false, true);
-        file->execute(kOurs);
-        file->execute(c.sql);
-        EXPECT_EQ(errorOf([&] { schema.check(file, path); }), c.error);
+        const ConnectionPtr file = changedFile(path, c.sql, false);
+        QString description;
+        EXPECT_EQ(errorOf([&] { schema.check(file, path); }, &description), c.error)
+            << description.toStdString();
+    }
+}
+
+// The working copy of a sheet or palette: SQL of its own that a file's tables carry is
+// left out of it, their stored values kept; a file of our own making is left as it is.
+TEST(SchemaCheck, AWorkingCopyIsMadeWithoutTheSqlOfTheFilesTablesAndKeepsTheirValues) {
+    const OwnSchema schema = ourSchema(OwnSchema::FileSql::LeftOut);
+    const ConnectionPtr made = openMemoryConnection();
+    made->execute(kOurs);
+    struct Case {
+        const char *name;
+        QString sql;       // run on a file that holds our schema and two parts
+        int error;         // of the copy's preparation
+        QString kept;      // rows the copy keeps as the file held them
+        QString then;      // runs on the copy once it is prepared
+        const char *table; // a table made otherwise than ours, or nullptr
+        QString tableSql;  // what makes it in the copy
+        bool remade;       // whether the copy's schema is changed
+        QString keptThen;  // the rows of kept after then, where they are known
+    } cases[] = {
+        {"ours as made", "", 0, {}, "INSERT INTO parts (qty) VALUES (500)", nullptr, {}, false},
+        {"a CHECK on a table of ours",
+         partsWith("qty INTEGER", "qty INTEGER CHECK (qty < 100)"),
+         0,
+         {},
+         "INSERT INTO parts (qty) VALUES (500)",
+         nullptr,
+         {},
+         true},
+        {"a default worked out by an expression",
+         partsWith("name TEXT", QStringLiteral("name TEXT DEFAULT (%1)").arg(kOverflow)),
+         0,
+         {},
+         "INSERT INTO parts DEFAULT VALUES",
+         nullptr,
+         {},
+         true},
+        {"a computed field",
+         QStringLiteral("ALTER TABLE parts ADD COLUMN big INTEGER GENERATED ALWAYS AS (%1)").arg(kOverflow),
+         0,
+         {},
+         "SELECT * FROM parts",
+         nullptr,
+         {},
+         true},
+        {"a further field with a constraint and a default of its own",
+         "ALTER TABLE parts ADD COLUMN note TEXT NOT NULL DEFAULT 'none' CHECK (note <> ''); "
+         "UPDATE parts SET note = 'kept' WHERE id = 2",
+         0, "SELECT id, note FROM parts ORDER BY id",
+         "INSERT INTO parts (qty) VALUES (1); INSERT INTO parts (note) "
+         "VALUES ('')",
+         "parts",
+         "CREATE TABLE parts (id INTEGER PRIMARY KEY, name TEXT, qty INTEGER, price CURRENCY, added "
+         "DATETIME, "
+         "flag BOOLEAN, \"note\" TEXT)",
+         true},
+        {"a table of ours laid out otherwise",
+         "DROP TABLE log; CREATE TABLE log(id INTEGER PRIMARY KEY,partId INTEGER,text TEXT); "
+         "INSERT INTO log VALUES (5, 1, 'again')",
+         0,
+         "SELECT * FROM log ORDER BY id",
+         "DELETE FROM parts WHERE id = 1",
+         nullptr,
+         {},
+         true},
+        {"a table of ours that lacks a field of ours, with a CHECK",
+         "DROP TABLE log; CREATE TABLE log (id INTEGER PRIMARY KEY, partId INTEGER CHECK (partId > 0)); "
+         "INSERT INTO log VALUES (5, 1)",
+         0, "SELECT * FROM log ORDER BY id", "INSERT INTO log (partId) VALUES (0)", "log",
+         "CREATE TABLE \"log\" (\"id\" INTEGER, \"partId\" INTEGER, PRIMARY KEY (\"id\"))", true},
+        {"a table of its own with SQL of its own and its keys counted",
+         "CREATE TABLE notes (id INTEGER PRIMARY KEY AUTOINCREMENT, t TEXT CHECK (t <> 'x') DEFAULT "
+         "(upper('y')), n INTEGER AS (length(t)) STORED, k INT); INSERT INTO notes (t, k) VALUES ('a', 1), "
+         "('b', 2), ('c', 3); DELETE FROM notes WHERE id = 3",
+         0, "SELECT id, t, k FROM notes ORDER BY id", "INSERT INTO notes (t) VALUES ('x')", "notes",
+         "CREATE TABLE \"notes\" (\"id\" INTEGER PRIMARY KEY AUTOINCREMENT, \"t\" TEXT, \"k\" INT)", true,
+         "1|a|1\n2|b|2\n4|x|<null>"}, // the key of the row the file took back is not given again
+        {"a table of its own keyed by two fields, without row numbers",
+         "CREATE TABLE pairs (a TEXT, b INTEGER, c TEXT DEFAULT (lower('Q')), PRIMARY KEY (b, a)) WITHOUT "
+         "ROWID; INSERT INTO pairs (a, b) VALUES ('x', 1), ('y', 1)",
+         0, "SELECT * FROM pairs ORDER BY b, a", "INSERT INTO pairs (a, b) VALUES ('z', 1)", "pairs",
+         "CREATE TABLE \"pairs\" (\"a\" TEXT, \"b\" INTEGER, \"c\" TEXT, PRIMARY KEY (\"b\", \"a\")) WITHOUT "
+         "ROWID",
+         true},
+        {"a table of its own without SQL of its own",
+         "CREATE TABLE plain (t TEXT NOT NULL DEFAULT 'x' COLLATE NOCASE UNIQUE)",
+         0,
+         {},
+         {},
+         "plain",
+         "CREATE TABLE plain (t TEXT NOT NULL DEFAULT 'x' COLLATE NOCASE UNIQUE)",
+         false},
+        {"a virtual table of a module this program lacks",
+         "PRAGMA writable_schema = ON; INSERT INTO sqlite_master VALUES ('table', 'odd', 'odd', 0, "
+         "'CREATE VIRTUAL TABLE odd USING nosuchmodule()'); PRAGMA writable_schema = OFF",
+         0,
+         {},
+         {},
+         "odd",
+         "CREATE VIRTUAL TABLE odd USING nosuchmodule()",
+         false},
+        {"a row that our table cannot hold",
+         "DROP TABLE log; CREATE TABLE log (id INT, partId INTEGER, text TEXT); "
+         "INSERT INTO log VALUES (1, 1, 'a'), (1, 2, 'b')",
+         321,
+         {},
+         {},
+         nullptr,
+         {},
+         true},
+        {"a view", "CREATE VIEW cheap AS SELECT * FROM parts", 321, {}, {}, nullptr, {}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        kvtest::RunDir dir;
+        const QString path = dir.path("file.db");
+        const ConnectionPtr copy = changedFile(path, c.sql);
+        const QString ours =
+            QStringLiteral("SELECT id, name, qty, price, added, flag FROM parts ORDER BY id");
+        const QString rows = rowsOf(copy, ours), kept = c.kept.isEmpty() ? QString() : rowsOf(copy, c.kept);
+        const QString version = rowsOf(copy, QStringLiteral("PRAGMA schema_version"));
+        QString description;
+        EXPECT_EQ(errorOf([&] { schema.prepareCopy(copy, path); }, &description), c.error)
+            << description.toStdString();
+        if (c.error != 0)
+            continue;
+        EXPECT_EQ(rowsOf(copy, QStringLiteral("PRAGMA schema_version")) != version, c.remade);
+        for (const char *name : {"parts", "log", "log_part", "parts_Log"})
+            if (!c.table || qstrcmp(name, c.table) != 0)
+                EXPECT_EQ(sqlOf(copy, name).toStdString(), sqlOf(made, name).toStdString()) << name;
+        if (c.table)
+            EXPECT_EQ(sqlOf(copy, c.table).toStdString(), c.tableSql.toStdString());
+        EXPECT_EQ(rowsOf(copy, ours).toStdString(), rows.toStdString());
+        if (!c.kept.isEmpty())
+            EXPECT_EQ(rowsOf(copy, c.kept).toStdString(), kept.toStdString());
+        if (!c.then.isEmpty())
+            EXPECT_NO_THROW(copy->execute(c.then));
+        if (!c.keptThen.isEmpty())
+            EXPECT_EQ(rowsOf(copy, c.kept).toStdString(), c.keptThen.toStdString());
     }
 }
 
@@ -123,13 +323,9 @@ TEST(SchemaCheck, OnlyAnAutoIncrementKeyCountsAsTheRowNumber) {
         const char *table, *column;
         bool rowNumber;
     } cases[] = {
-        {"counted", "id", true},
-        {"COUNTED", "ID", true},
-        {"counted", "n", false},
+        {"counted", "id", true},       {"COUNTED", "ID", true}, {"counted", "n", false},
         {"plain", "id", false}, // a row number too, but not told from one declared DESC
-        {"loose", "id", false},
-        {"keyed", "id", false},
-        {"missing", "id", false},
+        {"loose", "id", false},        {"keyed", "id", false},  {"missing", "id", false},
         {"counted", "missing", false},
     };
     for (const auto &c : cases) {

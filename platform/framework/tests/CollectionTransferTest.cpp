@@ -408,17 +408,17 @@ TEST_F(CollectionImport, AFailureWhileCopyingThePartsUndoesTheWholeImport) {
         ASSERT_TRUE(source->SaveSheetAs(good));
         source->CloseSheet(false);
     }
-    // A damaged binding value, the last rows the import copies.
-    kvftest::makeDatabase(
-        path, "DROP TABLE bindingValues;"
-              "CREATE TABLE bindingValues (BindingID INTEGER, AttributeID INTEGER, Idx INTEGER, "
-              "Value TEXT);"
-              "INSERT INTO bindingValues SELECT MIN(BindingID), 1, 0, NULL FROM protocolBindings;");
     SheetPtr design = framework.NewSheet();
     const CollectionRecordPtr own = buildNetwork(design, QStringLiteral("own "));
     const std::string ownBefore = describe(*design, own);
 
+    // The write of a binding value fails, the last rows the import copies. (A file whose
+    // rows our tables cannot hold is refused as it is opened, before any is copied.)
+    const dao::ConnectionPtr working = design->workingConnection();
+    working->execute(QStringLiteral("CREATE TEMP TRIGGER failValue BEFORE INSERT ON main.bindingValues "
+                                    "BEGIN SELECT RAISE(ABORT, 'the disk failed'); END"));
     EXPECT_EQ(raisedError([&] { design->ImportCollection(path); }).number(), 75);
+    working->execute(QStringLiteral("DROP TRIGGER temp.failValue"));
     EXPECT_EQ(describe(*design, own), ownBefore);
     EXPECT_EQ(design->DeviceSet().Count(), 4);
     EXPECT_EQ(design->MediaSet().Count(), 3);

@@ -5,6 +5,8 @@
 
 #include "platform/dao/Sqlite.h"
 #include "platform/framework/FrameworkError.h"
+#include "platform/framework/KFWCollection.h"
+#include "testing/SavedSchema.h"
 #include "testing/TestFiles.h"
 
 #include <QDir>
@@ -49,6 +51,15 @@ protected:
         QFile::remove(path);
         EXPECT_TRUE(QFile::copy(soundSheet(), path));
         kvftest::makeDatabase(path, sql);
+        return path;
+    }
+
+    // A copy of the sound sheet changed by sql as another program may change it.
+    QString rewritten(const char *name, const QString &sql) {
+        const QString path = file(QLatin1String(name));
+        QFile::remove(path);
+        EXPECT_TRUE(QFile::copy(soundSheet(), path));
+        kvtest::changeAsAnotherProgram(path, sql);
         return path;
     }
 
@@ -235,4 +246,70 @@ TEST_F(HostileSheet, AGreyPortNumberedAtTheTopOfTheRangeRefusesTheNextOne) {
     EXPECT_EQ(kvtest::raisedError([&] { device->AddGreyPort(false); }).number(), vb::Err::Overflow);
     EXPECT_EQ(device->GreyPortCount(), 1) << "no port is added";
     sheet->CloseSheet(false);
+}
+
+// SQL that a file's tables carry runs on nothing: not on the edits, the additions and the
+// reads of the sheet, nor in the file saved from it, which holds our schema and every
+// value the file held.
+TEST_F(HostileSheet, SqlThatTheTablesOfTheFileCarryRunsOnNothingAndEveryValueIsKept) {
+    const std::map<QString, QString> ours = kvtest::schemaOf(soundSheet());
+    QList<kvtest::CarriedSql> cases = kvtest::sqlOnTheDeviceTable(ours.at(QStringLiteral("chassisObjects")));
+    cases.append(
+        {"a CHECK that refuses the edit",
+         kvtest::fieldRedefined(QStringLiteral("namedProperties"), QStringLiteral("Value TEXT NOT NULL"),
+                                QStringLiteral("Value TEXT NOT NULL CHECK (Value <> 'edited')")),
+         {}});
+    cases.append(
+        {"a table of another program with SQL of its own",
+         QStringLiteral("CREATE TABLE inventory (tag TEXT CHECK (tag <> ''), n INTEGER DEFAULT (%1)); "
+                        "INSERT INTO inventory (tag, n) VALUES ('INV-7', 7); ALTER TABLE inventory ADD "
+                        "COLUMN heavy GENERATED ALWAYS AS (%1)")
+             .arg(QLatin1String(kvtest::kFailsWhenWorkedOut)),
+         {{QStringLiteral("inventory"),
+           QStringLiteral("CREATE TABLE \"inventory\" (\"tag\" TEXT, \"n\" INTEGER)")}}});
+    cases.append(
+        {"a table of records with a CHECK",
+         QStringLiteral("CREATE TABLE notes (NoteID INTEGER PRIMARY KEY AUTOINCREMENT, ExtraData TEXT CHECK "
+                        "(ExtraData <> 'edited'), Deleted INTEGER NOT NULL DEFAULT 0); INSERT INTO "
+                        "objectTables VALUES ('notes', 'NoteID'); INSERT INTO notes (ExtraData) VALUES "
+                        "('first')"),
+         {{QStringLiteral("notes"),
+           QStringLiteral("CREATE TABLE \"notes\" (\"NoteID\" INTEGER PRIMARY KEY "
+                          "AUTOINCREMENT, \"ExtraData\" TEXT, \"Deleted\" INTEGER)")}}});
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = rewritten("carrying.kds", c.sql), saved = file(QStringLiteral("saved.kds"));
+        const QByteArray before = kvtest::readFile(path);
+        QFile::remove(saved);
+        // Opened and walked as the first drawing walks a sheet; a property set, a device
+        // added, a record added to the file's own table; saved under another name.
+        const auto editAndSave = [&] {
+            SheetPtr sheet = framework.OpenSheetFile(path);
+            for (DevicePtr d = sheet->DeviceSet().GetFirst(); d; d = sheet->DeviceSet().GetNext())
+                for (int i = 0; i < d->GetCountOfEveryPort(); ++i)
+                    d->AnyPort(i)->IsConnected();
+            sheet->DeviceSet().GetFirst()->SetProperty(QStringLiteral("Mark"), QStringLiteral("edited"));
+            make(sheet, "CRV", "CRV-H812");
+            if (c.saved.count(QStringLiteral("notes")))
+                sheet->ForeignTable(QStringLiteral("notes"), QString(), QStringLiteral("NoteID"))
+                    .Create()
+                    ->setExtraData(QStringLiteral("edited"));
+            EXPECT_TRUE(sheet->SaveSheetAs(saved));
+            sheet->CloseSheet(false);
+        };
+        QString description;
+        const int error = kvtest::errorOf(editAndSave, &description);
+        EXPECT_EQ(error, 0) << description.toStdString();
+        if (error != 0)
+            continue;
+        EXPECT_EQ(kvtest::readFile(path), before);
+        std::map<QString, QString> expected = ours;
+        for (const auto &[name, sql] : c.saved)
+            expected[name] = sql;
+        EXPECT_EQ(kvtest::schemaApartFrom(saved, expected).toStdString(), "");
+        EXPECT_EQ(kvtest::rowsLost(path, saved).toStdString(), "");
+        EXPECT_EQ(kvftest::queryText(saved, "SELECT count(*) FROM chassisObjects"), QStringLiteral("3"));
+        EXPECT_EQ(kvftest::queryText(saved, "SELECT count(*) FROM namedProperties WHERE Value = 'edited'"),
+                  QStringLiteral("1"));
+    }
 }
