@@ -130,7 +130,7 @@ bool cDevicePalette::init_DesignSheet(const QString &strName) {
     booForceSaveAs = true;
     if (!strName.isEmpty()) {
         try {
-            kvf::SheetPtr opened = m_context.framework.OpenSheetFile(strName);
+            kvf::SheetPtr opened = m_context.framework.OpenSheetFile(strName, kvf::SheetFileRole::Palette);
             m_sheet = std::move(opened);
         } catch (const vb::VbError &e) {
             kv::LogMessage(QStringLiteral("init_DesignSheet for palette %1 encountered error %2: %3")

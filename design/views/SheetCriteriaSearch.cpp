@@ -11,6 +11,8 @@
 #include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
 
+#include <QFileInfo>
+
 namespace kvdesign {
 
 namespace {
@@ -49,6 +51,11 @@ bool knownColumn(const QString &column) {
 bool SheetCriteriaSearch::AttributeFoundInSheet(const QString &path) const {
     dao::ConnectionPtr sheet;
     try {
+        // SQLite takes an empty file for an empty database; it is no sheet, as any other
+        // file that is no database.
+        const QFileInfo file(path);
+        if (file.isFile() && file.size() == 0)
+            dao::raiseJet(dao::jetUnrecognizedFormat, path);
         sheet = openSheet ? openSheet(path) : dao::openFilterConnection(path);
     } catch (const vb::VbError &e) {
         reportSheetError(2360, path, e);

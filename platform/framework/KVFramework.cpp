@@ -58,14 +58,14 @@ SheetPtr KVFramework::NewSheet() {
         new FrameworkDesignSheet(this, detail::SheetStore::createEmpty(), QString(), 0)));
 }
 
-SheetPtr KVFramework::OpenSheetFile(const QString &path) {
+SheetPtr KVFramework::OpenSheetFile(const QString &path, SheetFileRole role) {
     const QString name = win::normalizePath(path);
     // Taken whatever the open meets: a check prepared for this file goes with it.
     std::unique_ptr<detail::PreparedCheck> prepared = detail::takePreparedCheck(name);
     std::unique_ptr<detail::SheetStore> store;
     int upgrade = 0;
     {
-        const detail::SheetSource source(name);
+        const detail::SheetSource source(name, role);
         store = detail::SheetStore::copyOf(source.db(), name, detail::SheetStore::DamageCheck::GoesOn,
                                            std::move(prepared));
         if (source.formatVersion() < detail::kSheetFormatVersion)

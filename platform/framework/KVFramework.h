@@ -26,6 +26,10 @@ namespace kvf {
 void prepareSheetOpen(const QString &path);
 void forgetPreparedOpen();
 
+// What a sheet file is opened as: a design, or a device palette of the same layout. A file
+// that is neither is refused in the words of the one asked for.
+enum class SheetFileRole { Design, Palette };
+
 class KVFramework {
 public:
     KVFramework();
@@ -42,7 +46,7 @@ public:
     // (the caller converts it); 321 for anything that is not a sheet of this format - a
     // device database, another database or file, a damaged or truncated sheet, or one
     // written by a later format version - with a description that says which.
-    SheetPtr OpenSheetFile(const QString &path);
+    SheetPtr OpenSheetFile(const QString &path, SheetFileRole role = SheetFileRole::Design);
 
     // The sheet the program works in: the one last made current, else the one last made
     // or opened; nullptr when no sheet (other than internal ones) is open.

@@ -12,7 +12,7 @@
 
 namespace kvf::detail {
 
-SheetSource::SheetSource(const QString &path) : m_path(path) {
+SheetSource::SheetSource(const QString &path, SheetFileRole role) : m_path(path) {
     const QFileInfo info(path);
     if (path.isEmpty())
         raiseFramework(errBadFileName, QStringLiteral("No design sheet file was named."));
@@ -65,7 +65,9 @@ SheetSource::SheetSource(const QString &path) : m_path(path) {
                        QStringLiteral("The file %1 is a device database, not a design sheet.").arg(path));
     default:
         raiseFramework(errNotASheet,
-                       QStringLiteral("The file %1 is a database, but not a design sheet.").arg(path));
+                       role == SheetFileRole::Palette
+                           ? QStringLiteral("The file %1 is a database, but not a device palette.").arg(path)
+                           : QStringLiteral("The file %1 is a database, but not a design sheet.").arg(path));
     }
 }
 

@@ -224,6 +224,30 @@ TEST_F(PaletteLoadTest, SqlThatThePalettesTablesCarryRunsOnNothingAndEveryValueI
     }
 }
 
+// A database opened as a palette that is none is called no device palette, whatever it is
+// named: one of another program, and an older palette whose table a view stands in for.
+TEST_F(PaletteLoadTest, ADatabaseThatIsNoPaletteIsCalledSo) {
+    const QString other = run.path(QStringLiteral("palettes/people.kdp"));
+    dao::openConnection(other, false, true)->execute(QStringLiteral("CREATE TABLE people (name TEXT)"));
+    const QString viewed = olderPalette(QStringLiteral("viewed.kdp"), 2);
+    dao::openConnection(viewed, false)
+        ->execute(QStringLiteral("ALTER TABLE pictures RENAME TO picturesKept; CREATE VIEW pictures AS "
+                                 "SELECT * FROM picturesKept"));
+    for (const QString &file : {other, viewed}) {
+        SCOPED_TRACE(file.toStdString());
+        kv::ScriptedAnswers script;
+        kv::ScopedAnswerProvider scripted(&script);
+        ShownPalette &p = emptyWindow();
+        EXPECT_FALSE(p.palette.LoadPalette(file));
+        ASSERT_EQ(script.asked().size(), 1);
+        EXPECT_EQ(
+            script.last().prompt,
+            QStringLiteral("Error loading palette %1. Error code 321: The file %1 is a database, but not a "
+                           "device palette.")
+                .arg(file));
+    }
+}
+
 TEST_F(PaletteLoadTest, AFileAnotherPaletteShowsIsRefusedAlsoThroughALink) {
     const QString file = savedPalette(QStringLiteral("shared.kdp"));
     ShownPalette &first = emptyWindow();

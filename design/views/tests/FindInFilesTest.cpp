@@ -191,6 +191,7 @@ TEST_F(FindInFilesTest, CriteriaKeepTheSheetsWithAMatchAndReportFilesThatAreNoSh
                {{{QStringLiteral("UserField10"), QStringLiteral("Smith")}}});
     writeSheet(QStringLiteral("team/empty.kds"), {});
     const QString text = writeFile(QStringLiteral("team/text.kds"), "This is not a database at all");
+    const QString nothing = writeFile(QStringLiteral("team/nothing.kds"), QByteArray());
     const QString noTable =
         writeDatabase(QStringLiteral("other/notable.kds"), QStringLiteral("CREATE TABLE other (x TEXT)"));
     writeDatabase(QStringLiteral("other/nocolumn.kds"),
@@ -201,11 +202,13 @@ TEST_F(FindInFilesTest, CriteriaKeepTheSheetsWithAMatchAndReportFilesThatAreNoSh
     EXPECT_EQ(shown(form->outline),
               QStringList({folder(QStringLiteral("team")), QStringLiteral("  obrien.kds")}));
     const QStringList asked = prompts();
-    ASSERT_EQ(asked.size(), 2);
-    EXPECT_EQ(asked.filter(text).value(0),
-              QStringLiteral("Error opening Design Sheet file %1.\r\n\r\nError code 3343: The file is not a "
-                             "design sheet.")
-                  .arg(text));
+    ASSERT_EQ(asked.size(), 3);
+    for (const QString &noDatabase : {text, nothing})
+        EXPECT_EQ(
+            asked.filter(noDatabase).value(0),
+            QStringLiteral("Error opening Design Sheet file %1.\r\n\r\nError code 3343: The file is not a "
+                           "design sheet.")
+                .arg(noDatabase));
     EXPECT_EQ(asked.filter(noTable).value(0),
               QStringLiteral("Error reading Design Sheet file %1.\r\n\r\nError code 3078: The file is a "
                              "database, but not a design sheet.")
