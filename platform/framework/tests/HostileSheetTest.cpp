@@ -260,6 +260,12 @@ TEST_F(HostileSheet, SqlThatTheTablesOfTheFileCarryRunsOnNothingAndEveryValueIsK
                                 QStringLiteral("Value TEXT NOT NULL CHECK (Value <> 'edited')")),
          {}});
     cases.append(
+        {"a CHECK that fails whenever it is worked out",
+         kvtest::fieldRedefined(QStringLiteral("chassisObjects"), QStringLiteral("SpecNotes LONGTEXT"),
+                                QStringLiteral("SpecNotes LONGTEXT CHECK (%1 > 0)")
+                                    .arg(QLatin1String(kvtest::kFailsWhenWorkedOut))),
+         {}});
+    cases.append(
         {"a table of another program with SQL of its own",
          QStringLiteral("CREATE TABLE inventory (tag TEXT CHECK (tag <> ''), n INTEGER DEFAULT (%1)); "
                         "INSERT INTO inventory (tag, n) VALUES ('INV-7', 7); ALTER TABLE inventory ADD "
