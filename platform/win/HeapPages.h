@@ -16,8 +16,9 @@ std::optional<QByteArray> largeHeapPageTunables(const QByteArray &thpEnabled, co
 // Starts the program again at once, in its own process and under its own name, with the
 // tunables above when they differ from its own; else, or when the new start fails,
 // returns. First thing in main, before any thread, window or file is opened: the C
-// library reads its tunables when a program starts. The launchers give them already (tools/program-env),
-// sparing the second load of every library; a program started otherwise still gets them here.
+// library reads its tunables when a program starts. The launchers give them already
+// (tools/program-env), sparing the second load of every library; a program started
+// otherwise still gets them here.
 void restartWithLargeHeapPages(char **argv);
 
 } // namespace win
