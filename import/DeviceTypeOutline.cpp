@@ -67,8 +67,7 @@ void DeviceTypeOutline::RefreshImportOutline() {
 }
 
 void DeviceTypeOutline::fillOutline() {
-    dao::rollBackHotJournal(m_databasePath);
-    dao::Database db = dao::OpenDeviceDatabase(m_databasePath, false, true);
+    dao::Database db = dao::OpenDeviceDatabaseToRead(m_databasePath, dao::DeviceSchema::Held);
     m_outline.clear();
     // Manufacturers and names sort without regard to case, as the device database always
     // has; a new manufacturer still starts whenever the name changes at all.

@@ -94,18 +94,15 @@ bool DeviceTypeValues::ReadDeviceDefinition(qint32 RowNumberInOutline, int RowNu
 
 std::optional<CatalogueRecord> DeviceTypeValues::lookUp(qint32 chassisId) {
     if (m_lookups == 0) {
-        dao::rollBackHotJournal(m_databasePath);
-        dao::Database db = dao::OpenDeviceDatabase(m_databasePath, false, true);
+        dao::Database db = dao::OpenDeviceDatabaseToRead(m_databasePath, dao::DeviceSchema::Held);
         std::optional<CatalogueRecord> record = readRecord(db, chassisId);
         db.Close();
         return record;
     }
     if (m_lastRead && m_lastRead->first == chassisId)
         return m_lastRead->second;
-    if (!m_db.isOpen()) {
-        dao::rollBackHotJournal(m_databasePath);
-        m_db = dao::OpenDeviceDatabase(m_databasePath, false, true);
-    }
+    if (!m_db.isOpen())
+        m_db = dao::OpenDeviceDatabaseToRead(m_databasePath, dao::DeviceSchema::Held);
     m_lastRead.emplace(chassisId, readRecord(m_db, chassisId));
     return m_lastRead->second;
 }

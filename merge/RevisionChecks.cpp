@@ -110,8 +110,8 @@ bool CheckPrerequisiteMerges(MergeContext &ctx, const QString &mergeFile) {
         ctx.status(res(1059));
         attempt(
             [&] {
-                dao::rollBackHotJournal(ctx.deviceDatabasePath);
-                dao::Database device = dao::OpenDeviceDatabase(ctx.deviceDatabasePath, false, true);
+                dao::Database device =
+                    dao::OpenDeviceDatabaseToRead(ctx.deviceDatabasePath, dao::DeviceSchema::Held);
                 dao::Recordset deviceRevision = device.OpenRecordset(QStringLiteral("revisionData"));
                 if (deviceRevision.Eof())
                     dao::raiseJet(dao::jetNoCurrentRecord);

@@ -29,8 +29,7 @@ QList<ConnOptionsEntry> ParseRemedyDevicesToListbox(const QString &remedyCode, c
     kv::LogTrace(QStringLiteral("remedy SQL statement <%1> with %2").arg(query).arg(code));
     QList<ConnOptionsEntry> entries;
     try {
-        dao::rollBackHotJournal(databasePath);
-        dao::Database database = dao::OpenDatabase(databasePath, false, true);
+        dao::Database database = dao::OpenDeviceDatabaseToRead(databasePath);
         dao::Recordset rows = database.OpenRecordset(query, dao::dbOpenSnapshot, {code});
         for (; !rows.Eof(); rows.MoveNext()) {
             const QString category = rows.Fields(QStringLiteral("DeviceCategory")).Value().toString();

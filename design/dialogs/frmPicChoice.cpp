@@ -170,8 +170,7 @@ frmPicChoice::frmPicChoice(const QString &deviceDatabase, const QString &iconFol
     NewClipboardData();
     Dir1_Change(iconFolder);
     try {
-        dao::rollBackHotJournal(deviceDatabase);
-        m_db = std::make_unique<dao::Database>(dao::OpenDatabase(deviceDatabase, false, true));
+        m_db = std::make_unique<dao::Database>(dao::OpenDeviceDatabaseToRead(deviceDatabase));
         m_databasePictures = std::make_unique<DatabasePictures>(*m_db);
     } catch (const vb::VbError &e) {
         kv::LogMessage(QStringLiteral("picture browser: no device database pictures: ") + e.description());

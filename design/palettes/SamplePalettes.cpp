@@ -18,8 +18,7 @@ int writeSamplePalette(PaletteContext &context, const QString &database, const Q
                        const QString &path) {
     QList<qint64> rows;
     {
-        dao::rollBackHotJournal(database);
-        dao::Database db = dao::OpenDatabase(database, false, true);
+        dao::Database db = dao::OpenDeviceDatabaseToRead(database);
         for (const QString &category : categories) {
             dao::Recordset found = db.OpenRecordset(
                 QStringLiteral("SELECT ChassisID FROM chassisObjects WHERE DeviceCategory = ? COLLATE NOCASE "

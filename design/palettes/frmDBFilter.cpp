@@ -155,8 +155,7 @@ void frmDBFilter::initfrmDBFilterCaptions_() {
 
 // The lists in the order 0, 1, 2, 4, 3; an error stops the filling where it happened.
 void frmDBFilter::fillLists(const QString &deviceDatabase) {
-    dao::rollBackHotJournal(deviceDatabase);
-    dao::Database db = dao::OpenDatabase(deviceDatabase, false, true);
+    dao::Database db = dao::OpenDeviceDatabaseToRead(deviceDatabase);
     for (const int n : {0, 1, 2, 4, 3}) {
         for (const DBFilterChoice &choice : loadDBFilterChoices(db, n)) {
             auto *entry = new QListWidgetItem(choice.text, List1[n]);

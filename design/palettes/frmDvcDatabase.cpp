@@ -295,8 +295,7 @@ void frmDvcDatabase::RefreshProductFamily() {
         DeviceTreeFill fill;
         const bool lazy = isLazyDeviceTree(DBWhere, intSortBy);
         try {
-            dao::rollBackHotJournal(m_deviceDatabase);
-            dao::Database db = dao::OpenDatabase(m_deviceDatabase, false, true);
+            dao::Database db = dao::OpenDeviceDatabaseToRead(m_deviceDatabase);
             fill = lazy ? fillManufacturerTree(db)
                         : fillDeviceTree(db, DBWhere, intSortBy, m_services.showProgress);
         } catch (const vb::VbError &) {
@@ -327,8 +326,7 @@ void frmDvcDatabase::fillManufacturer(QTreeWidgetItem *node) {
     DeviceTreeNode manufacturer;
     manufacturer.tags = node->data(0, dvcTagsRole).toStringList();
     kv::WaitPointer hourglass;
-    dao::rollBackHotJournal(m_deviceDatabase);
-    dao::Database db = dao::OpenDatabase(m_deviceDatabase, false, true);
+    dao::Database db = dao::OpenDeviceDatabaseToRead(m_deviceDatabase);
     const QList<DeviceTreeNode> devices = manufacturerDeviceNodes(db, manufacturer);
     if (devices.isEmpty()) {
         // The placeholder stays, so that the next expansion asks again.

@@ -27,8 +27,7 @@ QString AboutText(const QString &installRevision, const QString &programVersion,
 
 QString DatabaseVersionInfo(const QString &databasePath) {
     try {
-        dao::rollBackHotJournal(databasePath);
-        dao::Database db = dao::OpenDatabase(databasePath, false, true);
+        dao::Database db = dao::OpenDeviceDatabaseToRead(databasePath);
         dao::Recordset rs = db.OpenRecordset(QStringLiteral("RevisionData"));
         rs.MoveFirst();
         if (rs.Eof())

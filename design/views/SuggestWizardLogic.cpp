@@ -103,8 +103,7 @@ void SuggestWizardLogic::FillUpVendorList() {
     List2 = {kv::GetResString(3515)};
     vendorSelected = {true};
     m_ui.showState(); // "ALL VENDORS" stands even when the table cannot be read
-    dao::rollBackHotJournal(m_deviceDatabase);
-    dao::Database db = dao::OpenDatabase(m_deviceDatabase, false, true);
+    dao::Database db = dao::OpenDeviceDatabaseToRead(m_deviceDatabase);
     dao::Recordset vendors = db.OpenRecordset(
         QStringLiteral("SELECT ManufacturerName FROM product_family ORDER BY ManufacturerName"),
         dao::dbOpenSnapshot);
@@ -306,8 +305,7 @@ void SuggestWizardLogic::MakeMyGuess() {
 }
 
 void SuggestWizardLogic::searchCandidates() {
-    dao::rollBackHotJournal(m_deviceDatabase);
-    dao::Database db = dao::OpenDatabase(m_deviceDatabase, false, true);
+    dao::Database db = dao::OpenDeviceDatabaseToRead(m_deviceDatabase);
     QString sql =
         QStringLiteral("SELECT ChassisID, DeviceName, Manufacturer, PartNumber, EmbeddedLinks, "
                        "SlotsDescription FROM chassisObjects WHERE DeviceCategory = ? COLLATE NOCASE");

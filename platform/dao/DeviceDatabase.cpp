@@ -58,6 +58,12 @@ Database OpenDeviceDatabase(const QString &path, bool exclusive, bool readOnly) 
     return db;
 }
 
+Database OpenDeviceDatabaseToRead(const QString &path, DeviceSchema schema) {
+    rollBackHotJournal(path);
+    return schema == DeviceSchema::Held ? OpenDeviceDatabase(path, false, true)
+                                        : OpenDatabase(path, false, true);
+}
+
 Database CreateDeviceDatabase(const QString &path, DeviceFileKind kind) {
     Database db = CreateDatabase(path);
     try {

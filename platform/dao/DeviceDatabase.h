@@ -37,4 +37,13 @@ void rollBackHotJournal(const QString &path);
 // table under one of our tables' names.
 Database OpenDeviceDatabase(const QString &path, bool exclusive = false, bool readOnly = false);
 
+// How a program that only reads the device database takes its schema: as it is, or held
+// against ours as OpenDeviceDatabase holds it.
+enum class DeviceSchema { AsItIs, Held };
+
+// Opens the device database at path read-only, as a program that only reads it does: its
+// hot journal rolled back first (rollBackHotJournal), then as OpenDatabase(path, false,
+// true) or, with DeviceSchema::Held, as OpenDeviceDatabase(path, false, true).
+Database OpenDeviceDatabaseToRead(const QString &path, DeviceSchema schema = DeviceSchema::AsItIs);
+
 } // namespace dao

@@ -194,4 +194,12 @@ TEST(DeviceDatabase, AHotJournalIsRolledBackForTheReadOnlyOpensAfter) {
               }),
               0);
     EXPECT_EQ(name, QStringLiteral("Hub"));
+    // The opens of the programs that only read it roll the journal back themselves.
+    for (const DeviceSchema schema : {DeviceSchema::AsItIs, DeviceSchema::Held}) {
+        ASSERT_TRUE(
+            kvtest::killWhileCommitting(path, "UPDATE chassisObjects SET DeviceName = 'Half merged'"));
+        EXPECT_EQ(
+            OpenDeviceDatabaseToRead(path, schema).OpenRecordset("chassisObjects")["DeviceName"].Value(),
+            QStringLiteral("Hub"));
+    }
 }
