@@ -164,6 +164,9 @@ struct PrintedLines {
 
 PrintedLines reportLines(const ReportResult &result, bool tabs) {
     const QList<ReportColumn> &columns = result.definition.columns;
+    QList<int> widths;
+    for (const ReportColumn &column : columns)
+        widths.append(column.width);
     PrintedLines printed;
     printed.lines.reserve(result.lines.size() + 8);
     printed.blocks.reserve(result.lines.size() + 8);
@@ -186,21 +189,14 @@ PrintedLines reportLines(const ReportResult &result, bool tabs) {
             block(clean.join(u'\t'));
             return;
         }
-        bool oneLine = true;
-        for (qsizetype i = 0; i < cells.size() && oneLine; ++i)
-            oneLine = fitsReportColumn(cells[i], columns[i].width);
-        if (oneLine) {
+        if (fitsReportColumns(cells, widths)) {
             block(padLine(cells.size(), [&](qsizetype i) { return cells[i]; }));
             return;
         }
-        QList<QStringList> wrapped;
-        qsizetype height = 1;
-        for (qsizetype i = 0; i < cells.size(); ++i) {
-            wrapped.append(wrapReportCell(cells[i], columns[i].width));
-            height = std::max(height, wrapped.constLast().size());
-        }
-        for (qsizetype line = 0; line < height; ++line) {
-            const QString text = padLine(cells.size(), [&](qsizetype i) {
+        const QList<QStringList> wrapped = wrapReportRow(cells, widths);
+        const int height = reportRowHeight(wrapped);
+        for (int line = 0; line < height; ++line) {
+            const QString text = padLine(wrapped.size(), [&](qsizetype i) {
                 return line < wrapped[i].size() ? wrapped[i][line] : QString();
             });
             if (line == 0)

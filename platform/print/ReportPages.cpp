@@ -99,25 +99,12 @@ private:
     }
 
     // Each cell in the lines it takes within its column.
-    QList<QStringList> wrapped(const QStringList &cells) const {
-        QList<QStringList> lines;
-        lines.reserve(cells.size());
-        for (qsizetype i = 0; i < cells.size() && i < m_chars.size(); ++i)
-            lines.append(wrapReportCell(cells[i], m_chars[i]));
-        return lines;
-    }
-
-    static int height(const QList<QStringList> &cells) {
-        qsizetype lines = 1;
-        for (const QStringList &cell : cells)
-            lines = std::max(lines, cell.size());
-        return int(lines);
-    }
+    QList<QStringList> wrapped(const QStringList &cells) const { return wrapReportRow(cells, m_chars); }
 
     // The cells side by side from the current line down; a row taller than the page left
     // goes on to the next where `mayBreak`.
     void drawCells(const QList<QStringList> &cells, bool mayBreak = true) {
-        const int lines = height(cells);
+        const int lines = reportRowHeight(cells);
         for (int line = 0; line < lines; ++line) {
             if (mayBreak && line > 0 && m_y + m_lineHeight > bottom()) {
                 m_surface.NewPage();
@@ -167,23 +154,20 @@ private:
         switch (line.kind) {
         case ReportLine::Row: {
             // Most rows fit their columns: they are drawn as they stand.
-            bool oneLine = true;
-            for (qsizetype i = 0; i < line.cells.size() && i < m_chars.size() && oneLine; ++i)
-                oneLine = fitsReportColumn(line.cells[i], m_chars[i]);
-            if (oneLine) {
+            if (fitsReportColumns(line.cells, m_chars)) {
                 room(1);
                 drawCellLine(line.cells.size(), [&](qsizetype i) { return line.cells[i]; });
                 break;
             }
             const QList<QStringList> cells = wrapped(line.cells);
-            room(height(cells));
+            room(reportRowHeight(cells));
             drawCells(cells);
             break;
         }
         case ReportLine::GroupHeading: {
             // A heading never ends a page alone: its first row comes with it, unless that
             // is taller than a page.
-            int first = next && next->kind == ReportLine::Row ? height(wrapped(next->cells)) : 1;
+            int first = next && next->kind == ReportLine::Row ? reportRowHeight(wrapped(next->cells)) : 1;
             if (first + 2 > linesPerPage())
                 first = 1;
             room(first + 2);
@@ -197,7 +181,7 @@ private:
         case ReportLine::GroupFooter:
         case ReportLine::Total: {
             const QList<QStringList> sums = anyCell(line.cells) ? wrapped(line.cells) : QList<QStringList>();
-            room((line.kind == ReportLine::Total ? 3 : 2) + height(sums) - 1);
+            room((line.kind == ReportLine::Total ? 3 : 2) + reportRowHeight(sums) - 1);
             m_surface.setFontItalic(line.kind == ReportLine::GroupFooter);
             m_surface.setFontBold(line.kind == ReportLine::Total);
             if (line.kind == ReportLine::Total)

@@ -324,6 +324,28 @@ bool fitsReportColumn(const QString &text, int chars) {
     return text.size() <= std::max(1, chars) && std::none_of(text.cbegin(), text.cend(), endsALine);
 }
 
+bool fitsReportColumns(const QStringList &cells, const QList<int> &chars) {
+    for (qsizetype i = 0; i < cells.size() && i < chars.size(); ++i)
+        if (!fitsReportColumn(cells[i], chars[i]))
+            return false;
+    return true;
+}
+
+QList<QStringList> wrapReportRow(const QStringList &cells, const QList<int> &chars) {
+    QList<QStringList> lines;
+    lines.reserve(std::min(cells.size(), chars.size()));
+    for (qsizetype i = 0; i < cells.size() && i < chars.size(); ++i)
+        lines.append(wrapReportCell(cells[i], chars[i]));
+    return lines;
+}
+
+int reportRowHeight(const QList<QStringList> &wrapped) {
+    qsizetype lines = 1;
+    for (const QStringList &cell : wrapped)
+        lines = std::max(lines, cell.size());
+    return int(lines);
+}
+
 QStringList wrapReportCell(const QString &text, int chars) {
     if (fitsReportColumn(text, chars))
         return {text};

@@ -48,5 +48,12 @@ QString formatReportValue(const QVariant &value, ReportFormat format);
 QStringList wrapReportCell(const QString &text, int chars);
 // True when the text is the one line it takes there.
 bool fitsReportColumn(const QString &text, int chars);
+// The same for each cell of a row, cell i in a column chars[i] wide: most rows fit.
+bool fitsReportColumns(const QStringList &cells, const QList<int> &chars);
+// Each cell of a row as wrapReportCell gives it, cell i in a column chars[i] wide; cells
+// beyond the columns are left out.
+QList<QStringList> wrapReportRow(const QStringList &cells, const QList<int> &chars);
+// The lines a wrapped row takes: those of its tallest cell, at least one.
+int reportRowHeight(const QList<QStringList> &wrapped);
 
 } // namespace print
