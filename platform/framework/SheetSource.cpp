@@ -13,20 +13,23 @@
 namespace kvf::detail {
 
 SheetSource::SheetSource(const QString &path, SheetFileRole role) : m_path(path) {
+    // What the file was opened as, in the words of each refusal.
+    const QString kind =
+        role == SheetFileRole::Palette ? QStringLiteral("device palette") : QStringLiteral("design sheet");
     const QFileInfo info(path);
     if (path.isEmpty())
-        raiseFramework(errBadFileName, QStringLiteral("No design sheet file was named."));
+        raiseFramework(errBadFileName, QStringLiteral("No %1 file was named.").arg(kind));
     if (!info.exists())
-        raiseFramework(errFileNotFound, QStringLiteral("The design sheet %1 was not found.").arg(path));
+        raiseFramework(errFileNotFound, QStringLiteral("The %1 %2 was not found.").arg(kind, path));
     if (info.isDir())
-        raiseFramework(errPathFileAccess, QStringLiteral("%1 is a folder, not a design sheet.").arg(path));
+        raiseFramework(errPathFileAccess, QStringLiteral("%1 is a folder, not a %2.").arg(path, kind));
     // A pipe or a device would keep the first read waiting, or never end it.
     if (!win::isRegularFile(path))
-        raiseFramework(errNotASheet, QStringLiteral("The file %1 is not a design sheet.").arg(path));
+        raiseFramework(errNotASheet, QStringLiteral("The file %1 is not a %2.").arg(path, kind));
     if (!looksLikeSqlite(path))
         raiseFramework(errNotASheet, info.size() == 0
                                          ? QStringLiteral("The file %1 is empty.").arg(path)
-                                         : QStringLiteral("The file %1 is not a design sheet.").arg(path));
+                                         : QStringLiteral("The file %1 is not a %2.").arg(path, kind));
     FileFormat format;
     try {
         m_db = dao::openConnection(path, true);
@@ -35,12 +38,12 @@ SheetSource::SheetSource(const QString &path, SheetFileRole role) : m_path(path)
         // Locked by another program the file is sound, only not to be had now.
         if (e.number() == dao::jetFileInUse || e.number() == dao::jetCouldNotLock)
             raiseFramework(vb::Err::PermissionDenied,
-                           QStringLiteral("The design sheet %1 is in use by another program, which keeps "
-                                          "others from reading it. Close it there and try again.")
-                               .arg(path));
+                           QStringLiteral("The %1 %2 is in use by another program, which keeps others from "
+                                          "reading it. Close it there and try again.")
+                               .arg(kind, path));
         raiseFramework(errNotASheet, e.number() == dao::jetCannotOpen
-                                         ? QStringLiteral("The design sheet %1 cannot be read.").arg(path)
-                                         : QStringLiteral("The design sheet %1 is damaged.").arg(path));
+                                         ? QStringLiteral("The %1 %2 cannot be read.").arg(kind, path)
+                                         : QStringLiteral("The %1 %2 is damaged.").arg(kind, path));
     }
     m_version = format.version;
     if (format.kind == FileKind::Sheet)
@@ -49,9 +52,9 @@ SheetSource::SheetSource(const QString &path, SheetFileRole role) : m_path(path)
     switch (format.kind) {
     case FileKind::LaterFormat:
         raiseFramework(errNotASheet,
-                       QStringLiteral("The design sheet %1 was saved by a later version of the program "
-                                      "(file format %2; this program reads format %3 and older).")
-                           .arg(path)
+                       QStringLiteral("The %1 %2 was saved by a later version of the program "
+                                      "(file format %3; this program reads format %4 and older).")
+                           .arg(kind, path)
                            .arg(format.version)
                            .arg(kSheetFormatVersion));
     case FileKind::Version2Sheet:
@@ -62,12 +65,10 @@ SheetSource::SheetSource(const QString &path, SheetFileRole role) : m_path(path)
                        QStringLiteral("The file %1 is a version 2 device palette.").arg(path));
     case FileKind::DeviceDatabase:
         raiseFramework(errNotASheet,
-                       QStringLiteral("The file %1 is a device database, not a design sheet.").arg(path));
+                       QStringLiteral("The file %1 is a device database, not a %2.").arg(path, kind));
     default:
         raiseFramework(errNotASheet,
-                       role == SheetFileRole::Palette
-                           ? QStringLiteral("The file %1 is a database, but not a device palette.").arg(path)
-                           : QStringLiteral("The file %1 is a database, but not a design sheet.").arg(path));
+                       QStringLiteral("The file %1 is a database, but not a %2.").arg(path, kind));
     }
 }
 

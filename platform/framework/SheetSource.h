@@ -14,8 +14,8 @@ class SheetSource {
 public:
     // Reads outside input: opens path when it is a design sheet of this format or an older
     // one. Errors: 52 no name, 53 missing, 75 a folder, 5 a version-2 sheet, 321 anything
-    // else (empty, not a database, damaged, a device database, a later format; another
-    // database is named no design sheet or no device palette, as role asks).
+    // else (empty, not a database, damaged, a device database, a later format). The
+    // descriptions call the file a design sheet or a device palette, as role asks.
     explicit SheetSource(const QString &path, SheetFileRole role = SheetFileRole::Design);
     SheetSource(const SheetSource &) = delete;
     SheetSource &operator=(const SheetSource &) = delete;

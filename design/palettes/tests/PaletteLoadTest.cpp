@@ -5,6 +5,7 @@
 #include "design/model/cSurrogateDevice.h"
 #include "design/palettes/tests/PaletteFixture.h"
 #include "foundation/modResource.h"
+#include "platform/dao/DeviceDatabase.h"
 #include "platform/dao/Sqlite.h"
 #include "testing/SavedSchema.h"
 #include "testing/TestFiles.h"
@@ -224,27 +225,40 @@ TEST_F(PaletteLoadTest, SqlThatThePalettesTablesCarryRunsOnNothingAndEveryValueI
     }
 }
 
-// A database opened as a palette that is none is called no device palette, whatever it is
-// named: one of another program, and an older palette whose table a view stands in for.
-TEST_F(PaletteLoadTest, ADatabaseThatIsNoPaletteIsCalledSo) {
+// A file opened as a palette that is none is called no device palette, whatever it is
+// named: a database of another program, an older palette whose table a view stands in
+// for, a text and the device database.
+TEST_F(PaletteLoadTest, AFileThatIsNoPaletteIsCalledSo) {
     const QString other = run.path(QStringLiteral("palettes/people.kdp"));
     dao::openConnection(other, false, true)->execute(QStringLiteral("CREATE TABLE people (name TEXT)"));
     const QString viewed = olderPalette(QStringLiteral("viewed.kdp"), 2);
     dao::openConnection(viewed, false)
         ->execute(QStringLiteral("ALTER TABLE pictures RENAME TO picturesKept; CREATE VIEW pictures AS "
                                  "SELECT * FROM picturesKept"));
-    for (const QString &file : {other, viewed}) {
-        SCOPED_TRACE(file.toStdString());
+    const QString text = run.path(QStringLiteral("palettes/notes.kdp"));
+    kvtest::writeFile(text, "These are not devices.");
+    const QString devices = run.path(QStringLiteral("palettes/template.kdp"));
+    dao::CreateDeviceDatabase(devices).Close();
+    const struct {
+        QString file;
+        QString description;
+    } cases[] = {
+        {other, QStringLiteral("The file %1 is a database, but not a device palette.")},
+        {viewed, QStringLiteral("The file %1 is a database, but not a device palette.")},
+        {text, QStringLiteral("The file %1 is not a device palette.")},
+        {devices, QStringLiteral("The file %1 is a device database, not a device palette.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
         kv::ScriptedAnswers script;
         kv::ScopedAnswerProvider scripted(&script);
         ShownPalette &p = emptyWindow();
-        EXPECT_FALSE(p.palette.LoadPalette(file));
+        EXPECT_FALSE(p.palette.LoadPalette(c.file));
         ASSERT_EQ(script.asked().size(), 1);
-        EXPECT_EQ(
-            script.last().prompt,
-            QStringLiteral("Error loading palette %1. Error code 321: The file %1 is a database, but not a "
-                           "device palette.")
-                .arg(file));
+        EXPECT_EQ(script.last().prompt.toStdString(),
+                  (QStringLiteral("Error loading palette %1. Error code 321: ").arg(c.file) +
+                   c.description.arg(c.file))
+                      .toStdString());
     }
 }
 
