@@ -49,7 +49,7 @@ Form1::Form1(Prompts &prompts, QString commandLine, QString executablePath, QWid
     Data1 = kv::AddControl<QLabel>(this, "Data1", {6840, 1080, 1440, 345});
     Data1->setFrameShape(QFrame::Panel);
     Pic = kv::AddControl<QLabel>(this, "Pic", {8040, 120, 705, 375});
-    Pic->setScaledContents(true);
+    Pic->setAlignment(Qt::AlignCenter); // showPicture fits the picture in proportion
     TempImage = kv::AddControl<QLabel>(this, "TempImage", {840, 3720, 855, 615});
     TempImage->hide();
     Timer1 = new QTimer(this);
@@ -159,8 +159,7 @@ void Form1::showPicture(const QByteArray &bytes) {
     } catch (const vb::VbError &) {
     }
     if (!picture.isNull())
-        picture = picture.scaled(picture.size().scaled(Pic->size(), Qt::KeepAspectRatio),
-                                 Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        picture = picture.scaled(Pic->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
     Pic->setPixmap(QPixmap::fromImage(picture));
 }
 

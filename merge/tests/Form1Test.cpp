@@ -5,7 +5,9 @@
 #include "MergeFixture.h"
 #include "foundation/Log.h"
 #include "foundation/ScreenMetrics.h"
+#include "testing/TestFiles.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -196,4 +198,30 @@ TEST_F(Form1Test, HaltingAnInstallationUpdateStopsTheWork) {
     // The work stopped before its result line.
     EXPECT_FALSE(form->context().log.text().contains("Problem with merge."));
     EXPECT_FALSE(form->context().log.text().contains("version 1.0"));
+}
+
+// A merge's picture is shown whole and in proportion in the small box, a metafile too;
+// bytes that are no picture leave the box empty.
+TEST_F(Form1Test, ThePictureBoxShowsAPictureInProportion) {
+    makeDeviceDatabase().Close();
+    auto form = open(mergePath("some.kdm"));
+    auto *pic = child<QLabel>(*form, "Pic");
+    QImage tall(40, 80, QImage::Format_RGB32);
+    tall.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    tall.save(&buffer, "PNG");
+    form->showPicture(png);
+    const QImage shown = pic->grab().toImage();
+    const QPoint middle(shown.width() / 2, shown.height() / 2);
+    EXPECT_EQ(shown.pixelColor(middle), QColor(Qt::red));
+    EXPECT_NE(shown.pixelColor(1, middle.y()), QColor(Qt::red)) << "not stretched across the box";
+    EXPECT_EQ(pic->pixmap().height(), pic->height());
+    EXPECT_EQ(pic->pixmap().width(), pic->height() / 2);
+
+    form->showPicture(kvtest::sampleMetafile());
+    EXPECT_FALSE(pic->pixmap().isNull());
+    form->showPicture(kvtest::damagedMetafile());
+    EXPECT_TRUE(pic->pixmap().isNull());
 }
