@@ -6,8 +6,8 @@
 #include "foundation/Log.h"
 #include "foundation/ScreenMetrics.h"
 #include "testing/TestFiles.h"
+#include "testing/TestPictures.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -208,11 +208,7 @@ TEST_F(Form1Test, ThePictureBoxShowsAPictureInProportion) {
     auto *pic = child<QLabel>(*form, "Pic");
     QImage tall(40, 80, QImage::Format_RGB32);
     tall.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    tall.save(&buffer, "PNG");
-    form->showPicture(png);
+    form->showPicture(kvtest::pngOf(tall));
     const QImage shown = pic->grab().toImage();
     const QPoint middle(shown.width() / 2, shown.height() / 2);
     EXPECT_EQ(shown.pixelColor(middle), QColor(Qt::red));

@@ -17,9 +17,9 @@
 #include "platform/framework/DeviceCatalogue.h"
 #include "platform/framework/KVFramework.h"
 #include "testing/RunDir.h"
+#include "testing/TestPictures.h"
 #include "testing/VbErrors.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -38,13 +38,7 @@ inline QImage filledPicture(int width, int height, QColor colour) {
     return image;
 }
 
-inline QByteArray pngOf(const QImage &image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+using kvtest::pngOf;
 
 class ModelTest : public ::testing::Test {
 protected:
