@@ -1,0 +1,49 @@
+// MetafileWriter.h - Windows metafiles written by a test, record by record, so that a
+// test says exactly which pens, brushes, fonts, texts and shapes a picture holds.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPoint>
+#include <QRect>
+
+namespace kvtest {
+
+// A placeable metafile whose picture is width x height units of unitsPerInch (at 96 a
+// unit is a pixel of the drawing). Objects take the lowest free slot of the metafile's
+// object table, as Windows numbers them; colours are 0xRRGGBB.
+class MetafileWriter {
+public:
+    MetafileWriter(int width, int height, int unitsPerInch = 96);
+
+    int pen(quint32 colour, int width = 1);                        // a solid pen
+    int brush(quint32 colour);                                     // a solid brush
+    int font(const QByteArray &face, int height, int charset = 0); // charset 0: ANSI
+    void select(int object);
+    void remove(int object);
+
+    void textColour(quint32 colour);
+    void opaqueBackground(bool opaque);
+
+    void rectangle(const QRect &box);
+    void ellipse(const QRect &box);
+    void polygon(const QList<QPoint> &points);
+    void polyline(const QList<QPoint> &points);
+    // The text's bytes as they stand, in the selected font's character set.
+    void textOut(const QPoint &at, const QByteArray &text);
+    void extTextOut(const QPoint &at, const QByteArray &text);
+
+    // The whole metafile, ended.
+    QByteArray bytes() const;
+
+private:
+    void record(quint16 function, const QByteArray &parameters);
+    int create(quint16 function, const QByteArray &parameters); // an object: its slot
+
+    int m_width, m_height, m_unitsPerInch;
+    QByteArray m_records;
+    quint32 m_largestRecord = 3; // words
+    QList<bool> m_slots;         // slot -> in use
+};
+
+} // namespace kvtest
