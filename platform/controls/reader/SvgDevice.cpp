@@ -3,6 +3,7 @@
 #include "platform/controls/reader/SvgDevice.h"
 
 #include "platform/controls/MetafileReader.h"
+#include "platform/controls/reader/ExactColours.h"
 #include "platform/controls/reader/TextAsXml.h"
 
 #include <libwmf/api.h>
@@ -47,6 +48,18 @@ int restartSvg(void *context) {
     return 0;
 }
 
+// The device names each colour by the nearest SVG colour name; the fill and the stroke
+// are written back as the dc's brush and pen give them.
+void writeExactShapeColours(std::string &svg, std::size_t from, wmfDC *dc) {
+    if (!dc)
+        return;
+    std::size_t to = svg.size();
+    if (WMF_DC_BRUSH(dc))
+        writeExactColour(svg, from, to, "fill", *WMF_BRUSH_COLOR(WMF_DC_BRUSH(dc)));
+    if (WMF_DC_PEN(dc))
+        writeExactColour(svg, from, to, "stroke", *WMF_PEN_COLOR(WMF_DC_PEN(dc)));
+}
+
 template <typename Shape> using DeviceFunction = void (*)(wmfAPI *, Shape *);
 
 // A shape with an inside. The device fills at half opacity while the background mode is
@@ -56,6 +69,7 @@ template <typename Shape> using DeviceFunction = void (*)(wmfAPI *, Shape *);
 template <typename Shape, DeviceFunction<Shape> wmfFunctionReference::*Function>
 void drawFilled(wmfAPI *api, Shape *shape) {
     SvgDrawing &drawing = drawingOf(api);
+    const std::size_t from = drawing.svg.size();
     wmfDC *dc = shape->dc;
     if (dc && WMF_DC_BRUSH(dc) && WMF_BRUSH_STYLE(WMF_DC_BRUSH(dc)) == BS_SOLID) {
         const U16 mode = dc->bgmode;
@@ -65,6 +79,24 @@ void drawFilled(wmfAPI *api, Shape *shape) {
     } else {
         (drawing.device.*Function)(api, shape);
     }
+    writeExactShapeColours(drawing.svg, from, dc);
+}
+
+// A line, or an arc without an inside.
+template <typename Shape, DeviceFunction<Shape> wmfFunctionReference::*Function>
+void drawOutline(wmfAPI *api, Shape *shape) {
+    SvgDrawing &drawing = drawingOf(api);
+    const std::size_t from = drawing.svg.size();
+    (drawing.device.*Function)(api, shape);
+    writeExactShapeColours(drawing.svg, from, shape->dc);
+}
+
+void drawPixel(wmfAPI *api, wmfDrawPixel_t *pixel) {
+    SvgDrawing &drawing = drawingOf(api);
+    const std::size_t from = drawing.svg.size();
+    drawing.device.draw_pixel(api, pixel);
+    std::size_t to = drawing.svg.size();
+    writeExactColour(drawing.svg, from, to, "fill", pixel->color);
 }
 
 // ExtTextOut with character spacing comes to the device a byte at a time, so a
@@ -97,9 +129,11 @@ void drawText(wmfAPI *api, wmfDrawText_t *text) {
     text->str = nothing;
     drawing.device.draw_text(api, text);
     text->str = own;
-    const std::size_t end = drawing.svg.find("</text>", from);
+    std::size_t end = drawing.svg.find("</text>", from);
     if (end == std::string::npos)
         return;
+    if (text->dc)
+        writeExactColour(drawing.svg, from, end, "fill", *WMF_DC_TEXTCOLOR(text->dc));
     const XmlText xml = xmlTextOf(bytes, charset);
     if (!mayGrow(drawing, xml.data.size()))
         return;
@@ -123,5 +157,9 @@ void mendSvgDevice(wmfAPI *api, SvgDrawing &drawing) {
     device->draw_polygon = drawFilled<wmfPolyLine_t, &F::draw_polygon>;
     device->draw_polypolygon = drawFilled<wmfPolyPoly_t, &F::draw_polypolygon>;
     device->draw_rectangle = drawFilled<wmfDrawRectangle_t, &F::draw_rectangle>;
+    device->draw_arc = drawOutline<wmfDrawArc_t, &F::draw_arc>;
+    device->draw_line = drawOutline<wmfDrawLine_t, &F::draw_line>;
+    device->poly_line = drawOutline<wmfPolyLine_t, &F::poly_line>;
+    device->draw_pixel = drawPixel;
     device->draw_text = drawText;
 }

@@ -1,9 +1,14 @@
 // Tests of the SVG the metafile reader draws: texts as the metafile holds them, in the
-// font's character set and whole, never markup, where libwmf places them.
+// font's character set and whole, never markup; colours exactly as the metafile gives
+// them; texts where libwmf places them.
 #include "platform/controls/Metafile.h"
 #include "testing/MetafileWriter.h"
+#include "testing/TestFiles.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
+#include <QSvgRenderer>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
@@ -88,6 +93,16 @@ Svg readSvg(const QByteArray &bytes) {
     if (xml.hasError())
         svg.error = xml.errorString().toStdString();
     return svg;
+}
+
+QImage render(const QByteArray &svg) {
+    QSvgRenderer renderer(svg);
+    QImage image(renderer.defaultSize(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    painter.end();
+    return image;
 }
 
 enum Charset { Ansi = 0, ShiftJis = 128, Russian = 204 };
@@ -216,4 +231,78 @@ TEST(MetafileSvg, TextsStayWhereLibwmfPlacesThem) {
     EXPECT_NEAR(centred[5], y, 1e-3);
     EXPECT_EQ(drawn[0].style(QStringLiteral("font-family")), "Helvetica");
     EXPECT_EQ(drawn[5].style(QStringLiteral("font-family")), "Times");
+}
+
+TEST(MetafileSvg, ColoursAreTheMetafilesOwn) {
+    MetafileWriter w(300, 200);
+    w.select(w.pen(0xe04040, 8));
+    w.select(w.brush(0x0050c0));
+    w.rectangle(QRect(20, 20, 100, 80));
+    w.select(w.pen(0xc07000, 8));
+    w.select(w.brush(0x3070c0));
+    w.ellipse(QRect(160, 20, 100, 80));
+    w.select(w.pen(0x0050c0, 4));
+    w.polyline({{20, 180}, {280, 180}});
+    w.textColour(0xc07000);
+    w.select(w.font("Arial", 16));
+    w.textOut({20, 150}, "Hub");
+    const QByteArray bytes = svgOf(w.bytes());
+    const Svg svg = readSvg(bytes);
+    ASSERT_EQ(svg.error, "");
+    const SvgElement box = svg.named(QStringLiteral("rect")).value(0);
+    const SvgElement round = svg.named(QStringLiteral("ellipse")).value(0);
+    const SvgElement line = svg.named(QStringLiteral("polyline")).value(0);
+    const SvgElement text = svg.named(QStringLiteral("text")).value(0);
+    EXPECT_EQ(box.style(QStringLiteral("fill")), "#0050c0");
+    EXPECT_EQ(box.style(QStringLiteral("stroke")), "#e04040");
+    EXPECT_EQ(round.style(QStringLiteral("fill")), "#3070c0");
+    EXPECT_EQ(round.style(QStringLiteral("stroke")), "#c07000");
+    EXPECT_EQ(line.style(QStringLiteral("stroke")), "#0050c0");
+    EXPECT_EQ(text.style(QStringLiteral("fill")), "#c07000");
+
+    // Painted: inside each shape, and in the middle of the box's left edge, whose stroke is
+    // several pixels wide.
+    const QImage image = render(bytes);
+    const double boxX = box.number("x"), boxY = box.number("y");
+    const QPointF boxMiddle(boxX + box.number("width") / 2, boxY + box.number("height") / 2);
+    const struct {
+        const char *name;
+        QPointF at;
+        QRgb colour;
+    } samples[] = {
+        {"the box's inside", boxMiddle, qRgb(0x00, 0x50, 0xc0)},
+        {"the box's edge", {boxX, boxMiddle.y()}, qRgb(0xe0, 0x40, 0x40)},
+        {"the ellipse's inside", {round.number("cx"), round.number("cy")}, qRgb(0x30, 0x70, 0xc0)},
+        {"the ellipse's edge",
+         {round.number("cx") + round.number("rx"), round.number("cy")},
+         qRgb(0xc0, 0x70, 0x00)},
+    };
+    for (const auto &s : samples) {
+        SCOPED_TRACE(s.name);
+        EXPECT_EQ(QColor(image.pixel(s.at.toPoint())).name().toStdString(),
+                  QColor(s.colour).name().toStdString());
+    }
+}
+
+// The sample metafile's drawing, pinned: the same pixels as libwmf drew them, in the
+// metafile's own colours.
+TEST(MetafileSvg, TheSampleMetafileKeepsItsColours) {
+    const QImage image = render(svgOf(kvtest::sampleMetafile()));
+    ASSERT_EQ(image.size(), QSize(48, 32));
+    const struct {
+        const char *name;
+        QPoint at;
+        QRgb colour;
+    } samples[] = {
+        {"the screen's frame", {3, 3}, qRgb(0x20, 0x50, 0xc0)},
+        {"the screen's face", {24, 12}, qRgb(0xe0, 0xf0, 0xff)},
+        {"the foot", {24, 29}, qRgb(0x80, 0x80, 0x80)},
+        {"the lamp", {41, 29}, qRgb(0x00, 0xc0, 0x00)},
+        {"the ground", {1, 30}, qRgba(0, 0, 0, 0)},
+    };
+    for (const auto &s : samples) {
+        SCOPED_TRACE(s.name);
+        EXPECT_EQ(QColor::fromRgba(image.pixel(s.at)).name(QColor::HexArgb).toStdString(),
+                  QColor::fromRgba(s.colour).name(QColor::HexArgb).toStdString());
+    }
 }
