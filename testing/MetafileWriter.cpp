@@ -12,6 +12,7 @@ namespace {
 enum : quint16 {
     SetBkMode = 0x0102,
     SetTextColor = 0x0209,
+    SetTextAlign = 0x012E,
     SetWindowOrg = 0x020B,
     SetWindowExt = 0x020C,
     SelectObject = 0x012D,
@@ -122,12 +123,12 @@ int MetafileWriter::brush(quint32 colour) {
     return create(CreateBrushIndirect, p);
 }
 
-int MetafileWriter::font(const QByteArray &face, int height, int charset) {
+int MetafileWriter::font(const QByteArray &face, int height, int charset, int escapement) {
     QByteArray p;
     put16(p, height);
-    put16(p, 0);                                       // width: the face's own
-    put16(p, 0);                                       // escapement
-    put16(p, 0);                                       // orientation
+    put16(p, 0); // width: the face's own
+    put16(p, escapement);
+    put16(p, escapement);                              // orientation: each character turned as the line
     put16(p, 400);                                     // weight: normal
     p.append(char(0)).append(char(0)).append(char(0)); // italic, underline, strike-out
     p.append(char(charset));
@@ -161,6 +162,12 @@ void MetafileWriter::opaqueBackground(bool opaque) {
     record(SetBkMode, p);
 }
 
+void MetafileWriter::textAlign(int flags) {
+    QByteArray p;
+    put16(p, flags);
+    record(SetTextAlign, p);
+}
+
 void MetafileWriter::rectangle(const QRect &r) {
     record(Rectangle, box(r));
 }
@@ -186,13 +193,16 @@ void MetafileWriter::textOut(const QPoint &at, const QByteArray &text) {
     record(TextOut, p);
 }
 
-void MetafileWriter::extTextOut(const QPoint &at, const QByteArray &text) {
+void MetafileWriter::extTextOut(const QPoint &at, const QByteArray &text, const QList<int> &advances) {
+    Q_ASSERT(advances.isEmpty() || advances.size() == text.size());
     QByteArray p;
     put16(p, at.y());
     put16(p, at.x());
     put16(p, int(text.size()));
     put16(p, 0); // no options, so no clipping box
     putPadded(p, text);
+    for (int advance : advances)
+        put16(p, advance);
     record(ExtTextOut, p);
 }
 

@@ -16,14 +16,16 @@ class MetafileWriter {
 public:
     MetafileWriter(int width, int height, int unitsPerInch = 96);
 
-    int pen(quint32 colour, int width = 1);                        // a solid pen
-    int brush(quint32 colour);                                     // a solid brush
-    int font(const QByteArray &face, int height, int charset = 0); // charset 0: ANSI
+    int pen(quint32 colour, int width = 1); // a solid pen
+    int brush(quint32 colour);              // a solid brush
+    // charset 0: ANSI; escapement: the text's angle in tenths of a degree, counter-clockwise
+    int font(const QByteArray &face, int height, int charset = 0, int escapement = 0);
     void select(int object);
     void remove(int object);
 
     void textColour(quint32 colour);
     void opaqueBackground(bool opaque);
+    void textAlign(int flags); // TA_ flags: 0 top left, 24 baseline, 8 bottom, 6 centre, 2 right
 
     void rectangle(const QRect &box);
     void ellipse(const QRect &box);
@@ -31,7 +33,9 @@ public:
     void polyline(const QList<QPoint> &points);
     // The text's bytes as they stand, in the selected font's character set.
     void textOut(const QPoint &at, const QByteArray &text);
-    void extTextOut(const QPoint &at, const QByteArray &text);
+    // advances: none, or one a byte, each the distance to the next character (as a
+    // program that spaces the characters itself writes them).
+    void extTextOut(const QPoint &at, const QByteArray &text, const QList<int> &advances = {});
 
     // The whole metafile, ended.
     QByteArray bytes() const;

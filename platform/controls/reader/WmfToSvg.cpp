@@ -3,47 +3,17 @@
 #include "platform/controls/reader/WmfToSvg.h"
 
 #include "platform/controls/MetafileReader.h"
+#include "platform/controls/reader/SvgDevice.h"
 
 #include <libwmf/api.h>
-#include <libwmf/macro.h>
 #include <libwmf/svg.h>
 
 #include <cmath>
+#include <utility>
 
 using namespace controls::metafile;
 
 namespace {
-
-// libwmf's SVG device fills at half opacity while the background mode is transparent,
-// but Windows fills with a solid brush fully in either mode (the mode concerns hatches,
-// dashed lines and the ground of texts only). So each shape with a solid brush is drawn
-// with the mode opaque.
-template <typename Shape, int Slot> struct SolidFill {
-    static inline void (*drawn)(wmfAPI *, Shape *) = nullptr;
-    static void draw(wmfAPI *api, Shape *shape) {
-        wmfDC *dc = shape->dc;
-        if (!dc || !WMF_DC_BRUSH(dc) || WMF_BRUSH_STYLE(WMF_DC_BRUSH(dc)) != BS_SOLID)
-            return drawn(api, shape);
-        const auto mode = dc->bgmode;
-        WMF_DC_SET_OPAQUE(dc);
-        drawn(api, shape);
-        dc->bgmode = mode;
-    }
-    static void wrap(void (*&function)(wmfAPI *, Shape *)) {
-        drawn = function;
-        function = draw;
-    }
-};
-
-void fillSolidShapesFully(wmfAPI *api) {
-    auto *device = static_cast<wmfFunctionReference *>(api->function_reference);
-    SolidFill<wmfDrawArc_t, 0>::wrap(device->draw_pie);
-    SolidFill<wmfDrawArc_t, 1>::wrap(device->draw_chord);
-    SolidFill<wmfDrawArc_t, 2>::wrap(device->draw_ellipse);
-    SolidFill<wmfPolyLine_t, 3>::wrap(device->draw_polygon);
-    SolidFill<wmfPolyPoly_t, 4>::wrap(device->draw_polypolygon);
-    SolidFill<wmfDrawRectangle_t, 5>::wrap(device->draw_rectangle);
-}
 
 // The drawing's size in pixels, each side at most kMaxSide. libwmf cuts off the fraction
 // of a pixel; a placeable metafile's size, in its own units to the inch, is rounded
@@ -75,7 +45,6 @@ const char *WmfToSvg(std::string &bytes, std::string &svgOut) {
     if (wmf_api_create(&api, WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_DEBUG, &options) !=
         wmf_E_None)
         return "libwmf does not start";
-    fillSolidShapesFully(api);
     wmf_svg_t *svg = WMF_SVG_GetData(api);
     svg->flags |= WMF_SVG_INLINE_IMAGES; // pictures inside the drawing, never files beside it
     wmfD_Rect box{};
@@ -94,18 +63,15 @@ const char *WmfToSvg(std::string &bytes, std::string &svgOut) {
     svg->bbox = box;
     svg->width = width;
     svg->height = height;
-    svg->out = wmf_stream_create(api, nullptr); // in memory
-    char *text = nullptr;
-    unsigned long length = 0;
-    const bool drawn = svg->out && wmf_play(api, 0, &box) == wmf_E_None;
-    if (svg->out)
-        wmf_stream_destroy(api, svg->out, &text, &length);
-    if (!drawn || !text)
-        reason = "its records cannot be drawn";
-    else if (length > kSvgLimit)
+    SvgDrawing drawing;
+    mendSvgDevice(api, drawing);
+    const bool drawn = wmf_play(api, 0, &box) == wmf_E_None;
+    if (drawing.tooLarge)
         reason = "its drawing is too large";
+    else if (!drawn)
+        reason = "its records cannot be drawn";
     else
-        svgOut.assign(text, length);
+        svgOut = std::move(drawing.svg);
     wmf_api_destroy(api);
     return reason;
 }

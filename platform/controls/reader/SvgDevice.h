@@ -1,0 +1,32 @@
+// SvgDevice.h - libwmf's SVG device writing into a string, mended where it draws otherwise
+// than Windows.
+#pragma once
+
+#include <libwmf/ipa.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+// One metafile's drawing: what the mended device writes, and what it keeps while it draws.
+struct SvgDrawing {
+    std::string svg;       // written so far
+    bool tooLarge = false; // it would have grown past the SVG limit, and the drawing stopped
+
+    wmfAPI *api = nullptr;
+    wmfFunctionReference device{}; // the device's own functions, which the mends call
+    wmfStream stream{};            // the device's output, into svg
+
+    // The lead byte of a double-byte character that a text drew alone, as U+FFFD at
+    // svg[at], when the drawing had come up to svg[drawnUpTo].
+    struct LeadByte {
+        char byte;
+        unsigned charset;
+        std::size_t at, drawnUpTo;
+    };
+    std::optional<LeadByte> leadByte;
+};
+
+// Makes drawing the output of api's SVG device (wmf_svg_function) and puts the mends in
+// place of the device's drawing functions. The drawing must outlive api.
+void mendSvgDevice(wmfAPI *api, SvgDrawing &drawing);

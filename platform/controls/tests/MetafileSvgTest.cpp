@@ -1,0 +1,308 @@
+// Tests of the SVG the metafile reader draws: texts as the metafile holds them, in the
+// font's character set and whole, never markup; colours exactly as the metafile gives
+// them; texts where libwmf places them.
+#include "platform/controls/Metafile.h"
+#include "testing/MetafileWriter.h"
+#include "testing/TestFiles.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QSvgRenderer>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+
+using kvtest::MetafileWriter;
+
+namespace {
+
+// An element of the drawing, with the characters of a <text>.
+struct SvgElement {
+    QString name;
+    QXmlStreamAttributes attributes;
+    QString text;
+
+    double number(const char *attribute) const {
+        return attributes.value(QLatin1String(attribute)).toDouble();
+    }
+    // A property of its style attribute ("fill", "font-size").
+    std::string style(const QString &property) const {
+        for (const QString &part : attributes.value(QStringLiteral("style")).toString().split(u';')) {
+            const QString declaration = part.trimmed();
+            if (declaration.startsWith(property + u':'))
+                return declaration.mid(property.size() + 1).trimmed().toStdString();
+        }
+        return {};
+    }
+    // The six numbers of its transform="matrix(...)".
+    QList<double> matrix() const {
+        static const QRegularExpression form(QStringLiteral(R"(^matrix\(([^)]*)\)$)"));
+        const auto match = form.match(attributes.value(QStringLiteral("transform")).toString());
+        QList<double> numbers;
+        for (const QString &n : match.captured(1).split(u' ', Qt::SkipEmptyParts))
+            numbers.append(n.toDouble());
+        return numbers;
+    }
+};
+
+struct Svg {
+    QList<SvgElement> elements;
+    std::string error; // empty when the SVG is well-formed
+
+    QList<SvgElement> named(const QString &name) const {
+        QList<SvgElement> found;
+        for (const SvgElement &e : elements)
+            if (e.name == name)
+                found.append(e);
+        return found;
+    }
+    // The characters of every <text>, in order.
+    std::string texts() const {
+        QString all;
+        for (const SvgElement &e : named(QStringLiteral("text")))
+            all += e.text;
+        return all.toStdString();
+    }
+};
+
+QByteArray svgOf(const QByteArray &metafile) {
+    return controls::MetafileToSvg(metafile, QStringLiteral("The test's metafile"));
+}
+
+Svg readSvg(const QByteArray &bytes) {
+    Svg svg;
+    QXmlStreamReader xml(bytes);
+    bool inText = false;
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            svg.elements.append({xml.name().toString(), xml.attributes(), {}});
+            inText = xml.name() == QLatin1String("text");
+            break;
+        case QXmlStreamReader::Characters:
+            if (inText)
+                svg.elements.last().text += xml.text();
+            break;
+        case QXmlStreamReader::EndElement:
+            inText = false;
+            break;
+        default:
+            break;
+        }
+    }
+    if (xml.hasError())
+        svg.error = xml.errorString().toStdString();
+    return svg;
+}
+
+QImage render(const QByteArray &svg) {
+    QSvgRenderer renderer(svg);
+    QImage image(renderer.defaultSize(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    painter.end();
+    return image;
+}
+
+enum Charset { Ansi = 0, ShiftJis = 128, Russian = 204 };
+
+// Ways a program writes a text into a metafile.
+enum class TextRecord { TextOut, ExtTextOut, ExtTextOutSpaced };
+
+QByteArray metafileWithText(const QByteArray &bytes, int charset, TextRecord way) {
+    MetafileWriter w(400, 100);
+    // A frame gives the drawing its size: libwmf measures the text by its own fonts' widths,
+    // and has none for Cyrillic bytes.
+    w.rectangle(QRect(0, 0, 400, 100));
+    w.select(w.font("Arial", 16, charset));
+    switch (way) {
+    case TextRecord::TextOut:
+        w.textOut({10, 40}, bytes);
+        break;
+    case TextRecord::ExtTextOut:
+        w.extTextOut({10, 40}, bytes);
+        break;
+    case TextRecord::ExtTextOutSpaced:
+        w.extTextOut({10, 40}, bytes, QList<int>(bytes.size(), 2));
+        break;
+    }
+    return w.bytes();
+}
+
+} // namespace
+
+TEST(MetafileSvg, TextsReadBackAsTheMetafileHoldsThem) {
+    const QByteArray markup = R"(</text><image width="96" height="96" xlink:href="/some/local.png"/><text>)";
+    const QByteArray longLine = QByteArray("0123456789").repeated(13);
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        int charset;
+        QString text;
+    } cases[] = {
+        {"markup", markup, Ansi, QString::fromLatin1(markup)},
+        {"an ampersand", "R&D hub", Ansi, QStringLiteral("R&D hub")},
+        {"quotes and brackets", R"(a < b "quoted" > 'c')", Ansi, QStringLiteral(R"(a < b "quoted" > 'c')")},
+        {"Latin-1 under an ANSI font", "\xE9 \xFC \xDF", Ansi, QStringLiteral("é ü ß")},
+        {"Shift-JIS under a SHIFTJIS font",
+         "\x81\x75\x83\x6C\x83\x62\x83\x67\x83\x8F\x81\x5B\x83\x4E\x81\x76", ShiftJis,
+         QStringLiteral("「ネットワーク」")},
+        {"Cyrillic under a RUSSIAN font", "\xD1\xE5\xF2\xFC", Russian, QStringLiteral("Сеть")},
+        {"130 characters", longLine, Ansi, QString::fromLatin1(longLine)},
+        {"a byte of no character and a control byte", "a\x81 b\x01 c", Ansi, QStringLiteral("a\uFFFD b c")},
+    };
+    const struct {
+        const char *name;
+        TextRecord record;
+    } ways[] = {{"TextOut", TextRecord::TextOut},
+                {"ExtTextOut", TextRecord::ExtTextOut},
+                {"ExtTextOut spacing each character", TextRecord::ExtTextOutSpaced}};
+    for (const Case &c : cases) {
+        for (const auto &way : ways) {
+            SCOPED_TRACE(std::string(c.name) + ", " + way.name);
+            const Svg svg = readSvg(svgOf(metafileWithText(c.bytes, c.charset, way.record)));
+            EXPECT_EQ(svg.error, "");
+            if (!svg.error.empty())
+                continue;
+            EXPECT_TRUE(svg.named(QStringLiteral("image")).isEmpty());
+            EXPECT_EQ(svg.texts(), c.text.toStdString());
+            if (way.record != TextRecord::ExtTextOutSpaced) {
+                EXPECT_EQ(svg.named(QStringLiteral("text")).size(), 1);
+            }
+        }
+    }
+}
+
+// A text is drawn where libwmf draws it: its reference point where a shape's corner at the
+// same point is, moved by the alignment, turned with the font. (libwmf draws a text aligned
+// to its bottom on the baseline and one aligned to its right centred, unlike Windows.)
+TEST(MetafileSvg, TextsStayWhereLibwmfPlacesThem) {
+    enum Align { Top = 0, Baseline = 24, Centre = 6 };
+    const QPoint at(200, 150);
+    MetafileWriter w(400, 300);
+    w.rectangle(QRect(at, QSize(50, 50)));
+    w.select(w.font("Arial", 20));
+    const struct {
+        int align;
+        bool ext;
+    } texts[] = {{Baseline, false}, {Baseline, true}, {Top, false}, {Top, true}, {Baseline | Centre, false}};
+    for (const auto &t : texts) {
+        w.textAlign(t.align);
+        if (t.ext)
+            w.extTextOut(at, "Switch");
+        else
+            w.textOut(at, "Switch");
+    }
+    w.select(w.font("Times New Roman", 20, Ansi, 900)); // turned a quarter counter-clockwise
+    w.textAlign(Baseline);
+    w.textOut(at, "Router");
+    const Svg svg = readSvg(svgOf(w.bytes()));
+    ASSERT_EQ(svg.error, "");
+    const SvgElement corner = svg.named(QStringLiteral("rect")).value(0);
+    const QList<SvgElement> drawn = svg.named(QStringLiteral("text"));
+    ASSERT_EQ(drawn.size(), 6);
+    const double x = corner.number("x"), y = corner.number("y");
+    const double size = QString::fromStdString(drawn[0].style(QStringLiteral("font-size"))).toDouble();
+    EXPECT_GT(size, 10);
+    const QList<double> upright{1, 0, 0, 1};
+    struct Expected {
+        const char *name;
+        const SvgElement &text;
+        QList<double> turn; // the matrix's first four numbers
+        double dy;          // from the corner
+    } expected[] = {
+        {"on the baseline", drawn[0], upright, 0},  {"on the baseline by ExtTextOut", drawn[1], upright, 0},
+        {"below its top", drawn[2], upright, size}, {"below its top by ExtTextOut", drawn[3], upright, size},
+        {"turned", drawn[5], {0, -1, 1, 0}, 0},
+    };
+    for (const Expected &e : expected) {
+        SCOPED_TRACE(e.name);
+        const QList<double> m = e.text.matrix();
+        ASSERT_EQ(m.size(), 6);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(m[i], e.turn[i], 1e-5);
+        EXPECT_NEAR(m[4], x, 1e-3);
+        EXPECT_NEAR(m[5], y + e.dy, 1e-3);
+    }
+    const QList<double> centred = drawn[4].matrix();
+    ASSERT_EQ(centred.size(), 6);
+    EXPECT_LT(centred[4], x - size);
+    EXPECT_NEAR(centred[5], y, 1e-3);
+    EXPECT_EQ(drawn[0].style(QStringLiteral("font-family")), "Helvetica");
+    EXPECT_EQ(drawn[5].style(QStringLiteral("font-family")), "Times");
+}
+
+TEST(MetafileSvg, ColoursAreTheMetafilesOwn) {
+    MetafileWriter w(300, 200);
+    w.select(w.pen(0xe04040, 8));
+    w.select(w.brush(0x0050c0));
+    w.rectangle(QRect(20, 20, 100, 80));
+    w.select(w.pen(0xc07000, 8));
+    w.select(w.brush(0x3070c0));
+    w.ellipse(QRect(160, 20, 100, 80));
+    w.select(w.pen(0x0050c0, 4));
+    w.polyline({{20, 180}, {280, 180}});
+    w.textColour(0xc07000);
+    w.select(w.font("Arial", 16));
+    w.textOut({20, 150}, "Hub");
+    const QByteArray bytes = svgOf(w.bytes());
+    const Svg svg = readSvg(bytes);
+    ASSERT_EQ(svg.error, "");
+    const SvgElement box = svg.named(QStringLiteral("rect")).value(0);
+    const SvgElement round = svg.named(QStringLiteral("ellipse")).value(0);
+    const SvgElement line = svg.named(QStringLiteral("polyline")).value(0);
+    const SvgElement text = svg.named(QStringLiteral("text")).value(0);
+    EXPECT_EQ(box.style(QStringLiteral("fill")), "#0050c0");
+    EXPECT_EQ(box.style(QStringLiteral("stroke")), "#e04040");
+    EXPECT_EQ(round.style(QStringLiteral("fill")), "#3070c0");
+    EXPECT_EQ(round.style(QStringLiteral("stroke")), "#c07000");
+    EXPECT_EQ(line.style(QStringLiteral("stroke")), "#0050c0");
+    EXPECT_EQ(text.style(QStringLiteral("fill")), "#c07000");
+
+    // Painted: inside each shape, and in the middle of the box's left edge, whose stroke is
+    // several pixels wide.
+    const QImage image = render(bytes);
+    const double boxX = box.number("x"), boxY = box.number("y");
+    const QPointF boxMiddle(boxX + box.number("width") / 2, boxY + box.number("height") / 2);
+    const struct {
+        const char *name;
+        QPointF at;
+        QRgb colour;
+    } samples[] = {
+        {"the box's inside", boxMiddle, qRgb(0x00, 0x50, 0xc0)},
+        {"the box's edge", {boxX, boxMiddle.y()}, qRgb(0xe0, 0x40, 0x40)},
+        {"the ellipse's inside", {round.number("cx"), round.number("cy")}, qRgb(0x30, 0x70, 0xc0)},
+        {"the ellipse's edge",
+         {round.number("cx") + round.number("rx"), round.number("cy")},
+         qRgb(0xc0, 0x70, 0x00)},
+    };
+    for (const auto &s : samples) {
+        SCOPED_TRACE(s.name);
+        EXPECT_EQ(QColor(image.pixel(s.at.toPoint())).name().toStdString(),
+                  QColor(s.colour).name().toStdString());
+    }
+}
+
+// The sample metafile's drawing, pinned: the same pixels as libwmf drew them, in the
+// metafile's own colours.
+TEST(MetafileSvg, TheSampleMetafileKeepsItsColours) {
+    const QImage image = render(svgOf(kvtest::sampleMetafile()));
+    ASSERT_EQ(image.size(), QSize(48, 32));
+    const struct {
+        const char *name;
+        QPoint at;
+        QRgb colour;
+    } samples[] = {
+        {"the screen's frame", {3, 3}, qRgb(0x20, 0x50, 0xc0)},
+        {"the screen's face", {24, 12}, qRgb(0xe0, 0xf0, 0xff)},
+        {"the foot", {24, 29}, qRgb(0x80, 0x80, 0x80)},
+        {"the lamp", {41, 29}, qRgb(0x00, 0xc0, 0x00)},
+        {"the ground", {1, 30}, qRgba(0, 0, 0, 0)},
+    };
+    for (const auto &s : samples) {
+        SCOPED_TRACE(s.name);
+        EXPECT_EQ(QColor::fromRgba(image.pixel(s.at)).name(QColor::HexArgb).toStdString(),
+                  QColor::fromRgba(s.colour).name(QColor::HexArgb).toStdString());
+    }
+}
