@@ -156,15 +156,17 @@ BENCHMARK(BM_InstallationUpdateOf300NewMetafiles)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_MergeIntoSample)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv) {
-    QApplication app(argc, argv); // the installation update shows devmerge's window
-    kv::ScriptedAnswers answers;  // every message box answered as Esc answers it
-    kv::ScopedAnswerProvider answering(&answers);
-    kv::setProgram(kv::ProgramId::Merge);
     if (argc == 3 && QByteArray(argv[1]) == "--write-files") {
+        QCoreApplication app(argc, argv); // no window: it runs without a display too
+        kv::setProgram(kv::ProgramId::Merge);
         QDir().mkpath(QString::fromLocal8Bit(argv[2]));
         mergetest::writeSampleMergeFiles(QString::fromLocal8Bit(argv[2]), 100);
         return 0;
     }
+    QApplication app(argc, argv); // the installation update shows devmerge's window
+    kv::ScriptedAnswers answers;  // every message box answered as Esc answers it
+    kv::ScopedAnswerProvider answering(&answers);
+    kv::setProgram(kv::ProgramId::Merge);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
