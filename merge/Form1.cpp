@@ -4,14 +4,11 @@
 #include "foundation/Fonts.h"
 #include "foundation/FormKit.h"
 #include "platform/common/Identity.h"
-#include "platform/controls/Picture.h"
-#include "platform/vb/VbError.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QLabel>
-#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -48,8 +45,7 @@ Form1::Form1(Prompts &prompts, QString commandLine, QString executablePath, QWid
     Command3 = kv::AddControl<QPushButton>(this, "Command3", {5640, 3720, 3135, 495});
     Data1 = kv::AddControl<QLabel>(this, "Data1", {6840, 1080, 1440, 345});
     Data1->setFrameShape(QFrame::Panel);
-    Pic = kv::AddControl<QLabel>(this, "Pic", {8040, 120, 705, 375});
-    Pic->setAlignment(Qt::AlignCenter); // showPicture fits the picture in proportion
+    Pic = kv::AddControl<MergePictureBox>(this, "Pic", {8040, 120, 705, 375});
     TempImage = kv::AddControl<QLabel>(this, "TempImage", {840, 3720, 855, 615});
     TempImage->hide();
     Timer1 = new QTimer(this);
@@ -151,16 +147,7 @@ void Form1::setPictureSource(const QString &mergeFile) {
     Data1->setToolTip(mergeFile);
 }
 void Form1::showPicture(const QByteArray &bytes) {
-    // Decoded by content, metafiles too, and never larger than the reader's allocation
-    // limit: a huge or damaged picture shows nothing rather than stalling the merge.
-    QImage picture;
-    try {
-        picture = controls::PictureFromData(bytes);
-    } catch (const vb::VbError &) {
-    }
-    if (!picture.isNull())
-        picture = picture.scaled(Pic->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    Pic->setPixmap(QPixmap::fromImage(picture));
+    Pic->showPicture(bytes);
 }
 
 void Form1::pumpEvents() {

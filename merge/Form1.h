@@ -6,6 +6,7 @@
 #include "foundation/ScreenPointer.h"
 #include "merge/LogCommands.h"
 #include "merge/MergeContext.h"
+#include "merge/MergePictureBox.h"
 #include "merge/MergeUtility.h"
 
 #include <QElapsedTimer>
@@ -36,7 +37,7 @@ public:
     void setBusy(bool busy) override;
     void setButtonsEnabled(bool enabled) override;
     void setPictureSource(const QString &mergeFile) override;
-    void showPicture(const QByteArray &bytes) override;
+    void showPicture(const QByteArray &bytes) override; // drawn when Pic next paints
     void pumpEvents() override;
 
 signals:
@@ -64,7 +65,8 @@ private:
     QElapsedTimer m_pumpClock;
     std::optional<kv::WaitPointer> m_busy; // the hourglass while the work runs
 
-    QLabel *Label1, *CardsMerged, *ChassisMerged, *Data1, *Pic, *TempImage;
+    QLabel *Label1, *CardsMerged, *ChassisMerged, *Data1, *TempImage;
+    MergePictureBox *Pic;
     QPlainTextEdit *StatusText;
     QPushButton *Command1, *Command2, *Command3;
     QTimer *Timer1;

@@ -18,7 +18,10 @@ QStringList pictureFilePatterns() {
             QStringLiteral("*.jpg"), QStringLiteral("*.gif")};
 }
 
-DatabasePictures::DatabasePictures(dao::Database &db) : m_db(db) {
+DatabasePictures::DatabasePictures(dao::Database &db, PictureDecoder decode)
+    : m_db(db), m_decode(decode ? std::move(decode)
+                                : [](const QByteArray &bytes) { return controls::PictureFromData(bytes); }),
+      m_decoded(qsizetype(kDecodedPicturesMB) << 20) {
     dao::Recordset rows =
         m_db.OpenRecordset(QStringLiteral("SELECT pictureId FROM pictures ORDER BY pictureId"));
     for (; !rows.Eof(); rows.MoveNext())
@@ -37,13 +40,21 @@ QList<qint64> DatabasePictures::nextPage() {
     return page;
 }
 
-QImage DatabasePictures::picture(qint64 id) const {
+QImage DatabasePictures::picture(qint64 id) {
+    if (const QImage *known = m_decoded.object(id))
+        return *known;
+    const QImage read = readPicture(id);
+    m_decoded.insert(id, new QImage(read), std::max<qsizetype>(1, read.sizeInBytes()));
+    return read;
+}
+
+QImage DatabasePictures::readPicture(qint64 id) const {
     try {
         dao::Recordset row = m_db.OpenRecordset(
             QStringLiteral("SELECT Picture FROM pictures WHERE pictureId = ?"), dao::dbOpenDefault, {id});
         if (row.Eof())
             return {};
-        return controls::PictureFromData(row[QStringLiteral("Picture")].Value().toByteArray());
+        return m_decode(row[QStringLiteral("Picture")].Value().toByteArray());
     } catch (const vb::VbError &e) {
         kv::LogTrace(QStringLiteral("error %1 loading database picture %2").arg(e.number()).arg(id));
         return {};

@@ -4,11 +4,13 @@
 // formats.
 #pragma once
 
+#include <QCache>
 #include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 
 class QMimeData;
 
@@ -20,24 +22,45 @@ namespace kvdesign {
 
 inline constexpr int databasePageSize = 27;
 inline constexpr int diskPageSize = 15;
+inline constexpr int kDecodedPicturesMB = 64; // the database pictures kept decoded, at most
 // The files a folder offers the browser.
 QStringList pictureFilePatterns();
 
+// Turns a picture's stored bytes into the picture; raises vb::VbError when it cannot.
+using PictureDecoder = std::function<QImage(const QByteArray &)>;
+
 // The pictures of the database's "pictures" table in table order, walked page by page.
+//
+// The decoded pictures are kept, by these rules:
+//  1. m_decoded maps a picture id to its picture as first decoded; a picture that cannot
+//     be read is kept as a null image, so it is not read again either.
+//  2. picture() is the only entry point: it reads and decodes an id it does not hold.
+//  3. The pictures held take at most kDecodedPicturesMB of pixels; past that the ones
+//     least lately shown go first, and one larger than that is never held.
+//  4. Nothing makes an entry stale: the ids are read once, when the browser opens, and
+//     the pictures are taken as they were then too. The whole cache goes with this
+//     object, that is with the browser's window.
+// A table of fewer pictures than a page repeats them on every page, and a metafile costs
+// a drawing in another process: the cache spares both.
 class DatabasePictures {
 public:
-    // Reads outside input: the table's ids; the pictures are read as pages need them.
-    explicit DatabasePictures(dao::Database &db);
+    // Reads outside input: the table's ids; the pictures are read as pages need them,
+    // by decode (the program's picture reader unless a test counts its calls).
+    explicit DatabasePictures(dao::Database &db, PictureDecoder decode = {});
     // The next page: 27 ids from where the last page ended, back to the first after the
     // last; none when the table is empty.
     QList<qint64> nextPage();
     // The picture of an id; a null image when it cannot be read.
-    QImage picture(qint64 id) const;
+    QImage picture(qint64 id);
 
 private:
+    QImage readPicture(qint64 id) const;
+
     dao::Database &m_db;
+    PictureDecoder m_decode;
     QList<qint64> m_ids;
     qsizetype m_next = 0;
+    QCache<qint64, QImage> m_decoded; // pictureId -> its picture, null when it cannot be read
 };
 
 // One page of a folder: the file of each of the 15 cells (empty: the cell is cleared and

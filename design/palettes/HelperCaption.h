@@ -60,7 +60,7 @@ private:
     QLabel *lblCaption;
     bool m_active = false;
     bool m_moving = false;
-    QPoint m_grab; // the press within the window, while moving it
+    QPoint m_grab;      // the press within the window, while moving it
     QPoint m_pressedAt; // global, for telling a click from a move
 };
 

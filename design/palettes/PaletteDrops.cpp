@@ -350,8 +350,7 @@ void PaletteDrops::UpdatePicture(cScreenObject &item, const QImage &picture) {
         key.GDIRef = picture.cacheKey();
         std::shared_ptr<cItemPicture> held = m_palette.FindPicture(key);
         item.setItemPicture(held ? held : m_palette.AddPicture(picture, {}));
-        item.ResetAspectRatio();
-        item.Center(vb::Single(x), vb::Single(y));
+        cDevicePalette::fitInCell(item, {x, y});
     }
     toBaseState();
 }

@@ -200,10 +200,10 @@ int cDevicePalette::LoadVer3Palette(const QString &strFName) {
                     item.Move({left, top, width, height});
                 else
                     item.Move({left, top});
+                // Kept where it was; a size stored before pictures were fitted is fitted.
+                fitInCell(item, {item.CenterX(), item.CenterY()});
             } else {
-                item.ResetAspectRatio();
-                const QPointF centre = slotCentre(slot);
-                item.Center(vb::Single(centre.x()), vb::Single(centre.y()));
+                fitInCell(item, slotCentre(slot));
             }
         };
 
@@ -313,9 +313,7 @@ int cDevicePalette::LoadVer2Palette(const QString &strFName) {
             if (!held)
                 held = AddPicture(m_context.model.devicePictures.getPix(strFName, icon), key);
             item->setItemPicture(held);
-            item->ResetAspectRatio();
-            const QPointF centre = slotCentre(k);
-            item->Center(vb::Single(centre.x()), vb::Single(centre.y()));
+            fitInCell(*item, slotCentre(k));
             item->setVisible(true);
             addCaptions(*item);
             rows.MoveNext();

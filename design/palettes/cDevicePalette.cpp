@@ -33,7 +33,8 @@ PaletteWindow::~PaletteWindow() = default;
 
 namespace {
 
-constexpr double kSlot = 960; // twips: one cell of the palette's grid
+constexpr double kSlot = 960;        // twips: one cell of the palette's grid
+constexpr double kPictureSide = 480; // twips: the picture area of a cell, imgDevice(0)'s size
 constexpr double kSlotTolerance = 90;
 
 bool samePictureKey(const QVariant &wanted, const QVariant &held) {
@@ -214,8 +215,16 @@ QPointF cDevicePalette::NextFreePosition() {
 }
 
 void cDevicePalette::placeOn(cScreenObject &item, std::optional<QPointF> at) {
-    const QPointF centre = at ? *at : NextFreePosition();
-    item.Center(vb::Single(centre.x()), vb::Single(centre.y()));
+    fitInCell(item, at ? *at : NextFreePosition());
+}
+
+void cDevicePalette::fitInCell(cScreenObject &item, QPointF centre) {
+    const double aspect = item.OriginalAspect();
+    QSizeF size(kPictureSide, kPictureSide);
+    // Without a picture there are no proportions to keep: the image fills the area.
+    if (aspect > 0 && std::isfinite(aspect))
+        size = QSizeF(aspect, 1).scaled(size, Qt::KeepAspectRatio);
+    item.Move({centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(), size.height()});
 }
 
 // --- items
@@ -339,7 +348,6 @@ cSurrogateDevice *cDevicePalette::CreateDeviceFromDBRow(vb::Long lngRowId) {
         item->setItemPicture(held);
     });
     vb::ResumeNext([&] { placeOn(*item, std::nullopt); });
-    vb::ResumeNext([&] { item->ResetAspectRatio(); });
     vb::ResumeNext([&] { addCaptions(*item); });
     vb::ResumeNext([&] { item->setVisible(true); });
     return surrogate;
@@ -348,7 +356,6 @@ cSurrogateDevice *cDevicePalette::CreateDeviceFromDBRow(vb::Long lngRowId) {
 // A copied item: the source's picture, the picture's proportions, its place, captions.
 void cDevicePalette::showCopy(cScreenObject &item, const cScreenObject *from, std::optional<QPointF> at) {
     showPictureOf(item, from && from->ItemPicture() ? from->ItemPicture()->Picture() : QImage());
-    item.ResetAspectRatio();
     placeOn(item, at);
     addCaptions(item);
     item.setVisible(true);

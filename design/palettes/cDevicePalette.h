@@ -122,6 +122,10 @@ public:
     static double contentsHeightFor(int count);
     // Shows an item's captions again from its device.
     static void refreshCaptions(cScreenObject &item);
+    // Sizes the item's image to its picture's proportions inside the picture area of a
+    // cell (the model image's 480 twips square) and centres it at centre: a tall or wide
+    // picture then leaves the captions above and below it, and the next cells, alone.
+    static void fitInCell(cScreenObject &item, QPointF centre);
 
     // --- ItemParent
     bool isSheetWindow() const override { return false; }
@@ -147,7 +151,7 @@ private:
     void AddCaptionLabel(cScreenObject &item, vb::Integer position, const QString &text);
     void addCaptions(cScreenObject &item);
     void showPictureOf(cScreenObject &item, const QImage &picture);
-    void placeOn(cScreenObject &item, std::optional<QPointF> at);
+    void placeOn(cScreenObject &item, std::optional<QPointF> at); // fitted, at the next free slot by default
     void showCopy(cScreenObject &item, const cScreenObject *from, std::optional<QPointF> at);
     void forgetItem(cScreenObject &item);
     void showStatus(const QString &text) const;

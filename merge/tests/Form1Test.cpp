@@ -201,7 +201,7 @@ TEST_F(Form1Test, HaltingAnInstallationUpdateStopsTheWork) {
 }
 
 // A merge's picture is shown whole and in proportion in the small box, a metafile too;
-// bytes that are no picture leave the box empty.
+// bytes that are no picture leave the box empty. The box draws when it paints (grab).
 TEST_F(Form1Test, ThePictureBoxShowsAPictureInProportion) {
     makeDeviceDatabase().Close();
     auto form = open(mergePath("some.kdm"));
@@ -217,7 +217,66 @@ TEST_F(Form1Test, ThePictureBoxShowsAPictureInProportion) {
     EXPECT_EQ(pic->pixmap().width(), pic->height() / 2);
 
     form->showPicture(kvtest::sampleMetafile());
+    pic->grab();
     EXPECT_FALSE(pic->pixmap().isNull());
     form->showPicture(kvtest::damagedMetafile());
+    pic->grab();
     EXPECT_TRUE(pic->pixmap().isNull());
+}
+
+// A merge hands the box every picture it carries, many between two paints: the box
+// draws only the last, once, when it paints.
+TEST_F(Form1Test, ThePictureBoxDrawsOnlyTheLastPictureItWasHandedWhenItPaints) {
+    makeDeviceDatabase().Close();
+    auto form = open(mergePath("some.kdm"));
+    child<QTimer>(*form, "Timer1")->stop();
+    auto *pic = child<kvmerge::MergePictureBox>(*form, "Pic");
+    QList<QColor> drawn;
+    pic->setDrawing([&](const QByteArray &bytes, const QSize &box) {
+        const QImage picture = kvmerge::pictureFittedIn(bytes, box);
+        drawn << picture.pixelColor(picture.width() / 2, picture.height() / 2);
+        return picture;
+    });
+    for (const QColor colour : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)}) {
+        QImage picture(16, 16, QImage::Format_RGB32);
+        picture.fill(colour);
+        form->showPicture(kvtest::pngOf(picture));
+    }
+    EXPECT_TRUE(drawn.isEmpty()) << "nothing is drawn before the box paints";
+    const QImage shown = pic->grab().toImage();
+    EXPECT_EQ(drawn, QList<QColor>{QColor(Qt::blue)});
+    EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::blue));
+    pic->grab();
+    EXPECT_EQ(drawn.size(), 1) << "a picture drawn once is not drawn again";
+}
+
+// An installation update that no window shows carries every new picture into the device
+// database and draws none of them.
+TEST_F(Form1Test, AnInstallationUpdateThatNoWindowShowsDrawsNoPicture) {
+    makeDeviceDatabase(at(1999, 3, 1)).Close();
+    constexpr int kPictures = 3;
+    {
+        dao::Database m = makeMergeFile("pictures.kdm", DeviceFileKind::CumulativeMergeFile, at(1999, 6, 1));
+        for (int i = 1; i <= kPictures; ++i) {
+            QImage picture(16, 16, QImage::Format_RGB32);
+            picture.fill(QColor::fromHsv(i * 90, 200, 200));
+            exec(m, "INSERT INTO pictures (pictureId, Description, Picture) VALUES (?, ?, ?)",
+                 {i, QString("device%1.png").arg(i), kvtest::pngOf(picture)});
+            exec(m,
+                 "INSERT INTO chassisObjects (ManufacturerTag, PartNumber, DeviceName, Manufacturer, "
+                 "Record_Date, DisplayIcon) VALUES ('PIC', ?, 'Pictured', 'Pictures Inc', ?, ?)",
+                 {QString("P-%1").arg(i), at(1999, 5, 1), i});
+        }
+    }
+    kvmerge::Form1 form(hooked, "-INSTUPD:" + mergePath("pictures.kdm"), dir.path("bin") + "/devmerge");
+    QObject::connect(&form, &kvmerge::Form1::programEnded, [this](int code) { exitCode = code; });
+    int drawn = 0;
+    child<kvmerge::MergePictureBox>(form, "Pic")->setDrawing([&](const QByteArray &bytes, const QSize &box) {
+        ++drawn;
+        return kvmerge::pictureFittedIn(bytes, box);
+    });
+    ASSERT_TRUE(runUntil([&] { return exitCode.has_value(); }));
+    EXPECT_EQ(*exitCode, 0) << form.context().log.text().toStdString();
+    EXPECT_EQ(queryValue(devicePath, "SELECT count(*) FROM pictures"), kPictures);
+    EXPECT_EQ(drawn, 0);
 }

@@ -2,7 +2,6 @@
 #include "platform/framework/DeviceCatalogue.h"
 
 #include "platform/common/Installation.h"
-#include "platform/controls/Picture.h"
 #include "platform/dao/DaoError.h"
 #include "platform/dao/DeviceDatabase.h"
 #include "platform/framework/FrameworkError.h"
@@ -197,12 +196,7 @@ QImage DeviceCatalogue::picture(qint64 pictureId) {
     q.bind(1, pictureId);
     if (!q.step())
         raiseFramework(errSubscript, QStringLiteral("The device database has no picture %1.").arg(pictureId));
-    try {
-        return controls::PictureFromData(q.blob(0),
-                                         QStringLiteral("Picture %1 of the device database").arg(pictureId));
-    } catch (const vb::VbError &e) {
-        raiseFramework(errInvalidPicture, e.description());
-    }
+    return storedPicture(q.blob(0), QStringLiteral("Picture %1 of the device database").arg(pictureId));
 }
 
 int countDescribedPorts(const QString &embeddedLinks) {

@@ -3,7 +3,6 @@
 
 #include "platform/framework/FrameworkProtocols.h"
 
-#include "platform/controls/Picture.h"
 #include "platform/dao/FileLock.h"
 
 #include "platform/framework/AutoSaveHandler.h"
@@ -238,13 +237,7 @@ QImage FrameworkDesignSheet::PictureByIndex(int index) {
     }
     const QByteArray data = q.blob(0);
     q.reset();
-    QImage picture;
-    try {
-        picture =
-            controls::PictureFromData(data, QStringLiteral("Picture %1 of the design sheet").arg(index));
-    } catch (const vb::VbError &e) {
-        raiseFramework(errInvalidPicture, e.description());
-    }
+    const QImage picture = storedPicture(data, QStringLiteral("Picture %1 of the design sheet").arg(index));
     m_pictures.insert(index, picture);
     return picture;
 }

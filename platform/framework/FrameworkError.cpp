@@ -1,6 +1,7 @@
 // FrameworkError.cpp - raising the framework's errors.
 #include "platform/framework/FrameworkError.h"
 
+#include "platform/controls/Picture.h"
 #include "platform/dao/DaoError.h"
 #include "platform/vb/VbError.h"
 
@@ -42,6 +43,14 @@ void raiseSheetFileError(const vb::VbError &error, const QString &file) {
     default:
         raiseFramework(errPathFileAccess,
                        QStringLiteral("Design sheet storage failed%1: %2").arg(where, error.description()));
+    }
+}
+
+QImage storedPicture(const QByteArray &bytes, const QString &what) {
+    try {
+        return controls::PictureFromData(bytes, what);
+    } catch (const vb::VbError &e) {
+        raiseFramework(errInvalidPicture, e.description());
     }
 }
 

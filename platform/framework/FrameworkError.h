@@ -6,6 +6,9 @@
 
 #include <QString>
 
+class QByteArray;
+class QImage;
+
 namespace kvf {
 
 // What each number means when the framework raises it; the numbers are the runtime's
@@ -40,5 +43,9 @@ inline constexpr const char *kErrorSource = "KVFramework";
 // another program holds locked, 321 a damaged file, 57 a failing disk, 75 anything else.
 // file names the sheet file.
 [[noreturn]] void raiseSheetFileError(const vb::VbError &error, const QString &file);
+
+// The picture in stored bytes, which an error names `what` ("Picture 3 of the design
+// sheet"). One that cannot be shown raises error 481 as the framework's own error.
+QImage storedPicture(const QByteArray &bytes, const QString &what);
 
 } // namespace kvf

@@ -5,6 +5,7 @@
 #include "design/dialogs/frmPicChoice.h"
 #include "foundation/Help.h"
 #include "foundation/HelpWindow.h"
+#include "platform/controls/Picture.h"
 #include "platform/dao/Database.h"
 #include "testing/RunDir.h"
 #include "testing/TestFiles.h"
@@ -88,6 +89,40 @@ TEST(PictureBrowserPages, DatabasePagesRunOnPastTheEndIntoTheStart) {
             EXPECT_FALSE(pictures.picture(28).isNull());
         }
         EXPECT_TRUE(pictures.picture(999).isNull()) << "a row id the table lacks";
+    }
+}
+
+// A page shows each picture of the table as often as it fits: one picture fills all 27
+// cells of every page. The browser decodes each picture once while it is open, ones that
+// cannot be read too.
+TEST(PictureBrowserPages, EachDatabasePictureIsDecodedOnceWhileTheBrowserIsOpen) {
+    kvtest::RunDir run;
+    const struct {
+        const char *what;
+        int count;
+        bool unreadable;
+        int pages, decodes;
+    } cases[] = {
+        {"one picture, three pages", 1, false, 3, 1},
+        {"30 pictures, three pages", 30, false, 3, 30},
+        {"two pictures that cannot be read", 2, true, 2, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = pictureDatabase(run, c.count);
+        if (c.unreadable)
+            dao::OpenDatabase(path).Execute(QStringLiteral("UPDATE pictures SET Picture = ?"),
+                                            {QByteArray("not a picture")});
+        dao::Database db = dao::OpenDatabase(path, false, true);
+        int decodes = 0;
+        DatabasePictures pictures(db, [&](const QByteArray &bytes) {
+            ++decodes;
+            return controls::PictureFromData(bytes);
+        });
+        for (int page = 0; page < c.pages; ++page)
+            for (qint64 id : pictures.nextPage())
+                EXPECT_EQ(pictures.picture(id).isNull(), c.unreadable) << id;
+        EXPECT_EQ(decodes, c.decodes);
     }
 }
 

@@ -1,5 +1,6 @@
 // PaletteBench.cpp - opening a palette of 500 devices that show 100 distinct pictures,
-// and adding one more device to it from a device database row.
+// and adding one more device to it from a device database row; opening a palette of 300
+// devices with a metafile each, against the metafile floor (testing/MetafileFloor.h).
 #include "design/model/KVXMDPub.h"
 #include "design/model/ModelContext.h"
 #include "design/model/cPropertyName.h"
@@ -15,8 +16,12 @@
 #include "platform/dao/Sqlite.h"
 #include "platform/framework/DeviceCatalogue.h"
 #include "platform/framework/KVFramework.h"
+#include "testing/DeviceMetafiles.h"
+#include "testing/MetafileFloor.h"
 #include "testing/RunDir.h"
 #include "testing/TestFiles.h"
+
+#include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -27,18 +32,20 @@ namespace {
 constexpr int kDevices = 500;
 constexpr int kPictures = 100;
 
+// The palette: devices of the sample rows in turn, device d showing picture d % pictures
+// (PNG, or the given metafiles' bytes in the sheet's picture table).
 struct PaletteBench {
-    PaletteBench()
+    explicit PaletteBench(int devices = kDevices, const QList<QByteArray> &metafiles = {})
         : pictures(framework), model(shell, dialogs, pictures, states), context{model, framework, {}} {
         controls::setTwipsPerPixel(15, 15);
         kvf::setDeviceDatabasePath(kvtest::sampleDeviceDatabase());
         kv::settings().strDeviceDatabasePath = kvtest::sampleDeviceDatabase();
         catalogue.install(model);
         file = run.path(QStringLiteral("large.kdp"));
-        // 500 devices of the sample rows in turn, each showing one of 100 pictures.
         kvf::SheetPtr sheet = framework.NewSheet();
         QList<int> stored;
-        for (int p = 0; p < kPictures; ++p) {
+        const int pictureCount = metafiles.isEmpty() ? kPictures : int(metafiles.size());
+        for (int p = 0; p < pictureCount; ++p) {
             QImage picture(32, 32, QImage::Format_RGB32);
             picture.fill(QColor::fromHsv(p * 3, 200, 200));
             stored.append(sheet->StorePicture(picture));
@@ -51,12 +58,19 @@ struct PaletteBench {
                  !r.Eof(); r.MoveNext())
                 rows.append(r.Fields(0).Value().toLongLong());
         }
-        for (int d = 0; d < kDevices; ++d) {
+        for (int d = 0; d < devices; ++d) {
             kvf::DevicePtr device = sheet->DeviceSet().CreateFromRowId(rows[d % rows.size()]);
-            device->SetMember(QStringLiteral("DisplayIcon"), stored[d % kPictures]);
+            device->SetMember(QStringLiteral("DisplayIcon"), stored[d % pictureCount]);
         }
         sheet->SaveSheetAs(file);
         sheet->CloseSheet(false);
+        const dao::ConnectionPtr db = dao::openConnection(file, false);
+        for (int p = 0; p < metafiles.size(); ++p) {
+            dao::Statement update(db,
+                                  QStringLiteral("UPDATE pictures SET Picture = ?1 WHERE PictureID = ?2"));
+            update.bind(1, metafiles[p]).bind(2, stored[p]);
+            update.run();
+        }
     }
     ~PaletteBench() { kvf::setDeviceDatabasePath(QString()); }
 
@@ -98,6 +112,36 @@ void BM_OpenPaletteOf500Devices(benchmark::State &state) {
     state.counters["stored pictures"] = storedPictures(bench.file);
 }
 BENCHMARK(BM_OpenPaletteOf500Devices)->Unit(benchmark::kMillisecond);
+
+// A palette of 300 devices, each with a metafile of its own, opened as the design
+// application opens a palette: ratio_to_floor is its time over the time of drawing the
+// same 300 metafiles in one process.
+void BM_OpenPaletteOf300Metafiles(benchmark::State &state) {
+    const QList<QByteArray> metafiles = kvtest::deviceMetafiles(300);
+    PaletteBench bench(int(metafiles.size()), metafiles);
+    const double floor = kvtest::metafileFloorSeconds(metafiles);
+    int shown = 0;
+    QElapsedTimer clock;
+    qint64 nanoseconds = 0;
+    for (auto _ : state) {
+        clock.start();
+        HiddenPaletteSurface surface;
+        cDevicePalette palette(bench.context);
+        palette.setPaletteForm(&surface);
+        if (!palette.LoadPalette(bench.file))
+            state.SkipWithError("the palette did not load");
+        nanoseconds += clock.nsecsElapsed();
+        state.PauseTiming();
+        shown = palette.pictureCount();
+        palette.clear_DesignSheet();
+        bench.shell.calls.clear();
+        state.ResumeTiming();
+    }
+    state.counters["picture records"] = shown;
+    state.counters["floor_ms"] = floor * 1000;
+    state.counters["ratio_to_floor"] = double(nanoseconds) / 1e9 / double(state.iterations()) / floor;
+}
+BENCHMARK(BM_OpenPaletteOf300Metafiles)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_Add501stDevice(benchmark::State &state) {
     PaletteBench bench;

@@ -7,8 +7,10 @@
 #include "foundation/modResource.h"
 #include "platform/dao/DeviceDatabase.h"
 #include "platform/dao/Sqlite.h"
+#include "testing/MetafileWriter.h"
 #include "testing/SavedSchema.h"
 #include "testing/TestFiles.h"
+#include "testing/TestPictures.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -142,6 +144,88 @@ TEST_F(PaletteLoadTest, StoredValuesThatMakeNoSenseGiveTheGridAndTheDefaultPictu
     EXPECT_EQ(slotOf(*q.palette.ScreenObjects.Item(3)), 2);
     auto *aggie = static_cast<cSurrogateAggie *>(q.palette.ScreenObjects.Item(4)->objActual());
     EXPECT_TRUE(aggie->PrimaryDevice()) << "an unknown primary device leaves the first member";
+}
+
+// A metafile of width x height pixels: a filled box over the whole picture.
+QByteArray boxMetafile(int width, int height) {
+    kvtest::MetafileWriter wmf(width, height);
+    wmf.select(wmf.brush(0x2050C0));
+    wmf.rectangle(QRect(0, 0, width, height));
+    return wmf.bytes();
+}
+
+// Tall and wide pictures of either kind sit in their cells in proportion, inside the
+// cell's picture area (480 twips square at its centre), and leave their captions inside
+// the cell: none runs onto the next row's captions. A place and size stored before
+// pictures were fitted is fitted where it stands.
+TEST_F(PaletteLoadTest, EveryPictureFitsInItsCellInProportion) {
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        double aspect; // width / height
+    } pictures[] = {
+        {"a tall PNG", kvtest::pngOf(QImage(20, 60, QImage::Format_RGB32)), 20.0 / 60},
+        {"a wide PNG", kvtest::pngOf(QImage(90, 30, QImage::Format_RGB32)), 3},
+        {"a tall metafile", boxMetafile(40, 100), 0.4},
+        {"a wide metafile", boxMetafile(96, 48), 2},
+    };
+    ShownPalette &p = newPalette();
+    for (int i = 0; i < int(std::size(pictures)); ++i) {
+        const int index = p.palette.sheet()->StorePicture(QImage(1, 1, QImage::Format_RGB32));
+        p.palette.KFWDevices().CreateFromRowId(i + 1)->SetMember(QStringLiteral("DisplayIcon"), index);
+    }
+    const QString file = run.path(QStringLiteral("palettes/shapes.kdp"));
+    ASSERT_TRUE(p.palette.SaveAs(file));
+    p.palette.clear_DesignSheet();
+    {
+        const dao::ConnectionPtr db = dao::openConnection(file, false, false);
+        for (int i = 0; i < int(std::size(pictures)); ++i) {
+            dao::Statement update(db, QStringLiteral("UPDATE pictures SET Picture = ? WHERE PictureID = ?"));
+            update.bind(1, pictures[i].bytes).bind(2, i + 1);
+            update.run();
+        }
+    }
+
+    const auto expectFitted = [&](cDevicePalette &palette) {
+        ASSERT_EQ(palette.ScreenObjects.Count(), int(std::size(pictures)));
+        for (int i = 0; i < int(std::size(pictures)); ++i) {
+            SCOPED_TRACE(pictures[i].what);
+            const cScreenObject &item = *palette.ScreenObjects.Item(i + 1);
+            const QPointF centre = cDevicePalette::slotCentre(i);
+            const QRectF cell(centre - QPointF(480, 480), QSizeF(960, 960));
+            const QRectF area(centre - QPointF(240, 240), QSizeF(480, 480));
+            const QRectF shown(item.Left(), item.Top(), item.Width(), item.Height());
+            EXPECT_TRUE(area.adjusted(-1, -1, 1, 1).contains(shown))
+                << shown.left() << "," << shown.top() << " " << shown.width() << "x" << shown.height();
+            EXPECT_NEAR(std::max(shown.width(), shown.height()), 480, 1) << "as large as the area allows";
+            EXPECT_NEAR(shown.width() / shown.height(), pictures[i].aspect, 0.01);
+            for (const auto &label : item.Labels) {
+                const controls::Control &caption = *label->Control();
+                EXPECT_TRUE(
+                    cell.contains(QRectF(caption.Left(), caption.Top(), caption.Width(), caption.Height())))
+                    << "a caption stays in its cell: " << caption.Top();
+            }
+        }
+    };
+    ShownPalette &q = emptyWindow();
+    ASSERT_TRUE(q.palette.LoadPalette(file));
+    {
+        SCOPED_TRACE("placed on the grid");
+        expectFitted(q.palette);
+    }
+
+    // The tall metafile's item with a size stored before pictures were fitted: its
+    // width kept, and as tall as its whole cell.
+    const QPointF centre = cDevicePalette::slotCentre(2);
+    q.palette.ScreenObjects.Item(3)->Move({centre.x() - 240, centre.y() - 480, 480, 960});
+    ASSERT_TRUE(q.palette.Save());
+    q.palette.clear_DesignSheet();
+    ShownPalette &r = emptyWindow();
+    ASSERT_TRUE(r.palette.LoadPalette(file));
+    {
+        SCOPED_TRACE("placed where stored");
+        expectFitted(r.palette);
+    }
 }
 
 TEST_F(PaletteLoadTest, FilesThatCannotBeOpenedLeaveAnEmptyPaletteNamedError) {

@@ -1,0 +1,31 @@
+// MetafileFloorBench.cpp - the floor of the metafile benchmarks: 300 distinct device
+// pictures drawn by libwmf and painted by Qt Svg in one process (MetafileFloor.h). The
+// palette, merge and picture browser benchmarks give their times as ratios to it.
+#include "testing/DeviceMetafiles.h"
+#include "testing/MetafileFloor.h"
+
+#include <QElapsedTimer>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void BM_MetafileFloorOf300Pictures(benchmark::State &state) {
+    const QList<QByteArray> metafiles = kvtest::deviceMetafiles(300);
+    int drawn = 0;
+    QElapsedTimer clock;
+    qint64 nanoseconds = 0;
+    for (auto _ : state) {
+        drawn = 0;
+        clock.start();
+        for (const QByteArray &metafile : metafiles)
+            drawn += kvtest::drawMetafileInProcess(metafile).isNull() ? 0 : 1;
+        nanoseconds += clock.nsecsElapsed();
+    }
+    if (drawn != metafiles.size())
+        state.SkipWithError("libwmf refused a picture");
+    state.counters["pictures"] = drawn;
+    state.counters["ms_a_picture"] = double(nanoseconds) / 1e6 / double(state.iterations() * drawn);
+}
+BENCHMARK(BM_MetafileFloorOf300Pictures)->Unit(benchmark::kMillisecond);
+
+} // namespace
