@@ -82,12 +82,22 @@ void drawFilled(wmfAPI *api, Shape *shape) {
     writeExactShapeColours(drawing.svg, from, dc);
 }
 
+// The device gives a line's element no fill, and SVG fills what has none in black: a
+// polyline or an arc came out as a black wedge. Windows never fills them.
+void leaveUnfilled(std::string &svg, std::size_t from) {
+    constexpr std::string_view style = "style=\"";
+    const std::size_t at = svg.find(style, from);
+    if (at != std::string::npos && svg.find("fill:", at) == std::string::npos)
+        svg.insert(at + style.size(), "fill:none; ");
+}
+
 // A line, or an arc without an inside.
 template <typename Shape, DeviceFunction<Shape> wmfFunctionReference::*Function>
 void drawOutline(wmfAPI *api, Shape *shape) {
     SvgDrawing &drawing = drawingOf(api);
     const std::size_t from = drawing.svg.size();
     (drawing.device.*Function)(api, shape);
+    leaveUnfilled(drawing.svg, from);
     writeExactShapeColours(drawing.svg, from, shape->dc);
 }
 

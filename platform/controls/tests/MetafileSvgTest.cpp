@@ -306,3 +306,16 @@ TEST(MetafileSvg, TheSampleMetafileKeepsItsColours) {
                   QColor::fromRgba(s.colour).name(QColor::HexArgb).toStdString());
     }
 }
+
+// Windows never fills a polyline, but SVG fills what has no fill of its own in black.
+TEST(MetafileSvg, AnOpenLineIsNotFilled) {
+    MetafileWriter w(200, 200);
+    w.select(w.pen(0x0050c0, 2));
+    w.polyline({{20, 20}, {100, 180}, {180, 20}});
+    const QByteArray bytes = svgOf(w.bytes());
+    const SvgElement line = readSvg(bytes).named(QStringLiteral("polyline")).value(0);
+    EXPECT_EQ(line.style(QStringLiteral("fill")), "none");
+    const QImage image = render(bytes);
+    EXPECT_EQ(qAlpha(image.pixel(image.width() / 2, image.height() / 3)), 0)
+        << "inside the V, between its strokes";
+}
