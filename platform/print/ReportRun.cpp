@@ -115,7 +115,7 @@ private:
             if (held > kReportRowBytes)
                 vb::raise(vb::Err::OutOfMemory,
                           QStringLiteral("The report file %1 gives more rows than a report can hold: %2 rows "
-                                         "took more than %3 MB and it had not ended. Narrow its query.")
+                                         "took more than %3 MB and it had not ended. Narrow its query")
                               .arg(m_definition.fileName)
                               .arg(m_rows.size())
                               .arg(kReportRowBytes / (1024 * 1024)));

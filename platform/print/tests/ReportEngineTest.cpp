@@ -255,6 +255,7 @@ TEST_F(ReportEngineTest, AReportOfMoreRowsThanOneCanMeanStopsAndTheNextRunsAsBef
     EXPECT_EQ(number, vb::Err::OutOfMemory);
     EXPECT_TRUE(text.contains("joins.rpt")) << text.toStdString();
     EXPECT_TRUE(text.contains("more rows than a report can hold")) << text.toStdString();
+    EXPECT_FALSE(text.endsWith(u'.')) << "the failure box ends the sentence";
     EXPECT_FALSE(QFile::exists(engine.printFile));
 
     engine.reportFile = report;
