@@ -55,7 +55,14 @@ void ReportEngine::toPreview(const ReportResult &result) {
     if (!surface.hasPrinter() && !surface.usePrinter())
         surface.usePdfFile({});
     surface.setPreviewMode(true);
-    drawReport(surface, result);
+    try {
+        drawReport(surface, result);
+    } catch (const vb::VbError &) {
+        // A report refused part way leaves none of its pages held.
+        if (surface.isDocumentOpen())
+            surface.KillDoc();
+        throw;
+    }
     surface.EndDoc();
     surface.setPreviewPage(1);
     if (showPreview)

@@ -167,6 +167,7 @@ PrintedLines reportLines(const ReportResult &result, bool tabs) {
     QList<int> widths;
     for (const ReportColumn &column : columns)
         widths.append(column.width);
+    ReportWrapAllowance allowance(result.definition.fileName, textFormatLineBytes(columns));
     PrintedLines printed;
     printed.lines.reserve(result.lines.size() + 8);
     printed.blocks.reserve(result.lines.size() + 8);
@@ -193,7 +194,7 @@ PrintedLines reportLines(const ReportResult &result, bool tabs) {
             block(padLine(cells.size(), [&](qsizetype i) { return cells[i]; }));
             return;
         }
-        const QList<QStringList> wrapped = wrapReportRow(cells, widths);
+        const QList<QStringList> wrapped = allowance.wrap(cells, widths);
         const int height = reportRowHeight(wrapped);
         for (int line = 0; line < height; ++line) {
             const QString text = padLine(wrapped.size(), [&](qsizetype i) {
@@ -279,6 +280,15 @@ QString tabSeparatedText(const ReportResult &result) {
 }
 
 } // namespace
+
+// A further line as wide as the columns, held as a line of its own, again in the file's text
+// (which may take twice its size as it grows) and once more as UTF-8.
+qint64 textFormatLineBytes(const QList<ReportColumn> &columns) {
+    qint64 chars = 0;
+    for (const ReportColumn &column : columns)
+        chars += column.width + 1; // a blank after it, or the line's end
+    return 100 + 7 * chars;
+}
 
 bool isReportFileType(int code) {
     return code >= RecordFormat && code <= TabSeparatedText && code != 5;

@@ -1,5 +1,6 @@
 // ReportOutput.h - the lines of a report run as a print file of one of the six types,
-// or as pages on the print surface.
+// or as pages on the print surface. The pages and Text Format, which wrap values onto further
+// lines, raise 7 where those lines would pass kReportWrapBytes, before they are made.
 #pragma once
 
 #include "platform/print/ReportRun.h"
@@ -20,6 +21,9 @@ enum ReportFileType : int {
     TabSeparatedText = 6, // every line of the printed report, cells between tabs
 };
 bool isReportFileType(int code);
+
+// What a further line of a wrapped value costs in Text Format, charged against kReportWrapBytes.
+qint64 textFormatLineBytes(const QList<ReportColumn> &columns);
 
 // The print file's contents (UTF-8). Records in the data file types (0, 1, 3, 4) lead with
 // their group's value when the report is grouped.

@@ -13,10 +13,16 @@ namespace {
 constexpr double kReportMargin = 720; // half an inch: reports are wide tables
 constexpr double kReportFontPoints = 9;
 constexpr double kColumnGap = 120;
+// What a further line of a wrapped value holds on a page: its recorded text, and a glyph and
+// a character for each of its characters (a line of 55 holds about 1 KB).
+constexpr qint64 kPageLineBytes = 256;
+constexpr qint64 kPageCharBytes = 14;
 
 class ReportPager {
 public:
-    ReportPager(PrintSurface &surface, const ReportResult &result) : m_surface(surface), m_result(result) {}
+    ReportPager(PrintSurface &surface, const ReportResult &result)
+        : m_surface(surface), m_result(result),
+          m_allowance(result.definition.fileName, kPageLineBytes, kPageCharBytes) {}
 
     void draw() {
         const ReportDefinition &definition = m_result.definition;
@@ -98,8 +104,9 @@ private:
         m_surface.printText(text);
     }
 
-    // Each cell in the lines it takes within its column.
-    QList<QStringList> wrapped(const QStringList &cells) const { return wrapReportRow(cells, m_chars); }
+    // Each cell in the lines it takes within its column; the headings' lines are charged again
+    // on each page, as they are drawn again.
+    QList<QStringList> wrapped(const QStringList &cells) { return m_allowance.wrap(cells, m_chars); }
 
     // The cells side by side from the current line down; a row taller than the page left
     // goes on to the next where `mayBreak`.
@@ -167,7 +174,7 @@ private:
         case ReportLine::GroupHeading: {
             // A heading never ends a page alone: its first row comes with it, unless that
             // is taller than a page.
-            int first = next && next->kind == ReportLine::Row ? reportRowHeight(wrapped(next->cells)) : 1;
+            int first = next && next->kind == ReportLine::Row ? m_allowance.height(next->cells, m_chars) : 1;
             if (first + 2 > linesPerPage())
                 first = 1;
             room(first + 2);
@@ -205,6 +212,7 @@ private:
     QList<double> m_left, m_width;
     QList<int> m_chars;
     QHash<QString, double> m_widths;
+    ReportWrapAllowance m_allowance;
     double m_right = 0;
     double m_lineHeight = 0;
     double m_y = 0;

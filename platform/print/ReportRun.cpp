@@ -115,7 +115,7 @@ private:
             if (held > kReportRowBytes)
                 vb::raise(vb::Err::OutOfMemory,
                           QStringLiteral("The report file %1 gives more rows than a report can hold: %2 rows "
-                                         "took more than %3 MB and it had not ended. Narrow its query.")
+                                         "took more than %3 MB and it had not ended. Narrow its query")
                               .arg(m_definition.fileName)
                               .arg(m_rows.size())
                               .arg(kReportRowBytes / (1024 * 1024)));
@@ -283,15 +283,16 @@ bool endsALine(QChar c) {
 }
 
 // Where the text from `from` to `to` ends once the blanks at its end are left out.
-qsizetype endOfWords(const QString &text, qsizetype from, qsizetype to) {
+qsizetype endOfWords(QStringView text, qsizetype from, qsizetype to) {
     while (to > from && text[to - 1].isSpace())
         --to;
     return to;
 }
 
-// One line of a cell broken into lines of at most `chars` characters. Each line looks at no
-// more of the text than it can hold, so a long text without a break costs no more than others.
-void wrapLine(const QString &line, int chars, QStringList &lines) {
+// One line of a cell broken into lines of at most `chars` characters, each given to `take`,
+// which returns false to stop; false when it stopped. Each line looks at no more of the text
+// than it can hold, so a long text without a break costs no more than others.
+template <typename Take> bool wrapLine(QStringView line, int chars, const Take &take) {
     QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, line);
     const qsizetype end = endOfWords(line, 0, line.size());
     qsizetype start = 0;
@@ -308,14 +309,52 @@ void wrapLine(const QString &line, int chars, QStringList &lines) {
             qsizetype cut = start + chars;
             if (line[cut].isLowSurrogate() && cut - 1 > start)
                 --cut;
-            lines.append(line.mid(start, cut - start));
+            if (!take(line.sliced(start, cut - start)))
+                return false;
             start = cut;
         } else {
-            lines.append(line.mid(start, endOfWords(line, start, fits) - start));
+            if (!take(line.sliced(start, endOfWords(line, start, fits) - start)))
+                return false;
             start = fits;
         }
     }
-    lines.append(line.mid(start, std::max<qsizetype>(0, end - start)));
+    return take(line.sliced(start, std::max<qsizetype>(0, end - start)));
+}
+
+// A cell's text in the lines it takes in a column `chars` wide, each given to `take` (which
+// returns false to stop): a line for each line of the text ("\r\n", "\r" or "\n" ending it),
+// each wrapped.
+template <typename Take> void wrapCell(const QString &text, int chars, const Take &take) {
+    chars = std::max(1, chars);
+    const QStringView all(text);
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype end = std::find_if(all.begin() + from, all.end(), endsALine) - all.begin();
+        if (!wrapLine(all.sliced(from, end - from), chars, take) || end == all.size())
+            return;
+        from = end + (all[end] == u'\r' && end + 1 < all.size() && all[end + 1] == u'\n' ? 2 : 1);
+    }
+}
+
+// A cell's lines in a column `chars` wide, at most most + 1 of them.
+QStringList wrapCellUpTo(const QString &text, int chars, qsizetype most) {
+    if (fitsReportColumn(text, chars))
+        return {text};
+    QStringList lines;
+    wrapCell(text, chars, [&](QStringView line) {
+        lines.append(line.toString());
+        return lines.size() <= most;
+    });
+    return lines;
+}
+
+// How many lines a cell takes in a column `chars` wide, counted to most + 1 at the most.
+qsizetype cellLinesUpTo(const QString &text, int chars, qsizetype most) {
+    if (fitsReportColumn(text, chars))
+        return 1;
+    qsizetype lines = 0;
+    wrapCell(text, chars, [&](QStringView) { return ++lines <= most; });
+    return lines;
 }
 
 } // namespace
@@ -331,14 +370,6 @@ bool fitsReportColumns(const QStringList &cells, const QList<int> &chars) {
     return true;
 }
 
-QList<QStringList> wrapReportRow(const QStringList &cells, const QList<int> &chars) {
-    QList<QStringList> lines;
-    lines.reserve(std::min(cells.size(), chars.size()));
-    for (qsizetype i = 0; i < cells.size() && i < chars.size(); ++i)
-        lines.append(wrapReportCell(cells[i], chars[i]));
-    return lines;
-}
-
 int reportRowHeight(const QList<QStringList> &wrapped) {
     qsizetype lines = 1;
     for (const QStringList &cell : wrapped)
@@ -346,17 +377,49 @@ int reportRowHeight(const QList<QStringList> &wrapped) {
     return int(lines);
 }
 
-QStringList wrapReportCell(const QString &text, int chars) {
-    if (fitsReportColumn(text, chars))
-        return {text};
-    chars = std::max(1, chars);
-    QString plain = text;
-    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    plain.replace(u'\r', u'\n');
-    QStringList lines;
-    for (const QString &line : plain.split(u'\n'))
-        wrapLine(line, chars, lines);
+ReportWrapAllowance::ReportWrapAllowance(const QString &reportFileName, qint64 lineBytes, qint64 charBytes)
+    : m_fileName(reportFileName), m_lineBytes(std::max<qint64>(1, lineBytes)), m_charBytes(charBytes) {}
+
+qsizetype ReportWrapAllowance::linesLeft() const {
+    return qsizetype((kReportWrapBytes - m_bytes) / m_lineBytes);
+}
+
+void ReportWrapAllowance::refuse(qsizetype lines) const {
+    vb::raise(vb::Err::OutOfMemory,
+              QStringLiteral("The report file %1 wraps its values onto more lines than a report can hold: "
+                             "%2 lines beyond their first took more than %3 MB and it had not ended. "
+                             "Widen its columns or narrow its query")
+                  .arg(m_fileName)
+                  .arg(m_lines + lines)
+                  .arg(kReportWrapBytes / (1024 * 1024)));
+}
+
+QList<QStringList> ReportWrapAllowance::wrap(const QStringList &cells, const QList<int> &chars) {
+    QList<QStringList> lines;
+    lines.reserve(std::min(cells.size(), chars.size()));
+    for (qsizetype i = 0; i < cells.size() && i < chars.size(); ++i) {
+        lines.append(wrapCellUpTo(cells[i], chars[i], linesLeft() + 1));
+        const QStringList &cell = lines.constLast();
+        qint64 bytes = 0;
+        for (qsizetype n = 1; n < cell.size(); ++n)
+            bytes += m_lineBytes + m_charBytes * cell[n].size();
+        if (m_bytes + bytes > kReportWrapBytes)
+            refuse(cell.size() - 1);
+        m_lines += cell.size() - 1;
+        m_bytes += bytes;
+    }
     return lines;
+}
+
+int ReportWrapAllowance::height(const QStringList &cells, const QList<int> &chars) const {
+    const qsizetype left = linesLeft();
+    qsizetype lines = 1;
+    for (qsizetype i = 0; i < cells.size() && i < chars.size(); ++i) {
+        lines = std::max(lines, cellLinesUpTo(cells[i], chars[i], left + 1));
+        if (lines - 1 > left)
+            refuse(lines - 1);
+    }
+    return int(lines);
 }
 
 ReportResult runReport(const ReportDefinition &definition, const QString &dataFile) {

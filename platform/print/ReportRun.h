@@ -41,19 +41,44 @@ ReportResult runReport(const ReportDefinition &definition, const QString &dataFi
 // A stored value as a column of that format shows it (Null: empty, or "N" for a flag).
 QString formatReportValue(const QVariant &value, ReportFormat format);
 
-// A cell's text as the lines it takes in a column `chars` characters wide, where a page or a
-// text file shows it: a line for each line of the text, each broken where a line may break
-// (after blanks and hyphens, between ideographs) into lines of at most `chars` characters,
-// a word longer than that broken between its characters. Blanks at a break are left out.
-QStringList wrapReportCell(const QString &text, int chars);
-// True when the text is the one line it takes there.
+// True when the text is the one line it takes in a column `chars` characters wide.
 bool fitsReportColumn(const QString &text, int chars);
 // The same for each cell of a row, cell i in a column chars[i] wide: most rows fit.
 bool fitsReportColumns(const QStringList &cells, const QList<int> &chars);
-// Each cell of a row as wrapReportCell gives it, cell i in a column chars[i] wide; cells
-// beyond the columns are left out.
-QList<QStringList> wrapReportRow(const QStringList &cells, const QList<int> &chars);
 // The lines a wrapped row takes: those of its tallest cell, at least one.
 int reportRowHeight(const QList<QStringList> &wrapped);
+
+// The most that the further lines of a run's wrapped values may take where an output lays them
+// out (each value's first line is its row's, held within kReportRowBytes): a value of a few
+// million short words in a narrow column would otherwise go on to a line a word.
+inline constexpr qint64 kReportWrapBytes = 128 * 1024 * 1024;
+
+// Wraps the rows of one output of a run and charges their further lines against
+// kReportWrapBytes, each at what it holds there: `lineBytes`, and `charBytes` for each of its
+// characters. A row whose lines would pass the bound raises 7 before its lines are made.
+class ReportWrapAllowance {
+public:
+    ReportWrapAllowance(const QString &reportFileName, qint64 lineBytes, qint64 charBytes = 0);
+
+    // Each cell of the row as the lines it takes in a column chars[i] characters wide, where a
+    // page or a text file shows it: a line for each line of its text, each broken where a line
+    // may break (after blanks and hyphens, between ideographs) into lines of at most chars[i]
+    // characters, a word longer than that broken between its characters. Blanks at a break are
+    // left out, and so are cells beyond the columns. The lines beyond each cell's first are
+    // charged.
+    QList<QStringList> wrap(const QStringList &cells, const QList<int> &chars);
+    // The lines the row takes (reportRowHeight), nothing charged.
+    int height(const QStringList &cells, const QList<int> &chars) const;
+
+private:
+    // The most lines beyond its first that a cell may take while the allowance lasts.
+    qsizetype linesLeft() const;
+    [[noreturn]] void refuse(qsizetype lines) const;
+
+    QString m_fileName;
+    qint64 m_lineBytes, m_charBytes;
+    qint64 m_lines = 0; // further lines charged
+    qint64 m_bytes = 0; // what they hold
+};
 
 } // namespace print

@@ -91,17 +91,6 @@ void ExportLargeDesign(benchmark::State &state) {
 }
 BENCHMARK(ExportLargeDesign)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The peak resident set of this process so far in megabytes (VmHWM), 0 where unknown.
-double peakMegabytes() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    return 0;
-}
-
 // The processor time of this process so far in seconds: what a step costs on a loaded
 // machine, where its elapsed time says more about the other programs.
 double processorSeconds() {
@@ -122,7 +111,7 @@ int exportDesignFile(const QString &path, const QString &target) {
     std::shared_ptr<cDesignSheet> design = sheets.open(path);
     const double openSeconds = double(clock.restart()) / 1000, openHeap = kvtest::heapMegabytesInUse();
     const double openCpu = processorSeconds();
-    const double openPeak = peakMegabytes();
+    const double openPeak = kvtest::peakResidentMegabytes();
     ReportExport exporter;
     exporter.showMessage = [](const QString &text) { qWarning("%s", qPrintable(text)); };
     exporter.SetFileCheck = true;
@@ -133,7 +122,7 @@ int exportDesignFile(const QString &path, const QString &target) {
     std::printf("open %.2f s (cpu %.2f s), heap %.0f MB, peak %.0f MB; export %.2f s (cpu %.2f s), heap %.0f "
                 "MB, peak %.0f MB\n",
                 openSeconds, openCpu - startCpu, openHeap, openPeak, exportSeconds, exportCpu - openCpu,
-                exportHeap, peakMegabytes());
+                exportHeap, kvtest::peakResidentMegabytes());
     design->Unload();
     if (!written)
         return 1;

@@ -9,6 +9,7 @@
 #include "platform/dao/DaoError.h"
 #include "platform/dao/Sqlite.h"
 #include "platform/vb/VbError.h"
+#include "testing/ProcessMemory.h"
 #include "testing/RunDir.h"
 
 #include <QDir>
@@ -254,6 +255,7 @@ TEST_F(ReportEngineTest, AReportOfMoreRowsThanOneCanMeanStopsAndTheNextRunsAsBef
     EXPECT_EQ(number, vb::Err::OutOfMemory);
     EXPECT_TRUE(text.contains("joins.rpt")) << text.toStdString();
     EXPECT_TRUE(text.contains("more rows than a report can hold")) << text.toStdString();
+    EXPECT_FALSE(text.endsWith(u'.')) << "the failure box ends the sentence";
     EXPECT_FALSE(QFile::exists(engine.printFile));
 
     engine.reportFile = report;
@@ -575,6 +577,99 @@ TEST_F(LongValuesTest, TextFormatKeepsAWrappedRowOnOnePage) {
                                   "                notebook\n"
                                   "                computer\n"))
         << pages[1].toStdString();
+}
+
+// Short words in a column one character wide, a word a line, beside a key column as wide as
+// a column may be, so that each line of Text Format is wide too.
+const char kWordsReport[] = R"([Report]
+Title=Words
+Query=SELECT DeviceName, DeviceDescriptor FROM chassisObjects
+
+[Column1]
+Heading=Key
+Field=DeviceName
+Width=200
+
+[Column2]
+Heading=Words
+Field=DeviceDescriptor
+Width=1
+)";
+
+QString words(qint64 count) {
+    return QStringLiteral("a ").repeated(count);
+}
+
+TEST_F(LongValuesTest, AValueOfTenMillionWordsInANarrowColumnIsRefusedBeforeItFillsTheMemory) {
+    engine.reportFile = writeReport("words.rpt", kWordsReport);
+    writeDevices({{"R1", QVariant(), words(10'000'000)}});
+    PrintSurface printer;
+    printer.usePdfFile(dir.filePath("words.pdf"));
+    engine.printerSurface = [&] { return &printer; };
+    engine.printFileType = TextFormat;
+    engine.printFile = dir.filePath("words.txt");
+    kvtest::resetPeakResident();
+    const double before = kvtest::residentMegabytes();
+    const struct {
+        const char *output;
+        int destination;
+    } cases[] = {{"preview", toWindow}, {"printer", toPrinter}, {"Text Format", toFile}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.output);
+        engine.destination = c.destination;
+        const auto [number, text] = failure();
+        EXPECT_EQ(number, vb::Err::OutOfMemory);
+        EXPECT_EQ(engine.lastErrorNumber(), 0);
+        EXPECT_TRUE(text.contains("words.rpt")) << text.toStdString();
+        EXPECT_TRUE(text.contains("more lines than a report can hold")) << text.toStdString();
+        EXPECT_FALSE(text.endsWith(u'.')) << "the failure box ends the sentence";
+    }
+    // Ten million lines would take gigabytes; the refusal holds a few times the value.
+    EXPECT_LT(kvtest::peakResidentMegabytes() - before, 256);
+    EXPECT_EQ(surface.pageCount(), 0);
+    EXPECT_FALSE(printer.isDocumentOpen());
+    EXPECT_FALSE(QFile::exists(dir.filePath("words.pdf")));
+    EXPECT_FALSE(QFile::exists(engine.printFile));
+}
+
+TEST_F(LongValuesTest, AValueThatWrapsJustInsideTheBoundStillRuns) {
+    engine.reportFile = writeReport("words.rpt", kWordsReport);
+    const qint64 further = kReportWrapBytes / textFormatLineBytes(readReportFile(engine.reportFile).columns);
+    writeDevices({{"R1", QVariant(), words(further + 1)}});
+    EXPECT_EQ(printToFile(TextFormat).count("a\n"), further + 1);
+
+    QFile::remove(engine.printFile);
+    writeDevices({{"R1", QVariant(), words(further + 2)}});
+    EXPECT_EQ(failure().first, vb::Err::OutOfMemory);
+    EXPECT_FALSE(QFile::exists(engine.printFile));
+}
+
+// The pages draw the column headings again on each page, and measure a group's first row
+// before its heading: each is held to the bound as the rows are.
+TEST_F(LongValuesTest, HeadingsAndAGroupsFirstRowThatWrapPastTheBoundAreRefused) {
+    const QByteArray longHeading(600'000, 'a');
+    const struct {
+        const char *why;
+        QByteArray report;
+        QString words;
+    } cases[] = {
+        {"a column heading", QByteArray(kWordsReport).replace("Heading=Words", "Heading=" + longHeading),
+         "a b"},
+        {"a group's first row",
+         QByteArray(kWordsReport)
+             .replace("SELECT DeviceName", "SELECT DeviceCategory, DeviceName")
+             .append("\n[Group]\nField=DeviceCategory\nHeading=Category: %1\n"),
+         words(600'000)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        engine.reportFile = writeReport("words.rpt", c.report);
+        writeDevices({{"R1", QVariant(), c.words, "Hub"}});
+        const auto [number, text] = failure();
+        EXPECT_EQ(number, vb::Err::OutOfMemory);
+        EXPECT_TRUE(text.contains("more lines than a report can hold")) << text.toStdString();
+        EXPECT_EQ(surface.pageCount(), 0);
+    }
 }
 
 TEST(ReportValueFormat, ValuesShowAsTheirColumnSays) {
