@@ -2,6 +2,7 @@
 
 #include "design/palettes/DeviceDatabaseQuery.h"
 #include "foundation/modResource.h"
+#include "platform/dao/DaoError.h"
 #include "platform/dao/Database.h"
 #include "platform/vb/VbError.h"
 
@@ -66,7 +67,9 @@ DeviceTreeFill fillDeviceTree(const dao::Database &db, const QString &where, int
             if (progress && fill.rowCount > 0)
                 progress(int(std::lround(double(++done) * (100.0 / fill.rowCount))));
         }
-    } catch (const vb::VbError &) {
+    } catch (const vb::VbError &e) {
+        if (dao::isLockedElsewhere(e.number()))
+            throw; // not an empty result: the caller asks whether to try again
         fill = {};
     }
     fill.status = fill.rowCount > 0 ? kv::GetResString(2226, {fill.rowCount}) : kv::GetResString(2224);
@@ -95,7 +98,9 @@ DeviceTreeFill fillManufacturerTree(dao::Database &db) {
             if (!fill.roots.last().tags.contains(tag, Qt::CaseInsensitive))
                 fill.roots.last().tags.append(tag);
         }
-    } catch (const vb::VbError &) {
+    } catch (const vb::VbError &e) {
+        if (dao::isLockedElsewhere(e.number()))
+            throw;
         fill.roots.clear();
     }
     if (fill.roots.isEmpty()) {

@@ -39,11 +39,13 @@ bool isLazyDeviceTree(const QString &where, int sortBy);
 
 // The whole tree for a WHERE text (outside input: see openDeviceDatabaseRows) and a
 // grouping: 0 manufacturer, 1 device category, 2 first letter of the name. After each row
-// progress hears the percent of the rows done.
+// progress hears the percent of the rows done. A read that fails gives an empty tree,
+// except one of a database that another program holds locked (dao::isLockedElsewhere),
+// whose error is raised: that database is not empty.
 DeviceTreeFill fillDeviceTree(const dao::Database &db, const QString &where, int sortBy,
                               const std::function<void(int percent)> &progress = {});
 // One node per manufacturer, whatever the case of its name; a manufacturer listed under
-// two tags is one node standing for both.
+// two tags is one node standing for both. A failed read is an empty tree as above.
 DeviceTreeFill fillManufacturerTree(dao::Database &db);
 // The devices of a manufacturer node of the lazy tree, by name.
 QList<DeviceTreeNode> manufacturerDeviceNodes(dao::Database &db, const DeviceTreeNode &manufacturer);

@@ -1,5 +1,6 @@
 #include "design/palettes/frmDvcDatabase.h"
 
+#include "design/palettes/BusyDeviceDatabase.h"
 #include "design/palettes/DeviceDatabaseTree.h"
 #include "design/palettes/HelperCaption.h"
 #include "design/palettes/cHelperWindow.h"
@@ -295,9 +296,17 @@ void frmDvcDatabase::RefreshProductFamily() {
         DeviceTreeFill fill;
         const bool lazy = isLazyDeviceTree(DBWhere, intSortBy);
         try {
-            dao::Database db = dao::OpenDeviceDatabaseToRead(m_deviceDatabase);
-            fill = lazy ? fillManufacturerTree(db)
-                        : fillDeviceTree(db, DBWhere, intSortBy, m_services.showProgress);
+            if (!readAskingWhileBusy([&] {
+                    dao::Database db = dao::OpenDeviceDatabaseToRead(m_deviceDatabase);
+                    fill = lazy ? fillManufacturerTree(db)
+                                : fillDeviceTree(db, DBWhere, intSortBy, m_services.showProgress);
+                })) {
+                // Not read: the tree says so rather than pass for an empty database.
+                DeviceTreeNode busy;
+                busy.text = kv::GetResString(4212);
+                fill.roots = {busy};
+                fill.status = kv::GetResString(4211);
+            }
         } catch (const vb::VbError &) {
             fill.status = kv::GetResString(2224); // no database: nothing meets the criteria
         }
@@ -326,8 +335,17 @@ void frmDvcDatabase::fillManufacturer(QTreeWidgetItem *node) {
     DeviceTreeNode manufacturer;
     manufacturer.tags = node->data(0, dvcTagsRole).toStringList();
     kv::WaitPointer hourglass;
-    dao::Database db = dao::OpenDeviceDatabaseToRead(m_deviceDatabase);
-    const QList<DeviceTreeNode> devices = manufacturerDeviceNodes(db, manufacturer);
+    QList<DeviceTreeNode> devices;
+    if (!readAskingWhileBusy([&] {
+            dao::Database db = dao::OpenDeviceDatabaseToRead(m_deviceDatabase);
+            devices = manufacturerDeviceNodes(db, manufacturer);
+        })) {
+        // Closed over its placeholder, so that opening it again reads again.
+        node->setExpanded(false);
+        if (m_services.showStatus)
+            m_services.showStatus(kv::GetResString(4211));
+        return;
+    }
     if (devices.isEmpty()) {
         // The placeholder stays, so that the next expansion asks again.
         kv::DefaultPointerScope arrow;

@@ -58,6 +58,10 @@ QString jetErrorText(int number, const QString &arg) {
     return text;
 }
 
+bool isLockedElsewhere(int number) {
+    return number == jetFileInUse || number == jetCouldNotLock;
+}
+
 void raiseJet(int number, const QString &arg) {
     vb::raise(number, jetErrorText(number, arg), QStringLiteral("DAO"));
 }

@@ -46,6 +46,10 @@ enum JetError : int {
     jetConversion = 3421,
 };
 
+// Whether an engine error says that another connection holds the file locked (3045 at
+// an open, 3050 at a later read or write): the file is sound, only not to be had now.
+bool isLockedElsewhere(int number);
+
 // The text of an engine error; %1 in it takes arg (a table, field or file name).
 QString jetErrorText(int number, const QString &arg = {});
 

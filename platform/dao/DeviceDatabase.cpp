@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <sqlite3.h>
 
 namespace dao {
 
@@ -50,6 +51,10 @@ void rollBackHotJournal(const QString &path) {
     } catch (const vb::VbError &) {
         // A file this program may not write: the read-only open says what is wrong.
     }
+}
+
+bool refusedForHotJournal(const vb::VbError &error, const Connection &conn) {
+    return error.number() == jetReadOnly && conn.lastFailure() == SQLITE_READONLY_ROLLBACK;
 }
 
 Database OpenDeviceDatabase(const QString &path, bool exclusive, bool readOnly) {

@@ -5,6 +5,10 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/SchemaCheck.h"
 
+namespace vb {
+class VbError;
+}
+
 namespace dao {
 
 enum class DeviceFileKind {
@@ -31,6 +35,9 @@ const OwnSchema &deviceFileSchema();
 // short open that may write. A file this program may not write is left as it is, and a
 // read-only open of it fails as before.
 void rollBackHotJournal(const QString &path);
+// Whether error, raised by a read on the read-only connection conn, is that refusal: the
+// file is read again once rollBackHotJournal has run and a new connection opens it.
+bool refusedForHotJournal(const vb::VbError &error, const Connection &conn);
 
 // Reads outside input: opens a device database or a merge file as OpenDatabase does, and
 // refuses (321) one whose schema holds a view or trigger, or something other than a plain

@@ -18,7 +18,7 @@ bool fileHeldElsewhere(const QString &path) {
         probe->execute(QStringLiteral("BEGIN EXCLUSIVE; ROLLBACK;"));
         probe->close();
     } catch (const vb::VbError &e) {
-        return e.number() == jetCouldNotLock || e.number() == jetFileInUse;
+        return isLockedElsewhere(e.number());
     }
     return false;
 }

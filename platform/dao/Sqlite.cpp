@@ -374,6 +374,7 @@ void Connection::close() {
 void Connection::fail(int rc) const {
     const int code = m_db ? sqlite3_extended_errcode(m_db) : rc;
     const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
+    m_lastFailure = (code & 0xff) == (rc & 0xff) ? code : rc;
     // The limits set in this layer are reported in its words, with the limit reached.
     switch (rc & 0xff) {
     case SQLITE_INTERRUPT:
@@ -386,7 +387,7 @@ void Connection::fail(int rc) const {
     default:
         break;
     }
-    raiseSqlite((code & 0xff) == (rc & 0xff) ? code : rc, message, m_path);
+    raiseSqlite(m_lastFailure, message, m_path);
 }
 
 namespace {

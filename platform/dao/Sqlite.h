@@ -55,6 +55,9 @@ public:
     bool readOnly() const { return m_readOnly; }
     // Raises the engine error for SQLite result code rc on this connection.
     [[noreturn]] void fail(int rc) const;
+    // SQLite's extended result code of the last failure that fail() raised (0 before any):
+    // what a caller that acts on one kind of failure alone asks once it caught the error.
+    int lastFailure() const { return m_lastFailure; }
 
     // Our own SQL without values and without rows: one statement or several (a schema,
     // a savepoint). Never text from outside: values go through Statement, bound.
@@ -161,6 +164,7 @@ private:
     qint64 m_workBound = 0; // processor time in ns SQLite may still spend; 0: no bound
     qint64 m_firstLook = 0; // the thread's processor time at the first progress report
     int m_busyTime = 0;
+    mutable int m_lastFailure = 0;
     sqlite3 *m_db;
     QString m_path;
     bool m_readOnly;

@@ -67,33 +67,57 @@ std::shared_ptr<DeviceCatalogue> DeviceCatalogue::current() {
 }
 
 DeviceCatalogue::DeviceCatalogue(const QString &path) : m_path(path) {
-    if (!identityOf(path, &m_device, &m_inode))
+    open();
+}
+
+void DeviceCatalogue::open() {
+    quint64 device = 0, inode = 0;
+    if (!identityOf(m_path, &device, &inode))
         raiseFramework(dao::jetFileNotFound,
-                       QStringLiteral("Could not find the device database '%1'.").arg(path));
-    const QString notADeviceDatabase = QStringLiteral("'%1' is not a device database.").arg(path);
-    dao::rollBackHotJournal(path); // what a merge killed in its commit left
+                       QStringLiteral("Could not find the device database '%1'.").arg(m_path));
+    const QString notADeviceDatabase = QStringLiteral("'%1' is not a device database.").arg(m_path);
+    dao::rollBackHotJournal(m_path); // what a merge killed in its commit left
+    dao::ConnectionPtr db;
     try {
-        m_db = dao::openConnection(path, true);
+        db = dao::openConnection(m_path, true);
     } catch (const vb::VbError &e) {
         if (e.number() == dao::jetUnrecognizedFormat || e.number() == dao::jetCorrupt)
             raiseFramework(dao::jetUnrecognizedFormat, notADeviceDatabase);
         raiseFramework(dao::jetFileNotFound,
-                       QStringLiteral("Could not open the device database '%1'.").arg(path));
+                       QStringLiteral("Could not open the device database '%1'.").arg(m_path));
     }
     try {
-        dao::deviceFileSchema().check(m_db, path);
+        dao::deviceFileSchema().check(db, m_path);
     } catch (const vb::VbError &e) {
         raiseFramework(e.number(), e.description());
     }
     try {
         // The two tables with the fields that make devices, or no device database.
         const dao::Statement devices(
-            m_db, QStringLiteral("SELECT ChassisID, EmbeddedLinks FROM chassisObjects LIMIT 0"));
-        const dao::Statement cards(m_db,
+            db, QStringLiteral("SELECT ChassisID, EmbeddedLinks FROM chassisObjects LIMIT 0"));
+        const dao::Statement cards(db,
                                    QStringLiteral("SELECT CardName, LinkModules FROM card_template LIMIT 0"));
     } catch (const vb::VbError &) {
         raiseFramework(dao::jetUnrecognizedFormat, notADeviceDatabase);
     }
+    m_db = std::move(db);
+    m_device = device;
+    m_inode = inode;
+    // What was kept was read through the connection let go of.
+    m_rows.clear();
+    m_cards.clear();
+    m_rowsVersion = -1;
+}
+
+template <typename Read> auto DeviceCatalogue::readPastAKilledMerge(Read read) -> decltype(read()) {
+    try {
+        return read();
+    } catch (const vb::VbError &e) {
+        if (!dao::refusedForHotJournal(e, *m_db))
+            throw;
+    }
+    open();
+    return read();
 }
 
 bool DeviceCatalogue::stillOpened() const {
@@ -114,25 +138,28 @@ void DeviceCatalogue::forgetWhatAnotherProgramChanged() {
 
 QVariantMap DeviceCatalogue::device(qint64 rowId, Values form) {
     constexpr qsizetype kMostRowsKept = 1000;
-    forgetWhatAnotherProgramChanged();
-    if (m_rows.size() >= kMostRowsKept)
-        m_rows.clear();
-    const QPair<qint64, int> key(rowId, int(form));
-    if (const auto kept = m_rows.constFind(key); kept != m_rows.cend())
-        return *kept;
-    dao::Statement q(m_db, QStringLiteral("SELECT * FROM chassisObjects WHERE ChassisID = ?1"));
-    q.bind(1, rowId);
-    QVariantMap row;
-    if (q.step())
-        for (int i = 0; i < q.columnCount(); ++i)
-            row.insert(
-                q.columnName(i),
-                q.value(i, form == Values::Typed ? dao::typeFromDeclared(q.columnDeclType(i), nullptr) : 0));
-    if (row.isEmpty())
-        raiseFramework(vb::Err::InvalidCall,
-                       QStringLiteral("The device database has no device with row id %1.").arg(rowId));
-    m_rows.insert(key, row);
-    return row;
+    return readPastAKilledMerge([&] {
+        forgetWhatAnotherProgramChanged();
+        if (m_rows.size() >= kMostRowsKept)
+            m_rows.clear();
+        const QPair<qint64, int> key(rowId, int(form));
+        if (const auto kept = m_rows.constFind(key); kept != m_rows.cend())
+            return *kept;
+        dao::Statement q(m_db, QStringLiteral("SELECT * FROM chassisObjects WHERE ChassisID = ?1"));
+        q.bind(1, rowId);
+        QVariantMap row;
+        if (q.step())
+            for (int i = 0; i < q.columnCount(); ++i)
+                row.insert(q.columnName(i),
+                           q.value(i, form == Values::Typed
+                                          ? dao::typeFromDeclared(q.columnDeclType(i), nullptr)
+                                          : 0));
+        if (row.isEmpty())
+            raiseFramework(vb::Err::InvalidCall,
+                           QStringLiteral("The device database has no device with row id %1.").arg(rowId));
+        m_rows.insert(key, row);
+        return row;
+    });
 }
 
 DatabaseDeviceRecord DeviceCatalogue::deviceRecord(qint64 rowId) {
@@ -158,45 +185,53 @@ DatabaseDeviceRecord DeviceCatalogue::deviceRecord(qint64 rowId) {
 }
 
 qint64 DeviceCatalogue::findDevice(const QString &manufacturerTag, const QString &partNumber) {
-    dao::Statement q(m_db,
-                     QStringLiteral("SELECT ChassisID FROM chassisObjects WHERE ManufacturerTag = ?1 COLLATE "
-                                    "NOCASE AND PartNumber = ?2 COLLATE NOCASE ORDER BY ChassisID LIMIT 1"));
-    q.bind(1, manufacturerTag).bind(2, partNumber);
-    return q.step() ? q.int64(0) : 0;
+    return readPastAKilledMerge([&] {
+        dao::Statement q(
+            m_db, QStringLiteral("SELECT ChassisID FROM chassisObjects WHERE ManufacturerTag = ?1 COLLATE "
+                                 "NOCASE AND PartNumber = ?2 COLLATE NOCASE ORDER BY ChassisID LIMIT 1"));
+        q.bind(1, manufacturerTag).bind(2, partNumber);
+        return q.step() ? q.int64(0) : qint64(0);
+    });
 }
 
 std::optional<CardRecord> DeviceCatalogue::card(const QString &cardName) {
-    forgetWhatAnotherProgramChanged();
-    if (const auto it = m_cards.constFind(cardName); it != m_cards.constEnd())
-        return *it;
-    // Card names compare exactly, as the slot texts name them.
-    dao::Statement q(m_db,
-                     QStringLiteral("SELECT CardName, CardBus, ManufacturerTag, PartNumber, LinkModules, "
-                                    "FirstPortNumber, Price FROM card_template WHERE CardName = ?1 COLLATE "
-                                    "BINARY ORDER BY rowid LIMIT 1"));
-    q.bind(1, cardName);
-    if (!q.step()) {
-        m_cards.insert(cardName, std::nullopt);
-        return std::nullopt;
-    }
-    CardRecord c;
-    c.name = q.text(0);
-    c.bus = q.text(1);
-    c.manufacturerTag = q.text(2);
-    c.partNumber = q.text(3);
-    c.linkModules = q.text(4);
-    c.firstPortNumber = q.isNull(5) ? 1 : q.int64(5);
-    c.price = q.real(6);
-    m_cards.insert(cardName, c);
-    return c;
+    return readPastAKilledMerge([&]() -> std::optional<CardRecord> {
+        forgetWhatAnotherProgramChanged();
+        if (const auto it = m_cards.constFind(cardName); it != m_cards.constEnd())
+            return *it;
+        // Card names compare exactly, as the slot texts name them.
+        dao::Statement q(
+            m_db, QStringLiteral("SELECT CardName, CardBus, ManufacturerTag, PartNumber, LinkModules, "
+                                 "FirstPortNumber, Price FROM card_template WHERE CardName = ?1 COLLATE "
+                                 "BINARY ORDER BY rowid LIMIT 1"));
+        q.bind(1, cardName);
+        if (!q.step()) {
+            m_cards.insert(cardName, std::nullopt);
+            return std::nullopt;
+        }
+        CardRecord c;
+        c.name = q.text(0);
+        c.bus = q.text(1);
+        c.manufacturerTag = q.text(2);
+        c.partNumber = q.text(3);
+        c.linkModules = q.text(4);
+        c.firstPortNumber = q.isNull(5) ? 1 : q.int64(5);
+        c.price = q.real(6);
+        m_cards.insert(cardName, c);
+        return c;
+    });
 }
 
 QImage DeviceCatalogue::picture(qint64 pictureId) {
-    dao::Statement q(m_db, QStringLiteral("SELECT Picture FROM pictures WHERE PictureID = ?1"));
-    q.bind(1, pictureId);
-    if (!q.step())
-        raiseFramework(errSubscript, QStringLiteral("The device database has no picture %1.").arg(pictureId));
-    return storedPicture(q.blob(0), QStringLiteral("Picture %1 of the device database").arg(pictureId));
+    const QByteArray data = readPastAKilledMerge([&] {
+        dao::Statement q(m_db, QStringLiteral("SELECT Picture FROM pictures WHERE PictureID = ?1"));
+        q.bind(1, pictureId);
+        if (!q.step())
+            raiseFramework(errSubscript,
+                           QStringLiteral("The device database has no picture %1.").arg(pictureId));
+        return q.blob(0);
+    });
+    return storedPicture(data, QStringLiteral("Picture %1 of the device database").arg(pictureId));
 }
 
 int countDescribedPorts(const QString &embeddedLinks) {

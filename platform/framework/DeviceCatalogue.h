@@ -71,6 +71,14 @@ public:
     QImage picture(qint64 pictureId);
 
 private:
+    // Opens the file at the path, its hot journal rolled back first, and holds it against
+    // a device database (the errors the constructor names); the connection before stays
+    // when that fails.
+    void open();
+    // Runs read. A merge killed in its commit while the catalogue is open leaves a hot
+    // journal that this read-only connection may not roll back, and every read fails on
+    // it: on that failure alone the file is opened again (open) and read runs once more.
+    template <typename Read> auto readPastAKilledMerge(Read read) -> decltype(read());
     // Whether the file at the path is still the one opened.
     bool stillOpened() const;
     // Drops the rows and cards read once another connection has changed the file.

@@ -36,7 +36,7 @@ SheetSource::SheetSource(const QString &path, SheetFileRole role) : m_path(path)
         format = classifyDatabase(m_db);
     } catch (const vb::VbError &e) {
         // Locked by another program the file is sound, only not to be had now.
-        if (e.number() == dao::jetFileInUse || e.number() == dao::jetCouldNotLock)
+        if (dao::isLockedElsewhere(e.number()))
             raiseFramework(vb::Err::PermissionDenied,
                            QStringLiteral("The %1 %2 is in use by another program, which keeps others from "
                                           "reading it. Close it there and try again.")

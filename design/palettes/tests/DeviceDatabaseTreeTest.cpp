@@ -3,9 +3,14 @@
 // of the custom-device builder, empty results and a result beyond 32,767 rows.
 #include "design/palettes/DeviceDatabaseTree.h"
 #include "design/palettes/tests/SampleCopy.h"
+#include "platform/dao/DaoError.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/Sqlite.h"
+#include "platform/vb/VbError.h"
 #include "testing/RunDir.h"
 
+#include <QScopeGuard>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -84,6 +89,33 @@ TEST_F(DeviceTree, NothingToShow) {
     EXPECT_TRUE(lazy.noRecords);
     ASSERT_EQ(lazy.roots.size(), 1);
     EXPECT_EQ(lazy.roots[0].text, "[no records found]");
+}
+
+// A database that another program holds locked after it was opened (a merge writing it)
+// is not an empty one: the fill raises the lock's error.
+TEST_F(DeviceTree, ADatabaseLockedElsewhereIsNoEmptyTree) {
+    const auto restore = qScopeGuard([waited = dao::busyTimeout()] { dao::setBusyTimeout(waited); });
+    dao::setBusyTimeout(0);
+    dao::Database reader = dao::OpenDatabase(run.path("template.kdt"), false, true);
+    db.Execute("BEGIN EXCLUSIVE");
+    const struct {
+        const char *fill;
+        std::function<void()> run;
+    } fills[] = {
+        {"whole", [&] { fillDeviceTree(reader, "", 1); }},
+        {"manufacturers", [&] { fillManufacturerTree(reader); }},
+    };
+    for (const auto &fill : fills) {
+        SCOPED_TRACE(fill.fill);
+        int error = 0;
+        try {
+            fill.run();
+        } catch (const vb::VbError &e) {
+            error = e.number();
+        }
+        EXPECT_TRUE(dao::isLockedElsewhere(error)) << error;
+    }
+    db.Execute("ROLLBACK");
 }
 
 TEST_F(DeviceTree, LazyManufacturers) {

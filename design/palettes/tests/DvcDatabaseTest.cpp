@@ -1,8 +1,9 @@
 // DvcDatabaseTest.cpp - a device database window over a copy of the sample database:
-// the lazy tree and its manufacturers, groupings, the filter command through the
-// dialog, a restored clause kept for the layout, drags only in the select state, and
-// its caption strip.
+// the lazy tree and its manufacturers, groupings, a database that a merge holds locked,
+// the filter command through the dialog, a restored clause kept for the layout, drags
+// only in the select state, and its caption strip.
 #include "design/palettes/HelperCaption.h"
+#include "design/palettes/cDatabaseWindow.h"
 #include "design/palettes/cHelperWindow.h"
 #include "design/palettes/frmDBFilter.h"
 #include "design/palettes/frmDvcDatabase.h"
@@ -10,13 +11,17 @@
 #include "design/palettes/tests/CaptionClicks.h"
 #include "design/palettes/tests/SampleCopy.h"
 #include "foundation/AnswerProvider.h"
+#include "foundation/modResource.h"
 #include "platform/controls/ControlDrag.h"
 #include "platform/controls/ScreenTwips.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/Sqlite.h"
 #include "testing/RunDir.h"
+#include "testing/TestFiles.h"
 
 #include <QAction>
 #include <QCursor>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -124,6 +129,113 @@ TEST_F(DvcDatabase, AManufacturerWhoseDevicesAreGoneSaysSoAndKeepsItsPlaceholder
     EXPECT_EQ(tree->topLevelItem(roots)->text(0), "[no records found]");
     ASSERT_EQ(first->childCount(), 1);
     EXPECT_TRUE(first->child(0)->text(0).isEmpty()) << "the next expansion asks again";
+}
+
+// Answers as scripted, each answer once the user has waited for what meanwhile does.
+class AnswersAfterWaiting : public kv::ScriptedAnswers {
+public:
+    kv::UserAnswer answer(const kv::Question &question) override {
+        if (meanwhile)
+            meanwhile();
+        return ScriptedAnswers::answer(question);
+    }
+    std::function<void()> meanwhile;
+};
+
+// A merge holds the device database locked while the window reads it: the window says so
+// and offers to try again, where it would show an empty database.
+class BusyDvcDatabase : public DvcDatabase {
+protected:
+    BusyDvcDatabase() : merge(dao::OpenDatabase(run.path("template.kdt"))) {
+        dao::setBusyTimeout(0);
+        merge.Execute("BEGIN EXCLUSIVE");
+    }
+    ~BusyDvcDatabase() override { dao::setBusyTimeout(m_waited); }
+    QStringList prompts() const {
+        QStringList texts;
+        for (const kv::Question &question : answers.asked())
+            texts << question.prompt;
+        return texts;
+    }
+    const QString busy = kv::GetResString(4210);
+    dao::Database merge;
+    AnswersAfterWaiting answers;
+    kv::ScopedAnswerProvider provider{&answers};
+
+private:
+    int m_waited = dao::busyTimeout();
+};
+
+TEST_F(BusyDvcDatabase, TheFirstFillAsksAndFillsOnRetryOnceTheMergeIsDone) {
+    answers.then(kv::UserAnswer::click(0)); // Retry
+    answers.meanwhile = [this] { merge.Execute("ROLLBACK"); };
+    // As the program starts: a window made, then kick-started with no filter.
+    colDatabaseWindows windows([this](int) { return form.get(); });
+    windows.NewDatabaseWindow().KickStart(QString());
+    ASSERT_EQ(prompts(), QStringList{busy});
+    EXPECT_EQ(answers.last().buttons, (QStringList{"&Retry", "Cancel"}));
+    ASSERT_GT(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem *first = tree->topLevelItem(0);
+    first->setExpanded(true);
+    EXPECT_GT(first->childCount(), 1);
+    EXPECT_TRUE(first->child(0)->text(0).contains(" -- ("));
+}
+
+TEST_F(BusyDvcDatabase, CancelLeavesATreeThatSaysTheDatabaseIsBusy) {
+    answers.then(kv::UserAnswer::click(1)); // Cancel
+    form->SortBy(1);
+    EXPECT_EQ(prompts(), QStringList{busy}) << "no box says the database is empty";
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), "[device database busy]");
+    EXPECT_EQ(status.last(), kv::GetResString(4211));
+
+    merge.Execute("ROLLBACK");
+    form->SortBy(2);
+    EXPECT_GT(tree->topLevelItemCount(), 1) << "a later fill reads the database";
+    EXPECT_EQ(answers.asked().size(), 1);
+}
+
+TEST_F(BusyDvcDatabase, AManufacturerOpenedWhileBusyAsksAndOpensOnceFree) {
+    merge.Execute("ROLLBACK");
+    form->RefreshProductFamily();
+    QTreeWidgetItem *first = tree->topLevelItem(0);
+    merge.Execute("BEGIN EXCLUSIVE");
+    answers.then(kv::UserAnswer::click(1)); // Cancel
+    first->setExpanded(true);
+    EXPECT_EQ(prompts(), QStringList{busy});
+    EXPECT_FALSE(first->isExpanded()) << "closed over its placeholder";
+    ASSERT_EQ(first->childCount(), 1);
+    EXPECT_TRUE(first->child(0)->text(0).isEmpty());
+    EXPECT_EQ(status.last(), kv::GetResString(4211));
+
+    answers.then(kv::UserAnswer::click(0)); // Retry
+    answers.meanwhile = [this] { merge.Execute("ROLLBACK"); };
+    first->setExpanded(true);
+    EXPECT_EQ(answers.asked().size(), 2);
+    EXPECT_GT(first->childCount(), 1);
+    EXPECT_TRUE(first->child(0)->text(0).contains(" -- ("));
+}
+
+// A damaged or missing database is no busy one: nothing asks to try again.
+TEST_F(DvcDatabase, ADamagedOrMissingDatabaseAsksNothing) {
+    const QString path = run.path("template.kdt");
+    const struct {
+        const char *database;
+        std::function<void()> make;
+    } cases[] = {
+        {"damaged", [&] { kvtest::writeFile(path, QByteArray(4096, 'x')); }},
+        {"missing", [&] { QFile::remove(path); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.database);
+        c.make();
+        kv::ScriptedAnswers answers;
+        kv::ScopedAnswerProvider provider(&answers);
+        form->RefreshProductFamily();
+        EXPECT_TRUE(answers.asked().isEmpty());
+        EXPECT_EQ(tree->topLevelItemCount(), 0);
+        EXPECT_EQ(status.last(), "No device database records meet your filter criteria.");
+    }
 }
 
 TEST_F(DvcDatabase, FilterCommandNarrowsTheTree) {

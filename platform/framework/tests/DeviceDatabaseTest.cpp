@@ -9,6 +9,8 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QScopeGuard>
+#include <functional>
 
 using namespace kvf;
 using kvtest::raisedError;
@@ -139,6 +141,71 @@ TEST_F(DeviceDatabase, ADatabaseThatAKilledMergeLeftOpensWithItsOldRows) {
     EXPECT_EQ(framework.DatabaseDevice(1).ProductName, QStringLiteral("Edge Router"));
     EXPECT_EQ(raisedError([&] { framework.DatabaseDevice(2); }).number(), 5);
     EXPECT_FALSE(QFile::exists(path + QStringLiteral("-journal")));
+}
+
+// A merge killed in its commit while the catalogue is open leaves a hot journal that the
+// catalogue's read-only connection may not roll back: the next read of each kind rolls it
+// back, opens the file again and reads what the file held before the merge.
+TEST_F(DeviceDatabase, TheOpenCatalogueReadsOnAfterAMergeKilledInItsCommit) {
+    dao::OpenDatabase(path).Execute(QStringLiteral("INSERT INTO card_template (CardName, LinkModules) "
+                                                   "VALUES ('C1', 'A,2,10BASET,RJ45;')"));
+    const std::shared_ptr<DeviceCatalogue> catalogue = DeviceCatalogue::current();
+    const struct {
+        const char *read;
+        std::function<QString()> value;
+        const char *before;
+    } reads[] = {
+        {"a device", [&] { return catalogue->device(1).value(QStringLiteral("DeviceName")).toString(); },
+         "Edge Router"},
+        {"a device by part number",
+         [&] {
+             return QString::number(catalogue->findDevice(QStringLiteral("ACME"), QStringLiteral("R-100")));
+         },
+         "1"},
+        {"a card", [&] { return catalogue->card(QStringLiteral("C1")).value_or(CardRecord{}).linkModules; },
+         "A,2,10BASET,RJ45;"},
+        {"a picture", [&] { return QString::number(catalogue->picture(1).width()); }, "3"},
+    };
+    for (const auto &read : reads) {
+        SCOPED_TRACE(read.read);
+        EXPECT_EQ(read.value(), QLatin1String(read.before));
+        ASSERT_TRUE(kvtest::killWhileCommitting(
+            path, "UPDATE chassisObjects SET DeviceName = 'Half merged', PartNumber = 'R-999'; "
+                  "UPDATE card_template SET LinkModules = 'B,9,T1 (DS-1),DB15;'; DELETE FROM pictures"));
+        ASSERT_TRUE(kvtest::readFile(path).contains("Half merged")) << "the merge wrote into the file";
+        EXPECT_EQ(read.value(), QLatin1String(read.before));
+        EXPECT_FALSE(QFile::exists(path + QStringLiteral("-journal")));
+    }
+    EXPECT_EQ(DeviceCatalogue::current(), catalogue) << "the same catalogue reads on";
+}
+
+// When the journal cannot be rolled back then either (another reader holds the file), the
+// read fails as an open of the file would; a later read rolls the journal back.
+TEST_F(DeviceDatabase, AKilledMergesJournalThatCannotBeRolledBackYetFailsTheReadAsAnOpenWould) {
+    const std::shared_ptr<DeviceCatalogue> catalogue = DeviceCatalogue::current();
+    const auto name = [&] { return catalogue->device(1).value(QStringLiteral("DeviceName")).toString(); };
+    EXPECT_EQ(name(), QStringLiteral("Edge Router"));
+    ASSERT_TRUE(kvtest::killWhileCommitting(path, "UPDATE chassisObjects SET DeviceName = 'Half merged'"));
+    // A reader that took the file before the journal was there, and holds it.
+    const QString journal = path + QStringLiteral("-journal");
+    ASSERT_TRUE(QFile::rename(journal, journal + QStringLiteral(".aside")));
+    const dao::ConnectionPtr reader = dao::openConnection(path, true);
+    reader->execute(QStringLiteral("BEGIN"));
+    dao::Statement held(reader, QStringLiteral("SELECT count(*) FROM chassisObjects"));
+    ASSERT_TRUE(held.step());
+    ASSERT_TRUE(QFile::rename(journal + QStringLiteral(".aside"), journal));
+    {
+        const auto restore = qScopeGuard([waited = dao::busyTimeout()] { dao::setBusyTimeout(waited); });
+        dao::setBusyTimeout(0);
+        const vb::VbError opening = raisedError([&] { DeviceCatalogue another(path); });
+        const vb::VbError reading = raisedError(name);
+        EXPECT_EQ(reading.number(), opening.number());
+        EXPECT_EQ(reading.description().toStdString(), opening.description().toStdString());
+    }
+    held.reset();
+    reader->execute(QStringLiteral("COMMIT"));
+    EXPECT_EQ(name(), QStringLiteral("Edge Router"));
+    EXPECT_FALSE(QFile::exists(journal));
 }
 
 TEST(DescribedCounts, PortAndSlotTextsAreCountedForgivingly) {
