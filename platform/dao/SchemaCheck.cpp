@@ -84,6 +84,38 @@ bool holdsCheck(const QString &sql) {
     });
 }
 
+// text without the blanks that SQLite's tokenizer skips between words (any other stays).
+QString withoutBlanks(QString text) {
+    static const QRegularExpression blanks(QStringLiteral("[ \t\n\f\r]"));
+    return text.remove(blanks);
+}
+
+// The words of sql as SQLite reads them, without the blanks between them.
+QList<SqlToken> wordsOf(const QString &sql) {
+    QList<SqlToken> words = scanSql(sql, false);
+    words.removeIf(
+        [](const SqlToken &t) { return t.kind == SqlToken::Space && withoutBlanks(t.text).isEmpty(); });
+    return words;
+}
+
+// Whether field, the words that define a field added to a table, which SQLite read as
+// column, name it and give its type alone. SQLite gives the type as it read it, up to
+// the first constraint, and never longer than it is written (a type in quotes loses
+// them): words after the name that are more than that type hold a constraint (a CHECK,
+// a default, a collation, a reference...).
+bool isPlainField(const QList<SqlToken> &field, const FileColumn &column) {
+    const SqlToken &name = field.first();
+    if (name.kind != SqlToken::Word && name.kind != SqlToken::QuotedName &&
+        name.kind != SqlToken::BracketName)
+        return false;
+    if ((name.kind == SqlToken::Word ? name.text : unquote(name)) != column.name)
+        return false;
+    QString type;
+    for (qsizetype i = 1; i < field.size(); ++i)
+        type += field[i].text;
+    return withoutBlanks(type).compare(withoutBlanks(column.type), Qt::CaseInsensitive) == 0;
+}
+
 // What of the file's own SQL its table, made by sql, runs on the writes or reads of its
 // rows, in words; empty for nothing.
 QString sqlThatRuns(const ConnectionPtr &db, const QString &table, const QString &sql) {
@@ -231,6 +263,23 @@ void remakeTable(const ConnectionPtr &db, const QString &stored, const QString &
     }
 }
 
+// Our definition of table, made by sql, split where SQLite's ADD COLUMN writes a field
+// into it (before the table's own constraints): its words before the comma that goes
+// with the field, and after the field.
+std::pair<QStringList, QStringList> placeOfAddedField(const ConnectionPtr &scratch, const QString &table,
+                                                      const QString &sql) {
+    scratch->execute(sql);
+    scratch->execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN kv_added").arg(quoteName(table)));
+    Statement q(scratch, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?1"));
+    q.bind(1, table);
+    q.step();
+    QStringList words;
+    for (const SqlToken &t : wordsOf(q.text(0)))
+        words.append(t.text);
+    const qsizetype field = words.indexOf(QLatin1String("kv_added"));
+    return {words.first(field - 1), words.sliced(field + 1)};
+}
+
 } // namespace
 
 void raiseDamaged(const QString &path, const QString &description) {
@@ -246,10 +295,12 @@ OwnSchema::OwnSchema(const ConnectionPtr &made, FileSql fileSql) : m_fileSql(fil
                              "'trigger', 'index') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND sql IS NOT "
                              "NULL ORDER BY rowid"));
     QList<std::pair<QString, QString>> dependent; // table, SQL
+    const ConnectionPtr scratch = openMemoryConnection();
     while (q.step()) {
         const QString type = q.text(0), name = q.text(1), sql = q.text(3);
         if (type == QLatin1String("table")) {
-            m_tables.insert(name.toLower(), {name, sql, columnNames(made, name), {}});
+            const auto [before, after] = placeOfAddedField(scratch, name, sql);
+            m_tables.insert(name.toLower(), {name, sql, columnNames(made, name), before, after, {}});
             continue;
         }
         (type == QLatin1String("trigger") ? m_triggers : m_indexes)
@@ -354,8 +405,8 @@ void OwnSchema::leaveOutForeignIndexes(const ConnectionPtr &copy) const {
 }
 
 void OwnSchema::leaveOutFileSql(const ConnectionPtr &copy, const QString &path) const {
-    // A table as our code made it is left as it is: the files our code wrote open as
-    // they always did.
+    // A table as our code made it, or as an upgrade or another program added plain fields
+    // to it, is left as it is: the files our code wrote open as they always did.
     struct Remade {
         QString stored;
         const Table *ours; // nullptr: made plain
@@ -367,7 +418,7 @@ void OwnSchema::leaveOutFileSql(const ConnectionPtr &copy, const QString &path) 
         const QString name = q.text(0), sql = q.text(1);
         const auto ours = m_tables.constFind(name.toLower());
         if (ours != m_tables.constEnd()) {
-            if (ours->sql == sql)
+            if (holdsOursWithPlainFields(copy, *ours, name, sql))
                 continue;
             const QStringList held = columnNames(copy, name);
             if (std::all_of(ours->fields.cbegin(), ours->fields.cend(), [&](const QString &field) {
@@ -403,6 +454,47 @@ void OwnSchema::leaveOutFileSql(const ConnectionPtr &copy, const QString &path) 
                 copy->execute(sql);
     }
     whole.release();
+}
+
+bool OwnSchema::holdsOursWithPlainFields(const ConnectionPtr &file, const Table &ours, const QString &stored,
+                                         const QString &sql) {
+    if (sql == ours.sql)
+        return true;
+    const QList<SqlToken> words = wordsOf(sql);
+    const qsizetype before = ours.wordsBeforeAdded.size(), after = ours.wordsAfterAdded.size();
+    const qsizetype end = words.size() - after;
+    if (end < before)
+        return false;
+    for (qsizetype i = 0; i < before; ++i)
+        if (words[i].text != ours.wordsBeforeAdded[i])
+            return false;
+    for (qsizetype i = 0; i < after; ++i)
+        if (words[end + i].text != ours.wordsAfterAdded[i])
+            return false;
+    // Between them, a comma and a field for each field added; a comma inside the brackets
+    // of a type stands deeper than those of the table's fields.
+    const int fieldDepth = words[before - 1].depth;
+    QList<QList<SqlToken>> added;
+    for (qsizetype i = before; i < end; ++i) {
+        if (words[i].text == QLatin1String(",") && words[i].depth == fieldDepth)
+            added.emplaceBack();
+        else if (added.isEmpty())
+            return false;
+        else
+            added.last().append(words[i]);
+    }
+    if (added.isEmpty())
+        return true;
+    // Each is one of the table's last fields, in its order: a constraint of the table
+    // among them makes no field.
+    const QList<FileColumn> columns = fileColumns(file, stored);
+    const qsizetype ourFields = ours.fields.size();
+    if (columns.size() != ourFields + added.size())
+        return false;
+    for (qsizetype i = 0; i < added.size(); ++i)
+        if (added[i].isEmpty() || !isPlainField(added[i], columns[ourFields + i]))
+            return false;
+    return true;
 }
 
 void checkNumbersIn(const ConnectionPtr &file, const QString &table, const QStringList &columns,

@@ -41,13 +41,14 @@ public:
     // Reads outside input: holds copy, the working copy of an outside file, against our
     // schema as check does, except where SQL of the file's is left out (FileSql::LeftOut):
     // - every index that is not one of ours word for word is dropped;
-    // - each table of ours that holds every field of ours, but not as our definition has
-    //   it word for word, is made again from our definition; a further field of the
-    //   file's is kept without constraint or default, and a computed one left out;
+    // - each table of ours that holds every field of ours, but is not our definition
+    //   (laid out in any way) with none or more plain fields added by ALTER TABLE, is
+    //   made again from our definition; a further field of the file's is kept without
+    //   constraint or default, and a computed one left out;
     // - any other table that carries a CHECK, a default worked out by an expression or a
     //   computed field is made again of its stored fields, with their types and its key.
     // The rows are copied across; a row that our definition cannot hold is error 321. A
-    // file our code wrote is left as it is.
+    // file our code wrote or upgraded is left as it is.
     void prepareCopy(const ConnectionPtr &copy, const QString &path) const;
 
     // Whether name (without regard to case) is one of our tables.
@@ -63,10 +64,18 @@ private:
     void leaveOutFileSql(const ConnectionPtr &copy, const QString &path) const;
 
     struct Table {
-        QString name, sql;     // as made
-        QStringList fields;    // in order
+        QString name, sql;  // as made
+        QStringList fields; // in order
+        // The words of its definition before and after the place where SQLite writes a
+        // field added to it.
+        QStringList wordsBeforeAdded, wordsAfterAdded;
         QStringList dependent; // our indexes and triggers on it, as made, in order
     };
+    // Whether file's table stored, made by sql, is ours, laid out in any way, with none or
+    // more plain fields (a name and a type, nothing more) added where SQLite's ALTER TABLE
+    // ADD COLUMN writes them: such a table runs nothing of the file's.
+    static bool holdsOursWithPlainFields(const ConnectionPtr &file, const Table &ours, const QString &stored,
+                                         const QString &sql);
     FileSql m_fileSql;
     QHash<QString, QString> m_triggers;          // by folded name: the SQL, blanks simplified
     QHash<QString, QString> m_indexes;           // the same

@@ -1,13 +1,15 @@
 // DeviceNetworkBenchmark.cpp - a large network from the 20,000-device sample catalogue:
 // 5,000 devices made from its rows (every fourth row), 10,000 media joining their ports,
-// the sheet saved and opened again. Each step is its own benchmark; the steps before it
-// run untimed.
+// the sheet saved and opened again, also as an older sheet that the program upgraded.
+// Each step is its own benchmark; the steps before it run untimed.
+#include "platform/dao/Sqlite.h"
 #include "platform/framework/DeviceCatalogue.h"
 #include "platform/framework/KVFramework.h"
 #include "resources/sampledb/SampleDatabase.h"
 #include "testing/RunDir.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -112,9 +114,25 @@ void SaveNetwork(benchmark::State &state) {
     state.counters["bytes"] = double(QFileInfo(target).size());
 }
 
-// Opening the sheet and reaching every media's two ends.
-void ReopenNetwork(benchmark::State &state) {
-    const QString source = savedNetwork();
+// The full sheet as one from before the ports' behaviour becomes once the program has
+// opened and saved it, made once.
+const QString &upgradedNetwork() {
+    static const QString path = [] {
+        const QString p = scratch().filePath(QStringLiteral("upgraded.kds"));
+        QFile::copy(savedNetwork(), p);
+        dao::openConnection(p, false)->execute(
+            QStringLiteral("ALTER TABLE portObjects DROP COLUMN BehaviorCurrent"));
+        kvf::KVFramework framework;
+        kvf::SheetPtr sheet = framework.OpenSheetFile(p);
+        sheet->SaveSheet();
+        sheet->CloseSheet(false);
+        return p;
+    }();
+    return path;
+}
+
+// Opening the sheet at source and reaching every media's two ends.
+void reopen(benchmark::State &state, const QString &source) {
     kvf::KVFramework framework;
     int ends = 0;
     for (auto _ : state) {
@@ -127,12 +145,21 @@ void ReopenNetwork(benchmark::State &state) {
     state.counters["ends"] = ends;
 }
 
+void ReopenNetwork(benchmark::State &state) {
+    reopen(state, savedNetwork());
+}
+
+void ReopenUpgradedNetwork(benchmark::State &state) {
+    reopen(state, upgradedNetwork());
+}
+
 } // namespace
 
 BENCHMARK(CreateDevicesFromRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ConnectMedia)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(SaveNetwork)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ReopenNetwork)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ReopenUpgradedNetwork)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);

@@ -76,6 +76,14 @@ protected:
     }
 };
 
+// The schema of the file at path as it stands: each entry in its place, with the first
+// page of its rows, which a table made again does not keep.
+QString storedSchema(const QString &path) {
+    return kvftest::queryText(path,
+                              "SELECT group_concat(type || ' ' || name || ' at ' || rootpage || ': ' || "
+                              "ifnull(sql, ''), char(10)) FROM (SELECT * FROM sqlite_master ORDER BY rowid)");
+}
+
 // SQL that makes table again as a plain table of the same rows, its key no longer the
 // row number, then runs then.
 QString remade(const char *table, const char *then) {
@@ -317,5 +325,48 @@ TEST_F(HostileSheet, SqlThatTheTablesOfTheFileCarryRunsOnNothingAndEveryValueIsK
         EXPECT_EQ(kvftest::queryText(saved, "SELECT count(*) FROM chassisObjects"), QStringLiteral("3"));
         EXPECT_EQ(kvftest::queryText(saved, "SELECT count(*) FROM namedProperties WHERE Value = 'edited'"),
                   QStringLiteral("1"));
+    }
+}
+
+// A table of ours that differs from our definition only by plain fields added to it, by
+// the program's own upgrade of an older sheet or by another program, is kept as it is: an
+// open and a save make no table again, and every value is kept.
+TEST_F(HostileSheet, OurTablesWithPlainFieldsAddedAreKeptAsTheyAre) {
+    const struct {
+        const char *name;
+        QString sql;   // run on the sound sheet as another program (or an older one) may
+        bool upgraded; // opened and saved once by the program before
+    } cases[] = {
+        {"a sheet the program wrote", QString(), false},
+        {"a sheet from before the ports' behaviour, upgraded by the program",
+         QStringLiteral("ALTER TABLE portObjects DROP COLUMN BehaviorCurrent"), true},
+        {"further fields that another program added",
+         QStringLiteral(
+             "ALTER TABLE chassisObjects ADD COLUMN Inventory TEXT(20); ALTER TABLE memberObjects ADD "
+             "COLUMN Tag; UPDATE chassisObjects SET Inventory = 'INV-' || ChassisID"),
+         false},
+        {"a further field as the program wrote it back",
+         QStringLiteral("ALTER TABLE chassisObjects ADD COLUMN \"Inventory\" TEXT; UPDATE chassisObjects SET "
+                        "Inventory = 'INV-' || ChassisID"),
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = rewritten("plain.kds", c.sql), saved = file(QStringLiteral("saved.kds"));
+        QFile::remove(saved);
+        if (c.upgraded) {
+            SheetPtr sheet = framework.OpenSheetFile(path);
+            EXPECT_TRUE(sheet->SaveSheet());
+            sheet->CloseSheet(false);
+        }
+        const QString schema = storedSchema(path);
+        SheetPtr sheet = framework.OpenSheetFile(path);
+        sheet->DeviceSet().GetFirst()->SetProperty(QStringLiteral("Mark"), QStringLiteral("edited"));
+        make(sheet, "CRV", "CRV-H812");
+        EXPECT_TRUE(sheet->SaveSheetAs(saved));
+        sheet->CloseSheet(false);
+        EXPECT_EQ(storedSchema(saved).toStdString(), schema.toStdString());
+        EXPECT_EQ(kvtest::rowsLost(path, saved).toStdString(), "");
+        EXPECT_EQ(kvftest::queryText(saved, "SELECT count(*) FROM chassisObjects"), QStringLiteral("3"));
     }
 }
