@@ -11,13 +11,15 @@ void reportMergeFailure(MergeContext &ctx, int number, const QString &descriptio
     ctx.state.strErrorContext = context;
     if (errorLabel)
         ctx.view.setPhase(res(1028));
-    const QString detail = QStringLiteral("%1%2 -- %3").arg(context).arg(number).arg(description);
-    if (number == dao::jetCouldNotLock) {
-        ctx.message(res(1034) + '\n' + detail);
-        ctx.status(res(1035, {number}));
-    } else {
-        ctx.message(res(1036) + '\n' + detail);
-        ctx.status(res(1037, {number}));
+    if (!reportRefusedFile(ctx, number, description)) {
+        const QString detail = QStringLiteral("%1%2 -- %3").arg(context).arg(number).arg(description);
+        if (number == dao::jetCouldNotLock) {
+            ctx.message(res(1034) + '\n' + detail);
+            ctx.status(res(1035, {number}));
+        } else {
+            ctx.message(res(1036) + '\n' + detail);
+            ctx.status(res(1037, {number}));
+        }
     }
     ctx.state.booMergeCompleted = false;
     ctx.view.setBusy(false);
@@ -26,6 +28,16 @@ void reportMergeFailure(MergeContext &ctx, int number, const QString &descriptio
 void reportMergeFailure(MergeContext &ctx, const vb::VbError &error, const QString &context,
                         bool errorLabel) {
     reportMergeFailure(ctx, error.number(), error.description(), context, errorLabel);
+}
+
+bool reportRefusedFile(MergeContext &ctx, int number, const QString &description) {
+    // The schema checks of the opening raise 321, and nothing else in the merge does.
+    if (number != vb::Err::InvalidFileFormat)
+        return false;
+    const QString text = resWith(1103, {number, description});
+    ctx.message(text);
+    ctx.status(text);
+    return true;
 }
 
 void endOnMergeError(MergeContext &ctx, const vb::VbError &error, const QString &context) {

@@ -2,6 +2,7 @@
 // device database's devices found by ManufacturerTag and PartNumber.
 #include "merge/IdentifierUpdate.h"
 
+#include "merge/FailureReport.h"
 #include "merge/MergeRules.h"
 #include "merge/RevisionChecks.h"
 #include "platform/dao/DaoError.h"
@@ -18,13 +19,15 @@ namespace {
 
 void reportUpdateFailure(MergeContext &ctx, int number, const QString &description, const QString &context) {
     ctx.state.strErrorContext = context;
-    const QVariantList args = {context, number, description};
-    if (number == dao::jetCouldNotLock) {
-        ctx.message(res(1041, args));
-        ctx.status(res(1042, {number}));
-    } else {
-        ctx.message(res(1043, args));
-        ctx.status(res(1037, {number}));
+    if (!reportRefusedFile(ctx, number, description)) {
+        const QVariantList args = {context, number, description};
+        if (number == dao::jetCouldNotLock) {
+            ctx.message(res(1041, args));
+            ctx.status(res(1042, {number}));
+        } else {
+            ctx.message(res(1043, args));
+            ctx.status(res(1037, {number}));
+        }
     }
     ctx.view.setBusy(false);
     ctx.state.booMergeCompleted = false;

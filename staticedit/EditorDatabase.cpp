@@ -9,6 +9,12 @@ dao::ConnectionPtr OpenDatabaseFile(const QString &path, bool readOnly) {
     return db;
 }
 
+dao::ConnectionPtr OpenWorkingCopy(const QString &workingCopy, const QString &target) {
+    dao::ConnectionPtr db = dao::openWorkingCopy(workingCopy, target);
+    db->setBusyTimeout(0);
+    return db;
+}
+
 void Exec(const dao::ConnectionPtr &db, const QString &sql, const QVariantList &values) {
     dao::Statement(db, sql).run(values);
 }

@@ -22,6 +22,9 @@ inline bool isLockError(int number) {
 // Opens a database file. A lock that another program holds is not waited for: the
 // editor reports it instead of freezing.
 dao::ConnectionPtr OpenDatabaseFile(const QString &path, bool readOnly);
+// Opens workingCopy, the editor's copy of target, for writing as OpenDatabaseFile does:
+// an error about its contents names target, the file the user chose (dao::openWorkingCopy).
+dao::ConnectionPtr OpenWorkingCopy(const QString &workingCopy, const QString &target);
 
 void Exec(const dao::ConnectionPtr &db, const QString &sql, const QVariantList &values = {});
 // The first column of the first row, or an invalid QVariant without rows.

@@ -99,7 +99,7 @@ bool EditorSession::load() {
         }
     }
     try {
-        m_model->open(m_tempPath);
+        m_model->open(m_tempPath, m_targetPath);
     } catch (const vb::VbError &e) {
         // A working copy without the table is no target to edit: say so, never an empty grid.
         tell(56, errorArgs(e), kv::vbExclamation);

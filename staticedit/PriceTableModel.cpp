@@ -49,14 +49,14 @@ bool PriceTableModel::isOpen() const {
     return m_db && m_db->isOpen();
 }
 
-void PriceTableModel::open(const QString &workingCopy) {
+void PriceTableModel::open(const QString &workingCopy, const QString &target) {
     beginResetModel();
     m_pages.clear();
     m_rowIds.clear();
     m_pagesRead = 0;
     try {
         // The working copy is this editor's alone: nobody else's lock is worth waiting for.
-        dao::ConnectionPtr db = OpenDatabaseFile(workingCopy, false);
+        dao::ConnectionPtr db = OpenWorkingCopy(workingCopy, target);
         const QStringList have = Columns(db, tableName());
         if (have.isEmpty())
             dao::raiseJet(dao::jetItemNotFound);

@@ -26,8 +26,9 @@ public:
     explicit PriceTableModel(TableKind kind, QObject *parent = nullptr);
     ~PriceTableModel() override;
 
-    // Opens the table of the working copy; raises vb::VbError when it cannot be read.
-    void open(const QString &workingCopy);
+    // Opens the table of the working copy of target, which errors about the copy's
+    // contents name (none: they name the copy); raises vb::VbError when it cannot be read.
+    void open(const QString &workingCopy, const QString &target = {});
     // Releases the working copy's file (before it is copied back or deleted).
     void close();
     bool isOpen() const;

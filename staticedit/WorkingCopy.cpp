@@ -14,7 +14,7 @@ namespace kvstatic {
 
 void MakeWorkingCopy(const QString &target, const QString &workingCopy, const dao::OwnSchema &schema) {
     const dao::ConnectionPtr source = OpenDatabaseFile(target, true);
-    const dao::ConnectionPtr copy = OpenDatabaseFile(workingCopy, false);
+    const dao::ConnectionPtr copy = OpenWorkingCopy(workingCopy, target);
     dao::copyDatabase(source, copy);
     try {
         schema.prepareCopy(copy, target);

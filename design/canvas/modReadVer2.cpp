@@ -187,6 +187,7 @@ modReadVer2::modReadVer2(SheetContext &sheets) : m_sheets(sheets) {}
 
 void modReadVer2::reset() {
     m_design = nullptr;
+    m_source.clear();
     m_copy.clear();
     m_windows.clear();
     m_dontAsk = false;
@@ -229,6 +230,7 @@ void modReadVer2::closeAll() {
 
 bool modReadVer2::Convert(const QString &SourceFile) {
     reset();
+    m_source = SourceFile;
     States &states = m_sheets.states();
     ShellServices &shell = m_sheets.shell();
     states.SetState(ST_LoadingFile);
@@ -247,9 +249,11 @@ bool modReadVer2::Convert(const QString &SourceFile) {
                 m_copy = kv::NewTempFileName();
                 QFile::remove(m_copy);
                 if (!QFile::copy(SourceFile, m_copy))
-                    vb::raise(vb::Err::FileNotFound, QStringLiteral("%1 cannot be copied.").arg(SourceFile));
+                    vb::raise(vb::Err::FileNotFound,
+                              QStringLiteral("%1 cannot be copied to %2.").arg(SourceFile, m_copy));
                 QFile(m_copy).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-                m_db = dao::OpenDatabase(m_copy, false, false);
+                // What is wrong with the copy's contents is wrong with the user's file.
+                m_db = dao::OpenWorkingCopy(m_copy, SourceFile);
                 // The converter writes into the copy: a trigger, an index or a CHECK the file
                 // carries would run there. Nothing of the file is read before this.
                 version2Schema().prepareCopy(m_db.connection(), SourceFile);
@@ -344,10 +348,10 @@ bool modReadVer2::Convert(const QString &SourceFile) {
             kv::LogTrace(QStringLiteral("finished reading design object table!"));
             closeAll();
             kv::LogTrace(QStringLiteral("about to issue the KFWLog.executeconversion command against file ") +
-                         m_copy);
+                         QStringLiteral("%1, the copy of %2").arg(m_copy, SourceFile));
             try {
                 if (m_design->KFWLog)
-                    m_design->KFWLog->ExecuteConversion(m_copy);
+                    m_design->KFWLog->ExecuteConversion(m_copy, SourceFile);
             } catch (const vb::VbError &e) {
                 kv::LogMessage(QStringLiteral("KFWLog.ExecuteConversion returned error %1: %2")
                                    .arg(e.number())
@@ -455,7 +459,7 @@ void modReadVer2::applyPicture(cScreenObject &item, vb::Long displayIcon) {
     key.ver2Index = displayIcon;
     std::shared_ptr<cItemPicture> picture = m_design->FindPicture(key);
     if (!picture) {
-        QImage image = m_sheets.model.devicePictures.getPix(m_copy, displayIcon);
+        QImage image = m_sheets.model.devicePictures.getPix(m_copy, displayIcon, m_source);
         if (image.isNull()) // the old file has no picture of that number
             image = frmExtraResources::defaultDevicePicture();
         picture = m_design->AddPicture(image, key);

@@ -82,7 +82,8 @@ private:
 
     SheetContext &m_sheets;
     cDesignSheet *m_design = nullptr;
-    QString m_copy;
+    QString m_source; // the file the user opened
+    QString m_copy;   // the working copy of it that is read
     dao::Database m_db;
     dao::Recordset m_objects, m_chassis, m_media, m_pictures, m_collections, m_drawings, m_sheetData;
     std::vector<cSheetWindow *> m_windows; // by sheet number, 0 the top sheet

@@ -65,7 +65,7 @@ DevicePictureSource::DevicePictureSource(kvf::KVFramework &framework) : m_framew
 
 DevicePictureSource::~DevicePictureSource() = default;
 
-QImage DevicePictureSource::getPix(const QString &databaseName, vb::Long displayIcon) {
+QImage DevicePictureSource::getPix(const QString &databaseName, vb::Long displayIcon, const QString &copyOf) {
     if (sameDatabase(databaseName, kv::settings().strDeviceDatabasePath)) {
         try {
             return m_framework.DatabasePicture(displayIcon);
@@ -77,18 +77,20 @@ QImage DevicePictureSource::getPix(const QString &databaseName, vb::Long display
         }
     }
     try {
-        return fromOtherDatabase(databaseName, displayIcon);
+        return fromOtherDatabase(databaseName, displayIcon, copyOf);
     } catch (const vb::VbError &e) {
         kv::LogMessage(QStringLiteral("getPix -- error %1: %2").arg(e.number()).arg(e.description()));
         return frmExtraResources::defaultDevicePicture();
     }
 }
 
-QImage DevicePictureSource::fromOtherDatabase(const QString &databaseName, vb::Long displayIcon) {
+QImage DevicePictureSource::fromOtherDatabase(const QString &databaseName, vb::Long displayIcon,
+                                              const QString &copyOf) {
     if (!m_database.isOpen() || databaseName.compare(m_lastName, Qt::CaseInsensitive) != 0) {
         m_database.Close();
         m_lastName.clear();
-        m_database = dao::OpenDatabase(databaseName, false, true);
+        m_database = copyOf.isEmpty() ? dao::OpenDatabase(databaseName, false, true)
+                                      : dao::OpenWorkingCopy(databaseName, copyOf, true);
         m_lastName = databaseName;
     }
     dao::Recordset rows =

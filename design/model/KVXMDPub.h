@@ -12,7 +12,7 @@
 namespace controls {
 class Control;
 class ControlRef;
-}
+} // namespace controls
 namespace kvf {
 class KVFramework;
 }
@@ -58,13 +58,15 @@ public:
     explicit DevicePictureSource(kvf::KVFramework &framework);
     ~DevicePictureSource();
 
-    QImage getPix(const QString &databaseName, vb::Long displayIcon);
+    // copyOf: where databaseName is a working copy, the file it was copied from, which
+    // the log line of a failure names.
+    QImage getPix(const QString &databaseName, vb::Long displayIcon, const QString &copyOf = {});
 
     // The database last opened for pictures ("" for none).
     QString lastDatabase() const { return m_lastName; }
 
 private:
-    QImage fromOtherDatabase(const QString &databaseName, vb::Long displayIcon);
+    QImage fromOtherDatabase(const QString &databaseName, vb::Long displayIcon, const QString &copyOf);
 
     kvf::KVFramework &m_framework;
     QString m_lastName;

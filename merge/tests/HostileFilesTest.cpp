@@ -3,7 +3,9 @@
 // refused (321) before anything reads their tables, with both files left as they were.
 #include "MergeFixture.h"
 #include "merge/MergeFile.h"
+#include "merge/MergeUtility.h"
 #include "merge/RevisionChecks.h"
+#include "testing/LogCatcher.h"
 #include "testing/SavedSchema.h"
 #include "testing/TestFiles.h"
 #include "testing/VbErrors.h"
@@ -101,10 +103,50 @@ TEST_F(MergeTest, ADeviceDatabaseCarryingSqlOfItsOwnOnOurTablesIsRefusedAndLeftA
         EXPECT_FALSE(ctx->state.booMergeCompleted);
         ASSERT_FALSE(prompts.messages.empty());
         const QString told = prompts.messages.back().text;
-        EXPECT_TRUE(told.contains(QLatin1String(" error 321 -- ")) && told.contains(QLatin1String(c.names)))
+        EXPECT_TRUE(told.startsWith("Error <321 > The file " + devicePath + " is damaged") &&
+                    told.contains(QLatin1String(c.names)))
             << told.toStdString();
-        EXPECT_EQ(statusLines().last(), "Error <321 > error merging the record into the database.");
+        EXPECT_EQ(statusLines().last(), told);
         EXPECT_EQ(kvtest::readFile(devicePath), before);
         newContext();
+    }
+}
+
+// A merge file or device database refused as it is opened ends the run before any record:
+// the status log says what was refused and why, and nothing of merging a record.
+TEST_F(MergeTest, ARefusedFileIsLoggedAsRefusedAndNotAsAFailedMergeOfARecord) {
+    const QString merge = mergePath("r.kdm");
+    const struct {
+        const char *name;
+        const char *mode;
+        QString refused;
+        QString first; // the status line after the date
+        bool endsWithProblem;
+    } cases[] = {
+        {"merge file", "-INSTUPD:", merge, "Beginning Merge of " + merge, false},
+        {"device database", "-INSTUPD:", devicePath, "Beginning Merge of " + merge, true},
+        {"merge file of an identifier update", "-TU:", merge, kvmerge::res(1081), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        makeDeviceDatabase(at(1999, 3, 1)).Close();
+        makeMergeFile("r.kdm", DeviceFileKind::CumulativeMergeFile, at(1999, 5, 1)).Close();
+        kvtest::changeAsAnotherProgram(c.refused, "CREATE TRIGGER spread AFTER INSERT ON card_template BEGIN "
+                                                  "DELETE FROM chassisObjects; END");
+        newContext();
+        prompts = ScriptedPrompts();
+        kvtest::LogCatcher log;
+        kvmerge::MergeUtility utility(*ctx, testTallyProcessName());
+        EXPECT_EQ(utility.DoMerge(c.mode + merge, "/opt/kv/devmerge"), std::optional<int>(1));
+        QStringList expected = {c.first, "Error <321 > The file " + c.refused +
+                                             " is damaged or was changed by another program: it holds a "
+                                             "trigger <spread> that this program did not make. No merge "
+                                             "performed."};
+        if (c.endsWithProblem)
+            expected << kvmerge::res(1083);
+        EXPECT_EQ(statusLines().mid(1), expected);
+        EXPECT_TRUE(prompts.messages.empty()) << "an unattended run logs its messages";
+        EXPECT_TRUE(log.holds(expected[1]));
+        EXPECT_FALSE(log.holds("merging the record"));
     }
 }

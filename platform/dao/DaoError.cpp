@@ -73,7 +73,8 @@ static QString objectOf(const QString &message) {
     return colon >= 0 ? message.mid(colon + 2).trimmed() : message;
 }
 
-void raiseSqlite(int extendedCode, const QString &message, const QString &path) {
+void raiseSqlite(int extendedCode, const QString &message, const QString &path, const QString &original) {
+    const QString &contentsOf = original.isEmpty() ? path : original;
     switch (extendedCode & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -83,9 +84,9 @@ void raiseSqlite(int extendedCode, const QString &message, const QString &path) 
     case SQLITE_FULL:
         vb::raise(vb::Err::DiskFull, {}, QStringLiteral("DAO"));
     case SQLITE_NOTADB:
-        raiseJet(jetUnrecognizedFormat, path);
+        raiseJet(jetUnrecognizedFormat, contentsOf);
     case SQLITE_CORRUPT:
-        raiseJet(jetCorrupt, path);
+        raiseJet(jetCorrupt, contentsOf);
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
         raiseJet(jetCannotOpen, path);

@@ -57,7 +57,10 @@ QString jetErrorText(int number, const QString &arg = {});
 [[noreturn]] void raiseJet(int number, const QString &arg = {});
 
 // Raises the engine error that stands for a SQLite failure. extendedCode is SQLite's
-// extended result code, message its message, path the database file.
-[[noreturn]] void raiseSqlite(int extendedCode, const QString &message, const QString &path);
+// extended result code, message its message, path the database file. Where path is a
+// working copy, original is the file it was copied from: an error about the database's
+// contents names that file, whose bytes they are.
+[[noreturn]] void raiseSqlite(int extendedCode, const QString &message, const QString &path,
+                              const QString &original = {});
 
 } // namespace dao

@@ -33,6 +33,12 @@ Database OpenDatabase(const QString &path, bool exclusive, bool readOnly) {
     return db;
 }
 
+Database OpenWorkingCopy(const QString &path, const QString &original, bool readOnly) {
+    Database db;
+    db.m_conn = openWorkingCopy(path, original, readOnly);
+    return db;
+}
+
 Database CreateDatabase(const QString &path) {
     if (QFileInfo::exists(path))
         raiseJet(jetDatabaseExists, path);

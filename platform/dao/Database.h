@@ -55,6 +55,7 @@ public:
 
 private:
     friend Database OpenDatabase(const QString &, bool, bool);
+    friend Database OpenWorkingCopy(const QString &, const QString &, bool);
     friend Database CreateDatabase(const QString &);
     std::shared_ptr<Connection> conn() const;
     std::shared_ptr<Connection> m_conn;
@@ -66,6 +67,9 @@ private:
 // connection can read or write it meanwhile. Errors: 3024 no such file, 3343 not a
 // database, 3045 in use by an exclusive holder, 3051 cannot be opened.
 Database OpenDatabase(const QString &path, bool exclusive = false, bool readOnly = false);
+// Opens path, a working copy of the file original, shared: its errors about the
+// database's contents name original (openWorkingCopy).
+Database OpenWorkingCopy(const QString &path, const QString &original, bool readOnly = false);
 
 // A new, empty database file (3204 when the file exists).
 Database CreateDatabase(const QString &path);

@@ -83,8 +83,8 @@ const QString kPageSize = QStringLiteral("PRAGMA page_size");
 // to stop within a millisecond, rarely enough to cost nothing measurable.
 static constexpr int kInstructionsPerLook = 10'000;
 
-Connection::Connection(sqlite3 *db, QString path, bool readOnly)
-    : m_db(db), m_path(std::move(path)), m_readOnly(readOnly) {
+Connection::Connection(sqlite3 *db, QString path, bool readOnly, QString original)
+    : m_db(db), m_path(std::move(path)), m_readOnly(readOnly), m_original(std::move(original)) {
     if (m_db) {
         sqlite3_progress_handler(m_db, kInstructionsPerLook, stopRunaway, this);
         sqlite3_rollback_hook(m_db, forgetSchemaVersion, this);
@@ -387,7 +387,7 @@ void Connection::fail(int rc) const {
     default:
         break;
     }
-    raiseSqlite(m_lastFailure, message, m_path);
+    raiseSqlite(m_lastFailure, message, m_path, m_original);
 }
 
 namespace {
@@ -401,9 +401,11 @@ void guardAgainstTheFile(sqlite3 *db) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
 }
 
-// Opens file (an absolute path, or ":memory:") with flags under the name name; the
-// connection's settings are the same for every file.
-ConnectionPtr open(const QString &file, const QString &name, int flags, bool readOnly, int busyTimeout) {
+// Opens file (an absolute path, or ":memory:") with flags under the name name (a working
+// copy of original, where that is given); the connection's settings are the same for
+// every file.
+ConnectionPtr open(const QString &file, const QString &name, int flags, bool readOnly, int busyTimeout,
+                   const QString &original = {}) {
     // The memory limit holds for the whole process, so it is set once, before the first
     // connection exists.
     static const bool memoryLimited = (sqlite3_hard_heap_limit64(g_memoryLimit), true);
@@ -412,11 +414,11 @@ ConnectionPtr open(const QString &file, const QString &name, int flags, bool rea
     // Each connection is used by one thread only (the programs have one), so SQLite
     // need not lock its mutex on every call.
     const int rc = sqlite3_open_v2(file.toUtf8().constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
-    auto conn = std::make_shared<Connection>(db, name, readOnly);
+    auto conn = std::make_shared<Connection>(db, name, readOnly, original);
     if (rc != SQLITE_OK) {
         if (!db)
             vb::raise(vb::Err::OutOfMemory, {}, QStringLiteral("DAO"));
-        raiseSqlite(rc, QString::fromUtf8(sqlite3_errmsg(db)), name);
+        raiseSqlite(rc, QString::fromUtf8(sqlite3_errmsg(db)), name, original);
     }
     sqlite3_extended_result_codes(db, 1);
     conn->setBusyTimeout(busyTimeout);
@@ -424,7 +426,8 @@ ConnectionPtr open(const QString &file, const QString &name, int flags, bool rea
     return conn;
 }
 
-ConnectionPtr openFile(const QString &path, bool readOnly, bool create, int busyTimeout) {
+ConnectionPtr openFile(const QString &path, bool readOnly, bool create, int busyTimeout,
+                       const QString &original = {}) {
     const QFileInfo info(path);
     if (!create && !info.exists())
         raiseJet(jetFileNotFound, path);
@@ -434,7 +437,7 @@ ConnectionPtr openFile(const QString &path, bool readOnly, bool create, int busy
     if (create)
         flags |= SQLITE_OPEN_CREATE;
     // An absolute path is never taken for a URI, whatever SQLite was built to accept.
-    ConnectionPtr conn = open(info.absoluteFilePath(), path, flags, readOnly, busyTimeout);
+    ConnectionPtr conn = open(info.absoluteFilePath(), path, flags, readOnly, busyTimeout, original);
     // Read the schema now, so that a file that is not a database, or one locked by
     // another program, fails at the open and not at the first use.
     sqlite3 *db = conn->handle();
@@ -454,6 +457,10 @@ ConnectionPtr openFile(const QString &path, bool readOnly, bool create, int busy
 
 ConnectionPtr openConnection(const QString &path, bool readOnly, bool create) {
     return openFile(path, readOnly, create, g_busyTimeout);
+}
+
+ConnectionPtr openWorkingCopy(const QString &path, const QString &original, bool readOnly) {
+    return openFile(path, readOnly, false, g_busyTimeout, original);
 }
 
 ConnectionPtr openConnectionNoWait(const QString &path, bool readOnly) {

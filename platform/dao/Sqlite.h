@@ -42,7 +42,8 @@ struct QueryShape {
 // one mapping of SQLite's result codes to the engine's errors (DaoError.h).
 class Connection {
 public:
-    Connection(sqlite3 *db, QString path, bool readOnly);
+    // original: for a working copy, the file it was copied from (see openWorkingCopy).
+    Connection(sqlite3 *db, QString path, bool readOnly, QString original = {});
     ~Connection();
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
@@ -168,6 +169,7 @@ private:
     sqlite3 *m_db;
     QString m_path;
     bool m_readOnly;
+    QString m_original; // the file a working copy was copied from; empty for any other
 };
 using ConnectionPtr = std::shared_ptr<Connection>;
 
@@ -195,6 +197,11 @@ private:
 // from outside may hold. The file is opened by its absolute path, so a name is always
 // a file's name and never read as an SQLite URI ("file:x?mode=memory").
 ConnectionPtr openConnection(const QString &path, bool readOnly, bool create = false);
+// openConnection of path, a working copy of the file original: an error about the
+// database's contents (3049 damaged, 3343 not a database) names original, the file the
+// user opened, whose bytes they are; one about the copy itself names the copy, as do all
+// where original is empty.
+ConnectionPtr openWorkingCopy(const QString &path, const QString &original, bool readOnly = false);
 // The same for a look that must answer at once: the connection never waits for another's
 // lock (busy time 0), from its first read on, so a file locked elsewhere fails the open
 // with 3045 straight away. The busy time of other connections stays as it is.

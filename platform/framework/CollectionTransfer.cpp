@@ -66,7 +66,7 @@ CollectionRecordPtr FrameworkDesignSheet::ImportCollection(const QString &path) 
     std::unique_ptr<detail::SheetStore> other;
     {
         const detail::SheetSource source(name);
-        other = detail::SheetStore::copyOf(source.db(), name);
+        other = detail::SheetStore::copyOf(source.db(), name, SheetFileRole::Design);
     }
     if (!other->liveRecord(other->table(RecordKind::Collection), 1))
         raiseFramework(errNotASheet,

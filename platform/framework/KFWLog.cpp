@@ -207,14 +207,16 @@ void KFWLog::upliftComponent(const QString &text1, const QString &text2) {
     addEntry(QStringLiteral("upliftComponent"), nullptr, nullptr, nullptr, text1, text2);
 }
 
-void KFWLog::ExecuteConversion(const QString &path) {
+void KFWLog::ExecuteConversion(const QString &path, const QString &convertedFile) {
     store();
     if (!QFileInfo(path).isFile())
-        raiseFramework(errFileNotFound, QStringLiteral("The converted sheet %1 was not found.").arg(path));
+        raiseFramework(
+            errFileNotFound,
+            QStringLiteral("The copy %1 of the converted sheet %2 was not found.").arg(path, convertedFile));
     if (activeId() == 0)
         StartWorkorder(QStringLiteral("Version 2 conversion"), QString(), QString());
-    addEntry(QStringLiteral("ExecuteConversion"), nullptr, nullptr, nullptr, QFileInfo(path).fileName(),
-             QString());
+    addEntry(QStringLiteral("ExecuteConversion"), nullptr, nullptr, nullptr,
+             QFileInfo(convertedFile).fileName(), QString());
 }
 
 void KFWLog::Whiteboard(const FrameworkRecord *device1, const FrameworkRecord *device2,

@@ -71,10 +71,11 @@ public:
     void LocationChanged(const FrameworkRecord *device, const QString &text);
     void upliftComponent(const QString &text1, const QString &text2);
     // The log's part of converting a version-2 sheet (path: the working copy of the old
-    // file): the conversion is recorded under the active workorder, or under a workorder
-    // "Version 2 conversion" begun for it, where the removed connections that follow are
-    // collected too. Error 53 when path names no file.
-    void ExecuteConversion(const QString &path);
+    // file, convertedFile: that file, which the entry names): the conversion is recorded
+    // under the active workorder, or under a workorder "Version 2 conversion" begun for
+    // it, where the removed connections that follow are collected too. Error 53 when path
+    // names no file.
+    void ExecuteConversion(const QString &path, const QString &convertedFile);
     // A connection that the device database no longer allows, made a whiteboard
     // connection when the sheet was opened: kept under the active workorder, else under
     // the workorder kDatabaseCorrections, begun for it but not made active, so that the

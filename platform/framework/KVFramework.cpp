@@ -66,7 +66,7 @@ SheetPtr KVFramework::OpenSheetFile(const QString &path, SheetFileRole role) {
     int upgrade = 0;
     {
         const detail::SheetSource source(name, role);
-        store = detail::SheetStore::copyOf(source.db(), name, detail::SheetStore::DamageCheck::GoesOn,
+        store = detail::SheetStore::copyOf(source.db(), name, role, detail::SheetStore::DamageCheck::GoesOn,
                                            std::move(prepared));
         if (source.formatVersion() < detail::kSheetFormatVersion)
             upgrade |= upgradedFormat;

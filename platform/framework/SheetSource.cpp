@@ -12,10 +12,12 @@
 
 namespace kvf::detail {
 
+QString sheetFileKind(SheetFileRole role) {
+    return role == SheetFileRole::Palette ? QStringLiteral("device palette") : QStringLiteral("design sheet");
+}
+
 SheetSource::SheetSource(const QString &path, SheetFileRole role) : m_path(path) {
-    // What the file was opened as, in the words of each refusal.
-    const QString kind =
-        role == SheetFileRole::Palette ? QStringLiteral("device palette") : QStringLiteral("design sheet");
+    const QString kind = sheetFileKind(role);
     const QFileInfo info(path);
     if (path.isEmpty())
         raiseFramework(errBadFileName, QStringLiteral("No %1 file was named.").arg(kind));

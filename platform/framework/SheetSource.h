@@ -10,6 +10,10 @@
 
 namespace kvf::detail {
 
+// What a file opened in role is called in the words of a refusal: "design sheet" or
+// "device palette".
+QString sheetFileKind(SheetFileRole role);
+
 class SheetSource {
 public:
     // Reads outside input: opens path when it is a design sheet of this format or an older

@@ -10,6 +10,7 @@
 #include "platform/framework/KeyWalks.h"
 #include "platform/framework/NameFolding.h"
 #include "platform/framework/SheetRecords.h"
+#include "platform/framework/SheetSource.h"
 #include "platform/win/TempFiles.h"
 
 #include <QCoreApplication>
@@ -140,7 +141,8 @@ std::unique_ptr<SheetStore> SheetStore::createEmpty() {
 }
 
 std::unique_ptr<SheetStore> SheetStore::copyOf(const dao::ConnectionPtr &source, const QString &sourcePath,
-                                               DamageCheck check, std::unique_ptr<PreparedCheck> prepared) {
+                                               SheetFileRole role, DamageCheck check,
+                                               std::unique_ptr<PreparedCheck> prepared) {
     const QString path = win::NewTempFile();
     std::unique_ptr<SheetStore> store;
     try {
@@ -188,12 +190,13 @@ std::unique_ptr<SheetStore> SheetStore::copyOf(const dao::ConnectionPtr &source,
             store->loadForeignTables(sourcePath);
             store->checkKeys(sourcePath);
         } catch (...) {
-            refuseDamaged(*soundness, sourcePath);
+            refuseDamaged(*soundness, sourcePath, role);
             throw;
         }
         store->m_checkedBytes = std::move(bytes);
         store->m_soundness = std::move(soundness);
         store->m_checkedFile = sourcePath;
+        store->m_checkedRole = role;
         if (check == DamageCheck::Ended)
             store->requireSound();
     } catch (const vb::VbError &e) {
@@ -214,9 +217,10 @@ std::unique_ptr<SheetStore> SheetStore::copyOf(const dao::ConnectionPtr &source,
     return store;
 }
 
-void SheetStore::refuseDamaged(dao::SoundnessCheck &check, const QString &sourcePath) {
+void SheetStore::refuseDamaged(dao::SoundnessCheck &check, const QString &sourcePath, SheetFileRole role) {
     if (!check.sound())
-        raiseFramework(errNotASheet, QStringLiteral("The design sheet %1 is damaged.").arg(sourcePath));
+        raiseFramework(errNotASheet,
+                       QStringLiteral("The %1 %2 is damaged.").arg(sheetFileKind(role), sourcePath));
 }
 
 void SheetStore::requireSound() {
@@ -224,7 +228,7 @@ void SheetStore::requireSound() {
         return;
     std::unique_ptr<dao::SoundnessCheck> check = std::move(m_soundness);
     try {
-        refuseDamaged(*check, m_checkedFile);
+        refuseDamaged(*check, m_checkedFile, m_checkedRole);
     } catch (const vb::VbError &e) {
         check.reset();
         m_checkedBytes.close();

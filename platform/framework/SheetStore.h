@@ -28,6 +28,10 @@
 
 class QObject;
 
+namespace kvf {
+enum class SheetFileRole;
+}
+
 namespace kvf::detail {
 
 class DeviceStore;
@@ -94,12 +98,13 @@ public:
     static std::unique_ptr<SheetStore> createEmpty();
     // A working copy of the sheet file at path (already classified as a sheet), checked
     // whole for damage before it returns, or with DamageCheck::GoesOn only checked so far
-    // that its records read safely: requireSound then ends the check.
+    // that its records read safely: requireSound then ends the check. A damaged file is
+    // called what role opened it as.
     enum class DamageCheck { Ended, GoesOn };
     // A check of the source begun before (prepareSheetOpen) is taken up where it is one of
     // the same file.
     static std::unique_ptr<SheetStore> copyOf(const dao::ConnectionPtr &source, const QString &sourcePath,
-                                              DamageCheck check = DamageCheck::Ended,
+                                              SheetFileRole role, DamageCheck check = DamageCheck::Ended,
                                               std::unique_ptr<PreparedCheck> prepared = {});
     ~SheetStore();
     SheetStore(const SheetStore &) = delete;
@@ -108,7 +113,7 @@ public:
     const dao::ConnectionPtr &db() const { return m_db; }
     const QString &workingPath() const { return m_path; }
     // Waits for the check of a working copy that copyOf left going on, and raises error
-    // 321, the design is damaged, where it failed; nothing of the design is shown before.
+    // 321, the file is damaged, where it failed; nothing of the design is shown before.
     void requireSound();
 
     // Every edit calls beginWrite first: it opens the working transaction when none is
@@ -201,8 +206,9 @@ private:
     SheetStore(dao::ConnectionPtr db, QString path);
     void loadForeignTables(const QString &sourcePath); // the foreign tables, checked
     void checkKeys(const QString &sourcePath) const;   // every key one a record can have
-    // Raises error 321, the design is damaged, where check finds the file damaged.
-    static void refuseDamaged(dao::SoundnessCheck &check, const QString &sourcePath);
+    // Raises error 321, the file is damaged (named as role opened it), where check finds
+    // it damaged.
+    static void refuseDamaged(dao::SoundnessCheck &check, const QString &sourcePath, SheetFileRole role);
     RecordPtr makeRecord(ObjectTable &table, qint64 key, DeletionState state);
     // Whether the working transaction is open, as SQLite says.
     bool inTransaction();
@@ -242,9 +248,10 @@ private:
     // runs (see dao::DatabaseFileBytes), and the check, until requireSound.
     dao::DatabaseFileBytes m_checkedBytes;
     std::unique_ptr<dao::SoundnessCheck> m_soundness;
-    QString m_checkedFile;        // the file the working copy was made of
-    bool m_inTransaction = false; // opened by beginRead and neither committed nor seen to end
-    bool m_edited = false;        // the working transaction holds an edit
+    QString m_checkedFile;         // the file the working copy was made of
+    SheetFileRole m_checkedRole{}; // what it was opened as
+    bool m_inTransaction = false;  // opened by beginRead and neither committed nor seen to end
+    bool m_edited = false;         // the working transaction holds an edit
     bool m_commitPending = false;
     // The open transaction holds edits of actions that ended: the program waited since,
     // and their commit was put off to a later wait.

@@ -107,6 +107,38 @@ TEST_F(Save, LoadFailuresTellWhyAndLeaveNoWorkingCopy) {
     }
 }
 
+// A target whose pages are damaged is refused by the name the user chose, never by the
+// name of the working copy the editor reads.
+TEST_F(Save, ADamagedTargetIsRefusedByItsOwnNameNotItsWorkingCopys) {
+    const QString palette = run.path("net.kdp");
+    fixtures::writePalette(palette, 300);
+    fixtures::writeDeviceDatabase(target, 300, 30);
+    const struct {
+        const char *name;
+        QString path;
+        TargetKind kind;
+    } cases[] = {
+        {"palette", palette, TargetKind::Palette},
+        {"device database", target, TargetKind::DatabaseDevices},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray bytes = kvtest::readFile(c.path);
+        const qsizetype pageSize = (uchar(bytes[16]) << 8) | uchar(bytes[17]);
+        for (qsizetype page = pageSize; page < bytes.size(); page += pageSize)
+            bytes.replace(page, 64, QByteArray(64, '\xff'));
+        kvtest::writeFile(c.path, bytes);
+        messages.messages.clear();
+        EditorSession s(c.kind, c.path, QStringLiteral("x"), program);
+        EXPECT_FALSE(s.load());
+        ASSERT_EQ(messages.texts().size(), 1);
+        const QString told = messages.texts().first();
+        EXPECT_TRUE(told.contains(c.path)) << told.toStdString();
+        EXPECT_FALSE(told.contains(QLatin1String("~KV"))) << told.toStdString();
+        EXPECT_TRUE(s.QueryUnload());
+    }
+}
+
 TEST_F(Save, LoadOfALockedTargetOrOnAFullTemporaryDiskFails) {
     fixtures::NoLockWait noWait;
     {

@@ -285,6 +285,51 @@ TEST_F(ReadVer2Test, CancelStopsTheConversionAndFilesThatCannotBeReadAreReported
     }
 }
 
+// What the conversion tells and logs of a file it cannot read, and the workorder entry of
+// one it converts, name the file the user opened, never the working copy it reads; only
+// the trace of the copy's own use names the copy, beside the file.
+TEST_F(ReadVer2Test, TheFileOpenedIsNamedNeverTheCopyThatIsRead) {
+    const QString good = ver2File(QStringLiteral("good.kds"), kSample);
+    const QByteArray bytes = kvtest::readFile(good);
+    const QString garbage = run.path(QStringLiteral("garbage.kds"));
+    kvtest::writeFile(garbage, QByteArray(4096, 'g'));
+    const QString cut = run.path(QStringLiteral("cut.kds"));
+    kvtest::writeFile(cut, bytes.left(bytes.size() / 2));
+    const QString viewed = ver2File(QStringLiteral("viewed.kds"), kSample);
+    dao::openConnection(viewed, false)
+        ->execute(QStringLiteral("CREATE VIEW v AS SELECT * FROM chassisObjects"));
+    // Lines that name the copy: those of its making and use, which name the file too.
+    const auto namesTheCopyAlone = [&](const QString &file) {
+        for (const QString &line : std::as_const(log))
+            if (line.contains(QLatin1String("~KV")) && !line.contains(QLatin1String("temp file name is <")) &&
+                !line.contains(file))
+                return line;
+        return QString();
+    };
+    for (const QString &file : {garbage, cut, viewed}) {
+        SCOPED_TRACE(file.toStdString());
+        log.clear();
+        answers.then(kv::UserAnswer::click(0));
+        EXPECT_FALSE(reader.Convert(file));
+        const QString told = answers.last().prompt;
+        EXPECT_TRUE(told.startsWith(QStringLiteral("KV409 -- Error opening file."))) << told.toStdString();
+        EXPECT_TRUE(told.contains(file)) << told.toStdString();
+        EXPECT_FALSE(told.contains(QLatin1String("~KV"))) << told.toStdString();
+        EXPECT_EQ(namesTheCopyAlone(file).toStdString(), "");
+        reader.design()->CloseDesignSheet(false);
+    }
+    log.clear();
+    ASSERT_TRUE(reader.Convert(good)) << shownMessages().join(u'|').toStdString();
+    QStringList entries;
+    for (const kvf::KFWLog::Entry &e :
+         reader.design()->KFWLog->entries(QStringLiteral("Version 2 conversion")))
+        if (e.kind == QLatin1String("ExecuteConversion"))
+            entries << e.text1;
+    EXPECT_EQ(entries, QStringList{QStringLiteral("good.kds")});
+    EXPECT_TRUE(logged(QStringLiteral("about to issue the KFWLog.executeconversion command against file ")));
+    EXPECT_EQ(namesTheCopyAlone(good).toStdString(), "");
+}
+
 TEST_F(ReadVer2Test, ATriggerOrViewTheFileCarriesStopsTheConversionAndAnIndexIsLeftOutOfTheCopy) {
     const struct {
         const char *what;

@@ -75,6 +75,20 @@ TEST_F(ModelTest, PicturesOfOtherDatabases) {
     }
 }
 
+// A working copy whose pictures cannot be read is logged by the name of the file it was
+// copied from, the one the user opened.
+TEST_F(ModelTest, PicturesOfAWorkingCopyThatFailAreLoggedByTheFileItCopies) {
+    const QString original = run.path(QStringLiteral("notes.kds"));
+    const QString copy = run.path(QStringLiteral("~KV1.tmp"));
+    for (const QString &file : {original, copy})
+        kvtest::writeFile(file, "not a database at all, but long enough to be read as one\n");
+    EXPECT_EQ(pictures.getPix(copy, 7, original), frmExtraResources::defaultDevicePicture());
+    EXPECT_TRUE(
+        logged(QStringLiteral("getPix -- error 3343: Unrecognized database format '%1'.").arg(original)))
+        << log.join(u'\n').toStdString();
+    EXPECT_FALSE(logged(QStringLiteral("~KV1.tmp")));
+}
+
 TEST_F(ModelTest, AnotherDatabaseIsOpenedOnceWhileItIsTheOneAskedFor) {
     const QString palette = run.path(QStringLiteral("palette.kdp"));
     makePictureDatabase(palette);

@@ -2,6 +2,7 @@
 #include "platform/dao/Sqlite.h"
 #include "platform/dao/tests/DaoFixture.h"
 
+#include <QFile>
 #include <sqlite3.h>
 
 using namespace dao;
@@ -25,6 +26,39 @@ TEST_F(DatabaseTest, FilesThatCannotBeOpenedGiveTheEngineNumbers) {
         EXPECT_EQ(errorOf([&] { OpenDatabase(c.path); }), c.error);
     }
     EXPECT_EQ(errorOf([&] { CreateDatabase(path); }), jetDatabaseExists);
+}
+
+// The errors of a working copy name the file the user opened where they are about the
+// database's contents, which are that file's bytes, and the copy where it is the copy
+// that fails.
+TEST_F(DatabaseTest, AWorkingCopyIsNamedAfterItsOriginalWhereItsContentsAreWrong) {
+    db.Close();
+    QByteArray damaged = kvtest::readFile(path);
+    const qsizetype pageSize = (uchar(damaged[16]) << 8) | uchar(damaged[17]);
+    damaged.replace(pageSize, 64, QByteArray(64, '\xff')); // the table's first page
+    const QString copy = dir.path("~KV1.tmp");
+    const struct {
+        const char *name;
+        QByteArray bytes; // of the copy; none for no copy
+        int error;
+        bool namesOriginal;
+    } cases[] = {
+        {"not a database", QByteArray(4096, 'x'), jetUnrecognizedFormat, true},
+        {"damaged", damaged, jetCorrupt, true},
+        {"no copy", {}, jetFileNotFound, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(copy);
+        if (!c.bytes.isEmpty())
+            kvtest::writeFile(copy, c.bytes);
+        QString description;
+        EXPECT_EQ(
+            errorOf([&] { OpenWorkingCopy(copy, path).OpenRecordset("parts").MoveLast(); }, &description),
+            c.error);
+        EXPECT_EQ(description.contains(path), c.namesOriginal) << description.toStdString();
+        EXPECT_NE(description.contains(copy), c.namesOriginal) << description.toStdString();
+    }
 }
 
 TEST_F(DatabaseTest, ExclusiveOpenKeepsOthersOutUntilClosed) {

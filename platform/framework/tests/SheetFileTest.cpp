@@ -158,6 +158,30 @@ TEST_F(SheetFile, AnOpenTakesUpTheCheckPreparedForItsFileAndEndsAsAnyOpen) {
     EXPECT_EQ(QDir(run.tempDir()).entryList(QDir::Files).size(), 0) << "a working copy was left behind";
 }
 
+// A palette that the check of every page finds damaged, once the open has read it or
+// where its reading fails, is called a damaged device palette, the check begun before
+// the open or not.
+TEST_F(SheetFile, APaletteThatTheCheckFindsDamagedIsCalledADamagedDevicePalette) {
+    const QString good = savedSheet(QStringLiteral("good.kdp"), QStringLiteral("x"), 300);
+    const QString cases[] = {
+        write("index.kdp", garbled(good, "workorderEntries_Order")), // found after the open
+        write("devices.kdp", garbled(good, "chassisObjects")),       // found as its reading fails
+    };
+    for (const QString &path : cases) {
+        for (const bool prepared : {false, true}) {
+            SCOPED_TRACE(path.toStdString() + (prepared ? ", the check begun before the open" : ""));
+            if (prepared)
+                prepareSheetOpen(path);
+            const vb::VbError e = raisedError([&] { framework.OpenSheetFile(path, SheetFileRole::Palette); });
+            EXPECT_EQ(e.number(), 321);
+            EXPECT_EQ(e.description().toStdString(),
+                      QStringLiteral("The device palette %1 is damaged.").arg(path).toStdString());
+        }
+    }
+    EXPECT_TRUE(framework.openSheets().isEmpty());
+    EXPECT_EQ(QDir(run.tempDir()).entryList(QDir::Files).size(), 0) << "a working copy was left behind";
+}
+
 // A sheet file another program left in write-ahead-log mode, or with a table of ours
 // missing, is copied row by row or given the table in the working copy: it opens as any.
 TEST_F(SheetFile, ASheetInLogModeOrLackingATableOpensAsAny) {

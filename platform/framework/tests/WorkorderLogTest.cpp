@@ -111,12 +111,17 @@ TEST_F(WorkorderLog, ClearWorkorderEmptiesTheOrderThatStartsNext) {
 TEST_F(WorkorderLog, ConversionCollectsItsRemovedConnections) {
     SheetPtr sheet = framework.NewSheet();
     KFWLog &log = sheet->WorkorderLog();
-    EXPECT_EQ(raisedError([&] { log.ExecuteConversion(file("gone.tmp")); }).number(), 53);
+    const vb::VbError gone = raisedError([&] { log.ExecuteConversion(file("gone.tmp"), file("old.kds")); });
+    EXPECT_EQ(gone.number(), 53);
+    EXPECT_EQ(gone.description(), QStringLiteral("The copy %1 of the converted sheet %2 was not found.")
+                                      .arg(file("gone.tmp"), file("old.kds")));
     kvftest::makeDatabase(file("copy.tmp"), "CREATE TABLE designObjectList (ObjectID INTEGER);");
-    log.ExecuteConversion(file("copy.tmp"));
+    log.ExecuteConversion(file("copy.tmp"), file("old.kds"));
     EXPECT_EQ(log.ActiveWorkorder(), QStringLiteral("Version 2 conversion"));
     log.upliftComponent(QStringLiteral("T1 media"), QStringLiteral("Deleted connection"));
-    EXPECT_EQ(log.entries(QStringLiteral("Version 2 conversion")).size(), 2);
+    const QList<KFWLog::Entry> entries = log.entries(QStringLiteral("Version 2 conversion"));
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0].text1, QStringLiteral("old.kds")); // the file converted, not its copy
 }
 
 TEST_F(WorkorderLog, ViewsComeFromTheProgram) {
