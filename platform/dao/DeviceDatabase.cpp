@@ -46,10 +46,13 @@ void rollBackHotJournal(const QString &path) {
     if (QFileInfo(QFileInfo(path).absoluteFilePath() + QStringLiteral("-journal")).size() <= 0)
         return;
     try {
-        // Its first read rolls the journal back where it is hot (no writer holds the file).
-        openConnection(path, false);
+        // Its first read rolls the journal back where it is hot. It does not wait: a writer
+        // that holds the file makes its journal live, not hot, and the read-only open that
+        // follows waits for that writer as any read does.
+        openConnectionNoWait(path, false);
     } catch (const vb::VbError &) {
-        // A file this program may not write: the read-only open says what is wrong.
+        // A file locked elsewhere or that this program may not write: the read-only open
+        // says what is wrong.
     }
 }
 

@@ -32,8 +32,9 @@ const OwnSchema &deviceFileSchema();
 // A read-only connection cannot roll back the journal that a writer killed in the middle
 // of a commit (a merge) leaves beside the device database at path, and refuses the file
 // until a program that may write it opens it: such a journal is rolled back here, by a
-// short open that may write. A file this program may not write is left as it is, and a
-// read-only open of it fails as before.
+// short open that may write and never waits for a lock. A file this program may not
+// write, or one a writer holds, is left as it is, and a read-only open of it fails or
+// waits as before.
 void rollBackHotJournal(const QString &path);
 // Whether error, raised by a read on the read-only connection conn, is that refusal: the
 // file is read again once rollBackHotJournal has run and a new connection opens it.
