@@ -61,6 +61,8 @@ protected:
         // The test's own client keeps kvdesign serving after the wizard has let it go.
         design3 = automation::CreateObject(kDesign3);
         kv::setTwipsPerPixel(15, 15);
+        // kvimport ends where its window unloads, and nowhere else (its main).
+        QApplication::setQuitOnLastWindowClosed(false);
         form = std::make_unique<Import>();
         form->setProgramEnd([this] { ended = true; });
         form->show();
