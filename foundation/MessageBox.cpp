@@ -194,6 +194,14 @@ int ButtonForKey(const QStringList &captions, QChar key) {
 }
 
 QWidget *DialogOwner() {
+    // A box asked while a modal dialog is open stands over that dialog: were it the main
+    // window's, a click on the dialog would bring the dialog over its own question.
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    return MainWindowOwner();
+}
+
+QWidget *MainWindowOwner() {
     if (QWidget *main = kvcomm::KVGetMDIFormHWnd())
         return main;
     return QApplication::activeWindow();

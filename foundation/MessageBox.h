@@ -31,9 +31,12 @@ int MsgBoxEscapeAnswer(int style);
 // -1 when none does.
 int ButtonForKey(const QStringList &captions, QChar key);
 
-// The window that owns the program's dialogs: the main window once it is loaded, else
-// the active window (nullptr before any).
+// The window that owns the program's dialogs: the modal dialog in front while one is
+// open, else MainWindowOwner().
 QWidget *DialogOwner();
+// The window that owns the windows a program keeps between uses, which must outlive any
+// dialog: the main window once it is loaded, else the active window (nullptr before any).
+QWidget *MainWindowOwner();
 
 // True when windows can be shown (a QApplication runs, not a bare core application).
 bool CanShowWindows();

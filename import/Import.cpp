@@ -487,14 +487,6 @@ void Import::showHelp(const QString &helpFile, int context) {
     kv::OpenHelp(helpFile, context, this);
 }
 
-void Import::setProgramEnd(std::function<void()> end) {
-    m_programEnd = std::move(end);
-    // While the window is hidden for Finish Import, the progress window or a message box is
-    // the program's last window: its closing must not end the program under the import,
-    // nor take away the box that says how far the import got.
-    QGuiApplication::setQuitOnLastWindowClosed(false);
-}
-
 void Import::closeEvent(QCloseEvent *event) {
     // A source being read lets window events run; the window stays until it is done.
     if (m_wizard.busy()) {

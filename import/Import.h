@@ -40,9 +40,8 @@ public:
     ~Import() override;
 
     ImportWizard &wizard() { return m_wizard; }
-    // What ends the program once the window has unloaded (the application's quit); the
-    // program then ends there alone.
-    void setProgramEnd(std::function<void()> end);
+    // What ends the program once the window has unloaded (the application's quit).
+    void setProgramEnd(std::function<void()> end) { m_programEnd = std::move(end); }
     DeviceFinder &finder() { return *m_finder; }
     // Paints the logic's view onto the controls.
     void showState();

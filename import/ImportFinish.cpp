@@ -30,6 +30,23 @@ std::optional<vb::Long> rowIdOf(const controls::GridModel &grid, int row) {
     return vb::Long(key);
 }
 
+// What the box says of a Finish Import that stopped with `failure`, told by its number:
+// the design application's objects raise 91 once their design has closed, a call to a
+// server that has gone fails with 462 and a server that cannot be started with 429.
+QString stopMessage(const vb::VbError &failure, qsizetype created, qsizetype marked) {
+    const QVariantList counts = {created, marked};
+    switch (failure.number()) {
+    case vb::Err::ObjectNotSet:
+        return importText(txtDesignClosed, counts);
+    case vb::Err::ServerUnavailable:
+        return importText(txtDesignEnded, counts);
+    case vb::Err::CantCreateObject:
+        return importText(txtDesignNotStarted, counts);
+    default:
+        return importText(txtDesignRefused, {failure.description(), created, marked});
+    }
+}
+
 } // namespace
 
 void ImportWizard::FinishUp() {
@@ -63,8 +80,8 @@ void ImportWizard::FinishUp() {
         }
     }
     if (failure) {
-        // The design application could not be reached or refused a call: the devices made
-        // so far stay in its new design, and the wizard keeps its data for another try.
+        // The design application refused a call, its design was closed, it ended or it
+        // never started: the wizard keeps its data for another try.
         kv::LogMessage(QStringLiteral("IMPORT: FinishUp error #%1 >%2")
                            .arg(failure->number())
                            .arg(failure->description()));
@@ -72,8 +89,7 @@ void ImportWizard::FinishUp() {
         setHelpContext();
         showDeviceGridScreen(true);
         m_ui.showWindow();
-        kv::MsgBox(importText(txtImportBroken, {failure->description(), created, rows.size()}),
-                   kv::vbOKOnly | kv::vbCritical);
+        kv::MsgBox(stopMessage(*failure, created, rows.size()), kv::vbOKOnly | kv::vbCritical);
         return;
     }
     // The end: the source is closed and the window unloaded, which removes the working copy.

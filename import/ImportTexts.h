@@ -74,7 +74,12 @@ enum ImportText : int {
     txtAnalyzeError = 1164,
     txtInvalidValue = 1165,
     txtBadSourceType = 1177, // the reason of 1016 for a definition without a known source type
-    txtImportBroken = 1178,  // the design application failed during Finish Import
+    // How a Finish Import stopped in the design application: it refused a device, the new
+    // design was closed, it ended, or it could not be started.
+    txtDesignRefused = 1178,
+    txtDesignClosed = 1179,
+    txtDesignEnded = 1180,
+    txtDesignNotStarted = 1181,
 };
 
 // The window's help contexts are this plus the screen number.

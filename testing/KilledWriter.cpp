@@ -1,32 +1,19 @@
-// KilledWriter.cpp - a child process killed in the middle of its commit.
+// KilledWriter.cpp - a writer killed in the middle of its commit: a program of its own
+// (kv_killed_writer), since a test process that forked could not call SQLite in the child.
 #include "testing/KilledWriter.h"
 
-#include <QFile>
+#include "testing/RunDir.h"
 
-#include <csignal>
-#include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <QFile>
+#include <QProcess>
 
 namespace kvtest {
 
 bool killWhileCommitting(const QString &path, const char *sql) {
-    const QByteArray name = QFile::encodeName(path);
-    const pid_t child = ::fork();
-    if (child < 0)
-        return false;
-    if (child == 0) {
-        sqlite3 *db = nullptr;
-        if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
-            sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK ||
-            sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK ||
-            sqlite3_db_cacheflush(db) != SQLITE_OK)
-            ::_exit(1);
-        ::raise(SIGKILL);
-        ::_exit(2);
-    }
-    int status = 0;
-    return ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL &&
+    QProcess writer;
+    writer.start(buildDir() + QStringLiteral("/testbin/kv_killed_writer"), {path, QString::fromUtf8(sql)});
+    writer.waitForFinished(-1);
+    return writer.exitStatus() == QProcess::CrashExit && writer.readAllStandardOutput() == "flushed\n" &&
            QFile::exists(path + QStringLiteral("-journal"));
 }
 

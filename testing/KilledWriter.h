@@ -6,9 +6,9 @@
 
 namespace kvtest {
 
-// Runs sql on the database at path in a transaction of a child process, which writes the
-// changed pages into the file as a commit does and is killed there. False when the
-// child did not get that far (the failure is the test's).
+// Runs sql on the database at path in a transaction of another process (kv_killed_writer),
+// which writes the changed pages into the file as a commit does and is killed there.
+// False when it did not get that far (the failure is the test's).
 bool killWhileCommitting(const QString &path, const char *sql);
 
 } // namespace kvtest

@@ -41,7 +41,7 @@ void LabelDialogs::showModal(QDialog &dialog) {
 
 frmLayout &LabelDialogs::layoutForm() {
     if (!m_layout) {
-        m_layout = std::make_unique<frmLayout>(m_catalogue, kv::DialogOwner());
+        m_layout = std::make_unique<frmLayout>(m_catalogue, kv::MainWindowOwner());
         m_layout->Form_Load();
         m_layout->forEachOpenItem = [this](const std::function<void(cScreenObject &)> &visit) {
             for (const auto &design : m_sheets.DesignSheets)
@@ -63,7 +63,7 @@ frmLayout &LabelDialogs::layoutForm() {
 
 frmMediaLayout &LabelDialogs::mediaLayoutForm() {
     if (!m_mediaLayout) {
-        m_mediaLayout = std::make_unique<frmMediaLayout>(m_catalogue, kv::DialogOwner());
+        m_mediaLayout = std::make_unique<frmMediaLayout>(m_catalogue, kv::MainWindowOwner());
         m_mediaLayout->Form_Load();
         m_mediaLayout->showStatusMessage = [this](const QString &text) {
             m_sheets.model.shell.ShowStatusMessage(text);

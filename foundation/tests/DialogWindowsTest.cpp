@@ -1,17 +1,19 @@
 // The real dialogs on an offscreen screen, driven by their controls' names: the question
 // box, the text prompt, the message box and the severe-error dialog with its cascade.
 #include "FoundationTestSupport.h"
-#include "foundation/FormKit.h"
 #include "foundation/AnswerProvider.h"
+#include "foundation/FormKit.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ProgramStart.h"
 #include "foundation/SevereErrorReport.h"
 #include "foundation/TraceGuard.h"
 #include "foundation/frmAsk.h"
 #include "foundation/frmInputBox.h"
+#include "platform/common/Identity.h"
 #include "platform/vb/VbError.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -163,6 +165,46 @@ TEST(DialogWindows, MessageBoxShowsItsWholeTitle) {
     }
 }
 
+// A box asked while a modal dialog is open belongs to that dialog, so that a click on the
+// dialog cannot bring it over its own question; with no dialog open, to the main window.
+TEST(DialogWindows, BoxesBelongToTheModalDialogInFront) {
+    QWidget *const mainBefore = kvcomm::KVGetMDIFormHWnd();
+    QWidget main;
+    main.setObjectName("main");
+    kvcomm::KVSetMDIFormHWnd(&main);
+    main.show();
+    QDialog criteria(&main);
+    criteria.setObjectName("criteria");
+    criteria.setWindowModality(Qt::ApplicationModal);
+    const struct {
+        const char *what;
+        std::function<void()> ask;
+        const char *answer; // the button that answers it
+    } boxes[] = {
+        {"message box", [] { MsgBox("No search criteria specified.", vbYesNo | vbQuestion); },
+         "MsgBoxButton6"},
+        {"input box", [] { InputBoxEx("Text of the label:", "Label", "old"); }, "cmdOK"},
+        {"question box", [] { UserQuery("Replace the picture?", vbYesNo); }, "Command1_0"},
+    };
+    for (const bool dialogOpen : {true, false}) {
+        criteria.setVisible(dialogOpen);
+        for (const auto &box : boxes) {
+            SCOPED_TRACE(std::string(box.what) + (dialogOpen ? " over the dialog" : " alone"));
+            QString owner;
+            whenModal(
+                [&](QWidget *shown) {
+                    if (const QWidget *parent = shown->parentWidget())
+                        owner = parent->objectName();
+                    child<QPushButton>(shown, box.answer)->click();
+                },
+                &criteria);
+            box.ask();
+            EXPECT_EQ(owner, dialogOpen ? "criteria" : "main");
+        }
+    }
+    kvcomm::KVSetMDIFormHWnd(mainBefore);
+}
+
 namespace {
 
 // Starts the program in a language for the life of the scope, in English again after it.
@@ -190,7 +232,10 @@ TEST(DialogWindows, MessageBoxButtonsSpeakTheProgramsLanguage) {
     };
     const Case cases[] = {
         {"en", {"&Yes", "&No", "Cancel", "OK"}, 'n'},
-        {"ja", {QString::fromUtf8("はい(&Y)"), QString::fromUtf8("いいえ(&N)"), QString::fromUtf8("キャンセル"), "OK"}, 'n'},
+        {"ja",
+         {QString::fromUtf8("はい(&Y)"), QString::fromUtf8("いいえ(&N)"), QString::fromUtf8("キャンセル"),
+          "OK"},
+         'n'},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.language);

@@ -42,13 +42,13 @@ public:
 };
 
 // Runs `act` on the next modal dialog as soon as it is on screen and active (the call
-// that opens it is made right after this one).
-inline void whenModal(std::function<void(QWidget *)> act) {
+// that opens it is made right after this one), passing over `openAlready`.
+inline void whenModal(std::function<void(QWidget *)> act, const QWidget *openAlready = nullptr) {
     auto *poll = new QTimer;
     poll->setInterval(0);
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+    QObject::connect(poll, &QTimer::timeout, [poll, act, openAlready] {
         if (QWidget *dialog = QApplication::activeModalWidget();
-            dialog && dialog->isVisible() && dialog->isActiveWindow()) {
+            dialog && dialog != openAlready && dialog->isVisible() && dialog->isActiveWindow()) {
             poll->stop();
             poll->deleteLater();
             act(dialog);

@@ -61,6 +61,8 @@ protected:
         // The test's own client keeps kvdesign serving after the wizard has let it go.
         design3 = automation::CreateObject(kDesign3);
         kv::setTwipsPerPixel(15, 15);
+        // kvimport ends where its window unloads, and nowhere else (its main).
+        QApplication::setQuitOnLastWindowClosed(false);
         form = std::make_unique<Import>();
         form->setProgramEnd([this] { ended = true; });
         form->show();
@@ -257,10 +259,10 @@ TEST_F(DesignFinishTest, KvdesignEndingInTheMiddleLeavesTheWizardOnScreenFourWit
     EXPECT_EQ(form->wizard().currentScreen, 4);
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(control<QAbstractButton>("NextButton")->isEnabled());
-    EXPECT_TRUE(
-        installation->prompts().last().startsWith("The devices could not all be created in the design "
-                                                  "application"))
-        << installation->prompts().last().toStdString();
+    EXPECT_EQ(installation->prompts().last().toStdString(),
+              "The design application ended before all the devices were created. 1 of 3 devices were "
+              "created. The devices already created are gone with its new design. The import is kept: "
+              "choose Finish Import again.");
     EXPECT_EQ(form->wizard().deviceGrid().grid().text(3, 0), "*") << "the device types are kept";
     design3 = Object(); // its server has gone
     EXPECT_TRUE(automation::test::waitUntilNameGone(kDesign3));
@@ -275,9 +277,19 @@ TEST_F(DesignFinishTest, AStopAfterTheProgressWindowIsClosedShowsHowFarTheImport
     const struct {
         const char *what;
         Stop stop;
-    } cases[] = {{"the design closed", DesignClosed},
-                 {"kvdesign gone", KvdesignGone},
-                 {"a call refused", CallRefused}};
+        const char *message; // %1 devices made when the import stopped
+    } cases[] = {{"the design closed", DesignClosed,
+                  "The new design was closed before all the devices were created in it. %1 of 6 devices "
+                  "were created. The devices already created were closed with it. The import is kept: "
+                  "choose Finish Import again."},
+                 {"kvdesign gone", KvdesignGone,
+                  "The design application ended before all the devices were created. %1 of 6 devices "
+                  "were created. The devices already created are gone with its new design. The import "
+                  "is kept: choose Finish Import again."},
+                 {"a call refused", CallRefused,
+                  "The design application refused a device (Invalid property value). %1 of 6 devices "
+                  "were created. The devices already created stay in its new design. The import is "
+                  "kept: correct the problem and choose Finish Import again."}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         TearDown();
@@ -382,11 +394,8 @@ TEST_F(DesignFinishTest, AStopAfterTheProgressWindowIsClosedShowsHowFarTheImport
         EXPECT_EQ(form->wizard().currentScreen, 4);
         EXPECT_TRUE(form->isVisible());
         EXPECT_EQ(boxes.size(), 1) << boxes.join('\n').toStdString();
-        const QString box = boxes.value(0);
-        EXPECT_TRUE(box.startsWith("The devices could not all be created in the design application ("))
-            << box.toStdString();
-        EXPECT_TRUE(box.contains(QStringLiteral(". %1 of 6 devices were created. ").arg(createdAtStop)))
-            << box.toStdString();
+        EXPECT_EQ(boxes.value(0).toStdString(),
+                  QString::fromLatin1(c.message).arg(createdAtStop).toStdString());
         if (c.stop == KvdesignGone) {
             design3 = Object(); // its server has gone
             EXPECT_TRUE(automation::test::waitUntilNameGone(kDesign3));

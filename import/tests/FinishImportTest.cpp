@@ -234,12 +234,11 @@ TEST_F(FinishImportTest, ARefusedValueIsShownAndTheWizardKeepsItsData) {
     EXPECT_FALSE(ui.hidden) << "the window is back";
     EXPECT_FALSE(ui.unloaded);
     ASSERT_EQ(installation->prompts().size(), 1);
-    EXPECT_TRUE(
-        installation->prompts().last().startsWith("The devices could not all be created in the design "
-                                                  "application (Invalid property value"))
-        << installation->prompts().last().toStdString();
-    EXPECT_TRUE(installation->prompts().last().contains(". 1 of 2 devices were created. "))
-        << "the refused device is in the design";
+    // The refused device is in the design.
+    EXPECT_EQ(installation->prompts().last().toStdString(),
+              "The design application refused a device (Invalid property value). 1 of 2 devices were "
+              "created. The devices already created stay in its new design. The import is kept: correct "
+              "the problem and choose Finish Import again.");
     EXPECT_TRUE(installation->log.filter("row 1, Firmware refused: #380").size() == 1);
     EXPECT_EQ(logged("device 1 asset.AssetTag").size(), 1) << "the device's other writes went on";
     EXPECT_TRUE(placed().size() == 1) << "no row after it";
@@ -255,9 +254,15 @@ TEST_F(FinishImportTest, ADesignApplicationThatEndsOrCannotBeCreatedLeavesTheWiz
         QString designClass;
         int endAtDevice;
         int createdBefore;
+        const char *message;
     } cases[] = {
-        {"ends at the third device", kStandIn, 3, 2},
-        {"cannot be created", QStringLiteral("KVImportTest.Missing"), 0, 0},
+        {"ends at the third device", kStandIn, 3, 2,
+         "The design application ended before all the devices were created. 2 of 4 devices were "
+         "created. The devices already created are gone with its new design. The import is kept: "
+         "choose Finish Import again."},
+        {"cannot be created", QStringLiteral("KVImportTest.Missing"), 0, 0,
+         "The design application could not be started. 0 of 4 devices were created. The import is "
+         "kept: choose Finish Import again once the design application can be started."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -277,10 +282,7 @@ TEST_F(FinishImportTest, ADesignApplicationThatEndsOrCannotBeCreatedLeavesTheWiz
         EXPECT_FALSE(ui.hidden);
         EXPECT_FALSE(ui.unloaded);
         ASSERT_EQ(installation->prompts().size(), 1);
-        EXPECT_TRUE(installation->prompts().last().startsWith("The devices could not all be created"));
-        EXPECT_TRUE(installation->prompts().last().contains(
-            QStringLiteral(". %1 of 4 devices were created. ").arg(c.createdBefore)))
-            << installation->prompts().last().toStdString();
+        EXPECT_EQ(installation->prompts().last().toStdString(), c.message);
         EXPECT_EQ(log.size(), c.createdBefore);
         EXPECT_EQ(grid().text(4, kMarkColumn), "*");
         if (c.endAtDevice) {

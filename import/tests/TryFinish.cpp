@@ -28,6 +28,7 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     kv::StartProgram(kv::ProgramId::Import);
     kv::setApplicationTitle(QStringLiteral("Import"));
+    QApplication::setQuitOnLastWindowClosed(false); // kvimport ends where its window unloads
     Import form;
     form.setProgramEnd([] { QCoreApplication::quit(); });
     form.show();

@@ -58,6 +58,7 @@ int main(int argc, char **argv) {
     const QString source = QString::fromLocal8Bit(argv[1]);
     kv::StartProgram(kv::ProgramId::Import);
     kv::setApplicationTitle(QStringLiteral("Import"));
+    QApplication::setQuitOnLastWindowClosed(false); // kvimport ends where its window unloads
     Import form;
     QElapsedTimer finish;
     form.setProgramEnd([&finish] {

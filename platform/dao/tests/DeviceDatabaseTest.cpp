@@ -4,6 +4,9 @@
 #include "testing/KilledWriter.h"
 
 #include <QFile>
+#include <future>
+#include <sqlite3.h>
+#include <thread>
 
 using namespace dao;
 using daotest::errorOf;
@@ -202,4 +205,28 @@ TEST(DeviceDatabase, AHotJournalIsRolledBackForTheReadOnlyOpensAfter) {
             OpenDeviceDatabaseToRead(path, schema).OpenRecordset("chassisObjects")["DeviceName"].Value(),
             QStringLiteral("Hub"));
     }
+}
+
+// The killed writer commits also while another thread of the test process is inside
+// SQLite, holding a lock that a forked copy of the process would find held for ever.
+TEST(DeviceDatabase, AWriterIsKilledInItsCommitWhileAnotherThreadIsInSqlite) {
+    kvtest::RunDir dir;
+    const QString path = dir.path("template.kdt");
+    CreateDeviceDatabase(path).Execute("INSERT INTO chassisObjects (ManufacturerTag, PartNumber, DeviceName) "
+                                       "VALUES ('CRV', 'HX-12', 'Hub')");
+    std::promise<void> held, release;
+    std::thread sqliteUser([&] {
+        sqlite3_mutex *files = sqlite3_mutex_alloc(SQLITE_MUTEX_STATIC_VFS1); // the VFS's open files
+        sqlite3_mutex_enter(files);
+        held.set_value();
+        release.get_future().wait();
+        sqlite3_mutex_leave(files);
+    });
+    held.get_future().wait();
+    const bool killed =
+        kvtest::killWhileCommitting(path, "UPDATE chassisObjects SET DeviceName = 'Half merged'");
+    release.set_value();
+    sqliteUser.join();
+    EXPECT_TRUE(killed);
+    EXPECT_TRUE(kvtest::readFile(path).contains("Half merged"));
 }
