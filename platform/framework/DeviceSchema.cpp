@@ -126,7 +126,7 @@ END;
 
 } // namespace
 
-void checkDeviceParts(const dao::ConnectionPtr &db, const QString &path) {
+void checkDeviceParts(const dao::ConnectionPtr &db, const QString &path, const QString &kind) {
     const struct {
         const char *what, *table, *key, *belongs;
     } checks[] = {
@@ -153,9 +153,9 @@ void checkDeviceParts(const dao::ConnectionPtr &db, const QString &path) {
         if (q.step())
             raiseFramework(
                 errNotASheet,
-                QStringLiteral("The design sheet %1 is damaged: it holds a %2 (%3) that belongs to "
-                               "nothing in the sheet, or whose number is not one a %2 can have.")
-                    .arg(path, QLatin1String(c.what), q.text(0)));
+                QStringLiteral("The %1 %2 is damaged: it holds a %3 (%4) that belongs to nothing in "
+                               "it, or whose number is not one a %3 can have.")
+                    .arg(kind, path, QLatin1String(c.what), q.text(0)));
     }
 }
 

@@ -29,6 +29,6 @@ void createDeviceTables(const dao::ConnectionPtr &db);
 // that no sheet of ours holds: a key that is not a positive whole number or is held
 // twice, or a row whose device, card or parent slot is missing. Every port handed out
 // later is then a real one.
-void checkDeviceParts(const dao::ConnectionPtr &db, const QString &path);
+void checkDeviceParts(const dao::ConnectionPtr &db, const QString &path, const QString &kind);
 
 } // namespace kvf::detail

@@ -11,7 +11,7 @@ void raiseFramework(int number, const QString &description) {
     vb::raise(number, description, QString::fromLatin1(kErrorSource));
 }
 
-void raiseSheetFileError(const vb::VbError &error, const QString &file) {
+void raiseSheetFileError(const vb::VbError &error, const QString &file, const QString &kind) {
     if (error.source() == QLatin1String(kErrorSource))
         throw error; // the framework's own already
     const QString where = file.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(file);
@@ -32,8 +32,7 @@ void raiseSheetFileError(const vb::VbError &error, const QString &file) {
                        QStringLiteral("The file cannot be written%1: %2").arg(where, error.description()));
     case dao::jetCorrupt:
     case dao::jetUnrecognizedFormat:
-        raiseFramework(errNotASheet,
-                       QStringLiteral("The file is damaged or not a design sheet%1.").arg(where));
+        raiseFramework(errNotASheet, QStringLiteral("The file is damaged or not a %1%2.").arg(kind, where));
     case dao::jetFileInUse:
     case dao::jetCouldNotLock:
         raiseFramework(vb::Err::PermissionDenied,

@@ -41,8 +41,9 @@ inline constexpr const char *kErrorSource = "KVFramework";
 // was read or written as the framework's own error, with the numbers its callers test
 // for a sheet file: 61 a full disk, 28 a file or folder that cannot be written, 70 a file
 // another program holds locked, 321 a damaged file, 57 a failing disk, 75 anything else.
-// file names the sheet file.
-[[noreturn]] void raiseSheetFileError(const vb::VbError &error, const QString &file);
+// file names the sheet file, and kind says what it was opened as ("device palette").
+[[noreturn]] void raiseSheetFileError(const vb::VbError &error, const QString &file,
+                                      const QString &kind = QStringLiteral("design sheet"));
 
 // The picture in stored bytes, which an error names `what` ("Picture 3 of the design
 // sheet"). One that cannot be shown raises error 481 as the framework's own error.

@@ -181,13 +181,13 @@ std::unique_ptr<SheetStore> SheetStore::copyOf(const dao::ConnectionPtr &source,
             // A file from outside is data: held against our own schema before any of its
             // tables is read, so that none of its triggers, views or other SQL ever runs.
             sheetSchema().prepareCopy(db, sourcePath);
-            checkDeviceParts(db, sourcePath);
+            checkDeviceParts(db, sourcePath, sheetFileKind(role));
             db->execute(QStringLiteral("BEGIN"));
             createSheetTables(db); // tables an older file lacks
             db->execute(QStringLiteral("COMMIT"));
             checkSheetFields(db, sourcePath);
             store.reset(new SheetStore(db, path));
-            store->loadForeignTables(sourcePath);
+            store->loadForeignTables(sourcePath, role);
             store->checkKeys(sourcePath);
         } catch (...) {
             refuseDamaged(*soundness, sourcePath, role);
@@ -208,7 +208,7 @@ std::unique_ptr<SheetStore> SheetStore::copyOf(const dao::ConnectionPtr &source,
                            QStringLiteral("The disk is full: the temporary folder %1 has no room for the "
                                           "working copy of %2.")
                                .arg(QFileInfo(path).absolutePath(), sourcePath));
-        raiseSheetFileError(e, sourcePath);
+        raiseSheetFileError(e, sourcePath, sheetFileKind(role));
     } catch (...) {
         store.reset();
         win::RemoveTempFile(path);
@@ -232,7 +232,7 @@ void SheetStore::requireSound() {
     } catch (const vb::VbError &e) {
         check.reset();
         m_checkedBytes.close();
-        raiseSheetFileError(e, m_checkedFile);
+        raiseSheetFileError(e, m_checkedFile, sheetFileKind(m_checkedRole));
     }
     check.reset(); // the check's read lock goes first
     m_checkedBytes.close();
@@ -258,15 +258,14 @@ void SheetStore::close() {
     win::RemoveTempFile(m_path);
 }
 
-void SheetStore::loadForeignTables(const QString &sourcePath) {
+void SheetStore::loadForeignTables(const QString &sourcePath, SheetFileRole role) {
     dao::Statement q =
         statement(QStringLiteral("SELECT TableName, KeyField FROM objectTables ORDER BY TableName"));
     while (q.step()) {
         const QString name = q.text(0), key = q.text(1);
         if (!isPlainIdentifier(name) || !isPlainIdentifier(key) || isSheetTableName(name))
-            raiseFramework(
-                errNotASheet,
-                QStringLiteral("The design sheet names a table <%1> that it cannot hold.").arg(name));
+            raiseFramework(errNotASheet, QStringLiteral("The %1 %2 names a table <%3> that it cannot hold.")
+                                             .arg(sheetFileKind(role), sourcePath, name));
         // A table the file names but lacks is made empty, as a table of ours is; one
         // without the fields every record has cannot be read.
         if (dao::storedTableName(m_db, name).isEmpty())

@@ -204,8 +204,8 @@ public:
 
 private:
     SheetStore(dao::ConnectionPtr db, QString path);
-    void loadForeignTables(const QString &sourcePath); // the foreign tables, checked
-    void checkKeys(const QString &sourcePath) const;   // every key one a record can have
+    void loadForeignTables(const QString &sourcePath, SheetFileRole role); // the foreign tables, checked
+    void checkKeys(const QString &sourcePath) const;                       // every key one a record can have
     // Raises error 321, the file is damaged (named as role opened it), where check finds
     // it damaged.
     static void refuseDamaged(dao::SoundnessCheck &check, const QString &sourcePath, SheetFileRole role);

@@ -182,6 +182,32 @@ TEST_F(SheetFile, APaletteThatTheCheckFindsDamagedIsCalledADamagedDevicePalette)
     EXPECT_EQ(QDir(run.tempDir()).entryList(QDir::Files).size(), 0) << "a working copy was left behind";
 }
 
+// A palette whose contents the open's checks refuse is called a device palette too.
+TEST_F(SheetFile, APaletteRefusedForItsContentsIsCalledADevicePalette) {
+    const struct {
+        const char *name;
+        const char *sql;
+    } cases[] = {
+        {"orphan-port.kdp", "INSERT INTO portObjects (PortID, ChassisID, Position) VALUES (5, 999999, 1)"},
+        {"foreign-table.kdp",
+         "INSERT INTO objectTables (TableName, KeyField) VALUES ('portObjects', 'PortID')"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = savedSheet(QLatin1String(c.name), QStringLiteral("x"), 3);
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+        const vb::VbError e = raisedError([&] { framework.OpenSheetFile(path, SheetFileRole::Palette); });
+        EXPECT_EQ(e.number(), 321);
+        EXPECT_TRUE(e.description().contains(QStringLiteral("device palette")))
+            << e.description().toStdString();
+        EXPECT_FALSE(e.description().contains(QStringLiteral("design sheet")))
+            << e.description().toStdString();
+    }
+}
+
 // A sheet file another program left in write-ahead-log mode, or with a table of ours
 // missing, is copied row by row or given the table in the working copy: it opens as any.
 TEST_F(SheetFile, ASheetInLogModeOrLackingATableOpensAsAny) {
