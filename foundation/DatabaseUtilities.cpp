@@ -4,12 +4,12 @@
 
 #include "foundation/Log.h"
 #include "foundation/TempNames.h"
+#include "platform/controls/Picture.h"
 #include "platform/dao/DaoError.h"
 #include "platform/dao/Database.h"
 #include "platform/vb/VbError.h"
 
 #include <QFile>
-#include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 
@@ -39,14 +39,9 @@ void FieldToFile(QIODevice &file, const dao::Field &field) {
     }
 }
 
-// Pictures come from files of other programs: decoded by content, within a size limit.
+// Pictures come from files of other programs: decoded as every picture from outside is.
 static QPixmap loadPicture(const QString &path) {
-    QImageReader reader(path);
-    reader.setAllocationLimit(64);
-    const QImage image = reader.read();
-    if (image.isNull())
-        vb::raise(vb::Err::InvalidPicture); // Invalid picture
-    return QPixmap::fromImage(image);
+    return QPixmap::fromImage(controls::LoadPicture(path));
 }
 
 int readpicture(const dao::Field &field, QLabel *control) {

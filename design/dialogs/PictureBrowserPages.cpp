@@ -8,8 +8,6 @@
 
 #include <QHash>
 #include <QMimeData>
-#include <QPainter>
-#include <QSvgRenderer>
 
 namespace kvdesign {
 
@@ -86,15 +84,7 @@ const char *const kEnhancedMetafileTypes[] = {"image/x-emf", "image/emf", "image
                                               "image/wmf"};
 
 QImage drawingFromSvg(const QByteArray &bytes) {
-    QSvgRenderer renderer(bytes);
-    if (!renderer.isValid() || renderer.defaultSize().isEmpty())
-        vb::raise(vb::Err::InvalidPicture, QStringLiteral("The drawing on the clipboard cannot be read."));
-    const QSize size = renderer.defaultSize().scaled(kDrawingSide, kDrawingSide, Qt::KeepAspectRatio);
-    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    renderer.render(&painter);
-    return image;
+    return controls::DrawingFitted(bytes, kDrawingSide, QStringLiteral("The drawing on the clipboard"));
 }
 
 // Each type is fetched from the clipboard's owner and decoded once (read keeps what it

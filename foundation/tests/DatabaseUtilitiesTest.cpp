@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -135,7 +136,8 @@ TEST_F(DatabaseUtilities, ReadPictureShowsItAndRemovesTheTemporaryCopy) {
     rs.MoveNext();
     EXPECT_EQ(readpicture(rs["Picture"], &label), 0);
     EXPECT_EQ(label.pixmap().size(), QSize(20, 12)); // the control keeps its picture
-    EXPECT_TRUE(kvtest::texts(log).contains("Message: Error 481 in readpicture: Invalid picture"))
+    EXPECT_TRUE(kvtest::texts(log).join('\n').contains(
+        QRegularExpression("Message: Error 481 in readpicture: .* is not a picture that can be shown: ")))
         << kvtest::texts(log).join('\n').toStdString();
     EXPECT_EQ(QDir(dir.tempDir()).entryList(QDir::Files), QStringList());
 }

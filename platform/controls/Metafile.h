@@ -1,7 +1,7 @@
 // Metafile.h - Windows metafiles (WMF) from outside: libwmf draws one as SVG in the
-// reader process kv_metafile_reader, so that a damaged file cannot take the program down,
-// and Qt Svg paints that drawing here. Enhanced metafiles (EMF) are not read: no library
-// that Debian packages draws them.
+// reader process, which draws that into pixels (PictureReader.h), so that neither a
+// damaged file nor a runaway drawing can take the program down. Enhanced metafiles (EMF)
+// are not read: no library that Debian packages draws them.
 #pragma once
 
 #include <QByteArray>
@@ -14,17 +14,9 @@ namespace controls {
 // standard header (type 1 or 2, 9 words long, version 0x100 or 0x300).
 bool IsWindowsMetafile(const QByteArray &head);
 
-// The whole time one drawing may take, the reader's start included.
-inline constexpr qint64 kMetafileMilliseconds = 15000;
-
-// The metafile's drawing as SVG, at 96 pixels an inch. Error 481 naming `what` (a path,
-// "The stored picture") when the reader refuses the metafile, stops on it or runs past
-// its time.
-QByteArray MetafileToSvg(const QByteArray &metafile, const QString &what,
-                         qint64 milliseconds = kMetafileMilliseconds);
-
 // The metafile's picture at its own size on the screen, on a transparent ground. Error
-// 481 as above, and when the picture would pass allocationLimitMB.
+// 481 naming `what` (a path, "The stored picture") when the reader refuses the metafile,
+// stops on it or runs past its time, and when the picture would pass allocationLimitMB.
 QImage DrawMetafile(const QByteArray &metafile, const QString &what, int allocationLimitMB);
 
 } // namespace controls

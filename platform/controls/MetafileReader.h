@@ -1,12 +1,12 @@
 // MetafileReader.h - what the metafile reader process (reader/) and the program that runs
-// it agree on. Plain C++, so that the reader process needs no Qt.
+// it agree on. Plain C++, as the reader's libwmf part (reader/WmfToSvg.cpp) is.
 #pragma once
 
 #include <cstddef>
 
 namespace controls::metafile {
 
-// A metafile larger than this is refused before it is read.
+// A metafile or drawing larger than this, packed or unpacked, is refused before it is read.
 inline constexpr std::size_t kInputLimit = std::size_t(32) << 20;
 // A drawing whose SVG would be larger than this is refused.
 inline constexpr std::size_t kSvgLimit = std::size_t(64) << 20;

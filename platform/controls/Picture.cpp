@@ -3,6 +3,7 @@
 
 #include "platform/controls/Metafile.h"
 #include "platform/controls/MetafileReader.h"
+#include "platform/controls/PictureReader.h"
 #include "platform/vb/VbError.h"
 
 #include <QBuffer>
@@ -14,16 +15,37 @@ namespace controls {
 
 namespace {
 
-// The longest header that tells a metafile: the placeable one.
-constexpr qint64 kMetafileHeadBytes = 22;
+// The bytes that tell a metafile (its placeable header) or a drawing.
+constexpr qint64 kHeadBytes = 256;
+
+// Whether the bytes begin as an SVG drawing: gzip-compressed (.svgz), or XML after any
+// byte-order mark and spaces.
+bool looksLikeDrawing(const QByteArray &head) {
+    if (head.startsWith("\x1f\x8b"))
+        return true;
+    const QByteArray text = head.startsWith("\xEF\xBB\xBF") ? head.mid(3) : head;
+    return text.trimmed().startsWith('<');
+}
+
+QImage drawSvg(const QByteArray &svg, const QString &what, int allocationLimitMB) {
+    drawing::Request request;
+    request.allocationLimitMB = allocationLimitMB;
+    return PictureReader::instance().draw(request, svg, what);
+}
 
 QImage decode(QIODevice &device, const QString &what, int allocationLimitMB) {
-    // A metafile is read no further than one byte past the most that is drawn.
-    if (IsWindowsMetafile(device.peek(kMetafileHeadBytes)))
-        return DrawMetafile(device.read(qint64(metafile::kInputLimit) + 1), what, allocationLimitMB);
+    // A drawing is read no further than one byte past the most that is drawn.
+    const qint64 drawingLimit = qint64(metafile::kInputLimit) + 1;
+    const QByteArray head = device.peek(kHeadBytes);
+    if (IsWindowsMetafile(head))
+        return DrawMetafile(device.read(drawingLimit), what, allocationLimitMB);
     QImageReader reader(&device);
     reader.setDecideFormatFromContent(true);
     reader.setAllocationLimit(allocationLimitMB);
+    // Qt's own SVG reader would draw here every file a drawing names: drawings, also those
+    // it alone would take, go to the reader process.
+    if (looksLikeDrawing(head) || reader.format().startsWith("svg"))
+        return drawSvg(device.read(drawingLimit), what, allocationLimitMB);
     const QImage picture = reader.read();
     if (picture.isNull())
         RaiseUnshowablePicture(what, reader.errorString());
@@ -44,6 +66,13 @@ QImage LoadPicture(const QString &path, int allocationLimitMB) {
     if (!file.open(QIODevice::ReadOnly))
         RaiseUnshowablePicture(path, file.errorString());
     return decode(file, path, allocationLimitMB);
+}
+
+QImage DrawingFitted(const QByteArray &svg, int side, const QString &what) {
+    drawing::Request request;
+    request.fittedSide = side;
+    request.ground = qRgb(255, 255, 255);
+    return PictureReader::instance().draw(request, svg, what);
 }
 
 QImage PictureFromData(const QByteArray &bytes, const QString &what) {

@@ -1,8 +1,9 @@
 // Picture.h - pictures from files and stored bytes, as the Image and PictureBox controls
 // show them. Such pictures come from outside (files of other programs, databases,
 // drops): they are decoded by their content, never by a file name's ending, and a
-// picture whose decoded size would pass kPictureAllocationLimitMB is refused. Windows
-// metafiles are drawn by a process of their own (Metafile.h).
+// picture whose decoded size would pass kPictureAllocationLimitMB is refused. Pictures
+// that need drawing, Windows metafiles (Metafile.h) and SVG drawings, are drawn by a
+// process of their own (PictureReader.h), never by Qt's image readers here.
 #pragma once
 
 #include <QByteArray>
@@ -14,12 +15,17 @@ namespace controls {
 inline constexpr int kPictureAllocationLimitMB = 64;
 
 // The picture in a file. Errors: 53 when there is no such file, 481 (Invalid picture)
-// when its content is no picture Qt reads or metafile libwmf draws, is cut short, or is
-// too large for allocationLimitMB.
+// when its content is no picture Qt reads, metafile libwmf draws or SVG drawing Qt Svg
+// draws, is cut short, is too large for allocationLimitMB, or is a drawing that refers to
+// another file.
 QImage LoadPicture(const QString &path, int allocationLimitMB = kPictureAllocationLimitMB);
 
 // The picture held in bytes, which error 481 as above calls `what`.
 QImage PictureFromData(const QByteArray &bytes, const QString &what = QStringLiteral("The stored picture"));
+
+// An SVG drawing from outside (gzip-compressed too) fitted into side x side pixels on
+// white, as the picture browser shows one from the clipboard. Error 481 as above.
+QImage DrawingFitted(const QByteArray &svg, int side, const QString &what);
 
 // Raises 481 for `what` (a path, "The stored picture"), which cannot be shown, saying why.
 [[noreturn]] void RaiseUnshowablePicture(const QString &what, const QString &reason);

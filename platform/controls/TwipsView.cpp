@@ -3,6 +3,7 @@
 
 #include "platform/controls/ScreenTwips.h"
 
+#include <QGraphicsItem>
 #include <QGraphicsScene>
 
 namespace controls {

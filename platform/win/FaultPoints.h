@@ -32,9 +32,9 @@ enum class Point {
     // check's thread, its read lock taken and the file's first page read; path: the file
     // (a test may change the file there, as another program would).
     CheckPages,
-    // A helper process just started (GuardedRun.h); path: the program, amount: its
-    // process id. The answer, when not 0, is a signal sent to it: one that ends it for a
-    // crash, SIGSTOP for a hang.
+    // A helper process just given its work: started (GuardedRun.h), or handed a request
+    // (ServingHelper.h); path: the program, amount: its process id. The answer, when not
+    // 0, is a signal sent to it: one that ends it for a crash, SIGSTOP for a hang.
     HelperStarted,
 };
 

@@ -182,6 +182,13 @@ TEST(PictureBrowser, TheWindowPagesAFolderAndTheDatabaseAndDisablesWhatItCannotR
 
 TEST(PictureBrowserPages, TheClipboardFillsTheBoxesOfEachFormatItHolds) {
     const QColor red(255, 0, 0), blue(0, 0, 255), green(0, 255, 0);
+    kvtest::RunDir run;
+    const QString local = run.path(QStringLiteral("local.png"));
+    kvtest::writeFile(local, pngBytes(blue));
+    const QByteArray namingAFile =
+        "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+        "width='40' height='20'><image width='40' height='20' xlink:href='" +
+        local.toUtf8() + "'/></svg>";
     const struct {
         const char *what;
         QList<QPair<QString, QByteArray>> formats;
@@ -199,6 +206,7 @@ TEST(PictureBrowserPages, TheClipboardFillsTheBoxesOfEachFormatItHolds) {
          {red, red, green, green},
          0},
         {"a metafile that cannot be drawn", {{"image/x-wmf", "not drawn here"}}, {{}, {}, {}, {}}, 481},
+        {"a drawing that names a file", {{"image/svg+xml", namingAFile}}, {{}, {}, {}, {}}, 481},
         {"bytes that are no picture", {{"image/png", "broken"}}, {{}, {}, {}, {}}, 481},
         {"no picture", {{"text/plain", "words"}}, {{}, {}, {}, {}}, 0},
     };

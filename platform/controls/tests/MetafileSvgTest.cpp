@@ -1,7 +1,7 @@
 // Tests of the SVG the metafile reader draws: texts as the metafile holds them, in the
 // font's character set and whole, never markup; colours exactly as the metafile gives
 // them; texts where libwmf places them.
-#include "platform/controls/Metafile.h"
+#include "platform/win/GuardedRun.h"
 #include "testing/MetafileWriter.h"
 #include "testing/TestFiles.h"
 
@@ -65,8 +65,13 @@ struct Svg {
     }
 };
 
+// The metafile's drawing as the reader's svg command writes it.
 QByteArray svgOf(const QByteArray &metafile) {
-    return controls::MetafileToSvg(metafile, QStringLiteral("The test's metafile"));
+    const win::GuardedRun run = win::runGuarded(win::helperProgram(QStringLiteral("kv_metafile_reader")),
+                                                {QStringLiteral("svg")}, metafile, {15000, 64 << 20});
+    EXPECT_EQ(run.ending, win::GuardedRun::Finished);
+    EXPECT_EQ(run.exitCode, 0) << win::lastLineSaid(run).toStdString();
+    return run.output;
 }
 
 Svg readSvg(const QByteArray &bytes) {

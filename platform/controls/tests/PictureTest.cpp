@@ -1,18 +1,25 @@
 // Tests of pictures from outside: decoded by content, refused when cut short, not a
-// picture or too large, with the language's error numbers; Windows metafiles drawn by
-// the reader process, which may crash or hang without taking the program along.
+// picture or too large, with the language's error numbers; Windows metafiles and SVG
+// drawings drawn by the reader process, which may crash or hang without taking the
+// program along, and SVG drawings that name other files refused before they are drawn.
 #include "platform/controls/Picture.h"
+#include "platform/common/Sanitizers.h"
 #include "platform/controls/Metafile.h"
 #include "platform/controls/ScreenTwips.h"
-#include "testing/Faults.h"
+#include "platform/controls/tests/ReaderFixtures.h"
+#include "platform/controls/tests/SvgDocuments.h"
 #include "testing/RunDir.h"
 #include "testing/TestFiles.h"
 #include "testing/VbErrors.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QtEndian>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using kvtest::errorOf;
 
@@ -143,8 +150,9 @@ TEST(Pictures, AMetafileIsToldByItsHeader) {
     EXPECT_FALSE(controls::IsWindowsMetafile(placeable.left(3)));
 }
 
-// The reader process stopped by a signal as a crash would, or stopped dead as a hang: the
-// picture is refused, and the next metafile is drawn as before.
+// The reader process stopped by a signal as a crash would, or stopped dead as a hang, on a
+// picture while it serves: the picture is refused, and the next metafile is drawn as
+// before, by a fresh reader.
 TEST(Pictures, AMetafileReaderThatCrashesOrHangsGivesARefusal) {
     kvtest::RunDir run;
     const QByteArray metafile = kvtest::sampleMetafile();
@@ -156,26 +164,148 @@ TEST(Pictures, AMetafileReaderThatCrashesOrHangsGivesARefusal) {
         qint64 milliseconds;
         const char *said;
     } cases[] = {
-        {"a crash", SIGSEGV, controls::kMetafileMilliseconds, "the metafile reader stopped on it (signal 11"},
-        {"a kill", SIGKILL, controls::kMetafileMilliseconds, "the metafile reader stopped on it (signal 9"},
+        // AddressSanitizer turns a segmentation fault into an abort.
+        {"a crash", SIGSEGV, controls::kDrawingMilliseconds,
+         KV_ADDRESS_SANITIZER ? "the metafile reader stopped on it (signal 6"
+                              : "the metafile reader stopped on it (signal 11"},
+        {"a kill", SIGKILL, controls::kDrawingMilliseconds, "the metafile reader stopped on it (signal 9"},
         {"a hang", SIGSTOP, 300, "the metafile reader did not finish within 300 ms"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+        qint64 served = 0;
         {
-            kvtest::FaultScope faults([&](win::faults::Point point, const QString &program, qint64) {
-                return point == win::faults::Point::HelperStarted && program.endsWith("kv_metafile_reader")
-                           ? c.signal
-                           : 0;
-            });
+            kvtest::ReaderWatch reader;
+            EXPECT_EQ(controls::LoadPicture(path).size(), QSize(48, 32));
+            served = reader.processIds.value(0);
+        }
+        {
+            kvtest::ReaderWatch stopping(c.signal);
+            kvtest::DrawingTime time(c.milliseconds);
             QString description;
-            EXPECT_EQ(errorOf([&] { controls::MetafileToSvg(metafile, path, c.milliseconds); }, &description),
-                      vb::Err::InvalidPicture);
+            EXPECT_EQ(errorOf([&] { controls::LoadPicture(path); }, &description), vb::Err::InvalidPicture);
             EXPECT_TRUE(description.contains(QLatin1String(c.said))) << description.toStdString();
+            EXPECT_EQ(stopping.processIds.value(0), served) << "the reader that served before";
             if (c.signal != SIGSTOP) { // a hang would be refused only past the whole time
                 EXPECT_EQ(errorOf([&] { controls::LoadPicture(path); }), vb::Err::InvalidPicture);
             }
         }
+        kvtest::ReaderWatch fresh;
         EXPECT_EQ(controls::LoadPicture(path).size(), QSize(48, 32));
+        ASSERT_EQ(fresh.processIds.size(), 1);
+        EXPECT_NE(fresh.processIds.first(), served) << "a fresh reader";
+    }
+}
+
+namespace {
+
+// Tells whether files were opened, by this process or any other.
+class OpenWatch {
+public:
+    OpenWatch() : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+    ~OpenWatch() { close(m_fd); }
+    OpenWatch(const OpenWatch &) = delete;
+    OpenWatch &operator=(const OpenWatch &) = delete;
+
+    void watch(const QString &path) { inotify_add_watch(m_fd, QFile::encodeName(path).constData(), IN_OPEN); }
+    // Whether a watched file was opened since the last call.
+    bool opened() {
+        char events[4096];
+        bool any = false;
+        while (read(m_fd, events, sizeof events) > 0)
+            any = true;
+        return any;
+    }
+
+private:
+    int m_fd;
+};
+
+} // namespace
+
+// Qt Svg would read any file that a drawing names: a local picture's pixels would become
+// the picture, and a FIFO would hold the drawing for ever. Such a drawing is refused
+// before it is drawn, whichever way it names the file, from a file and from bytes alike.
+TEST(Pictures, DrawingsThatNameOtherFilesAreRefused) {
+    kvtest::RunDir run;
+    const QByteArray local = QFile::encodeName(run.path(QStringLiteral("local.png")));
+    QImage red(4, 4, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    kvtest::writeFile(QString::fromLocal8Bit(local), kvtest::pngOf(red));
+    const QByteArray fifo = QFile::encodeName(run.path(QStringLiteral("pipe.png")));
+    ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
+    OpenWatch watch;
+    watch.watch(QString::fromLocal8Bit(local));
+    const QByteArray image = "<image width='20' height='20' xlink:href='" + local + "'/>";
+    const QByteArray refersElsewhere = "it refers to another file";
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QByteArray said;
+    } cases[] = {
+        {"an image naming a local picture", kvtest::svgDocument(image), refersElsewhere},
+        {"an image naming it by href",
+         kvtest::svgDocument("<image width='20' height='20' href='" + local + "'/>"), refersElsewhere},
+        {"an image naming a FIFO",
+         kvtest::svgDocument("<image width='20' height='20' xlink:href='" + fifo + "'/>"), refersElsewhere},
+        {"a style filling from a file: URL",
+         kvtest::svgDocument("<rect width='20' height='20' style='fill:url(file://" + local + ")'/>"),
+         refersElsewhere},
+        {"a style sheet that imports another",
+         kvtest::svgDocument("<style>@import url(" + local + ");</style><rect width='20' height='20'/>"),
+         refersElsewhere},
+        {"an entity declared in the document type",
+         "<?xml version='1.0'?><!DOCTYPE svg [<!ENTITY picture SYSTEM '" + local + "'>]>" +
+             kvtest::svgDocument("<text>&picture;</text>"),
+         "its document type declares entities"},
+        {"compressed, naming a local picture", kvtest::gzipped(kvtest::svgDocument(image)), refersElsewhere},
+        {"an inline drawing naming a local picture",
+         kvtest::svgDocument("<image width='20' height='20' xlink:href='data:image/svg+xml;base64," +
+                             kvtest::svgDocument(image).toBase64() + "'/>"),
+         refersElsewhere},
+        {"broken XML", kvtest::svgDocument("<rect width='20' height='20'>"),
+         "its XML cannot be read at line 1"},
+        {"larger than a picture may take", kvtest::svgDocument({}, 30000, 30000),
+         "it is 30000 x 30000 pixels, more than a picture may take"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = run.path(QStringLiteral("drawing.png")); // the ending says nothing
+        kvtest::writeFile(path, c.bytes);
+        QString fromFile, fromBytes;
+        EXPECT_EQ(errorOf([&] { controls::LoadPicture(path); }, &fromFile), vb::Err::InvalidPicture);
+        EXPECT_TRUE(fromFile.startsWith(path + " is not a picture that can be shown: " + c.said))
+            << fromFile.toStdString();
+        EXPECT_EQ(errorOf([&] { controls::PictureFromData(c.bytes); }, &fromBytes), vb::Err::InvalidPicture);
+        EXPECT_TRUE(fromBytes.startsWith("The stored picture is not a picture that can be shown: " + c.said))
+            << fromBytes.toStdString();
+        EXPECT_FALSE(watch.opened()) << "the local picture was read";
+    }
+}
+
+// Drawings that name only parts of themselves and inline data are drawn, by the reader
+// process, at their own size on a transparent ground; compressed ones (.svgz) too.
+TEST(Pictures, SoundDrawingsAreDrawn) {
+    kvtest::RunDir run;
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"a drawing", kvtest::soundDrawing()},
+        {"a drawing after an XML declaration",
+         "<?xml version='1.0' encoding='UTF-8'?>\n" + kvtest::soundDrawing()},
+        {"a compressed drawing", kvtest::gzipped(kvtest::soundDrawing())},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = run.path(QStringLiteral("drawing.bmp")); // the ending says nothing
+        kvtest::writeFile(path, c.bytes);
+        for (const QImage &drawn : {controls::LoadPicture(path), controls::PictureFromData(c.bytes)}) {
+            ASSERT_EQ(drawn.size(), QSize(70, 20));
+            EXPECT_EQ(drawn.pixel(10, 10), qRgb(0, 0, 255)) << "the gradient";
+            EXPECT_EQ(drawn.pixel(30, 10), qRgb(0, 255, 0)) << "the shape in use";
+            EXPECT_EQ(drawn.pixel(50, 10), qRgb(255, 0, 0)) << "the inline picture";
+            EXPECT_EQ(qAlpha(drawn.pixel(65, 10)), 0) << "the ground";
+        }
     }
 }

@@ -1,0 +1,70 @@
+// PictureReader.cpp - pictures handed to the reader process and its answers read back.
+#include "platform/controls/PictureReader.h"
+
+#include "platform/controls/MetafileReader.h"
+#include "platform/controls/Picture.h"
+
+#include <cstring>
+
+namespace controls {
+
+namespace {
+
+const QString kReaderName = QStringLiteral("kv_metafile_reader");
+
+QStringList serveArguments(qint64 idleMilliseconds) {
+    return {QStringLiteral("serve"), QString::number(idleMilliseconds)};
+}
+
+} // namespace
+
+PictureReader &PictureReader::instance() {
+    static PictureReader reader;
+    return reader;
+}
+
+PictureReader::PictureReader()
+    : m_reader(win::helperProgram(kReaderName), serveArguments(kIdleReaderMilliseconds)) {}
+
+void PictureReader::setIdleMilliseconds(qint64 milliseconds) {
+    m_reader.restartWith(serveArguments(milliseconds));
+}
+
+QImage PictureReader::draw(const drawing::Request &request, const QByteArray &bytes, const QString &what) {
+    if (size_t(bytes.size()) > metafile::kInputLimit)
+        RaiseUnshowablePicture(what,
+                               QStringLiteral("it is larger than %1 MB").arg(metafile::kInputLimit >> 20));
+    // The pixels and the answer's few words around them.
+    const qint64 answerLimit = (qint64(request.allocationLimitMB) << 20) + 4096, time = m_milliseconds;
+    const win::HelperAnswer answer =
+        m_reader.ask(drawing::encodeRequest(request, bytes), {time, answerLimit});
+    switch (answer.ending) {
+    case win::HelperAnswer::NotStarted:
+        RaiseUnshowablePicture(
+            what,
+            QStringLiteral("the metafile reader %1 does not start").arg(win::helperProgram(kReaderName)));
+    case win::HelperAnswer::TooLong:
+        RaiseUnshowablePicture(what,
+                               QStringLiteral("the metafile reader did not finish within %1 ms").arg(time));
+    case win::HelperAnswer::TooLarge:
+        RaiseUnshowablePicture(what,
+                               QStringLiteral("its drawing grew past %1 MB").arg(request.allocationLimitMB));
+    case win::HelperAnswer::Crashed:
+        RaiseUnshowablePicture(what, QStringLiteral("the metafile reader stopped on it (signal %1, %2)")
+                                         .arg(answer.code)
+                                         .arg(QString::fromLocal8Bit(strsignal(answer.code))));
+    case win::HelperAnswer::Ended:
+        RaiseUnshowablePicture(
+            what, QStringLiteral("the metafile reader ended on it (exit status %1)").arg(answer.code));
+    case win::HelperAnswer::Answered:
+        break;
+    }
+    const drawing::Answer drawn = drawing::decodeAnswer(answer.frame);
+    if (!drawn.refusal.isEmpty())
+        RaiseUnshowablePicture(what, drawn.refusal);
+    if (drawn.picture.isNull() || drawn.picture.sizeInBytes() > (qint64(request.allocationLimitMB) << 20))
+        RaiseUnshowablePicture(what, QStringLiteral("the metafile reader's answer cannot be read"));
+    return drawn.picture;
+}
+
+} // namespace controls

@@ -1,0 +1,97 @@
+// PictureDrawing.cpp - drawings from outside drawn into pixels, within the sizes the
+// request allows.
+#include "platform/controls/reader/PictureDrawing.h"
+
+#include "platform/controls/MetafileReader.h"
+#include "platform/controls/reader/Gzip.h"
+#include "platform/controls/reader/SvgCheck.h"
+#include "platform/controls/reader/WmfToSvg.h"
+
+#include <QPainter>
+#include <QSvgRenderer>
+#include <cmath>
+#include <string>
+
+namespace controls::reader {
+
+namespace {
+
+using drawing::Kind;
+using drawing::Request;
+using namespace controls::metafile;
+
+// The drawing as SVG: libwmf's for a metafile, an SVG drawing unpacked. False, and why in
+// refusal, when there is none.
+bool svgOf(const Request &request, QByteArray &bytes, QByteArray &svg, QString &refusal) {
+    if (request.kind == Kind::Metafile) {
+        std::string metafile(bytes.constData(), size_t(bytes.size())), drawn;
+        bytes.clear();
+        if (const char *reason = WmfToSvg(metafile, drawn)) {
+            refusal = QString::fromUtf8(reason);
+            return false;
+        }
+        svg = QByteArray(drawn.data(), qsizetype(drawn.size()));
+        return true;
+    }
+    if (!IsGzip(bytes)) {
+        svg = std::move(bytes);
+        return true;
+    }
+    if (Gunzip(bytes, svg, qsizetype(kInputLimit)))
+        return true;
+    refusal = QStringLiteral("its compressed drawing is damaged or larger than %1 MB").arg(kInputLimit >> 20);
+    return false;
+}
+
+// The size the picture is drawn at. A metafile's drawing is in pixels at 96 an inch, and
+// its inches are shown at the screen's pixels.
+QSize pictureSize(const Request &request, const QSize &drawing) {
+    if (request.kind == Kind::Metafile) {
+        const auto pixels = [](int svgPixels, int twipsPerPixel) {
+            const double inches = double(svgPixels) / kSvgPixelsPerInch;
+            return std::max(1, int(std::lround(inches * 1440.0 / twipsPerPixel)));
+        };
+        return {pixels(drawing.width(), request.twipsPerPixelX),
+                pixels(drawing.height(), request.twipsPerPixelY)};
+    }
+    if (request.fittedSide > 0)
+        return drawing.scaled(request.fittedSide, request.fittedSide, Qt::KeepAspectRatio)
+            .expandedTo(QSize(1, 1));
+    return drawing;
+}
+
+} // namespace
+
+QImage DrawPicture(const Request &request, QByteArray bytes, QString &refusal) {
+    QByteArray svg;
+    if (!svgOf(request, bytes, svg, refusal))
+        return {};
+    refusal = SvgRefusal(svg);
+    if (!refusal.isEmpty())
+        return {};
+    QSvgRenderer renderer(svg);
+    if (!renderer.isValid() || renderer.defaultSize().isEmpty()) {
+        refusal = QStringLiteral("its drawing cannot be read");
+        return {};
+    }
+    const QSize size = pictureSize(request, renderer.defaultSize());
+    if (qint64(size.width()) * size.height() * 4 > (qint64(request.allocationLimitMB) << 20)) {
+        refusal = QStringLiteral("it is %1 x %2 pixels, more than a picture may take")
+                      .arg(size.width())
+                      .arg(size.height());
+        return {};
+    }
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull()) {
+        refusal =
+            QStringLiteral("there is no room for its %1 x %2 pixels").arg(size.width()).arg(size.height());
+        return {};
+    }
+    picture.fill(QColor::fromRgba(request.ground));
+    QPainter painter(&picture);
+    renderer.render(&painter);
+    painter.end();
+    return picture;
+}
+
+} // namespace controls::reader

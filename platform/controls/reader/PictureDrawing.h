@@ -1,0 +1,18 @@
+// PictureDrawing.h - a picture that needs drawing turned into pixels in the reader process:
+// a Windows metafile through libwmf's SVG, an SVG drawing (gzip-compressed too), each
+// checked to name no other file before Qt Svg draws it.
+#pragma once
+
+#include "platform/controls/DrawingProtocol.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+namespace controls::reader {
+
+// The picture that the request asks of bytes (outside input); a null image and why in
+// refusal (to follow "…cannot be shown: ") when it is refused.
+QImage DrawPicture(const drawing::Request &request, QByteArray bytes, QString &refusal);
+
+} // namespace controls::reader

@@ -1,0 +1,16 @@
+// SvgCheck.h - whether an SVG drawing from outside may be drawn. Qt Svg reads any file
+// that a drawing names (a local picture, whose pixels would become the picture; a FIFO,
+// which would hold the drawing for ever), so a drawing may name nothing but parts of
+// itself (#id) and inline data (data:), and inline drawings are held to the same rule.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace controls::reader {
+
+// Why the SVG document in svg (outside input, unpacked) may not be drawn, in words that
+// follow "…cannot be shown: "; an empty text when it may be drawn.
+QString SvgRefusal(const QByteArray &svg);
+
+} // namespace controls::reader

@@ -1,0 +1,183 @@
+// Tests of the reader process that draws pictures: one process draws picture after
+// picture, also for several threads; a picture that would keep it busy for minutes is
+// refused within its time, and the next picture is drawn by a fresh process; an idle
+// reader ends, and so does one whose program lets go.
+#include "platform/controls/PictureReader.h"
+#include "platform/controls/Picture.h"
+#include "platform/controls/ScreenTwips.h"
+#include "platform/controls/tests/ReaderFixtures.h"
+#include "platform/controls/tests/SvgDocuments.h"
+#include "platform/win/GuardedRun.h"
+#include "testing/MetafileWriter.h"
+#include "testing/TestFiles.h"
+#include "testing/VbErrors.h"
+
+#include <QList>
+#include <QProcess>
+#include <atomic>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/syscall.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+using kvtest::DrawingTime;
+using kvtest::errorOf;
+using kvtest::ReaderWatch;
+
+namespace {
+
+// A metafile of one rectangle of the colour, a different picture for each colour.
+QByteArray rectangleMetafile(quint32 colour) {
+    kvtest::MetafileWriter writer(48, 32);
+    writer.select(writer.brush(colour));
+    writer.rectangle(QRect(0, 0, 48, 32));
+    return writer.bytes();
+}
+
+// Whether the process ends within ten seconds; it is watched, not waited for by turns.
+bool processEnds(qint64 processId) {
+    const int handle = int(syscall(SYS_pidfd_open, pid_t(processId), 0));
+    if (handle < 0)
+        return errno == ESRCH; // gone already
+    pollfd ended{handle, POLLIN, 0};
+    const bool done = poll(&ended, 1, 10000) == 1;
+    close(handle);
+    return done;
+}
+
+} // namespace
+
+TEST(PictureReader, OneReaderDrawsPictureAfterPicture) {
+    controls::setTwipsPerPixel(15, 15);
+    ReaderWatch reader;
+    for (quint32 colour : {0x0000FFu, 0x00FF00u, 0xFF0000u, 0x808080u}) {
+        SCOPED_TRACE(colour);
+        const QImage metafile = controls::PictureFromData(rectangleMetafile(colour));
+        ASSERT_EQ(metafile.size(), QSize(48, 32));
+        EXPECT_EQ(metafile.pixel(24, 16), qRgb(colour >> 16, (colour >> 8) & 0xFF, colour & 0xFF));
+        EXPECT_EQ(controls::PictureFromData(kvtest::soundDrawing()).size(), QSize(70, 20));
+    }
+    ASSERT_EQ(reader.processIds.size(), 8);
+    EXPECT_EQ(reader.processIds.count(reader.processIds.first()), 8) << "one reader process";
+}
+
+// Pictures read on several threads at once are drawn one after another by one reader,
+// which outlives the threads: the first of them started it.
+TEST(PictureReader, PicturesFromSeveralThreadsShareTheReader) {
+    controls::setTwipsPerPixel(15, 15);
+    controls::PictureReader::instance().setIdleMilliseconds(controls::kIdleReaderMilliseconds); // none runs
+    ReaderWatch reader;
+    std::atomic<int> drawn = 0;
+    {
+        std::vector<std::jthread> threads;
+        for (int thread = 0; thread < 4; ++thread)
+            threads.emplace_back([&drawn, thread] {
+                for (int picture = 0; picture < 3 + thread; ++picture) {
+                    if (errorOf([] { controls::PictureFromData(kvtest::sampleMetafile()); }) == 0)
+                        ++drawn;
+                    if (errorOf([] { controls::PictureFromData(kvtest::soundDrawing()); }) == 0)
+                        ++drawn;
+                }
+            });
+    }
+    EXPECT_EQ(drawn, 2 * (3 + 4 + 5 + 6));
+    EXPECT_FALSE(controls::PictureFromData(kvtest::sampleMetafile()).isNull()) << "after the threads ended";
+    ASSERT_FALSE(reader.processIds.isEmpty());
+    EXPECT_EQ(reader.processIds.count(reader.processIds.first()), reader.processIds.size())
+        << "one reader process";
+}
+
+namespace {
+
+// A polyline of 500 points across 4000 x 4000 pixels, which takes Qt Svg a minute to draw.
+QByteArray longPolylineMetafile() {
+    kvtest::MetafileWriter writer(4000, 4000);
+    writer.select(writer.pen(0x0000FF, 10));
+    QList<QPoint> points;
+    for (int i = 0; i < 500; ++i)
+        points.append(QPoint((i * 1237) % 4000, (i * 2749) % 4000));
+    writer.polyline(points);
+    return writer.bytes();
+}
+
+// Ten levels of groups, each using the one below ten times, over a path of 200 segments:
+// 10^10 paths, where three levels take Qt Svg seconds.
+QByteArray fanningDrawing() {
+    QByteArray path = "M0 0";
+    for (int i = 0; i < 200; ++i)
+        path += " L" + QByteArray::number(i * 37 % 70) + ' ' + QByteArray::number(i * 13 % 20);
+    QByteArray levels = "<path id='level0' stroke='#000000' d='" + path + "'/>";
+    for (int level = 1; level <= 10; ++level) {
+        levels += "<g id='level" + QByteArray::number(level) + "'>";
+        for (int use = 0; use < 10; ++use)
+            levels += "<use xlink:href='#level" + QByteArray::number(level - 1) + "'/>";
+        levels += "</g>";
+    }
+    return kvtest::svgDocument(levels);
+}
+
+} // namespace
+
+// Drawings that would keep the reader busy for minutes are refused within the time it
+// may take, and the program goes on drawing.
+TEST(PictureReader, RunawayDrawingsAreRefusedWithinTheirTime) {
+    controls::setTwipsPerPixel(15, 15);
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"a metafile's long polyline", longPolylineMetafile()},
+        {"a drawing whose uses fan out", fanningDrawing()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            DrawingTime time(1000);
+            QString description;
+            EXPECT_EQ(errorOf([&] { controls::PictureFromData(c.bytes); }, &description),
+                      vb::Err::InvalidPicture);
+            EXPECT_TRUE(
+                description.endsWith(QLatin1String("the metafile reader did not finish within 1000 ms.")))
+                << description.toStdString();
+        }
+        EXPECT_EQ(controls::PictureFromData(kvtest::sampleMetafile()).size(), QSize(48, 32));
+    }
+}
+
+// A reader without work ends by itself, and the next picture starts a fresh one.
+TEST(PictureReader, AnIdleReaderEnds) {
+    controls::PictureReader::instance().setIdleMilliseconds(50);
+    ReaderWatch first;
+    EXPECT_FALSE(controls::PictureFromData(kvtest::sampleMetafile()).isNull());
+    ASSERT_EQ(first.processIds.size(), 1);
+    EXPECT_TRUE(processEnds(first.processIds.first()));
+    ReaderWatch second;
+    EXPECT_FALSE(controls::PictureFromData(kvtest::sampleMetafile()).isNull());
+    ASSERT_EQ(second.processIds.size(), 1);
+    EXPECT_NE(second.processIds.first(), first.processIds.first());
+    controls::PictureReader::instance().setIdleMilliseconds(controls::kIdleReaderMilliseconds);
+}
+
+// The reader serves as long as its program is there: it ends when its input closes.
+TEST(PictureReader, AReaderEndsWhenItsProgramLetsGo) {
+    QProcess reader;
+    reader.start(win::helperProgram(QStringLiteral("kv_metafile_reader")), {QStringLiteral("serve")});
+    ASSERT_TRUE(reader.waitForStarted());
+    reader.closeWriteChannel();
+    EXPECT_TRUE(reader.waitForFinished(10000));
+    EXPECT_EQ(reader.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(reader.exitCode(), 0);
+}
+
+// The metafile's drawing as SVG, as tests and a person debugging a metafile read it.
+TEST(PictureReader, TheSvgCommandWritesAMetafilesDrawing) {
+    const win::GuardedRun run =
+        win::runGuarded(win::helperProgram(QStringLiteral("kv_metafile_reader")), {QStringLiteral("svg")},
+                        kvtest::sampleMetafile(), {10000, 1 << 20});
+    ASSERT_EQ(run.ending, win::GuardedRun::Finished);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.output.contains("<svg")) << run.output.left(200).toStdString();
+}
