@@ -415,8 +415,9 @@ TEST_F(ControlsTest, AReferenceMovesItsElementAndKeepsItsSize) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(errorOf([&] { c.ref.Move(300, 450); }), c.error);
         EXPECT_EQ(errorOf([&] { c.ref.geometry(); }), c.error);
-        if (c.error == 0)
+        if (c.error == 0) {
             EXPECT_EQ(c.ref.geometry(), c.after);
+        }
     }
     EXPECT_EQ(images.madeElement(1), nullptr) << "a record stays a record";
     EXPECT_EQ(images.Item(2)->geometry(), QRectF(300, 450, 90, 60));
