@@ -4,33 +4,14 @@
 #include "platform/controls/Picture.h"
 #include "platform/vb/VbError.h"
 
-#include <QBuffer>
-#include <QImageReader>
-
 namespace kvmerge {
 
 QImage pictureFittedIn(const QByteArray &bytes, const QSize &box) {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
-    reader.setAllocationLimit(controls::kPictureAllocationLimitMB);
-    if (reader.canRead()) {
-        // The limit is checked at the size decoded: a photo too large to decode whole
-        // still shows.
-        if (const QSize size = reader.size(); size.isValid())
-            reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-        return reader.read();
-    }
-    // No picture Qt reads: a metafile, or bytes that are no picture.
-    QImage picture;
     try {
-        picture = controls::PictureFromData(bytes);
+        return controls::PictureFittedIn(bytes, box);
     } catch (const vb::VbError &) {
-        return {};
+        return {}; // a picture that cannot be shown leaves the box empty
     }
-    return picture.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
 MergePictureBox::MergePictureBox(QWidget *parent) : QLabel(parent) {

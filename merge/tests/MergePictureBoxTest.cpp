@@ -39,6 +39,15 @@ TEST(MergePictureBox, APictureIsFittedInProportionInsideTheBox) {
         {"a metafile of 48 x 32", kvtest::sampleMetafile(), {37, 25}},
         {"a metafile cut short", kvtest::damagedMetafile(), {0, 0}},
         {"bytes that are no picture", "not a picture", {0, 0}},
+        // Drawings are drawn by the picture reader, never by Qt's SVG reader in this process.
+        {"a drawing of 40 x 80",
+         "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='80'><rect width='40' "
+         "height='80'/></svg>",
+         {12, 25}},
+        {"a drawing that names a local file",
+         "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' width='40' "
+         "height='80'><image width='40' height='80' xlink:href='/etc/hostname'/></svg>",
+         {0, 0}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

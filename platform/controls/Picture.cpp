@@ -33,19 +33,27 @@ QImage drawSvg(const QByteArray &svg, const QString &what, int allocationLimitMB
     return PictureReader::instance().draw(request, svg, what);
 }
 
-QImage decode(QIODevice &device, const QString &what, int allocationLimitMB) {
+QImage fitted(const QImage &picture, const QSize &box) {
+    return box.isValid() ? picture.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation) : picture;
+}
+
+// The picture at its own size, or fitted in proportion inside box when that is valid.
+QImage decode(QIODevice &device, const QString &what, int allocationLimitMB, const QSize &box = {}) {
     // A drawing is read no further than one byte past the most that is drawn.
     const qint64 drawingLimit = qint64(metafile::kInputLimit) + 1;
     const QByteArray head = device.peek(kHeadBytes);
     if (IsWindowsMetafile(head))
-        return DrawMetafile(device.read(drawingLimit), what, allocationLimitMB);
+        return fitted(DrawMetafile(device.read(drawingLimit), what, allocationLimitMB), box);
     QImageReader reader(&device);
     reader.setDecideFormatFromContent(true);
     reader.setAllocationLimit(allocationLimitMB);
     // Qt's own SVG reader would draw here every file a drawing names: drawings, also those
     // it alone would take, go to the reader process.
     if (looksLikeDrawing(head) || reader.format().startsWith("svg"))
-        return drawSvg(device.read(drawingLimit), what, allocationLimitMB);
+        return fitted(drawSvg(device.read(drawingLimit), what, allocationLimitMB), box);
+    // The allocation limit holds at the size decoded.
+    if (const QSize size = reader.size(); box.isValid() && size.isValid())
+        reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
     const QImage picture = reader.read();
     if (picture.isNull())
         RaiseUnshowablePicture(what, reader.errorString());
@@ -80,6 +88,13 @@ QImage PictureFromData(const QByteArray &bytes, const QString &what) {
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     return decode(buffer, what, kPictureAllocationLimitMB);
+}
+
+QImage PictureFittedIn(const QByteArray &bytes, const QSize &box, const QString &what) {
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    return decode(buffer, what, kPictureAllocationLimitMB, box);
 }
 
 } // namespace controls

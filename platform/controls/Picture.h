@@ -23,6 +23,12 @@ QImage LoadPicture(const QString &path, int allocationLimitMB = kPictureAllocati
 // The picture held in bytes, which error 481 as above calls `what`.
 QImage PictureFromData(const QByteArray &bytes, const QString &what = QStringLiteral("The stored picture"));
 
+// The picture held in bytes fitted in proportion inside box, larger or smaller: a raster
+// picture decoded at that size (so one too large to decode whole still shows), a drawing
+// drawn and then fitted. Error 481 as above.
+QImage PictureFittedIn(const QByteArray &bytes, const QSize &box,
+                       const QString &what = QStringLiteral("The stored picture"));
+
 // An SVG drawing from outside (gzip-compressed too) fitted into side x side pixels on
 // white, as the picture browser shows one from the clipboard. Error 481 as above.
 QImage DrawingFitted(const QByteArray &svg, int side, const QString &what);
