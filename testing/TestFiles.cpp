@@ -20,11 +20,23 @@ QByteArray readFile(const QString &path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QByteArray sampleMetafile() {
-    const QByteArray bytes = readFile(sourceDir() + QStringLiteral("/testing/pictures/device.wmf"));
+namespace {
+
+QByteArray picture(const QString &name) {
+    const QByteArray bytes = readFile(sourceDir() + QStringLiteral("/testing/pictures/") + name);
     if (bytes.isEmpty())
-        ADD_FAILURE() << "the sample metafile testing/pictures/device.wmf is missing";
+        ADD_FAILURE() << "the sample picture testing/pictures/" << name.toStdString() << " is missing";
     return bytes;
+}
+
+} // namespace
+
+QByteArray sampleMetafile() {
+    return picture(QStringLiteral("device.wmf"));
+}
+
+QByteArray officeMetafile() {
+    return picture(QStringLiteral("hub.wmf"));
 }
 
 QByteArray damagedMetafile() {

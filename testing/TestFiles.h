@@ -20,7 +20,11 @@ QByteArray readFile(const QString &path);
 // screen with a light face, a grey foot and a green lamp, without text, on a transparent
 // ground.
 QByteArray sampleMetafile();
-// The same metafile cut short in the middle of its records.
+// A metafile that LibreOffice Draw 7.4 wrote from testing/pictures/hub.svg (soffice
+// --headless --convert-to wmf hub.svg): a blue box with an orange frame over the text
+// "R&D hub – Café" in red, a character at a time, 151 x 71 pixels at 96 DPI.
+QByteArray officeMetafile();
+// The first metafile cut short in the middle of its records.
 QByteArray damagedMetafile();
 
 } // namespace kvtest

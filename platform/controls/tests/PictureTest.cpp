@@ -8,6 +8,7 @@
 #include "platform/controls/ScreenTwips.h"
 #include "platform/controls/tests/ReaderFixtures.h"
 #include "platform/controls/tests/SvgDocuments.h"
+#include "testing/MetafileWriter.h"
 #include "testing/RunDir.h"
 #include "testing/TestFiles.h"
 #include "testing/VbErrors.h"
@@ -281,6 +282,63 @@ TEST(Pictures, DrawingsThatNameOtherFilesAreRefused) {
             << fromBytes.toStdString();
         EXPECT_FALSE(watch.opened()) << "the local picture was read";
     }
+}
+
+// A metafile's text is drawn as text, whatever it holds: markup that names a local picture
+// or a FIFO reads no file and blocks nothing, and an ampersand, letters of the font's code
+// page or a long line are no reason to refuse the picture.
+TEST(Pictures, MetafilesAreDrawnWhateverTheirTextsHold) {
+    kvtest::RunDir run;
+    controls::setTwipsPerPixel(15, 15);
+    const QByteArray local = QFile::encodeName(run.path(QStringLiteral("local.png")));
+    QImage red(96, 96, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    kvtest::writeFile(QString::fromLocal8Bit(local), kvtest::pngOf(red));
+    const QByteArray fifo = QFile::encodeName(run.path(QStringLiteral("pipe.png")));
+    ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
+    OpenWatch watch;
+    watch.watch(QString::fromLocal8Bit(local));
+    const auto markupNaming = [](const QByteArray &file) {
+        return "</text><image width=\"96\" height=\"96\" xlink:href=\"" + file + "\"/><text>";
+    };
+    // One black text in a grey frame, 400 x 60 pixels.
+    const auto withText = [](const QByteArray &text) {
+        kvtest::MetafileWriter w(400, 60);
+        w.select(w.pen(0x808080));
+        w.rectangle(QRect(0, 0, 399, 59));
+        w.select(w.font("Arial", 12));
+        w.textColour(0x000000);
+        w.textOut({4, 20}, text);
+        return w.bytes();
+    };
+    const struct {
+        const char *name;
+        QByteArray metafile;
+        QSize size;
+    } cases[] = {
+        {"markup naming a local picture", withText(markupNaming(local)), {400, 60}},
+        {"markup naming a FIFO", withText(markupNaming(fifo)), {400, 60}},
+        {"an ampersand and Latin-1 letters", withText("R&D hub \xE9 \xFC \xDF <b>"), {400, 60}},
+        {"a line of 130 characters", withText(QByteArray(130, '2')), {400, 60}},
+        {"a metafile of LibreOffice Draw", kvtest::officeMetafile(), {151, 71}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage drawn;
+        QString why;
+        EXPECT_EQ(errorOf([&] { drawn = controls::PictureFromData(c.metafile); }, &why), 0)
+            << why.toStdString();
+        EXPECT_EQ(drawn.size(), c.size);
+        bool redSeen = false;
+        for (int y = 0; y < drawn.height() && !redSeen; ++y)
+            for (int x = 0; x < drawn.width() && !redSeen; ++x)
+                redSeen = drawn.pixel(x, y) == qRgb(255, 0, 0);
+        EXPECT_FALSE(redSeen) << "the local picture's pixels were drawn";
+        EXPECT_FALSE(watch.opened()) << "the local picture was read";
+    }
+    // LibreOffice's box in its own colours.
+    const QImage office = controls::PictureFromData(kvtest::officeMetafile());
+    EXPECT_EQ(QColor(office.pixel(75, 20)).name(), QStringLiteral("#3070c0"));
 }
 
 // Drawings that name only parts of themselves and inline data are drawn, by the reader
