@@ -52,6 +52,33 @@ QString databaseOfOnePicture(const kvtest::RunDir &run, const QString &name, con
     return path;
 }
 
+// The browser opening on a device database of one picture, its first page of 27 repeats
+// decoded: a metafile against a PNG. The metafile's first drawing may start the picture
+// reader; later ones find it running, as a browser opened again soon after does.
+void BM_PictureBrowserOpeningOnRepeats(benchmark::State &state) {
+    kvtest::RunDir run;
+    QImage png(64, 48, QImage::Format_RGB32);
+    png.fill(Qt::darkCyan);
+    const QString metafiles =
+        databaseOfOnePicture(run, QStringLiteral("wmf.kdt"), kvtest::deviceMetafiles(1).first());
+    const QString pngs = databaseOfOnePicture(run, QStringLiteral("png.kdt"), kvtest::pngOf(png));
+    QElapsedTimer clock;
+    qint64 wmfNanoseconds = 0, pngNanoseconds = 0;
+    for (auto _ : state) {
+        clock.start();
+        benchmark::DoNotOptimize(frmPicChoice(metafiles, run.root()).intNextDiskPicture);
+        wmfNanoseconds += clock.nsecsElapsed();
+        clock.start();
+        benchmark::DoNotOptimize(frmPicChoice(pngs, run.root()).intNextDiskPicture);
+        pngNanoseconds += clock.nsecsElapsed();
+    }
+    const double opens = double(state.iterations());
+    state.counters["wmf_open_ms"] = double(wmfNanoseconds) / 1e6 / opens;
+    state.counters["png_open_ms"] = double(pngNanoseconds) / 1e6 / opens;
+    state.counters["wmf_to_png"] = double(wmfNanoseconds) / double(pngNanoseconds);
+}
+BENCHMARK(BM_PictureBrowserOpeningOnRepeats)->Unit(benchmark::kMillisecond);
+
 // "Show More Pictures" on the database tab of a browser already open: a page of 27
 // repeats of the database's one picture. wmf_to_png is the metafile page's time over the
 // same page of a PNG picture.
