@@ -36,6 +36,9 @@ AskQuestion AskQuestion::userQuery(const QString &prompt, int style, const QStri
     q.buttons[2].visible = false;
     // Equal margins left and right of the two buttons.
     q.innerWidth = kButtonLefts[1] + kButtonWidth + kButtonLefts[0];
+    // The box is narrower than the prompt's usual width: the prompt wraps inside it, with
+    // the buttons' margin on the right, where it was cut off at the box's edge.
+    q.promptWidth = q.innerWidth - kPromptLeft - kButtonLefts[0];
     return q;
 }
 

@@ -139,6 +139,24 @@ TEST_F(PromptDialogsTest, QuestionLayout) {
     }
 }
 
+// The prompt wraps inside the box: a yes/no box is narrower than the prompt's usual width.
+TEST_F(PromptDialogsTest, APromptWrapsInsideItsBox) {
+    const struct {
+        const char *name;
+        AskQuestion question;
+    } cases[] = {
+        {"yes and no", AskQuestion::userQuery("p", vbYesNo, {}, true)},
+        {"OK and cancel", AskQuestion::userQuery("p", vbOKCancel, {}, false)},
+        {"one button", AskQuestion::customQuery("p", 1, {}, false, "A", {}, {}, {})},
+        {"two buttons", AskQuestion::customQuery("p", 2, {}, false, "A", "B", {}, {})},
+        {"three buttons", AskQuestion::customQuery("p", 3, {}, false, "A", "B", "C", {})},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_LE(AskQuestion::kPromptLeft + c.question.promptWidth, c.question.innerWidth);
+    }
+}
+
 TEST_F(PromptDialogsTest, InputBoxAnswers) {
     const struct {
         const char *name;
