@@ -81,7 +81,7 @@ Answer decodeAnswer(const QByteArray &frame) {
     if (frame.startsWith('R')) {
         answer.refusal = QString::fromUtf8(frame.mid(1)).left(200);
         if (answer.refusal.isEmpty())
-            answer.refusal = QStringLiteral("the metafile reader refused it");
+            answer.refusal = QStringLiteral("the picture reader refused it");
         return answer;
     }
     if (!frame.startsWith('P') || frame.size() < kPictureHead)

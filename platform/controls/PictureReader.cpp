@@ -42,20 +42,20 @@ QImage PictureReader::draw(const drawing::Request &request, const QByteArray &by
     case win::HelperAnswer::NotStarted:
         RaiseUnshowablePicture(
             what,
-            QStringLiteral("the metafile reader %1 does not start").arg(win::helperProgram(kReaderName)));
+            QStringLiteral("the picture reader %1 does not start").arg(win::helperProgram(kReaderName)));
     case win::HelperAnswer::TooLong:
         RaiseUnshowablePicture(what,
-                               QStringLiteral("the metafile reader did not finish within %1 ms").arg(time));
+                               QStringLiteral("the picture reader did not finish within %1 ms").arg(time));
     case win::HelperAnswer::TooLarge:
         RaiseUnshowablePicture(what,
                                QStringLiteral("its drawing grew past %1 MB").arg(request.allocationLimitMB));
     case win::HelperAnswer::Crashed:
-        RaiseUnshowablePicture(what, QStringLiteral("the metafile reader stopped on it (signal %1, %2)")
+        RaiseUnshowablePicture(what, QStringLiteral("the picture reader stopped on it (signal %1, %2)")
                                          .arg(answer.code)
                                          .arg(QString::fromLocal8Bit(strsignal(answer.code))));
     case win::HelperAnswer::Ended:
         RaiseUnshowablePicture(
-            what, QStringLiteral("the metafile reader ended on it (exit status %1)").arg(answer.code));
+            what, QStringLiteral("the picture reader ended on it (exit status %1)").arg(answer.code));
     case win::HelperAnswer::Answered:
         break;
     }
@@ -63,7 +63,7 @@ QImage PictureReader::draw(const drawing::Request &request, const QByteArray &by
     if (!drawn.refusal.isEmpty())
         RaiseUnshowablePicture(what, drawn.refusal);
     if (drawn.picture.isNull() || drawn.picture.sizeInBytes() > (qint64(request.allocationLimitMB) << 20))
-        RaiseUnshowablePicture(what, QStringLiteral("the metafile reader's answer cannot be read"));
+        RaiseUnshowablePicture(what, QStringLiteral("the picture reader's answer cannot be read"));
     return drawn.picture;
 }
 

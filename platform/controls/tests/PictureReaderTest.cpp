@@ -140,7 +140,7 @@ TEST(PictureReader, RunawayDrawingsAreRefusedWithinTheirTime) {
             EXPECT_EQ(errorOf([&] { controls::PictureFromData(c.bytes); }, &description),
                       vb::Err::InvalidPicture);
             EXPECT_TRUE(
-                description.endsWith(QLatin1String("the metafile reader did not finish within 1000 ms.")))
+                description.endsWith(QLatin1String("the picture reader did not finish within 1000 ms.")))
                 << description.toStdString();
         }
         EXPECT_EQ(controls::PictureFromData(kvtest::sampleMetafile()).size(), QSize(48, 32));

@@ -167,10 +167,10 @@ TEST(Pictures, AMetafileReaderThatCrashesOrHangsGivesARefusal) {
     } cases[] = {
         // AddressSanitizer turns a segmentation fault into an abort.
         {"a crash", SIGSEGV, controls::kDrawingMilliseconds,
-         KV_ADDRESS_SANITIZER ? "the metafile reader stopped on it (signal 6"
-                              : "the metafile reader stopped on it (signal 11"},
-        {"a kill", SIGKILL, controls::kDrawingMilliseconds, "the metafile reader stopped on it (signal 9"},
-        {"a hang", SIGSTOP, 300, "the metafile reader did not finish within 300 ms"},
+         KV_ADDRESS_SANITIZER ? "the picture reader stopped on it (signal 6"
+                              : "the picture reader stopped on it (signal 11"},
+        {"a kill", SIGKILL, controls::kDrawingMilliseconds, "the picture reader stopped on it (signal 9"},
+        {"a hang", SIGSTOP, 300, "the picture reader did not finish within 300 ms"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
