@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QImage>
 #include <benchmark/benchmark.h>
+#include <functional>
 
 using namespace kvdesign;
 
@@ -52,57 +53,62 @@ QString databaseOfOnePicture(const kvtest::RunDir &run, const QString &name, con
     return path;
 }
 
-// The browser opening on a device database of one picture, its first page of 27 repeats
-// decoded: a metafile against a PNG. The metafile's first drawing may start the picture
-// reader; later ones find it running, as a browser opened again soon after does.
-void BM_PictureBrowserOpeningOnRepeats(benchmark::State &state) {
-    kvtest::RunDir run;
-    QImage png(64, 48, QImage::Format_RGB32);
-    png.fill(Qt::darkCyan);
-    const QString metafiles =
-        databaseOfOnePicture(run, QStringLiteral("wmf.kdt"), kvtest::deviceMetafiles(1).first());
-    const QString pngs = databaseOfOnePicture(run, QStringLiteral("png.kdt"), kvtest::pngOf(png));
+// Two device databases of one picture each: a metafile, and a PNG.
+struct OnePictureDatabases {
+    explicit OnePictureDatabases(const kvtest::RunDir &run) {
+        QImage png(64, 48, QImage::Format_RGB32);
+        png.fill(Qt::darkCyan);
+        metafile = databaseOfOnePicture(run, QStringLiteral("wmf.kdt"), kvtest::deviceMetafiles(1).first());
+        picture = databaseOfOnePicture(run, QStringLiteral("png.kdt"), kvtest::pngOf(png));
+    }
+    QString metafile, picture;
+};
+
+// Times the work on the metafile's database against the same on the PNG's, each run of
+// the benchmark: counters <what>_ms for each and wmf_to_png, the first over the second.
+template <typename OnMetafile, typename OnPng>
+void timeAgainstPng(benchmark::State &state, const char *what, OnMetafile onMetafile, OnPng onPng) {
     QElapsedTimer clock;
     qint64 wmfNanoseconds = 0, pngNanoseconds = 0;
     for (auto _ : state) {
         clock.start();
-        benchmark::DoNotOptimize(frmPicChoice(metafiles, run.root()).intNextDiskPicture);
+        onMetafile();
         wmfNanoseconds += clock.nsecsElapsed();
         clock.start();
-        benchmark::DoNotOptimize(frmPicChoice(pngs, run.root()).intNextDiskPicture);
+        onPng();
         pngNanoseconds += clock.nsecsElapsed();
     }
-    const double opens = double(state.iterations());
-    state.counters["wmf_open_ms"] = double(wmfNanoseconds) / 1e6 / opens;
-    state.counters["png_open_ms"] = double(pngNanoseconds) / 1e6 / opens;
+    const double runs = double(state.iterations());
+    state.counters[QStringLiteral("wmf_%1_ms").arg(QLatin1String(what)).toStdString()] =
+        double(wmfNanoseconds) / 1e6 / runs;
+    state.counters[QStringLiteral("png_%1_ms").arg(QLatin1String(what)).toStdString()] =
+        double(pngNanoseconds) / 1e6 / runs;
     state.counters["wmf_to_png"] = double(wmfNanoseconds) / double(pngNanoseconds);
+}
+
+// The browser opening on a device database of one picture, its first page of 27 repeats
+// decoded. The metafile's first drawing may start the picture reader; later ones find it
+// running, as a browser opened again soon after does.
+void BM_PictureBrowserOpeningOnRepeats(benchmark::State &state) {
+    kvtest::RunDir run;
+    const OnePictureDatabases databases(run);
+    const auto opening = [&](const QString &database) {
+        return [&run, database] {
+            benchmark::DoNotOptimize(frmPicChoice(database, run.root()).intNextDiskPicture);
+        };
+    };
+    timeAgainstPng(state, "open", opening(databases.metafile), opening(databases.picture));
 }
 BENCHMARK(BM_PictureBrowserOpeningOnRepeats)->Unit(benchmark::kMillisecond);
 
 // "Show More Pictures" on the database tab of a browser already open: a page of 27
-// repeats of the database's one picture. wmf_to_png is the metafile page's time over the
-// same page of a PNG picture.
+// repeats of the database's one picture.
 void BM_PictureBrowserPageOfRepeats(benchmark::State &state) {
     kvtest::RunDir run;
-    const QByteArray metafile = kvtest::deviceMetafiles(1).first();
-    QImage png(64, 48, QImage::Format_RGB32);
-    png.fill(Qt::darkCyan);
-    frmPicChoice metafiles(databaseOfOnePicture(run, QStringLiteral("wmf.kdt"), metafile), run.root());
-    frmPicChoice pngs(databaseOfOnePicture(run, QStringLiteral("png.kdt"), kvtest::pngOf(png)), run.root());
-    QElapsedTimer clock;
-    qint64 wmfNanoseconds = 0, pngNanoseconds = 0;
-    for (auto _ : state) {
-        clock.start();
-        metafiles.populate_images();
-        wmfNanoseconds += clock.nsecsElapsed();
-        clock.start();
-        pngs.populate_images();
-        pngNanoseconds += clock.nsecsElapsed();
-    }
-    const double pages = double(state.iterations());
-    state.counters["wmf_page_ms"] = double(wmfNanoseconds) / 1e6 / pages;
-    state.counters["png_page_ms"] = double(pngNanoseconds) / 1e6 / pages;
-    state.counters["wmf_to_png"] = double(wmfNanoseconds) / double(pngNanoseconds);
+    const OnePictureDatabases databases(run);
+    frmPicChoice metafiles(databases.metafile, run.root()), pngs(databases.picture, run.root());
+    timeAgainstPng(
+        state, "page", [&] { metafiles.populate_images(); }, [&] { pngs.populate_images(); });
 }
 BENCHMARK(BM_PictureBrowserPageOfRepeats)->Unit(benchmark::kMillisecond);
 

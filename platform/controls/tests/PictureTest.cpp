@@ -222,6 +222,22 @@ private:
     int m_fd;
 };
 
+// The files a hostile drawing names: a red local picture and a FIFO in the run's folder,
+// and a watch on the picture.
+struct NamedFiles {
+    explicit NamedFiles(const kvtest::RunDir &run)
+        : local(QFile::encodeName(run.path(QStringLiteral("local.png")))),
+          fifo(QFile::encodeName(run.path(QStringLiteral("pipe.png")))) {
+        QImage red(96, 96, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        kvtest::writeFile(QString::fromLocal8Bit(local), kvtest::pngOf(red));
+        EXPECT_EQ(mkfifo(fifo.constData(), 0600), 0);
+        watch.watch(QString::fromLocal8Bit(local));
+    }
+    const QByteArray local, fifo;
+    OpenWatch watch;
+};
+
 } // namespace
 
 // Qt Svg would read any file that a drawing names: a local picture's pixels would become
@@ -229,14 +245,8 @@ private:
 // before it is drawn, whichever way it names the file, from a file and from bytes alike.
 TEST(Pictures, DrawingsThatNameOtherFilesAreRefused) {
     kvtest::RunDir run;
-    const QByteArray local = QFile::encodeName(run.path(QStringLiteral("local.png")));
-    QImage red(4, 4, QImage::Format_RGB32);
-    red.fill(Qt::red);
-    kvtest::writeFile(QString::fromLocal8Bit(local), kvtest::pngOf(red));
-    const QByteArray fifo = QFile::encodeName(run.path(QStringLiteral("pipe.png")));
-    ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
-    OpenWatch watch;
-    watch.watch(QString::fromLocal8Bit(local));
+    NamedFiles named(run);
+    const QByteArray &local = named.local, &fifo = named.fifo;
     const QByteArray image = "<image width='20' height='20' xlink:href='" + local + "'/>";
     const QByteArray refersElsewhere = "it refers to another file";
     const struct {
@@ -280,7 +290,7 @@ TEST(Pictures, DrawingsThatNameOtherFilesAreRefused) {
         EXPECT_EQ(errorOf([&] { controls::PictureFromData(c.bytes); }, &fromBytes), vb::Err::InvalidPicture);
         EXPECT_TRUE(fromBytes.startsWith("The stored picture is not a picture that can be shown: " + c.said))
             << fromBytes.toStdString();
-        EXPECT_FALSE(watch.opened()) << "the local picture was read";
+        EXPECT_FALSE(named.watch.opened()) << "the local picture was read";
     }
 }
 
@@ -290,14 +300,7 @@ TEST(Pictures, DrawingsThatNameOtherFilesAreRefused) {
 TEST(Pictures, MetafilesAreDrawnWhateverTheirTextsHold) {
     kvtest::RunDir run;
     controls::setTwipsPerPixel(15, 15);
-    const QByteArray local = QFile::encodeName(run.path(QStringLiteral("local.png")));
-    QImage red(96, 96, QImage::Format_RGB32);
-    red.fill(Qt::red);
-    kvtest::writeFile(QString::fromLocal8Bit(local), kvtest::pngOf(red));
-    const QByteArray fifo = QFile::encodeName(run.path(QStringLiteral("pipe.png")));
-    ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
-    OpenWatch watch;
-    watch.watch(QString::fromLocal8Bit(local));
+    NamedFiles named(run);
     const auto markupNaming = [](const QByteArray &file) {
         return "</text><image width=\"96\" height=\"96\" xlink:href=\"" + file + "\"/><text>";
     };
@@ -316,8 +319,8 @@ TEST(Pictures, MetafilesAreDrawnWhateverTheirTextsHold) {
         QByteArray metafile;
         QSize size;
     } cases[] = {
-        {"markup naming a local picture", withText(markupNaming(local)), {400, 60}},
-        {"markup naming a FIFO", withText(markupNaming(fifo)), {400, 60}},
+        {"markup naming a local picture", withText(markupNaming(named.local)), {400, 60}},
+        {"markup naming a FIFO", withText(markupNaming(named.fifo)), {400, 60}},
         {"an ampersand and Latin-1 letters", withText("R&D hub \xE9 \xFC \xDF <b>"), {400, 60}},
         {"a line of 130 characters", withText(QByteArray(130, '2')), {400, 60}},
         {"a metafile of LibreOffice Draw", kvtest::officeMetafile(), {151, 71}},
@@ -334,7 +337,7 @@ TEST(Pictures, MetafilesAreDrawnWhateverTheirTextsHold) {
             for (int x = 0; x < drawn.width() && !redSeen; ++x)
                 redSeen = drawn.pixel(x, y) == qRgb(255, 0, 0);
         EXPECT_FALSE(redSeen) << "the local picture's pixels were drawn";
-        EXPECT_FALSE(watch.opened()) << "the local picture was read";
+        EXPECT_FALSE(named.watch.opened()) << "the local picture was read";
     }
     // LibreOffice's box in its own colours.
     const QImage office = controls::PictureFromData(kvtest::officeMetafile());
