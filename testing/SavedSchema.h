@@ -63,6 +63,13 @@ inline QList<CarriedSql> sqlOnTheDeviceTable(const QString &devices) {
              "(SELECT min(ChassisID) FROM chassisObjects)"),
          {{QStringLiteral("chassisObjects"),
            devices.left(devices.size() - 1) + QStringLiteral(", \"Inventory\" TEXT)")}}},
+        {"fields whose types in quotes read bare as constraints",
+         QStringLiteral("ALTER TABLE chassisObjects ADD COLUMN Refused \"TEXT CHECK (0)\"; ALTER TABLE "
+                        "chassisObjects ADD COLUMN Counted \"INTEGER NOT NULL DEFAULT 7\""),
+         {{QStringLiteral("chassisObjects"),
+           devices.left(devices.size() - 1) +
+               QStringLiteral(
+                   ", \"Refused\" \"TEXT CHECK (0)\", \"Counted\" \"INTEGER NOT NULL DEFAULT 7\")")}}},
     };
 }
 

@@ -460,6 +460,15 @@ void ReportForm::tell(int textNumber, const QVariantList &args, int titleText, b
     m_services.msgBox(text, kv::vbOKOnly, titleText ? kv::GetResString(titleText) : QString());
 }
 
+void ReportForm::tellFailed(int number, const QString &description) {
+    // The text ends the sentence itself, and a database's error text ends its own (with a
+    // stop, or the Japanese one).
+    QString text = description;
+    if (text.endsWith(u'.') || text.endsWith(u'\u3002'))
+        text.chop(1);
+    tell(3238, {number, text}, 3239, true);
+}
+
 void ReportForm::Command1_Click() {
     if (m_running)
         return;
@@ -526,11 +535,11 @@ void ReportForm::reportFailure(const vb::VbError &error) {
             if (QFile::exists(keptAside))
                 win::RemoveFile(keptAside);
         } catch (const vb::VbError &removal) {
-            tell(3238, {removal.number(), removal.description()}, 3239, true);
+            tellFailed(removal.number(), removal.description());
             return;
         }
         if (!QFile::rename(Report1.printFile, keptAside)) {
-            tell(3238, {75, QStringLiteral("Path/File access error")}, 3239, true);
+            tellFailed(75, QStringLiteral("Path/File access error"));
             return;
         }
         runReport();
@@ -547,7 +556,7 @@ void ReportForm::reportFailure(const vb::VbError &error) {
         tell(3242, {}, 3243, true);
         return;
     case 0:
-        tell(3238, {error.number(), error.description()}, 3239, true);
+        tellFailed(error.number(), error.description());
         return;
     default:
         tell(3244, {Report1.lastErrorNumber()}, 3239, true);

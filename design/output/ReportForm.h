@@ -118,6 +118,8 @@ private:
     void reportFailure(const vb::VbError &error);
     // Shows a message in an OK box (logged first when `log`).
     void tell(int textNumber, const QVariantList &args, int titleText, bool log);
+    // The "Report failed" box of an error that is not the engine's.
+    void tellFailed(int number, const QString &description);
 
     ReportFormServices m_services;
     ReportExport m_export;

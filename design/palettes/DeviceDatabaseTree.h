@@ -20,6 +20,7 @@ struct DeviceTreeNode {
     qint64 chassisId = 0;     // a device node's row
     QStringList tags;         // a manufacturer node of the lazy tree: every tag it stands for
     bool placeholder = false; // the empty child of a manufacturer not opened yet
+    bool busy = false;        // the line of a database another program held: double-clicked, reads again
     QList<DeviceTreeNode> children;
 };
 

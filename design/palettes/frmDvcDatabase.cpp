@@ -35,6 +35,7 @@ namespace {
 
 constexpr int dvcTagRole = Qt::UserRole;      // a device node's ChassisID
 constexpr int dvcTagsRole = Qt::UserRole + 1; // a lazy manufacturer node's tags
+constexpr int dvcBusyRole = Qt::UserRole + 2; // true on the line that says the database was busy
 
 QTreeWidgetItem *dvcTreeItem(const DeviceTreeNode &node) {
     auto *item = new QTreeWidgetItem(QStringList{node.text});
@@ -42,6 +43,8 @@ QTreeWidgetItem *dvcTreeItem(const DeviceTreeNode &node) {
         item->setData(0, dvcTagRole, node.chassisId);
     if (!node.tags.isEmpty())
         item->setData(0, dvcTagsRole, node.tags);
+    if (node.busy)
+        item->setData(0, dvcBusyRole, true);
     for (const DeviceTreeNode &child : node.children)
         item->addChild(dvcTreeItem(child));
     return item;
@@ -88,6 +91,10 @@ frmDvcDatabase::frmDvcDatabase(QString deviceDatabase, DvcDatabaseServices servi
     objDBFilter.setParentForm(this);
     connect(msDvcDbase, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *node) {
         kv::RunTraced({u"FRMDVCDATABASE", u"+msDvcDbase_Expand"}, [this, node] { msDvcDbase_Expand(node); });
+    });
+    connect(msDvcDbase, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *node) {
+        kv::RunTraced({u"FRMDVCDATABASE", u"+msDvcDbase_DblClick"},
+                      [this, node] { msDvcDbase_DblClick(node); });
     });
     msDvcDbase->viewport()->installEventFilter(this);
     msDvcDbase->installEventFilter(this);
@@ -304,6 +311,7 @@ void frmDvcDatabase::RefreshProductFamily() {
                 // Not read: the tree says so rather than pass for an empty database.
                 DeviceTreeNode busy;
                 busy.text = kv::GetResString(4212);
+                busy.busy = true;
                 fill.roots = {busy};
                 fill.status = kv::GetResString(4211);
             }
@@ -323,6 +331,12 @@ void frmDvcDatabase::RefreshProductFamily() {
         if (!lazy && m_services.showProgress)
             m_services.showProgress(0);
     });
+}
+
+// The busy line stands in for a tree that was not read: a double-click on it reads again.
+void frmDvcDatabase::msDvcDbase_DblClick(QTreeWidgetItem *node) {
+    if (node->data(0, dvcBusyRole).toBool())
+        RefreshProductFamily();
 }
 
 void frmDvcDatabase::msDvcDbase_Expand(QTreeWidgetItem *node) {

@@ -93,6 +93,7 @@ private:
     // A click on the caption pops up the host's whole menu.
     void lblCaption_MouseUp(const QPoint &global);
     void msDvcDbase_Expand(QTreeWidgetItem *node);
+    void msDvcDbase_DblClick(QTreeWidgetItem *node);
     void fillManufacturer(QTreeWidgetItem *node);
 
     QString m_deviceDatabase;

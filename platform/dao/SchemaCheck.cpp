@@ -131,11 +131,31 @@ QString sqlThatRuns(const ConnectionPtr &db, const QString &table, const QString
     return {};
 }
 
-// A declared type as it can stand in a definition of ours: words and a size, else none
-// (which keeps every value as it is stored).
-QString plainType(const QString &type) {
-    static const QRegularExpression plain(QStringLiteral(R"(^[A-Za-z_][A-Za-z0-9_ ]*(\([0-9 ,+-]*\))?$)"));
-    return plain.match(type).hasMatch() ? QLatin1Char(' ') + type : QString();
+// Whether a field defined by its name and then written has the declared type type and
+// nothing more. SQLite ends a type at the first word of a constraint, so a type that
+// another program wrote in quotes ("TEXT CHECK (0)") is that constraint when written
+// bare; others ("VARCHAR()") define no field at all.
+bool declaresTypeAlone(const QString &written, const QString &type) {
+    const ConnectionPtr scratch = openMemoryConnection();
+    try {
+        Statement(scratch, QStringLiteral("CREATE TABLE t (f %1)").arg(written)).step();
+    } catch (const vb::VbError &) {
+        return false;
+    }
+    Statement q(scratch, QStringLiteral("SELECT type FROM pragma_table_info('t')"));
+    return q.step() && q.text(0) == type;
+}
+
+// A field's declared type as it stands in a definition of ours: as the file gives it,
+// else in quotes, so that the field keeps its type and nothing of the file runs; none
+// (every value kept as it is stored) when neither reads back as that type.
+QString typeInDefinition(const QString &type) {
+    if (type.isEmpty())
+        return {};
+    for (const QString &written : {type, quoteName(type)})
+        if (declaresTypeAlone(written, type))
+            return QLatin1Char(' ') + written;
+    return {};
 }
 
 // Whether table's key is the row number alone, counted on without reuse (AUTOINCREMENT).
@@ -155,7 +175,7 @@ QString plainDefinition(const ConnectionPtr &db, const QString &table, const QLi
     for (const FileColumn &c : columns) {
         if (c.computed)
             continue;
-        QString field = quoteName(c.name) + plainType(c.type);
+        QString field = quoteName(c.name) + typeInDefinition(c.type);
         if (counted && c.keyPlace > 0)
             field += QLatin1String(" PRIMARY KEY AUTOINCREMENT"); // declared INTEGER, as SQLite requires
         else if (c.keyPlace > 0)
@@ -233,7 +253,7 @@ void remakeTable(const ConnectionPtr &db, const QString &stored, const QString &
         copied.append(quoteName(c.name));
         if (!ours.isEmpty() && !ours.contains(c.name, Qt::CaseInsensitive))
             db->execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2%3")
-                            .arg(quoteName(name), quoteName(c.name), plainType(c.type)));
+                            .arg(quoteName(name), quoteName(c.name), typeInDefinition(c.type)));
     }
     try {
         db->execute(QStringLiteral("INSERT INTO %1 (%3) SELECT %3 FROM %2")

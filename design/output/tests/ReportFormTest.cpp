@@ -492,6 +492,47 @@ TEST_F(ReportFormTest, FailuresShowTheirMessages) {
     }
 }
 
+// The failure box ends its sentence once, whether the error's own text ends in a stop (a
+// database's) or not (the report engine's).
+TEST_F(ReportFormTest, AFailureEndsInOneStopInEitherLanguage) {
+    const QString report = folder + QStringLiteral("devdetl1.rpt");
+    const QString dataFile = folder + QStringLiteral("foo.mdb");
+    const struct {
+        const char *failure;
+        std::function<void()> make;
+        QString stem; // the end of the error's text, without a stop
+    } cases[] = {
+        {"a data file that is no database", [&] { writeFile(fixture, QByteArray(4096, 'x')); },
+         QStringLiteral("Unrecognized database format '%1'").arg(dataFile)},
+        {"a report file that is gone", [&] { QFile::remove(report); },
+         QStringLiteral("%1 does not exist").arg(report)},
+    };
+    const struct {
+        const char *language;
+        QString stop;
+    } languages[] = {{"en", QStringLiteral(".")}, {"ja", QStringLiteral("。")}};
+    for (const auto &c : cases) {
+        for (const auto &l : languages) {
+            SCOPED_TRACE(std::string(c.failure) + ", " + l.language);
+            const kvtest::EnvScope language("KV_LANG", l.language);
+            kv::StringTable::reset();
+            ReportForm form(services());
+            form.List1->setCurrentRow(0);
+            c.make();
+            messages.clear();
+            form.Command1->click();
+            ASSERT_EQ(messages.size(), 1);
+            EXPECT_TRUE(messages[0].text.endsWith(c.stem + l.stop)) << messages[0].text.toStdString();
+            EXPECT_EQ(form.exportPath(), dataFile);
+            kvtest::writeReportFixture(fixture, 13, 2);
+            QFile::remove(report);
+            QFile::copy(kvtest::sourceDir() + QStringLiteral("/resources/kvdesign/reports/devdetl1.rpt"),
+                        report);
+        }
+    }
+    kv::StringTable::reset();
+}
+
 TEST_F(ReportFormTest, OneReportIsPrintedToPdf) {
     ReportForm form(services());
     form.List1->setCurrentRow(2); // grouped by category

@@ -195,6 +195,43 @@ TEST_F(BusyDvcDatabase, CancelLeavesATreeThatSaysTheDatabaseIsBusy) {
     EXPECT_EQ(answers.asked().size(), 1);
 }
 
+// A double-click on the busy line reads again, asking again while the merge goes on; any
+// other line of the tree reads nothing.
+TEST_F(BusyDvcDatabase, ADoubleClickOnTheBusyLineReadsAgain) {
+    form->show();
+    // The first click of a double-click arrives as a click, the second as the double-click.
+    const auto doubleClick = [this](QTreeWidgetItem *node) {
+        const QPoint at = tree->visualItemRect(node).center();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+    };
+    answers.then(kv::UserAnswer::click(1)); // Cancel
+    form->SortBy(1);
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+
+    answers.then(kv::UserAnswer::click(1)); // Cancel
+    doubleClick(tree->topLevelItem(0));
+    EXPECT_EQ(answers.asked().size(), 2) << "asked again while the merge goes on";
+    EXPECT_EQ(answers.last().prompt, busy);
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), "[device database busy]");
+
+    merge.Execute("ROLLBACK");
+    doubleClick(tree->topLevelItem(0));
+    EXPECT_EQ(answers.asked().size(), 2) << "read at once when free";
+    ASSERT_GT(tree->topLevelItemCount(), 1);
+    EXPECT_EQ(form->intSortBy, 1);
+    EXPECT_TRUE(status.last().startsWith("There are "));
+
+    QTreeWidgetItem *group = tree->topLevelItem(0);
+    const int groups = tree->topLevelItemCount();
+    group->setExpanded(true);
+    merge.Execute("BEGIN EXCLUSIVE");
+    doubleClick(group->child(0));
+    EXPECT_EQ(answers.asked().size(), 2) << "a device line reads nothing";
+    EXPECT_EQ(tree->topLevelItemCount(), groups);
+}
+
 TEST_F(BusyDvcDatabase, AManufacturerOpenedWhileBusyAsksAndOpensOnceFree) {
     merge.Execute("ROLLBACK");
     form->RefreshProductFamily();

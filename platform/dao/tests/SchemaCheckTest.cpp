@@ -2,6 +2,7 @@
 // nothing of the file runs while it is looked at.
 #include "platform/dao/SchemaCheck.h"
 #include "platform/dao/DeviceDatabase.h"
+#include "platform/dao/SqlText.h"
 #include "platform/dao/tests/DaoFixture.h"
 #include "testing/SavedSchema.h"
 
@@ -339,6 +340,62 @@ TEST(SchemaCheck, AWorkingCopyIsMadeWithoutTheSqlOfTheFilesTablesAndKeepsTheirVa
             EXPECT_NO_THROW(copy->execute(c.then));
         if (!c.keptThen.isEmpty())
             EXPECT_EQ(rowsOf(copy, c.kept).toStdString(), c.keptThen.toStdString());
+    }
+}
+
+// Another program may give a field a type in quotes that holds the words of a constraint
+// or no type SQLite reads bare: the field keeps that type in the working copy, and its
+// words make no constraint there, on a table of ours or one of the file's own.
+TEST(SchemaCheck, ATypeInQuotesStaysATypeInTheWorkingCopy) {
+    const OwnSchema schema = ourSchema(OwnSchema::FileSql::LeftOut);
+    const char *const types[] = {
+        "TEXT CHECK (0)",    "TEXT CHECK (1)",      "INTEGER NOT NULL DEFAULT 7",
+        "TEXT DEFAULT (42)", "TEXT COLLATE NOCASE", "INTEGER REFERENCES parts",
+        "VARCHAR()",         "TEXT AS (1)",
+    };
+    for (const char *type : types) {
+        SCOPED_TRACE(type);
+        kvtest::RunDir dir;
+        const QString path = dir.path("file.db");
+        const QString quoted = quoteName(QLatin1String(type));
+        const ConnectionPtr copy = changedFile(
+            path, QStringLiteral("ALTER TABLE log ADD COLUMN extra %1; CREATE TABLE notes (n INTEGER "
+                                 "CHECK (n > 0), extra %1); INSERT INTO notes VALUES (1, 2)")
+                      .arg(quoted));
+        const std::string logRows =
+            rowsOf(copy, QStringLiteral("SELECT * FROM log ORDER BY id")).toStdString();
+        QString description;
+        const int error = errorOf([&] { schema.prepareCopy(copy, path); }, &description);
+        EXPECT_EQ(error, 0) << description.toStdString();
+        if (error != 0)
+            continue;
+        const struct {
+            const char *table;
+            QString sql;
+        } remade[] = {
+            {"log", "CREATE TABLE log (id INTEGER PRIMARY KEY, partId INTEGER, text TEXT, \"extra\" " +
+                        quoted + ")"},
+            {"notes", "CREATE TABLE \"notes\" (\"n\" INTEGER, \"extra\" " + quoted + ")"},
+        };
+        for (const auto &r : remade) {
+            SCOPED_TRACE(r.table);
+            EXPECT_EQ(sqlOf(copy, r.table).toStdString(), r.sql.toStdString());
+            EXPECT_EQ(
+                rowsOf(copy, QStringLiteral("SELECT type FROM pragma_table_info('%1') WHERE name = 'extra'")
+                                 .arg(QLatin1String(r.table)))
+                    .toStdString(),
+                type);
+        }
+        EXPECT_EQ(rowsOf(copy, QStringLiteral("SELECT * FROM log ORDER BY id")).toStdString(), logRows);
+        EXPECT_EQ(rowsOf(copy, QStringLiteral("SELECT * FROM notes")).toStdString(), "1|2");
+        EXPECT_NO_THROW(
+            copy->execute("INSERT INTO log (partId) VALUES (3); INSERT INTO notes (n) VALUES (0)"));
+        EXPECT_EQ(
+            rowsOf(copy, QStringLiteral("SELECT extra FROM log WHERE partId = 3 UNION ALL SELECT extra FROM "
+                                        "notes WHERE n = 0"))
+                .toStdString(),
+            "<null>\n<null>")
+            << "no default";
     }
 }
 
