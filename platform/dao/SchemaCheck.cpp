@@ -110,6 +110,10 @@ bool isPlainField(const QList<SqlToken> &field, const FileColumn &column) {
         return false;
     if ((name.kind == SqlToken::Word ? name.text : unquote(name)) != column.name)
         return false;
+    // A type in quotes alone is a type, whatever words it holds: it is how a type with the
+    // words of a constraint is written back.
+    if (field.size() == 2 && field[1].kind == SqlToken::QuotedName)
+        return unquote(field[1]) == column.type;
     QString type;
     for (qsizetype i = 1; i < field.size(); ++i)
         type += field[i].text;

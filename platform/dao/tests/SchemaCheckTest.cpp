@@ -372,12 +372,13 @@ TEST(SchemaCheck, ATypeInQuotesStaysATypeInTheWorkingCopy) {
         const struct {
             const char *table;
             QString sql;
-        } remade[] = {
-            {"log", "CREATE TABLE log (id INTEGER PRIMARY KEY, partId INTEGER, text TEXT, \"extra\" " +
-                        quoted + ")"},
+        } written[] = {
+            // a type in quotes is a type alone: the table of ours is kept as it was written
+            {"log",
+             "CREATE TABLE log (id INTEGER PRIMARY KEY, partId INTEGER, text TEXT, extra " + quoted + ")"},
             {"notes", "CREATE TABLE \"notes\" (\"n\" INTEGER, \"extra\" " + quoted + ")"},
         };
-        for (const auto &r : remade) {
+        for (const auto &r : written) {
             SCOPED_TRACE(r.table);
             EXPECT_EQ(sqlOf(copy, r.table).toStdString(), r.sql.toStdString());
             EXPECT_EQ(
@@ -396,6 +397,10 @@ TEST(SchemaCheck, ATypeInQuotesStaysATypeInTheWorkingCopy) {
                 .toStdString(),
             "<null>\n<null>")
             << "no default";
+        // What was written back is kept as it stands the next time.
+        const QString version = rowsOf(copy, QStringLiteral("PRAGMA schema_version"));
+        EXPECT_NO_THROW(schema.prepareCopy(copy, path));
+        EXPECT_EQ(rowsOf(copy, QStringLiteral("PRAGMA schema_version")), version) << "not remade again";
     }
 }
 
