@@ -14,6 +14,8 @@ namespace kvdesign {
 namespace {
 
 const QString kDrawingType = QStringLiteral("image/svg+xml");
+// Qt's image type, which the platform lists beside any picture type Qt reads.
+const QString kQtImageType = QStringLiteral("application/x-qt-image");
 
 // The first picture type other than a drawing that the data offer as bytes: these are
 // read here under the limit, never through Qt's own image data, which another process's
@@ -36,9 +38,10 @@ qint64 pictureLimitBytes() {
 
 } // namespace
 
-OleDragData::OleDragData(const QMimeData &data, const QMimeData *ownItemDrag) : m_data(data) {
+OleDragData::OleDragData(const QMimeData &data, const QMimeData *ownItemDrag)
+    : m_data(data), m_madeHere(&data == ownItemDrag) {
     kv::RegisterClipboardFormats();
-    if (&data == ownItemDrag) {
+    if (m_madeHere) {
         m_singleItem = holdsFormat(data, kv::intCFSingleDevice);
         m_severalItems = holdsFormat(data, kv::intCFMultiDevice);
     }
@@ -74,6 +77,10 @@ QImage OleDragData::picture() const {
         return controls::PictureFromData(m_data.data(kDrawingType));
     if (const QString type = bitmapType(m_data); !type.isEmpty())
         return controls::PictureFromData(m_data.data(type));
+    // Another program's image is bytes like the rest: Qt would decode it with its own
+    // readers, Qt Svg among them.
+    if (!m_madeHere)
+        return controls::PictureFromData(m_data.data(kQtImageType));
     // An image of this process, decoded already.
     const QImage image = qvariant_cast<QImage>(m_data.imageData());
     if (image.isNull() || image.sizeInBytes() > pictureLimitBytes())

@@ -15,7 +15,8 @@ namespace kvdesign {
 class OleDragData {
 public:
     // ownItemDrag: the data of the item drag this program has in progress, nullptr for
-    // none; item drags are recognised only on those very data.
+    // none; item drags, and images taken as they are, are recognised only on those very
+    // data: any other data are another program's, and their image is read as bytes.
     OleDragData(const QMimeData &data, const QMimeData *ownItemDrag);
 
     // The formats the drops ask for: one selected item or several of a sheet window of
@@ -45,6 +46,7 @@ public:
 
 private:
     const QMimeData &m_data;
+    bool m_madeHere; // the data are ownItemDrag's
     bool m_singleItem = false;
     bool m_severalItems = false;
     QStringList m_files;

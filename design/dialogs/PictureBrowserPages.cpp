@@ -82,6 +82,8 @@ const char *const kMetafileTypes[] = {"image/x-wmf", "image/wmf", "image/svg+xml
                                       "image/emf"};
 const char *const kEnhancedMetafileTypes[] = {"image/x-emf", "image/emf", "image/svg+xml", "image/x-wmf",
                                               "image/wmf"};
+// Qt's image type, which the platform lists beside any picture type Qt reads.
+const char *const kQtImageTypes[] = {"application/x-qt-image"};
 
 QImage drawingFromSvg(const QByteArray &bytes) {
     return controls::DrawingFitted(bytes, kDrawingSide, QStringLiteral("The drawing on the clipboard"));
@@ -116,18 +118,20 @@ QImage firstReadable(const QMimeData &data, const char *const (&types)[N], Clipb
 
 } // namespace
 
-ClipboardPictures clipboardPictures(const QMimeData &data) {
+ClipboardPictures clipboardPictures(const QMimeData &data, bool madeHere) {
     ClipboardPictures out;
     QHash<QString, QImage> read;
     out.pictures[0] = firstReadable(data, kBitmapTypes, out, read);
     out.pictures[1] = firstReadable(data, kDeviceBitmapTypes, out, read);
     out.pictures[2] = firstReadable(data, kMetafileTypes, out, read);
     out.pictures[3] = firstReadable(data, kEnhancedMetafileTypes, out, read);
-    // The program's own picture, put there as an image, was never bytes.
-    if (out.pictures[0].isNull() && data.hasFormat(QStringLiteral("application/x-qt-image"))) {
-        const QImage own = qvariant_cast<QImage>(data.imageData());
-        out.pictures[0] = own;
-        out.pictures[1] = own;
+    // The program's own picture, put there as an image, was never bytes. Another
+    // program's is: Qt would decode it with its own readers, Qt Svg among them.
+    if (out.pictures[0].isNull() && data.hasImage()) {
+        const QImage image = madeHere ? qvariant_cast<QImage>(data.imageData())
+                                      : firstReadable(data, kQtImageTypes, out, read);
+        out.pictures[0] = image;
+        out.pictures[1] = image;
     }
     return out;
 }

@@ -227,8 +227,10 @@ void frmPicChoice::Option1_Click(int index) {
 void frmPicChoice::NewClipboardData() {
     kv::WaitPointer hourglass;
     kv::LogTrace(QStringLiteral("just got new clipboard data!"));
-    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-    const ClipboardPictures found = data ? clipboardPictures(*data) : ClipboardPictures{};
+    const QClipboard *clipboard = QGuiApplication::clipboard();
+    const QMimeData *data = clipboard->mimeData();
+    const ClipboardPictures found =
+        data ? clipboardPictures(*data, clipboard->ownsClipboard()) : ClipboardPictures{};
     // A format that is absent leaves its image as it was.
     for (size_t i = 0; i < found.pictures.size(); ++i)
         if (!found.pictures[i].isNull())

@@ -262,7 +262,7 @@ Qt::DropAction PaletteDrops::oleOverItem(const QMimeData &data, Qt::DropAction p
     return hasDroppedPictureData(data) ? Qt::CopyAction : Qt::IgnoreAction;
 }
 
-Qt::DropAction PaletteDrops::oleDropOnItem(cScreenObject &target, const QMimeData &data) {
+Qt::DropAction PaletteDrops::oleDropOnItem(cScreenObject &target, const QMimeData &data, bool madeHere) {
     if (auto *image = dynamic_cast<controls::Image *>(target.Control()))
         image->setBorderStyle(0);
     const auto unrecognized = [this] {
@@ -326,7 +326,16 @@ Qt::DropAction PaletteDrops::oleDropOnItem(cScreenObject &target, const QMimeDat
         if (data.hasFormat(QLatin1String(type)))
             return unrecognized();
     if (data.hasImage()) {
-        const QImage picture = qvariant_cast<QImage>(data.imageData());
+        // Another program's image is bytes like the rest: Qt would decode it with its own
+        // readers, Qt Svg among them.
+        QImage picture;
+        try {
+            picture = madeHere
+                          ? qvariant_cast<QImage>(data.imageData())
+                          : controls::PictureFromData(data.data(QStringLiteral("application/x-qt-image")));
+        } catch (const vb::VbError &) {
+            return unrecognized();
+        }
         if (picture.isNull())
             return unrecognized();
         UpdatePicture(target, picture);

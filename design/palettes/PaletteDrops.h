@@ -45,11 +45,13 @@ public:
     void dropOnItem(cScreenObject &target, const controls::ControlDrag &drag);
 
     // Drags with data (a sheet's devices, files, pictures): the effect offered while the
-    // data is over the empty area or a device (entering: just came in), and the drop.
+    // data is over the empty area or a device (entering: just came in), and the drop. A
+    // picture dropped on a device is read as bytes, unless a drag of this program made
+    // the data (madeHere): an image it holds is then taken as it is.
     Qt::DropAction oleOverEmpty(const QMimeData &data, bool entering);
     Qt::DropAction oleDropOnEmpty(const QMimeData &data);
     Qt::DropAction oleOverItem(const QMimeData &data, Qt::DropAction proposed);
-    Qt::DropAction oleDropOnItem(cScreenObject &target, const QMimeData &data);
+    Qt::DropAction oleDropOnItem(cScreenObject &target, const QMimeData &data, bool madeHere = false);
 
     // A new picture for an item, after the question (or its remembered answer).
     void UpdatePicture(cScreenObject &item, const QImage &picture);

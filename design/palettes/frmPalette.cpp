@@ -499,7 +499,8 @@ bool frmPalette::viewportEvent(QEvent *event) {
             action = Qt::CopyAction;
         } else {
             kv::RunTraced({u"DVCPAL", u"+picContents_OLEDragDrop"}, [&] {
-                action = item ? m_drops.oleDropOnItem(*item, *drop->mimeData())
+                // A drag of this program has a source here; another program's has none.
+                action = item ? m_drops.oleDropOnItem(*item, *drop->mimeData(), drop->source() != nullptr)
                               : m_drops.oleDropOnEmpty(*drop->mimeData());
             });
         }

@@ -14,6 +14,7 @@
 #include "platform/controls/TwipsView.h"
 #include "platform/controls/ViewPort.h"
 #include "platform/framework/SheetRecords.h"
+#include "testing/ForeignData.h"
 #include "testing/TestFiles.h"
 
 #include <QBuffer>
@@ -313,7 +314,7 @@ TEST_F(OleDragsTest, TextFilesAndPicturesDroppedOnTheArea) {
     drawing.setData(QStringLiteral("image/svg+xml"), kDrawing);
     QMimeData broken;
     broken.setData(QStringLiteral("image/png"), "not a picture");
-    QMimeData oversized; // a picture of this process past the allocation limit
+    QMimeData oversized; // an image past the allocation limit, of no drag of this program: no bytes
     oversized.setImageData(QImage(4200, 4200, QImage::Format_RGB32));
     QMimeData other;
     other.setData(QStringLiteral("application/x-something"), "1");
@@ -426,6 +427,72 @@ TEST_F(OleDragsTest, APictureDropAsksOnceAndARefusalMakesNothing) {
     shell.calls.clear();
     EXPECT_EQ(drop(bitmap, *form, {7000, 3000}), Qt::IgnoreAction);
     EXPECT_TRUE(statusTexts().isEmpty());
+}
+
+// Another program's drop is only bytes, whatever type it offers them as: a drawing among
+// them goes to the picture reader, so no file it names is opened, no picture made shows
+// that file's pixels, and a FIFO it names holds nothing up.
+TEST_F(OleDragsTest, AnotherProgramsDrawingOpensNoFileItNames) {
+    kvtest::NamedFiles named(run);
+    canvas.intNewFreePictureAnswer = 6; // always Yes
+    int index = 0;
+    for (const kvtest::ForeignPicture &c : kvtest::drawingsNamingFiles(named)) {
+        SCOPED_TRACE(c.what);
+        const qsizetype before = top->ScreenObjects.Count();
+        const kvtest::PlatformMimeData data(c.type, c.bytes);
+        const QPointF at(1000 + 1500 * (index % 6), 2000 + 2500 * (index / 6)); // clear of each other
+        ++index;
+        const Qt::DropAction effect = drop(data, *form, at);
+        EXPECT_FALSE(named.opened());
+        if (effect == Qt::IgnoreAction) {
+            EXPECT_EQ(top->ScreenObjects.Count(), before);
+            EXPECT_FALSE(shownTexts().empty()) << "refused in words";
+        } else {
+            ASSERT_EQ(top->ScreenObjects.Count(), before + 1);
+            EXPECT_FALSE(kvtest::showsRed(top->ScreenObjects.Item(before + 1)->ItemPicture()->Picture()));
+        }
+    }
+}
+
+// An image of this program's own drag is taken as it is, and refused past the allocation
+// limit; the same data, were they another program's, would be bytes, and hold none.
+TEST_F(OleDragsTest, AnImageOfThisProgramsOwnDragIsTakenAsItIs) {
+    QImage blue(40, 20, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    QMimeData fits;
+    fits.setImageData(blue);
+    QMimeData oversized;
+    oversized.setImageData(QImage(4200, 4200, QImage::Format_RGB32));
+    const struct {
+        const char *name;
+        QMimeData *data;
+        bool ownDrag;
+        Qt::DropAction effect;
+    } cases[] = {
+        {"an image of this program", &fits, true, Qt::CopyAction},
+        {"an image of this program past the limit", &oversized, true, Qt::IgnoreAction},
+        {"the image as another program's", &fits, false, Qt::IgnoreAction},
+    };
+    canvas.intNewFreePictureAnswer = 6; // always Yes
+    double x = 2000;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        canvas.DragSourceForm = c.ownDrag ? form : nullptr;
+        canvas.itemDragData = c.ownDrag ? c.data : nullptr;
+        const qsizetype before = top->ScreenObjects.Count();
+        EXPECT_EQ(drop(*c.data, *form, {x, 3000}), c.effect);
+        x += 3000; // clear of the picture made before
+        if (c.effect == Qt::CopyAction) {
+            ASSERT_EQ(top->ScreenObjects.Count(), before + 1);
+            EXPECT_EQ(top->ScreenObjects.Item(before + 1)->ItemPicture()->Picture().pixelColor(2, 2),
+                      QColor(Qt::blue));
+        } else {
+            EXPECT_EQ(top->ScreenObjects.Count(), before);
+            EXPECT_EQ(lastStatus(), "Unsupported file type.");
+        }
+    }
+    canvas.DragSourceForm = nullptr;
+    canvas.itemDragData = nullptr;
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "foundation/HelpWindow.h"
 #include "platform/controls/Picture.h"
 #include "platform/dao/Database.h"
+#include "testing/ForeignData.h"
+#include "testing/LogCatcher.h"
 #include "testing/RunDir.h"
 #include "testing/TestFiles.h"
 
@@ -229,10 +231,12 @@ TEST(PictureBrowserPages, TheClipboardFillsTheBoxesOfEachFormatItHolds) {
     QImage image(4, 4, QImage::Format_RGB32);
     image.fill(blue);
     own.setImageData(image);
-    const ClipboardPictures found = clipboardPictures(own);
+    const ClipboardPictures found = clipboardPictures(own, true);
     EXPECT_EQ(found.pictures[0].pixelColor(1, 1), blue);
     EXPECT_EQ(found.pictures[1].pixelColor(1, 1), blue);
     EXPECT_TRUE(found.pictures[2].isNull());
+    // Had another program put them there, they would be bytes, and there are none.
+    EXPECT_TRUE(clipboardPictures(own).pictures[0].isNull());
 }
 
 // A metafile on the clipboard fills both metafile boxes at its own size; one cut short
@@ -292,6 +296,36 @@ TEST(PictureBrowserPages, EachClipboardTypeIsFetchedOnceForBothBoxesOfItsPair) {
     for (const QImage &picture : found.pictures)
         EXPECT_FALSE(picture.isNull());
     EXPECT_EQ(data.fetched, (QMap<QString, int>{{"image/png", 1}, {"image/svg+xml", 1}, {"image/x-wmf", 1}}));
+}
+
+// Another program's clipboard is only bytes, whatever type it offers them as: a drawing
+// among them goes to the picture reader, so no file it names is opened, the boxes show
+// none of that file's pixels, and a FIFO it names holds nothing up.
+TEST(PictureBrowser, AnotherProgramsDrawingOnTheClipboardOpensNoFileItNames) {
+    kvtest::RunDir run;
+    kvtest::NamedFiles named(run);
+    QGuiApplication::clipboard()->clear();
+    frmPicChoice browser(pictureDatabase(run, 1), pictureFolder(run, 1));
+    ASSERT_FALSE(QGuiApplication::clipboard()->ownsClipboard())
+        << "the offscreen clipboard is the platform's";
+    for (const kvtest::ForeignPicture &c : kvtest::drawingsNamingFiles(named)) {
+        SCOPED_TRACE(c.what);
+        kvtest::LogCatcher log;
+        QGuiApplication::clipboard()->setMimeData(new kvtest::PlatformMimeData(c.type, c.bytes));
+        EXPECT_FALSE(named.opened());
+        bool shown = false;
+        for (int box = 0; box < 4; ++box) {
+            SCOPED_TRACE(box);
+            const QPixmap picture =
+                browser.findChild<QLabel *>(QStringLiteral("ClipboardImage_%1").arg(box))->pixmap();
+            shown = shown || !picture.isNull();
+            EXPECT_FALSE(kvtest::showsRed(picture.toImage()));
+        }
+        if (!shown) {
+            EXPECT_TRUE(log.holds(QStringLiteral("error code is 481"))) << "refused with its reason";
+        }
+    }
+    QGuiApplication::clipboard()->clear();
 }
 
 TEST(PictureBrowser, TheClipboardTabFillsAllFourBoxesWhileTheWindowSaysItIsLoading) {

@@ -7,6 +7,7 @@
 #include "foundation/ClipboardFormats.h"
 #include "foundation/modResource.h"
 #include "testing/Faults.h"
+#include "testing/ForeignData.h"
 #include "testing/TestFiles.h"
 
 #include <QBuffer>
@@ -258,6 +259,57 @@ TEST_F(PaletteDropsTest, PictureDataIsDecodedAndEnhancedMetafilesAreRefused) {
     QMimeData broken;
     broken.setData(QStringLiteral("image/png"), QByteArray("\x89PNG\r\n\x1a\n truncated", 19));
     EXPECT_EQ(drops().oleDropOnItem(item(2), broken), Qt::IgnoreAction);
+}
+
+// Another program's drop is only bytes, whatever type it offers them as: a drawing among
+// them goes to the picture reader, so no file it names is opened, the device shows none of
+// that file's pixels, and a FIFO it names holds nothing up.
+TEST_F(PaletteDropsTest, AnotherProgramsDrawingOpensNoFileItNames) {
+    kvtest::NamedFiles named(run);
+    for (const kvtest::ForeignPicture &c : kvtest::drawingsNamingFiles(named)) {
+        SCOPED_TRACE(c.what);
+        shell.calls.clear();
+        answers.then(kv::UserAnswer::click(0)); // Yes, take the picture
+        const qint64 before = item(1).ItemPicture()->Picture().cacheKey();
+        const kvtest::PlatformMimeData data(c.type, c.bytes);
+        const Qt::DropAction effect = drops().oleDropOnItem(item(1), data);
+        EXPECT_FALSE(named.opened());
+        if (effect == Qt::IgnoreAction) {
+            EXPECT_EQ(item(1).ItemPicture()->Picture().cacheKey(), before);
+            EXPECT_FALSE(statuses().isEmpty()) << "refused in words";
+        } else {
+            EXPECT_FALSE(kvtest::showsRed(item(1).ItemPicture()->Picture()));
+        }
+    }
+}
+
+// An image of this program's own drag is taken as it is; the same data, were they another
+// program's, would be bytes, and hold none.
+TEST_F(PaletteDropsTest, AnImageOfThisProgramsOwnDragIsTakenAsItIs) {
+    remembered = 6;
+    QImage blue(24, 12, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    QMimeData own;
+    own.setImageData(blue);
+    const struct {
+        const char *name;
+        bool madeHere;
+        Qt::DropAction effect;
+    } cases[] = {
+        {"as another program's", false, Qt::IgnoreAction},
+        {"as this program's", true, Qt::CopyAction},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 before = item(1).ItemPicture()->Picture().cacheKey();
+        EXPECT_EQ(drops().oleDropOnItem(item(1), own, c.madeHere), c.effect);
+        if (c.effect == Qt::CopyAction) {
+            EXPECT_EQ(item(1).ItemPicture()->Picture().pixelColor(2, 2), QColor(Qt::blue));
+        } else {
+            EXPECT_EQ(item(1).ItemPicture()->Picture().cacheKey(), before);
+            EXPECT_EQ(statuses().last(), QStringLiteral("Unrecognized file type"));
+        }
+    }
 }
 
 // The metafile reader stopping on a file, as on a hostile one, is a refusal like any

@@ -9,6 +9,7 @@
 #include "platform/controls/tests/ReaderFixtures.h"
 #include "platform/controls/tests/SvgDocuments.h"
 #include "testing/MetafileWriter.h"
+#include "testing/NamedFiles.h"
 #include "testing/RunDir.h"
 #include "testing/TestFiles.h"
 #include "testing/VbErrors.h"
@@ -18,9 +19,6 @@
 #include <QtEndian>
 #include <csignal>
 #include <gtest/gtest.h>
-#include <sys/inotify.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using kvtest::errorOf;
 
@@ -198,47 +196,7 @@ TEST(Pictures, AMetafileReaderThatCrashesOrHangsGivesARefusal) {
     }
 }
 
-namespace {
-
-// Tells whether files were opened, by this process or any other.
-class OpenWatch {
-public:
-    OpenWatch() : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
-    ~OpenWatch() { close(m_fd); }
-    OpenWatch(const OpenWatch &) = delete;
-    OpenWatch &operator=(const OpenWatch &) = delete;
-
-    void watch(const QString &path) { inotify_add_watch(m_fd, QFile::encodeName(path).constData(), IN_OPEN); }
-    // Whether a watched file was opened since the last call.
-    bool opened() {
-        char events[4096];
-        bool any = false;
-        while (read(m_fd, events, sizeof events) > 0)
-            any = true;
-        return any;
-    }
-
-private:
-    int m_fd;
-};
-
-// The files a hostile drawing names: a red local picture and a FIFO in the run's folder,
-// and a watch on the picture.
-struct NamedFiles {
-    explicit NamedFiles(const kvtest::RunDir &run)
-        : local(QFile::encodeName(run.path(QStringLiteral("local.png")))),
-          fifo(QFile::encodeName(run.path(QStringLiteral("pipe.png")))) {
-        QImage red(96, 96, QImage::Format_RGB32);
-        red.fill(Qt::red);
-        kvtest::writeFile(QString::fromLocal8Bit(local), kvtest::pngOf(red));
-        EXPECT_EQ(mkfifo(fifo.constData(), 0600), 0);
-        watch.watch(QString::fromLocal8Bit(local));
-    }
-    const QByteArray local, fifo;
-    OpenWatch watch;
-};
-
-} // namespace
+using kvtest::NamedFiles;
 
 // Qt Svg would read any file that a drawing names: a local picture's pixels would become
 // the picture, and a FIFO would hold the drawing for ever. Such a drawing is refused

@@ -1,0 +1,85 @@
+// ForeignData.h - pictures that another program offers on the clipboard or in a drag, as
+// Qt's platform layer hands them to the program, and hostile drawings to offer so. Header
+// only: the test programs that include it link the toolkit's pictures.
+#pragma once
+
+#include "testing/NamedFiles.h"
+
+#include <QImage>
+#include <QMimeData>
+#include <vector>
+
+namespace kvtest {
+
+inline const QString kQtImageType = QStringLiteral("application/x-qt-image");
+
+// Another program's data of one type, answering as the platform's do: beside an image
+// type Qt's own image type is listed too and gives the same bytes or, asked for an image,
+// those bytes decoded by Qt's image readers, which choose their reader by the content.
+class PlatformMimeData : public QMimeData {
+public:
+    PlatformMimeData(QString type, QByteArray bytes) : m_type(std::move(type)), m_bytes(std::move(bytes)) {}
+
+    QStringList formats() const override {
+        QStringList offered{m_type};
+        if (m_type.startsWith(QLatin1String("image/")))
+            offered.append(kQtImageType);
+        return offered;
+    }
+    bool hasFormat(const QString &type) const override { return formats().contains(type); }
+
+protected:
+    QVariant retrieveData(const QString &type, QMetaType metaType) const override {
+        if (!hasFormat(type))
+            return {};
+        if (type == kQtImageType &&
+            (metaType.id() == QMetaType::QImage || metaType.id() == QMetaType::QPixmap))
+            return QImage::fromData(m_bytes);
+        return m_bytes;
+    }
+
+private:
+    QString m_type;
+    QByteArray m_bytes;
+};
+
+// A drawing of 96 x 96 pixels that shows the picture in a file.
+inline QByteArray drawingNaming(const QByteArray &file) {
+    return "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' width='96' "
+           "height='96'><image width='96' height='96' xlink:href='" +
+           file + "'/></svg>";
+}
+
+struct ForeignPicture {
+    std::string what;
+    QString type;
+    QByteArray bytes;
+};
+
+// A drawing naming the red local picture and one naming the FIFO, offered under each type
+// that Qt's image data read: its best bitmap type, types that Qt Svg and Qt's icon reader
+// take, and Qt's image type itself.
+inline std::vector<ForeignPicture> drawingsNamingFiles(const NamedFiles &named) {
+    std::vector<ForeignPicture> offered;
+    for (const char *type : {"image/png", "image/svg", "image/ico", "application/x-qt-image"}) {
+        offered.push_back({std::string(type) + ", naming a local picture", QLatin1String(type),
+                           drawingNaming(named.local)});
+        offered.push_back(
+            {std::string(type) + ", naming a FIFO", QLatin1String(type), drawingNaming(named.fifo)});
+    }
+    return offered;
+}
+
+// Whether a picture shows a pixel of the red local picture.
+inline bool showsRed(const QImage &picture) {
+    const QImage pixels = picture.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x) {
+            const QColor colour = pixels.pixelColor(x, y);
+            if (colour.red() > 200 && colour.green() < 80 && colour.blue() < 80)
+                return true;
+        }
+    return false;
+}
+
+} // namespace kvtest
