@@ -4,6 +4,7 @@
 
 #include "foundation/GPFunctions.h"
 #include "foundation/MessageBox.h"
+#include "foundation/PictureRefusalWords.h"
 #include "foundation/ScreenPointer.h"
 #include "foundation/modResource.h"
 #include "platform/vb/VbError.h"
@@ -72,15 +73,27 @@ QString UserErrorText(int Code, const QVariant &Arg1, std::optional<int> ErrNumb
     }
 }
 
-int ShowUserError(int Code, const QVariant &Arg1, const QVariant &Arg2, std::optional<int> ErrNumber) {
-    Q_UNUSED(Arg2);
+namespace {
+
+// Shows "KV<code>: " and the text in a message box, and logs it.
+int showCodeText(int Code, const QString &text) {
     DefaultPointerScope pointer;
-    const QString text = UserErrorText(Code, Arg1, ErrNumber);
     const vb::ErrObject &err = vb::Err::current();
     LogMessage(QStringLiteral("Issued user error message KV%1: %2 -- last system error was %3 from %4")
                    .arg(QString::number(Code), text, QString::number(err.Number), err.Source));
     MsgBox(QStringLiteral("KV%1: ").arg(Code) + text, vbOKOnly, applicationTitle());
     return 0;
+}
+
+} // namespace
+
+int ShowUserError(int Code, const QVariant &Arg1, const QVariant &Arg2, std::optional<int> ErrNumber) {
+    Q_UNUSED(Arg2);
+    return showCodeText(Code, UserErrorText(Code, Arg1, ErrNumber));
+}
+
+int ShowUserErrorWithReason(int Code, const QString &reason, const QVariant &Arg1) {
+    return showCodeText(Code, MessageWithReason(UserErrorText(Code, Arg1), reason));
 }
 
 } // namespace kv

@@ -13,6 +13,9 @@ namespace kv {
 // Returns 0.
 int ShowUserError(int Code, const QVariant &Arg1 = {}, const QVariant &Arg2 = {},
                   std::optional<int> ErrNumber = std::nullopt);
+// The same, the code's text followed by words that say why (a refused picture's reason,
+// PictureRefusalWords.h).
+int ShowUserErrorWithReason(int Code, const QString &reason, const QVariant &Arg1 = {});
 
 // The text shown behind "KV<code>: ".
 QString UserErrorText(int Code, const QVariant &Arg1 = {}, std::optional<int> ErrNumber = std::nullopt);

@@ -69,7 +69,7 @@ inline QList<CarriedSql> sqlOnTheDeviceTable(const QString &devices) {
          {{QStringLiteral("chassisObjects"),
            devices.left(devices.size() - 1) +
                QStringLiteral(
-                   ", \"Refused\" \"TEXT CHECK (0)\", \"Counted\" \"INTEGER NOT NULL DEFAULT 7\")")}}},
+                   ", Refused \"TEXT CHECK (0)\", Counted \"INTEGER NOT NULL DEFAULT 7\")")}}}, // kept
     };
 }
 

@@ -83,8 +83,15 @@ QImage OleDragData::picture() const {
         return controls::PictureFromData(m_data.data(kQtImageType));
     // An image of this process, decoded already.
     const QImage image = qvariant_cast<QImage>(m_data.imageData());
-    if (image.isNull() || image.sizeInBytes() > pictureLimitBytes())
-        vb::raise(vb::Err::InvalidPicture, QStringLiteral("The dropped picture cannot be shown."));
+    const QString what = QStringLiteral("The dropped picture");
+    if (image.isNull())
+        controls::RaiseUnshowablePicture(what, controls::RefusalReason::NotAPicture,
+                                         QStringLiteral("it holds no picture"));
+    if (image.sizeInBytes() > pictureLimitBytes())
+        controls::RaiseUnshowablePicture(what, controls::RefusalReason::TooLarge,
+                                         QStringLiteral("it is %1 x %2 pixels, more than a picture may take")
+                                             .arg(image.width())
+                                             .arg(image.height()));
     return image;
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/ErrorMessages.h"
 #include "foundation/Log.h"
 #include "foundation/MessageBox.h"
+#include "foundation/PictureRefusalWords.h"
 #include "foundation/Settings.h"
 #include "foundation/modResource.h"
 #include "platform/controls/Image.h"
@@ -17,7 +18,6 @@
 #include "platform/controls/ScreenTwips.h"
 #include "platform/framework/SheetRecords.h"
 #include "platform/vb/VbError.h"
-#include "platform/win/Paths.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -34,18 +34,11 @@ constexpr int kBackgroundAllocationLimitMB = 256;
 // Items may reach this far past the picture's right or bottom edge.
 constexpr double kFitAllowanceTwips = 240;
 
-// Outside input: a picture decoded by its content, never by the name's ending; a null
-// picture when it is none, is cut short or is too large, or is a pipe or a device that
-// would keep the reader waiting.
+// Outside input: a picture decoded by its content, never by the name's ending. Errors as
+// controls::LoadPicture's, with their reason: no file, a pipe or a device that would keep
+// the reader waiting (never opened), no picture, cut short, too large.
 QImage readBackgroundPicture(const QString &fileName) {
-    if (!win::isRegularFile(fileName))
-        return {};
-    QImage picture;
-    try {
-        picture = controls::LoadPicture(fileName, kBackgroundAllocationLimitMB);
-    } catch (const vb::VbError &) {
-        return {};
-    }
+    const QImage picture = controls::LoadPicture(fileName, kBackgroundAllocationLimitMB);
     // A format the painter draws without converting on every repaint.
     return picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
                                                              : QImage::Format_RGB32);
@@ -67,10 +60,13 @@ bool LoadSheetBackground(cSheetWindow &window, const QString &fileName) {
     frmChild *form = window.DesignForm();
     if (!form || !window.KFWDevice)
         return false;
-    const QImage picture = readBackgroundPicture(fileName);
-    if (picture.isNull()) {
-        kv::LogMessage(QStringLiteral("unable to read background picture <%1>").arg(fileName));
-        kv::ShowUserError(166, fileName);
+    QImage picture;
+    try {
+        picture = readBackgroundPicture(fileName);
+    } catch (const vb::VbError &e) {
+        kv::LogMessage(QStringLiteral("unable to read background picture <%1>: %2")
+                           .arg(fileName, kv::RefusalLogText(e)));
+        kv::ShowUserErrorWithReason(166, kv::PictureRefusalWords(e), fileName);
         return false;
     }
     const double z = window.zoomFactor();

@@ -21,6 +21,7 @@
 #include "foundation/ClipboardFormats.h"
 #include "foundation/Log.h"
 #include "foundation/MessageBox.h"
+#include "foundation/PictureRefusalWords.h"
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
 #include "platform/controls/ControlDrag.h"
@@ -87,6 +88,11 @@ States &SheetOleDrags::states() const {
 
 void SheetOleDrags::status(int text) {
     shell().ShowStatusMessage(kv::GetResString(text));
+}
+
+void SheetOleDrags::refused(int text, const QString &dropped, const vb::VbError &error) {
+    kv::LogMessage(QStringLiteral("%1 cannot be shown: %2").arg(dropped, kv::RefusalLogText(error)));
+    shell().ShowStatusMessage(kv::RefusedPictureMessage(text, error));
 }
 
 void SheetOleDrags::updateArranger() {
@@ -492,17 +498,15 @@ Qt::DropAction SheetOleDrags::dropFiles(const OleDragData &data, vb::Single X, v
         return Qt::IgnoreAction;
     }
     const QString &file = data.files().constFirst();
-    QImage picture;
-    if (OleDragData::isPictureFileName(file)) {
-        try {
-            picture = controls::LoadPicture(file);
-        } catch (const vb::VbError &e) {
-            kv::LogMessage(QStringLiteral("dropped file is no picture that can be shown: ") +
-                           e.description());
-        }
-    }
-    if (picture.isNull()) {
+    if (!OleDragData::isPictureFileName(file)) {
         status(2573);
+        return Qt::IgnoreAction;
+    }
+    QImage picture;
+    try {
+        picture = controls::LoadPicture(file);
+    } catch (const vb::VbError &e) {
+        refused(2573, QStringLiteral("dropped file"), e);
         return Qt::IgnoreAction;
     }
     return picWorkarea_OLENewPicture(Qt::CopyAction, picture, X, Y);
@@ -513,8 +517,7 @@ Qt::DropAction SheetOleDrags::dropPicture(const OleDragData &data, vb::Single X,
     try {
         picture = data.picture();
     } catch (const vb::VbError &e) {
-        kv::LogMessage(QStringLiteral("dropped picture cannot be shown: ") + e.description());
-        status(2573);
+        refused(2573, QStringLiteral("dropped picture"), e);
         return Qt::IgnoreAction;
     }
     return picWorkarea_OLENewPicture(Qt::CopyAction, picture, X, Y);
@@ -624,17 +627,15 @@ Qt::DropAction SheetOleDrags::dropPictureOnItem(cScreenObject &target, const Ole
         status(2494);
         return Qt::IgnoreAction;
     }
+    if (data.hasFiles() && !OleDragData::isPictureFileName(data.files().constFirst())) {
+        status(2491);
+        return Qt::IgnoreAction;
+    }
     QImage picture;
     try {
-        if (!data.hasFiles())
-            picture = data.picture();
-        else if (OleDragData::isPictureFileName(data.files().constFirst()))
-            picture = controls::LoadPicture(data.files().constFirst());
+        picture = data.hasFiles() ? controls::LoadPicture(data.files().constFirst()) : data.picture();
     } catch (const vb::VbError &e) {
-        kv::LogMessage(QStringLiteral("dropped picture cannot be shown: ") + e.description());
-    }
-    if (picture.isNull()) {
-        status(2491);
+        refused(2491, QStringLiteral("picture dropped on an item"), e);
         return Qt::IgnoreAction;
     }
     SheetDrops *drops = SheetDrops::of(m_form);

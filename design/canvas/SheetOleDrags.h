@@ -109,6 +109,9 @@ private:
 
     void updateArranger();
     void status(int text);
+    // A dropped picture refused: the log says what and why (after `dropped`, which says
+    // where it came from), the status text shows text and why in words.
+    void refused(int text, const QString &dropped, const vb::VbError &error);
 
     cSheetWindow *window() const;
     ShellServices &shell() const;

@@ -1,11 +1,14 @@
 #include "design/dialogs/PictureBrowserPages.h"
 
 #include "foundation/Log.h"
+#include "foundation/PictureRefusalWords.h"
+#include "foundation/modResource.h"
 #include "platform/controls/Picture.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/vb/VbError.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QMimeData>
 
@@ -46,7 +49,7 @@ QImage DatabasePictures::picture(qint64 id) {
     return read;
 }
 
-QImage DatabasePictures::readPicture(qint64 id) const {
+QImage DatabasePictures::readPicture(qint64 id) {
     try {
         dao::Recordset row = m_db.OpenRecordset(
             QStringLiteral("SELECT Picture FROM pictures WHERE pictureId = ?"), dao::dbOpenDefault, {id});
@@ -54,7 +57,8 @@ QImage DatabasePictures::readPicture(qint64 id) const {
             return {};
         return m_decode(row[QStringLiteral("Picture")].Value().toByteArray());
     } catch (const vb::VbError &e) {
-        kv::LogTrace(QStringLiteral("error %1 loading database picture %2").arg(e.number()).arg(id));
+        kv::LogTrace(QStringLiteral("loading database picture %1: %2").arg(id).arg(kv::RefusalLogText(e)));
+        m_refusals.insert(id, kv::PictureRefusalWords(e));
         return {};
     }
 }
@@ -85,15 +89,25 @@ const char *const kEnhancedMetafileTypes[] = {"image/x-emf", "image/emf", "image
 // Qt's image type, which the platform lists beside any picture type Qt reads.
 const char *const kQtImageTypes[] = {"application/x-qt-image"};
 
+constexpr int kRefusedFileText = 4233;      // "%1 cannot be shown."
+constexpr int kRefusedClipboardText = 4234; // "The picture on the clipboard cannot be shown."
+
 QImage drawingFromSvg(const QByteArray &bytes) {
     return controls::DrawingFitted(bytes, kDrawingSide, QStringLiteral("The drawing on the clipboard"));
 }
 
+// A type of the clipboard decoded: its picture, or why there is none in words.
+struct Decoded {
+    QImage picture;
+    QString refusal;
+};
+
 // Each type is fetched from the clipboard's owner and decoded once (read keeps what it
-// gave, a null image for a failure): the boxes of a pair mostly find the same type.
+// gave, a null image and why for a failure): the boxes of a pair mostly find the same
+// type. The box's refusal says why when it has types and none can be read.
 template <size_t N>
 QImage firstReadable(const QMimeData &data, const char *const (&types)[N], ClipboardPictures &out,
-                     QHash<QString, QImage> &read) {
+                     QHash<QString, Decoded> &read, QString &refusal) {
     for (const char *type : types) {
         const QString format = QLatin1String(type);
         if (!data.hasFormat(format))
@@ -103,15 +117,20 @@ QImage firstReadable(const QMimeData &data, const char *const (&types)[N], Clipb
             known = read.insert(format, {});
             try {
                 const QByteArray bytes = data.data(format);
-                *known = qstrcmp(type, "image/svg+xml") == 0 ? drawingFromSvg(bytes)
-                                                             : controls::PictureFromData(bytes);
+                known->picture = qstrcmp(type, "image/svg+xml") == 0 ? drawingFromSvg(bytes)
+                                                                     : controls::PictureFromData(bytes);
             } catch (const vb::VbError &e) {
                 out.errorNumber = e.number();
                 out.errorDescription = e.description();
+                known->refusal = kv::RefusedPictureMessage(kRefusedClipboardText, e);
             }
         }
-        if (!known->isNull())
-            return *known;
+        if (!known->picture.isNull()) {
+            refusal.clear();
+            return known->picture;
+        }
+        if (refusal.isEmpty())
+            refusal = known->refusal; // the box's own type first
     }
     return {};
 }
@@ -120,27 +139,36 @@ QImage firstReadable(const QMimeData &data, const char *const (&types)[N], Clipb
 
 ClipboardPictures clipboardPictures(const QMimeData &data, bool madeHere) {
     ClipboardPictures out;
-    QHash<QString, QImage> read;
-    out.pictures[0] = firstReadable(data, kBitmapTypes, out, read);
-    out.pictures[1] = firstReadable(data, kDeviceBitmapTypes, out, read);
-    out.pictures[2] = firstReadable(data, kMetafileTypes, out, read);
-    out.pictures[3] = firstReadable(data, kEnhancedMetafileTypes, out, read);
+    QHash<QString, Decoded> read;
+    out.pictures[0] = firstReadable(data, kBitmapTypes, out, read, out.refusals[0]);
+    out.pictures[1] = firstReadable(data, kDeviceBitmapTypes, out, read, out.refusals[1]);
+    out.pictures[2] = firstReadable(data, kMetafileTypes, out, read, out.refusals[2]);
+    out.pictures[3] = firstReadable(data, kEnhancedMetafileTypes, out, read, out.refusals[3]);
     // The program's own picture, put there as an image, was never bytes. Another
     // program's is: Qt would decode it with its own readers, Qt Svg among them.
     if (out.pictures[0].isNull() && data.hasImage()) {
+        QString refusal;
         const QImage image = madeHere ? qvariant_cast<QImage>(data.imageData())
-                                      : firstReadable(data, kQtImageTypes, out, read);
+                                      : firstReadable(data, kQtImageTypes, out, read, refusal);
         out.pictures[0] = image;
         out.pictures[1] = image;
+        if (!image.isNull() || !refusal.isEmpty()) {
+            out.refusals[0] = refusal;
+            out.refusals[1] = refusal;
+        }
     }
     return out;
 }
 
-QImage loadBrowserPicture(const QString &path) {
+QImage loadBrowserPicture(const QString &path, QString *refusal) {
     try {
         return controls::LoadPicture(path);
     } catch (const vb::VbError &e) {
-        kv::LogTrace(QStringLiteral("error %1 loading picture: %2").arg(e.number()).arg(path));
+        kv::LogTrace(QStringLiteral("loading a picture: ") + kv::RefusalLogText(e));
+        if (refusal)
+            *refusal =
+                kv::MessageWithReason(kv::GetResString(kRefusedFileText).arg(QFileInfo(path).fileName()),
+                                      kv::PictureRefusalWords(e));
         return {};
     }
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QCache>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -33,7 +34,8 @@ using PictureDecoder = std::function<QImage(const QByteArray &)>;
 //
 // The decoded pictures are kept, by these rules:
 //  1. m_decoded maps a picture id to its picture as first decoded; a picture that cannot
-//     be read is kept as a null image, so it is not read again either.
+//     be read is kept as a null image, so it is not read again either, and m_refusals
+//     keeps why in words for as long as the browser is open.
 //  2. picture() is the only entry point: it reads and decodes an id it does not hold.
 //  3. The pictures held take at most kDecodedPicturesMB of pixels; past that the ones
 //     least lately shown go first, and one larger than that is never held.
@@ -52,15 +54,19 @@ public:
     QList<qint64> nextPage();
     // The picture of an id; a null image when it cannot be read.
     QImage picture(qint64 id);
+    // Why the picture of an id could not be read, in words; "" when it could (or was not
+    // read yet).
+    QString refusal(qint64 id) const { return m_refusals.value(id); }
 
 private:
-    QImage readPicture(qint64 id) const;
+    QImage readPicture(qint64 id);
 
     dao::Database &m_db;
     PictureDecoder m_decode;
     QList<qint64> m_ids;
     qsizetype m_next = 0;
-    QCache<qint64, QImage> m_decoded; // pictureId -> its picture, null when it cannot be read
+    QCache<qint64, QImage> m_decoded;  // pictureId -> its picture, null when it cannot be read
+    QHash<qint64, QString> m_refusals; // pictureId -> why it cannot be read
 };
 
 // One page of a folder: the file of each of the 15 cells (empty: the cell is cleared and
@@ -74,17 +80,19 @@ struct DiskPage {
 DiskPage diskPage(const QStringList &files, int start);
 
 // A picture file decoded by its content under the allocation limit; a null image (and a
-// trace line) when it cannot be.
-QImage loadBrowserPicture(const QString &path);
+// trace line) when it cannot be, and then in refusal, when given, what the user is told:
+// the file cannot be shown, and why.
+QImage loadBrowserPicture(const QString &path, QString *refusal = nullptr);
 
 // The clipboard's picture in the browser's four boxes: bitmap, device-independent bitmap,
 // metafile and enhanced metafile. As the system's clipboard gives each picture in the
 // other format of its pair too, a bitmap fills both bitmap boxes and a drawing both
 // metafile boxes; each box takes its own type first. A null image: the clipboard has no
 // picture of that pair, or none that can be read (error then holds its number and
-// description, else it is left as it was).
+// description, else it is left as it was, and the box's refusal tells the user why).
 struct ClipboardPictures {
     std::array<QImage, 4> pictures;
+    std::array<QString, 4> refusals; // "" for a box with a picture or without one offered
     int errorNumber = 0;
     QString errorDescription;
 };

@@ -185,6 +185,7 @@ void frmPicChoice::populate_images() {
     for (int i = 0; i < databasePageSize; ++i) {
         const qint64 id = i < page.size() ? page[i] : 0;
         picChoiceShow(Image1[i], id ? m_databasePictures->picture(id) : QImage());
+        Image1[i]->setToolTip(id ? m_databasePictures->refusal(id) : QString());
         Image1[i]->setProperty("pictureId", id);
     }
 }
@@ -194,9 +195,12 @@ int frmPicChoice::populate_disk_images(int start) {
     Command3->setEnabled(page.more);
     for (int i = 0; i < diskPageSize; ++i) {
         const QString file = page.cells[i];
+        QString refusal;
         const QImage picture =
-            file.isEmpty() ? QImage() : loadBrowserPicture(kv::withTrailingSlash(m_folders.folder()) + file);
+            file.isEmpty() ? QImage()
+                           : loadBrowserPicture(kv::withTrailingSlash(m_folders.folder()) + file, &refusal);
         picChoiceShow(imgDisk[i], picture);
+        imgDisk[i]->setToolTip(refusal); // an empty cell says why it is empty
         imgDisk[i]->setProperty("fileName", picture.isNull() ? QString() : file);
     }
     return page.next;
@@ -231,10 +235,12 @@ void frmPicChoice::NewClipboardData() {
     const QMimeData *data = clipboard->mimeData();
     const ClipboardPictures found =
         data ? clipboardPictures(*data, clipboard->ownsClipboard()) : ClipboardPictures{};
-    // A format that is absent leaves its image as it was.
-    for (size_t i = 0; i < found.pictures.size(); ++i)
+    // A format that is absent leaves its image as it was; one that cannot be read says why.
+    for (size_t i = 0; i < found.pictures.size(); ++i) {
         if (!found.pictures[i].isNull())
             ClipboardImage[qsizetype(i)]->setPixmap(QPixmap::fromImage(found.pictures[i]));
+        ClipboardImage[qsizetype(i)]->setToolTip(found.refusals[i]);
+    }
     kv::LogTrace(QStringLiteral("did a clipboard.getdata and error code is %1: %2")
                      .arg(found.errorNumber)
                      .arg(found.errorDescription));

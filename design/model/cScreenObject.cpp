@@ -13,6 +13,7 @@
 #include "design/model/cSurrogateColl.h"
 #include "design/model/cSurrogateDevice.h"
 #include "foundation/Log.h"
+#include "foundation/PictureRefusalWords.h"
 #include "foundation/Settings.h"
 #include "platform/controls/Colors.h"
 #include "platform/controls/ControlArray.h"
@@ -318,8 +319,7 @@ bool cScreenObject::UpdatePicture(const QString &fileName) {
         ResetAspectRatio();
         return true;
     } catch (const vb::VbError &e) {
-        kv::LogMessage(
-            QStringLiteral("error in UpdatePicture. Error code %1: %2").arg(e.number()).arg(e.description()));
+        kv::LogMessage(QStringLiteral("error in UpdatePicture: ") + kv::RefusalLogText(e));
         return false;
     }
 }

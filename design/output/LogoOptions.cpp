@@ -4,6 +4,7 @@
 #include "foundation/Fonts.h"
 #include "foundation/FormKit.h"
 #include "foundation/FormPosition.h"
+#include "foundation/MessageBox.h"
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
 #include "platform/controls/ScreenTwips.h"
@@ -154,8 +155,8 @@ void LogoOptions::Command1_Click(int Index) {
     case 0: {
         const std::optional<QString> chosen =
             m_chooseFile(this, kv::GetResString(3608), dialogFilter(kv::GetResString(3609)));
-        if (chosen)
-            m_logic.chooseFile(*chosen);
+        if (chosen && !m_logic.chooseFile(*chosen))
+            kv::MsgBox(m_logic.refusal);
         RefreshLayout();
         break;
     }

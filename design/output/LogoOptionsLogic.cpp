@@ -5,16 +5,21 @@
 #include "design/output/LogoPicture.h"
 #include "design/output/PrintContext.h"
 #include "design/output/modPrint.h"
+#include "foundation/Log.h"
+#include "foundation/PictureRefusalWords.h"
 #include "foundation/Settings.h"
 #include "foundation/modResource.h"
 #include "platform/controls/Picture.h"
 #include "platform/print/PrintSurface.h"
 #include "platform/vb/VbError.h"
 
+#include <QFileInfo>
+
 namespace kvdesign {
 
 namespace {
 constexpr int kSampleText = 3613;
+constexpr int kRefusedLogoText = 4232; // "%1 cannot be used as the logo."
 constexpr double kSampleMargin = 720;
 } // namespace
 
@@ -57,14 +62,22 @@ void LogoOptionsLogic::sizeLeft() {
 }
 
 bool LogoOptionsLogic::chooseFile(const QString &fileName) {
+    // No picture this program reads: the shown one stays.
+    const auto refuse = [&](const QString &why) {
+        refusal = kv::MessageWithReason(
+            kv::GetResString(kRefusedLogoText).arg(QFileInfo(fileName).fileName()), why);
+        return false;
+    };
     QImage loaded;
     try {
         loaded = controls::LoadPicture(fileName);
-    } catch (const vb::VbError &) {
-        return false; // no picture this program reads: the shown one stays
+    } catch (const vb::VbError &e) {
+        kv::LogMessage(QStringLiteral("logo options: ") + kv::RefusalLogText(e));
+        return refuse(kv::PictureRefusalWords(e));
     }
     if (loaded.isNull() || loaded.width() == 0 || loaded.height() == 0)
-        return false;
+        return refuse(kv::PictureRefusalWords(controls::RefusalReason::Unknown));
+    refusal.clear();
     picture = loaded;
     chosenFile = fileName;
     return true;

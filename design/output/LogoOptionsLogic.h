@@ -36,7 +36,8 @@ public:
     // Text1_LostFocus: a size of 0 or less, or none, becomes "100%".
     void sizeLeft();
     // A file chosen with "Load Logo...": its picture replaces the shown one; a file that
-    // holds no readable picture leaves it and counts as not chosen. True when taken.
+    // holds no readable picture leaves it, counts as not chosen and says why in refusal.
+    // True when taken.
     bool chooseFile(const QString &fileName);
     // OK: a chosen file becomes the logo file and the program's logo picture; without one
     // the current logo file stays. The size is kept as typed.
@@ -45,6 +46,7 @@ public:
     QString sizeText;   // Text1
     QImage picture;     // Image1
     QString chosenFile; // the file chosen in this dialog, "" for none
+    QString refusal;    // why the file chosen last was not taken, for the user; "" when it was
 
 private:
     PrintContext &m_context;

@@ -9,7 +9,9 @@
 #include "design/model/cSurrogateDevice.h"
 #include "design/palettes/cDevicePalette.h"
 #include "foundation/ClipboardFormats.h"
+#include "foundation/Log.h"
 #include "foundation/MessageBox.h"
+#include "foundation/PictureRefusalWords.h"
 #include "foundation/frmAsk.h"
 #include "foundation/modResource.h"
 #include "platform/controls/Image.h"
@@ -270,6 +272,18 @@ Qt::DropAction PaletteDrops::oleDropOnItem(cScreenObject &target, const QMimeDat
         showStatus(2316);
         return Qt::IgnoreAction;
     };
+    // A picture of a kind taken that cannot be shown: the words say why.
+    const auto refusedFor = [this](const QString &why) {
+        QApplication::beep();
+        m_palette.context().model.shell.ShowStatusMessage(
+            kv::MessageWithReason(kv::GetResString(2316), why, kv::MessageEnd::Phrase));
+        return Qt::IgnoreAction;
+    };
+    const auto refused = [&refusedFor](const vb::VbError &error) {
+        kv::LogMessage(QStringLiteral("picture dropped on a palette cannot be shown: ") +
+                       kv::RefusalLogText(error));
+        return refusedFor(kv::PictureRefusalWords(error));
+    };
     if (hasSheetDevice(data)) {
         cScreenObject *item = m_sources.sheetDragItem ? m_sources.sheetDragItem() : nullptr;
         if (!isPaletteDeviceKind(item)) {
@@ -306,8 +320,8 @@ Qt::DropAction PaletteDrops::oleDropOnItem(cScreenObject &target, const QMimeDat
         QImage picture;
         try {
             picture = controls::LoadPicture(file);
-        } catch (const vb::VbError &) {
-            return unrecognized(); // an enhanced metafile, or no picture that can be read
+        } catch (const vb::VbError &e) {
+            return refused(e); // an enhanced metafile, or no picture that can be read
         }
         UpdatePicture(target, picture);
         return Qt::CopyAction;
@@ -318,13 +332,13 @@ Qt::DropAction PaletteDrops::oleDropOnItem(cScreenObject &target, const QMimeDat
         try {
             UpdatePicture(target, controls::PictureFromData(data.data(QLatin1String(type))));
             return Qt::CopyAction;
-        } catch (const vb::VbError &) {
-            return unrecognized();
+        } catch (const vb::VbError &e) {
+            return refused(e);
         }
     }
     for (const char *type : kEnhancedMetafileTypes)
         if (data.hasFormat(QLatin1String(type)))
-            return unrecognized();
+            return refusedFor(kv::PictureRefusalWords(controls::RefusalReason::NotAPicture));
     if (data.hasImage()) {
         // Another program's image is bytes like the rest: Qt would decode it with its own
         // readers, Qt Svg among them.
@@ -333,8 +347,8 @@ Qt::DropAction PaletteDrops::oleDropOnItem(cScreenObject &target, const QMimeDat
             picture = madeHere
                           ? qvariant_cast<QImage>(data.imageData())
                           : controls::PictureFromData(data.data(QStringLiteral("application/x-qt-image")));
-        } catch (const vb::VbError &) {
-            return unrecognized();
+        } catch (const vb::VbError &e) {
+            return refused(e);
         }
         if (picture.isNull())
             return unrecognized();

@@ -11,6 +11,7 @@
 #include "design/palettes/cDevicePalette.h"
 #include "foundation/Log.h"
 #include "foundation/MessageBox.h"
+#include "foundation/PictureRefusalWords.h"
 #include "foundation/RecentFiles.h"
 #include "foundation/Settings.h"
 #include "foundation/modResource.h"
@@ -170,13 +171,8 @@ int cDevicePalette::LoadVer3Palette(const QString &strFName) {
                     try {
                         held = AddPicture(sheet.PictureByIndex(int(icon)), key);
                     } catch (const vb::VbError &failed) {
-                        kv::LogMessage(
-                            QStringLiteral("palette %1: the picture %2 of %3 cannot be read (%4: %5)")
-                                .arg(strFName)
-                                .arg(icon)
-                                .arg(item.ID)
-                                .arg(failed.number())
-                                .arg(failed.description()));
+                        kv::LogMessage(QStringLiteral("palette %1: the picture of %2 cannot be shown: %3")
+                                           .arg(strFName, item.ID, kv::RefusalLogText(failed)));
                     }
                 }
                 if (held) {

@@ -25,6 +25,7 @@
 #include "design/sheet/frmChild.h"
 #include "foundation/Log.h"
 #include "foundation/MessageBox.h"
+#include "foundation/PictureRefusalWords.h"
 #include "foundation/modResource.h"
 #include "platform/controls/Image.h"
 #include "platform/vb/Conversions.h"
@@ -325,10 +326,9 @@ void cDesignSheet::applyItemPicture(cScreenObject &item) {
             return;
         } catch (const vb::VbError &e) {
             // A picture the table lacks or cannot give back: the item shows the default.
-            kv::LogMessage(QStringLiteral("picture %1 of design sheet unreadable -- %2: %3")
+            kv::LogMessage(QStringLiteral("picture %1 of design sheet unreadable -- %2")
                                .arg(icon)
-                               .arg(e.number())
-                               .arg(e.description()));
+                               .arg(kv::RefusalLogText(e)));
         }
     } else {
         kv::LogMessage(QStringLiteral("no picture found in design sheet... displayIcon property is 0"));

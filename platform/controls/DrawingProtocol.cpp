@@ -11,6 +11,8 @@ namespace {
 
 constexpr qsizetype kRequestHead = 6 * 4;
 constexpr qsizetype kPictureHead = 1 + 2 * 4;
+constexpr qsizetype kRefusalHead = 1 + 4;
+constexpr qsizetype kMostDetail = 200; // characters of the reader's account kept
 constexpr int kMostTwipsPerPixel = 1440;
 constexpr int kMostAllocationMB = 4096;
 constexpr int kMostFittedSide = 32767;
@@ -72,16 +74,19 @@ QByteArray encodePicture(const QImage &picture) {
     return out;
 }
 
-QByteArray encodeRefusal(const QString &reason) {
-    return 'R' + reason.toUtf8();
+QByteArray encodeRefusal(const Refusal &refusal) {
+    QByteArray out(1, 'R');
+    put32(out, quint32(refusal.reason));
+    out.append(refusal.detail.toUtf8());
+    return out;
 }
 
 Answer decodeAnswer(const QByteArray &frame) {
     Answer answer;
     if (frame.startsWith('R')) {
-        answer.refusal = QString::fromUtf8(frame.mid(1)).left(200);
-        if (answer.refusal.isEmpty())
-            answer.refusal = QStringLiteral("the picture reader refused it");
+        if (frame.size() >= kRefusalHead)
+            answer.refusal = Refusal{RefusalReason(at32(frame, 1)),
+                                     QString::fromUtf8(frame.mid(kRefusalHead)).left(kMostDetail)};
         return answer;
     }
     if (!frame.startsWith('P') || frame.size() < kPictureHead)

@@ -5,12 +5,16 @@
 //   request  kind, twips per pixel across and down, allocation limit in MB, side to fit
 //            into (0: the drawing's own size), ground (ARGB); then the picture's bytes
 //   answer   'P', width, height, then the pixels row by row (premultiplied ARGB); or
-//            'R' and why the picture is refused, in UTF-8
+//            'R', why the picture is refused (RefusalReason.h), then the reader's own
+//            account for the log, in UTF-8
 #pragma once
+
+#include "platform/controls/RefusalReason.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <optional>
 
 namespace controls::drawing {
 
@@ -28,13 +32,21 @@ QByteArray encodeRequest(const Request &request, const QByteArray &bytes);
 // False when the frame holds no request this reader knows.
 bool decodeRequest(const QByteArray &frame, Request &request, QByteArray &bytes);
 
+// Why the reader refuses a picture: the reason, and for the log its own account (the
+// line where a drawing's XML broke, a size); a reason the program does not know stays
+// as its number.
+struct Refusal {
+    RefusalReason reason = RefusalReason::Unknown;
+    QString detail;
+};
+
 QByteArray encodePicture(const QImage &picture);
-QByteArray encodeRefusal(const QString &reason);
+QByteArray encodeRefusal(const Refusal &refusal);
 
 // The picture or why it is refused; neither when the answer cannot be read.
 struct Answer {
     QImage picture;
-    QString refusal;
+    std::optional<Refusal> refusal;
 };
 Answer decodeAnswer(const QByteArray &frame);
 

@@ -3,6 +3,7 @@
 
 #include "platform/controls/Metafile.h"
 #include "platform/controls/MetafileReader.h"
+#include "platform/controls/PictureError.h"
 #include "platform/controls/PictureReader.h"
 #include "platform/vb/VbError.h"
 
@@ -33,6 +34,26 @@ QImage drawSvg(const QByteArray &svg, const QString &what, int allocationLimitMB
     return PictureReader::instance().draw(request, svg, what);
 }
 
+// Why Qt's image reader read no picture of size (as decoded) and format (as its header
+// says, before the read). A picture larger than the allocation limit reads as bad data to
+// Qt, and is told by the bytes its pixels would take.
+RefusalReason rasterRefusal(const QImageReader &reader, const QSize &size, QImage::Format format,
+                            int allocationLimitMB) {
+    switch (reader.error()) {
+    case QImageReader::UnsupportedFormatError:
+        return RefusalReason::NotAPicture;
+    case QImageReader::FileNotFoundError:
+    case QImageReader::DeviceError:
+        return RefusalReason::CannotRead;
+    default:
+        break;
+    }
+    const int bits = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
+    const qint64 bytes = (qint64(size.width()) * bits + 31) / 32 * 4 * size.height();
+    return size.isValid() && bytes > (qint64(allocationLimitMB) << 20) ? RefusalReason::TooLarge
+                                                                       : RefusalReason::Damaged;
+}
+
 QImage fitted(const QImage &picture, const QSize &box) {
     return box.isValid() ? picture.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation) : picture;
 }
@@ -52,27 +73,39 @@ QImage decode(QIODevice &device, const QString &what, int allocationLimitMB, con
     if (looksLikeDrawing(head) || reader.format().startsWith("svg"))
         return fitted(drawSvg(device.read(drawingLimit), what, allocationLimitMB), box);
     // The allocation limit holds at the size decoded.
-    if (const QSize size = reader.size(); box.isValid() && size.isValid())
-        reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    QSize size = reader.size();
+    if (box.isValid() && size.isValid()) {
+        size = size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+        reader.setScaledSize(size);
+    }
+    const QImage::Format format = reader.imageFormat(); // a failed read forgets the header
     const QImage picture = reader.read();
     if (picture.isNull())
-        RaiseUnshowablePicture(what, reader.errorString());
+        RaiseUnshowablePicture(what, rasterRefusal(reader, size, format, allocationLimitMB),
+                               reader.errorString());
     return picture;
 }
 
 } // namespace
 
-void RaiseUnshowablePicture(const QString &what, const QString &reason) {
-    vb::raise(vb::Err::InvalidPicture,
-              QStringLiteral("%1 is not a picture that can be shown: %2.").arg(what, reason));
+void RaiseUnshowablePicture(const QString &what, RefusalReason reason, const QString &detail) {
+    throw PictureError(vb::Err::InvalidPicture,
+                       QStringLiteral("%1 is not a picture that can be shown: %2.").arg(what, detail), reason,
+                       what, detail);
 }
 
 QImage LoadPicture(const QString &path, int allocationLimitMB) {
-    if (path.isEmpty() || !QFileInfo(path).isFile())
-        vb::raise(vb::Err::FileNotFound, QStringLiteral("File not found: %1").arg(path));
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile()) {
+        // Something else of that name (a folder) is no picture either.
+        const bool named = !path.isEmpty() && info.exists();
+        throw PictureError(vb::Err::FileNotFound, QStringLiteral("File not found: %1").arg(path),
+                           named ? RefusalReason::NotAPicture : RefusalReason::NoSuchFile, path,
+                           named ? QStringLiteral("it is no file") : QString());
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        RaiseUnshowablePicture(path, file.errorString());
+        RaiseUnshowablePicture(path, RefusalReason::CannotRead, file.errorString());
     return decode(file, path, allocationLimitMB);
 }
 

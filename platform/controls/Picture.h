@@ -6,6 +6,8 @@
 // process of their own (PictureReader.h), never by Qt's image readers here.
 #pragma once
 
+#include "platform/controls/RefusalReason.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -14,10 +16,10 @@ namespace controls {
 
 inline constexpr int kPictureAllocationLimitMB = 64;
 
-// The picture in a file. Errors: 53 when there is no such file, 481 (Invalid picture)
-// when its content is no picture Qt reads, metafile libwmf draws or SVG drawing Qt Svg
-// draws, is cut short, is too large for allocationLimitMB, or is a drawing that refers to
-// another file.
+// The picture in a file. Errors (PictureError.h, each with its reason): 53 when there is
+// no such file, 481 (Invalid picture) when its content is no picture Qt reads, metafile
+// libwmf draws or SVG drawing Qt Svg draws, is cut short, is too large for
+// allocationLimitMB, or is a drawing that refers to another file.
 QImage LoadPicture(const QString &path, int allocationLimitMB = kPictureAllocationLimitMB);
 
 // The picture held in bytes, which error 481 as above calls `what`.
@@ -33,7 +35,8 @@ QImage PictureFittedIn(const QByteArray &bytes, const QSize &box,
 // white, as the picture browser shows one from the clipboard. Error 481 as above.
 QImage DrawingFitted(const QByteArray &svg, int side, const QString &what);
 
-// Raises 481 for `what` (a path, "The stored picture"), which cannot be shown, saying why.
-[[noreturn]] void RaiseUnshowablePicture(const QString &what, const QString &reason);
+// Raises 481 (PictureError.h) for `what` (a path, "The stored picture"), which cannot be
+// shown for the reason; detail is the account for the log.
+[[noreturn]] void RaiseUnshowablePicture(const QString &what, RefusalReason reason, const QString &detail);
 
 } // namespace controls

@@ -4,7 +4,7 @@
 #include "platform/controls/MetafileReader.h"
 #include "platform/controls/Picture.h"
 
-#include <cstring>
+#include <csignal>
 
 namespace controls {
 
@@ -32,7 +32,7 @@ void PictureReader::setIdleMilliseconds(qint64 milliseconds) {
 
 QImage PictureReader::draw(const drawing::Request &request, const QByteArray &bytes, const QString &what) {
     if (size_t(bytes.size()) > metafile::kInputLimit)
-        RaiseUnshowablePicture(what,
+        RaiseUnshowablePicture(what, RefusalReason::TooLarge,
                                QStringLiteral("it is larger than %1 MB").arg(metafile::kInputLimit >> 20));
     // The pixels and the answer's few words around them.
     const qint64 answerLimit = (qint64(request.allocationLimitMB) << 20) + 4096, time = m_milliseconds;
@@ -41,29 +41,35 @@ QImage PictureReader::draw(const drawing::Request &request, const QByteArray &by
     switch (answer.ending) {
     case win::HelperAnswer::NotStarted:
         RaiseUnshowablePicture(
-            what,
+            what, RefusalReason::ReaderNotStarted,
             QStringLiteral("the picture reader %1 does not start").arg(win::helperProgram(kReaderName)));
     case win::HelperAnswer::TooLong:
-        RaiseUnshowablePicture(what,
+        RaiseUnshowablePicture(what, RefusalReason::TookTooLong,
                                QStringLiteral("the picture reader did not finish within %1 ms").arg(time));
     case win::HelperAnswer::TooLarge:
-        RaiseUnshowablePicture(what,
+        RaiseUnshowablePicture(what, RefusalReason::TooLarge,
                                QStringLiteral("its drawing grew past %1 MB").arg(request.allocationLimitMB));
     case win::HelperAnswer::Crashed:
-        RaiseUnshowablePicture(what, QStringLiteral("the picture reader stopped on it (signal %1, %2)")
-                                         .arg(answer.code)
-                                         .arg(QString::fromLocal8Bit(strsignal(answer.code))));
+        // The reader's bound on processor time ends it by SIGXCPU: a drawing that runs away.
+        if (answer.code == SIGXCPU)
+            RaiseUnshowablePicture(what, RefusalReason::TookTooLong,
+                                   QStringLiteral("the picture reader used up its processor time on it"));
+        RaiseUnshowablePicture(
+            what, RefusalReason::DrawingFailed,
+            QStringLiteral("the picture reader stopped on it (signal %1)").arg(answer.code));
     case win::HelperAnswer::Ended:
         RaiseUnshowablePicture(
-            what, QStringLiteral("the picture reader ended on it (exit status %1)").arg(answer.code));
+            what, RefusalReason::DrawingFailed,
+            QStringLiteral("the picture reader ended on it (exit status %1)").arg(answer.code));
     case win::HelperAnswer::Answered:
         break;
     }
     const drawing::Answer drawn = drawing::decodeAnswer(answer.frame);
-    if (!drawn.refusal.isEmpty())
-        RaiseUnshowablePicture(what, drawn.refusal);
+    if (drawn.refusal)
+        RaiseUnshowablePicture(what, drawn.refusal->reason, drawn.refusal->detail);
     if (drawn.picture.isNull() || drawn.picture.sizeInBytes() > (qint64(request.allocationLimitMB) << 20))
-        RaiseUnshowablePicture(what, QStringLiteral("the picture reader's answer cannot be read"));
+        RaiseUnshowablePicture(what, RefusalReason::DrawingFailed,
+                               QStringLiteral("the picture reader's answer cannot be read"));
     return drawn.picture;
 }
 

@@ -27,8 +27,9 @@ public:
     static PictureReader &instance();
 
     // The picture the request asks of bytes (outside input), drawn by the reader. Error
-    // 481 naming `what` (a path, "The stored picture") when the reader refuses it, stops on
-    // it, runs past its time, or would answer with more pixels than the request allows.
+    // 481 (PictureError.h) naming `what` (a path, "The stored picture") when the reader
+    // refuses it, stops on it, runs past its time, or would answer with more pixels than
+    // the request allows.
     QImage draw(const drawing::Request &request, const QByteArray &bytes, const QString &what);
 
     // Tests shorten the time a picture may take and the time a reader stays idle.

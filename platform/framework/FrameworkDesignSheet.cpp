@@ -9,6 +9,7 @@
 #include "platform/framework/FrameworkError.h"
 #include "platform/framework/KVFramework.h"
 #include "platform/framework/SheetFileWrite.h"
+#include "platform/framework/SheetSource.h"
 #include "platform/framework/SheetStore.h"
 #include "platform/vb/VbError.h"
 #include "platform/win/Paths.h"
@@ -237,7 +238,8 @@ QImage FrameworkDesignSheet::PictureByIndex(int index) {
     }
     const QByteArray data = q.blob(0);
     q.reset();
-    const QImage picture = storedPicture(data, QStringLiteral("Picture %1 of the design sheet").arg(index));
+    const QImage picture = storedPicture(
+        data, QStringLiteral("Picture %1 of the %2").arg(index).arg(detail::sheetFileKind(m_role)));
     m_pictures.insert(index, picture);
     return picture;
 }

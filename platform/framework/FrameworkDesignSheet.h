@@ -33,6 +33,7 @@ class SheetStore;
 
 class KVFramework;
 class FrameworkProtocolFactory;
+enum class SheetFileRole;
 
 // Bits of NeedsUpgrade.
 enum UpgradeFlags : int {
@@ -162,6 +163,7 @@ private:
     KVFramework *m_manager;
     std::unique_ptr<detail::SheetStore> m_store;
     QString m_fileName;
+    SheetFileRole m_role{};  // what it was opened as, which names its pictures
     QString m_recoveredFrom; // the autosave file this sheet was opened from
     int m_upgradeFlags;
     bool m_internal = false;

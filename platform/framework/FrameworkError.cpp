@@ -2,6 +2,7 @@
 #include "platform/framework/FrameworkError.h"
 
 #include "platform/controls/Picture.h"
+#include "platform/controls/PictureError.h"
 #include "platform/dao/DaoError.h"
 #include "platform/vb/VbError.h"
 
@@ -48,6 +49,8 @@ void raiseSheetFileError(const vb::VbError &error, const QString &file, const QS
 QImage storedPicture(const QByteArray &bytes, const QString &what) {
     try {
         return controls::PictureFromData(bytes, what);
+    } catch (const controls::PictureError &e) {
+        e.raiseAs(errInvalidPicture, QString::fromLatin1(kErrorSource)); // its reason goes along
     } catch (const vb::VbError &e) {
         raiseFramework(errInvalidPicture, e.description());
     }

@@ -46,7 +46,8 @@ inline constexpr const char *kErrorSource = "KVFramework";
                                       const QString &kind = QStringLiteral("design sheet"));
 
 // The picture in stored bytes, which an error names `what` ("Picture 3 of the design
-// sheet"). One that cannot be shown raises error 481 as the framework's own error.
+// sheet"). One that cannot be shown raises error 481 as the framework's own error, with
+// its reason (controls::PictureError).
 QImage storedPicture(const QByteArray &bytes, const QString &what);
 
 } // namespace kvf

@@ -73,6 +73,7 @@ SheetPtr KVFramework::OpenSheetFile(const QString &path, SheetFileRole role) {
     }
     SheetPtr sheet = adopt(
         std::unique_ptr<FrameworkDesignSheet>(new FrameworkDesignSheet(this, std::move(store), name, 0)));
+    sheet->m_role = role;
     // The working copy's check for damage ran beside the open so far; a damaged file
     // is refused as damaged, whatever else reading it raised.
     try {

@@ -13,8 +13,11 @@
 #include "foundation/ClipboardFormats.h"
 #include "platform/controls/TwipsView.h"
 #include "platform/controls/ViewPort.h"
+#include "platform/controls/tests/ReaderFixtures.h"
+#include "platform/controls/tests/SvgDocuments.h"
 #include "platform/framework/SheetRecords.h"
 #include "testing/ForeignData.h"
+#include "testing/LanguageScope.h"
 #include "testing/TestFiles.h"
 
 #include <QBuffer>
@@ -23,6 +26,7 @@
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QUrl>
+#include <csignal>
 
 namespace {
 
@@ -347,21 +351,25 @@ TEST_F(OleDragsTest, TextFilesAndPicturesDroppedOnTheArea) {
          {"Multiple file drag is not supported."},
          0},
         {"a text file", filesData({notes}), Qt::IgnoreAction, {"Unsupported file type."}, 0},
-        {"a metafile", filesData({metafile}), Qt::IgnoreAction, {"Unsupported file type."}, 0},
+        {"a metafile",
+         filesData({metafile}),
+         Qt::IgnoreAction,
+         {"Unsupported file type. The picture is damaged or incomplete."},
+         0},
         {"a missing file",
          filesData({run.path("gone.bmp")}),
          Qt::IgnoreAction,
-         {"Unsupported file type."},
+         {"Unsupported file type. The file does not exist."},
          0},
         {"an undecodable picture",
          std::make_unique<QMimeData>(),
          Qt::IgnoreAction,
-         {"Unsupported file type."},
+         {"Unsupported file type. It is not a kind of picture this program can read."},
          0},
-        {"an oversized picture",
+        {"an image past the limit, as another program gives no bytes",
          std::make_unique<QMimeData>(),
          Qt::IgnoreAction,
-         {"Unsupported file type."},
+         {"Unsupported file type. It is not a kind of picture this program can read."},
          0},
         {"an unknown format", std::make_unique<QMimeData>(), Qt::IgnoreAction, {"Unknown drag format."}, 0},
     };
@@ -468,10 +476,13 @@ TEST_F(OleDragsTest, AnImageOfThisProgramsOwnDragIsTakenAsItIs) {
         QMimeData *data;
         bool ownDrag;
         Qt::DropAction effect;
+        const char *status;
     } cases[] = {
-        {"an image of this program", &fits, true, Qt::CopyAction},
-        {"an image of this program past the limit", &oversized, true, Qt::IgnoreAction},
-        {"the image as another program's", &fits, false, Qt::IgnoreAction},
+        {"an image of this program", &fits, true, Qt::CopyAction, ""},
+        {"an image of this program past the limit", &oversized, true, Qt::IgnoreAction,
+         "Unsupported file type. The picture is too large."},
+        {"the image as another program's", &fits, false, Qt::IgnoreAction,
+         "Unsupported file type. It is not a kind of picture this program can read."},
     };
     canvas.intNewFreePictureAnswer = 6; // always Yes
     double x = 2000;
@@ -488,7 +499,7 @@ TEST_F(OleDragsTest, AnImageOfThisProgramsOwnDragIsTakenAsItIs) {
                       QColor(Qt::blue));
         } else {
             EXPECT_EQ(top->ScreenObjects.Count(), before);
-            EXPECT_EQ(lastStatus(), "Unsupported file type.");
+            EXPECT_EQ(lastStatus(), c.status);
         }
     }
     canvas.DragSourceForm = nullptr;
@@ -581,6 +592,7 @@ TEST_F(OleDragsTest, PicturesAndNetworksDroppedOnItems) {
     const auto damagedMetafile = filesData({file(QStringLiteral("damaged.wmf"), kvtest::damagedMetafile())});
     QMimeData metafileData;
     metafileData.setData(QStringLiteral("image/x-wmf"), kvtest::sampleMetafile());
+    const auto textFile = filesData({file(QStringLiteral("notes.txt"), "words")});
     const struct {
         const char *name;
         const QMimeData *data;
@@ -589,10 +601,23 @@ TEST_F(OleDragsTest, PicturesAndNetworksDroppedOnItems) {
         QSize size; // of the picture taken
     } pictures[] = {
         {"a bitmap", &bitmap, Qt::CopyAction, "Picture has been updated.", {44, 22}},
-        {"an undecodable drawing", &drawing, Qt::IgnoreAction, "Unexpected file type.", {}},
-        {"the placeable key and no metafile", metafile.get(), Qt::IgnoreAction, "Unexpected file type.", {}},
+        {"an undecodable drawing",
+         &drawing,
+         Qt::IgnoreAction,
+         "Unexpected file type. The picture is damaged or incomplete.",
+         {}},
+        {"the placeable key and no metafile",
+         metafile.get(),
+         Qt::IgnoreAction,
+         "Unexpected file type. The picture is damaged or incomplete.",
+         {}},
         {"a metafile file", goodMetafile.get(), Qt::CopyAction, "Picture has been updated.", {48, 32}},
-        {"a metafile cut short", damagedMetafile.get(), Qt::IgnoreAction, "Unexpected file type.", {}},
+        {"a metafile cut short",
+         damagedMetafile.get(),
+         Qt::IgnoreAction,
+         "Unexpected file type. The picture is damaged or incomplete.",
+         {}},
+        {"a file of another ending", textFile.get(), Qt::IgnoreAction, "Unexpected file type.", {}},
         {"a metafile's data", &metafileData, Qt::CopyAction, "Picture has been updated.", {48, 32}},
         {"two files", twoFiles.get(), Qt::IgnoreAction, "Multiple file drop is not supported.", {}},
         {"an unknown format", &unknown, Qt::IgnoreAction, "Unrecognized format.", {}},
@@ -619,6 +644,54 @@ TEST_F(OleDragsTest, PicturesAndNetworksDroppedOnItems) {
 } // namespace
 
 namespace {
+
+// A picture refused on the area or on an item: the drop's own status text, and why in the
+// program's language.
+TEST_F(OleDragsTest, ARefusedPictureSaysWhyInTheProgramsLanguage) {
+    cScreenObject *hub = device(2000, 2000);
+    const QString local = file(QStringLiteral("local.png"), pictureBytes("PNG"));
+    const auto naming =
+        filesData({file(QStringLiteral("naming.gif"), kvtest::drawingNaming(local))}); // by content
+    const auto metafile = filesData({file(QStringLiteral("device.wmf"), kvtest::sampleMetafile())});
+    const auto words = filesData({file(QStringLiteral("notes.jpg"), "plain words")});
+    const struct {
+        const char *name;
+        const QMimeData *data;
+        bool onItem;
+        int signal; // sent to the picture reader as it starts on the picture
+        const char *language;
+        const char *status;
+    } cases[] = {
+        {"a drawing naming a file, on the area", naming.get(), false, 0, "en",
+         "Unsupported file type. The drawing refers to another file, which is not allowed."},
+        {"a drawing past its processor time, on the area", metafile.get(), false, SIGXCPU, "en",
+         "Unsupported file type. Drawing the picture took too long."},
+        {"no picture, on an item", words.get(), true, 0, "en",
+         "Unexpected file type. It is not a kind of picture this program can read."},
+        {"a drawing past its processor time, on an item", metafile.get(), true, SIGXCPU, "en",
+         "Unexpected file type. Drawing the picture took too long."},
+        {"a drawing naming a file, on the area, in Japanese", naming.get(), false, 0, "ja",
+         "サポートされていないファイルの種類です。この図は別のファイルを参照しています。このような図は使用で"
+         "きません。"},
+        {"a drawing past its processor time, on the area, in Japanese", metafile.get(), false, SIGXCPU, "ja",
+         "サポートされていないファイルの種類です。画像の描画に時間がかかりすぎました。"},
+        {"no picture, on an item, in Japanese", words.get(), true, 0, "ja",
+         "予期しないファイルの種類です。このプログラムで読み込める種類の画像ではありません。"},
+        {"a drawing past its processor time, on an item, in Japanese", metafile.get(), true, SIGXCPU, "ja",
+         "予期しないファイルの種類です。画像の描画に時間がかかりすぎました。"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        kvtest::LanguageScope language(c.language);
+        kvtest::ReaderWatch reader(c.signal);
+        const qsizetype items = top->ScreenObjects.Count();
+        EXPECT_EQ(
+            drop(*c.data, *form, c.onItem ? QPointF(hub->CenterX(), hub->CenterY()) : QPointF(6000, 6000)),
+            Qt::IgnoreAction);
+        EXPECT_EQ(lastStatus(), c.status);
+        EXPECT_EQ(top->ScreenObjects.Count(), items);
+    }
+}
 
 TEST_F(OleDragsTest, OneItemMovesWithinTheDesignAndIsCopiedToAnother) {
     cScreenObject *moving = device(2000, 2000);

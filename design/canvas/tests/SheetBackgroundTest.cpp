@@ -7,9 +7,12 @@
 #include "design/canvas/tests/BackgroundFixture.h"
 #include "foundation/TempNames.h"
 #include "platform/controls/Image.h"
+#include "platform/controls/tests/ReaderFixtures.h"
+#include "platform/controls/tests/SvgDocuments.h"
 #include "platform/framework/SheetRecords.h"
 #include "platform/vb/VbError.h"
 #include "platform/win/TempFiles.h"
+#include "testing/LanguageScope.h"
 #include "testing/TestFiles.h"
 
 #include <QApplication>
@@ -18,6 +21,7 @@
 #include <QFileInfo>
 #include <QPainter>
 
+#include <csignal>
 #include <sys/stat.h>
 
 using namespace kvcanvastest;
@@ -332,9 +336,56 @@ TEST_F(SheetBackgroundTest, APipeOrADeviceNamedLikeAPictureIsReportedWithoutWait
         answers.then(kv::UserAnswer::click(0));
         choose(path);
         ASSERT_EQ(answers.asked().size(), 1);
-        EXPECT_TRUE(answers.last().prompt.startsWith(QStringLiteral("KV166")));
+        EXPECT_EQ(answers.last().prompt,
+                  QStringLiteral("KV166: Unable to load background bitmap. It is not a "
+                                 "kind of picture this program can read."));
         EXPECT_TRUE(form->booBackgroundLoaded);
         EXPECT_DOUBLE_EQ(form->imgHidden->Width(), 3000);
+    }
+}
+
+// A background picture that cannot be loaded: the user error's own text, and why in the
+// program's language.
+TEST_F(SheetBackgroundTest, ARefusedPictureSaysWhyInTheProgramsLanguage) {
+    const QString local = picture(QStringLiteral("local.png"), 20, 15);
+    const QString naming = run.path(QStringLiteral("naming.png")); // decoded by its content
+    kvtest::writeFile(naming, kvtest::drawingNaming(local));
+    const QString huge = run.path(QStringLiteral("huge.png"));
+    kvtest::writeFile(huge, "<svg xmlns='http://www.w3.org/2000/svg' width='30000' height='30000'/>");
+    const QString metafile = run.path(QStringLiteral("plan.wmf"));
+    kvtest::writeFile(metafile, kvtest::sampleMetafile());
+    const struct {
+        const char *name;
+        QString file;
+        int signal; // sent to the picture reader as it starts on the picture
+        const char *language;
+        const char *prompt;
+    } cases[] = {
+        {"a drawing naming a file", naming, 0, "en",
+         "KV166: Unable to load background bitmap. The drawing refers to another file, which is not "
+         "allowed."},
+        {"a drawing past its processor time", metafile, SIGXCPU, "en",
+         "KV166: Unable to load background bitmap. Drawing the picture took too long."},
+        {"a drawing too large", huge, 0, "en",
+         "KV166: Unable to load background bitmap. The picture is too large."},
+        {"no such file", run.path(QStringLiteral("gone.png")), 0, "en",
+         "KV166: Unable to load background bitmap. The file does not exist."},
+        {"a drawing naming a file, in Japanese", naming, 0, "ja",
+         "KV166: "
+         "背景ビットマップを読み込めません。この図は別のファイルを参照しています。このような図は使用できませ"
+         "ん。"},
+        {"a drawing past its processor time, in Japanese", metafile, SIGXCPU, "ja",
+         "KV166: 背景ビットマップを読み込めません。画像の描画に時間がかかりすぎました。"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        kvtest::LanguageScope language(c.language);
+        kvtest::ReaderWatch reader(c.signal);
+        answers = kv::ScriptedAnswers();
+        EXPECT_FALSE(LoadSheetBackground(*top, c.file));
+        ASSERT_EQ(answers.asked().size(), 1);
+        EXPECT_EQ(answers.last().prompt.toStdString(), c.prompt);
+        EXPECT_FALSE(form->booBackgroundLoaded);
     }
 }
 

@@ -6,8 +6,10 @@
 #include "foundation/Help.h"
 #include "foundation/HelpWindow.h"
 #include "platform/controls/Picture.h"
+#include "platform/controls/tests/SvgDocuments.h"
 #include "platform/dao/Database.h"
 #include "testing/ForeignData.h"
+#include "testing/LanguageScope.h"
 #include "testing/LogCatcher.h"
 #include "testing/RunDir.h"
 #include "testing/TestFiles.h"
@@ -273,6 +275,57 @@ TEST(PictureBrowser, AFoldersMetafilesAreShownAndADamagedOneIsDisabled) {
     EXPECT_TRUE(cell(1)->isEnabled());
     EXPECT_FALSE(cell(1)->pixmap().isNull());
     EXPECT_EQ(loadBrowserPicture(folder + QStringLiteral("/b device.wmf")).size(), QSize(48, 32));
+}
+
+// A picture the browser cannot show leaves its cell or box empty, and the cell says why in
+// the program's language: a folder's file, a database picture, the clipboard's picture.
+TEST(PictureBrowser, WhatCannotBeShownSaysWhyInTheProgramsLanguage) {
+    kvtest::RunDir run;
+    const QString folder = run.path(QStringLiteral("drawings"));
+    QDir().mkpath(folder);
+    kvtest::writeFile(folder + QStringLiteral("/a damaged.wmf"), kvtest::damagedMetafile());
+    kvtest::writeFile(folder + QStringLiteral("/b notes.gif"), "plain words");
+    kvtest::writeFile(folder + QStringLiteral("/c good.gif"), pngBytes(Qt::red));
+    const QString database = pictureDatabase(run, 2);
+    dao::OpenDatabase(database).Execute(QStringLiteral("UPDATE pictures SET Picture = ? WHERE pictureId = 2"),
+                                        {QByteArray("\x89PNG\r\n\x1a\n cut short")});
+    QMimeData clipboard;
+    clipboard.setData("image/svg+xml", kvtest::drawingNaming(folder + QStringLiteral("/c good.gif")));
+    clipboard.setData("image/png", pngBytes(Qt::blue));
+    const struct {
+        const char *language;
+        const char *damaged, *notAPicture, *databasePicture, *clipboardDrawing;
+    } cases[] = {
+        {"en", "a damaged.wmf cannot be shown. The picture is damaged or incomplete.",
+         "b notes.gif cannot be shown. It is not a kind of picture this program can read.",
+         "The picture is damaged or incomplete.",
+         "The picture on the clipboard cannot be shown. The drawing refers to another file, which is not "
+         "allowed."},
+        {"ja", "a damaged.wmf は表示できません。画像が壊れているか、不完全です。",
+         "b notes.gif は表示できません。このプログラムで読み込める種類の画像ではありません。",
+         "画像が壊れているか、不完全です。",
+         "クリップボードの画像は表示できません。この図は別のファイルを参照しています。このような図は使用でき"
+         "ません。"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        kvtest::LanguageScope language(c.language);
+        frmPicChoice browser(database, folder);
+        const auto cell = [&](const char *name, int i) {
+            return browser.findChild<QLabel *>(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i));
+        };
+        EXPECT_EQ(cell("imgDisk", 0)->toolTip().toStdString(), c.damaged);
+        EXPECT_EQ(cell("imgDisk", 1)->toolTip().toStdString(), c.notAPicture);
+        EXPECT_EQ(cell("imgDisk", 2)->toolTip().toStdString(), "") << "shown";
+        EXPECT_FALSE(cell("imgDisk", 1)->isEnabled());
+        EXPECT_EQ(cell("Image1", 0)->toolTip().toStdString(), "") << "shown";
+        EXPECT_EQ(cell("Image1", 1)->toolTip().toStdString(), c.databasePicture);
+        const ClipboardPictures found = clipboardPictures(clipboard);
+        EXPECT_EQ(found.refusals[0].toStdString(), "") << "the bitmap is shown";
+        EXPECT_EQ(found.refusals[1].toStdString(), "");
+        EXPECT_EQ(found.refusals[2].toStdString(), c.clipboardDrawing);
+        EXPECT_EQ(found.refusals[3].toStdString(), c.clipboardDrawing);
+    }
 }
 
 // Clipboard data of another program, which counts how often each type is fetched.

@@ -5,11 +5,15 @@
 #include "design/output/LogoOptions.h"
 #include "design/output/LogoPicture.h"
 #include "design/output/PrintContext.h"
+#include "foundation/AnswerProvider.h"
 #include "foundation/Settings.h"
 #include "platform/controls/ScreenTwips.h"
+#include "platform/controls/tests/SvgDocuments.h"
 #include "platform/print/PreviewView.h"
 #include "platform/print/RecordedDocument.h"
+#include "testing/LanguageScope.h"
 #include "testing/RunDir.h"
+#include "testing/TestFiles.h"
 
 #include <QFile>
 #include <QGroupBox>
@@ -68,6 +72,8 @@ protected:
     EditedPageSetup setup;
     std::optional<QString> answer;
     QStringList asked;
+    kv::ScriptedAnswers answers; // the message boxes shown
+    kv::ScopedAnswerProvider provider{&answers};
 };
 
 TEST_F(LogoOptionsTest, ItStartsWithTheLogoSettingsAndItsCaptions) {
@@ -184,8 +190,54 @@ TEST_F(LogoOptionsTest, AFileWithoutAPictureLeavesTheShownOne) {
     // A cancelled file dialog changes nothing either.
     auto again = open();
     answer.reset();
+    const qsizetype shown = answers.asked().size();
     button(*again, 0)->click();
     EXPECT_TRUE(again->logic().chosenFile.isEmpty());
+    EXPECT_EQ(answers.asked().size(), shown) << "nothing to say";
+}
+
+// A chosen file that cannot be the logo is named in a message box that says why, in the
+// program's language.
+TEST_F(LogoOptionsTest, AFileThatCannotBeTheLogoIsNamedWithTheReason) {
+    const QString text = run.path(QStringLiteral("notes.jpg"));
+    kvtest::writeFile(text, "plain words");
+    const QString damaged = run.path(QStringLiteral("crest.wmf"));
+    kvtest::writeFile(damaged, kvtest::damagedMetafile());
+    const QString drawing = run.path(QStringLiteral("crest.svg"));
+    kvtest::writeFile(drawing, kvtest::drawingNaming(logoFile));
+    const struct {
+        const char *name;
+        QString file;
+        const char *language;
+        const char *shown;
+    } cases[] = {
+        {"no picture", text, "en",
+         "notes.jpg cannot be used as the logo. It is not a kind of picture this "
+         "program can read."},
+        {"a damaged metafile", damaged, "en",
+         "crest.wmf cannot be used as the logo. The picture is damaged "
+         "or incomplete."},
+        {"a drawing naming a file", drawing, "en",
+         "crest.svg cannot be used as the logo. The drawing refers "
+         "to another file, which is not allowed."},
+        {"no picture, in Japanese", text, "ja",
+         "notes.jpg はロゴとして使用できません。このプログラムで読み込める種類の画像ではありません。"},
+        {"a drawing naming a file, in Japanese", drawing, "ja",
+         "crest.svg "
+         "はロゴとして使用できません。この図は別のファイルを参照しています。このような図は使用できません。"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        kvtest::LanguageScope language(c.language);
+        auto dialog = open();
+        const QImage before = dialog->logic().picture;
+        answer = c.file;
+        const qsizetype shown = answers.asked().size();
+        button(*dialog, 0)->click();
+        ASSERT_EQ(answers.asked().size(), shown + 1);
+        EXPECT_EQ(answers.last().prompt.toStdString(), c.shown);
+        EXPECT_EQ(dialog->logic().picture, before);
+    }
 }
 
 } // namespace

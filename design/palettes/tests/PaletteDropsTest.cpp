@@ -6,8 +6,11 @@
 #include "design/palettes/tests/PaletteFixture.h"
 #include "foundation/ClipboardFormats.h"
 #include "foundation/modResource.h"
+#include "platform/controls/tests/ReaderFixtures.h"
+#include "platform/controls/tests/SvgDocuments.h"
 #include "testing/Faults.h"
 #include "testing/ForeignData.h"
+#include "testing/LanguageScope.h"
 #include "testing/TestFiles.h"
 
 #include <QBuffer>
@@ -207,18 +210,25 @@ TEST_F(PaletteDropsTest, PictureFilesAreTakenByTheirFourLetterEndingAndTheirCont
     kvtest::writeFile(damaged, kvtest::damagedMetafile());
     const QString enhanced = run.path(QStringLiteral("drawing.emf"));
     kvtest::writeFile(enhanced, QByteArray(64, '\1'));
+    const QString damagedWords =
+        QStringLiteral("Unrecognized file type. The picture is damaged or incomplete.");
     const struct {
         const char *name;
         QString file;
         Qt::DropAction effect;
-        QSize size; // of the picture taken
+        QSize size;     // of the picture taken
+        QString status; // of a refusal
     } cases[] = {
-        {"jpeg named .JPG", jpeg, Qt::CopyAction, {24, 12}},
-        {"jpeg named .jpeg", jpegLong, Qt::IgnoreAction, {}},
-        {"the placeable key and no metafile", fakeMeta, Qt::IgnoreAction, {}},
-        {"a metafile", metafile, Qt::CopyAction, {48, 32}},
-        {"a metafile cut short", damaged, Qt::IgnoreAction, {}},
-        {"an enhanced metafile", enhanced, Qt::IgnoreAction, {}},
+        {"jpeg named .JPG", jpeg, Qt::CopyAction, {24, 12}, {}},
+        {"jpeg named .jpeg", jpegLong, Qt::IgnoreAction, {}, QStringLiteral("Unrecognized file type")},
+        {"the placeable key and no metafile", fakeMeta, Qt::IgnoreAction, {}, damagedWords},
+        {"a metafile", metafile, Qt::CopyAction, {48, 32}, {}},
+        {"a metafile cut short", damaged, Qt::IgnoreAction, {}, damagedWords},
+        {"an enhanced metafile",
+         enhanced,
+         Qt::IgnoreAction,
+         {},
+         QStringLiteral("Unrecognized file type. It is not a kind of picture this program can read.")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -232,7 +242,7 @@ TEST_F(PaletteDropsTest, PictureFilesAreTakenByTheirFourLetterEndingAndTheirCont
             EXPECT_EQ(item(1).ItemPicture()->Picture().size(), c.size);
         } else {
             EXPECT_EQ(item(1).ItemPicture()->Picture().cacheKey(), before);
-            EXPECT_EQ(statuses().last(), QStringLiteral("Unrecognized file type"));
+            EXPECT_EQ(statuses().last(), c.status);
         }
         EXPECT_EQ(drops().oleOverEmpty(data, true), Qt::IgnoreAction)
             << "files are not offered on the empty area";
@@ -249,7 +259,8 @@ TEST_F(PaletteDropsTest, PictureDataIsDecodedAndEnhancedMetafilesAreRefused) {
     QMimeData emf;
     emf.setData(QStringLiteral("image/x-emf"), QByteArray(64, '\1'));
     EXPECT_EQ(drops().oleDropOnItem(item(2), emf), Qt::IgnoreAction);
-    EXPECT_EQ(statuses().last(), QStringLiteral("Unrecognized file type"));
+    EXPECT_EQ(statuses().last(),
+              QStringLiteral("Unrecognized file type. It is not a kind of picture this program can read."));
     QMimeData wmf; // as a program offers its drawing, the metafile beside the enhanced one
     wmf.setData(QStringLiteral("image/x-emf"), QByteArray(64, '\1'));
     wmf.setData(QStringLiteral("image/x-wmf"), kvtest::sampleMetafile());
@@ -259,6 +270,8 @@ TEST_F(PaletteDropsTest, PictureDataIsDecodedAndEnhancedMetafilesAreRefused) {
     QMimeData broken;
     broken.setData(QStringLiteral("image/png"), QByteArray("\x89PNG\r\n\x1a\n truncated", 19));
     EXPECT_EQ(drops().oleDropOnItem(item(2), broken), Qt::IgnoreAction);
+    EXPECT_EQ(statuses().last(),
+              QStringLiteral("Unrecognized file type. The picture is damaged or incomplete."));
 }
 
 // Another program's drop is only bytes, whatever type it offers them as: a drawing among
@@ -307,7 +320,9 @@ TEST_F(PaletteDropsTest, AnImageOfThisProgramsOwnDragIsTakenAsItIs) {
             EXPECT_EQ(item(1).ItemPicture()->Picture().pixelColor(2, 2), QColor(Qt::blue));
         } else {
             EXPECT_EQ(item(1).ItemPicture()->Picture().cacheKey(), before);
-            EXPECT_EQ(statuses().last(), QStringLiteral("Unrecognized file type"));
+            EXPECT_EQ(
+                statuses().last(),
+                QStringLiteral("Unrecognized file type. It is not a kind of picture this program can read."));
         }
     }
 }
@@ -328,9 +343,61 @@ TEST_F(PaletteDropsTest, AMetafileReaderThatStopsOnAFileIsARefusal) {
         EXPECT_EQ(drops().oleDropOnItem(item(1), data), Qt::IgnoreAction);
     }
     EXPECT_EQ(item(1).ItemPicture()->Picture().cacheKey(), before);
-    EXPECT_EQ(statuses().last(), QStringLiteral("Unrecognized file type"));
+    EXPECT_EQ(statuses().last(),
+              QStringLiteral("Unrecognized file type. Drawing the picture failed; it may be damaged."));
     EXPECT_EQ(drops().oleDropOnItem(item(1), data), Qt::CopyAction);
     EXPECT_EQ(item(1).ItemPicture()->Picture().size(), QSize(48, 32));
+}
+
+// A picture refused on a cell: the palette's own status text, and why in the program's
+// language.
+TEST_F(PaletteDropsTest, ARefusedPictureSaysWhyInTheProgramsLanguage) {
+    remembered = 6;
+    const QString local = run.path(QStringLiteral("local.png"));
+    kvtest::writeFile(local, encoded(Qt::red, "PNG"));
+    const QString naming = run.path(QStringLiteral("naming.bmp")); // decoded by its content
+    kvtest::writeFile(naming, kvtest::drawingNaming(local));
+    const QString metafile = run.path(QStringLiteral("device.wmf"));
+    kvtest::writeFile(metafile, kvtest::sampleMetafile());
+    const auto files = [](const QString &path) {
+        auto data = std::make_unique<QMimeData>();
+        data->setUrls({QUrl::fromLocalFile(path)});
+        return data;
+    };
+    const auto namingData = files(naming), metafileData = files(metafile);
+    QMimeData enhanced;
+    enhanced.setData(QStringLiteral("image/x-emf"), QByteArray(64, '\1'));
+    const struct {
+        const char *name;
+        const QMimeData *data;
+        int signal; // sent to the picture reader as it starts on the picture
+        const char *language;
+        const char *status;
+    } cases[] = {
+        {"a drawing naming a file", namingData.get(), 0, "en",
+         "Unrecognized file type. The drawing refers to another file, which is not allowed."},
+        {"a drawing past its processor time", metafileData.get(), SIGXCPU, "en",
+         "Unrecognized file type. Drawing the picture took too long."},
+        {"an enhanced metafile", &enhanced, 0, "en",
+         "Unrecognized file type. It is not a kind of picture this program can read."},
+        {"a drawing naming a file, in Japanese", namingData.get(), 0, "ja",
+         "認識できないファイルの種類です。この図は別のファイルを参照しています。このような図は使用できません"
+         "。"},
+        {"a drawing past its processor time, in Japanese", metafileData.get(), SIGXCPU, "ja",
+         "認識できないファイルの種類です。画像の描画に時間がかかりすぎました。"},
+        {"an enhanced metafile, in Japanese", &enhanced, 0, "ja",
+         "認識できないファイルの種類です。このプログラムで読み込める種類の画像ではありません。"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        kvtest::LanguageScope language(c.language);
+        kvtest::ReaderWatch reader(c.signal);
+        shell.calls.clear();
+        const qint64 before = item(1).ItemPicture()->Picture().cacheKey();
+        EXPECT_EQ(drops().oleDropOnItem(item(1), *c.data), Qt::IgnoreAction);
+        EXPECT_EQ(item(1).ItemPicture()->Picture().cacheKey(), before);
+        EXPECT_EQ(statuses().value(0).toStdString(), c.status);
+    }
 }
 
 TEST_F(PaletteDropsTest, DevicesDraggedOffASheetAreCopiedAfterTheQuestion) {

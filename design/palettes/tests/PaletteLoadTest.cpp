@@ -3,8 +3,10 @@
 #include "design/model/cItemPicture.h"
 #include "design/model/cSurrogateAggie.h"
 #include "design/model/cSurrogateDevice.h"
+#include "design/model/frmExtraResources.h"
 #include "design/palettes/tests/PaletteFixture.h"
 #include "foundation/modResource.h"
+#include "platform/controls/tests/ReaderFixtures.h"
 #include "platform/dao/DeviceDatabase.h"
 #include "platform/dao/Sqlite.h"
 #include "testing/MetafileWriter.h"
@@ -15,6 +17,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <csignal>
 
 namespace kvpalettetest {
 namespace {
@@ -144,6 +147,32 @@ TEST_F(PaletteLoadTest, StoredValuesThatMakeNoSenseGiveTheGridAndTheDefaultPictu
     EXPECT_EQ(slotOf(*q.palette.ScreenObjects.Item(3)), 2);
     auto *aggie = static_cast<cSurrogateAggie *>(q.palette.ScreenObjects.Item(4)->objActual());
     EXPECT_TRUE(aggie->PrimaryDevice()) << "an unknown primary device leaves the first member";
+}
+
+// A stored picture that the reader refuses leaves its cell the default picture; the log
+// names it as a picture of the palette and says why in words, not as a signal.
+TEST_F(PaletteLoadTest, ARefusedStoredPictureIsLoggedAsThePalettesInWords) {
+    const QString file = savedPalette(QStringLiteral("refused.kdp"));
+    {
+        const dao::ConnectionPtr db = dao::openConnection(file, false);
+        dao::Statement update(db, QStringLiteral("UPDATE pictures SET Picture = ?"));
+        update.bind(1, kvtest::sampleMetafile());
+        update.run();
+    }
+    ShownPalette &p = emptyWindow();
+    {
+        kvtest::ReaderWatch reader(SIGXCPU); // the reader's bound on processor time ends it
+        ASSERT_TRUE(p.palette.LoadPalette(file));
+    }
+    ASSERT_EQ(p.palette.ScreenObjects.Count(), 3);
+    EXPECT_EQ(p.palette.ScreenObjects.Item(1)->ItemPicture()->Picture().cacheKey(),
+              frmExtraResources::defaultDevicePicture().cacheKey());
+    EXPECT_TRUE(
+        logged(QStringLiteral(" of the device palette: Drawing the picture took too long. (the picture "
+                              "reader used up its processor time on it)")))
+        << log.join(u'\n').toStdString();
+    EXPECT_FALSE(logged(QStringLiteral("of the design sheet")));
+    EXPECT_FALSE(logged(QStringLiteral("signal")));
 }
 
 // A metafile of width x height pixels: a filled box over the whole picture.

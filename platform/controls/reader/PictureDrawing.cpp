@@ -17,17 +17,18 @@ namespace controls::reader {
 namespace {
 
 using drawing::Kind;
+using drawing::Refusal;
 using drawing::Request;
 using namespace controls::metafile;
 
 // The drawing as SVG: libwmf's for a metafile, an SVG drawing unpacked. False, and why in
 // refusal, when there is none.
-bool svgOf(const Request &request, QByteArray &bytes, QByteArray &svg, QString &refusal) {
+bool svgOf(const Request &request, QByteArray &bytes, QByteArray &svg, Refusal &refusal) {
     if (request.kind == Kind::Metafile) {
         std::string metafile(bytes.constData(), size_t(bytes.size())), drawn;
         bytes.clear();
-        if (const char *reason = WmfToSvg(metafile, drawn)) {
-            refusal = QString::fromUtf8(reason);
+        if (const std::optional<WmfRefusal> refused = WmfToSvg(metafile, drawn)) {
+            refusal = {refused->reason, QString::fromUtf8(refused->detail)};
             return false;
         }
         svg = QByteArray(drawn.data(), qsizetype(drawn.size()));
@@ -39,7 +40,9 @@ bool svgOf(const Request &request, QByteArray &bytes, QByteArray &svg, QString &
     }
     if (Gunzip(bytes, svg, qsizetype(kInputLimit)))
         return true;
-    refusal = QStringLiteral("its compressed drawing is damaged or larger than %1 MB").arg(kInputLimit >> 20);
+    refusal = {
+        RefusalReason::Damaged,
+        QStringLiteral("its compressed drawing is damaged or larger than %1 MB").arg(kInputLimit >> 20)};
     return false;
 }
 
@@ -62,29 +65,36 @@ QSize pictureSize(const Request &request, const QSize &drawing) {
 
 } // namespace
 
-QImage DrawPicture(const Request &request, QByteArray bytes, QString &refusal) {
+QImage DrawPicture(const Request &request, QByteArray bytes, Refusal &refusal) {
     QByteArray svg;
     if (!svgOf(request, bytes, svg, refusal))
         return {};
-    refusal = SvgRefusal(svg);
-    if (!refusal.isEmpty())
+    if (std::optional<Refusal> refused = SvgRefusal(svg)) {
+        refusal = std::move(*refused);
         return {};
+    }
     QSvgRenderer renderer(svg);
-    if (!renderer.isValid() || renderer.defaultSize().isEmpty()) {
-        refusal = QStringLiteral("its drawing cannot be read");
+    if (!renderer.isValid()) {
+        refusal = {RefusalReason::Damaged, QStringLiteral("its drawing cannot be read")};
+        return {};
+    }
+    if (renderer.defaultSize().isEmpty()) {
+        refusal = {RefusalReason::NoSize, QStringLiteral("its drawing has no size")};
         return {};
     }
     const QSize size = pictureSize(request, renderer.defaultSize());
     if (qint64(size.width()) * size.height() * 4 > (qint64(request.allocationLimitMB) << 20)) {
-        refusal = QStringLiteral("it is %1 x %2 pixels, more than a picture may take")
-                      .arg(size.width())
-                      .arg(size.height());
+        refusal = {RefusalReason::TooLarge,
+                   QStringLiteral("it is %1 x %2 pixels, more than a picture may take")
+                       .arg(size.width())
+                       .arg(size.height())};
         return {};
     }
     QImage picture(size, QImage::Format_ARGB32_Premultiplied);
     if (picture.isNull()) {
-        refusal =
-            QStringLiteral("there is no room for its %1 x %2 pixels").arg(size.width()).arg(size.height());
+        refusal = {
+            RefusalReason::TooLarge,
+            QStringLiteral("there is no room for its %1 x %2 pixels").arg(size.width()).arg(size.height())};
         return {};
     }
     picture.fill(QColor::fromRgba(request.ground));

@@ -12,7 +12,7 @@
 namespace controls::reader {
 
 // The picture that the request asks of bytes (outside input); a null image and why in
-// refusal (to follow "…cannot be shown: ") when it is refused.
-QImage DrawPicture(const drawing::Request &request, QByteArray bytes, QString &refusal);
+// refusal when it is refused.
+QImage DrawPicture(const drawing::Request &request, QByteArray bytes, drawing::Refusal &refusal);
 
 } // namespace controls::reader

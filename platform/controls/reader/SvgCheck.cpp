@@ -15,11 +15,14 @@ namespace controls::reader {
 
 namespace {
 
-const QString kRefersElsewhere = QStringLiteral("it refers to another file");
+using drawing::Refusal;
+using Refused = std::optional<Refusal>; // why not, or nothing when it passes
+
+const Refusal kRefersElsewhere{RefusalReason::RefersToOtherFile, QStringLiteral("it refers to another file")};
 // Drawings inline in drawings, each checked in turn; deeper ones are refused.
 constexpr int kMostNesting = 4;
 
-QString documentRefusal(const QByteArray &svg, int depth);
+Refused documentRefusal(const QByteArray &svg, int depth);
 
 // Whether the bytes of inline data would be read as a drawing: by Qt's image readers,
 // which tell a drawing by its content, or by their look (XML, or gzip data).
@@ -39,7 +42,7 @@ bool isDrawing(const QByteArray &bytes) {
 // The inline data of a data: URL as the readers might take it: Qt's SVG reader decodes
 // what follows the last "base64,", URL readers what follows the first comma, as base64 or
 // as percent-encoded text. A drawing among them is checked as a document of its own.
-QString inlineDataRefusal(QStringView url, int depth) {
+Refused inlineDataRefusal(QStringView url, int depth) {
     const QByteArray text = url.toUtf8();
     const qsizetype comma = text.indexOf(','), base64 = text.lastIndexOf("base64,");
     QList<QByteArray> payloads;
@@ -53,22 +56,25 @@ QString inlineDataRefusal(QStringView url, int depth) {
         if (!isDrawing(payload))
             continue;
         if (depth >= kMostNesting)
-            return QStringLiteral("it holds drawings inside drawings more than %1 deep").arg(kMostNesting);
+            return Refusal{
+                RefusalReason::NestedTooDeep,
+                QStringLiteral("it holds drawings inside drawings more than %1 deep").arg(kMostNesting)};
         QByteArray document = payload;
         if (IsGzip(payload) && !Gunzip(payload, document, qsizetype(metafile::kInputLimit)))
-            return QStringLiteral("a compressed drawing inside it is damaged or too large");
-        if (const QString refusal = documentRefusal(document, depth + 1); !refusal.isEmpty())
+            return Refusal{RefusalReason::Damaged,
+                           QStringLiteral("a compressed drawing inside it is damaged or too large")};
+        if (Refused refusal = documentRefusal(document, depth + 1))
             return refusal;
     }
-    return {};
+    return std::nullopt;
 }
 
 // A reference may name a part of the same document or hold inline data; an empty one
 // names nothing.
-QString referenceRefusal(QStringView reference, int depth) {
+Refused referenceRefusal(QStringView reference, int depth) {
     reference = reference.trimmed();
     if (reference.isEmpty() || reference.startsWith(u'#'))
-        return {};
+        return std::nullopt;
     if (reference.startsWith(QLatin1String("data:"), Qt::CaseInsensitive))
         return inlineDataRefusal(reference, depth);
     return kRefersElsewhere;
@@ -111,7 +117,7 @@ QString plainCss(QStringView css) {
 
 // The references of CSS text: every url(...), and any @import, which names a style sheet
 // even without url(.
-QString cssRefusal(QStringView css, int depth) {
+Refused cssRefusal(QStringView css, int depth) {
     QString resolved;
     QStringView plain = css;
     if (css.contains(u'\\') || css.contains(QLatin1String("/*"))) {
@@ -138,10 +144,10 @@ QString cssRefusal(QStringView css, int depth) {
             const qsizetype close = argument.indexOf(u')');
             argument = argument.left(close < 0 ? argument.size() : close);
         }
-        if (const QString refusal = referenceRefusal(argument, depth); !refusal.isEmpty())
+        if (Refused refusal = referenceRefusal(argument, depth))
             return refusal;
     }
-    return {};
+    return std::nullopt;
 }
 
 // A name without its namespace prefix; Qt Svg reads names as written (xlink:href), so any
@@ -150,17 +156,18 @@ QStringView localName(QStringView qualified) {
     return qualified.mid(qualified.lastIndexOf(u':') + 1);
 }
 
-QString documentRefusal(const QByteArray &svg, int depth) {
+Refused documentRefusal(const QByteArray &svg, int depth) {
     QXmlStreamReader xml(svg);
     xml.setNamespaceProcessing(false); // as Qt Svg reads: prefixes need no declaration
     int inStyle = 0;                   // open <style> elements
     QString styleText;
     while (!xml.atEnd()) {
-        QString refusal;
+        Refused refusal;
         switch (xml.readNext()) {
         case QXmlStreamReader::DTD:
             if (!xml.entityDeclarations().isEmpty() || xml.text().contains(QLatin1String("<!ENTITY")))
-                return QStringLiteral("its document type declares entities");
+                return Refusal{RefusalReason::DeclaresEntities,
+                               QStringLiteral("its document type declares entities")};
             break;
         case QXmlStreamReader::ProcessingInstruction:
             if (xml.processingInstructionTarget().compare(QLatin1String("xml-stylesheet"),
@@ -172,9 +179,9 @@ QString documentRefusal(const QByteArray &svg, int depth) {
                 if (localName(attribute.qualifiedName())
                         .compare(QLatin1String("href"), Qt::CaseInsensitive) == 0)
                     refusal = referenceRefusal(attribute.value(), depth);
-                if (refusal.isEmpty())
+                if (!refusal)
                     refusal = cssRefusal(attribute.value(), depth);
-                if (!refusal.isEmpty())
+                if (refusal)
                     return refusal;
             }
             if (localName(xml.qualifiedName()).compare(QLatin1String("style"), Qt::CaseInsensitive) == 0)
@@ -198,21 +205,23 @@ QString documentRefusal(const QByteArray &svg, int depth) {
         default:
             break;
         }
-        if (!refusal.isEmpty())
+        if (refusal)
             return refusal;
     }
     if (xml.hasError()) {
         QString error = xml.errorString();
         if (error.endsWith(u'.'))
             error.chop(1);
-        return QStringLiteral("its XML cannot be read at line %1 (%2)").arg(xml.lineNumber()).arg(error);
+        return Refusal{
+            RefusalReason::Damaged,
+            QStringLiteral("its XML cannot be read at line %1 (%2)").arg(xml.lineNumber()).arg(error)};
     }
-    return {};
+    return std::nullopt;
 }
 
 } // namespace
 
-QString SvgRefusal(const QByteArray &svg) {
+std::optional<Refusal> SvgRefusal(const QByteArray &svg) {
     return documentRefusal(svg, 0);
 }
 

@@ -4,13 +4,15 @@
 // itself (#id) and inline data (data:), and inline drawings are held to the same rule.
 #pragma once
 
+#include "platform/controls/DrawingProtocol.h"
+
 #include <QByteArray>
-#include <QString>
+#include <optional>
 
 namespace controls::reader {
 
-// Why the SVG document in svg (outside input, unpacked) may not be drawn, in words that
-// follow "…cannot be shown: "; an empty text when it may be drawn.
-QString SvgRefusal(const QByteArray &svg);
+// Why the SVG document in svg (outside input, unpacked) may not be drawn; nothing when it
+// may be drawn.
+std::optional<drawing::Refusal> SvgRefusal(const QByteArray &svg);
 
 } // namespace controls::reader

@@ -12,13 +12,14 @@
 #include <utility>
 
 using namespace controls::metafile;
+using controls::RefusalReason;
 
 namespace {
 
 // The drawing's size in pixels, each side at most kMaxSide. libwmf cuts off the fraction
 // of a pixel; a placeable metafile's size, in its own units to the inch, is rounded
 // instead.
-const char *displaySize(wmfAPI *api, unsigned int &width, unsigned int &height) {
+std::optional<WmfRefusal> displaySize(wmfAPI *api, unsigned int &width, unsigned int &height) {
     float w = 0, h = 0;
     const unsigned int inch = api->PlaceableMetaHeader.Inch;
     if (api->File->placeable && inch > 0 && wmf_size(api, &w, &h) == wmf_E_None) {
@@ -29,31 +30,33 @@ const char *displaySize(wmfAPI *api, unsigned int &width, unsigned int &height) 
         width = pixels(w);
         height = pixels(h);
     } else if (wmf_display_size(api, &width, &height, kSvgPixelsPerInch, kSvgPixelsPerInch) != wmf_E_None) {
-        return "it has no size";
+        return WmfRefusal{RefusalReason::NoSize, "it has no size"};
     }
     if (width == 0 || height == 0)
-        return "it has no size";
-    return width > kMaxSide || height > kMaxSide ? "it is too large" : nullptr;
+        return WmfRefusal{RefusalReason::NoSize, "it has no size"};
+    if (width > kMaxSide || height > kMaxSide)
+        return WmfRefusal{RefusalReason::TooLarge, "it is too large"};
+    return std::nullopt;
 }
 
 } // namespace
 
-const char *WmfToSvg(std::string &bytes, std::string &svgOut) {
+std::optional<WmfRefusal> WmfToSvg(std::string &bytes, std::string &svgOut) {
     wmfAPI_Options options{};
     options.function = wmf_svg_function;
     wmfAPI *api = nullptr;
     if (wmf_api_create(&api, WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_DEBUG, &options) !=
         wmf_E_None)
-        return "libwmf does not start";
+        return WmfRefusal{RefusalReason::DrawingFailed, "libwmf does not start"};
     wmf_svg_t *svg = WMF_SVG_GetData(api);
     svg->flags |= WMF_SVG_INLINE_IMAGES; // pictures inside the drawing, never files beside it
     wmfD_Rect box{};
     unsigned int width = 0, height = 0;
-    const char *reason = nullptr;
+    std::optional<WmfRefusal> reason;
     if (wmf_mem_open(api, reinterpret_cast<unsigned char *>(bytes.data()), long(bytes.size())) != wmf_E_None)
-        reason = "it is not a metafile";
+        reason = WmfRefusal{RefusalReason::Damaged, "it is not a metafile"};
     else if (wmf_scan(api, 0, &box) != wmf_E_None)
-        reason = "its records cannot be read";
+        reason = WmfRefusal{RefusalReason::Damaged, "its records cannot be read"};
     else
         reason = displaySize(api, width, height);
     if (reason) {
@@ -67,9 +70,9 @@ const char *WmfToSvg(std::string &bytes, std::string &svgOut) {
     mendSvgDevice(api, drawing);
     const bool drawn = wmf_play(api, 0, &box) == wmf_E_None;
     if (drawing.tooLarge)
-        reason = "its drawing is too large";
+        reason = WmfRefusal{RefusalReason::TooLarge, "its drawing is too large"};
     else if (!drawn)
-        reason = "its records cannot be drawn";
+        reason = WmfRefusal{RefusalReason::Damaged, "its records cannot be drawn"};
     else
         svgOut = std::move(drawing.svg);
     wmf_api_destroy(api);

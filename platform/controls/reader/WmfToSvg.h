@@ -1,8 +1,18 @@
 // WmfToSvg.h - a Windows metafile's drawing as SVG, by libwmf.
 #pragma once
 
+#include "platform/controls/RefusalReason.h"
+
+#include <optional>
 #include <string>
 
-// Draws the metafile in bytes as SVG at 96 pixels an inch into svg. Returns nullptr, or
-// why the metafile is refused (to follow "…cannot be shown: ").
-const char *WmfToSvg(std::string &bytes, std::string &svg);
+// Why a metafile is refused: the reason, and the account for the log (to follow
+// "…cannot be shown: ").
+struct WmfRefusal {
+    controls::RefusalReason reason;
+    const char *detail;
+};
+
+// Draws the metafile in bytes as SVG at 96 pixels an inch into svg. Nothing when it is
+// drawn, else why the metafile is refused.
+std::optional<WmfRefusal> WmfToSvg(std::string &bytes, std::string &svg);

@@ -113,8 +113,8 @@ int writeSvg() {
     if (!readInput(bytes))
         return refuse("it is too large, or cannot be read");
     std::string svg;
-    if (const char *reason = WmfToSvg(bytes, svg))
-        return refuse(reason);
+    if (const std::optional<WmfRefusal> refusal = WmfToSvg(bytes, svg))
+        return refuse(refusal->detail);
     return writeAll(svg.data(), svg.size()) ? 0 : refuse("the drawing cannot be handed over");
 }
 
@@ -123,8 +123,9 @@ QByteArray answer(const QByteArray &frame) {
     controls::drawing::Request request;
     QByteArray bytes;
     if (!controls::drawing::decodeRequest(frame, request, bytes))
-        return controls::drawing::encodeRefusal(QStringLiteral("the request cannot be read"));
-    QString refusal;
+        return controls::drawing::encodeRefusal(
+            {controls::RefusalReason::DrawingFailed, QStringLiteral("the request cannot be read")});
+    controls::drawing::Refusal refusal;
     const QImage picture = controls::reader::DrawPicture(request, std::move(bytes), refusal);
     return picture.isNull() ? controls::drawing::encodeRefusal(refusal)
                             : controls::drawing::encodePicture(picture);

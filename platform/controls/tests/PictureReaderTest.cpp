@@ -6,6 +6,7 @@
 #include "platform/controls/Picture.h"
 #include "platform/controls/ScreenTwips.h"
 #include "platform/controls/tests/ReaderFixtures.h"
+#include "platform/controls/tests/Refusals.h"
 #include "platform/controls/tests/SvgDocuments.h"
 #include "platform/win/GuardedRun.h"
 #include "testing/MetafileWriter.h"
@@ -136,12 +137,10 @@ TEST(PictureReader, RunawayDrawingsAreRefusedWithinTheirTime) {
         SCOPED_TRACE(c.name);
         {
             DrawingTime time(1000);
-            QString description;
-            EXPECT_EQ(errorOf([&] { controls::PictureFromData(c.bytes); }, &description),
-                      vb::Err::InvalidPicture);
-            EXPECT_TRUE(
-                description.endsWith(QLatin1String("the picture reader did not finish within 1000 ms.")))
-                << description.toStdString();
+            QString detail;
+            EXPECT_EQ(kvtest::refusalOf([&] { controls::PictureFromData(c.bytes); }, &detail),
+                      controls::RefusalReason::TookTooLong);
+            EXPECT_EQ(detail, QStringLiteral("the picture reader did not finish within 1000 ms"));
         }
         EXPECT_EQ(controls::PictureFromData(kvtest::sampleMetafile()).size(), QSize(48, 32));
     }

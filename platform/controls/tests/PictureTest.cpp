@@ -7,6 +7,7 @@
 #include "platform/controls/Metafile.h"
 #include "platform/controls/ScreenTwips.h"
 #include "platform/controls/tests/ReaderFixtures.h"
+#include "platform/controls/tests/Refusals.h"
 #include "platform/controls/tests/SvgDocuments.h"
 #include "testing/MetafileWriter.h"
 #include "testing/NamedFiles.h"
@@ -20,7 +21,9 @@
 #include <csignal>
 #include <gtest/gtest.h>
 
+using controls::RefusalReason;
 using kvtest::errorOf;
+using kvtest::refusalOf;
 
 namespace {
 
@@ -34,11 +37,13 @@ QByteArray png(int width, int height) {
     return bytes;
 }
 
-// A PNG whose header claims a picture of width x height pixels.
+// A PNG whose header claims a picture of width x height pixels, its checksum mended.
 QByteArray pngClaiming(quint32 width, quint32 height) {
     QByteArray bytes = png(2, 2);
     qToBigEndian(width, bytes.data() + 16);
     qToBigEndian(height, bytes.data() + 20);
+    const auto *header = reinterpret_cast<const Bytef *>(bytes.constData() + 12); // "IHDR" and its data
+    qToBigEndian(quint32(crc32(0, header, 17)), bytes.data() + 29);
     return bytes;
 }
 
@@ -51,12 +56,15 @@ TEST(Pictures, FromFilesAndBytes) {
         const char *name;
         QByteArray bytes;
         int error;
+        std::optional<RefusalReason> reason;
     } cases[] = {
-        {"a picture", good, 0},
-        {"cut short", good.left(good.size() / 2), vb::Err::InvalidPicture},
-        {"a text file", QByteArray("This is not a picture.\n"), vb::Err::InvalidPicture},
-        {"empty", QByteArray(), vb::Err::InvalidPicture},
-        {"claiming 60000 x 60000 pixels", pngClaiming(60000, 60000), vb::Err::InvalidPicture},
+        {"a picture", good, 0, std::nullopt},
+        {"cut short", good.left(good.size() / 2), vb::Err::InvalidPicture, RefusalReason::Damaged},
+        {"a text file", QByteArray("This is not a picture.\n"), vb::Err::InvalidPicture,
+         RefusalReason::NotAPicture},
+        {"empty", QByteArray(), vb::Err::InvalidPicture, RefusalReason::NotAPicture},
+        {"claiming 60000 x 60000 pixels", pngClaiming(60000, 60000), vb::Err::InvalidPicture,
+         RefusalReason::TooLarge},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -64,11 +72,25 @@ TEST(Pictures, FromFilesAndBytes) {
         kvtest::writeFile(path, c.bytes);
         EXPECT_EQ(errorOf([&] { controls::LoadPicture(path); }), c.error);
         EXPECT_EQ(errorOf([&] { controls::PictureFromData(c.bytes); }), c.error);
+        EXPECT_EQ(refusalOf([&] { controls::LoadPicture(path); }), c.reason);
+        EXPECT_EQ(refusalOf([&] { controls::PictureFromData(c.bytes); }), c.reason);
     }
     EXPECT_EQ(controls::PictureFromData(good).size(), QSize(32, 24));
-    EXPECT_EQ(errorOf([&] { controls::LoadPicture(run.path(QStringLiteral("missing.png"))); }),
-              vb::Err::FileNotFound);
-    EXPECT_EQ(errorOf([] { controls::LoadPicture(QString()); }), vb::Err::FileNotFound);
+    // No file of that name, or something else of that name.
+    const struct {
+        const char *name;
+        QString path;
+        RefusalReason reason;
+    } missing[] = {
+        {"a missing file", run.path(QStringLiteral("missing.png")), RefusalReason::NoSuchFile},
+        {"no name", QString(), RefusalReason::NoSuchFile},
+        {"a folder", run.path(QString()), RefusalReason::NotAPicture},
+    };
+    for (const auto &c : missing) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(errorOf([&] { controls::LoadPicture(c.path); }), vb::Err::FileNotFound);
+        EXPECT_EQ(refusalOf([&] { controls::LoadPicture(c.path); }), c.reason);
+    }
 }
 
 namespace {
@@ -101,13 +123,14 @@ TEST(Pictures, WindowsMetafilesAreDrawnAndEnhancedOnesRefused) {
         const char *name;
         QByteArray bytes;
         int error;
+        std::optional<RefusalReason> reason;
     } cases[] = {
-        {"a placeable metafile", placeable, 0},
-        {"a metafile with the standard header alone", standard, 0},
-        {"a metafile cut short", kvtest::damagedMetafile(), vb::Err::InvalidPicture},
+        {"a placeable metafile", placeable, 0, std::nullopt},
+        {"a metafile with the standard header alone", standard, 0, std::nullopt},
+        {"a metafile cut short", kvtest::damagedMetafile(), vb::Err::InvalidPicture, RefusalReason::Damaged},
         {"the placeable key and no metafile", QByteArray("\xd7\xcd\xc6\x9a not really a metafile"),
-         vb::Err::InvalidPicture},
-        {"an enhanced metafile", enhancedMetafileHead(), vb::Err::InvalidPicture},
+         vb::Err::InvalidPicture, RefusalReason::Damaged},
+        {"an enhanced metafile", enhancedMetafileHead(), vb::Err::InvalidPicture, RefusalReason::NotAPicture},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,6 +144,7 @@ TEST(Pictures, WindowsMetafilesAreDrawnAndEnhancedOnesRefused) {
                 << description.toStdString();
         }
         EXPECT_EQ(errorOf([&] { controls::PictureFromData(c.bytes); }), c.error);
+        EXPECT_EQ(refusalOf([&] { controls::PictureFromData(c.bytes); }), c.reason);
     }
     // Half an inch by a third, at the screen's 15 twips a pixel.
     const QImage drawn = controls::PictureFromData(placeable);
@@ -151,7 +175,8 @@ TEST(Pictures, AMetafileIsToldByItsHeader) {
 
 // The reader process stopped by a signal as a crash would, or stopped dead as a hang, on a
 // picture while it serves: the picture is refused, and the next metafile is drawn as
-// before, by a fresh reader.
+// before, by a fresh reader. Its bound on processor time, which ends it by SIGXCPU, and a
+// hang are a drawing that took too long.
 TEST(Pictures, AMetafileReaderThatCrashesOrHangsGivesARefusal) {
     kvtest::RunDir run;
     const QByteArray metafile = kvtest::sampleMetafile();
@@ -162,13 +187,19 @@ TEST(Pictures, AMetafileReaderThatCrashesOrHangsGivesARefusal) {
         int signal;
         qint64 milliseconds;
         const char *said;
+        RefusalReason reason;
     } cases[] = {
         // AddressSanitizer turns a segmentation fault into an abort.
         {"a crash", SIGSEGV, controls::kDrawingMilliseconds,
          KV_ADDRESS_SANITIZER ? "the picture reader stopped on it (signal 6"
-                              : "the picture reader stopped on it (signal 11"},
-        {"a kill", SIGKILL, controls::kDrawingMilliseconds, "the picture reader stopped on it (signal 9"},
-        {"a hang", SIGSTOP, 300, "the picture reader did not finish within 300 ms"},
+                              : "the picture reader stopped on it (signal 11",
+         RefusalReason::DrawingFailed},
+        {"a kill", SIGKILL, controls::kDrawingMilliseconds, "the picture reader stopped on it (signal 9",
+         RefusalReason::DrawingFailed},
+        {"processor time used up", SIGXCPU, controls::kDrawingMilliseconds,
+         "the picture reader used up its processor time on it", RefusalReason::TookTooLong},
+        {"a hang", SIGSTOP, 300, "the picture reader did not finish within 300 ms",
+         RefusalReason::TookTooLong},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,9 +212,9 @@ TEST(Pictures, AMetafileReaderThatCrashesOrHangsGivesARefusal) {
         {
             kvtest::ReaderWatch stopping(c.signal);
             kvtest::DrawingTime time(c.milliseconds);
-            QString description;
-            EXPECT_EQ(errorOf([&] { controls::LoadPicture(path); }, &description), vb::Err::InvalidPicture);
-            EXPECT_TRUE(description.contains(QLatin1String(c.said))) << description.toStdString();
+            QString detail;
+            EXPECT_EQ(refusalOf([&] { controls::LoadPicture(path); }, &detail), c.reason);
+            EXPECT_TRUE(detail.contains(QLatin1String(c.said))) << detail.toStdString();
             EXPECT_EQ(stopping.processIds.value(0), served) << "the reader that served before";
             if (c.signal != SIGSTOP) { // a hang would be refused only past the whole time
                 EXPECT_EQ(errorOf([&] { controls::LoadPicture(path); }), vb::Err::InvalidPicture);
@@ -207,35 +238,40 @@ TEST(Pictures, DrawingsThatNameOtherFilesAreRefused) {
     const QByteArray &local = named.local, &fifo = named.fifo;
     const QByteArray image = "<image width='20' height='20' xlink:href='" + local + "'/>";
     const QByteArray refersElsewhere = "it refers to another file";
+    const RefusalReason elsewhere = RefusalReason::RefersToOtherFile;
     const struct {
         const char *name;
         QByteArray bytes;
         QByteArray said;
+        RefusalReason reason;
     } cases[] = {
-        {"an image naming a local picture", kvtest::svgDocument(image), refersElsewhere},
+        {"an image naming a local picture", kvtest::svgDocument(image), refersElsewhere, elsewhere},
         {"an image naming it by href",
-         kvtest::svgDocument("<image width='20' height='20' href='" + local + "'/>"), refersElsewhere},
+         kvtest::svgDocument("<image width='20' height='20' href='" + local + "'/>"), refersElsewhere,
+         elsewhere},
         {"an image naming a FIFO",
-         kvtest::svgDocument("<image width='20' height='20' xlink:href='" + fifo + "'/>"), refersElsewhere},
+         kvtest::svgDocument("<image width='20' height='20' xlink:href='" + fifo + "'/>"), refersElsewhere,
+         elsewhere},
         {"a style filling from a file: URL",
          kvtest::svgDocument("<rect width='20' height='20' style='fill:url(file://" + local + ")'/>"),
-         refersElsewhere},
+         refersElsewhere, elsewhere},
         {"a style sheet that imports another",
          kvtest::svgDocument("<style>@import url(" + local + ");</style><rect width='20' height='20'/>"),
-         refersElsewhere},
+         refersElsewhere, elsewhere},
         {"an entity declared in the document type",
          "<?xml version='1.0'?><!DOCTYPE svg [<!ENTITY picture SYSTEM '" + local + "'>]>" +
              kvtest::svgDocument("<text>&picture;</text>"),
-         "its document type declares entities"},
-        {"compressed, naming a local picture", kvtest::gzipped(kvtest::svgDocument(image)), refersElsewhere},
+         "its document type declares entities", RefusalReason::DeclaresEntities},
+        {"compressed, naming a local picture", kvtest::gzipped(kvtest::svgDocument(image)), refersElsewhere,
+         elsewhere},
         {"an inline drawing naming a local picture",
          kvtest::svgDocument("<image width='20' height='20' xlink:href='data:image/svg+xml;base64," +
                              kvtest::svgDocument(image).toBase64() + "'/>"),
-         refersElsewhere},
+         refersElsewhere, elsewhere},
         {"broken XML", kvtest::svgDocument("<rect width='20' height='20'>"),
-         "its XML cannot be read at line 1"},
+         "its XML cannot be read at line 1", RefusalReason::Damaged},
         {"larger than a picture may take", kvtest::svgDocument({}, 30000, 30000),
-         "it is 30000 x 30000 pixels, more than a picture may take"},
+         "it is 30000 x 30000 pixels, more than a picture may take", RefusalReason::TooLarge},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -248,6 +284,8 @@ TEST(Pictures, DrawingsThatNameOtherFilesAreRefused) {
         EXPECT_EQ(errorOf([&] { controls::PictureFromData(c.bytes); }, &fromBytes), vb::Err::InvalidPicture);
         EXPECT_TRUE(fromBytes.startsWith("The stored picture is not a picture that can be shown: " + c.said))
             << fromBytes.toStdString();
+        EXPECT_EQ(refusalOf([&] { controls::LoadPicture(path); }), c.reason);
+        EXPECT_EQ(refusalOf([&] { controls::PictureFromData(c.bytes); }), c.reason);
         EXPECT_FALSE(named.watch.opened()) << "the local picture was read";
     }
 }

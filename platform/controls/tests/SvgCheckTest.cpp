@@ -6,12 +6,23 @@
 
 #include <gtest/gtest.h>
 
+using controls::RefusalReason;
 using controls::reader::SvgRefusal;
 using kvtest::svgDocument;
 
 namespace {
 
-const QString kRefersElsewhere = QStringLiteral("it refers to another file");
+// The reason the check gives, and its account for the log, as one text.
+std::string refusalOf(const QByteArray &svg) {
+    const std::optional<controls::drawing::Refusal> refusal = SvgRefusal(svg);
+    return refusal ? std::to_string(int(refusal->reason)) + ' ' + refusal->detail.toStdString() : "(none)";
+}
+
+std::string refusal(RefusalReason reason, const char *detail) {
+    return std::to_string(int(reason)) + ' ' + detail;
+}
+
+const std::string kRefersElsewhere = refusal(RefusalReason::RefersToOtherFile, "it refers to another file");
 
 QByteArray inlineSvg(const QByteArray &document) {
     return "data:image/svg+xml;base64," + document.toBase64();
@@ -64,7 +75,7 @@ TEST(SvgCheck, ReferencesToOtherFilesAreRefused) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(SvgRefusal(c.svg), kRefersElsewhere) << c.svg.toStdString();
+        EXPECT_EQ(refusalOf(c.svg), kRefersElsewhere) << c.svg.toStdString();
     }
 }
 
@@ -90,7 +101,7 @@ TEST(SvgCheck, PartsOfTheSameDrawingAndInlineDataPass) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(SvgRefusal(c.svg), QString()) << c.svg.toStdString();
+        EXPECT_EQ(refusalOf(c.svg), "(none)") << c.svg.toStdString();
     }
 }
 
@@ -101,23 +112,24 @@ TEST(SvgCheck, DeclarationsDeepNestingAndBrokenXmlAreRefused) {
     const struct {
         const char *name;
         QByteArray svg;
-        QString refusal;
+        std::string refusal;
     } cases[] = {
         {"an internal entity", "<!DOCTYPE svg [<!ENTITY e 'words'>]>" + svgDocument("<text>&e;</text>"),
-         QStringLiteral("its document type declares entities")},
+         refusal(RefusalReason::DeclaresEntities, "its document type declares entities")},
         {"an external entity", "<!DOCTYPE svg [<!ENTITY e SYSTEM '/etc/hostname'>]>" + svgDocument({}),
-         QStringLiteral("its document type declares entities")},
+         refusal(RefusalReason::DeclaresEntities, "its document type declares entities")},
         {"drawings inside drawings six deep", nested,
-         QStringLiteral("it holds drawings inside drawings more than 4 deep")},
+         refusal(RefusalReason::NestedTooDeep, "it holds drawings inside drawings more than 4 deep")},
         {"an element left open", "<svg>\n<rect>\n</svg>",
-         QStringLiteral("its XML cannot be read at line 3 (Opening and ending tag mismatch)")},
+         refusal(RefusalReason::Damaged,
+                 "its XML cannot be read at line 3 (Opening and ending tag mismatch)")},
         {"no XML at all", QByteArray("not a drawing"),
-         QStringLiteral("its XML cannot be read at line 1 (Start tag expected)")},
+         refusal(RefusalReason::Damaged, "its XML cannot be read at line 1 (Start tag expected)")},
         {"nothing", QByteArray(),
-         QStringLiteral("its XML cannot be read at line 1 (Premature end of document)")},
+         refusal(RefusalReason::Damaged, "its XML cannot be read at line 1 (Premature end of document)")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(SvgRefusal(c.svg), c.refusal);
+        EXPECT_EQ(refusalOf(c.svg), c.refusal);
     }
 }

@@ -1,5 +1,7 @@
 #include "FrameworkFixture.h"
 
+#include "platform/controls/PictureError.h"
+#include "platform/framework/FrameworkError.h"
 #include "testing/Faults.h"
 #include "testing/FullDisk.h"
 
@@ -418,6 +420,47 @@ TEST_F(SheetFile, PicturesKeepTheirIndexes) {
     EXPECT_EQ(sheet->PictureByIndex(redIndex).pixelColor(0, 0), QColor(Qt::red));
     EXPECT_EQ(raisedError([&] { sheet->PictureByIndex(0); }).number(), 9);
     EXPECT_EQ(raisedError([&] { sheet->PictureByIndex(77); }).number(), 9);
+}
+
+// A stored picture that cannot be shown is refused as the framework's own error 481 that
+// keeps the reader's reason, and is named as a picture of what the file was opened as.
+TEST_F(SheetFile, AStoredPictureThatCannotBeShownIsNamedByItsFileAndKeepsItsReason) {
+    const QString path = file("pictures.kdp");
+    {
+        SheetPtr sheet = framework.NewSheet();
+        QImage red(4, 4, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        ASSERT_EQ(sheet->StorePicture(red), 1);
+        sheet->SaveSheetAs(path);
+        sheet->CloseSheet(false);
+    }
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db, "UPDATE pictures SET Picture = x'89504e470d0a1a0a00'", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
+    const struct {
+        SheetFileRole role;
+        const char *subject;
+    } cases[] = {
+        {SheetFileRole::Design, "Picture 1 of the design sheet"},
+        {SheetFileRole::Palette, "Picture 1 of the device palette"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.subject);
+        SheetPtr sheet = framework.OpenSheetFile(path, c.role);
+        try {
+            sheet->PictureByIndex(1);
+            ADD_FAILURE() << "no error was raised";
+        } catch (const controls::PictureError &e) {
+            EXPECT_EQ(e.number(), 481);
+            EXPECT_EQ(e.source(), QLatin1String(kvf::kErrorSource));
+            EXPECT_EQ(e.reason(), controls::RefusalReason::Damaged);
+            EXPECT_EQ(e.subject(), QLatin1String(c.subject));
+        }
+        sheet->CloseSheet(false);
+    }
 }
 
 TEST_F(SheetFile, CurrentSheetFollowsTheProgram) {

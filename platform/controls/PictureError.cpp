@@ -1,0 +1,22 @@
+// PictureError.cpp - refusals of pictures as errors that keep their reason.
+#include "platform/controls/PictureError.h"
+
+namespace controls {
+
+PictureError::PictureError(int number, const QString &description, RefusalReason reason,
+                           const QString &subject, const QString &detail, const QString &source)
+    : vb::VbError(number, description, source), m_reason(reason), m_subject(subject), m_detail(detail) {}
+
+PictureError::~PictureError() = default;
+
+void PictureError::raiseAs(int number, const QString &source) const {
+    throw PictureError(number, description(), m_reason, m_subject, m_detail, source);
+}
+
+std::optional<RefusalReason> refusalReason(const vb::VbError &error) {
+    if (const auto *refusal = dynamic_cast<const PictureError *>(&error))
+        return refusal->reason();
+    return std::nullopt;
+}
+
+} // namespace controls
