@@ -8,12 +8,37 @@
 #include <libwmf/api.h>
 #include <libwmf/svg.h>
 
+#include <clocale>
 #include <cmath>
 #include <utility>
 
 using namespace controls::metafile;
 
 namespace {
+
+// libwmf writes every number of the drawing with printf, which takes the decimal separator
+// of the locale: in a program that took the user's locale (as every Qt application does),
+// a decimal comma turned each coordinate into two. libwmf runs in the C locale on its
+// thread, whatever the program's locale.
+class CLocaleOnThisThread {
+public:
+    CLocaleOnThisThread() : m_c(newlocale(LC_ALL_MASK, "C", locale_t(nullptr))) {
+        if (m_c)
+            m_before = uselocale(m_c);
+    }
+    ~CLocaleOnThisThread() {
+        if (!m_c)
+            return;
+        uselocale(m_before);
+        freelocale(m_c);
+    }
+    CLocaleOnThisThread(const CLocaleOnThisThread &) = delete;
+    CLocaleOnThisThread &operator=(const CLocaleOnThisThread &) = delete;
+
+private:
+    locale_t m_c;
+    locale_t m_before = locale_t(nullptr);
+};
 
 // The drawing's size in pixels, each side at most kMaxSide. libwmf cuts off the fraction
 // of a pixel; a placeable metafile's size, in its own units to the inch, is rounded
@@ -39,6 +64,7 @@ const char *displaySize(wmfAPI *api, unsigned int &width, unsigned int &height) 
 } // namespace
 
 const char *WmfToSvg(std::string &bytes, std::string &svgOut) {
+    const CLocaleOnThisThread cLocale;
     wmfAPI_Options options{};
     options.function = wmf_svg_function;
     wmfAPI *api = nullptr;

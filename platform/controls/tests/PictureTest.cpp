@@ -92,6 +92,14 @@ bool isGreen(QRgb p) {
     return qAlpha(p) == 255 && qGreen(p) > qRed(p) + 60 && qGreen(p) > qBlue(p) + 60;
 }
 
+int opaquePixels(const QImage &image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += qAlpha(image.pixel(x, y)) == 255;
+    return count;
+}
+
 } // namespace
 
 TEST(Pictures, WindowsMetafilesAreDrawnAndEnhancedOnesRefused) {
@@ -134,6 +142,24 @@ TEST(Pictures, WindowsMetafilesAreDrawnAndEnhancedOnesRefused) {
     controls::setTwipsPerPixel(10, 10); // a screen of 144 DPI
     EXPECT_EQ(controls::PictureFromData(placeable).size(), QSize(72, 48));
     controls::setTwipsPerPixel(15, 15);
+
+    // The same pixels from a reader under a locale that writes numbers with a decimal comma,
+    // which libwmf's drawing would have spoilt: LibreOffice's box and text as well.
+    const QImage office = controls::PictureFromData(kvtest::officeMetafile());
+    EXPECT_EQ(QColor(office.pixel(75, 20)).name(), QStringLiteral("#3070c0")) << "the box";
+    kvtest::CommaLocaleReader comma(run);
+    ASSERT_TRUE(comma.writesDecimalComma()) << comma.said().toStdString();
+    const struct {
+        const char *name;
+        QByteArray metafile;
+        QImage drawn;
+    } drawings[] = {{"device.wmf", placeable, drawn}, {"hub.wmf", kvtest::officeMetafile(), office}};
+    for (const auto &d : drawings) {
+        SCOPED_TRACE(d.name);
+        const QImage again = controls::PictureFromData(d.metafile);
+        EXPECT_TRUE(again == d.drawn)
+            << opaquePixels(again) << " opaque pixels, against " << opaquePixels(d.drawn);
+    }
 }
 
 TEST(Pictures, AMetafileIsToldByItsHeader) {
