@@ -110,7 +110,15 @@ QImage render(const QByteArray &svg) {
     return image;
 }
 
-enum Charset { Ansi = 0, ShiftJis = 128, Russian = 204 };
+enum Charset {
+    Ansi = 0,
+    Mac = 77,
+    ShiftJis = 128,
+    Johab = 130,
+    Vietnamese = 163,
+    Hebrew = 177,
+    Russian = 204
+};
 
 // Ways a program writes a text into a metafile.
 enum class TextRecord { TextOut, ExtTextOut, ExtTextOutSpaced };
@@ -154,6 +162,11 @@ TEST(MetafileSvg, TextsReadBackAsTheMetafileHoldsThem) {
          "\x81\x75\x83\x6C\x83\x62\x83\x67\x83\x8F\x81\x5B\x83\x4E\x81\x76", ShiftJis,
          QStringLiteral("「ネットワーク」")},
         {"Cyrillic under a RUSSIAN font", "\xD1\xE5\xF2\xFC", Russian, QStringLiteral("Сеть")},
+        {"Hebrew under a HEBREW font", "\xF8\xF9\xFA", Hebrew, QStringLiteral("רשת")},
+        {"Vietnamese under a VIETNAMESE font, a mark after its letter", "Vi\xEA\xF2t Nam", Vietnamese,
+         QStringLiteral("Việt Nam")},
+        {"Hangeul under a JOHAB font", "\x91\x41\xCB\x61\xB6\xA1\xC7\x61", Johab, QStringLiteral("네트워크")},
+        {"Mac letters under a MAC font", "Caf\x8E \xD0 B\x9Fro", Mac, QStringLiteral("Café – Büro")},
         {"130 characters", longLine, Ansi, QString::fromLatin1(longLine)},
         {"a byte of no character and a control byte", "a\x81 b\x01 c", Ansi, QStringLiteral("a\uFFFD b c")},
     };
@@ -171,7 +184,10 @@ TEST(MetafileSvg, TextsReadBackAsTheMetafileHoldsThem) {
             if (!svg.error.empty())
                 continue;
             EXPECT_TRUE(svg.named(QStringLiteral("image")).isEmpty());
-            EXPECT_EQ(svg.texts(), c.text.toStdString());
+            // A mark drawn apart from its letter reads as the letter that joins them.
+            EXPECT_EQ(
+                QString::fromStdString(svg.texts()).normalized(QString::NormalizationForm_C).toStdString(),
+                c.text.toStdString());
             if (way.record != TextRecord::ExtTextOutSpaced) {
                 EXPECT_EQ(svg.named(QStringLiteral("text")).size(), 1);
             }
