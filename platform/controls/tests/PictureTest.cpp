@@ -283,6 +283,14 @@ TEST(Pictures, DrawingsThatNameOtherFilesAreRefused) {
         {"an image naming a local picture", kvtest::svgDocument(image), refersElsewhere},
         {"an image naming it by href",
          kvtest::svgDocument("<image width='20' height='20' href='" + local + "'/>"), refersElsewhere},
+        {"an image naming a part of the drawing",
+         kvtest::svgDocument(
+             "<rect id='r' width='20' height='20'/><image width='20' height='20' xlink:href='#r'/>"),
+         refersElsewhere},
+        {"an image's inline picture spelt DATA:",
+         kvtest::svgDocument("<image width='20' height='20' xlink:href='DATA" +
+                             kvtest::inlinePng(Qt::red).mid(4) + "'/>"),
+         refersElsewhere},
         {"an image naming a FIFO",
          kvtest::svgDocument("<image width='20' height='20' xlink:href='" + fifo + "'/>"), refersElsewhere},
         {"a style filling from a file: URL",
@@ -382,6 +390,7 @@ TEST(Pictures, SoundDrawingsAreDrawn) {
         {"a drawing after an XML declaration",
          "<?xml version='1.0' encoding='UTF-8'?>\n" + kvtest::soundDrawing()},
         {"a compressed drawing", kvtest::gzipped(kvtest::soundDrawing())},
+        {"a drawing inside a hyperlink", kvtest::soundDrawing("https://example.com/hub.html")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
