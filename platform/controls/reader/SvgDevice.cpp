@@ -3,6 +3,7 @@
 #include "platform/controls/reader/SvgDevice.h"
 
 #include "platform/controls/MetafileReader.h"
+#include "platform/controls/reader/DeviceBox.h"
 #include "platform/controls/reader/ExactColours.h"
 #include "platform/controls/reader/TextAsXml.h"
 
@@ -123,6 +124,24 @@ bool joinedToLeadByte(SvgDrawing &drawing, std::string_view bytes, unsigned char
     return true;
 }
 
+// A point in the metafile's own units in device units, as libwmf's player maps it through
+// the dc's window (and a viewport origin, which the device cannot see and metafiles hardly
+// set, at 0).
+wmfD_Coord deviceUnits(const wmfDC &dc, double x, double y) {
+    constexpr U16 kIsotropic = 7, kAnisotropic = 8; // MM_ISOTROPIC, MM_ANISOTROPIC
+    const bool byExtents = dc.map_mode == kIsotropic || dc.map_mode == kAnisotropic;
+    // In the other modes a unit has one size, and a negative extent turns the axis.
+    const double w = byExtents || dc.Window.width >= 0 ? dc.pixel_width : -dc.pixel_width;
+    const double h = byExtents || dc.Window.height >= 0 ? dc.pixel_height : -dc.pixel_height;
+    return {float((x - dc.Window.Ox) * w), float((y - dc.Window.Oy) * h)};
+}
+
+void takeBoxInMetafileUnits(wmfAPI *api, SvgDrawing &drawing, const wmfDC &dc) {
+    const wmfD_Rect own = *std::exchange(drawing.boxInMetafileUnits, std::nullopt);
+    WMF_SVG_GetData(api)->bbox =
+        boxAround({deviceUnits(dc, own.TL.x, own.TL.y), deviceUnits(dc, own.BR.x, own.BR.y)});
+}
+
 // The device writes a text's bytes into its element as they stand, through a printf of
 // limited length: markup in a text became elements, texts in a font's code page were not
 // UTF-8, and a long text was cut. So the device draws the element empty, at the text's
@@ -133,6 +152,8 @@ void drawText(wmfAPI *api, wmfDrawText_t *text) {
     const unsigned charset = text->dc && WMF_DC_FONT(text->dc) ? WMF_FONT_CHARSET(WMF_DC_FONT(text->dc)) : 0;
     if (joinedToLeadByte(drawing, bytes, charset))
         return;
+    if (drawing.boxInMetafileUnits && text->dc)
+        takeBoxInMetafileUnits(api, drawing, *text->dc);
     const std::size_t from = drawing.svg.size();
     char *own = text->str;
     char nothing[] = "";

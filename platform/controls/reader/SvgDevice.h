@@ -25,6 +25,11 @@ struct SvgDrawing {
         std::size_t at, drawnUpTo;
     };
     std::optional<LeadByte> leadByte;
+
+    // A placeable metafile's box in its own units, for a drawing in which libwmf measured
+    // nothing (texts in scripts its fonts have no widths for): put in device units by the
+    // mapping of the first text, as the box of the drawing.
+    std::optional<wmfD_Rect> boxInMetafileUnits;
 };
 
 // Makes drawing the output of api's SVG device (wmf_svg_function) and puts the mends in

@@ -3,6 +3,7 @@
 #include "platform/controls/reader/WmfToSvg.h"
 
 #include "platform/controls/MetafileReader.h"
+#include "platform/controls/reader/DeviceBox.h"
 #include "platform/controls/reader/SvgDevice.h"
 
 #include <libwmf/api.h>
@@ -61,6 +62,20 @@ const char *displaySize(wmfAPI *api, unsigned int &width, unsigned int &height) 
     return width > kMaxSide || height > kMaxSide ? "it is too large" : nullptr;
 }
 
+// Plays the metafile into the drawing with box as the drawing's box, in device units.
+bool play(wmfAPI *api, SvgDrawing &drawing, wmfD_Rect box) {
+    if (isEmpty(box) && api->File->placeable) {
+        // Nothing libwmf could measure, so the placeable header's box is the drawing's (the
+        // size came from there too); until the first text, a box that the device accepts.
+        const wmfPlaceableMetaHeader &header = api->PlaceableMetaHeader;
+        drawing.boxInMetafileUnits =
+            wmfD_Rect{{float(header.Left), float(header.Top)}, {float(header.Right), float(header.Bottom)}};
+        box = {{0, 0}, {1, 1}};
+    }
+    WMF_SVG_GetData(api)->bbox = box;
+    return wmf_play(api, 0, &box) == wmf_E_None;
+}
+
 } // namespace
 
 const char *WmfToSvg(std::string &bytes, std::string &svgOut) {
@@ -86,12 +101,11 @@ const char *WmfToSvg(std::string &bytes, std::string &svgOut) {
         wmf_api_destroy(api);
         return reason;
     }
-    svg->bbox = box;
     svg->width = width;
     svg->height = height;
     SvgDrawing drawing;
     mendSvgDevice(api, drawing);
-    const bool drawn = wmf_play(api, 0, &box) == wmf_E_None;
+    const bool drawn = play(api, drawing, box);
     if (drawing.tooLarge)
         reason = "its drawing is too large";
     else if (!drawn)

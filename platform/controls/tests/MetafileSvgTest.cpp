@@ -254,6 +254,35 @@ TEST(MetafileSvg, TextsStayWhereLibwmfPlacesThem) {
     EXPECT_EQ(drawn[5].style(QStringLiteral("font-family")), "Times");
 }
 
+// A label alone, in letters that libwmf has no widths for, takes the box of the placeable
+// header: it stands where it is written, at its size.
+TEST(MetafileSvg, ALabelAloneTakesTheBoxOfItsHeader) {
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        int charset;
+        QString text;
+    } cases[] = {
+        {"Cyrillic", "\xCA\xEE\xEC\xEC\xF3\xF2\xE0\xF2\xEE\xF0", Russian, QStringLiteral("Коммутатор")},
+        {"Chinese", "\xBD\xBB\xBB\xBB\xBB\xFA", 134, QStringLiteral("交换机")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        MetafileWriter w(200, 40);
+        w.select(w.font("Arial", 16, c.charset));
+        w.textOut({10, 8}, c.bytes); // its top: the baseline a font height down
+        const Svg svg = readSvg(svgOf(w.bytes()));
+        ASSERT_EQ(svg.error, "");
+        EXPECT_EQ(svg.texts(), c.text.toStdString());
+        const SvgElement label = svg.named(QStringLiteral("text")).value(0);
+        EXPECT_EQ(label.style(QStringLiteral("font-size")), "16.000000");
+        const QList<double> m = label.matrix();
+        ASSERT_EQ(m.size(), 6);
+        EXPECT_NEAR(m[4], 10, 1e-3);
+        EXPECT_NEAR(m[5], 24, 1e-3);
+    }
+}
+
 TEST(MetafileSvg, ColoursAreTheMetafilesOwn) {
     MetafileWriter w(300, 200);
     w.select(w.pen(0xe04040, 8));

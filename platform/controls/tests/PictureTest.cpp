@@ -92,6 +92,18 @@ bool isGreen(QRgb p) {
     return qAlpha(p) == 255 && qGreen(p) > qRed(p) + 60 && qGreen(p) > qBlue(p) + 60;
 }
 
+// The box of a picture's dark pixels, at least half opaque: a text's, on a transparent or a
+// light ground.
+QRect inkBox(const QImage &picture) {
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (const QRgb p = image.pixel(x, y); qAlpha(p) >= 128 && qGray(p) < 128)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
 int opaquePixels(const QImage &image) {
     int count = 0;
     for (int y = 0; y < image.height(); ++y)
@@ -330,7 +342,8 @@ TEST(Pictures, DrawingsThatNameOtherFilesAreRefused) {
 
 // A metafile's text is drawn as text, whatever it holds: markup that names a local picture
 // or a FIFO reads no file and blocks nothing, and an ampersand, letters of the font's code
-// page or a long line are no reason to refuse the picture.
+// page or a long line are no reason to refuse the picture; nor is a label alone in a
+// script that libwmf cannot measure.
 TEST(Pictures, MetafilesAreDrawnWhateverTheirTextsHold) {
     kvtest::RunDir run;
     controls::setTwipsPerPixel(15, 15);
@@ -348,16 +361,39 @@ TEST(Pictures, MetafilesAreDrawnWhateverTheirTextsHold) {
         w.textOut({4, 20}, text);
         return w.bytes();
     };
+    // A device's label alone, 200 x 40 pixels: a text of 16 pixels below (10, 8), whose
+    // letters libwmf has no widths for. It stands where it is written, at its size.
+    const auto labelAlone = [](const QByteArray &text, int charset) {
+        kvtest::MetafileWriter w(200, 40);
+        w.select(w.font("Arial", 16, charset));
+        w.textOut({10, 8}, text);
+        return w.bytes();
+    };
+    const QRect label(9, 4, 191, 30);
     const struct {
         const char *name;
         QByteArray metafile;
         QSize size;
+        QRect ink; // where the text's pixels lie; empty: not looked at
     } cases[] = {
-        {"markup naming a local picture", withText(markupNaming(named.local)), {400, 60}},
-        {"markup naming a FIFO", withText(markupNaming(named.fifo)), {400, 60}},
-        {"an ampersand and Latin-1 letters", withText("R&D hub \xE9 \xFC \xDF <b>"), {400, 60}},
-        {"a line of 130 characters", withText(QByteArray(130, '2')), {400, 60}},
-        {"a metafile of LibreOffice Draw", kvtest::officeMetafile(), {151, 71}},
+        {"markup naming a local picture", withText(markupNaming(named.local)), {400, 60}, {}},
+        {"markup naming a FIFO", withText(markupNaming(named.fifo)), {400, 60}, {}},
+        {"an ampersand and Latin-1 letters", withText("R&D hub \xE9 \xFC \xDF <b>"), {400, 60}, {}},
+        {"a line of 130 characters", withText(QByteArray(130, '2')), {400, 60}, {}},
+        {"a metafile of LibreOffice Draw", kvtest::officeMetafile(), {151, 71}, {}},
+        {"a Cyrillic label alone",
+         labelAlone("\xCA\xEE\xEC\xEC\xF3\xF2\xE0\xF2\xEE\xF0", 204),
+         {200, 40},
+         label},
+        {"a Greek label alone",
+         labelAlone("\xCC\xE5\xF4\xE1\xE3\xF9\xE3\xDD\xE1\xF2", 161),
+         {200, 40},
+         label},
+        {"a Hebrew label alone", labelAlone("\xEE\xFA\xE2", 177), {200, 40}, label},
+        {"an Arabic label alone", labelAlone("\xE3\xCD\xE6\xE1", 178), {200, 40}, label},
+        {"a Thai label alone", labelAlone("\xCA\xC7\xD4\xB5\xAA\xEC", 222), {200, 40}, label},
+        {"a Korean label alone", labelAlone("\xBD\xBA\xC0\xA7\xC4\xA1", 129), {200, 40}, label},
+        {"a Chinese label alone", labelAlone("\xBD\xBB\xBB\xBB\xBB\xFA", 134), {200, 40}, label},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -366,6 +402,11 @@ TEST(Pictures, MetafilesAreDrawnWhateverTheirTextsHold) {
         EXPECT_EQ(errorOf([&] { drawn = controls::PictureFromData(c.metafile); }, &why), 0)
             << why.toStdString();
         EXPECT_EQ(drawn.size(), c.size);
+        // (Where no font has its letters, a text leaves no pixels.)
+        if (const QRect ink = inkBox(drawn); !c.ink.isEmpty() && !ink.isEmpty()) {
+            EXPECT_TRUE(c.ink.contains(ink)) << "its pixels lie in " << ink.left() << ".." << ink.right()
+                                             << " x " << ink.top() << ".." << ink.bottom();
+        }
         bool redSeen = false;
         for (int y = 0; y < drawn.height() && !redSeen; ++y)
             for (int x = 0; x < drawn.width() && !redSeen; ++x)
