@@ -3,6 +3,7 @@
 #include "platform/controls/reader/WmfToSvg.h"
 
 #include "platform/controls/MetafileReader.h"
+#include "platform/controls/reader/BoxWithoutTexts.h"
 #include "platform/controls/reader/DeviceBox.h"
 #include "platform/controls/reader/SvgDevice.h"
 
@@ -11,6 +12,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 using namespace controls::metafile;
@@ -105,7 +107,18 @@ const char *WmfToSvg(std::string &bytes, std::string &svgOut) {
     svg->height = height;
     SvgDrawing drawing;
     mendSvgDevice(api, drawing);
-    const bool drawn = play(api, drawing, box);
+    bool drawn = play(api, drawing, box);
+    // libwmf sized the drawing by texts where it would have put them: measured again with
+    // the texts where they are drawn, and drawn again.
+    if (drawn && !drawing.tooLarge && drawing.textMeasuredElsewhere) {
+        if (const std::optional<wmfD_Rect> others = boxWithoutTexts(bytes)) {
+            std::optional<wmfD_Rect> remeasured = drawing.textsBox;
+            if (!isEmpty(*others))
+                remeasured = remeasured ? united(*remeasured, *others) : *others;
+            drawing.startAgain();
+            drawn = play(api, drawing, remeasured.value_or(wmfD_Rect{}));
+        }
+    }
     if (drawing.tooLarge)
         reason = "its drawing is too large";
     else if (!drawn)

@@ -419,6 +419,68 @@ TEST(Pictures, MetafilesAreDrawnWhateverTheirTextsHold) {
     EXPECT_EQ(QColor(office.pixel(75, 20)).name(), QStringLiteral("#3070c0"));
 }
 
+// A text stands where its alignment puts it, whole: aligned to its right, it ends at its
+// point; aligned to its bottom, its descenders end there; centred, it is centred there;
+// spaced by its record, its characters end there. Aligned to its top, it stands a whole
+// font height down, as libwmf has always put it. In the picture's corner it is whole
+// inside the picture, which keeps its size.
+TEST(Pictures, AlignedTextsAreDrawnWhereTheirAlignmentPutsThem) {
+    controls::setTwipsPerPixel(15, 15);
+    enum Align { Top = 0, Right = 2, Centre = 6, Bottom = 8, Baseline = 24 };
+    const QByteArray text = "Hubg";
+    // The text at the point, in a frame of 160 x 48 pixels that gives the drawing its box
+    // (its white pen's half width out, so that every point lies half a pixel right and down).
+    const auto aligned = [&text](int align, QPoint at, const QList<int> &spacing = {}) {
+        kvtest::MetafileWriter w(160, 48);
+        w.select(w.pen(0xffffff));
+        w.rectangle(QRect(0, 0, 159, 47));
+        w.select(w.font("Arial", 20));
+        w.textAlign(align);
+        w.extTextOut(at, text, spacing);
+        return w.bytes();
+    };
+    const int width = inkBox(controls::PictureFromData(aligned(Baseline, {10, 30}))).width();
+    ASSERT_GT(width, 20);
+    struct Span {
+        int from, to;
+    };
+    const Span any{-1000, 1000}, aboveTheLine{37, 40}; // the line at 40.5
+    const struct {
+        const char *name;
+        QByteArray metafile;
+        int left; // where its pixels start, give or take a letter's side
+        bool whole;
+        Span top, bottom;
+    } cases[] = {
+        {"aligned right", aligned(Baseline | Right, {120, 30}), 120 - width, true, any, any},
+        {"centred", aligned(Baseline | Centre, {80, 30}), 80 - width / 2, true, any, any},
+        {"aligned to its bottom", aligned(Bottom, {10, 40}), 10, true, any, aboveTheLine},
+        {"aligned right and to its bottom", aligned(Bottom | Right, {120, 40}), 120 - width, true, any,
+         aboveTheLine},
+        {"aligned right, spaced 14 pixels a letter", aligned(Baseline | Right, {120, 30}, {14, 14, 14, 14}),
+         120 - 4 * 14, false, any, any},
+        {"aligned to its top", aligned(Top, {10, 2}), 10, true, {5, 10}, any},
+        {"aligned right and to its bottom, in the picture's corner",
+         aligned(Bottom | Right, {159, 47}),
+         159 - width,
+         true,
+         any,
+         {44, 47}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRect ink = inkBox(controls::PictureFromData(c.metafile));
+        EXPECT_NEAR(ink.left(), c.left, 3);
+        if (c.whole) {
+            EXPECT_NEAR(ink.width(), width, 1) << "the whole text";
+        }
+        EXPECT_GE(ink.top(), c.top.from);
+        EXPECT_LE(ink.top(), c.top.to);
+        EXPECT_GE(ink.bottom(), c.bottom.from);
+        EXPECT_LE(ink.bottom(), c.bottom.to);
+    }
+}
+
 // Drawings that name only parts of themselves and inline data are drawn, by the reader
 // process, at their own size on a transparent ground; compressed ones (.svgz) too.
 TEST(Pictures, SoundDrawingsAreDrawn) {
