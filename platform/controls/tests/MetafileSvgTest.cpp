@@ -115,6 +115,7 @@ enum Charset {
     Mac = 77,
     ShiftJis = 128,
     Johab = 130,
+    Gb2312 = 134,
     Vietnamese = 163,
     Hebrew = 177,
     Russian = 204
@@ -287,17 +288,18 @@ TEST(MetafileSvg, TextsStandWhereTheirAlignmentPutsThem) {
 // fills the drawing whatever the alignment of a text at its edge, where libwmf measured the
 // text of one aligned to its right or bottom, or centred, beyond the frame.
 TEST(MetafileSvg, ADrawingIsMeasuredWithItsTextsWhereTheyAreDrawn) {
-    enum Align { Top = 0, Right = 2, Centre = 6, Bottom = 8, Baseline = 24 };
+    enum Align { Right = 2, Centre = 6, Bottom = 8, Baseline = 24 };
     const struct {
         const char *name;
         int align;
         QPoint at;
+        QList<int> spacing;
     } cases[] = {
-        {"aligned left on the baseline", Baseline, {10, 30}},
-        {"aligned right at the right edge", Baseline | Right, {159, 30}},
-        {"aligned to its bottom at the bottom edge", Bottom, {10, 47}},
-        {"centred above its bottom at the bottom edge", Bottom | Centre, {80, 47}},
-        {"aligned right, spaced, in the corner", Bottom | Right, {159, 47}},
+        {"aligned left on the baseline", Baseline, {10, 30}, {}},
+        {"aligned right at the right edge", Baseline | Right, {159, 30}, {}},
+        {"aligned to its bottom at the bottom edge", Bottom, {10, 47}, {}},
+        {"centred above its bottom at the bottom edge", Bottom | Centre, {80, 47}, {}},
+        {"aligned right, spaced, in the corner", Bottom | Right, {159, 47}, {12, 12, 12}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -306,10 +308,7 @@ TEST(MetafileSvg, ADrawingIsMeasuredWithItsTextsWhereTheyAreDrawn) {
         w.rectangle(QRect(0, 0, 159, 47)); // its pen half a unit out on each side
         w.select(w.font("Arial", 20));
         w.textAlign(c.align);
-        if (std::string_view(c.name).find("spaced") != std::string_view::npos)
-            w.extTextOut(c.at, "Hub", {12, 12, 12});
-        else
-            w.textOut(c.at, "Hub");
+        w.extTextOut(c.at, "Hub", c.spacing);
         const Svg svg = readSvg(svgOf(w.bytes()));
         ASSERT_EQ(svg.error, "");
         const SvgElement frame = svg.named(QStringLiteral("rect")).value(0);
@@ -330,7 +329,7 @@ TEST(MetafileSvg, ALabelAloneTakesTheBoxOfItsHeader) {
         QString text;
     } cases[] = {
         {"Cyrillic", "\xCA\xEE\xEC\xEC\xF3\xF2\xE0\xF2\xEE\xF0", Russian, QStringLiteral("Коммутатор")},
-        {"Chinese", "\xBD\xBB\xBB\xBB\xBB\xFA", 134, QStringLiteral("交换机")},
+        {"Chinese", "\xBD\xBB\xBB\xBB\xBB\xFA", Gb2312, QStringLiteral("交换机")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
