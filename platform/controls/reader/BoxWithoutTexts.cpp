@@ -1,9 +1,11 @@
 // BoxWithoutTexts.cpp - a copy of the metafile whose text records hold no characters,
-// measured by libwmf, which passes over a text of none.
+// measured by libwmf, which passes over a text of none. With no text to measure, it needs
+// no fonts: libwmf's lite interface measures it, without the font engine whose start costs
+// as much as a whole drawing.
 #include "platform/controls/reader/BoxWithoutTexts.h"
 
 #include <libwmf/api.h>
-#include <libwmf/svg.h>
+#include <libwmf/ipa.h>
 
 #include <cstdint>
 
@@ -40,6 +42,18 @@ bool takeOutTexts(std::string &bytes) {
     return false;
 }
 
+void noFont(wmfAPI *, wmfFont *) {}
+float noWidth(wmfAPI *, wmfFont *, char *) {
+    return 0;
+}
+
+// The lite interface's device layer for a measuring: no device, since nothing is drawn, and
+// fonts that need no engine.
+void measuringOnly(wmfAPI *api) {
+    static wmfFontData noFonts{noFont, noWidth, nullptr};
+    api->font_data = &noFonts;
+}
+
 } // namespace
 
 std::optional<wmfD_Rect> boxWithoutTexts(const std::string &bytes) {
@@ -47,15 +61,16 @@ std::optional<wmfD_Rect> boxWithoutTexts(const std::string &bytes) {
     if (!takeOutTexts(copy))
         return std::nullopt;
     wmfAPI_Options options{};
-    options.function = wmf_svg_function;
+    options.function = measuringOnly;
     wmfAPI *api = nullptr;
-    if (wmf_api_create(&api, WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG,
-                       &options) != wmf_E_None)
+    if (wmf_lite_create(&api,
+                        WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG,
+                        &options) != wmf_E_None)
         return std::nullopt;
     wmfD_Rect box{};
     const bool measured =
         wmf_mem_open(api, reinterpret_cast<unsigned char *>(copy.data()), long(copy.size())) == wmf_E_None &&
         wmf_scan(api, 0, &box) == wmf_E_None;
-    wmf_api_destroy(api);
+    wmf_lite_destroy(api);
     return measured ? std::optional(box) : std::nullopt;
 }
