@@ -13,7 +13,7 @@ quint32 colourOf(int n, int part) {
     return channel(37) << 16 | channel(59) << 8 | channel(83);
 }
 
-QByteArray deviceMetafile(int n) {
+QByteArray deviceMetafile(int n, LabelPlace labelPlace) {
     const int width = 48 + (n * 7) % 53;
     const int height = 48 + (n * 11) % 53;
     MetafileWriter wmf(width, height);
@@ -44,19 +44,24 @@ QByteArray deviceMetafile(int n) {
     wmf.select(wmf.font("Arial", 10 + n % 4));
     wmf.textColour(colourOf(n, 4));
     const QByteArray label = "D-" + QByteArray::number(n);
+    QPoint at(4, body.bottom() + 2);
+    if (labelPlace == LabelPlace::BottomRight) {
+        wmf.textAlign(2 | 8); // TA_RIGHT | TA_BOTTOM
+        at = QPoint(width * 2 / 3 - 6, height - 1);
+    }
     if (n % 2)
-        wmf.textOut(QPoint(4, body.bottom() + 2), label);
+        wmf.textOut(at, label);
     else
-        wmf.extTextOut(QPoint(4, body.bottom() + 2), label);
+        wmf.extTextOut(at, label);
     return wmf.bytes();
 }
 
 } // namespace
 
-QList<QByteArray> deviceMetafiles(int count) {
+QList<QByteArray> deviceMetafiles(int count, LabelPlace labels) {
     QList<QByteArray> metafiles;
     for (int n = 1; n <= count; ++n)
-        metafiles.append(deviceMetafile(n));
+        metafiles.append(deviceMetafile(n, labels));
     return metafiles;
 }
 

@@ -9,8 +9,7 @@
 
 namespace {
 
-void BM_MetafileFloorOf300Pictures(benchmark::State &state) {
-    const QList<QByteArray> metafiles = kvtest::deviceMetafiles(300);
+void drawEach(benchmark::State &state, const QList<QByteArray> &metafiles) {
     int drawn = 0;
     QElapsedTimer clock;
     qint64 nanoseconds = 0;
@@ -26,6 +25,17 @@ void BM_MetafileFloorOf300Pictures(benchmark::State &state) {
     state.counters["pictures"] = drawn;
     state.counters["ms_a_picture"] = double(nanoseconds) / 1e6 / double(state.iterations() * drawn);
 }
+
+void BM_MetafileFloorOf300Pictures(benchmark::State &state) {
+    drawEach(state, kvtest::deviceMetafiles(300));
+}
 BENCHMARK(BM_MetafileFloorOf300Pictures)->Unit(benchmark::kMillisecond);
+
+// Labels aligned to their right and bottom, which libwmf measures elsewhere: each drawing
+// is measured and drawn a second time.
+void BM_MetafileFloorOf300PicturesLabelledBottomRight(benchmark::State &state) {
+    drawEach(state, kvtest::deviceMetafiles(300, kvtest::LabelPlace::BottomRight));
+}
+BENCHMARK(BM_MetafileFloorOf300PicturesLabelledBottomRight)->Unit(benchmark::kMillisecond);
 
 } // namespace

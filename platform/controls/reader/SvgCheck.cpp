@@ -1,6 +1,7 @@
 // SvgCheck.cpp - the references of an SVG drawing, read by the same XML reader that Qt
-// Svg reads it with, so that the check and the drawing see one document: every href, every
-// url(...) of a style or presentation attribute and of a style sheet, every @import.
+// Svg reads it with, so that the check and the drawing see one document: every href but a
+// hyperlink's, every url(...) of a style or presentation attribute and of a style sheet,
+// every @import.
 #include "platform/controls/reader/SvgCheck.h"
 
 #include "platform/controls/MetafileReader.h"
@@ -77,6 +78,16 @@ Refused referenceRefusal(QStringView reference, int depth) {
         return std::nullopt;
     if (reference.startsWith(QLatin1String("data:"), Qt::CaseInsensitive))
         return inlineDataRefusal(reference, depth);
+    return kRefersElsewhere;
+}
+
+// An <image> is read from inline data when its name starts with "data", as Qt Svg tests it
+// (in small letters, untrimmed); any other name Qt Svg opens as a file, a "#part" too.
+Refused imageReferenceRefusal(QStringView reference, int depth) {
+    if (reference.startsWith(QLatin1String("data")))
+        return inlineDataRefusal(reference, depth);
+    if (reference.trimmed().isEmpty())
+        return std::nullopt;
     return kRefersElsewhere;
 }
 
@@ -174,19 +185,26 @@ Refused documentRefusal(const QByteArray &svg, int depth) {
                                                           Qt::CaseInsensitive) == 0)
                 return kRefersElsewhere;
             break;
-        case QXmlStreamReader::StartElement:
+        case QXmlStreamReader::StartElement: {
+            const QStringView element = localName(xml.qualifiedName());
+            const bool image = element.compare(QLatin1String("image"), Qt::CaseInsensitive) == 0;
             for (const QXmlStreamAttribute &attribute : xml.attributes()) {
-                if (localName(attribute.qualifiedName())
-                        .compare(QLatin1String("href"), Qt::CaseInsensitive) == 0)
-                    refusal = referenceRefusal(attribute.value(), depth);
+                const bool href = localName(attribute.qualifiedName())
+                                      .compare(QLatin1String("href"), Qt::CaseInsensitive) == 0;
+                if (href && element == QLatin1String("a"))
+                    continue; // a hyperlink, which Qt Svg never follows
+                if (href)
+                    refusal = image ? imageReferenceRefusal(attribute.value(), depth)
+                                    : referenceRefusal(attribute.value(), depth);
                 if (!refusal)
                     refusal = cssRefusal(attribute.value(), depth);
                 if (refusal)
                     return refusal;
             }
-            if (localName(xml.qualifiedName()).compare(QLatin1String("style"), Qt::CaseInsensitive) == 0)
+            if (element.compare(QLatin1String("style"), Qt::CaseInsensitive) == 0)
                 ++inStyle;
             break;
+        }
         case QXmlStreamReader::Characters:
             // Each piece of a style sheet as Qt Svg parses it, and the whole as one.
             if (inStyle > 0) {

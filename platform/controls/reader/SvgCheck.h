@@ -1,7 +1,9 @@
 // SvgCheck.h - whether an SVG drawing from outside may be drawn. Qt Svg reads any file
 // that a drawing names (a local picture, whose pixels would become the picture; a FIFO,
 // which would hold the drawing for ever), so a drawing may name nothing but parts of
-// itself (#id) and inline data (data:), and inline drawings are held to the same rule.
+// itself (#id) and inline data (data:), an <image> inline data alone, as Qt Svg spells it;
+// inline drawings are held to the same rule. A hyperlink, which Qt Svg never follows, may
+// name anything.
 #pragma once
 
 #include "platform/controls/DrawingProtocol.h"

@@ -3,8 +3,10 @@
 #include "platform/controls/reader/SvgDevice.h"
 
 #include "platform/controls/MetafileReader.h"
+#include "platform/controls/reader/DeviceBox.h"
 #include "platform/controls/reader/ExactColours.h"
 #include "platform/controls/reader/TextAsXml.h"
+#include "platform/controls/reader/TextPlacement.h"
 
 #include <libwmf/api.h>
 #include <libwmf/macro.h>
@@ -123,22 +125,67 @@ bool joinedToLeadByte(SvgDrawing &drawing, std::string_view bytes, unsigned char
     return true;
 }
 
+// A point in the metafile's own units in device units, as libwmf's player maps it through
+// the dc's window (and a viewport origin, which the device cannot see and metafiles hardly
+// set, at 0).
+wmfD_Coord deviceUnits(const wmfDC &dc, double x, double y) {
+    constexpr U16 kIsotropic = 7, kAnisotropic = 8; // MM_ISOTROPIC, MM_ANISOTROPIC
+    const bool byExtents = dc.map_mode == kIsotropic || dc.map_mode == kAnisotropic;
+    // In the other modes a unit has one size, and a negative extent turns the axis.
+    const double w = byExtents || dc.Window.width >= 0 ? dc.pixel_width : -dc.pixel_width;
+    const double h = byExtents || dc.Window.height >= 0 ? dc.pixel_height : -dc.pixel_height;
+    return {float((x - dc.Window.Ox) * w), float((y - dc.Window.Oy) * h)};
+}
+
+void takeBoxInMetafileUnits(wmfAPI *api, SvgDrawing &drawing, const wmfDC &dc) {
+    const wmfD_Rect own = *std::exchange(drawing.boxInMetafileUnits, std::nullopt);
+    WMF_SVG_GetData(api)->bbox =
+        boxAround({deviceUnits(dc, own.TL.x, own.TL.y), deviceUnits(dc, own.BR.x, own.BR.y)});
+}
+
+// Adds with to the box, which may be none yet.
+void unite(std::optional<wmfD_Rect> &box, const wmfD_Rect &with) {
+    box = box ? united(*box, with) : with;
+}
+
+// Writes the anchor into the style of the text element that starts at svg[from].
+void anchorText(std::string &svg, std::size_t from, std::string_view anchor) {
+    constexpr std::string_view style = "style=\"";
+    const std::size_t at = svg.find(style, from);
+    if (at != std::string::npos && anchor != "start")
+        svg.insert(at + style.size(), "text-anchor:" + std::string(anchor) + "; ");
+}
+
 // The device writes a text's bytes into its element as they stand, through a printf of
 // limited length: markup in a text became elements, texts in a font's code page were not
-// UTF-8, and a long text was cut. So the device draws the element empty, at the text's
-// place and in its font, and the text goes in as XML character data.
+// UTF-8, and a long text was cut. So the device draws the element empty, in the text's
+// font at the place its alignment gives it, and the text goes in as XML character data.
 void drawText(wmfAPI *api, wmfDrawText_t *text) {
     SvgDrawing &drawing = drawingOf(api);
     const std::string_view bytes(text->str ? text->str : "");
     const unsigned charset = text->dc && WMF_DC_FONT(text->dc) ? WMF_FONT_CHARSET(WMF_DC_FONT(text->dc)) : 0;
     if (joinedToLeadByte(drawing, bytes, charset))
         return;
+    if (drawing.boxInMetafileUnits && text->dc)
+        takeBoxInMetafileUnits(api, drawing, *text->dc);
+    const TextPlace place = placeText(*text, drawing.textShift);
+    if (place.box) {
+        unite(drawing.textsBox, *place.box);
+        drawing.textMeasuredElsewhere = drawing.textMeasuredElsewhere || place.boxMoved;
+        if (text->flags) // ExtTextOut's clipping or opaque box, which libwmf measures too
+            unite(drawing.textsBox, {text->TL, text->BR});
+    }
     const std::size_t from = drawing.svg.size();
     char *own = text->str;
     char nothing[] = "";
+    const wmfD_Coord libwmfPoint = std::exchange(text->pt, place.at);
     text->str = nothing;
     drawing.device.draw_text(api, text);
     text->str = own;
+    text->pt = libwmfPoint;
+    if (!mayGrow(drawing, 32))
+        return;
+    anchorText(drawing.svg, from, place.anchor);
     std::size_t end = drawing.svg.find("</text>", from);
     if (end == std::string::npos)
         return;
@@ -153,6 +200,15 @@ void drawText(wmfAPI *api, wmfDrawText_t *text) {
 }
 
 } // namespace
+
+void SvgDrawing::startAgain() {
+    svg.clear();
+    leadByte.reset();
+    textShift = {};
+    textsBox.reset();
+    textMeasuredElsewhere = false;
+    boxInMetafileUnits.reset();
+}
 
 void mendSvgDevice(wmfAPI *api, SvgDrawing &drawing) {
     drawing.api = api;

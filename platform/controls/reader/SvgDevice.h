@@ -25,6 +25,23 @@ struct SvgDrawing {
         std::size_t at, drawnUpTo;
     };
     std::optional<LeadByte> leadByte;
+
+    // How the bytes of a text that spaces its characters move, after its first
+    // (TextPlacement.h).
+    wmfD_Coord textShift{};
+
+    // The box of the texts as they are drawn, and whether libwmf measured any text in
+    // another box when it sized the drawing.
+    std::optional<wmfD_Rect> textsBox;
+    bool textMeasuredElsewhere = false;
+
+    // A placeable metafile's box in its own units, for a drawing in which libwmf measured
+    // nothing (texts in scripts its fonts have no widths for): put in device units by the
+    // mapping of the first text, as the box of the drawing.
+    std::optional<wmfD_Rect> boxInMetafileUnits;
+
+    // Drops what a play of the metafile wrote and gathered, before the next.
+    void startAgain();
 };
 
 // Makes drawing the output of api's SVG device (wmf_svg_function) and puts the mends in

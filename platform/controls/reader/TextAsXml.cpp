@@ -63,6 +63,17 @@ void appendDecoded(XmlText &text, const unsigned char *block, const char *end) {
                   char32_t(p[0]) | char32_t(p[1]) << 8 | char32_t(p[2]) << 16 | char32_t(p[3]) << 24);
 }
 
+// A code page that joins a letter with the marks after it (Hebrew, Vietnamese) holds the
+// letter back until the next byte comes; with no next byte, it gives the letter out here.
+// The converter is back in its first state.
+void giveOutHeldBack(iconv_t cd, XmlText &text) {
+    unsigned char block[64];
+    char *out = reinterpret_cast<char *>(block);
+    size_t outLeft = sizeof block;
+    iconv(cd, nullptr, nullptr, &out, &outLeft);
+    appendDecoded(text, block, out);
+}
+
 } // namespace
 
 const char *codePageOfCharset(unsigned charset) {
@@ -70,19 +81,22 @@ const char *codePageOfCharset(unsigned charset) {
         unsigned charset;
         const char *codePage;
     } codePages[] = {
-        {128, "CP932"},  // Shift-JIS
-        {129, "CP949"},  // Hangeul
-        {134, "CP936"},  // GB2312
-        {136, "CP950"},  // Big5
-        {161, "CP1253"}, // Greek
-        {162, "CP1254"}, // Turkish
-        {177, "CP1255"}, // Hebrew
-        {178, "CP1256"}, // Arabic
-        {186, "CP1257"}, // Baltic
-        {204, "CP1251"}, // Russian
-        {222, "CP874"},  // Thai
-        {238, "CP1250"}, // Eastern Europe
-        {255, "CP437"},  // OEM
+        {77, "MACINTOSH"}, // Mac (Roman)
+        {128, "CP932"},    // Shift-JIS
+        {129, "CP949"},    // Hangeul
+        {130, "JOHAB"},    // Johab
+        {134, "CP936"},    // GB2312
+        {136, "CP950"},    // Big5
+        {161, "CP1253"},   // Greek
+        {162, "CP1254"},   // Turkish
+        {163, "CP1258"},   // Vietnamese
+        {177, "CP1255"},   // Hebrew
+        {178, "CP1256"},   // Arabic
+        {186, "CP1257"},   // Baltic
+        {204, "CP1251"},   // Russian
+        {222, "CP874"},    // Thai
+        {238, "CP1250"},   // Eastern Europe
+        {255, "CP437"},    // OEM
     };
     for (const auto &page : codePages)
         if (page.charset == charset)
@@ -103,32 +117,24 @@ XmlText xmlTextOf(std::string_view bytes, unsigned charset) {
     char *in = const_cast<char *>(bytes.data());
     size_t inLeft = bytes.size();
     unsigned char block[1024];
-    for (;;) {
+    while (inLeft > 0) {
         char *out = reinterpret_cast<char *>(block);
         size_t outLeft = sizeof block;
-        // With no bytes left, this lets a code page that holds back a character to join it
-        // with the next (Hebrew points) give it out.
-        const size_t done = inLeft > 0 ? iconv(cd, &in, &inLeft, &out, &outLeft)
-                                       : iconv(cd, nullptr, nullptr, &out, &outLeft);
+        const size_t done = iconv(cd, &in, &inLeft, &out, &outLeft);
         const int error = errno;
-        const bool wrote = out != reinterpret_cast<char *>(block);
         appendDecoded(text, block, out);
-        if (done != size_t(-1) || error == E2BIG) {
-            if (inLeft == 0 && !wrote)
-                break;
+        if (done != size_t(-1) || error == E2BIG)
             continue;
-        }
-        if (inLeft == 0)
-            break;
         // An invalid sequence, or one that the end cuts short: one replacement character for
-        // its first byte.
+        // its first byte, after what the code page held back.
+        giveOutHeldBack(cd, text);
         text.whole = false;
         text.endsInsideCharacter = error == EINVAL;
         appendXml(text.data, kReplacement);
         ++in;
         --inLeft;
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
+    giveOutHeldBack(cd, text);
     iconv_close(cd);
     return text;
 }

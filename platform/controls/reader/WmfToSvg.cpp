@@ -3,18 +3,46 @@
 #include "platform/controls/reader/WmfToSvg.h"
 
 #include "platform/controls/MetafileReader.h"
+#include "platform/controls/reader/BoxWithoutTexts.h"
+#include "platform/controls/reader/DeviceBox.h"
 #include "platform/controls/reader/SvgDevice.h"
 
 #include <libwmf/api.h>
 #include <libwmf/svg.h>
 
+#include <clocale>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 using namespace controls::metafile;
 using controls::RefusalReason;
 
 namespace {
+
+// libwmf writes every number of the drawing with printf, which takes the decimal separator
+// of the locale: in a program that took the user's locale (as every Qt application does),
+// a decimal comma turned each coordinate into two. libwmf runs in the C locale on its
+// thread, whatever the program's locale.
+class CLocaleOnThisThread {
+public:
+    CLocaleOnThisThread() : m_c(newlocale(LC_ALL_MASK, "C", locale_t(nullptr))) {
+        if (m_c)
+            m_before = uselocale(m_c);
+    }
+    ~CLocaleOnThisThread() {
+        if (!m_c)
+            return;
+        uselocale(m_before);
+        freelocale(m_c);
+    }
+    CLocaleOnThisThread(const CLocaleOnThisThread &) = delete;
+    CLocaleOnThisThread &operator=(const CLocaleOnThisThread &) = delete;
+
+private:
+    locale_t m_c;
+    locale_t m_before = locale_t(nullptr);
+};
 
 // The drawing's size in pixels, each side at most kMaxSide. libwmf cuts off the fraction
 // of a pixel; a placeable metafile's size, in its own units to the inch, is rounded
@@ -39,9 +67,24 @@ std::optional<WmfRefusal> displaySize(wmfAPI *api, unsigned int &width, unsigned
     return std::nullopt;
 }
 
+// Plays the metafile into the drawing with box as the drawing's box, in device units.
+bool play(wmfAPI *api, SvgDrawing &drawing, wmfD_Rect box) {
+    if (isEmpty(box) && api->File->placeable) {
+        // Nothing libwmf could measure, so the placeable header's box is the drawing's (the
+        // size came from there too); until the first text, a box that the device accepts.
+        const wmfPlaceableMetaHeader &header = api->PlaceableMetaHeader;
+        drawing.boxInMetafileUnits =
+            wmfD_Rect{{float(header.Left), float(header.Top)}, {float(header.Right), float(header.Bottom)}};
+        box = {{0, 0}, {1, 1}};
+    }
+    WMF_SVG_GetData(api)->bbox = box;
+    return wmf_play(api, 0, &box) == wmf_E_None;
+}
+
 } // namespace
 
 std::optional<WmfRefusal> WmfToSvg(std::string &bytes, std::string &svgOut) {
+    const CLocaleOnThisThread cLocale;
     wmfAPI_Options options{};
     options.function = wmf_svg_function;
     wmfAPI *api = nullptr;
@@ -63,12 +106,22 @@ std::optional<WmfRefusal> WmfToSvg(std::string &bytes, std::string &svgOut) {
         wmf_api_destroy(api);
         return reason;
     }
-    svg->bbox = box;
     svg->width = width;
     svg->height = height;
     SvgDrawing drawing;
     mendSvgDevice(api, drawing);
-    const bool drawn = wmf_play(api, 0, &box) == wmf_E_None;
+    bool drawn = play(api, drawing, box);
+    // libwmf sized the drawing by texts where it would have put them: measured again with
+    // the texts where they are drawn, and drawn again.
+    if (drawn && !drawing.tooLarge && drawing.textMeasuredElsewhere) {
+        if (const std::optional<wmfD_Rect> others = boxWithoutTexts(bytes)) {
+            std::optional<wmfD_Rect> remeasured = drawing.textsBox;
+            if (!isEmpty(*others))
+                remeasured = remeasured ? united(*remeasured, *others) : *others;
+            drawing.startAgain();
+            drawn = play(api, drawing, remeasured.value_or(wmfD_Rect{}));
+        }
+    }
     if (drawing.tooLarge)
         reason = WmfRefusal{RefusalReason::TooLarge, "its drawing is too large"};
     else if (!drawn)

@@ -1,6 +1,6 @@
 // Tests of the SVG the metafile reader draws: texts as the metafile holds them, in the
 // font's character set and whole, never markup; colours exactly as the metafile gives
-// them; texts where libwmf places them.
+// them; texts where their alignment places them.
 #include "platform/win/GuardedRun.h"
 #include "testing/MetafileWriter.h"
 #include "testing/TestFiles.h"
@@ -110,7 +110,16 @@ QImage render(const QByteArray &svg) {
     return image;
 }
 
-enum Charset { Ansi = 0, ShiftJis = 128, Russian = 204 };
+enum Charset {
+    Ansi = 0,
+    Mac = 77,
+    ShiftJis = 128,
+    Johab = 130,
+    Gb2312 = 134,
+    Vietnamese = 163,
+    Hebrew = 177,
+    Russian = 204
+};
 
 // Ways a program writes a text into a metafile.
 enum class TextRecord { TextOut, ExtTextOut, ExtTextOutSpaced };
@@ -154,6 +163,11 @@ TEST(MetafileSvg, TextsReadBackAsTheMetafileHoldsThem) {
          "\x81\x75\x83\x6C\x83\x62\x83\x67\x83\x8F\x81\x5B\x83\x4E\x81\x76", ShiftJis,
          QStringLiteral("「ネットワーク」")},
         {"Cyrillic under a RUSSIAN font", "\xD1\xE5\xF2\xFC", Russian, QStringLiteral("Сеть")},
+        {"Hebrew under a HEBREW font", "\xF8\xF9\xFA", Hebrew, QStringLiteral("רשת")},
+        {"Vietnamese under a VIETNAMESE font, a mark after its letter", "Vi\xEA\xF2t Nam", Vietnamese,
+         QStringLiteral("Việt Nam")},
+        {"Hangeul under a JOHAB font", "\x91\x41\xCB\x61\xB6\xA1\xC7\x61", Johab, QStringLiteral("네트워크")},
+        {"Mac letters under a MAC font", "Caf\x8E \xD0 B\x9Fro", Mac, QStringLiteral("Café – Büro")},
         {"130 characters", longLine, Ansi, QString::fromLatin1(longLine)},
         {"a byte of no character and a control byte", "a\x81 b\x01 c", Ansi, QStringLiteral("a\uFFFD b c")},
     };
@@ -171,7 +185,10 @@ TEST(MetafileSvg, TextsReadBackAsTheMetafileHoldsThem) {
             if (!svg.error.empty())
                 continue;
             EXPECT_TRUE(svg.named(QStringLiteral("image")).isEmpty());
-            EXPECT_EQ(svg.texts(), c.text.toStdString());
+            // A mark drawn apart from its letter reads as the letter that joins them.
+            EXPECT_EQ(
+                QString::fromStdString(svg.texts()).normalized(QString::NormalizationForm_C).toStdString(),
+                c.text.toStdString());
             if (way.record != TextRecord::ExtTextOutSpaced) {
                 EXPECT_EQ(svg.named(QStringLiteral("text")).size(), 1);
             }
@@ -179,63 +196,156 @@ TEST(MetafileSvg, TextsReadBackAsTheMetafileHoldsThem) {
     }
 }
 
-// A text is drawn where libwmf draws it: its reference point where a shape's corner at the
-// same point is, moved by the alignment, turned with the font. (libwmf draws a text aligned
-// to its bottom on the baseline and one aligned to its right centred, unlike Windows.)
-TEST(MetafileSvg, TextsStayWhereLibwmfPlacesThem) {
-    enum Align { Top = 0, Baseline = 24, Centre = 6 };
+// A text stands where the metafile's alignment puts it, turned with its font: its element
+// starts at its reference point moved down to the baseline, and SVG's text-anchor places
+// it along. A text aligned to its top is drawn a whole font height down, as libwmf has
+// always drawn it; one aligned to its bottom ends where libwmf's box of it ends, 0.23 of
+// the height below its baseline. The bytes of a text that spaces its characters start
+// where the spacing puts them.
+TEST(MetafileSvg, TextsStandWhereTheirAlignmentPutsThem) {
+    enum Align { Top = 0, Right = 2, Centre = 6, Bottom = 8, Baseline = 24 };
     const QPoint at(200, 150);
-    MetafileWriter w(400, 300);
-    w.rectangle(QRect(at, QSize(50, 50)));
-    w.select(w.font("Arial", 20));
+    const QByteArray text = "Switch";
+    const QList<int> spacing(text.size(), 10); // 60 units in all
     const struct {
+        const char *name;
         int align;
-        bool ext;
-    } texts[] = {{Baseline, false}, {Baseline, true}, {Top, false}, {Top, true}, {Baseline | Centre, false}};
-    for (const auto &t : texts) {
-        w.textAlign(t.align);
-        if (t.ext)
-            w.extTextOut(at, "Switch");
-        else
-            w.textOut(at, "Switch");
+        TextRecord record;
+        const char *face;
+        int escapement;
+        const char *anchor;
+        double along, down; // from the point, in units and in font sizes
+    } cases[] = {
+        {"left, on the baseline", Baseline, TextRecord::TextOut, "Arial", 0, "start", 0, 0},
+        {"left, below its top", Top, TextRecord::ExtTextOut, "Arial", 0, "start", 0, 1},
+        {"left, above its bottom", Bottom, TextRecord::TextOut, "Arial", 0, "start", 0, -0.23},
+        {"centred", Baseline | Centre, TextRecord::TextOut, "Arial", 0, "middle", 0, 0},
+        {"right", Baseline | Right, TextRecord::TextOut, "Arial", 0, "end", 0, 0},
+        {"right, above its bottom", Bottom | Right, TextRecord::ExtTextOut, "Arial", 0, "end", 0, -0.23},
+        {"right, below its top", Top | Right, TextRecord::TextOut, "Arial", 0, "end", 0, 1},
+        {"right, spaced", Baseline | Right, TextRecord::ExtTextOutSpaced, "Arial", 0, "start", -60, 0},
+        {"centred, spaced, above its bottom", Bottom | Centre, TextRecord::ExtTextOutSpaced, "Arial", 0,
+         "start", -30, -0.23},
+        {"turned, on the baseline, in Times", Baseline, TextRecord::TextOut, "Times New Roman", 900, "start",
+         0, 0},
+        {"turned, right, above its bottom", Bottom | Right, TextRecord::TextOut, "Arial", 900, "end", 0,
+         -0.23},
+        {"turned, right, spaced", Baseline | Right, TextRecord::ExtTextOutSpaced, "Arial", 900, "start", -60,
+         0},
+    };
+    MetafileWriter w(400, 300);
+    w.rectangle(QRect(0, 0, 399, 299)); // a frame, so that both scales are nearly one
+    w.rectangle(QRect(at, QSize(50, 50)));
+    QList<qsizetype> firstElement; // of each case
+    qsizetype elements = 0;
+    for (const auto &c : cases) {
+        w.select(w.font(c.face, 20, Ansi, c.escapement));
+        w.textAlign(c.align);
+        firstElement.append(elements);
+        switch (c.record) {
+        case TextRecord::TextOut:
+            w.textOut(at, text);
+            break;
+        case TextRecord::ExtTextOut:
+            w.extTextOut(at, text);
+            break;
+        case TextRecord::ExtTextOutSpaced:
+            w.extTextOut(at, text, spacing);
+            break;
+        }
+        elements += c.record == TextRecord::ExtTextOutSpaced ? text.size() : 1;
     }
-    w.select(w.font("Times New Roman", 20, Ansi, 900)); // turned a quarter counter-clockwise
-    w.textAlign(Baseline);
-    w.textOut(at, "Router");
     const Svg svg = readSvg(svgOf(w.bytes()));
     ASSERT_EQ(svg.error, "");
-    const SvgElement corner = svg.named(QStringLiteral("rect")).value(0);
+    const SvgElement corner = svg.named(QStringLiteral("rect")).value(1);
     const QList<SvgElement> drawn = svg.named(QStringLiteral("text"));
-    ASSERT_EQ(drawn.size(), 6);
-    const double x = corner.number("x"), y = corner.number("y");
-    const double size = QString::fromStdString(drawn[0].style(QStringLiteral("font-size"))).toDouble();
-    EXPECT_GT(size, 10);
-    const QList<double> upright{1, 0, 0, 1};
-    struct Expected {
-        const char *name;
-        const SvgElement &text;
-        QList<double> turn; // the matrix's first four numbers
-        double dy;          // from the corner
-    } expected[] = {
-        {"on the baseline", drawn[0], upright, 0},  {"on the baseline by ExtTextOut", drawn[1], upright, 0},
-        {"below its top", drawn[2], upright, size}, {"below its top by ExtTextOut", drawn[3], upright, size},
-        {"turned", drawn[5], {0, -1, 1, 0}, 0},
-    };
-    for (const Expected &e : expected) {
-        SCOPED_TRACE(e.name);
-        const QList<double> m = e.text.matrix();
+    ASSERT_EQ(drawn.size(), elements);
+    const double x = corner.number("x"), y = corner.number("y"), scale = corner.number("width") / 50;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto &c = cases[i];
+        SCOPED_TRACE(c.name);
+        const SvgElement &first = drawn[firstElement[qsizetype(i)]];
+        EXPECT_EQ(first.style(QStringLiteral("text-anchor")),
+                  c.anchor == std::string("start") ? "" : c.anchor);
+        const double size = QString::fromStdString(first.style(QStringLiteral("font-size"))).toDouble();
+        EXPECT_GT(size, 10);
+        const QList<double> m = first.matrix();
         ASSERT_EQ(m.size(), 6);
-        for (int i = 0; i < 4; ++i)
-            EXPECT_NEAR(m[i], e.turn[i], 1e-5);
-        EXPECT_NEAR(m[4], x, 1e-3);
-        EXPECT_NEAR(m[5], y + e.dy, 1e-3);
+        const QList<double> turn = c.escapement ? QList<double>{0, -1, 1, 0} : QList<double>{1, 0, 0, 1};
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(m[k], turn[k], 1e-5);
+        // The baseline's direction is the matrix's first column, down its second. (The frame's
+        // pen makes the drawing's two scales differ by a hair.)
+        const double along = c.along * scale, down = c.down * size;
+        EXPECT_NEAR(m[4], x + along * m[0] + down * m[2], 0.05);
+        EXPECT_NEAR(m[5], y + along * m[1] + down * m[3], 0.05);
+        EXPECT_EQ(first.style(QStringLiteral("font-family")),
+                  c.face == std::string("Arial") ? "Helvetica" : "Times");
     }
-    const QList<double> centred = drawn[4].matrix();
-    ASSERT_EQ(centred.size(), 6);
-    EXPECT_LT(centred[4], x - size);
-    EXPECT_NEAR(centred[5], y, 1e-3);
-    EXPECT_EQ(drawn[0].style(QStringLiteral("font-family")), "Helvetica");
-    EXPECT_EQ(drawn[5].style(QStringLiteral("font-family")), "Times");
+}
+
+// A drawing is measured with its texts where they are drawn: a frame of 160 x 48 units
+// fills the drawing whatever the alignment of a text at its edge, where libwmf measured the
+// text of one aligned to its right or bottom, or centred, beyond the frame.
+TEST(MetafileSvg, ADrawingIsMeasuredWithItsTextsWhereTheyAreDrawn) {
+    enum Align { Right = 2, Centre = 6, Bottom = 8, Baseline = 24 };
+    const struct {
+        const char *name;
+        int align;
+        QPoint at;
+        QList<int> spacing;
+    } cases[] = {
+        {"aligned left on the baseline", Baseline, {10, 30}, {}},
+        {"aligned right at the right edge", Baseline | Right, {159, 30}, {}},
+        {"aligned to its bottom at the bottom edge", Bottom, {10, 47}, {}},
+        {"centred above its bottom at the bottom edge", Bottom | Centre, {80, 47}, {}},
+        {"aligned right, spaced, in the corner", Bottom | Right, {159, 47}, {12, 12, 12}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        MetafileWriter w(160, 48);
+        w.select(w.pen(0x808080));
+        w.rectangle(QRect(0, 0, 159, 47)); // its pen half a unit out on each side
+        w.select(w.font("Arial", 20));
+        w.textAlign(c.align);
+        w.extTextOut(c.at, "Hub", c.spacing);
+        const Svg svg = readSvg(svgOf(w.bytes()));
+        ASSERT_EQ(svg.error, "");
+        const SvgElement frame = svg.named(QStringLiteral("rect")).value(0);
+        EXPECT_NEAR(frame.number("x"), 0.5, 1e-3);
+        EXPECT_NEAR(frame.number("y"), 0.5, 1e-3);
+        EXPECT_NEAR(frame.number("width"), 159, 1e-3);
+        EXPECT_NEAR(frame.number("height"), 47, 1e-3);
+    }
+}
+
+// A label alone, in letters that libwmf has no widths for, takes the box of the placeable
+// header: it stands where it is written, at its size.
+TEST(MetafileSvg, ALabelAloneTakesTheBoxOfItsHeader) {
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        int charset;
+        QString text;
+    } cases[] = {
+        {"Cyrillic", "\xCA\xEE\xEC\xEC\xF3\xF2\xE0\xF2\xEE\xF0", Russian, QStringLiteral("Коммутатор")},
+        {"Chinese", "\xBD\xBB\xBB\xBB\xBB\xFA", Gb2312, QStringLiteral("交换机")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        MetafileWriter w(200, 40);
+        w.select(w.font("Arial", 16, c.charset));
+        w.textOut({10, 8}, c.bytes); // its top: the baseline a font height down
+        const Svg svg = readSvg(svgOf(w.bytes()));
+        ASSERT_EQ(svg.error, "");
+        EXPECT_EQ(svg.texts(), c.text.toStdString());
+        const SvgElement label = svg.named(QStringLiteral("text")).value(0);
+        EXPECT_EQ(label.style(QStringLiteral("font-size")), "16.000000");
+        const QList<double> m = label.matrix();
+        ASSERT_EQ(m.size(), 6);
+        EXPECT_NEAR(m[4], 10, 1e-3);
+        EXPECT_NEAR(m[5], 24, 1e-3);
+    }
 }
 
 TEST(MetafileSvg, ColoursAreTheMetafilesOwn) {

@@ -112,6 +112,26 @@ bool isGreen(QRgb p) {
     return qAlpha(p) == 255 && qGreen(p) > qRed(p) + 60 && qGreen(p) > qBlue(p) + 60;
 }
 
+// The box of a picture's dark pixels, at least half opaque: a text's, on a transparent or a
+// light ground.
+QRect inkBox(const QImage &picture) {
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (const QRgb p = image.pixel(x, y); qAlpha(p) >= 128 && qGray(p) < 128)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+int opaquePixels(const QImage &image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += qAlpha(image.pixel(x, y)) == 255;
+    return count;
+}
+
 } // namespace
 
 TEST(Pictures, WindowsMetafilesAreDrawnAndEnhancedOnesRefused) {
@@ -156,6 +176,24 @@ TEST(Pictures, WindowsMetafilesAreDrawnAndEnhancedOnesRefused) {
     controls::setTwipsPerPixel(10, 10); // a screen of 144 DPI
     EXPECT_EQ(controls::PictureFromData(placeable).size(), QSize(72, 48));
     controls::setTwipsPerPixel(15, 15);
+
+    // The same pixels from a reader under a locale that writes numbers with a decimal comma,
+    // which libwmf's drawing would have spoilt: LibreOffice's box and text as well.
+    const QImage office = controls::PictureFromData(kvtest::officeMetafile());
+    EXPECT_EQ(QColor(office.pixel(75, 20)).name(), QStringLiteral("#3070c0")) << "the box";
+    kvtest::CommaLocaleReader comma(run);
+    ASSERT_TRUE(comma.writesDecimalComma()) << comma.said().toStdString();
+    const struct {
+        const char *name;
+        QByteArray metafile;
+        QImage drawn;
+    } drawings[] = {{"device.wmf", placeable, drawn}, {"hub.wmf", kvtest::officeMetafile(), office}};
+    for (const auto &d : drawings) {
+        SCOPED_TRACE(d.name);
+        const QImage again = controls::PictureFromData(d.metafile);
+        EXPECT_TRUE(again == d.drawn)
+            << opaquePixels(again) << " opaque pixels, against " << opaquePixels(d.drawn);
+    }
 }
 
 TEST(Pictures, AMetafileIsToldByItsHeader) {
@@ -249,6 +287,14 @@ TEST(Pictures, DrawingsThatNameOtherFilesAreRefused) {
         {"an image naming it by href",
          kvtest::svgDocument("<image width='20' height='20' href='" + local + "'/>"), refersElsewhere,
          elsewhere},
+        {"an image naming a part of the drawing",
+         kvtest::svgDocument(
+             "<rect id='r' width='20' height='20'/><image width='20' height='20' xlink:href='#r'/>"),
+         refersElsewhere, elsewhere},
+        {"an image's inline picture spelt DATA:",
+         kvtest::svgDocument("<image width='20' height='20' xlink:href='DATA" +
+                             kvtest::inlinePng(Qt::red).mid(4) + "'/>"),
+         refersElsewhere, elsewhere},
         {"an image naming a FIFO",
          kvtest::svgDocument("<image width='20' height='20' xlink:href='" + fifo + "'/>"), refersElsewhere,
          elsewhere},
@@ -292,7 +338,8 @@ TEST(Pictures, DrawingsThatNameOtherFilesAreRefused) {
 
 // A metafile's text is drawn as text, whatever it holds: markup that names a local picture
 // or a FIFO reads no file and blocks nothing, and an ampersand, letters of the font's code
-// page or a long line are no reason to refuse the picture.
+// page or a long line are no reason to refuse the picture; nor is a label alone in a
+// script that libwmf cannot measure.
 TEST(Pictures, MetafilesAreDrawnWhateverTheirTextsHold) {
     kvtest::RunDir run;
     controls::setTwipsPerPixel(15, 15);
@@ -310,16 +357,39 @@ TEST(Pictures, MetafilesAreDrawnWhateverTheirTextsHold) {
         w.textOut({4, 20}, text);
         return w.bytes();
     };
+    // A device's label alone, 200 x 40 pixels: a text of 16 pixels below (10, 8), whose
+    // letters libwmf has no widths for. It stands where it is written, at its size.
+    const auto labelAlone = [](const QByteArray &text, int charset) {
+        kvtest::MetafileWriter w(200, 40);
+        w.select(w.font("Arial", 16, charset));
+        w.textOut({10, 8}, text);
+        return w.bytes();
+    };
+    const QRect label(9, 4, 191, 30);
     const struct {
         const char *name;
         QByteArray metafile;
         QSize size;
+        QRect ink; // where the text's pixels lie; empty: not looked at
     } cases[] = {
-        {"markup naming a local picture", withText(markupNaming(named.local)), {400, 60}},
-        {"markup naming a FIFO", withText(markupNaming(named.fifo)), {400, 60}},
-        {"an ampersand and Latin-1 letters", withText("R&D hub \xE9 \xFC \xDF <b>"), {400, 60}},
-        {"a line of 130 characters", withText(QByteArray(130, '2')), {400, 60}},
-        {"a metafile of LibreOffice Draw", kvtest::officeMetafile(), {151, 71}},
+        {"markup naming a local picture", withText(markupNaming(named.local)), {400, 60}, {}},
+        {"markup naming a FIFO", withText(markupNaming(named.fifo)), {400, 60}, {}},
+        {"an ampersand and Latin-1 letters", withText("R&D hub \xE9 \xFC \xDF <b>"), {400, 60}, {}},
+        {"a line of 130 characters", withText(QByteArray(130, '2')), {400, 60}, {}},
+        {"a metafile of LibreOffice Draw", kvtest::officeMetafile(), {151, 71}, {}},
+        {"a Cyrillic label alone",
+         labelAlone("\xCA\xEE\xEC\xEC\xF3\xF2\xE0\xF2\xEE\xF0", 204),
+         {200, 40},
+         label},
+        {"a Greek label alone",
+         labelAlone("\xCC\xE5\xF4\xE1\xE3\xF9\xE3\xDD\xE1\xF2", 161),
+         {200, 40},
+         label},
+        {"a Hebrew label alone", labelAlone("\xEE\xFA\xE2", 177), {200, 40}, label},
+        {"an Arabic label alone", labelAlone("\xE3\xCD\xE6\xE1", 178), {200, 40}, label},
+        {"a Thai label alone", labelAlone("\xCA\xC7\xD4\xB5\xAA\xEC", 222), {200, 40}, label},
+        {"a Korean label alone", labelAlone("\xBD\xBA\xC0\xA7\xC4\xA1", 129), {200, 40}, label},
+        {"a Chinese label alone", labelAlone("\xBD\xBB\xBB\xBB\xBB\xFA", 134), {200, 40}, label},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -328,6 +398,11 @@ TEST(Pictures, MetafilesAreDrawnWhateverTheirTextsHold) {
         EXPECT_EQ(errorOf([&] { drawn = controls::PictureFromData(c.metafile); }, &why), 0)
             << why.toStdString();
         EXPECT_EQ(drawn.size(), c.size);
+        // (Where no font has its letters, a text leaves no pixels.)
+        if (const QRect ink = inkBox(drawn); !c.ink.isEmpty() && !ink.isEmpty()) {
+            EXPECT_TRUE(c.ink.contains(ink)) << "its pixels lie in " << ink.left() << ".." << ink.right()
+                                             << " x " << ink.top() << ".." << ink.bottom();
+        }
         bool redSeen = false;
         for (int y = 0; y < drawn.height() && !redSeen; ++y)
             for (int x = 0; x < drawn.width() && !redSeen; ++x)
@@ -338,6 +413,68 @@ TEST(Pictures, MetafilesAreDrawnWhateverTheirTextsHold) {
     // LibreOffice's box in its own colours.
     const QImage office = controls::PictureFromData(kvtest::officeMetafile());
     EXPECT_EQ(QColor(office.pixel(75, 20)).name(), QStringLiteral("#3070c0"));
+}
+
+// A text stands where its alignment puts it, whole: aligned to its right, it ends at its
+// point; aligned to its bottom, its descenders end there; centred, it is centred there;
+// spaced by its record, its characters end there. Aligned to its top, it stands a whole
+// font height down, as libwmf has always put it. In the picture's corner it is whole
+// inside the picture, which keeps its size.
+TEST(Pictures, AlignedTextsAreDrawnWhereTheirAlignmentPutsThem) {
+    controls::setTwipsPerPixel(15, 15);
+    enum Align { Top = 0, Right = 2, Centre = 6, Bottom = 8, Baseline = 24 };
+    const QByteArray text = "Hubg";
+    // The text at the point, in a frame of 160 x 48 pixels that gives the drawing its box
+    // (its white pen's half width out, so that every point lies half a pixel right and down).
+    const auto aligned = [&text](int align, QPoint at, const QList<int> &spacing = {}) {
+        kvtest::MetafileWriter w(160, 48);
+        w.select(w.pen(0xffffff));
+        w.rectangle(QRect(0, 0, 159, 47));
+        w.select(w.font("Arial", 20));
+        w.textAlign(align);
+        w.extTextOut(at, text, spacing);
+        return w.bytes();
+    };
+    const int width = inkBox(controls::PictureFromData(aligned(Baseline, {10, 30}))).width();
+    ASSERT_GT(width, 20);
+    struct Span {
+        int from, to;
+    };
+    const Span any{-1000, 1000}, aboveTheLine{37, 40}; // the line at 40.5
+    const struct {
+        const char *name;
+        QByteArray metafile;
+        int left; // where its pixels start, give or take a letter's side
+        bool whole;
+        Span top, bottom;
+    } cases[] = {
+        {"aligned right", aligned(Baseline | Right, {120, 30}), 120 - width, true, any, any},
+        {"centred", aligned(Baseline | Centre, {80, 30}), 80 - width / 2, true, any, any},
+        {"aligned to its bottom", aligned(Bottom, {10, 40}), 10, true, any, aboveTheLine},
+        {"aligned right and to its bottom", aligned(Bottom | Right, {120, 40}), 120 - width, true, any,
+         aboveTheLine},
+        {"aligned right, spaced 14 pixels a letter", aligned(Baseline | Right, {120, 30}, {14, 14, 14, 14}),
+         120 - 4 * 14, false, any, any},
+        {"aligned to its top", aligned(Top, {10, 2}), 10, true, {5, 10}, any},
+        {"aligned right and to its bottom, in the picture's corner",
+         aligned(Bottom | Right, {159, 47}),
+         159 - width,
+         true,
+         any,
+         {44, 47}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRect ink = inkBox(controls::PictureFromData(c.metafile));
+        EXPECT_NEAR(ink.left(), c.left, 3);
+        if (c.whole) {
+            EXPECT_NEAR(ink.width(), width, 1) << "the whole text";
+        }
+        EXPECT_GE(ink.top(), c.top.from);
+        EXPECT_LE(ink.top(), c.top.to);
+        EXPECT_GE(ink.bottom(), c.bottom.from);
+        EXPECT_LE(ink.bottom(), c.bottom.to);
+    }
 }
 
 // Drawings that name only parts of themselves and inline data are drawn, by the reader
@@ -352,6 +489,7 @@ TEST(Pictures, SoundDrawingsAreDrawn) {
         {"a drawing after an XML declaration",
          "<?xml version='1.0' encoding='UTF-8'?>\n" + kvtest::soundDrawing()},
         {"a compressed drawing", kvtest::gzipped(kvtest::soundDrawing())},
+        {"a drawing inside a hyperlink", kvtest::soundDrawing("https://example.com/hub.html")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

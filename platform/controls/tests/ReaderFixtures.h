@@ -1,12 +1,21 @@
 // ReaderFixtures.h - what the tests of pictures hold the reader process to: the time it
-// may take on a picture, and which reader process takes each picture.
+// may take on a picture, which reader process takes each picture, and the locale it runs
+// under.
 #pragma once
 
 #include "platform/controls/PictureReader.h"
+#include "testing/EnvScope.h"
 #include "testing/Faults.h"
+#include "testing/RunDir.h"
+#include "testing/TestFiles.h"
 
+#include <QFile>
 #include <QList>
+#include <QProcess>
+#include <langinfo.h>
+#include <locale.h>
 #include <mutex>
+#include <optional>
 
 namespace kvtest {
 
@@ -41,6 +50,61 @@ public:
 private:
     std::mutex m_mutex;
     FaultScope m_faults;
+};
+
+// For the scope, the reader runs under a locale whose numbers have a decimal comma: the
+// numbers of German, the rest of it the C locale's, which localedef builds from the
+// system's locale sources (the locales package) into the run's folder. A fresh reader
+// starts under it, and under the locale before once the scope ends.
+class CommaLocaleReader {
+public:
+    explicit CommaLocaleReader(const RunDir &run) : m_folder(run.path(QStringLiteral("locales"))) {
+        const QString source = run.path(QStringLiteral("locales/comma.def"));
+        writeFile(source, "LC_NUMERIC\ncopy \"de_DE\"\nEND LC_NUMERIC\n");
+        QProcess localedef;
+        localedef.setProcessChannelMode(QProcess::MergedChannels);
+        // -c: it warns of the categories left out, which stay the C locale's.
+        localedef.start(QStringLiteral("localedef"),
+                        {QStringLiteral("-c"), QStringLiteral("-i"), source, QStringLiteral("-f"),
+                         QStringLiteral("ANSI_X3.4-1968"), m_folder + u'/' + QLatin1String(kName)});
+        localedef.waitForFinished(60000);
+        m_said = localedef.errorString() + u'\n' + QString::fromLocal8Bit(localedef.readAll());
+        m_environment.emplace(QFile::encodeName(m_folder));
+        restartReader();
+    }
+    ~CommaLocaleReader() {
+        m_environment.reset();
+        restartReader();
+    }
+    CommaLocaleReader(const CommaLocaleReader &) = delete;
+    CommaLocaleReader &operator=(const CommaLocaleReader &) = delete;
+
+    // What localedef said as it built the locale.
+    QString said() const { return m_said; }
+    // Whether the locale was built, with a comma before the decimals.
+    bool writesDecimalComma() const {
+        const locale_t comma = newlocale(LC_NUMERIC_MASK, kName, locale_t(nullptr));
+        if (!comma)
+            return false;
+        const bool written = QByteArray(nl_langinfo_l(RADIXCHAR, comma)) == ",";
+        freelocale(comma);
+        return written;
+    }
+
+private:
+    static constexpr char kName[] = "de_DE";
+
+    // The reader ends; the next picture starts one in the environment of the moment.
+    static void restartReader() {
+        controls::PictureReader::instance().setIdleMilliseconds(controls::kIdleReaderMilliseconds);
+    }
+
+    struct Environment {
+        explicit Environment(const QByteArray &folder) : locales("LOCPATH", folder), all("LC_ALL", kName) {}
+        EnvScope locales, all;
+    };
+    QString m_folder, m_said;
+    std::optional<Environment> m_environment;
 };
 
 } // namespace kvtest

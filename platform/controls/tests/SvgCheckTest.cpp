@@ -45,6 +45,10 @@ TEST(SvgCheck, ReferencesToOtherFilesAreRefused) {
         {"a file: URL", svgDocument("<image xlink:href='file://" + local + "'/>")},
         {"a name after spaces", svgDocument("<image xlink:href='  " + local + "'/>")},
         {"a name in character references", svgDocument("<image xlink:href='&#47;tmp&#47;local.png'/>")},
+        {"an image naming a part of the drawing, which Qt Svg opens as a file",
+         svgDocument("<rect id='r'/><image xlink:href='#r'/>")},
+        {"an image's inline data in capitals, which Qt Svg opens as a file",
+         svgDocument("<image xlink:href='DATA:image/png;base64,iVBORw0KGgo='/>")},
         {"a use of another file's part", svgDocument("<use xlink:href='other.svg#part'/>")},
         {"a style's url", svgDocument("<rect style='fill:url(file://" + local + ")'/>")},
         {"a quoted url", svgDocument("<rect style=\"fill:url('other.svg#g')\"/>")},
@@ -93,6 +97,9 @@ TEST(SvgCheck, PartsOfTheSameDrawingAndInlineDataPass) {
         {"an inline drawing of shapes",
          svgDocument("<image xlink:href='" + inlineSvg(svgDocument("<rect/>")) + "'/>")},
         {"an empty reference", svgDocument("<a xlink:href=''><rect/></a>")},
+        {"a hyperlink, which Qt Svg never follows",
+         svgDocument(
+             "<a xlink:href='https://example.com/hub.svg'><rect/></a><a href='/etc/hub.png'><rect/></a>")},
         {"a text that speaks of url(", svgDocument("<text>see url(other.svg) and @import</text>")},
         {"a document type without declarations", "<!DOCTYPE svg PUBLIC '-//W3C//DTD SVG 1.1//EN' "
                                                  "'http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd'>" +

@@ -31,15 +31,17 @@ inline QByteArray inlinePng(Qt::GlobalColor colour) {
 
 // A sound drawing of 70 x 20 pixels that refers only to parts of itself and to inline
 // data: a blue square from a gradient, a green one from <use>, a red picture, and a
-// transparent strip at the right.
-inline QByteArray soundDrawing() {
+// transparent strip at the right. Its shapes may stand inside a hyperlink to link, which
+// names anything.
+inline QByteArray soundDrawing(const QByteArray &link = {}) {
+    const QByteArray shapes = "<rect width='20' height='20' fill='url(#blue)'/>"
+                              "<use xlink:href='#green' x='20'/>"
+                              "<image x='40' width='20' height='20' preserveAspectRatio='none' xlink:href='" +
+                              inlinePng(Qt::red) + "'/>";
     return svgDocument("<defs><linearGradient id='blue'><stop offset='0' stop-color='#0000ff'/>"
                        "<stop offset='1' stop-color='#0000ff'/></linearGradient>"
-                       "<rect id='green' width='20' height='20' style='fill:#00ff00'/></defs>"
-                       "<rect width='20' height='20' fill='url(#blue)'/>"
-                       "<use xlink:href='#green' x='20'/>"
-                       "<image x='40' width='20' height='20' preserveAspectRatio='none' xlink:href='" +
-                       inlinePng(Qt::red) + "'/>");
+                       "<rect id='green' width='20' height='20' style='fill:#00ff00'/></defs>" +
+                       (link.isEmpty() ? shapes : "<a xlink:href='" + link + "'>" + shapes + "</a>"));
 }
 
 // The bytes compressed as gzip, as an .svgz file holds a drawing.
