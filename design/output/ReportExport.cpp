@@ -111,6 +111,16 @@ bool ReportExport::copyTemplate() {
     return true;
 }
 
+void ReportExport::indexForReports() {
+    // Made on every export, after its rows: the copied file may be an installed or kept
+    // export database older than these indexes, and one sort of the rows costs less than
+    // keeping the indexes in order row by row.
+    for (const char *sql :
+         {"CREATE INDEX IF NOT EXISTS portTable_Device ON portTable (DeviceUniqueID, MediaUniqueID)",
+          "CREATE INDEX IF NOT EXISTS slotTable_Device ON slotTable (DeviceUniqueID)"})
+        m_db.connection()->execute(QLatin1String(sql));
+}
+
 void ReportExport::forgetDevicesRead() {
     m_deviceNames.clear();
     m_deviceBindings.clear();
@@ -164,6 +174,7 @@ bool ReportExport::ExportReportData(cDesignSheet *varDesignSheet) {
         if (window && ExportSheetObjects(scope, *window, chassisObjects, mediaObjects))
             for (cMetaMedia *media : m_mediaList)
                 writeExportMedia(mediaObjects, media->kfwMedia());
+        indexForReports();
         written = true;
     } catch (const vb::VbError &e) {
         kv::TraceUnwind(kvTraceSite);

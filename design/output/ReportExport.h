@@ -128,6 +128,10 @@ private:
     // Copies the template over exportPath, so that the file there is the old one or the
     // whole copy; false (text 3378 logged and shown) when it cannot be copied.
     bool copyTemplate();
+    // Indexes what reports look up row by row: the ports of a device, or of a medium at
+    // one of its end devices (Media Summary 5, Router Summary 1), and a device's slots.
+    // Without them each such look-up reads the whole table.
+    void indexForReports();
     // Adds the logical medium of a segment to the media list (once per medium).
     void addToMediaList(cMetaMedia *media);
     struct PortRow; // what one port row is written from (ExportPorts.cpp)

@@ -129,3 +129,5 @@ CREATE TABLE networkGroups (
 
 -- Every port's groups are looked up by protocol and name.
 CREATE INDEX networkGroups_Group ON networkGroups (majorProtocolID, NetworkGroupName);
+-- The indexes that reports search (a device's ports and slots) are made by each export
+-- after its rows, so that an installed export database older than them gets them too.

@@ -10,6 +10,7 @@
 #include "design/model/cScreenObject.h"
 #include "design/model/cSurrogateDevice.h"
 #include "design/output/ReportExport.h"
+#include "design/output/bench/InstalledExportTemplate.h"
 #include "design/sheet/bench/BenchSheets.h"
 #include "design/sheet/bench/LargeDesign.h"
 #include "platform/framework/FrameworkProtocols.h"
@@ -17,9 +18,7 @@
 #include "testing/ProcessMemory.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <ctime>
@@ -28,16 +27,11 @@ using namespace kvdesign;
 
 namespace {
 
+using bench::installExportTemplate;
+
 constexpr int kDevices = 500;
 constexpr int kPortsPerDevice = 48;
 constexpr int kDevicesPerNetwork = 10; // 50 IP and 50 IPX networks
-
-// An install folder below run that holds the export template.
-void installExportTemplate(const kvtest::RunDir &run) {
-    kv::settings().installFolder = run.path(QStringLiteral("install")) + u'/';
-    QDir().mkpath(kv::settings().installFolder);
-    QFile::copy(kvtest::exportTemplate(), kv::settings().installFolder + QStringLiteral("export.mdb"));
-}
 
 struct ExportSheets : bench::BenchSheets {
     ExportSheets() {

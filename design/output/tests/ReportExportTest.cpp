@@ -1,10 +1,12 @@
 // ReportExportTest.cpp - exports of fixture designs in the three scopes, checked with SQL
-// on the five tables of the export file; the failures of the template copy and of the
-// export itself; no window is involved anywhere.
+// on the five tables of the export file, its indexes and the predefined reports' plans over
+// it; the failures of the template copy and of the export itself; no window is involved
+// anywhere.
 #include "design/output/ReportExport.h"
 #include "design/model/cSurrogateAggie.h"
 #include "design/model/cSurrogateColl.h"
 #include "design/model/cSurrogateDevice.h"
+#include "design/output/PredefinedReports.h"
 #include "design/sheet/tests/MediaFixture.h"
 #include "design/sheet/tests/SlotRows.h"
 #include "foundation/modTraceRig.h"
@@ -12,6 +14,7 @@
 #include "platform/dao/Sqlite.h"
 #include "platform/framework/FrameworkProtocols.h"
 #include "platform/framework/KFWCollection.h"
+#include "platform/print/ReportFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -517,6 +520,67 @@ TEST_F(ReportExportTest, ACopyThatFailsLeavesTheEarlierExportWhole) {
     ASSERT_TRUE(exportDesign(exportCurrentDesign));
     EXPECT_EQ(count("chassisObjects", "deviceIdentifier = 'hub A2'"), 1);
     EXPECT_EQ(count("chassisObjects"), 8);
+}
+
+TEST_F(ReportExportTest, EveryExportIndexesWhatReportsLookUpRowByRow) {
+    buildLab();
+    // An installed template may already hold the indexes, as a later one might.
+    const auto indexTemplate = [] {
+        dao::ConnectionPtr db = dao::openConnection(kv::settings().installFolder + "export.mdb", false);
+        db->execute(
+            QStringLiteral("CREATE INDEX portTable_Device ON portTable (DeviceUniqueID, MediaUniqueID);"
+                           "CREATE INDEX slotTable_Device ON slotTable (DeviceUniqueID)"));
+        db->close();
+    };
+    const struct {
+        const char *name;
+        std::function<void()> arrange;
+    } cases[] = {{"the template without them", [] {}}, {"a template that holds them", indexTemplate}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        ASSERT_TRUE(exportDesign(exportCurrentDesign));
+        EXPECT_EQ(rows(QStringLiteral("SELECT m.tbl_name, group_concat(i.name) FROM sqlite_master m, "
+                                      "pragma_index_info(m.name) i WHERE m.type = 'index' GROUP BY m.name "
+                                      "ORDER BY m.tbl_name"))
+                      .join(QStringLiteral("; "))
+                      .toStdString(),
+                  "networkGroups|majorProtocolID,NetworkGroupName; portTable|DeviceUniqueID,MediaUniqueID; "
+                  "slotTable|DeviceUniqueID");
+        EXPECT_GT(count("portTable"), 0);
+    }
+    EXPECT_TRUE(shown.isEmpty());
+}
+
+// A subquery that names a column of its outer query runs again for each outer row: where it
+// reads a whole table (a SCAN in SQLite's plan) rather than searching an index, a report over
+// a planner's design of thousands of devices and media is stopped at its bound on work.
+TEST_F(ReportExportTest, NoPredefinedReportReadsAWholeTableForEachRow) {
+    buildLab();
+    ASSERT_TRUE(exportDesign(exportCurrentDesign));
+    dao::Database db = dao::OpenDatabase(exportFile(), false, true);
+    for (int entry = 0; entry < int(kPredefinedReports.size()); ++entry) {
+        const QString file =
+            predefinedReportFile(entry, kvtest::sourceDir() + QStringLiteral("/resources/kvdesign/reports/"));
+        SCOPED_TRACE(file.toStdString());
+        dao::Statement plan(db.connection(), "EXPLAIN QUERY PLAN " + print::readReportFile(file).query);
+        QHash<qint64, std::pair<qint64, QString>> steps; // id -> parent, detail
+        QStringList scansPerRow;
+        while (plan.step()) {
+            const QString detail = plan.text(3);
+            steps.insert(plan.int64(0), {plan.int64(1), detail});
+            if (!detail.startsWith(QStringLiteral("SCAN ")))
+                continue;
+            for (qint64 up = plan.int64(1); steps.contains(up); up = steps[up].first)
+                if (steps[up].second.startsWith(QStringLiteral("CORRELATED "))) {
+                    scansPerRow.append(detail);
+                    break;
+                }
+        }
+        plan.reset();
+        EXPECT_EQ(scansPerRow.join(QStringLiteral(", ")).toStdString(), "");
+    }
+    db.Close();
 }
 
 TEST_F(ReportExportTest, WithoutADesignNothingIsExported) {
