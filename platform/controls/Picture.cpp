@@ -63,9 +63,13 @@ QImage decode(QIODevice &device, const QString &what, int allocationLimitMB, con
 } // namespace
 
 void RaiseUnshowablePicture(const QString &what, const QString &reason) {
-    vb::raise(vb::Err::InvalidPicture,
-              QStringLiteral("%1 is not a picture that can be shown: %2.").arg(what, reason));
+    throw UnshowablePicture(what, reason);
 }
+
+UnshowablePicture::UnshowablePicture(const QString &what, const QString &reason)
+    : VbError(vb::Err::InvalidPicture,
+              QStringLiteral("%1 is not a picture that can be shown: %2.").arg(what, reason)),
+      m_reason(reason) {}
 
 QImage LoadPicture(const QString &path, int allocationLimitMB) {
     if (path.isEmpty() || !QFileInfo(path).isFile())

@@ -6,6 +6,8 @@
 // process of their own (PictureReader.h), never by Qt's image readers here.
 #pragma once
 
+#include "platform/vb/VbError.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -35,5 +37,16 @@ QImage DrawingFitted(const QByteArray &svg, int side, const QString &what);
 
 // Raises 481 for `what` (a path, "The stored picture"), which cannot be shown, saying why.
 [[noreturn]] void RaiseUnshowablePicture(const QString &what, const QString &reason);
+
+// The error RaiseUnshowablePicture raises, which keeps why apart from what it names, so that
+// a refusal remembered (DrawingWaits.h) is told again of whichever picture holds the bytes.
+class UnshowablePicture : public vb::VbError {
+public:
+    UnshowablePicture(const QString &what, const QString &reason);
+    const QString &reason() const { return m_reason; }
+
+private:
+    QString m_reason;
+};
 
 } // namespace controls

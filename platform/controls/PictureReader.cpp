@@ -26,6 +26,11 @@ PictureReader &PictureReader::instance() {
 PictureReader::PictureReader()
     : m_reader(win::helperProgram(kReaderName), serveArguments(kIdleReaderMilliseconds)) {}
 
+void PictureReader::setMilliseconds(qint64 milliseconds) {
+    m_milliseconds = milliseconds;
+    m_waits.forget();
+}
+
 void PictureReader::setIdleMilliseconds(qint64 milliseconds) {
     m_reader.restartWith(serveArguments(milliseconds));
 }
@@ -34,10 +39,18 @@ QImage PictureReader::draw(const drawing::Request &request, const QByteArray &by
     if (size_t(bytes.size()) > metafile::kInputLimit)
         RaiseUnshowablePicture(what,
                                QStringLiteral("it is larger than %1 MB").arg(metafile::kInputLimit >> 20));
+    const QByteArray frame = drawing::encodeRequest(request, bytes);
+    return m_waits.draw(frame, what, m_milliseconds, [&](qint64 time, win::HelperAnswer &ended) {
+        return ask(request, frame, what, time, ended);
+    });
+}
+
+QImage PictureReader::ask(const drawing::Request &request, const QByteArray &frame, const QString &what,
+                          qint64 time, win::HelperAnswer &ended) {
     // The pixels and the answer's few words around them.
-    const qint64 answerLimit = (qint64(request.allocationLimitMB) << 20) + 4096, time = m_milliseconds;
-    const win::HelperAnswer answer =
-        m_reader.ask(drawing::encodeRequest(request, bytes), {time, answerLimit});
+    const qint64 answerLimit = (qint64(request.allocationLimitMB) << 20) + 4096;
+    const win::HelperAnswer answer = m_reader.ask(frame, {time, answerLimit});
+    ended = {answer.ending, answer.code, {}};
     switch (answer.ending) {
     case win::HelperAnswer::NotStarted:
         RaiseUnshowablePicture(
