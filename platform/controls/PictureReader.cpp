@@ -4,6 +4,9 @@
 #include "platform/controls/MetafileReader.h"
 #include "platform/controls/Picture.h"
 
+#include <QCursor>
+#include <QGuiApplication>
+#include <QThread>
 #include <cstring>
 
 namespace controls {
@@ -15,6 +18,26 @@ const QString kReaderName = QStringLiteral("kv_metafile_reader");
 QStringList serveArguments(qint64 idleMilliseconds) {
     return {QStringLiteral("serve"), QString::number(idleMilliseconds)};
 }
+
+// The busy pointer while the window thread waits on the reader, put back however the wait
+// ends. Only that thread may set it; a wait on another thread leaves it as it is.
+class BusyPointer {
+public:
+    BusyPointer() {
+        if (m_set)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~BusyPointer() {
+        if (m_set)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    BusyPointer(const BusyPointer &) = delete;
+    BusyPointer &operator=(const BusyPointer &) = delete;
+
+private:
+    const bool m_set = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) &&
+                       QThread::currentThread() == QCoreApplication::instance()->thread();
+};
 
 } // namespace
 
@@ -49,7 +72,10 @@ QImage PictureReader::ask(const drawing::Request &request, const QByteArray &fra
                           qint64 time, win::HelperAnswer &ended) {
     // The pixels and the answer's few words around them.
     const qint64 answerLimit = (qint64(request.allocationLimitMB) << 20) + 4096;
-    const win::HelperAnswer answer = m_reader.ask(frame, {time, answerLimit});
+    const win::HelperAnswer answer = [&] {
+        const BusyPointer busy;
+        return m_reader.ask(frame, {time, answerLimit});
+    }();
     ended = {answer.ending, answer.code, {}};
     switch (answer.ending) {
     case win::HelperAnswer::NotStarted:

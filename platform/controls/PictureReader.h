@@ -5,7 +5,8 @@
 // oversteps on a picture is killed, that picture refused, and the next picture starts a
 // fresh reader. An idle reader ends by itself, and with the program. A drawing it refused
 // is not asked for again, and the drawings of one open wait at most one picture's time
-// together (DrawingWaits.h).
+// together (DrawingWaits.h). While the program's window thread waits on the reader, the
+// busy pointer shows.
 #pragma once
 
 #include "platform/controls/DrawingProtocol.h"

@@ -12,12 +12,15 @@
 #include "testing/TestFiles.h"
 #include "testing/VbErrors.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QList>
 #include <QProcess>
 #include <atomic>
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <poll.h>
 #include <sys/syscall.h>
 #include <thread>
@@ -160,6 +163,44 @@ TEST(PictureReader, ARefusedDrawingIsNotAskedForAgainInTheSameWay) {
     }
     EXPECT_EQ(controls::PictureReader::instance().waits().remembered(), 3);
     EXPECT_EQ(controls::PictureReader::instance().waits().check(), QString());
+}
+
+// While the window thread waits on the reader, whether the picture is drawn, refused or
+// runs out of time, the busy pointer shows, and it is put back after. A wait on another
+// thread leaves the pointer alone: only the window thread may set it.
+TEST(PictureReader, TheBusyPointerShowsWhileTheWindowThreadWaits) {
+    std::mutex mutex;
+    QList<int> shapes; // the override pointer's shape at each request; -1: none
+    const kvtest::FaultScope watch([&](win::faults::Point point, const QString &, qint64) {
+        if (point == win::faults::Point::HelperStarted) {
+            std::lock_guard lock(mutex);
+            shapes.append(QGuiApplication::overrideCursor() ? QGuiApplication::overrideCursor()->shape()
+                                                            : -1);
+        }
+        return 0;
+    });
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        qint64 milliseconds; // the time it may take
+        int error;
+    } cases[] = {
+        {"a drawing drawn", kvtest::soundDrawing(), controls::kDrawingMilliseconds, 0},
+        {"a drawing refused", "<!DOCTYPE svg [<!ENTITY e 'w'>]>" + kvtest::svgDocument({}),
+         controls::kDrawingMilliseconds, vb::Err::InvalidPicture},
+        {"a drawing past its time", kvtest::fanningDrawing(), 300, vb::Err::InvalidPicture},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const DrawingTime time(c.milliseconds); // and no refusal kept from before
+        shapes.clear();
+        EXPECT_EQ(errorOf([&] { controls::PictureFromData(c.bytes); }), c.error);
+        EXPECT_EQ(shapes, QList<int>{Qt::WaitCursor});
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "put back";
+    }
+    shapes.clear();
+    std::jthread([] { errorOf([] { controls::PictureFromData(kvtest::sampleMetafile()); }); }).join();
+    EXPECT_EQ(shapes, QList<int>{-1}) << "another thread's wait";
 }
 
 // A reader without work ends by itself, and the next picture starts a fresh one.
