@@ -1,6 +1,7 @@
 #include "design/dialogs/PictureBrowserPages.h"
 
 #include "foundation/Log.h"
+#include "platform/controls/DrawingWaits.h"
 #include "platform/controls/Picture.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
@@ -41,8 +42,10 @@ QList<qint64> DatabasePictures::nextPage() {
 QImage DatabasePictures::picture(qint64 id) {
     if (const QImage *known = m_decoded.object(id))
         return *known;
+    const int refusedBefore = controls::RefusedAtOnceSoFar();
     const QImage read = readPicture(id);
-    m_decoded.insert(id, new QImage(read), std::max<qsizetype>(1, read.sizeInBytes()));
+    if (controls::RefusedAtOnceSoFar() == refusedBefore)
+        m_decoded.insert(id, new QImage(read), std::max<qsizetype>(1, read.sizeInBytes()));
     return read;
 }
 
