@@ -32,6 +32,7 @@ constexpr ReasonText kReasonTexts[] = {
     {RefusalReason::ReaderNotStarted, 4250},
     {RefusalReason::CannotRead, 4251},
     {RefusalReason::NoSuchFile, 4252},
+    {RefusalReason::OpenTookTooLong, 4253},
 };
 
 // "%1 %2": the words after a message; the Japanese table joins them without a space.

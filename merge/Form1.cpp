@@ -147,7 +147,9 @@ void Form1::setPictureSource(const QString &mergeFile) {
     Data1->setToolTip(mergeFile);
 }
 void Form1::showPicture(const QByteArray &bytes) {
-    Pic->showPicture(bytes);
+    // No one watches an unattended run: its pictures go into the device database undrawn.
+    if (!m_ctx.unattended())
+        Pic->showPicture(bytes);
 }
 
 void Form1::pumpEvents() {

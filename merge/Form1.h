@@ -3,6 +3,7 @@
 // shows what the work reports; the work itself lives in MergeUtility.
 #pragma once
 
+#include "foundation/PicturesOpening.h"
 #include "foundation/ScreenPointer.h"
 #include "merge/LogCommands.h"
 #include "merge/MergeContext.h"
@@ -37,7 +38,7 @@ public:
     void setBusy(bool busy) override;
     void setButtonsEnabled(bool enabled) override;
     void setPictureSource(const QString &mergeFile) override;
-    void showPicture(const QByteArray &bytes) override; // drawn when Pic next paints
+    void showPicture(const QByteArray &bytes) override; // drawn when Pic next paints, if watched
     void pumpEvents() override;
 
 signals:
@@ -64,6 +65,8 @@ private:
     bool m_working = false; // DoMerge is running
     QElapsedTimer m_pumpClock;
     std::optional<kv::WaitPointer> m_busy; // the hourglass while the work runs
+    // The pictures Pic draws wait at most one picture's time together.
+    kv::PicturesOpening m_pictures{QStringLiteral("The merge window")};
 
     QLabel *Label1, *CardsMerged, *ChassisMerged, *Data1, *TempImage;
     MergePictureBox *Pic;

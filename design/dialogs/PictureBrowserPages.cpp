@@ -3,7 +3,9 @@
 #include "foundation/Log.h"
 #include "foundation/PictureRefusalWords.h"
 #include "foundation/modResource.h"
+#include "platform/controls/DrawingWaits.h"
 #include "platform/controls/Picture.h"
+#include "platform/controls/PictureError.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/vb/VbError.h"
@@ -44,8 +46,12 @@ QList<qint64> DatabasePictures::nextPage() {
 QImage DatabasePictures::picture(qint64 id) {
     if (const QImage *known = m_decoded.object(id))
         return *known;
+    const int refusedBefore = controls::RefusedAtOnceSoFar();
     const QImage read = readPicture(id);
-    m_decoded.insert(id, new QImage(read), std::max<qsizetype>(1, read.sizeInBytes()));
+    if (controls::RefusedAtOnceSoFar() == refusedBefore)
+        m_decoded.insert(id, new QImage(read), std::max<qsizetype>(1, read.sizeInBytes()));
+    if (!read.isNull())
+        m_refusals.remove(id); // refused on an earlier page only for its time
     return read;
 }
 
@@ -57,7 +63,10 @@ QImage DatabasePictures::readPicture(qint64 id) {
             return {};
         return m_decode(row[QStringLiteral("Picture")].Value().toByteArray());
     } catch (const vb::VbError &e) {
-        kv::LogTrace(QStringLiteral("loading database picture %1: %2").arg(id).arg(kv::RefusalLogText(e)));
+        // A picture its page had no time for is told of once, for the whole page.
+        if (controls::refusalReason(e) != controls::RefusalReason::OpenTookTooLong)
+            kv::LogTrace(
+                QStringLiteral("loading database picture %1: %2").arg(id).arg(kv::RefusalLogText(e)));
         m_refusals.insert(id, kv::PictureRefusalWords(e));
         return {};
     }

@@ -35,7 +35,8 @@ using PictureDecoder = std::function<QImage(const QByteArray &)>;
 // The decoded pictures are kept, by these rules:
 //  1. m_decoded maps a picture id to its picture as first decoded; a picture that cannot
 //     be read is kept as a null image, so it is not read again either, and m_refusals
-//     keeps why in words for as long as the browser is open.
+//     keeps why in words for as long as the browser is open; unless its page refused it
+//     only for the time the page's drawings had taken: a later page draws it.
 //  2. picture() is the only entry point: it reads and decodes an id it does not hold.
 //  3. The pictures held take at most kDecodedPicturesMB of pixels; past that the ones
 //     least lately shown go first, and one larger than that is never held.

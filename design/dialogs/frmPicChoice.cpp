@@ -3,6 +3,7 @@
 #include "foundation/FormPosition.h"
 #include "foundation/HelpContexts.h"
 #include "foundation/Log.h"
+#include "foundation/PicturesOpening.h"
 #include "foundation/ScreenPointer.h"
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
@@ -181,6 +182,7 @@ frmPicChoice::frmPicChoice(const QString &deviceDatabase, const QString &iconFol
 frmPicChoice::~frmPicChoice() = default;
 
 void frmPicChoice::populate_images() {
+    const kv::PicturesOpening opening(QStringLiteral("The picture browser's page of database pictures"));
     const QList<qint64> page = m_databasePictures ? m_databasePictures->nextPage() : QList<qint64>{};
     for (int i = 0; i < databasePageSize; ++i) {
         const qint64 id = i < page.size() ? page[i] : 0;
@@ -191,6 +193,7 @@ void frmPicChoice::populate_images() {
 }
 
 int frmPicChoice::populate_disk_images(int start) {
+    const kv::PicturesOpening opening(QStringLiteral("The picture browser's page of ") + m_folders.folder());
     const DiskPage page = diskPage(m_folders.files(), start);
     Command3->setEnabled(page.more);
     for (int i = 0; i < diskPageSize; ++i) {
@@ -230,6 +233,7 @@ void frmPicChoice::Option1_Click(int index) {
 
 void frmPicChoice::NewClipboardData() {
     kv::WaitPointer hourglass;
+    const kv::PicturesOpening opening(QStringLiteral("The picture browser's clipboard pictures"));
     kv::LogTrace(QStringLiteral("just got new clipboard data!"));
     const QClipboard *clipboard = QGuiApplication::clipboard();
     const QMimeData *data = clipboard->mimeData();

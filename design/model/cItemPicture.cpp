@@ -1,6 +1,7 @@
 // cItemPicture.cpp - an item's picture and its highlighted version.
 #include "design/model/cItemPicture.h"
 
+#include "design/model/frmExtraResources.h"
 #include "platform/framework/FrameworkDesignSheet.h"
 
 namespace kvdesign {
@@ -19,6 +20,13 @@ QImage cItemPicture::HighlightedPicture(kvf::FrameworkDesignSheet &sheet) {
     if (!m_highlighted)
         m_highlighted = sheet.HighlightedPicture(m_picture, kHighlightColour, kHighlightBorderPixels);
     return *m_highlighted;
+}
+
+std::shared_ptr<cItemPicture> defaultPictureInPlaceOf(const QVariant &DMIndex) {
+    auto shown = std::make_shared<cItemPicture>();
+    shown->DMIndex = DMIndex;
+    shown->setPicture(frmExtraResources::defaultDevicePicture());
+    return shown;
 }
 
 } // namespace kvdesign

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QVariant>
+#include <memory>
 #include <optional>
 
 namespace kvf {
@@ -29,5 +30,10 @@ private:
     QImage m_picture;
     std::optional<QImage> m_highlighted;
 };
+
+// The default device picture in place of the sheet's picture DMIndex, which its open did
+// not draw this time: an item shown with it keeps DMIndex, so the picture stays its own and
+// is drawn when the sheet next opens. No sheet's cache holds it.
+std::shared_ptr<cItemPicture> defaultPictureInPlaceOf(const QVariant &DMIndex);
 
 } // namespace kvdesign

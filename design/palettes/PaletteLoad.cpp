@@ -12,6 +12,7 @@
 #include "foundation/Log.h"
 #include "foundation/MessageBox.h"
 #include "foundation/PictureRefusalWords.h"
+#include "foundation/PicturesOpening.h"
 #include "foundation/RecentFiles.h"
 #include "foundation/Settings.h"
 #include "foundation/modResource.h"
@@ -135,6 +136,7 @@ bool cDevicePalette::LoadPalette(const QString &strFName) {
 int cDevicePalette::LoadVer3Palette(const QString &strFName) {
     ShellServices &shell = m_context.model.shell;
     const LoadingWindow loading(m_form, shell);
+    const kv::PicturesOpening opening(QStringLiteral("Palette ") + strFName);
     if (!init_DesignSheet(strFName)) {
         const int number = m_pending.number;
         const QString failure = QStringLiteral("%1: %2").arg(number).arg(m_pending.description);
@@ -168,9 +170,16 @@ int cDevicePalette::LoadVer3Palette(const QString &strFName) {
                 key.DMIndex = icon;
                 std::shared_ptr<cItemPicture> held = FindPicture(key);
                 if (!held) {
+                    const int refusedBefore = controls::RefusedAtOnceSoFar();
                     try {
                         held = AddPicture(sheet.PictureByIndex(int(icon)), key);
                     } catch (const vb::VbError &failed) {
+                        // Not drawn for the time the palette's drawings took, which the open
+                        // logs once: the device keeps its picture for the next open.
+                        if (controls::RefusedAtOnceSoFar() != refusedBefore) {
+                            item.setItemPicture(defaultPictureInPlaceOf(icon));
+                            return;
+                        }
                         kv::LogMessage(QStringLiteral("palette %1: the picture of %2 cannot be shown: %3")
                                            .arg(strFName, item.ID, kv::RefusalLogText(failed)));
                     }

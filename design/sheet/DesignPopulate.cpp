@@ -26,6 +26,7 @@
 #include "foundation/Log.h"
 #include "foundation/MessageBox.h"
 #include "foundation/PictureRefusalWords.h"
+#include "foundation/PicturesOpening.h"
 #include "foundation/modResource.h"
 #include "platform/controls/Image.h"
 #include "platform/vb/Conversions.h"
@@ -109,6 +110,7 @@ bool cDesignSheet::Populate(vb::Long Seed) {
     // which then leaves the sheet menus up for the next.
     m_context.populating = this;
     const auto notPopulating = qScopeGuard([this] { m_context.populating = nullptr; });
+    const kv::PicturesOpening opening(QStringLiteral("Design ") + m_fileName);
     const auto count = [](auto *set) { return set ? set->Count() : 0; };
     const int total = count(KFWCollies) + count(KFWDevices) + count(KFWAggies) + count(KFWMedias) +
                       count(KFWDrawies) + count(KFWPixies);
@@ -321,10 +323,17 @@ void cDesignSheet::applyItemPicture(cScreenObject &item) {
             item.setItemPicture(cached);
             return;
         }
+        const int refusedBefore = controls::RefusedAtOnceSoFar();
         try {
             item.setItemPicture(AddPicture(m_sheet->PictureByIndex(icon), {{}, {}, icon, {}}));
             return;
         } catch (const vb::VbError &e) {
+            // Not drawn for the time the design's drawings took, which the open logs once:
+            // the item keeps its picture for the next open.
+            if (controls::RefusedAtOnceSoFar() != refusedBefore) {
+                item.setItemPicture(defaultPictureInPlaceOf(icon));
+                return;
+            }
             // A picture the table lacks or cannot give back: the item shows the default.
             kv::LogMessage(QStringLiteral("picture %1 of design sheet unreadable -- %2")
                                .arg(icon)

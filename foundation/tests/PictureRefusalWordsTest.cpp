@@ -46,6 +46,9 @@ TEST_F(PictureRefusalWordsTest, EachReasonHasItsWordsInBothLanguages) {
          "このプログラムの画像読み取り機能を起動できません。"},
         {RefusalReason::CannotRead, "The file cannot be read.", "ファイルを読み取れません。"},
         {RefusalReason::NoSuchFile, "The file does not exist.", "ファイルが存在しません。"},
+        {RefusalReason::OpenTookTooLong,
+         "The pictures opened with it took all the time for drawing, so it was not drawn.",
+         "一緒に開いた画像の描画に時間がかかりすぎたため、この画像は描画されませんでした。"},
         {RefusalReason(77), "The picture cannot be shown.", "この画像は表示できません。"}, // a newer reader's
     };
     for (const auto &c : cases) {

@@ -5,6 +5,8 @@
 #include "MergeFixture.h"
 #include "foundation/Log.h"
 #include "foundation/ScreenMetrics.h"
+#include "platform/controls/tests/ReaderFixtures.h"
+#include "platform/controls/tests/SvgDocuments.h"
 #include "testing/TestFiles.h"
 #include "testing/TestPictures.h"
 
@@ -250,9 +252,24 @@ TEST_F(Form1Test, ThePictureBoxDrawsOnlyTheLastPictureItWasHandedWhenItPaints) {
     EXPECT_EQ(drawn.size(), 1) << "a picture drawn once is not drawn again";
 }
 
-// An installation update that no window shows carries every new picture into the device
-// database and draws none of them.
-TEST_F(Form1Test, AnInstallationUpdateThatNoWindowShowsDrawsNoPicture) {
+namespace {
+
+// The window with its picture box painted at each pump of the work, as a pump paints it
+// when a repaint is pending: every picture the box was handed by then is drawn.
+class RepaintingForm : public kvmerge::Form1 {
+public:
+    using Form1::Form1;
+    void pumpEvents() override {
+        findChild<QWidget *>(QStringLiteral("Pic"))->repaint();
+        Form1::pumpEvents();
+    }
+};
+
+} // namespace
+
+// An installation update, whether its window is shown or not, carries every new picture
+// into the device database and draws none of them: no one watches it.
+TEST_F(Form1Test, AnInstallationUpdateDrawsNoPicture) {
     makeDeviceDatabase(at(1999, 3, 1)).Close();
     constexpr int kPictures = 3;
     {
@@ -268,15 +285,45 @@ TEST_F(Form1Test, AnInstallationUpdateThatNoWindowShowsDrawsNoPicture) {
                  {QString("P-%1").arg(i), at(1999, 5, 1), i});
         }
     }
-    kvmerge::Form1 form(hooked, "-INSTUPD:" + mergePath("pictures.kdm"), dir.path("bin") + "/devmerge");
-    QObject::connect(&form, &kvmerge::Form1::programEnded, [this](int code) { exitCode = code; });
-    int drawn = 0;
-    child<kvmerge::MergePictureBox>(form, "Pic")->setDrawing([&](const QByteArray &bytes, const QSize &box) {
-        ++drawn;
-        return kvmerge::pictureFittedIn(bytes, box);
-    });
-    ASSERT_TRUE(runUntil([&] { return exitCode.has_value(); }));
-    EXPECT_EQ(*exitCode, 0) << form.context().log.text().toStdString();
-    EXPECT_EQ(queryValue(devicePath, "SELECT count(*) FROM pictures"), kPictures);
-    EXPECT_EQ(drawn, 0);
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "shown, painted at each pump" : "not shown");
+        makeDeviceDatabase(at(1999, 3, 1)).Close();
+        exitCode.reset();
+        RepaintingForm form(hooked, "-INSTUPD:" + mergePath("pictures.kdm"), dir.path("bin") + "/devmerge");
+        QObject::connect(&form, &kvmerge::Form1::programEnded, [this](int code) { exitCode = code; });
+        form.setVisible(shown);
+        int drawn = 0;
+        child<kvmerge::MergePictureBox>(form, "Pic")
+            ->setDrawing([&](const QByteArray &bytes, const QSize &box) {
+                ++drawn;
+                return kvmerge::pictureFittedIn(bytes, box);
+            });
+        ASSERT_TRUE(runUntil([&] { return exitCode.has_value(); }));
+        EXPECT_EQ(*exitCode, 0) << form.context().log.text().toStdString();
+        EXPECT_EQ(queryValue(devicePath, "SELECT count(*) FROM pictures"), kPictures);
+        EXPECT_EQ(drawn, 0);
+    }
+}
+
+// The drawings of a merge someone watches wait at most one picture's time together: past
+// that, the box shows none rather than keep the window waiting.
+TEST_F(Form1Test, TheDrawingsOfAWatchedMergeWaitAtMostOnePicturesTime) {
+    makeDeviceDatabase().Close();
+    auto form = open(mergePath("some.kdm"));
+    child<QTimer>(*form, "Timer1")->stop();
+    auto *pic = child<QLabel>(*form, "Pic");
+    const kvtest::DrawingTime time(300);
+    kvtest::ReaderWatch reader;
+    for (const QByteArray &drawing : {kvtest::fanningDrawing(1), kvtest::fanningDrawing(2),
+                                      kvtest::fanningDrawing(3), kvtest::sampleMetafile()}) {
+        form->showPicture(drawing);
+        pic->grab();
+        EXPECT_TRUE(pic->pixmap().isNull());
+    }
+    EXPECT_EQ(reader.processIds.size(), 1) << "one drawing waited";
+    QImage png(16, 16, QImage::Format_RGB32);
+    png.fill(Qt::red);
+    form->showPicture(kvtest::pngOf(png));
+    pic->grab();
+    EXPECT_FALSE(pic->pixmap().isNull()) << "pictures that need no drawing still show";
 }

@@ -4,6 +4,9 @@
 #include "platform/controls/MetafileReader.h"
 #include "platform/controls/Picture.h"
 
+#include <QCursor>
+#include <QGuiApplication>
+#include <QThread>
 #include <csignal>
 
 namespace controls {
@@ -16,6 +19,26 @@ QStringList serveArguments(qint64 idleMilliseconds) {
     return {QStringLiteral("serve"), QString::number(idleMilliseconds)};
 }
 
+// The busy pointer while the window thread waits on the reader, put back however the wait
+// ends. Only that thread may set it; a wait on another thread leaves it as it is.
+class BusyPointer {
+public:
+    BusyPointer() {
+        if (m_set)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~BusyPointer() {
+        if (m_set)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    BusyPointer(const BusyPointer &) = delete;
+    BusyPointer &operator=(const BusyPointer &) = delete;
+
+private:
+    const bool m_set = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) &&
+                       QThread::currentThread() == QCoreApplication::instance()->thread();
+};
+
 } // namespace
 
 PictureReader &PictureReader::instance() {
@@ -26,6 +49,11 @@ PictureReader &PictureReader::instance() {
 PictureReader::PictureReader()
     : m_reader(win::helperProgram(kReaderName), serveArguments(kIdleReaderMilliseconds)) {}
 
+void PictureReader::setMilliseconds(qint64 milliseconds) {
+    m_milliseconds = milliseconds;
+    m_waits.forget();
+}
+
 void PictureReader::setIdleMilliseconds(qint64 milliseconds) {
     m_reader.restartWith(serveArguments(milliseconds));
 }
@@ -34,10 +62,21 @@ QImage PictureReader::draw(const drawing::Request &request, const QByteArray &by
     if (size_t(bytes.size()) > metafile::kInputLimit)
         RaiseUnshowablePicture(what, RefusalReason::TooLarge,
                                QStringLiteral("it is larger than %1 MB").arg(metafile::kInputLimit >> 20));
+    const QByteArray frame = drawing::encodeRequest(request, bytes);
+    return m_waits.draw(frame, what, m_milliseconds, [&](qint64 time, win::HelperAnswer &ended) {
+        return ask(request, frame, what, time, ended);
+    });
+}
+
+QImage PictureReader::ask(const drawing::Request &request, const QByteArray &frame, const QString &what,
+                          qint64 time, win::HelperAnswer &ended) {
     // The pixels and the answer's few words around them.
-    const qint64 answerLimit = (qint64(request.allocationLimitMB) << 20) + 4096, time = m_milliseconds;
-    const win::HelperAnswer answer =
-        m_reader.ask(drawing::encodeRequest(request, bytes), {time, answerLimit});
+    const qint64 answerLimit = (qint64(request.allocationLimitMB) << 20) + 4096;
+    const win::HelperAnswer answer = [&] {
+        const BusyPointer busy;
+        return m_reader.ask(frame, {time, answerLimit});
+    }();
+    ended = {answer.ending, answer.code, {}};
     switch (answer.ending) {
     case win::HelperAnswer::NotStarted:
         RaiseUnshowablePicture(

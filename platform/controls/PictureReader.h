@@ -3,10 +3,14 @@
 // time and memory: this program never draws such a drawing itself. The reader starts with
 // the first such picture and serves picture after picture; one that crashes, hangs or
 // oversteps on a picture is killed, that picture refused, and the next picture starts a
-// fresh reader. An idle reader ends by itself, and with the program.
+// fresh reader. An idle reader ends by itself, and with the program. A drawing it refused
+// is not asked for again, and the drawings of one open wait at most one picture's time
+// together (DrawingWaits.h). While the program's window thread waits on the reader, the
+// busy pointer shows.
 #pragma once
 
 #include "platform/controls/DrawingProtocol.h"
+#include "platform/controls/DrawingWaits.h"
 #include "platform/win/ServingHelper.h"
 
 #include <QByteArray>
@@ -27,20 +31,28 @@ public:
     static PictureReader &instance();
 
     // The picture the request asks of bytes (outside input), drawn by the reader. Error
-    // 481 (PictureError.h) naming `what` (a path, "The stored picture") when the reader
-    // refuses it, stops on it, runs past its time, or would answer with more pixels than
-    // the request allows.
+    // 481 (PictureError.h) naming `what` (a path, "The stored picture") when the reader refuses it, stops on
+    // it, runs past its time, or would answer with more pixels than the request allows;
+    // when it refused the same before; and when the drawings of its open have taken the
+    // time of one picture already.
     QImage draw(const drawing::Request &request, const QByteArray &bytes, const QString &what);
 
-    // Tests shorten the time a picture may take and the time a reader stays idle.
+    // Tests shorten the time a picture may take, which forgets the refusals kept, and the
+    // time a reader stays idle.
     qint64 milliseconds() const { return m_milliseconds; }
-    void setMilliseconds(qint64 milliseconds) { m_milliseconds = milliseconds; }
+    void setMilliseconds(qint64 milliseconds);
     void setIdleMilliseconds(qint64 milliseconds);
+    // The refusals kept and the opens' waits, for tests to check.
+    DrawingWaits &waits() { return m_waits; }
 
 private:
     PictureReader();
+    // The picture asked of the reader within time; ended tells how its answer ended.
+    QImage ask(const drawing::Request &request, const QByteArray &frame, const QString &what, qint64 time,
+               win::HelperAnswer &ended);
 
     win::ServingHelper m_reader;
+    DrawingWaits m_waits;
     std::atomic<qint64> m_milliseconds{kDrawingMilliseconds};
 };
 

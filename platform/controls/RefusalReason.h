@@ -23,6 +23,7 @@ enum class RefusalReason : std::uint32_t {
     ReaderNotStarted = 10, // the reader process does not start
     CannotRead = 11,       // the file is there but cannot be read
     NoSuchFile = 12,       // no file of that name
+    OpenTookTooLong = 13,  // the other drawings of its open took the time it had
 };
 
 } // namespace controls

@@ -6,6 +6,7 @@
 #include "foundation/Help.h"
 #include "foundation/HelpWindow.h"
 #include "platform/controls/Picture.h"
+#include "platform/controls/tests/ReaderFixtures.h"
 #include "platform/controls/tests/SvgDocuments.h"
 #include "platform/dao/Database.h"
 #include "testing/ForeignData.h"
@@ -182,6 +183,38 @@ TEST(PictureBrowser, TheWindowPagesAFolderAndTheDatabaseAndDisablesWhatItCannotR
     EXPECT_EQ(cell("Image1", 0)->property("pictureId").toLongLong(), 28);
     EXPECT_EQ(cell("Image1", 3)->property("pictureId").toLongLong(), 1);
     EXPECT_TRUE(cell("Image1", 3)->isEnabled());
+}
+
+// The drawings of one page wait at most one picture's time together: past that, the page
+// shows the rest disabled without trying them, and does not keep them as unreadable, so
+// that the next page draws them.
+TEST(PictureBrowser, DrawingsAPageHadNoTimeForAreDrawnOnTheNext) {
+    kvtest::RunDir run;
+    const QString path = pictureDatabase(run, 28);
+    {
+        dao::Database db = dao::OpenDatabase(path);
+        db.Execute(QStringLiteral("UPDATE pictures SET Picture = ?"), {kDrawing});
+        db.Execute(QStringLiteral("UPDATE pictures SET Picture = ? WHERE pictureId = 1"),
+                   {kvtest::fanningDrawing()});
+    }
+    const QString folder = run.path(QStringLiteral("no pictures"));
+    QDir().mkpath(folder);
+    // Long enough for the second page's first drawing to start a fresh reader.
+    const kvtest::DrawingTime time(2000);
+    kvtest::ReaderWatch reader;
+    frmPicChoice browser(path, folder);
+    const auto shown = [&](int cell) {
+        return browser.findChild<QLabel *>(QStringLiteral("Image1_%1").arg(cell))->isEnabled();
+    };
+    for (int cell = 0; cell < databasePageSize; ++cell)
+        EXPECT_FALSE(shown(cell)) << "picture " << cell + 1 << " on the first page";
+    EXPECT_EQ(reader.processIds.size(), 1) << "only the runaway drawing was tried";
+
+    browser.populate_images(); // pictures 28, 1, 2 ... 26
+    EXPECT_TRUE(shown(0));
+    EXPECT_FALSE(shown(1)) << "the runaway drawing";
+    for (int cell = 2; cell < databasePageSize; ++cell)
+        EXPECT_TRUE(shown(cell)) << "picture " << cell - 1 << " on the second page";
 }
 
 TEST(PictureBrowserPages, TheClipboardFillsTheBoxesOfEachFormatItHolds) {

@@ -7,6 +7,7 @@
 #include "design/palettes/tests/PaletteFixture.h"
 #include "foundation/modResource.h"
 #include "platform/controls/tests/ReaderFixtures.h"
+#include "platform/controls/tests/SvgDocuments.h"
 #include "platform/dao/DeviceDatabase.h"
 #include "platform/dao/Sqlite.h"
 #include "testing/MetafileWriter.h"
@@ -255,6 +256,70 @@ TEST_F(PaletteLoadTest, EveryPictureFitsInItsCellInProportion) {
         SCOPED_TRACE("placed where stored");
         expectFitted(r.palette);
     }
+}
+
+// Drawings that would each keep the reader busy for minutes, as the pictures of a palette:
+// the palette opens after one picture's time, not ten, and says so once; the devices whose
+// drawings were not even tried keep them, bytes and all, for the next open.
+TEST_F(PaletteLoadTest, RunawayDrawingsCostThePaletteOnePicturesTime) {
+    constexpr int kDrawings = 10;
+    ShownPalette &p = newPalette();
+    for (int i = 0; i < kDrawings; ++i) {
+        const int index = p.palette.sheet()->StorePicture(QImage(1, 1, QImage::Format_RGB32));
+        p.palette.KFWDevices().CreateFromRowId(i % 3 + 1)->SetMember(QStringLiteral("DisplayIcon"), index);
+    }
+    const QString file = run.path(QStringLiteral("palettes/runaway.kdp"));
+    ASSERT_TRUE(p.palette.SaveAs(file));
+    p.palette.clear_DesignSheet();
+    const auto storedDrawings = [](const QString &path) {
+        QList<QByteArray> drawings;
+        dao::Statement q(
+            dao::openConnection(path, true),
+            QStringLiteral("SELECT Picture FROM pictures WHERE PictureID <= ?1 ORDER BY PictureID"));
+        q.bind(1, kDrawings);
+        while (q.step())
+            drawings.append(q.blob(0));
+        return drawings;
+    };
+    QList<QByteArray> drawings;
+    {
+        const dao::ConnectionPtr db = dao::openConnection(file, false, false);
+        for (int i = 0; i < kDrawings; ++i) {
+            drawings.append(kvtest::fanningDrawing(i));
+            dao::Statement update(db, QStringLiteral("UPDATE pictures SET Picture = ? WHERE PictureID = ?"));
+            update.bind(1, drawings.last()).bind(2, i + 1);
+            update.run();
+        }
+    }
+
+    const kvtest::DrawingTime time(500);
+    kvtest::ReaderWatch reader;
+    ShownPalette &q = emptyWindow();
+    ASSERT_TRUE(q.palette.LoadPalette(file));
+    EXPECT_EQ(reader.processIds.size(), 1) << "one drawing waited; the others were refused at once";
+    const QStringList told = log.filter(QStringLiteral("drawings were not drawn"));
+    ASSERT_EQ(told.size(), 1) << log.join(u'\n').toStdString();
+    EXPECT_TRUE(told[0].contains(QStringLiteral("Palette %1: 9 drawings were not drawn").arg(file)))
+        << told[0].toStdString();
+    EXPECT_EQ(log.filter(QStringLiteral("cannot be shown")).size(), 1)
+        << "only the drawing that ran out of time";
+    ASSERT_EQ(q.palette.ScreenObjects.Count(), kDrawings);
+    for (int i = 2; i <= kDrawings; ++i) {
+        SCOPED_TRACE(i);
+        const cScreenObject &item = *q.palette.ScreenObjects.Item(i);
+        EXPECT_EQ(item.objActual()->DisplayIcon(), i);
+        EXPECT_EQ(item.ItemPicture()->Picture().cacheKey(),
+                  frmExtraResources::defaultDevicePicture().cacheKey());
+    }
+    const QString copy = run.path(QStringLiteral("palettes/copy.kdp"));
+    ASSERT_TRUE(q.palette.SaveAs(copy));
+    EXPECT_EQ(storedDrawings(copy), drawings);
+    dao::Statement icons(
+        dao::openConnection(copy, true),
+        QStringLiteral("SELECT count(*) FROM chassisObjects WHERE DisplayIcon BETWEEN 2 AND ?1"));
+    icons.bind(1, kDrawings);
+    ASSERT_TRUE(icons.step());
+    EXPECT_EQ(icons.int64(0), kDrawings - 1);
 }
 
 TEST_F(PaletteLoadTest, FilesThatCannotBeOpenedLeaveAnEmptyPaletteNamedError) {

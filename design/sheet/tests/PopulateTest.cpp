@@ -21,6 +21,9 @@
 #include "platform/controls/Label.h"
 #include "platform/controls/Line.h"
 #include "platform/controls/Shape.h"
+#include "platform/controls/tests/ReaderFixtures.h"
+#include "platform/controls/tests/SvgDocuments.h"
+#include "platform/dao/Sqlite.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -488,6 +491,46 @@ TEST_F(PopulateTest, DamagedScreenLayersAreReadAsTheNearestSoundThing) {
         return n;
     };
     EXPECT_EQ(defaultPictures(), 2); // both name the one stored copy
+}
+
+// Devices that share a drawing which would keep the reader busy for minutes: the design
+// opens after one picture's time, not one for each device, and says so once; the devices
+// whose drawing was not even tried keep it for the next open.
+TEST_F(PopulateTest, DevicesSharingARunawayDrawingCostTheOpenOnePicturesTime) {
+    constexpr int kDevices = 20;
+    design = newDesign();
+    std::shared_ptr<cSheetWindow> top = design->TopSheet();
+    vb::Long icon = 0;
+    for (int i = 0; i < kDevices; ++i)
+        icon =
+            addDevice(*top, "CRV-H812", 500 + i % 5 * 1200, 500 + i / 5 * 1200)->objActual()->DisplayIcon();
+    ASSERT_NE(icon, 0);
+    const QString path = run.path(QStringLiteral("runaway.kds"));
+    ASSERT_TRUE(design->SaveWithName(path));
+    design->KVDesignSheet()->Checkpoint();
+    ASSERT_TRUE(design->Unload());
+    {
+        const dao::ConnectionPtr db = dao::openConnection(path, false, false);
+        dao::Statement update(db, QStringLiteral("UPDATE pictures SET Picture = ? WHERE PictureID = ?"));
+        update.bind(1, kvtest::fanningDrawing()).bind(2, qint64(icon));
+        update.run();
+    }
+
+    const kvtest::DrawingTime time(500);
+    kvtest::ReaderWatch reader;
+    openPopulated(path);
+    EXPECT_EQ(reader.processIds.size(), 1) << "the drawing waited once";
+    EXPECT_EQ(log.filter(QStringLiteral("of design sheet unreadable")).size(), 1)
+        << log.join(u'\n').toStdString();
+    const QStringList told = log.filter(QStringLiteral("drawings were not drawn"));
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains(QStringLiteral("Design %1: %2 drawings").arg(path).arg(kDevices - 1)))
+        << told[0].toStdString();
+    int keeping = 0;
+    for (const std::shared_ptr<cScreenObject> &item : design->TopSheet()->ScreenObjects)
+        if (item->intType() == sotDevice && item->objActual()->DisplayIcon() == icon)
+            ++keeping;
+    EXPECT_EQ(keeping, kDevices - 1);
 }
 
 TEST_F(PopulateTest, APaletteIsNoDesign) {

@@ -13,11 +13,15 @@
 #include "testing/TestFiles.h"
 #include "testing/VbErrors.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QList>
 #include <QProcess>
 #include <atomic>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <poll.h>
 #include <sys/syscall.h>
 #include <thread>
@@ -104,22 +108,6 @@ QByteArray longPolylineMetafile() {
     return writer.bytes();
 }
 
-// Ten levels of groups, each using the one below ten times, over a path of 200 segments:
-// 10^10 paths, where three levels take Qt Svg seconds.
-QByteArray fanningDrawing() {
-    QByteArray path = "M0 0";
-    for (int i = 0; i < 200; ++i)
-        path += " L" + QByteArray::number(i * 37 % 70) + ' ' + QByteArray::number(i * 13 % 20);
-    QByteArray levels = "<path id='level0' stroke='#000000' d='" + path + "'/>";
-    for (int level = 1; level <= 10; ++level) {
-        levels += "<g id='level" + QByteArray::number(level) + "'>";
-        for (int use = 0; use < 10; ++use)
-            levels += "<use xlink:href='#level" + QByteArray::number(level - 1) + "'/>";
-        levels += "</g>";
-    }
-    return kvtest::svgDocument(levels);
-}
-
 } // namespace
 
 // Drawings that would keep the reader busy for minutes are refused within the time it
@@ -131,7 +119,7 @@ TEST(PictureReader, RunawayDrawingsAreRefusedWithinTheirTime) {
         QByteArray bytes;
     } cases[] = {
         {"a metafile's long polyline", longPolylineMetafile()},
-        {"a drawing whose uses fan out", fanningDrawing()},
+        {"a drawing whose uses fan out", kvtest::fanningDrawing()},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,6 +132,74 @@ TEST(PictureReader, RunawayDrawingsAreRefusedWithinTheirTime) {
         }
         EXPECT_EQ(controls::PictureFromData(kvtest::sampleMetafile()).size(), QSize(48, 32));
     }
+}
+
+// A drawing the reader refused is not asked of it again while the program runs, asked
+// for in the same way: the same bytes drawn at another size or on another ground are.
+TEST(PictureReader, ARefusedDrawingIsNotAskedForAgainInTheSameWay) {
+    controls::PictureReader::instance().waits().forget();
+    const QByteArray refused =
+        "<!DOCTYPE svg [<!ENTITY e 'words'>]>" + kvtest::svgDocument("<text>&e;</text>");
+    const struct {
+        const char *name;
+        std::function<QImage()> draw;
+        int asked; // of the reader, in all so far
+    } steps[] = {
+        {"at its own size", [&] { return controls::PictureFromData(refused); }, 1},
+        {"at its own size again", [&] { return controls::PictureFromData(refused); }, 1},
+        {"fitted on white", [&] { return controls::DrawingFitted(refused, 100, "The drawing"); }, 2},
+        {"fitted on white again", [&] { return controls::DrawingFitted(refused, 100, "The drawing"); }, 2},
+        {"fitted larger", [&] { return controls::DrawingFitted(refused, 200, "The drawing"); }, 3},
+    };
+    ReaderWatch reader;
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        QString description;
+        EXPECT_EQ(errorOf(step.draw, &description), vb::Err::InvalidPicture);
+        EXPECT_TRUE(description.endsWith(QLatin1String("its document type declares entities.")))
+            << description.toStdString();
+        EXPECT_EQ(reader.processIds.size(), step.asked);
+    }
+    EXPECT_EQ(controls::PictureReader::instance().waits().remembered(), 3);
+    EXPECT_EQ(controls::PictureReader::instance().waits().check(), QString());
+}
+
+// While the window thread waits on the reader, whether the picture is drawn, refused or
+// runs out of time, the busy pointer shows, and it is put back after. A wait on another
+// thread leaves the pointer alone: only the window thread may set it.
+TEST(PictureReader, TheBusyPointerShowsWhileTheWindowThreadWaits) {
+    std::mutex mutex;
+    QList<int> shapes; // the override pointer's shape at each request; -1: none
+    const kvtest::FaultScope watch([&](win::faults::Point point, const QString &, qint64) {
+        if (point == win::faults::Point::HelperStarted) {
+            std::lock_guard lock(mutex);
+            shapes.append(QGuiApplication::overrideCursor() ? QGuiApplication::overrideCursor()->shape()
+                                                            : -1);
+        }
+        return 0;
+    });
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        qint64 milliseconds; // the time it may take
+        int error;
+    } cases[] = {
+        {"a drawing drawn", kvtest::soundDrawing(), controls::kDrawingMilliseconds, 0},
+        {"a drawing refused", "<!DOCTYPE svg [<!ENTITY e 'w'>]>" + kvtest::svgDocument({}),
+         controls::kDrawingMilliseconds, vb::Err::InvalidPicture},
+        {"a drawing past its time", kvtest::fanningDrawing(), 300, vb::Err::InvalidPicture},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const DrawingTime time(c.milliseconds); // and no refusal kept from before
+        shapes.clear();
+        EXPECT_EQ(errorOf([&] { controls::PictureFromData(c.bytes); }), c.error);
+        EXPECT_EQ(shapes, QList<int>{Qt::WaitCursor});
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "put back";
+    }
+    shapes.clear();
+    std::jthread([] { errorOf([] { controls::PictureFromData(kvtest::sampleMetafile()); }); }).join();
+    EXPECT_EQ(shapes, QList<int>{-1}) << "another thread's wait";
 }
 
 // A reader without work ends by itself, and the next picture starts a fresh one.

@@ -1,5 +1,6 @@
-// SvgDocuments.h - SVG drawings written by the tests of pictures: sound ones, and ones
-// that name other files in each way a drawing can.
+// SvgDocuments.h - SVG drawings written by the tests of pictures: sound ones, ones that
+// name other files in each way a drawing can, and one that keeps the reader busy for
+// minutes.
 #pragma once
 
 #include "testing/TestPictures.h"
@@ -42,6 +43,24 @@ inline QByteArray soundDrawing(const QByteArray &link = {}) {
                        "<stop offset='1' stop-color='#0000ff'/></linearGradient>"
                        "<rect id='green' width='20' height='20' style='fill:#00ff00'/></defs>" +
                        (link.isEmpty() ? shapes : "<a xlink:href='" + link + "'>" + shapes + "</a>"));
+}
+
+// Ten levels of groups, each using the one below ten times, over a path of 200 segments:
+// 10^10 paths, where three levels take Qt Svg seconds. Variants differ in their bytes
+// (a description), not in their drawing.
+inline QByteArray fanningDrawing(int variant = 0) {
+    QByteArray path = "M0 0";
+    for (int i = 0; i < 200; ++i)
+        path += " L" + QByteArray::number(i * 37 % 70) + ' ' + QByteArray::number(i * 13 % 20);
+    QByteArray levels = "<path id='level0' stroke='#000000' d='" + path + "'/>";
+    for (int level = 1; level <= 10; ++level) {
+        levels += "<g id='level" + QByteArray::number(level) + "'>";
+        for (int use = 0; use < 10; ++use)
+            levels += "<use xlink:href='#level" + QByteArray::number(level - 1) + "'/>";
+        levels += "</g>";
+    }
+    const QByteArray description = variant ? "<desc>variant " + QByteArray::number(variant) + "</desc>" : "";
+    return svgDocument(description + levels);
 }
 
 // The bytes compressed as gzip, as an .svgz file holds a drawing.

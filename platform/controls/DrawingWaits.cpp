@@ -1,0 +1,178 @@
+// DrawingWaits.cpp - refusals of the picture reader kept, and each open's wait counted.
+#include "platform/controls/DrawingWaits.h"
+
+#include "platform/controls/Picture.h"
+#include "platform/controls/PictureError.h"
+
+#include <QCryptographicHash>
+#include <QtEndian>
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <vector>
+
+namespace controls {
+
+namespace {
+
+// The opens of this thread, innermost last. An open may outlive one made after it (one a
+// window holds), so each leaves from wherever it stands.
+thread_local std::vector<PictureOpen *> t_opens;
+
+qint64 steadyMilliseconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The digest of a request frame, with the frame's size (rule 1).
+QByteArray keyOf(const QByteArray &frame) {
+    char size[4];
+    qToLittleEndian(quint32(frame.size()), size);
+    return QCryptographicHash::hash(frame, QCryptographicHash::Sha256) + QByteArray(size, 4);
+}
+constexpr qsizetype kKeyBytes = 32 + 4;
+
+// Whether a refusal is the drawing's own (rule 2).
+bool ownRefusal(const win::HelperAnswer &ended, qint64 given, qint64 pictureTime) {
+    switch (ended.ending) {
+    case win::HelperAnswer::NotStarted:
+        return false;
+    case win::HelperAnswer::Crashed:
+        return ended.code == SIGXCPU;
+    case win::HelperAnswer::TooLong:
+        return given >= pictureTime;
+    case win::HelperAnswer::Answered:
+    case win::HelperAnswer::Ended:
+    case win::HelperAnswer::TooLarge:
+        break;
+    }
+    return true;
+}
+
+} // namespace
+
+PictureOpen::PictureOpen() {
+    t_opens.push_back(this);
+}
+
+PictureOpen::~PictureOpen() {
+    t_opens.erase(std::find(t_opens.begin(), t_opens.end(), this));
+}
+
+PictureOpen *PictureOpen::innermost() {
+    return t_opens.empty() ? nullptr : t_opens.back();
+}
+
+void PictureOpen::count(qint64 milliseconds, bool refusedAtOnce) {
+    m_waited += milliseconds;
+    if (refusedAtOnce)
+        ++m_refusedAtOnce;
+}
+
+int RefusedAtOnceSoFar() {
+    const PictureOpen *open = PictureOpen::innermost();
+    return open ? open->refusedAtOnce() : 0;
+}
+
+DrawingWaits::DrawingWaits(qsizetype rememberedBytes, Clock clock)
+    : m_bound(rememberedBytes), m_clock(clock ? std::move(clock) : steadyMilliseconds) {}
+
+QImage DrawingWaits::draw(const QByteArray &frame, const QString &what, qint64 milliseconds,
+                          const Reader &read) {
+    PictureOpen *open = PictureOpen::innermost();
+    const qint64 time = open ? milliseconds - open->waited() : milliseconds;
+    if (open && time <= 0) {
+        open->count(0, true);
+        RaiseUnshowablePicture(what, RefusalReason::OpenTookTooLong,
+                               QStringLiteral("the drawings shown with it had taken %1 ms already, as "
+                                              "long as one picture may take")
+                                   .arg(open->waited()));
+    }
+    const QByteArray key = keyOf(frame);
+    if (Refusal known; meet(key, known))
+        RaiseUnshowablePicture(what, known.reason, known.detail);
+
+    win::HelperAnswer ended;
+    const qint64 start = m_clock();
+    try {
+        QImage drawn = read(time, ended);
+        if (const qint64 took = m_clock() - start; open && took > kSlowDrawingMilliseconds)
+            open->count(took, false);
+        return drawn;
+    } catch (const vb::VbError &failed) {
+        if (open)
+            open->count(m_clock() - start, false);
+        const auto *refused = dynamic_cast<const PictureError *>(&failed);
+        if (refused && ownRefusal(ended, time, milliseconds))
+            remember(key, {refused->reason(), refused->detail(), ended.ending, ended.code});
+        throw;
+    }
+}
+
+bool DrawingWaits::meet(const QByteArray &key, Refusal &refusal) {
+    std::lock_guard lock(m_mutex);
+    const auto found = m_refused.find(key);
+    if (found == m_refused.end())
+        return false;
+    found->lastMet = ++m_meetings;
+    refusal = *found;
+    return true;
+}
+
+qsizetype DrawingWaits::costOf(const QByteArray &key, const Refusal &refusal) {
+    return kRefusalOverhead + key.size() + qsizetype(sizeof(QChar)) * refusal.detail.size();
+}
+
+void DrawingWaits::remember(const QByteArray &key, Refusal refusal) {
+    refusal.cost = costOf(key, refusal);
+    if (refusal.cost > m_bound)
+        return;
+    std::lock_guard lock(m_mutex);
+    refusal.lastMet = ++m_meetings;
+    if (const auto kept = m_refused.constFind(key); kept != m_refused.constEnd())
+        m_cost -= kept->cost; // another thread's refusal of the same drawing
+    m_cost += refusal.cost;
+    m_refused.insert(key, std::move(refusal));
+    while (m_cost > m_bound) {
+        const auto eldest =
+            std::min_element(m_refused.begin(), m_refused.end(),
+                             [](const Refusal &a, const Refusal &b) { return a.lastMet < b.lastMet; });
+        m_cost -= eldest->cost;
+        m_refused.erase(eldest);
+    }
+}
+
+void DrawingWaits::forget() {
+    std::lock_guard lock(m_mutex);
+    m_refused.clear();
+    m_cost = 0;
+}
+
+int DrawingWaits::remembered() const {
+    std::lock_guard lock(m_mutex);
+    return int(m_refused.size());
+}
+
+QString DrawingWaits::check() const {
+    std::lock_guard lock(m_mutex);
+    qsizetype cost = 0;
+    for (auto it = m_refused.cbegin(); it != m_refused.cend(); ++it) {
+        if (it.key().size() != kKeyBytes)
+            return QStringLiteral("1: a refusal is kept under %1 bytes, not a digest").arg(it.key().size());
+        if (it->reason == RefusalReason::Unknown && it->detail.isEmpty())
+            return QStringLiteral("1: a refusal is kept without its reason");
+        if (!ownRefusal({it->ending, it->code, {}}, 1, 1))
+            return QStringLiteral("2: a refusal that is not the drawing's own is remembered");
+        if (it->cost != costOf(it.key(), *it) || it->lastMet == 0 || it->lastMet > m_meetings)
+            return QStringLiteral("3: a refusal's cost or age is not its own");
+        cost += it->cost;
+    }
+    if (cost != m_cost)
+        return QStringLiteral("3: the refusals cost %1 bytes, not the %2 counted").arg(cost).arg(m_cost);
+    if (m_cost > m_bound)
+        return QStringLiteral("3: the refusals cost %1 bytes, past %2").arg(m_cost).arg(m_bound);
+    return {};
+}
+
+} // namespace controls

@@ -1,0 +1,128 @@
+// DrawingWaits.h - how long drawings keep the program waiting on the picture reader
+// (PictureReader.h). A drawing the reader refused is remembered while the program runs, so
+// that it never waits twice; and the drawings of one open of many pictures (a palette, a
+// design, a page of the picture browser, the merge window) wait at most one picture's time
+// together, past which the rest of that open's drawings are refused at once.
+//
+// The rules, which check() verifies where they concern what is kept:
+//  1. m_refused maps a drawing (a SHA-256 digest of its request frame, that is of its bytes
+//     and of what is asked of them: kind, scale, allocation limit, fitted side, ground;
+//     with the frame's size) to why it was refused and how the reader's answer ended; the
+//     refusal is told again of whichever picture asks for the same drawing. A digest is
+//     enough: no two pictures are known to share one, and were they to, a picture would
+//     show refused until the program ends, with nothing stored changed.
+//  2. A refusal is remembered only when it is the drawing's own: the reader's refusal, an
+//     answer past its bound or unreadable, the reader ending on the drawing or running out
+//     of its time (the program's, or its own processor time). Not "the reader does not
+//     start" (the machine's, which may mend); not a crash by another signal, which may come
+//     from outside the drawing (a kill, the machine short of memory); not a drawing that
+//     ran out of a time its open had cut short; not one its open refused at once (rule 5).
+//  3. The refusals kept cost at most the bound given at construction (kRememberedBytes):
+//     each costs its digest, its account and kRefusalOverhead; past that the refusals least
+//     lately met go first, and one dearer than the whole bound is not kept.
+//  4. forget() drops every refusal. The reader's time for a picture changing calls it: a
+//     drawing that ran out of time may draw within a longer one.
+//  5. A drawing belongs to the innermost PictureOpen of its thread. An open waits the time
+//     of its drawings that were refused or took longer than kSlowDrawingMilliseconds:
+//     ordinary drawings never count. Each of its drawings is given at most the time that
+//     the open has left of one picture's time; once none is left, each further drawing of
+//     the open is refused at once, and counted. A drawing outside any open has one
+//     picture's time.
+//  State changes: remember(), meet() (which makes a refusal the latest met) and forget()
+//  for the refusals kept; PictureOpen::count() for an open.
+#pragma once
+
+#include "platform/controls/RefusalReason.h"
+#include "platform/win/ServingHelper.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QImage>
+#include <QString>
+#include <functional>
+#include <mutex>
+
+namespace controls {
+
+// A drawing that takes longer than this counts against its open even when it is drawn.
+inline constexpr qint64 kSlowDrawingMilliseconds = 1000;
+// The most the refusals kept may cost, and what each costs besides its digest and words.
+inline constexpr qsizetype kRememberedBytes = qsizetype(1) << 20;
+inline constexpr qsizetype kRefusalOverhead = 128;
+
+// One open of many pictures: while it lives, the drawings its thread asks for wait at most
+// one picture's time together. Opens nest; the innermost counts.
+class PictureOpen {
+public:
+    PictureOpen();
+    ~PictureOpen();
+    PictureOpen(const PictureOpen &) = delete;
+    PictureOpen &operator=(const PictureOpen &) = delete;
+
+    // Milliseconds its refused and slow drawings took.
+    qint64 waited() const { return m_waited; }
+    // Its drawings refused at once, its time spent.
+    int refusedAtOnce() const { return m_refusedAtOnce; }
+
+private:
+    friend class DrawingWaits;
+    friend int RefusedAtOnceSoFar();
+    static PictureOpen *innermost();
+    void count(qint64 milliseconds, bool refusedAtOnce);
+
+    qint64 m_waited = 0;
+    int m_refusedAtOnce = 0;
+};
+
+// The drawings that the thread's innermost open has refused at once so far (0 outside any
+// open): compared around a picture, it tells a picture its open refused, which the open
+// reports once for all, from one that cannot be shown.
+int RefusedAtOnceSoFar();
+
+// Thread-safe: the refusals kept are shared by every thread, opens are each thread's own.
+class DrawingWaits {
+public:
+    // Asks the reader for the drawing within milliseconds, setting how the reader's answer
+    // ended (its ending and code); raises 481 when the reader refuses the drawing.
+    using Reader = std::function<QImage(qint64 milliseconds, win::HelperAnswer &ended)>;
+    // Milliseconds on a clock that never goes back.
+    using Clock = std::function<qint64()>;
+
+    explicit DrawingWaits(qsizetype rememberedBytes = kRememberedBytes, Clock clock = {});
+
+    // The drawing that frame (the request as the reader gets it) asks for, by read, within
+    // milliseconds, the time one picture may take, and what the thread's open has left.
+    // Error 481 naming `what`: a refusal remembered, an open's time spent, or the reader's.
+    QImage draw(const QByteArray &frame, const QString &what, qint64 milliseconds, const Reader &read);
+
+    // Forgets every refusal kept (rule 4).
+    void forget();
+
+    // The refusals kept, and the first rule about them that does not hold (empty when
+    // all do): for tests.
+    int remembered() const;
+    QString check() const;
+
+private:
+    struct Refusal {
+        RefusalReason reason = RefusalReason::Unknown;
+        QString detail; // the refuser's own account, for the log
+        win::HelperAnswer::Ending ending = win::HelperAnswer::NotStarted;
+        int code = 0;        // the reader's exit status or signal
+        quint64 lastMet = 0; // m_meetings when last raised or kept
+        qsizetype cost = 0;
+    };
+    static qsizetype costOf(const QByteArray &key, const Refusal &refusal);
+    // The refusal kept for key, met once more; false when none is.
+    bool meet(const QByteArray &key, Refusal &refusal);
+    void remember(const QByteArray &key, Refusal refusal);
+
+    const qsizetype m_bound;
+    const Clock m_clock;
+    mutable std::mutex m_mutex;           // guards the refusals kept
+    QHash<QByteArray, Refusal> m_refused; // digest of a request frame -> its refusal
+    qsizetype m_cost = 0;                 // what m_refused costs
+    quint64 m_meetings = 0;               // refusals raised or kept so far
+};
+
+} // namespace controls
