@@ -20,23 +20,19 @@ QByteArray readFile(const QString &path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-namespace {
-
-QByteArray picture(const QString &name) {
+QByteArray testPicture(const QString &name) {
     const QByteArray bytes = readFile(sourceDir() + QStringLiteral("/testing/pictures/") + name);
     if (bytes.isEmpty())
         ADD_FAILURE() << "the sample picture testing/pictures/" << name.toStdString() << " is missing";
     return bytes;
 }
 
-} // namespace
-
 QByteArray sampleMetafile() {
-    return picture(QStringLiteral("device.wmf"));
+    return testPicture(QStringLiteral("device.wmf"));
 }
 
 QByteArray officeMetafile() {
-    return picture(QStringLiteral("hub.wmf"));
+    return testPicture(QStringLiteral("hub.wmf"));
 }
 
 QByteArray damagedMetafile() {

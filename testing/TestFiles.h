@@ -14,6 +14,9 @@ void writeFile(const QString &path, const QByteArray &bytes = {});
 // The bytes of a file; empty when it is missing or cannot be read.
 QByteArray readFile(const QString &path);
 
+// The bytes of testing/pictures/name; a missing file fails the running test.
+QByteArray testPicture(const QString &name);
+
 // A Windows metafile as another program writes one: testing/pictures/device.wmf, which
 // Inkscape 1.2 wrote from device.svg beside it (inkscape device.svg --export-type=wmf).
 // It is placeable, half an inch by a third (48 x 32 pixels at 96 DPI), and draws a blue

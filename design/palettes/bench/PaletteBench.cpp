@@ -1,6 +1,7 @@
 // PaletteBench.cpp - opening a palette of 500 devices that show 100 distinct pictures,
 // and adding one more device to it from a device database row; opening a palette of 300
-// devices with a metafile each, against the metafile floor (testing/MetafileFloor.h).
+// devices with a metafile each, drawn or light, against the metafile floor
+// (testing/MetafileFloor.h), and one of 300 devices with an SVG picture each.
 #include "design/model/KVXMDPub.h"
 #include "design/model/ModelContext.h"
 #include "design/model/cPropertyName.h"
@@ -20,8 +21,10 @@
 #include "testing/MetafileFloor.h"
 #include "testing/RunDir.h"
 #include "testing/TestFiles.h"
+#include "testing/VariedSamplePictures.h"
 
 #include <QElapsedTimer>
+#include <QSet>
 
 #include <benchmark/benchmark.h>
 
@@ -33,9 +36,9 @@ constexpr int kDevices = 500;
 constexpr int kPictures = 100;
 
 // The palette: devices of the sample rows in turn, device d showing picture d % pictures
-// (PNG, or the given metafiles' bytes in the sheet's picture table).
+// (PNG, or the given drawings' bytes, metafiles or SVG, in the sheet's picture table).
 struct PaletteBench {
-    explicit PaletteBench(int devices = kDevices, const QList<QByteArray> &metafiles = {})
+    explicit PaletteBench(int devices = kDevices, const QList<QByteArray> &drawings = {})
         : pictures(framework), model(shell, dialogs, pictures, states), context{model, framework, {}} {
         controls::setTwipsPerPixel(15, 15);
         kvf::setDeviceDatabasePath(kvtest::sampleDeviceDatabase());
@@ -44,10 +47,10 @@ struct PaletteBench {
         file = run.path(QStringLiteral("large.kdp"));
         kvf::SheetPtr sheet = framework.NewSheet();
         QList<int> stored;
-        const int pictureCount = metafiles.isEmpty() ? kPictures : int(metafiles.size());
+        const int pictureCount = drawings.isEmpty() ? kPictures : int(drawings.size());
         for (int p = 0; p < pictureCount; ++p) {
             QImage picture(32, 32, QImage::Format_RGB32);
-            picture.fill(QColor::fromHsv(p * 3, 200, 200));
+            picture.fill(QColor::fromHsv(p * 3 % 360, 200, 200));
             stored.append(sheet->StorePicture(picture));
         }
         QList<qint64> rows;
@@ -65,10 +68,10 @@ struct PaletteBench {
         sheet->SaveSheetAs(file);
         sheet->CloseSheet(false);
         const dao::ConnectionPtr db = dao::openConnection(file, false);
-        for (int p = 0; p < metafiles.size(); ++p) {
+        for (int p = 0; p < drawings.size(); ++p) {
             dao::Statement update(db,
                                   QStringLiteral("UPDATE pictures SET Picture = ?1 WHERE PictureID = ?2"));
-            update.bind(1, metafiles[p]).bind(2, stored[p]);
+            update.bind(1, drawings[p]).bind(2, stored[p]);
             update.run();
         }
     }
@@ -113,13 +116,9 @@ void BM_OpenPaletteOf500Devices(benchmark::State &state) {
 }
 BENCHMARK(BM_OpenPaletteOf500Devices)->Unit(benchmark::kMillisecond);
 
-// A palette of 300 devices, each with a metafile of its own, opened as the design
-// application opens a palette: ratio_to_floor is its time over the time of drawing the
-// same 300 metafiles in one process.
-void BM_OpenPaletteOf300Metafiles(benchmark::State &state) {
-    const QList<QByteArray> metafiles = kvtest::deviceMetafiles(300);
-    PaletteBench bench(int(metafiles.size()), metafiles);
-    const double floor = kvtest::metafileFloorSeconds(metafiles);
+// Opens the bench's palette once an iteration, as the design application opens a palette:
+// the mean seconds of an opening, without the clearing after it.
+double secondsToOpen(benchmark::State &state, PaletteBench &bench) {
     int shown = 0;
     QElapsedTimer clock;
     qint64 nanoseconds = 0;
@@ -138,10 +137,53 @@ void BM_OpenPaletteOf300Metafiles(benchmark::State &state) {
         state.ResumeTiming();
     }
     state.counters["picture records"] = shown;
+    return state.iterations() ? double(nanoseconds) / 1e9 / double(state.iterations()) : 0;
+}
+
+// Whether every drawing was read and no two are alike: a cache of drawn pictures must not
+// make the palette look faster than one of real device pictures.
+bool allDistinct(const QList<QByteArray> &drawings) {
+    return !drawings.contains(QByteArray()) &&
+           QSet<QByteArray>(drawings.begin(), drawings.end()).size() == drawings.size();
+}
+
+// A palette of a device for each drawing, showing it: the mean seconds of an opening.
+double secondsToOpenPaletteOf(benchmark::State &state, const QList<QByteArray> &drawings) {
+    if (!allDistinct(drawings)) {
+        state.SkipWithError("the pictures are missing or not all distinct");
+        return 0;
+    }
+    PaletteBench bench(int(drawings.size()), drawings);
+    return secondsToOpen(state, bench);
+}
+
+// ratio_to_floor: the time of an opening over the time of drawing the same metafiles in
+// one process.
+void openAgainstFloor(benchmark::State &state, const QList<QByteArray> &metafiles) {
+    const double floor = kvtest::metafileFloorSeconds(metafiles);
+    const double seconds = secondsToOpenPaletteOf(state, metafiles);
     state.counters["floor_ms"] = floor * 1000;
-    state.counters["ratio_to_floor"] = double(nanoseconds) / 1e9 / double(state.iterations()) / floor;
+    state.counters["ratio_to_floor"] = seconds / floor;
+}
+
+// 300 metafiles drawn shape by shape, each with a label.
+void BM_OpenPaletteOf300Metafiles(benchmark::State &state) {
+    openAgainstFloor(state, kvtest::deviceMetafiles(300));
 }
 BENCHMARK(BM_OpenPaletteOf300Metafiles)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// 300 metafiles as light as those of a device database: the sample pictures, each copy in
+// colours of its own.
+void BM_OpenPaletteOf300LightMetafiles(benchmark::State &state) {
+    openAgainstFloor(state, kvtest::variedSampleMetafiles(300));
+}
+BENCHMARK(BM_OpenPaletteOf300LightMetafiles)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// 300 SVG device pictures, the sample drawings each in colours of its own.
+void BM_OpenPaletteOf300Svgs(benchmark::State &state) {
+    secondsToOpenPaletteOf(state, kvtest::variedSampleSvgs(300));
+}
+BENCHMARK(BM_OpenPaletteOf300Svgs)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_Add501stDevice(benchmark::State &state) {
     PaletteBench bench;
