@@ -407,8 +407,9 @@ TEST_F(RecordsetTest, RowsAddedWithChangingColumnsKeepTheirOwnValues) {
             EXPECT_EQ(check["id"].Value().toInt(), ids[i]);
             EXPECT_EQ(check["name"].Value(), rows[i].name ? QVariant(QString(rows[i].name)) : QVariant());
             EXPECT_EQ(check["qty"].Value().isValid(), rows[i].qty.isValid());
-            if (rows[i].qty.isValid())
+            if (rows[i].qty.isValid()) {
                 EXPECT_EQ(check["qty"].Value().toInt(), rows[i].qty.toInt());
+            }
         }
         EXPECT_TRUE(check.Eof());
     }

@@ -159,14 +159,14 @@ TEST(SchemaCheck, AWorkingCopyIsMadeWithoutTheSqlOfTheFilesTablesAndKeepsTheirVa
     made->execute(kOurs);
     struct Case {
         const char *name;
-        QString sql;       // run on a file that holds our schema and two parts
-        int error;         // of the copy's preparation
-        QString kept;      // rows the copy keeps as the file held them
-        QString then;      // runs on the copy once it is prepared
-        const char *table; // a table made otherwise than ours, or nullptr
-        QString tableSql;  // what makes it in the copy
-        bool remade;       // whether the copy's schema is changed
-        QString keptThen;  // the rows of kept after then, where they are known
+        QString sql;           // run on a file that holds our schema and two parts
+        int error;             // of the copy's preparation
+        QString kept;          // rows the copy keeps as the file held them
+        QString then;          // runs on the copy once it is prepared
+        const char *table;     // a table made otherwise than ours, or nullptr
+        QString tableSql;      // what makes it in the copy
+        bool remade;           // whether the copy's schema is changed
+        QString keptThen = {}; // the rows of kept after then, where they are known
     } cases[] = {
         {"ours as made", "", 0, {}, "INSERT INTO parts (qty) VALUES (500)", nullptr, {}, false},
         {"a CHECK on a table of ours",
@@ -329,17 +329,22 @@ TEST(SchemaCheck, AWorkingCopyIsMadeWithoutTheSqlOfTheFilesTablesAndKeepsTheirVa
             continue;
         EXPECT_EQ(rowsOf(copy, QStringLiteral("PRAGMA schema_version")) != version, c.remade);
         for (const char *name : {"parts", "log", "log_part", "parts_Log"})
-            if (!c.table || qstrcmp(name, c.table) != 0)
+            if (!c.table || qstrcmp(name, c.table) != 0) {
                 EXPECT_EQ(sqlOf(copy, name).toStdString(), sqlOf(made, name).toStdString()) << name;
-        if (c.table)
+            }
+        if (c.table) {
             EXPECT_EQ(sqlOf(copy, c.table).toStdString(), c.tableSql.toStdString());
+        }
         EXPECT_EQ(rowsOf(copy, ours).toStdString(), rows.toStdString());
-        if (!c.kept.isEmpty())
+        if (!c.kept.isEmpty()) {
             EXPECT_EQ(rowsOf(copy, c.kept).toStdString(), kept.toStdString());
-        if (!c.then.isEmpty())
+        }
+        if (!c.then.isEmpty()) {
             EXPECT_NO_THROW(copy->execute(c.then));
-        if (!c.keptThen.isEmpty())
+        }
+        if (!c.keptThen.isEmpty()) {
             EXPECT_EQ(rowsOf(copy, c.kept).toStdString(), c.keptThen.toStdString());
+        }
     }
 }
 

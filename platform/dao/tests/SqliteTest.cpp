@@ -86,8 +86,9 @@ TEST_F(SqliteTest, ATextTheSameAsTheOneBeforeIsSharedWithIt) {
         const QString read = q.text(0, c.before);
         EXPECT_EQ(read, q.text(0));
         EXPECT_EQ(read.isNull(), q.text(0).isNull());
-        if (!c.before.isEmpty()) // an empty text has no characters to share
+        if (!c.before.isEmpty()) { // an empty text has no characters to share
             EXPECT_EQ(read.constData() == c.before.constData(), c.shared);
+        }
     }
 }
 
