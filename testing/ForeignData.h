@@ -43,13 +43,6 @@ private:
     QByteArray m_bytes;
 };
 
-// A drawing of 96 x 96 pixels that shows the picture in a file.
-inline QByteArray drawingNaming(const QByteArray &file) {
-    return "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' width='96' "
-           "height='96'><image width='96' height='96' xlink:href='" +
-           file + "'/></svg>";
-}
-
 struct ForeignPicture {
     std::string what;
     QString type;
@@ -63,9 +56,9 @@ inline std::vector<ForeignPicture> drawingsNamingFiles(const NamedFiles &named) 
     std::vector<ForeignPicture> offered;
     for (const char *type : {"image/png", "image/svg", "image/ico", "application/x-qt-image"}) {
         offered.push_back({std::string(type) + ", naming a local picture", QLatin1String(type),
-                           drawingNaming(named.local)});
-        offered.push_back(
-            {std::string(type) + ", naming a FIFO", QLatin1String(type), drawingNaming(named.fifo)});
+                           drawingNaming(QFile::decodeName(named.local))});
+        offered.push_back({std::string(type) + ", naming a FIFO", QLatin1String(type),
+                           drawingNaming(QFile::decodeName(named.fifo))});
     }
     return offered;
 }

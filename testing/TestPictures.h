@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
+#include <QString>
 
 namespace kvtest {
 
@@ -16,6 +17,14 @@ inline QByteArray pngOf(const QImage &image) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+// A drawing of 96 x 96 pixels whose picture is the file at path: one that the picture
+// reader refuses, and that Qt Svg would draw from that file.
+inline QByteArray drawingNaming(const QString &path) {
+    return "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' width='96' "
+           "height='96'><image width='96' height='96' xlink:href='" +
+           path.toUtf8() + "'/></svg>";
 }
 
 } // namespace kvtest

@@ -90,10 +90,13 @@ int main(int argc, char **argv) {
                 form->Show_ShapeHandles(*current, true);
         });
     }
-    // "--background": after a second a drawn floor plan becomes the background with the
-    // grid dots over it, and a bar of 1,440 twips is made a scale of 25 meters.
-    if (QApplication::arguments().contains(QStringLiteral("--background"))) {
-        QTimer::singleShot(1000, form, [&rig, top, form] {
+    // "--background [FILE]": after a second a drawn floor plan, or the picture in FILE,
+    // becomes the background with the grid dots over it, and a bar of 1,440 twips is made a
+    // scale of 25 meters. A FILE that cannot be loaded shows the program's message.
+    if (const int backgroundAt = QApplication::arguments().indexOf(QStringLiteral("--background"));
+        backgroundAt > 0) {
+        const QString chosen = QApplication::arguments().value(backgroundAt + 1);
+        QTimer::singleShot(1000, form, [&rig, top, form, chosen] {
             QImage plan(720, 560, QImage::Format_RGB32);
             plan.fill(QColor(250, 248, 235));
             QPainter painter(&plan);
@@ -102,8 +105,10 @@ int main(int argc, char **argv) {
             painter.drawLine(360, 20, 360, 300);
             painter.drawLine(20, 300, 700, 300);
             painter.end();
-            const QString path = rig.run.path(QStringLiteral("plan.png"));
+            QString path = rig.run.path(QStringLiteral("plan.png"));
             plan.save(path);
+            if (!chosen.isEmpty() && !chosen.startsWith(QLatin1String("--")))
+                path = chosen;
             kv::settings().gridSize = 8;
             kv::settings().showGrid = true;
             form->booBackgroundLoaded = LoadSheetBackground(*top, path);

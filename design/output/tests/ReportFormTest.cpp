@@ -12,6 +12,7 @@
 #include "platform/print/tests/ReportFixture.h"
 #include "platform/vb/MsgBoxConstants.h"
 #include "testing/EnvScope.h"
+#include "testing/LanguageScope.h"
 #include "testing/RunDir.h"
 
 #include <QCheckBox>
@@ -514,8 +515,7 @@ TEST_F(ReportFormTest, AFailureEndsInOneStopInEitherLanguage) {
     for (const auto &c : cases) {
         for (const auto &l : languages) {
             SCOPED_TRACE(std::string(c.failure) + ", " + l.language);
-            const kvtest::EnvScope language("KV_LANG", l.language);
-            kv::StringTable::reset();
+            const kvtest::LanguageScope language(l.language);
             ReportForm form(services());
             form.List1->setCurrentRow(0);
             c.make();
@@ -530,7 +530,6 @@ TEST_F(ReportFormTest, AFailureEndsInOneStopInEitherLanguage) {
                         report);
         }
     }
-    kv::StringTable::reset();
 }
 
 TEST_F(ReportFormTest, OneReportIsPrintedToPdf) {

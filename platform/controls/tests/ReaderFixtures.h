@@ -34,20 +34,31 @@ private:
 };
 
 // The reader process that takes each picture in the scope (its process id, as the fault
-// point is told it, on whichever thread), and a signal it is sent there: 0 for none.
+// point is told it, on whichever thread), and a signal it is sent there: 0 for none. The
+// refusals that signal caused (SIGXCPU's are kept as the drawing's own) end with the scope,
+// so that the sound pictures it stopped draw again in the tests after it.
 class ReaderWatch {
 public:
     explicit ReaderWatch(int signal = 0)
-        : m_faults([this, signal](win::faults::Point point, const QString &program, qint64 processId) {
+        : m_signal(signal),
+          m_faults([this, signal](win::faults::Point point, const QString &program, qint64 processId) {
               if (point != win::faults::Point::HelperStarted || !program.endsWith("kv_metafile_reader"))
                   return 0;
               std::lock_guard lock(m_mutex);
               processIds.append(processId);
               return signal;
           }) {}
+    ~ReaderWatch() {
+        if (m_signal)
+            controls::PictureReader::instance().waits().forget();
+    }
+    ReaderWatch(const ReaderWatch &) = delete;
+    ReaderWatch &operator=(const ReaderWatch &) = delete;
+
     QList<qint64> processIds; // read once the pictures are drawn
 
 private:
+    const int m_signal;
     std::mutex m_mutex;
     FaultScope m_faults;
 };

@@ -7,7 +7,6 @@
 
 #include <QByteArray>
 #include <QImage>
-#include <QString>
 #include <zlib.h>
 
 namespace kvtest {
@@ -16,11 +15,6 @@ namespace kvtest {
 inline QByteArray svgDocument(const QByteArray &body, int width = 70, int height = 20) {
     return "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' width='" +
            QByteArray::number(width) + "' height='" + QByteArray::number(height) + "'>" + body + "</svg>";
-}
-
-// A drawing of 9 x 9 pixels whose picture is the file at path: refused, never drawn.
-inline QByteArray drawingNaming(const QString &path) {
-    return svgDocument("<image width='9' height='9' xlink:href='" + path.toUtf8() + "'/>", 9, 9);
 }
 
 // A picture of one colour as an inline PNG that a drawing holds.
