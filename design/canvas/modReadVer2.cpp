@@ -26,6 +26,7 @@
 #include "design/sheet/frmChild.h"
 #include "foundation/Log.h"
 #include "foundation/MessageBox.h"
+#include "foundation/PictureRefusalWords.h"
 #include "foundation/Settings.h"
 #include "foundation/TempNames.h"
 #include "foundation/frmAsk.h"
@@ -946,13 +947,15 @@ void modReadVer2::ApplyVer2SheetData(cSheetWindow &window, const dao::Recordset 
         window.setSheetHeight(vb::Single(*height));
     }
     if (v2Flag(row, "sheetBitmapPresent")) {
-        const QByteArray bytes = v2Field(row, "SheetBackBitmap").toByteArray();
-        const QImage picture = controls::PictureFromData(bytes);
-        if (picture.isNull()) {
-            kv::LogMessage(QStringLiteral("getV2SheetBack -- error %1: %2")
-                               .arg(vb::Err::InvalidPicture)
-                               .arg(QStringLiteral("no background picture could be read")));
-        } else {
+        // A background that cannot be shown is logged, and the rest of the sheet converted.
+        QImage picture;
+        try {
+            picture = controls::PictureFromData(v2Field(row, "SheetBackBitmap").toByteArray(),
+                                                QStringLiteral("The background picture"));
+        } catch (const vb::VbError &e) {
+            kv::LogMessage(QStringLiteral("getV2SheetBack -- ") + kv::RefusalLogText(e));
+        }
+        if (!picture.isNull()) {
             const QString file = kv::NewTempFileName() + QStringLiteral(".png");
             if (picture.save(file, "PNG")) {
                 const bool loaded = m_sheets.backgrounds->LoadSheetBackground(window, file);

@@ -9,6 +9,7 @@
 #include "design/model/cLabel.h"
 #include "design/model/cPropertyName.h"
 #include "design/model/cSurrogateDevice.h"
+#include "foundation/PictureRefusalWords.h"
 #include "platform/controls/Label.h"
 #include "platform/dao/Sqlite.h"
 #include "platform/framework/ConnectionRules.h"
@@ -655,6 +656,39 @@ TEST_F(ReadVer2Test, AMappedBackgroundShowsTheMediaAsWiredWhenThePlanHasWiringDo
         EXPECT_EQ(top.booShowAsWired(), c.wired);
     }
     sheets.backgrounds = nullptr;
+}
+
+TEST_F(ReadVer2Test, ABackgroundThatCannotBeShownIsLoggedAndTheRestConverted) {
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        QString reason;
+    } cases[] = {
+        {"four bytes of no picture", QByteArray::fromHex("00010203"),
+         kv::PictureRefusalWords(controls::RefusalReason::NotAPicture)},
+        {"a drawing of 10^8 x 10^8 pixels",
+         "<svg xmlns='http://www.w3.org/2000/svg' width='100000000' height='100000000'/>",
+         kv::PictureRefusalWords(controls::RefusalReason::TooLarge)},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray rows = QByteArray(kSample) +
+                                "ALTER TABLE sheetData ADD COLUMN SheetBackBitmap BLOB;"
+                                "UPDATE sheetData SET sheetBitmapPresent = 1, SheetBackBitmap = X'" +
+                                c.bytes.toHex() + "';";
+        ASSERT_TRUE(reader.Convert(ver2File(QStringLiteral("background%1.kds").arg(++n), rows.constData())))
+            << shownMessages().join(u'|').toStdString();
+        cDesignSheet *converted = reader.design();
+        ASSERT_NE(converted, nullptr);
+        EXPECT_EQ(converted->strFileName(), run.path(QStringLiteral("background%1.kds").arg(n)));
+        EXPECT_EQ(itemsOf(*converted->TopSheet(), sotDevice).size(), 2u);
+        EXPECT_EQ(converted->KFWMedias->Count(), 1);
+        EXPECT_FALSE(converted->TopSheet()->DesignForm()->booBackgroundLoaded);
+        EXPECT_TRUE(logged(QStringLiteral("getV2SheetBack -- The background picture: ") + c.reason));
+        EXPECT_TRUE(shownMessages().isEmpty()) << shownMessages().join(u'|').toStdString();
+        converted->CloseDesignSheet(false);
+    }
 }
 
 TEST_F(ReadVer2Test, OddTablesAndAClosedDesignStopNothingButWhatTheyMust) {
