@@ -41,7 +41,7 @@ bool ownRefusal(const win::HelperAnswer &ended, qint64 given, qint64 pictureTime
     case win::HelperAnswer::Crashed:
         return ended.code == SIGXCPU;
     case win::HelperAnswer::TooLong:
-        return given >= pictureTime;
+        return given >= pictureTime && ended.processorMilliseconds * 100 >= given * kWorkingShare;
     case win::HelperAnswer::Answered:
     case win::HelperAnswer::Ended:
     case win::HelperAnswer::TooLarge:
@@ -97,15 +97,16 @@ QImage DrawingWaits::draw(const QByteArray &frame, const QString &what, qint64 m
     const qint64 start = m_clock();
     try {
         QImage drawn = read(time, ended);
-        if (const qint64 took = m_clock() - start; open && took > kSlowDrawingMilliseconds)
-            open->count(took, false);
+        if (open)
+            open->count(m_clock() - start, false);
         return drawn;
     } catch (const vb::VbError &failed) {
         if (open)
             open->count(m_clock() - start, false);
         const auto *refused = dynamic_cast<const PictureError *>(&failed);
         if (refused && ownRefusal(ended, time, milliseconds))
-            remember(key, {refused->reason(), refused->detail(), ended.ending, ended.code});
+            remember(key, {refused->reason(), refused->detail(), ended.ending, ended.code,
+                           ended.processorMilliseconds, time});
         throw;
     }
 }
@@ -162,7 +163,7 @@ QString DrawingWaits::check() const {
             return QStringLiteral("1: a refusal is kept under %1 bytes, not a digest").arg(it.key().size());
         if (it->reason == RefusalReason::Unknown && it->detail.isEmpty())
             return QStringLiteral("1: a refusal is kept without its reason");
-        if (!ownRefusal({it->ending, it->code, {}}, 1, 1))
+        if (!ownRefusal({it->ending, it->code, {}, it->processorMilliseconds}, it->given, it->given))
             return QStringLiteral("2: a refusal that is not the drawing's own is remembered");
         if (it->cost != costOf(it.key(), *it) || it->lastMet == 0 || it->lastMet > m_meetings)
             return QStringLiteral("3: a refusal's cost or age is not its own");

@@ -13,21 +13,23 @@
 //     show refused until the program ends, with nothing stored changed.
 //  2. A refusal is remembered only when it is the drawing's own: the reader's refusal, an
 //     answer past its bound or unreadable, the reader ending on the drawing or running out
-//     of its time (the program's, or its own processor time). Not "the reader does not
-//     start" (the machine's, which may mend); not a crash by another signal, which may come
-//     from outside the drawing (a kill, the machine short of memory); not a drawing that
-//     ran out of a time its open had cut short; not one its open refused at once (rule 5).
+//     of its time (its own processor time, or the program's time while the reader worked
+//     on the drawing for at least kWorkingShare of it). Not "the reader does not start" (the
+//     machine's, which may mend); not a crash by another signal, which may come from
+//     outside the drawing (a kill, the machine short of memory); not a time that passed
+//     while the reader was stopped, starved or suspended; not a drawing that ran out of a
+//     time its open had cut short; not one its open refused at once (rule 5).
 //  3. The refusals kept cost at most the bound given at construction (kRememberedBytes):
 //     each costs its digest, its account and kRefusalOverhead; past that the refusals least
 //     lately met go first, and one dearer than the whole bound is not kept.
 //  4. forget() drops every refusal. The reader's time for a picture changing calls it: a
 //     drawing that ran out of time may draw within a longer one.
 //  5. A drawing belongs to the innermost PictureOpen of its thread. An open waits the time
-//     of its drawings that were refused or took longer than kSlowDrawingMilliseconds:
-//     ordinary drawings never count. Each of its drawings is given at most the time that
-//     the open has left of one picture's time; once none is left, each further drawing of
-//     the open is refused at once, and counted. A drawing outside any open has one
-//     picture's time.
+//     of all its drawings, drawn or refused, so that many drawings just quick enough each
+//     still hold its window no longer than one picture. Each of its drawings is given at
+//     most the time that the open has left of one picture's time; once none is left, each
+//     further drawing of the open is refused at once, and counted. A drawing outside any
+//     open has one picture's time.
 //  State changes: remember(), meet() (which makes a refusal the latest met) and forget()
 //  for the refusals kept; PictureOpen::count() for an open.
 #pragma once
@@ -44,8 +46,9 @@
 
 namespace controls {
 
-// A drawing that takes longer than this counts against its open even when it is drawn.
-inline constexpr qint64 kSlowDrawingMilliseconds = 1000;
+// The least share of a drawing's time, in percent, that the reader must have worked on it
+// for its running out of time to be the drawing's own (rule 2).
+inline constexpr qint64 kWorkingShare = 50;
 // The most the refusals kept may cost, and what each costs besides its digest and words.
 inline constexpr qsizetype kRememberedBytes = qsizetype(1) << 20;
 inline constexpr qsizetype kRefusalOverhead = 128;
@@ -59,7 +62,7 @@ public:
     PictureOpen(const PictureOpen &) = delete;
     PictureOpen &operator=(const PictureOpen &) = delete;
 
-    // Milliseconds its refused and slow drawings took.
+    // Milliseconds its drawings took.
     qint64 waited() const { return m_waited; }
     // Its drawings refused at once, its time spent.
     int refusedAtOnce() const { return m_refusedAtOnce; }
@@ -108,8 +111,10 @@ private:
         RefusalReason reason = RefusalReason::Unknown;
         QString detail; // the refuser's own account, for the log
         win::HelperAnswer::Ending ending = win::HelperAnswer::NotStarted;
-        int code = 0;        // the reader's exit status or signal
-        quint64 lastMet = 0; // m_meetings when last raised or kept
+        int code = 0;                      // the reader's exit status or signal
+        qint64 processorMilliseconds = -1; // what the reader spent on it
+        qint64 given = 0;                  // the time it was given
+        quint64 lastMet = 0;               // m_meetings when last raised or kept
         qsizetype cost = 0;
     };
     static qsizetype costOf(const QByteArray &key, const Refusal &refusal);

@@ -76,7 +76,7 @@ QImage PictureReader::ask(const drawing::Request &request, const QByteArray &fra
         const BusyPointer busy;
         return m_reader.ask(frame, {time, answerLimit});
     }();
-    ended = {answer.ending, answer.code, {}};
+    ended = {answer.ending, answer.code, {}, answer.processorMilliseconds};
     switch (answer.ending) {
     case win::HelperAnswer::NotStarted:
         RaiseUnshowablePicture(

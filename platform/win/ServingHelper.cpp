@@ -16,9 +16,11 @@
 #include <functional>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -27,6 +29,10 @@ extern char **environ;
 namespace win {
 
 namespace {
+
+qint64 timevalMilliseconds(const timeval &time) {
+    return qint64(time.tv_sec) * 1000 + time.tv_usec / 1000;
+}
 
 qint64 now() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -147,10 +153,15 @@ HelperAnswer ServingHelper::ask(const QByteArray &request, const GuardedRunLimit
         // A test stops the helper here, as a crash or a hang on this request would.
         if (const int signal = faults::faultAt(faults::Point::HelperStarted, m_program, m_pid))
             ::kill(m_pid, signal);
+        m_processorAtRequest = fresh ? 0 : processorTime();
+        m_processorAtEnd = -1;
         HelperAnswer answer = exchange(request, limits, deadline);
         // A helper that served before may have ended, idle, just as the request came.
         if (answer.ending == HelperAnswer::Ended && answer.code == 0 && !fresh)
             continue;
+        const qint64 atEnd = answer.ending == HelperAnswer::Answered ? processorTime() : m_processorAtEnd;
+        if (m_processorAtRequest >= 0 && atEnd >= m_processorAtRequest)
+            answer.processorMilliseconds = atEnd - m_processorAtRequest;
         return answer;
     }
 }
@@ -257,9 +268,14 @@ HelperAnswer ServingHelper::exchange(const QByteArray &request, const GuardedRun
 // The helper closed its end: how it ended, once it has, within the request's time.
 HelperAnswer ServingHelper::ending(qint64 deadline) {
     int status = 0;
+    rusage used{};
     for (;;) {
-        const pid_t ended = waitpid(m_pid, &status, WNOHANG);
-        if (ended == m_pid || ended < 0)
+        const pid_t ended = wait4(m_pid, &status, WNOHANG, &used);
+        if (ended == m_pid) {
+            m_processorAtEnd = timevalMilliseconds(used.ru_utime) + timevalMilliseconds(used.ru_stime);
+            break;
+        }
+        if (ended < 0)
             break;
         if (now() >= deadline)
             return killed(HelperAnswer::TooLong);
@@ -273,8 +289,17 @@ HelperAnswer ServingHelper::ending(qint64 deadline) {
 }
 
 HelperAnswer ServingHelper::killed(HelperAnswer::Ending why) {
+    m_processorAtEnd = processorTime();
     stop();
     return {why, 0, {}};
+}
+
+qint64 ServingHelper::processorTime() const {
+    clockid_t clock{};
+    timespec used{};
+    if (m_pid == 0 || clock_getcpuclockid(m_pid, &clock) != 0 || clock_gettime(clock, &used) != 0)
+        return -1;
+    return qint64(used.tv_sec) * 1000 + used.tv_nsec / 1000000;
 }
 
 } // namespace win

@@ -27,6 +27,10 @@ struct HelperAnswer {
     Ending ending = NotStarted;
     int code = 0;     // Ended: the helper's exit status; Crashed: the signal
     QByteArray frame; // Answered: the answer
+    // The processor time the helper spent on the request, a start included; -1 when it
+    // cannot be told. Against the time the request took, it tells a helper that worked
+    // all along from one that was stopped or starved.
+    qint64 processorMilliseconds = -1;
 };
 
 // Thread-safe: requests from several threads are served one after another.
@@ -50,6 +54,8 @@ private:
     HelperAnswer exchange(const QByteArray &request, const GuardedRunLimits &limits, qint64 deadline);
     HelperAnswer ending(qint64 deadline);
     HelperAnswer killed(HelperAnswer::Ending why);
+    // The processor time the running helper has used so far, in milliseconds; -1 for none.
+    qint64 processorTime() const;
 
     class StartingThread;
     const std::unique_ptr<StartingThread> m_startingThread;
@@ -58,6 +64,10 @@ private:
     QStringList m_arguments;
     pid_t m_pid = 0;   // the running helper; 0: none
     int m_socket = -1; // its standard input and output
+    // The helper's processor time when the request at hand reached it, and when the helper
+    // ended or was killed on it (-1: not told).
+    qint64 m_processorAtRequest = -1;
+    qint64 m_processorAtEnd = -1;
 };
 
 } // namespace win

@@ -18,7 +18,8 @@ namespace {
 constexpr qint64 kPictureTime = 15000;
 
 // A reader the test plays on its own clock: each drawing takes `takes` milliseconds, or
-// the time it was given when that is less (the reader is stopped there), and ends as told.
+// the time it was given when that is less (the reader is stopped there), and ends as told;
+// the reader works on it all that time unless it is `idle` (stopped or starved).
 class PlayedReader {
 public:
     explicit PlayedReader(qsizetype rememberedBytes = controls::kRememberedBytes)
@@ -35,6 +36,7 @@ public:
                     clock += std::min(takes, time);
                     ended.ending = takes > time ? Ending::TooLong : ending;
                     ended.code = signal;
+                    ended.processorMilliseconds = idle ? 0 : std::min(takes, time);
                     if (ended.ending != Ending::Answered || refuses)
                         controls::RaiseUnshowablePicture(what, controls::RefusalReason::Damaged,
                                                          QStringLiteral("refused"));
@@ -50,6 +52,7 @@ public:
     Ending ending = Ending::Answered;
     int signal = 0;       // that a crash ends it by
     bool refuses = false; // an answer that refuses the drawing
+    bool idle = false;    // the reader spends no processor time
     int calls = 0;
     QList<qint64> given; // the time each drawing was given
     controls::DrawingWaits waits;
@@ -96,23 +99,29 @@ TEST(DrawingWaits, ARefusalIsRememberedAndNeverWaitsTwice) {
     }
 }
 
-// A reader that does not start or is stopped by a signal from outside, a time an open cut
-// short, and an open's refusal at once say nothing of the drawing: it is asked for again.
+// A reader that does not start, is stopped by a signal from outside or ran out of time
+// while it did not work (stopped, starved), a time an open cut short, and an open's refusal
+// at once say nothing of the drawing: it is asked for again.
 TEST(DrawingWaits, RefusalsThatAreNotTheDrawingsOwnAreNotKept) {
     const struct {
         const char *what;
         Ending ending;
         int signal;
+        qint64 takes;
+        bool idle;
     } readers[] = {
-        {"a reader that does not start", Ending::NotStarted, 0},
-        {"a reader killed", Ending::Crashed, SIGKILL},
-        {"a reader that crashed", Ending::Crashed, SIGSEGV},
+        {"a reader that does not start", Ending::NotStarted, 0, 5, false},
+        {"a reader killed", Ending::Crashed, SIGKILL, 5, false},
+        {"a reader that crashed", Ending::Crashed, SIGSEGV, 5, false},
+        {"a reader stopped past the drawing's time", Ending::Answered, 0, 2 * kPictureTime, true},
     };
     for (const auto &c : readers) {
         SCOPED_TRACE(c.what);
         PlayedReader reader;
         reader.ending = c.ending;
         reader.signal = c.signal;
+        reader.takes = c.takes;
+        reader.idle = c.idle;
         EXPECT_FALSE(reader.draw("drawing").isEmpty());
         EXPECT_FALSE(reader.draw("drawing").isEmpty());
         EXPECT_EQ(reader.calls, 2);
@@ -171,24 +180,54 @@ TEST(DrawingWaits, WhatIsRememberedStaysWithinItsBound) {
     EXPECT_EQ(reader.waits.check(), QString());
 }
 
-// The drawings of one open that were refused or slow take at most one picture's time
-// together; ordinary drawings never count, and drawings outside the open keep their time.
+// The drawings of one open take at most one picture's time together, whatever each costs:
+// past it the rest are refused at once. Drawings outside the open keep their time.
 TEST(DrawingWaits, TheDrawingsOfAnOpenWaitAtMostOnePicturesTimeTogether) {
+    const struct {
+        const char *what;
+        int drawings;
+        qint64 takes;
+        bool refuses;
+        int drawn;   // asked of the reader and drawn
+        int asked;   // asked of the reader in all
+        qint64 took; // by the clock
+    } cases[] = {
+        {"300 ordinary drawings", 300, 5, false, 300, 300, 1500},
+        {"300 drawings just under a second", 300, 900, false, 16, 17, kPictureTime},
+        {"300 quick refusals", 300, 100, true, 0, 150, kPictureTime},
+        {"three runaways", 3, 2 * kPictureTime, false, 0, 1, kPictureTime},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayedReader reader;
+        reader.takes = c.takes;
+        reader.refuses = c.refuses;
+        const controls::PictureOpen open;
+        int drawn = 0;
+        for (int i = 0; i < c.drawings; ++i)
+            drawn += reader.draw(QByteArray::number(i)).isEmpty();
+        EXPECT_EQ(drawn, c.drawn);
+        EXPECT_EQ(reader.calls, c.asked);
+        EXPECT_EQ(reader.clock, c.took);
+        EXPECT_EQ(open.waited(), c.took);
+        EXPECT_EQ(open.refusedAtOnce(), c.drawings - c.asked);
+        EXPECT_EQ(controls::RefusedAtOnceSoFar(), c.drawings - c.asked);
+    }
+}
+
+// Each drawing of an open is given what the open has left; an inner open has a time of its
+// own, after which the outer one goes on; outside any open a drawing has a picture's time.
+TEST(DrawingWaits, OpensNestAndEachDrawingIsGivenWhatItsOpenHasLeft) {
     PlayedReader reader;
     {
         const controls::PictureOpen open;
-        for (int i = 0; i < 1000; ++i)
-            ASSERT_TRUE(reader.draw(QByteArray::number(i)).isEmpty());
-        EXPECT_EQ(open.waited(), 0) << "ordinary drawings never count";
-
-        reader.takes = 4000; // drawn, but slow
+        reader.takes = 4000;
         EXPECT_TRUE(reader.draw("slow").isEmpty());
         reader.takes = 5;
-        reader.refuses = true; // refused, and quick
+        reader.refuses = true;
         EXPECT_FALSE(reader.draw("refused").isEmpty());
         EXPECT_EQ(open.waited(), 4005);
         {
-            // An inner open has a time of its own; the outer one goes on after it.
             const controls::PictureOpen inner;
             reader.refuses = false;
             reader.takes = 2 * kPictureTime;
@@ -209,9 +248,7 @@ TEST(DrawingWaits, TheDrawingsOfAnOpenWaitAtMostOnePicturesTimeTogether) {
                               "taken 15000 ms already")));
         EXPECT_EQ(reader.calls, calls) << "refused at once";
         EXPECT_EQ(open.refusedAtOnce(), 3);
-        EXPECT_EQ(controls::RefusedAtOnceSoFar(), 3);
     }
-    EXPECT_EQ(controls::RefusedAtOnceSoFar(), 0);
     reader.takes = 2 * kPictureTime;
     for (const QByteArray frame : {"runaway 2", "runaway 3"})
         EXPECT_FALSE(reader.draw(frame).isEmpty());

@@ -9,6 +9,7 @@
 #include "platform/controls/tests/Refusals.h"
 #include "platform/controls/tests/SvgDocuments.h"
 #include "platform/win/GuardedRun.h"
+#include "testing/Faults.h"
 #include "testing/MetafileWriter.h"
 #include "testing/TestFiles.h"
 #include "testing/VbErrors.h"
@@ -162,6 +163,25 @@ TEST(PictureReader, ARefusedDrawingIsNotAskedForAgainInTheSameWay) {
     }
     EXPECT_EQ(controls::PictureReader::instance().waits().remembered(), 3);
     EXPECT_EQ(controls::PictureReader::instance().waits().check(), QString());
+}
+
+// A reader stopped (or starved, or suspended) while it draws runs out of time without
+// working on the drawing: the drawing is refused this once, not for the rest of the run,
+// and drawn when it is asked for again.
+TEST(PictureReader, ATimeRunOutWhileTheReaderWasStoppedIsNotTheDrawings) {
+    const QByteArray sound = rectangleMetafile(0x0000FF);
+    {
+        const DrawingTime time(300);
+        const kvtest::FaultScope stopped([](win::faults::Point point, const QString &program, qint64) {
+            return point == win::faults::Point::HelperStarted && program.endsWith("kv_metafile_reader")
+                       ? SIGSTOP
+                       : 0;
+        });
+        EXPECT_EQ(kvtest::refusalOf([&] { controls::PictureFromData(sound); }),
+                  controls::RefusalReason::TookTooLong);
+        EXPECT_EQ(controls::PictureReader::instance().waits().remembered(), 0);
+    }
+    EXPECT_EQ(controls::PictureFromData(sound).size(), QSize(48, 32));
 }
 
 // While the window thread waits on the reader, whether the picture is drawn, refused or
