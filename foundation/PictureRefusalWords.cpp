@@ -33,6 +33,7 @@ constexpr ReasonText kReasonTexts[] = {
     {RefusalReason::CannotRead, 4251},
     {RefusalReason::NoSuchFile, 4252},
     {RefusalReason::OpenTookTooLong, 4253},
+    {RefusalReason::OpenHeldTooMuch, 4254},
 };
 
 // "%1 %2": the words after a message; the Japanese table joins them without a space.

@@ -12,6 +12,12 @@ PicturesOpening::~PicturesOpening() {
                        .arg(m_what)
                        .arg(refused)
                        .arg(m_open.waited()));
+    if (const int refused = m_open.refusedForMemory())
+        LogMessage(QStringLiteral("%1: %2 pictures were not shown: the pictures shown before them keep "
+                                  "%3 MB, as much as one open may keep")
+                       .arg(m_what)
+                       .arg(refused)
+                       .arg(m_open.kept() >> 20));
 }
 
 } // namespace kv

@@ -1,10 +1,11 @@
 // PicturesOpening.h - one open of many pictures (a palette, a design, a page of the picture
 // browser, the merge window): while it lives, the drawings its thread asks for wait at most
-// one picture's time together, and the rest are refused at once
-// (platform/controls/DrawingWaits.h). As it ends, the log says once how many it refused so.
+// one picture's time together and the pixels its pictures keep are bounded together; the
+// rest are refused (platform/controls/PictureOpen.h). As it ends, the log says once how
+// many it refused so.
 #pragma once
 
-#include "platform/controls/DrawingWaits.h"
+#include "platform/controls/PictureOpen.h"
 
 #include <QString>
 

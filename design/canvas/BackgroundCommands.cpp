@@ -176,7 +176,7 @@ void BackgroundCommands::loadFloorPlan(const QString &fileName, bool replacePlan
 void BackgroundCommands::removeBackground() {
     if (m_form.UseMapLocations)
         m_canvas.floorPlans->RemoveFloorPlan(m_form);
-    m_form.imgHidden->setPicture({});
+    m_form.imgHidden->setPicture(QImage());
     m_form.picWorkarea->setPicture({});
     if (cSheetWindow *window = m_form.SheetWindow; window && window->KFWDevice) {
         window->KFWDevice->SetProperty(QStringLiteral("SheetBitmapPresent"), QStringLiteral("False"));

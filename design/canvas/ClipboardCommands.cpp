@@ -40,7 +40,7 @@ namespace {
 constexpr const char *kClipboardCommandsProperty = "kvClipboardCommands";
 
 // The design's picture for a copied picture: the one it holds already, else a new one.
-std::shared_ptr<cItemPicture> pictureIn(cDesignSheet &design, const QImage &picture) {
+std::shared_ptr<cItemPicture> pictureIn(cDesignSheet &design, const controls::ShownPicture &picture) {
     PictureKey key;
     key.GDIRef = picture.cacheKey();
     std::shared_ptr<cItemPicture> held = design.FindPicture(key);

@@ -6,6 +6,7 @@
 #include "design/model/ItemActual.h"
 #include "design/model/KVXMDPub.h"
 #include "design/model/ModelContext.h"
+#include "design/model/PicturePixels.h"
 #include "design/model/ShellServices.h"
 #include "design/model/States.h"
 #include "design/model/cItemPicture.h"
@@ -362,13 +363,15 @@ std::shared_ptr<kvf::FrameworkDevice> DeviceMorphCommands::newMemberDevice(const
         const vb::Long icon = device->DisplayIcon();
         picture = design->FindPicture({icon, {}, {}, {}});
         if (!picture)
-            picture = design->AddPicture(
-                window->context().model.devicePictures.getPix(kv::settings().strDeviceDatabasePath, icon),
-                {icon, {}, {}, {}});
+            picture =
+                design->AddDevicePicture(window->context().model.devicePictures.getPix(
+                                             kv::settings().strDeviceDatabasePath, icon, DefaultItemPixels()),
+                                         {icon, {}, {}, {}});
     } else if (source.from == MorphDefinition::From::Palette && source.paletteDevice) {
         device = design->KFWDevices->CopyDevice(frameworkDeviceOf(*source.paletteDevice));
-        const QImage image =
-            source.paletteDevice->ItemPicture() ? source.paletteDevice->ItemPicture()->Picture() : QImage();
+        const controls::ShownPicture image = source.paletteDevice->ItemPicture()
+                                                 ? source.paletteDevice->ItemPicture()->Picture()
+                                                 : controls::ShownPicture();
         PictureKey key;
         key.GDIRef = image.cacheKey();
         picture = design->FindPicture(key);

@@ -57,7 +57,7 @@ int askRemembered(vb::Integer &remembered, int text) {
     return answer;
 }
 
-void giveItemPicture(cSheetWindow &window, cScreenObject &item, const QImage &picture) {
+void giveItemPicture(cSheetWindow &window, cScreenObject &item, const controls::ShownPicture &picture) {
     cDesignSheet *design = window.DesignSheet();
     if (!design)
         vb::raise(vb::Err::ObjectNotSet, QStringLiteral("The window has no design."));
@@ -67,7 +67,7 @@ void giveItemPicture(cSheetWindow &window, cScreenObject &item, const QImage &pi
     item.setItemPicture(held ? held : design->AddPicture(picture, {}));
 }
 
-cScreenObject *makeFreePicture(cSheetWindow &window, const QImage &picture) {
+cScreenObject *makeFreePicture(cSheetWindow &window, const controls::ShownPicture &picture) {
     if (!window.context().model.newFreePicture) {
         kv::LogMessage(QStringLiteral("free pictures cannot be made in this program yet"));
         return nullptr;

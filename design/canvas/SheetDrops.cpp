@@ -301,7 +301,8 @@ void SheetDrops::refreshSelection(bool clearFirst) {
     updateArranger();
 }
 
-void SheetDrops::WirePoint_DragDrop(int Index, const controls::ControlDrag &Source, vb::Single X, vb::Single Y) {
+void SheetDrops::WirePoint_DragDrop(int Index, const controls::ControlDrag &Source, vb::Single X,
+                                    vb::Single Y) {
     KV_TRACE(u"MDICHILD", u"+WirePoint_DragDrop");
     try {
         const controls::Image *mark = (*m_form.WirePoint)[Index];
@@ -621,7 +622,8 @@ void SheetDrops::DropItems(cSheetWindow &shtFrom) {
                 item = picture.get();
                 moved.append(source);
                 giveItemPicture(w, *picture,
-                                source->ItemPicture() ? source->ItemPicture()->Picture() : QImage());
+                                source->ItemPicture() ? source->ItemPicture()->Picture()
+                                                      : controls::ShownPicture());
                 picture->setZoomFactor(w.zoomFactor());
                 picture->Move(place);
                 picture->setVisible(true);

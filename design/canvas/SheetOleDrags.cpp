@@ -50,9 +50,10 @@ bool takesNetworks(vb::Long kind) {
     return kind == sotDevice || kind == sotAggie || kind == sotCollection;
 }
 
-// The picture an item offers other programs: its picture at the size it is shown.
+// The picture an item offers other programs: its picture at the size it is shown (the
+// picture keeps at least those pixels).
 QImage offeredPicture(cScreenObject &item) {
-    const QImage picture = item.ItemPicture() ? item.ItemPicture()->Picture() : QImage();
+    const QImage picture = item.ItemPicture() ? item.ItemPicture()->Picture().image() : QImage();
     const QSize shown(int(item.Width() / controls::TwipsPerPixelX()),
                       int(item.Height() / controls::TwipsPerPixelY()));
     if (picture.isNull() || shown.isEmpty())

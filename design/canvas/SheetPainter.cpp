@@ -94,7 +94,10 @@ public:
                                   QSizeF(kMediaHandleTwips, kMediaHandleTwips)),
                            kMediaHandleColor);
     }
-    void picture(const QRectF &place, const QImage &picture) override { m_painter.drawImage(place, picture); }
+    void picture(const QRectF &place, const controls::ShownPicture &picture) override {
+        m_painter.drawImage(place,
+                            picture.pixelsAtLeast(m_painter.transform().mapRect(place).size().toSize()));
+    }
     void label(const controls::Label &label) override;
 
 private:
@@ -237,7 +240,7 @@ void SheetPainter::walkItems(SheetElements &elements) const {
             case sotAggie:
             case sotPicture:
             case sotOffpage: {
-                QImage picture;
+                controls::ShownPicture picture;
                 if (const auto held = item->ItemPicture())
                     picture = held->Picture();
                 if (picture.isNull())

@@ -10,6 +10,7 @@
 #include "design/model/ItemLabel.h"
 #include "design/model/KVXMDPub.h"
 #include "design/model/ModelContext.h"
+#include "design/model/PicturePixels.h"
 #include "design/model/ShellServices.h"
 #include "design/model/States.h"
 #include "design/model/cItemPicture.h"
@@ -27,6 +28,7 @@
 #include "foundation/Log.h"
 #include "foundation/MessageBox.h"
 #include "foundation/PictureRefusalWords.h"
+#include "foundation/PicturesOpening.h"
 #include "foundation/Settings.h"
 #include "foundation/TempNames.h"
 #include "foundation/frmAsk.h"
@@ -240,6 +242,7 @@ bool modReadVer2::Convert(const QString &SourceFile) {
     const std::shared_ptr<cDesignSheet> keep = m_design ? m_design->weak_from_this().lock() : nullptr;
     states.SetState(ST_LoadingFile);
     bool done = false;
+    const kv::PicturesOpening opening(QStringLiteral("Design ") + SourceFile);
     try {
         try {
             if (!m_design)
@@ -460,10 +463,11 @@ void modReadVer2::applyPicture(cScreenObject &item, vb::Long displayIcon) {
     key.ver2Index = displayIcon;
     std::shared_ptr<cItemPicture> picture = m_design->FindPicture(key);
     if (!picture) {
-        QImage image = m_sheets.model.devicePictures.getPix(m_copy, displayIcon, m_source);
-        if (image.isNull()) // the old file has no picture of that number
-            image = frmExtraResources::defaultDevicePicture();
-        picture = m_design->AddPicture(image, key);
+        DevicePicture pix =
+            m_sheets.model.devicePictures.getPix(m_copy, displayIcon, DefaultItemPixels(), m_source);
+        if (pix.picture.isNull()) // the old file has no picture of that number
+            pix.picture = frmExtraResources::defaultDevicePicture();
+        picture = m_design->AddDevicePicture(pix, key);
     }
     item.setItemPicture(picture);
 }

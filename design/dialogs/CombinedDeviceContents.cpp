@@ -4,6 +4,7 @@
 #include "design/model/ItemKind.h"
 #include "design/model/ItemLabel.h"
 #include "design/model/ModelContext.h"
+#include "design/model/PicturePixels.h"
 #include "design/model/cMediaSegment.h"
 #include "design/model/cMetaMedia.h"
 #include "design/model/cScreenObject.h"
@@ -118,7 +119,8 @@ void UncombineAggregate(cSheetWindow &window, const std::shared_ptr<kvf::Framewo
             key.DMIndex = member->DisplayIcon();
             std::shared_ptr<cItemPicture> picture = design->FindPicture(key);
             if (!picture && design->sheet())
-                picture = design->AddPicture(design->sheet()->PictureByIndex(member->DisplayIcon()), key);
+                picture = design->AddPicture(
+                    design->sheet()->PictureByIndex(member->DisplayIcon(), DefaultItemPixels()), key);
             item->setItemPicture(picture);
         });
         item->Move({combined->Left() + k * step - total / 2, combined->Top()});

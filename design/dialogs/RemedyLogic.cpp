@@ -6,6 +6,7 @@
 #include "design/model/ItemLabel.h"
 #include "design/model/KVXMDPub.h"
 #include "design/model/ModelContext.h"
+#include "design/model/PicturePixels.h"
 #include "design/model/cItemPicture.h"
 #include "design/model/cMetaMedia.h"
 #include "design/model/cScreenObject.h"
@@ -159,8 +160,9 @@ void RemedyLogic::takeSheetPicture() {
         key.DBIndex = icon;
         std::shared_ptr<cItemPicture> picture = m_design->FindPicture(key);
         if (!picture)
-            picture = m_design->AddPicture(
-                objTargetItem->context().devicePictures.getPix(kv::settings().strDeviceDatabasePath, icon),
+            picture = m_design->AddDevicePicture(
+                objTargetItem->context().devicePictures.getPix(kv::settings().strDeviceDatabasePath, icon,
+                                                               DefaultItemPixels()),
                 key);
         if (picture)
             kfwAdaptor->SetMember(QStringLiteral("DisplayIcon"), picture->DMIndex);

@@ -1,6 +1,8 @@
-// Interfaces.cpp - the out-of-line destructors of the model's interfaces.
+// Interfaces.cpp - the out-of-line destructors of the model's interfaces, and what the
+// interfaces do of themselves.
 #include "design/model/ItemLabel.h"
 #include "design/model/ItemParent.h"
+#include "design/model/KVXMDPub.h"
 #include "design/model/MediaWindow.h"
 #include "design/model/ObjectDialogs.h"
 #include "design/model/SheetParts.h"
@@ -23,5 +25,11 @@ SheetShape::~SheetShape() = default;
 MediaControlFactory::~MediaControlFactory() = default;
 WiringRoutes::~WiringRoutes() = default;
 MediaWindow::~MediaWindow() = default;
+
+std::shared_ptr<cItemPicture> PictureCache::AddDevicePicture(const DevicePicture &picture,
+                                                             const PictureKey &key) {
+    return picture.undrawn.isEmpty() ? AddPicture(picture.picture, key)
+                                     : AddUndrawnPicture(picture.undrawn, key);
+}
 
 } // namespace kvdesign

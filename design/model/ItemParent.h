@@ -17,6 +17,7 @@ class Control;
 class Label;
 class PictureBox;
 class Shape;
+class ShownPicture;
 } // namespace controls
 namespace kvf {
 class FrameworkDesignSheet;
@@ -29,10 +30,11 @@ namespace kvdesign {
 
 class cItemPicture;
 class cScreenObject;
+struct DevicePicture;
 
 // Keys of a cached picture: the database picture number, the handle of the picture
-// (QImage::cacheKey), the index in the sheet's picture table, the number in a version-2
-// sheet. Unset keys are not compared.
+// (ShownPicture::cacheKey), the index in the sheet's picture table, the number in a
+// version-2 sheet. Unset keys are not compared.
 struct PictureKey {
     QVariant DBIndex;
     QVariant GDIRef;
@@ -47,8 +49,17 @@ public:
     virtual ~PictureCache();
     // The first cached picture that matches any given key; nullptr for none.
     virtual std::shared_ptr<cItemPicture> FindPicture(const PictureKey &key) = 0;
-    // A new cached picture; without a DMIndex it is stored in the sheet's picture table.
-    virtual std::shared_ptr<cItemPicture> AddPicture(const QImage &picture, const PictureKey &key) = 0;
+    // A new cached picture; without a DMIndex it is stored whole in the sheet's picture
+    // table.
+    virtual std::shared_ptr<cItemPicture> AddPicture(const controls::ShownPicture &picture,
+                                                     const PictureKey &key) = 0;
+    // A new cached picture that its open had no time or memory to show: stored as its own
+    // bytes in the sheet's picture table, so that a later open shows it, and shown as the
+    // default picture meanwhile.
+    virtual std::shared_ptr<cItemPicture> AddUndrawnPicture(const QByteArray &bytes,
+                                                            const PictureKey &key) = 0;
+    // A device's picture from a database, added as one of the two above.
+    std::shared_ptr<cItemPicture> AddDevicePicture(const DevicePicture &picture, const PictureKey &key);
     // The framework design sheet behind the cache; nullptr where there is none.
     virtual kvf::FrameworkDesignSheet *KVDesignSheet() = 0;
 };

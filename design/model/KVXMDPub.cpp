@@ -3,10 +3,11 @@
 
 #include "design/model/frmExtraResources.h"
 #include "foundation/Log.h"
+#include "foundation/PictureRefusalWords.h"
 #include "foundation/Settings.h"
 #include "platform/controls/Control.h"
 #include "platform/controls/ControlArray.h"
-#include "platform/controls/Picture.h"
+#include "platform/controls/PictureError.h"
 #include "platform/controls/ScreenTwips.h"
 #include "platform/framework/KVFramework.h"
 #include "platform/vb/VbError.h"
@@ -65,27 +66,52 @@ DevicePictureSource::DevicePictureSource(kvf::KVFramework &framework) : m_framew
 
 DevicePictureSource::~DevicePictureSource() = default;
 
-QImage DevicePictureSource::getPix(const QString &databaseName, vb::Long displayIcon, const QString &copyOf) {
-    if (sameDatabase(databaseName, kv::settings().strDeviceDatabasePath)) {
-        try {
-            return m_framework.DatabasePicture(displayIcon);
-        } catch (const vb::VbError &e) {
+DevicePicture DevicePictureSource::getPix(const QString &databaseName, vb::Long displayIcon, const QSize &box,
+                                          const QString &copyOf) {
+    const bool deviceDatabase = sameDatabase(databaseName, kv::settings().strDeviceDatabasePath);
+    const QString what = deviceDatabase ? QStringLiteral("Picture %1 of the device database").arg(displayIcon)
+                                        : QStringLiteral("Picture %1 of %2")
+                                              .arg(displayIcon)
+                                              .arg(copyOf.isEmpty() ? databaseName : copyOf);
+    const auto failed = [&](const vb::VbError &e) {
+        if (!deviceDatabase)
+            kv::LogMessage(QStringLiteral("getPix -- ") + kv::RefusalLogText(e));
+        else if (controls::refusalReason(e))
+            kv::LogMessage(QStringLiteral("error retrieving picture from device database... ") +
+                           kv::RefusalLogText(e));
+        else
             kv::LogMessage(QStringLiteral("error retrieving picture from device database... %1: %2")
                                .arg(e.number())
                                .arg(e.description()));
-            return frmExtraResources::defaultDevicePicture();
-        }
-    }
+    };
+    QByteArray bytes;
     try {
-        return fromOtherDatabase(databaseName, displayIcon, copyOf);
+        bytes = deviceDatabase ? m_framework.DatabasePictureData(displayIcon)
+                               : fromOtherDatabase(databaseName, displayIcon, copyOf);
     } catch (const vb::VbError &e) {
-        kv::LogMessage(QStringLiteral("getPix -- error %1: %2").arg(e.number()).arg(e.description()));
-        return frmExtraResources::defaultDevicePicture();
+        failed(e);
+        return {frmExtraResources::defaultDevicePicture(), {}};
+    }
+    if (bytes.isNull()) // a number that no row has: the picture of an empty result
+        return {};
+    try {
+        return {controls::ShownPicture::fromData(bytes, box, what), {}};
+    } catch (const vb::VbError &e) {
+        failed(e);
+        // Not read for want of time or memory is not unreadable: the bytes are kept.
+        switch (controls::refusalReason(e).value_or(controls::RefusalReason::Unknown)) {
+        case controls::RefusalReason::TookTooLong:
+        case controls::RefusalReason::OpenTookTooLong:
+        case controls::RefusalReason::OpenHeldTooMuch:
+            return {frmExtraResources::defaultDevicePicture(), bytes};
+        default:
+            return {frmExtraResources::defaultDevicePicture(), {}};
+        }
     }
 }
 
-QImage DevicePictureSource::fromOtherDatabase(const QString &databaseName, vb::Long displayIcon,
-                                              const QString &copyOf) {
+QByteArray DevicePictureSource::fromOtherDatabase(const QString &databaseName, vb::Long displayIcon,
+                                                  const QString &copyOf) {
     if (!m_database.isOpen() || databaseName.compare(m_lastName, Qt::CaseInsensitive) != 0) {
         m_database.Close();
         m_lastName.clear();
@@ -97,8 +123,9 @@ QImage DevicePictureSource::fromOtherDatabase(const QString &databaseName, vb::L
         m_database.OpenRecordset(QStringLiteral("SELECT Picture FROM pictures WHERE PictureID = ?"),
                                  dao::dbOpenSnapshot, {displayIcon});
     if (rows.Eof())
-        return QImage(); // a number that no row has: the picture of an empty result
-    return controls::PictureFromData(rows.Fields(0).Value().toByteArray());
+        return {};
+    const QByteArray bytes = rows.Fields(0).Value().toByteArray();
+    return bytes.isNull() ? QByteArray("") : bytes; // a row without a picture is no picture
 }
 
 } // namespace kvdesign

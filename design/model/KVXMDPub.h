@@ -3,6 +3,7 @@
 // or from another database (a version-2 sheet or palette).
 #pragma once
 
+#include "platform/controls/ShownPicture.h"
 #include "platform/dao/Database.h"
 #include "platform/vb/Conversions.h"
 
@@ -49,24 +50,34 @@ vb::Single PictureAspectRatio(const QImage &picture);
 
 } // namespace KVXMDPub
 
+// A device's picture from a database: the picture to show; or, where there was no time or
+// memory to read it (its own time ran out, or its open had none left), the bytes the
+// database holds, to be stored as they are so that a later open shows it.
+struct DevicePicture {
+    controls::ShownPicture picture;
+    QByteArray undrawn;
+};
+
 // KVXMDPub.getPix: the pictures of devices by their DisplayIcon. For the device
 // database in use the design manager reads them; any other database is opened
-// read-only, once while it stays the one asked for. Every failure gives the default
-// device picture and one log line; nothing is raised.
+// read-only, once while it stays the one asked for. A picture that cannot be read gives
+// the default device picture and one log line; nothing is raised.
 class DevicePictureSource {
 public:
     explicit DevicePictureSource(kvf::KVFramework &framework);
     ~DevicePictureSource();
 
-    // copyOf: where databaseName is a working copy, the file it was copied from, which
-    // the log line of a failure names.
-    QImage getPix(const QString &databaseName, vb::Long displayIcon, const QString &copyOf = {});
+    // The picture with its pixels reduced to fit inside box when it is larger (ShownPicture.h).
+    // copyOf: where databaseName is a working copy, the file it was copied from, which the
+    // log line of a failure names.
+    DevicePicture getPix(const QString &databaseName, vb::Long displayIcon, const QSize &box,
+                         const QString &copyOf = {});
 
     // The database last opened for pictures ("" for none).
     QString lastDatabase() const { return m_lastName; }
 
 private:
-    QImage fromOtherDatabase(const QString &databaseName, vb::Long displayIcon, const QString &copyOf);
+    QByteArray fromOtherDatabase(const QString &databaseName, vb::Long displayIcon, const QString &copyOf);
 
     kvf::KVFramework &m_framework;
     QString m_lastName;

@@ -3,6 +3,7 @@
 #include "design/model/cFreePic.h"
 
 #include "design/model/ItemParent.h"
+#include "design/model/PicturePixels.h"
 #include "design/model/ScreenFields.h"
 #include "design/model/cItemPicture.h"
 #include "design/model/cScreenObject.h"
@@ -75,7 +76,9 @@ void cFreePic::Restore() {
             if (!sheet)
                 vb::raise(vb::Err::ObjectNotSet,
                           QStringLiteral("The free picture's window has no design sheet."));
-            picture = cache->AddPicture(sheet->PictureByIndex(index), key);
+            const QSizeF size(screenfields::readSingle(r, screenfields::kWidth),
+                              screenfields::readSingle(r, screenfields::kHeight));
+            picture = cache->AddPicture(sheet->PictureByIndex(index, SheetItemPixels(size)), key);
         }
         objScreenObject->setItemPicture(picture);
     }

@@ -7,6 +7,7 @@
 #include "design/model/ItemParent.h"
 #include "design/model/KVXMDPub.h"
 #include "design/model/ModelContext.h"
+#include "design/model/PicturePixels.h"
 #include "design/model/cItemPicture.h"
 #include "design/model/cOffpage.h"
 #include "design/model/cSurrogateAggie.h"
@@ -211,7 +212,7 @@ void cScreenObject::showPicture(bool highlighted) {
     PictureCache *cache = m_parent ? m_parent->DesignSheet() : nullptr;
     kvf::FrameworkDesignSheet *sheet = cache ? cache->KVDesignSheet() : nullptr;
     if (sheet)
-        image->setPicture(m_picture->HighlightedPicture(*sheet));
+        image->setPicture(m_picture->HighlightedPicture(*sheet), m_picture->Picture().naturalSize());
 }
 
 void cScreenObject::setMarked(bool marked) {
@@ -305,6 +306,7 @@ void cScreenObject::setItemPicture(std::shared_ptr<cItemPicture> picture) {
     }
     if (auto *image = dynamic_cast<controls::Image *>(Control()))
         image->setPicture(m_picture->Picture());
+    keepPictureSharp();
 }
 
 bool cScreenObject::UpdatePicture(const QString &fileName) {
@@ -335,8 +337,9 @@ bool cScreenObject::UpdatePictureByPicID(vb::Long picId) {
             setItemPicture(held);
             return false; // the sheet held it already
         }
-        const QImage picture = m_context.devicePictures.getPix(kv::settings().strDeviceDatabasePath, picId);
-        setItemPicture(cache->AddPicture(picture, key));
+        setItemPicture(cache->AddDevicePicture(
+            m_context.devicePictures.getPix(kv::settings().strDeviceDatabasePath, picId, DefaultItemPixels()),
+            key));
         ResetAspectRatio();
         return true;
     } catch (const vb::VbError &e) {

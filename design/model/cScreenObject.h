@@ -167,6 +167,9 @@ private:
     void placeMarker();
     void placeLabels();
     void showPicture(bool highlighted);
+    // Makes the item's picture keep enough pixels for the item at the sheet's largest zoom,
+    // showing the sharper picture when it needed more.
+    void keepPictureSharp();
 
     ModelContext &m_context;
     QPointer<controls::Control> m_control;

@@ -6,6 +6,7 @@
 #include "design/model/ItemLabel.h"
 #include "design/model/ItemParent.h"
 #include "design/model/KVXMDPub.h"
+#include "design/model/PicturePixels.h"
 #include "foundation/Fonts.h"
 #include "foundation/Log.h"
 #include "foundation/Settings.h"
@@ -19,8 +20,6 @@
 namespace kvdesign {
 
 namespace {
-
-constexpr float kDefaultItemPixels = 32; // the height of an item at its default size
 
 vb::Single finite(vb::Single value) {
     if (!std::isfinite(value))
@@ -293,19 +292,29 @@ void cScreenObject::setZoomFactor(vb::Single zoom) {
     m_zoomHeight = c.Height();
     for (const std::shared_ptr<ItemLabel> &label : Labels)
         label->setZoomFactor(zoom);
-    afterGeometryChange(false); // a zoom is not a change of the framework object
     m_cachedZoom = zoom;
+    afterGeometryChange(false); // a zoom is not a change of the framework object
 }
 
 // --- after every geometry change ---
 
 void cScreenObject::afterGeometryChange(bool saveIt) {
+    keepPictureSharp();
     if (m_tracker)
         m_tracker->Position();
     placeMarker();
     placeLabels();
     if (saveIt)
         savePosition();
+}
+
+void cScreenObject::keepPictureSharp() {
+    const controls::Control *c = Control();
+    if (!m_picture || !c || !onSheetWindow() || !m_picture->Picture().isReduced())
+        return;
+    const double zoom = zoomFactor(); // the item's own, which a zoom sets before it moves the item
+    if (m_picture->sharpen(SheetItemPixels(QSizeF(c->Width() / zoom, c->Height() / zoom))))
+        showPicture(m_marked);
 }
 
 // The marker shows 4 pixels around the control (horizontal pixels on both axes).

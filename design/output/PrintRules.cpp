@@ -11,10 +11,15 @@
 #include "platform/print/PrintSurface.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kvdesign::modPrint {
 
 namespace {
+
+// The dots an inch that a picture is printed with at the most: a printer's finer dots show
+// nothing more of a picture.
+constexpr double kPrintedDotsPerInch = 600;
 
 double wholeTwips(double value) {
     return vb::RoundHalfEven(value);
@@ -171,12 +176,15 @@ void PrintRules::label(const controls::Label &label) {
     PrintLabel(m_surface, label, m_map);
 }
 
-void PrintRules::picture(const QRectF &place, const QImage &picture) {
+void PrintRules::picture(const QRectF &place, const controls::ShownPicture &picture) {
     const double left = wholeTwips(m_map.OffsetX + m_map.ScaleX * place.left() / 100);
     const double top = wholeTwips(m_map.OffsetY + m_map.ScaleY * place.top() / 100);
-    m_surface.setDrawRect(left, top, wholeTwips(left + m_map.ScaleX * place.width() / 100),
-                          wholeTwips(top + m_map.ScaleY * place.height() / 100));
-    m_surface.drawPicture(picture);
+    const double right = wholeTwips(left + m_map.ScaleX * place.width() / 100);
+    const double bottom = wholeTwips(top + m_map.ScaleY * place.height() / 100);
+    m_surface.setDrawRect(left, top, right, bottom);
+    // As many pixels as the printer's dots that the picture covers on paper.
+    const auto dots = [](double twips) { return int(std::ceil(twips * kPrintedDotsPerInch / 1440)); };
+    m_surface.drawPicture(picture.pixelsAtLeast(QSize(dots(right - left), dots(bottom - top))));
 }
 
 void PrintRules::wireDomain(const controls::Image &mark) {

@@ -172,7 +172,7 @@ int cDevicePalette::LoadVer3Palette(const QString &strFName) {
                 if (!held) {
                     const int refusedBefore = controls::RefusedAtOnceSoFar();
                     try {
-                        held = AddPicture(sheet.PictureByIndex(int(icon)), key);
+                        held = AddPicture(sheet.PictureByIndex(int(icon), CellPixels()), key);
                     } catch (const vb::VbError &failed) {
                         // Not drawn for the time the palette's drawings took, which the open
                         // logs once: the device keeps its picture for the next open.
@@ -273,6 +273,7 @@ int cDevicePalette::LoadVer3Palette(const QString &strFName) {
 int cDevicePalette::LoadVer2Palette(const QString &strFName) {
     ShellServices &shell = m_context.model.shell;
     const LoadingWindow loading(m_form, shell);
+    const kv::PicturesOpening opening(QStringLiteral("Palette ") + strFName);
     if (!init_DesignSheet())
         return 1;
     try {
@@ -315,8 +316,12 @@ int cDevicePalette::LoadVer2Palette(const QString &strFName) {
             PictureKey key;
             key.ver2Index = icon;
             std::shared_ptr<cItemPicture> held = FindPicture(key);
-            if (!held)
-                held = AddPicture(m_context.model.devicePictures.getPix(strFName, icon), key);
+            if (!held) {
+                DevicePicture pix = m_context.model.devicePictures.getPix(strFName, icon, CellPixels());
+                if (pix.picture.isNull()) // the old file has no picture of that number
+                    pix.picture = frmExtraResources::defaultDevicePicture();
+                held = AddDevicePicture(pix, key);
+            }
             item->setItemPicture(held);
             fitInCell(*item, slotCentre(k));
             item->setVisible(true);

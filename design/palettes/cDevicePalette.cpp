@@ -2,6 +2,7 @@
 
 #include "design/model/KVXMDPub.h"
 #include "design/model/ModelContext.h"
+#include "design/model/PicturePixels.h"
 #include "design/model/ShellServices.h"
 #include "design/model/States.h"
 #include "design/model/cItemPicture.h"
@@ -14,6 +15,7 @@
 #include "foundation/Log.h"
 #include "foundation/MessageBox.h"
 #include "foundation/PathText.h"
+#include "foundation/PictureRefusalWords.h"
 #include "foundation/RecentFiles.h"
 #include "foundation/Settings.h"
 #include "foundation/modResource.h"
@@ -101,24 +103,49 @@ std::shared_ptr<cItemPicture> cDevicePalette::FindPicture(const PictureKey &key)
     return nullptr;
 }
 
-std::shared_ptr<cItemPicture> cDevicePalette::AddPicture(const QImage &picture, const PictureKey &key) {
+std::shared_ptr<cItemPicture> cDevicePalette::AddPicture(const controls::ShownPicture &picture,
+                                                         const PictureKey &key) {
     auto p = std::make_shared<cItemPicture>();
     p->DBIndex = key.DBIndex;
     p->ver2Index = key.ver2Index;
+    QByteArray stored;
     if (key.DMIndex.isValid())
         p->DMIndex = key.DMIndex;
     else if (m_sheet)
-        p->DMIndex = m_sheet->StorePicture(picture);
-    p->setPicture(picture);
+        p->DMIndex = m_sheet->StorePicture(picture, &stored);
+    p->setPicture(inCell(picture, stored));
     m_pictures.append(p);
     return p;
 }
 
+std::shared_ptr<cItemPicture> cDevicePalette::AddUndrawnPicture(const QByteArray &bytes,
+                                                                const PictureKey &key) {
+    m_pictures.append(undrawnPicture(m_sheet.get(), bytes, key));
+    return m_pictures.last();
+}
+
+QSize cDevicePalette::CellPixels() {
+    return PixelsShowing({kPictureSide, kPictureSide});
+}
+
+// The picture with no more pixels than a cell shows; one kept whole is read whole again
+// from what the palette stored of it. One that cannot be read again stays as it is.
+controls::ShownPicture cDevicePalette::inCell(const controls::ShownPicture &picture,
+                                              const QByteArray &stored) {
+    try {
+        return picture.noLargerThan(CellPixels(), stored);
+    } catch (const vb::VbError &e) {
+        kv::LogMessage(QStringLiteral("a palette's picture is kept as it is -- ") + kv::RefusalLogText(e));
+        return picture;
+    }
+}
+
 // The record that shows picture: one the palette holds already, else a new one stored
 // in the sheet's picture table.
-void cDevicePalette::showPictureOf(cScreenObject &item, const QImage &shown) {
+void cDevicePalette::showPictureOf(cScreenObject &item, const controls::ShownPicture &shown) {
     // A source without a picture of its own shows the default device picture.
-    const QImage picture = shown.isNull() ? frmExtraResources::defaultDevicePicture() : shown;
+    const controls::ShownPicture picture =
+        shown.isNull() ? controls::ShownPicture(frmExtraResources::defaultDevicePicture()) : shown;
     PictureKey key;
     key.GDIRef = picture.cacheKey();
     std::shared_ptr<cItemPicture> held = FindPicture(key);
@@ -343,8 +370,9 @@ cSurrogateDevice *cDevicePalette::CreateDeviceFromDBRow(vb::Long lngRowId) {
         key.DBIndex = icon;
         std::shared_ptr<cItemPicture> held = FindPicture(key);
         if (!held)
-            held = AddPicture(
-                m_context.model.devicePictures.getPix(kv::settings().strDeviceDatabasePath, icon), key);
+            held = AddDevicePicture(m_context.model.devicePictures.getPix(
+                                        kv::settings().strDeviceDatabasePath, icon, CellPixels()),
+                                    key);
         item->setItemPicture(held);
     });
     vb::ResumeNext([&] { placeOn(*item, std::nullopt); });
@@ -355,7 +383,8 @@ cSurrogateDevice *cDevicePalette::CreateDeviceFromDBRow(vb::Long lngRowId) {
 
 // A copied item: the source's picture, the picture's proportions, its place, captions.
 void cDevicePalette::showCopy(cScreenObject &item, const cScreenObject *from, std::optional<QPointF> at) {
-    showPictureOf(item, from && from->ItemPicture() ? from->ItemPicture()->Picture() : QImage());
+    showPictureOf(item,
+                  from && from->ItemPicture() ? from->ItemPicture()->Picture() : controls::ShownPicture());
     placeOn(item, at);
     addCaptions(item);
     item.setVisible(true);

@@ -77,8 +77,13 @@ public:
 
     // --- pictures shared by the items
     std::shared_ptr<cItemPicture> FindPicture(const PictureKey &key) override;
-    std::shared_ptr<cItemPicture> AddPicture(const QImage &picture, const PictureKey &key) override;
+    // A cell keeps no more of a picture than the cell shows; the picture is stored whole.
+    std::shared_ptr<cItemPicture> AddPicture(const controls::ShownPicture &picture,
+                                             const PictureKey &key) override;
+    std::shared_ptr<cItemPicture> AddUndrawnPicture(const QByteArray &bytes, const PictureKey &key) override;
     int pictureCount() const { return int(m_pictures.size()); }
+    // The pixels of a cell's picture area.
+    static QSize CellPixels();
 
     // --- saving
     // Asks about unsaved changes; True means cancelled: the caller must not close. Not
@@ -150,7 +155,8 @@ private:
     void sizeContentsFor(int count);
     void AddCaptionLabel(cScreenObject &item, vb::Integer position, const QString &text);
     void addCaptions(cScreenObject &item);
-    void showPictureOf(cScreenObject &item, const QImage &picture);
+    void showPictureOf(cScreenObject &item, const controls::ShownPicture &picture);
+    static controls::ShownPicture inCell(const controls::ShownPicture &picture, const QByteArray &stored);
     void placeOn(cScreenObject &item, std::optional<QPointF> at); // fitted, at the next free slot by default
     void showCopy(cScreenObject &item, const cScreenObject *from, std::optional<QPointF> at);
     void forgetItem(cScreenObject &item);

@@ -45,8 +45,8 @@ frmPalDvcRename::frmPalDvcRename(cScreenObject &item, QWidget *parent)
     Image1->setAlignment(Qt::AlignCenter);
     const int side = 480 / controls::TwipsPerPixelX();
     if (dvc.ItemPicture() && !dvc.ItemPicture()->Picture().isNull())
-        Image1->setPixmap(QPixmap::fromImage(
-            dvc.ItemPicture()->Picture().scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        Image1->setPixmap(QPixmap::fromImage(dvc.ItemPicture()->Picture().image().scaled(
+            side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     Image1->setFixedSize(side, side);
     layout->addWidget(Text1[0]);
     layout->addWidget(Image1, 0, Qt::AlignHCenter);

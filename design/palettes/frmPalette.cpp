@@ -439,7 +439,7 @@ bool frmPalette::viewportEvent(QEvent *event) {
                 drag->setMimeData(data);
                 if (item->ItemPicture())
                     drag->setPixmap(QPixmap::fromImage(
-                        item->ItemPicture()->Picture().scaled(32, 32, Qt::KeepAspectRatio)));
+                        item->ItemPicture()->Picture().image().scaled(32, 32, Qt::KeepAspectRatio)));
                 drag->exec(Qt::CopyAction);
                 controls::endControlDrag();
             }

@@ -5,6 +5,7 @@
 // logged and skipped; it stays in the file as it was.
 #include "design/model/ItemActual.h"
 #include "design/model/ItemLabel.h"
+#include "design/model/PicturePixels.h"
 #include "design/model/ShellServices.h"
 #include "design/model/States.h"
 #include "design/model/cFreePic.h"
@@ -325,7 +326,10 @@ void cDesignSheet::applyItemPicture(cScreenObject &item) {
         }
         const int refusedBefore = controls::RefusedAtOnceSoFar();
         try {
-            item.setItemPicture(AddPicture(m_sheet->PictureByIndex(icon), {{}, {}, icon, {}}));
+            // Read no larger than the item shows it at the largest zoom.
+            const ItemActual &actual = *item.objActual();
+            const QSize shown = SheetItemPixels(QSizeF(actual.RestoreWidth(), actual.RestoreHeight()));
+            item.setItemPicture(AddPicture(m_sheet->PictureByIndex(icon, shown), {{}, {}, icon, {}}));
             return;
         } catch (const vb::VbError &e) {
             // Not drawn for the time the design's drawings took, which the open logs once:

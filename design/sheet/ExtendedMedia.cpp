@@ -3,6 +3,7 @@
 
 #include "design/model/ItemLabel.h"
 #include "design/model/ModelContext.h"
+#include "design/model/PicturePixels.h"
 #include "design/model/cItemPicture.h"
 #include "design/model/cOffpage.h"
 #include "design/model/cScreenObject.h"
@@ -48,7 +49,8 @@ void bindStoredRecord(cScreenObject &item, cOffpage &offpage, cSheetWindow &from
         key.DMIndex = icon;
         std::shared_ptr<cItemPicture> picture = design->FindPicture(key);
         if (!picture && design->sheet())
-            picture = design->AddPicture(design->sheet()->PictureByIndex(int(icon)), key);
+            picture =
+                design->AddPicture(design->sheet()->PictureByIndex(int(icon), DefaultItemPixels()), key);
         item.setItemPicture(picture);
     });
     vb::ResumeNext([&] {

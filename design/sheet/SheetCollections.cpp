@@ -44,7 +44,7 @@ void reportCollectionError(int number, const QString &description) {
 }
 
 // A picture of the design's cache, found by its picture handle or added.
-std::shared_ptr<cItemPicture> cachedPicture(cDesignSheet &design, const QImage &picture) {
+std::shared_ptr<cItemPicture> cachedPicture(cDesignSheet &design, const controls::ShownPicture &picture) {
     PictureKey key;
     key.GDIRef = picture.cacheKey();
     if (std::shared_ptr<cItemPicture> held = design.FindPicture(key))

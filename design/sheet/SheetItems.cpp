@@ -6,6 +6,7 @@
 #include "design/model/ItemLabel.h"
 #include "design/model/KVXMDPub.h"
 #include "design/model/ModelContext.h"
+#include "design/model/PicturePixels.h"
 #include "design/model/ShellServices.h"
 #include "design/model/States.h"
 #include "design/model/cItemPicture.h"
@@ -125,10 +126,10 @@ cSheetWindow::createDatabaseDevice(const std::function<kvf::DevicePtr()> &make,
         key.DBIndex = surrogate->DisplayIcon();
         std::shared_ptr<cItemPicture> picture = m_design->FindPicture(key);
         if (!picture)
-            picture =
-                m_design->AddPicture(m_context.model.devicePictures.getPix(
-                                         kv::settings().strDeviceDatabasePath, surrogate->DisplayIcon()),
-                                     key);
+            picture = m_design->AddDevicePicture(
+                m_context.model.devicePictures.getPix(kv::settings().strDeviceDatabasePath,
+                                                      surrogate->DisplayIcon(), DefaultItemPixels()),
+                key);
         item->setItemPicture(picture);
     });
     vb::ResumeNext([&] { item->ResetAspectRatio(); });
@@ -233,8 +234,9 @@ ItemActual *cSheetWindow::CloneDevice(ItemActual &Source, bool varNewActual, boo
                 QStringLiteral("error setting extradata... %1: %2").arg(e.number()).arg(e.description()));
         }
         vb::ResumeNext([&] {
-            const QImage picture =
-                sourceItem && sourceItem->ItemPicture() ? sourceItem->ItemPicture()->Picture() : QImage();
+            const controls::ShownPicture picture = sourceItem && sourceItem->ItemPicture()
+                                                       ? sourceItem->ItemPicture()->Picture()
+                                                       : controls::ShownPicture();
             PictureKey key;
             key.GDIRef = picture.cacheKey();
             std::shared_ptr<cItemPicture> held = m_design->FindPicture(key);
@@ -293,7 +295,8 @@ std::shared_ptr<cScreenObject> cSheetWindow::CopyScreenDevice(cScreenObject &obj
         if (const std::shared_ptr<kvf::FrameworkRecord> record = actual->frameworkRecord())
             vb::ResumeNext([&] { record->setExtraData(item->ID); });
     }
-    const QImage picture = objSource.ItemPicture() ? objSource.ItemPicture()->Picture() : QImage();
+    const controls::ShownPicture picture =
+        objSource.ItemPicture() ? objSource.ItemPicture()->Picture() : controls::ShownPicture();
     PictureKey key;
     key.GDIRef = picture.cacheKey();
     std::shared_ptr<cItemPicture> held = m_design ? m_design->FindPicture(key) : nullptr;

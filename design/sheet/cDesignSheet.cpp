@@ -206,7 +206,8 @@ std::shared_ptr<cItemPicture> cDesignSheet::FindPicture(const PictureKey &key) {
     return nullptr;
 }
 
-std::shared_ptr<cItemPicture> cDesignSheet::AddPicture(const QImage &picture, const PictureKey &key) {
+std::shared_ptr<cItemPicture> cDesignSheet::AddPicture(const controls::ShownPicture &picture,
+                                                       const PictureKey &key) {
     auto p = std::make_shared<cItemPicture>();
     p->DBIndex = key.DBIndex;
     if (key.DMIndex.isValid())
@@ -217,6 +218,12 @@ std::shared_ptr<cItemPicture> cDesignSheet::AddPicture(const QImage &picture, co
     p->setPicture(picture);
     ItemPictures.append(p);
     return p;
+}
+
+std::shared_ptr<cItemPicture> cDesignSheet::AddUndrawnPicture(const QByteArray &bytes,
+                                                              const PictureKey &key) {
+    ItemPictures.append(undrawnPicture(m_sheet.get(), bytes, key));
+    return ItemPictures.last();
 }
 
 // --- closing ---

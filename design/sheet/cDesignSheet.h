@@ -102,7 +102,9 @@ public:
 
     // The picture cache.
     std::shared_ptr<cItemPicture> FindPicture(const PictureKey &key) override;
-    std::shared_ptr<cItemPicture> AddPicture(const QImage &picture, const PictureKey &key) override;
+    std::shared_ptr<cItemPicture> AddPicture(const controls::ShownPicture &picture,
+                                             const PictureKey &key) override;
+    std::shared_ptr<cItemPicture> AddUndrawnPicture(const QByteArray &bytes, const PictureKey &key) override;
 
     // Whether Value can be searched for: its wildcards make a pattern that can be read (a
     // "[" list is closed).

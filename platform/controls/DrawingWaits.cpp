@@ -9,15 +9,10 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <vector>
 
 namespace controls {
 
 namespace {
-
-// The opens of this thread, innermost last. An open may outlive one made after it (one a
-// window holds), so each leaves from wherever it stands.
-thread_local std::vector<PictureOpen *> t_opens;
 
 qint64 steadyMilliseconds() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -51,29 +46,6 @@ bool ownRefusal(const win::HelperAnswer &ended, qint64 given, qint64 pictureTime
 }
 
 } // namespace
-
-PictureOpen::PictureOpen() {
-    t_opens.push_back(this);
-}
-
-PictureOpen::~PictureOpen() {
-    t_opens.erase(std::find(t_opens.begin(), t_opens.end(), this));
-}
-
-PictureOpen *PictureOpen::innermost() {
-    return t_opens.empty() ? nullptr : t_opens.back();
-}
-
-void PictureOpen::count(qint64 milliseconds, bool refusedAtOnce) {
-    m_waited += milliseconds;
-    if (refusedAtOnce)
-        ++m_refusedAtOnce;
-}
-
-int RefusedAtOnceSoFar() {
-    const PictureOpen *open = PictureOpen::innermost();
-    return open ? open->refusedAtOnce() : 0;
-}
 
 DrawingWaits::DrawingWaits(qsizetype rememberedBytes, Clock clock)
     : m_bound(rememberedBytes), m_clock(clock ? std::move(clock) : steadyMilliseconds) {}

@@ -34,6 +34,7 @@
 //  for the refusals kept; PictureOpen::count() for an open.
 #pragma once
 
+#include "platform/controls/PictureOpen.h"
 #include "platform/controls/RefusalReason.h"
 #include "platform/win/ServingHelper.h"
 
@@ -52,35 +53,6 @@ inline constexpr qint64 kWorkingShare = 50;
 // The most the refusals kept may cost, and what each costs besides its digest and words.
 inline constexpr qsizetype kRememberedBytes = qsizetype(1) << 20;
 inline constexpr qsizetype kRefusalOverhead = 128;
-
-// One open of many pictures: while it lives, the drawings its thread asks for wait at most
-// one picture's time together. Opens nest; the innermost counts.
-class PictureOpen {
-public:
-    PictureOpen();
-    ~PictureOpen();
-    PictureOpen(const PictureOpen &) = delete;
-    PictureOpen &operator=(const PictureOpen &) = delete;
-
-    // Milliseconds its drawings took.
-    qint64 waited() const { return m_waited; }
-    // Its drawings refused at once, its time spent.
-    int refusedAtOnce() const { return m_refusedAtOnce; }
-
-private:
-    friend class DrawingWaits;
-    friend int RefusedAtOnceSoFar();
-    static PictureOpen *innermost();
-    void count(qint64 milliseconds, bool refusedAtOnce);
-
-    qint64 m_waited = 0;
-    int m_refusedAtOnce = 0;
-};
-
-// The drawings that the thread's innermost open has refused at once so far (0 outside any
-// open): compared around a picture, it tells a picture its open refused, which the open
-// reports once for all, from one that cannot be shown.
-int RefusedAtOnceSoFar();
 
 // Thread-safe: the refusals kept are shared by every thread, opens are each thread's own.
 class DrawingWaits {

@@ -10,7 +10,16 @@ namespace controls {
 Image::Image(Control *container) : Control(container) {}
 
 void Image::setPicture(const QImage &picture) {
-    m_picture = picture;
+    setPicture(picture, picture.size());
+}
+
+void Image::setPicture(const ShownPicture &picture) {
+    setPicture(picture.image(), picture.naturalSize());
+}
+
+void Image::setPicture(const QImage &pixels, const QSize &natural) {
+    m_picture = pixels;
+    m_natural = natural;
     fitToPicture();
     update();
 }
@@ -27,8 +36,8 @@ void Image::setBorderStyle(int style) {
 }
 
 QSizeF Image::naturalSize() const {
-    return QSizeF(double(m_picture.width()) * TwipsPerPixelX(),
-                  double(m_picture.height()) * TwipsPerPixelY());
+    return QSizeF(double(m_natural.width()) * TwipsPerPixelX(),
+                  double(m_natural.height()) * TwipsPerPixelY());
 }
 
 void Image::fitToPicture() {
@@ -52,6 +61,7 @@ void Image::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *
 void Image::copyPropertiesFrom(const Control &other) {
     if (const auto *o = dynamic_cast<const Image *>(&other)) {
         m_picture = o->m_picture;
+        m_natural = o->m_natural;
         m_stretch = o->m_stretch;
         m_borderStyle = o->m_borderStyle;
     }

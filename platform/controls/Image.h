@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/controls/Control.h"
+#include "platform/controls/ShownPicture.h"
 
 #include <QImage>
 
@@ -19,6 +20,10 @@ public:
     QImage Picture() const { return m_picture; }
     // Without Stretch the control takes the picture's natural size.
     void setPicture(const QImage &picture);
+    // A picture kept smaller than it is (ShownPicture.h) keeps its own natural size, as do
+    // pixels made from it (a highlighted look).
+    void setPicture(const ShownPicture &picture);
+    void setPicture(const QImage &pixels, const QSize &natural);
     bool Stretch() const { return m_stretch; }
     void setStretch(bool stretch);
     // 0 none, 1 a single line around the control.
@@ -35,6 +40,7 @@ private:
     void fitToPicture();
 
     QImage m_picture;
+    QSize m_natural; // the picture's own pixels, which m_picture may have fewer of
     bool m_stretch = false;
     int m_borderStyle = 0;
 };

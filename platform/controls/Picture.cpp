@@ -54,27 +54,51 @@ RefusalReason rasterRefusal(const QImageReader &reader, const QSize &size, QImag
                                                                        : RefusalReason::Damaged;
 }
 
-QImage fitted(const QImage &picture, const QSize &box) {
-    return box.isValid() ? picture.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation) : picture;
+// How a picture is sized as it is decoded.
+enum class Fit {
+    Own,     // its own size
+    Box,     // fitted in proportion inside the box, larger or smaller
+    NoLarger // fitted inside the box only when it is larger
+};
+
+bool needsFitting(const QSize &size, const QSize &box, Fit fit) {
+    if (fit == Fit::Own || !box.isValid())
+        return false;
+    return fit == Fit::Box || size.width() > box.width() || size.height() > box.height();
 }
 
-// The picture at its own size, or fitted in proportion inside box when that is valid.
-QImage decode(QIODevice &device, const QString &what, int allocationLimitMB, const QSize &box = {}) {
+QImage fitted(const QImage &picture, const QSize &box, Fit fit) {
+    return needsFitting(picture.size(), box, fit)
+               ? picture.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+               : picture;
+}
+
+// The picture at its own size, or fitted inside box as fit says; natural, when given, is
+// set to its own size.
+QImage decode(QIODevice &device, const QString &what, int allocationLimitMB, const QSize &box = {},
+              Fit fit = Fit::Own, QSize *natural = nullptr) {
     // A drawing is read no further than one byte past the most that is drawn.
     const qint64 drawingLimit = qint64(metafile::kInputLimit) + 1;
     const QByteArray head = device.peek(kHeadBytes);
+    const auto drawn = [&](const QImage &whole) {
+        if (natural)
+            *natural = whole.size();
+        return fitted(whole, box, fit);
+    };
     if (IsWindowsMetafile(head))
-        return fitted(DrawMetafile(device.read(drawingLimit), what, allocationLimitMB), box);
+        return drawn(DrawMetafile(device.read(drawingLimit), what, allocationLimitMB));
     QImageReader reader(&device);
     reader.setDecideFormatFromContent(true);
     reader.setAllocationLimit(allocationLimitMB);
     // Qt's own SVG reader would draw here every file a drawing names: drawings, also those
     // it alone would take, go to the reader process.
     if (looksLikeDrawing(head) || reader.format().startsWith("svg"))
-        return fitted(drawSvg(device.read(drawingLimit), what, allocationLimitMB), box);
+        return drawn(drawSvg(device.read(drawingLimit), what, allocationLimitMB));
     // The allocation limit holds at the size decoded.
     QSize size = reader.size();
-    if (box.isValid() && size.isValid()) {
+    if (natural)
+        *natural = size;
+    if (size.isValid() && needsFitting(size, box, fit)) {
         size = size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
         reader.setScaledSize(size);
     }
@@ -83,6 +107,8 @@ QImage decode(QIODevice &device, const QString &what, int allocationLimitMB, con
     if (picture.isNull())
         RaiseUnshowablePicture(what, rasterRefusal(reader, size, format, allocationLimitMB),
                                reader.errorString());
+    if (natural && !natural->isValid()) // a reader that tells no size before it reads
+        *natural = picture.size();
     return picture;
 }
 
@@ -127,7 +153,14 @@ QImage PictureFittedIn(const QByteArray &bytes, const QSize &box, const QString 
     QByteArray data = bytes;
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
-    return decode(buffer, what, kPictureAllocationLimitMB, box);
+    return decode(buffer, what, kPictureAllocationLimitMB, box, Fit::Box);
+}
+
+QImage PictureNoLargerThan(const QByteArray &bytes, const QSize &box, QSize &natural, const QString &what) {
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    return decode(buffer, what, kPictureAllocationLimitMB, box, Fit::NoLarger, &natural);
 }
 
 } // namespace controls

@@ -31,6 +31,12 @@ QImage PictureFromData(const QByteArray &bytes, const QString &what = QStringLit
 QImage PictureFittedIn(const QByteArray &bytes, const QSize &box,
                        const QString &what = QStringLiteral("The stored picture"));
 
+// The picture held in bytes, reduced in proportion to fit inside box when it is larger
+// (never enlarged), with its natural size: its own pixels, or a drawing's pixels as drawn
+// whole. A raster picture is decoded at the reduced size. Error 481 as above.
+QImage PictureNoLargerThan(const QByteArray &bytes, const QSize &box, QSize &natural,
+                           const QString &what = QStringLiteral("The stored picture"));
+
 // An SVG drawing from outside (gzip-compressed too) fitted into side x side pixels on
 // white, as the picture browser shows one from the clipboard. Error 481 as above.
 QImage DrawingFitted(const QByteArray &svg, int side, const QString &what);

@@ -24,6 +24,7 @@ enum class RefusalReason : std::uint32_t {
     CannotRead = 11,       // the file is there but cannot be read
     NoSuchFile = 12,       // no file of that name
     OpenTookTooLong = 13,  // the other drawings of its open took the time it had
+    OpenHeldTooMuch = 14,  // the other pictures of its open took the memory it may keep
 };
 
 } // namespace controls

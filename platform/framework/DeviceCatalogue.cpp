@@ -223,7 +223,12 @@ std::optional<CardRecord> DeviceCatalogue::card(const QString &cardName) {
 }
 
 QImage DeviceCatalogue::picture(qint64 pictureId) {
-    const QByteArray data = readPastAKilledMerge([&] {
+    return storedPicture(pictureData(pictureId),
+                         QStringLiteral("Picture %1 of the device database").arg(pictureId));
+}
+
+QByteArray DeviceCatalogue::pictureData(qint64 pictureId) {
+    return readPastAKilledMerge([&] {
         dao::Statement q(m_db, QStringLiteral("SELECT Picture FROM pictures WHERE PictureID = ?1"));
         q.bind(1, pictureId);
         if (!q.step())
@@ -231,7 +236,6 @@ QImage DeviceCatalogue::picture(qint64 pictureId) {
                            QStringLiteral("The device database has no picture %1.").arg(pictureId));
         return q.blob(0);
     });
-    return storedPicture(data, QStringLiteral("Picture %1 of the device database").arg(pictureId));
 }
 
 int countDescribedPorts(const QString &embeddedLinks) {

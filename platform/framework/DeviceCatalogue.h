@@ -67,8 +67,9 @@ public:
     qint64 findDevice(const QString &manufacturerTag, const QString &partNumber);
     std::optional<CardRecord> card(const QString &cardName);
     // A picture by its id: error 9 for one the database lacks, 481 for one that cannot
-    // be read.
+    // be read; or its bytes as the database holds them (error 9 as above).
     QImage picture(qint64 pictureId);
+    QByteArray pictureData(qint64 pictureId);
 
 private:
     // Opens the file at the path, its hot journal rolled back first, and holds it against

@@ -210,26 +210,44 @@ void FrameworkDesignSheet::setIsInternal(bool internal) {
         m_timer.reset();
 }
 
-int FrameworkDesignSheet::StorePicture(const QImage &picture) {
+namespace {
+
+// A new row of the picture table holding bytes; its index.
+int insertPicture(detail::SheetStore &s, const QByteArray &bytes) {
+    s.beginWrite();
+    s.statement("INSERT INTO pictures (Picture) VALUES (?1)").bind(1, bytes).run();
+    return int(s.lastInsertId());
+}
+
+} // namespace
+
+int FrameworkDesignSheet::StorePicture(const controls::ShownPicture &picture, QByteArray *stored) {
     detail::SheetStore &s = store();
     if (picture.isNull())
         raiseFramework(errInvalidPicture, QStringLiteral("There is no picture to store."));
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    if (!picture.save(&buffer, "PNG"))
+    if (!wholePicture(picture).save(&buffer, "PNG"))
         raiseFramework(errInvalidPicture, QStringLiteral("The picture cannot be stored."));
-    s.beginWrite();
-    s.statement("INSERT INTO pictures (Picture) VALUES (?1)").bind(1, png).run();
-    const int index = int(s.lastInsertId());
-    m_pictures.insert(index, picture);
-    return index;
+    if (stored)
+        *stored = png;
+    return insertPicture(s, png);
 }
 
-QImage FrameworkDesignSheet::PictureByIndex(int index) {
+int FrameworkDesignSheet::StorePictureBytes(const QByteArray &bytes) {
     detail::SheetStore &s = store();
-    if (const auto it = m_pictures.constFind(index); it != m_pictures.constEnd())
+    if (bytes.isEmpty())
+        raiseFramework(errInvalidPicture, QStringLiteral("There is no picture to store."));
+    return insertPicture(s, bytes);
+}
+
+controls::ShownPicture FrameworkDesignSheet::PictureByIndex(int index, const QSize &box) {
+    detail::SheetStore &s = store();
+    if (const auto it = m_pictures.find(index); it != m_pictures.end()) {
+        *it = sharperPicture(*it, box);
         return *it;
+    }
     dao::Statement q = s.statement("SELECT Picture FROM pictures WHERE PictureID = ?1");
     q.bind(1, qint64(index));
     if (!q.step()) {
@@ -238,8 +256,8 @@ QImage FrameworkDesignSheet::PictureByIndex(int index) {
     }
     const QByteArray data = q.blob(0);
     q.reset();
-    const QImage picture = storedPicture(
-        data, QStringLiteral("Picture %1 of the %2").arg(index).arg(detail::sheetFileKind(m_role)));
+    const controls::ShownPicture picture = storedPicture(
+        data, box, QStringLiteral("Picture %1 of the %2").arg(index).arg(detail::sheetFileKind(m_role)));
     m_pictures.insert(index, picture);
     return picture;
 }

@@ -12,6 +12,7 @@
 // A device palette (.kdp) is a sheet file without collection records.
 #pragma once
 
+#include "platform/controls/ShownPicture.h"
 #include "platform/controls/Timer.h"
 #include "platform/framework/KFWCollection.h"
 #include "platform/framework/KFWLog.h"
@@ -106,11 +107,17 @@ public:
     bool IsInternal() const { return m_internal; }
     void setIsInternal(bool internal);
 
-    // The picture table: StorePicture keeps a picture and returns its index (from 1);
-    // PictureByIndex gives it back (error 9 for an index the table lacks, 481 when the
-    // stored picture cannot be read); ClosePictureTable lets go of the pictures read so far.
-    int StorePicture(const QImage &picture);
-    QImage PictureByIndex(int index);
+    // The picture table: StorePicture keeps a picture whole (as PNG, however few of its
+    // pixels the picture shows; the bytes go to stored when given) and returns its index
+    // (from 1); StorePictureBytes keeps a
+    // picture's own bytes as they are (one its open had no time or memory to read, so that
+    // a later open reads it); PictureByIndex gives a picture back with its pixels reduced to
+    // fit inside box when it is larger (error 9 for an index the table lacks, 481 when the
+    // stored picture cannot be shown, its reason with it); ClosePictureTable lets go of the
+    // pictures read so far.
+    int StorePicture(const controls::ShownPicture &picture, QByteArray *stored = nullptr);
+    int StorePictureBytes(const QByteArray &bytes);
+    controls::ShownPicture PictureByIndex(int index, const QSize &box = {});
     void ClosePictureTable();
     // A copy of picture, of its size, framed borderPixels wide in colour (red in the low
     // byte): the look of a selected item (ScreenLayerMembers.cpp).
@@ -181,7 +188,7 @@ private:
     std::map<QString, std::unique_ptr<KFWForeignTable>> m_foreign; // by folded name
     std::unique_ptr<KFWLog> m_log;
     std::unique_ptr<FrameworkProtocolFactory> m_protocols;
-    QHash<int, QImage> m_pictures;
+    QHash<int, controls::ShownPicture> m_pictures; // index in the picture table -> as read
 };
 
 using SheetPtr = std::shared_ptr<FrameworkDesignSheet>;

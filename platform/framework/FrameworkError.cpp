@@ -46,14 +46,35 @@ void raiseSheetFileError(const vb::VbError &error, const QString &file, const QS
     }
 }
 
-QImage storedPicture(const QByteArray &bytes, const QString &what) {
+namespace {
+
+// What read gives, its refusal raised as the framework's own error.
+template <typename Read> auto asFrameworkPicture(Read read) {
     try {
-        return controls::PictureFromData(bytes, what);
+        return read();
     } catch (const controls::PictureError &e) {
         e.raiseAs(errInvalidPicture, QString::fromLatin1(kErrorSource)); // its reason goes along
     } catch (const vb::VbError &e) {
         raiseFramework(errInvalidPicture, e.description());
     }
+}
+
+} // namespace
+
+QImage storedPicture(const QByteArray &bytes, const QString &what) {
+    return asFrameworkPicture([&] { return controls::PictureFromData(bytes, what); });
+}
+
+controls::ShownPicture storedPicture(const QByteArray &bytes, const QSize &box, const QString &what) {
+    return asFrameworkPicture([&] { return controls::ShownPicture::fromData(bytes, box, what); });
+}
+
+QImage wholePicture(const controls::ShownPicture &picture) {
+    return asFrameworkPicture([&] { return picture.whole(); });
+}
+
+controls::ShownPicture sharperPicture(const controls::ShownPicture &picture, const QSize &box) {
+    return asFrameworkPicture([&] { return picture.atLeast(box); });
 }
 
 } // namespace kvf

@@ -2,6 +2,7 @@
 // "KVFramework"); callers test these numbers, so they never change.
 #pragma once
 
+#include "platform/controls/ShownPicture.h"
 #include "platform/vb/VbError.h"
 
 #include <QString>
@@ -49,5 +50,11 @@ inline constexpr const char *kErrorSource = "KVFramework";
 // sheet"). One that cannot be shown raises error 481 as the framework's own error, with
 // its reason (controls::PictureError).
 QImage storedPicture(const QByteArray &bytes, const QString &what);
+// The same with its pixels reduced to fit inside box when it is larger (ShownPicture.h).
+controls::ShownPicture storedPicture(const QByteArray &bytes, const QSize &box, const QString &what);
+// The whole of a picture kept for showing, errors as above.
+QImage wholePicture(const controls::ShownPicture &picture);
+// The same picture with at least box's pixels, errors as above.
+controls::ShownPicture sharperPicture(const controls::ShownPicture &picture, const QSize &box);
 
 } // namespace kvf

@@ -173,4 +173,8 @@ QImage KVFramework::DatabasePicture(qint64 displayIcon) const {
     return catalogue()->picture(displayIcon);
 }
 
+QByteArray KVFramework::DatabasePictureData(qint64 displayIcon) const {
+    return catalogue()->pictureData(displayIcon);
+}
+
 } // namespace kvf

@@ -81,6 +81,8 @@ public:
     QVariantMap DatabaseRecord(qint64 rowId) const;
     DatabaseDeviceRecord DatabaseDevice(qint64 rowId) const;
     QImage DatabasePicture(qint64 displayIcon) const;
+    // The bytes of that picture as the database holds them.
+    QByteArray DatabasePictureData(qint64 displayIcon) const;
 
 private:
     friend class FrameworkDesignSheet;

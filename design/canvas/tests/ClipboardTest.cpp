@@ -149,7 +149,7 @@ TEST_F(ClipboardTest, TwoPastesMakeTwoIndependentSetsAndMediaAreNotCopied) {
 
 TEST_F(ClipboardTest, APasteAfterTheSourceDesignClosedStillHasItsPictureAndLabels) {
     cScreenObject *a = device(1000, 1000);
-    const QImage picture = a->ItemPicture()->Picture();
+    const QImage picture = a->ItemPicture()->Picture().image();
     const QString labels = a->SerialString();
     selectOnly({a});
     run("miEditCopy_Click");
@@ -163,7 +163,7 @@ TEST_F(ClipboardTest, APasteAfterTheSourceDesignClosedStillHasItsPictureAndLabel
     run("Paste", other);
     const QList<cScreenObject *> pasted = devicesOf(*top);
     ASSERT_EQ(pasted.size(), 1);
-    EXPECT_EQ(pasted[0]->ItemPicture()->Picture(), picture);
+    EXPECT_EQ(pasted[0]->ItemPicture()->Picture().image(), picture);
     EXPECT_EQ(pasted[0]->SerialString(), labels);
     EXPECT_FALSE(static_cast<cSurrogateDevice *>(pasted[0]->objActual())->KFWDevice()->isDeleted());
 }

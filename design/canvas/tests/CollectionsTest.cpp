@@ -97,7 +97,7 @@ TEST_F(CollectionsTest, ACollapseMovesTheSelectionAndRedrawsTheMediaItTouches) {
     EXPECT_EQ(dialogs.calls.filter(QStringLiteral("Collapse")).size(), 1);
     // Placed at the centre of the old selection.
     EXPECT_NEAR(item->CenterX(), 3000, 1);
-    EXPECT_EQ(item->ItemPicture()->Picture(), dialogs.CollapseIcon(3));
+    EXPECT_EQ(item->ItemPicture()->Picture().image(), dialogs.CollapseIcon(3));
     const Segments after = segmentsByMedia();
     int redrawn = 0;
     for (auto it = before.cbegin(); it != before.cend(); ++it)
@@ -188,7 +188,7 @@ TEST_F(CollectionsTest, AddNewCollectionTakesTheSelectionUnlessLocked) {
     EXPECT_EQ(countOfKind(*top, sotDevice), 0);
     auto *surrogate = dynamic_cast<cSurrogateColl *>(item->objActual());
     EXPECT_EQ(surrogate->DeviceCategory(), kv::GetResString(2198));
-    EXPECT_EQ(item->ItemPicture()->Picture(), dialogs.CollapseIcon(0));
+    EXPECT_EQ(item->ItemPicture()->Picture().image(), dialogs.CollapseIcon(0));
 }
 
 TEST_F(CollectionsTest, CancellingTheCollapseDialogChangesNothing) {

@@ -402,7 +402,7 @@ TEST_F(OleDragsTest, TextFilesAndPicturesDroppedOnTheArea) {
             EXPECT_EQ(top->objActiveItem(), item);
         } else {
             ASSERT_NE(item->ItemPicture(), nullptr);
-            EXPECT_EQ(item->ItemPicture()->Picture().size(),
+            EXPECT_EQ(item->ItemPicture()->Picture().image().size(),
                       c.made == sotPicture && index == 4 ? QSize(30, 10) : QSize(40, 20));
             EXPECT_NEAR(item->CenterX(), at.x(), 8);
             EXPECT_NEAR(item->CenterY(), at.y(), 8);
@@ -457,7 +457,8 @@ TEST_F(OleDragsTest, AnotherProgramsDrawingOpensNoFileItNames) {
             EXPECT_FALSE(shownTexts().empty()) << "refused in words";
         } else {
             ASSERT_EQ(top->ScreenObjects.Count(), before + 1);
-            EXPECT_FALSE(kvtest::showsRed(top->ScreenObjects.Item(before + 1)->ItemPicture()->Picture()));
+            EXPECT_FALSE(
+                kvtest::showsRed(top->ScreenObjects.Item(before + 1)->ItemPicture()->Picture().image()));
         }
     }
 }
@@ -495,7 +496,7 @@ TEST_F(OleDragsTest, AnImageOfThisProgramsOwnDragIsTakenAsItIs) {
         x += 3000; // clear of the picture made before
         if (c.effect == Qt::CopyAction) {
             ASSERT_EQ(top->ScreenObjects.Count(), before + 1);
-            EXPECT_EQ(top->ScreenObjects.Item(before + 1)->ItemPicture()->Picture().pixelColor(2, 2),
+            EXPECT_EQ(top->ScreenObjects.Item(before + 1)->ItemPicture()->Picture().image().pixelColor(2, 2),
                       QColor(Qt::blue));
         } else {
             EXPECT_EQ(top->ScreenObjects.Count(), before);
@@ -629,7 +630,7 @@ TEST_F(OleDragsTest, PicturesAndNetworksDroppedOnItems) {
         EXPECT_EQ(drop(*c.data, *form, centre(third)), c.effect);
         EXPECT_EQ(lastStatus(), c.status);
         if (c.effect == Qt::CopyAction)
-            EXPECT_EQ(third->ItemPicture()->Picture().size(), c.size);
+            EXPECT_EQ(third->ItemPicture()->Picture().image().size(), c.size);
         else
             EXPECT_EQ(third->ItemPicture(), before);
     }

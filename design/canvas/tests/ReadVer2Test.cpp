@@ -11,12 +11,16 @@
 #include "design/model/cSurrogateDevice.h"
 #include "foundation/PictureRefusalWords.h"
 #include "platform/controls/Label.h"
+#include "platform/controls/tests/ReaderFixtures.h"
+#include "platform/controls/tests/SvgDocuments.h"
 #include "platform/dao/Sqlite.h"
 #include "platform/framework/ConnectionRules.h"
 #include "platform/framework/KFWLog.h"
 #include "platform/rules/RuleEngine.h"
 #include "testing/SavedSchema.h"
+#include "testing/StoredPictures.h"
 #include "testing/TestFiles.h"
+#include "testing/TestPictures.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -689,6 +693,44 @@ TEST_F(ReadVer2Test, ABackgroundThatCannotBeShownIsLoggedAndTheRestConverted) {
         EXPECT_TRUE(shownMessages().isEmpty()) << shownMessages().join(u'|').toStdString();
         converted->CloseDesignSheet(false);
     }
+}
+
+// A version-2 sheet's pictures are drawn within one picture's time together as it is
+// converted; those there was no time for are stored as the old file's own bytes, never as the
+// default picture, so that a later open draws them. Drawn pictures are stored as drawn.
+TEST_F(ReadVer2Test, SlowPicturesAreConvertedWithinOneBoundAndKeptAsTheirBytes) {
+    constexpr int kSlow = 10;
+    QByteArray rows =
+        "INSERT INTO chassisObjects VALUES (1, 'CRV', 'CRV-H812', 'red', 7, 1500, 1500, NULL, " READVER2_HUB12
+        ");";
+    QList<QByteArray> slow;
+    for (int i = 0; i < kSlow; ++i) {
+        slow.append(kvtest::fanningDrawing(i));
+        rows += "INSERT INTO Pictures VALUES (" + QByteArray::number(100 + i) + ", X'" + slow.last().toHex() +
+                "');INSERT INTO chassisObjects VALUES (" + QByteArray::number(2 + i) +
+                ", 'CRV', 'CRV-H812', 'slow " + QByteArray::number(i) + "', " + QByteArray::number(100 + i) +
+                ", " + QByteArray::number(1500 + 1000 * i) + ", 3000, NULL, " READVER2_HUB12 ");";
+    }
+    QImage red(20, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    rows += "INSERT INTO Pictures VALUES (7, X'" + kvtest::pngOf(red).toHex() +
+            "');"
+            "INSERT INTO designObjectList (collectionID, datasheetReference, IdInDatasheet, iteratorID) "
+            "SELECT 0, 'chassisObjects', ChassisID, ChassisID FROM chassisObjects;";
+    const QString file = ver2File(QStringLiteral("slow.kds"), rows.constData());
+    {
+        const kvtest::DrawingTime time(500);
+        kvtest::ReaderWatch pictures;
+        ASSERT_TRUE(reader.Convert(file)) << shownMessages().join(u'|').toStdString();
+        EXPECT_EQ(pictures.processIds.size(), 1) << "one drawing waited; the others were refused at once";
+    }
+    EXPECT_EQ(itemsOf(*reader.design()->TopSheet(), sotDevice).size(), size_t(1 + kSlow));
+    EXPECT_TRUE(logged(QStringLiteral("Design %1: %2 drawings were not drawn").arg(file).arg(kSlow - 1)));
+
+    const QString saved = run.path(QStringLiteral("slow-converted.kds"));
+    ASSERT_TRUE(reader.design()->SaveWithName(saved));
+    kvtest::expectSlowKeptAndDrawnStored(saved, slow, QStringLiteral("red"));
+    reader.design()->CloseDesignSheet(false);
 }
 
 TEST_F(ReadVer2Test, OddTablesAndAClosedDesignStopNothingButWhatTheyMust) {

@@ -307,7 +307,7 @@ TEST_F(SheetDropsTest, ADroppedPictureMakesAFreePictureWhenTheUserAgreesAndTheAn
     cScreenObject *picture = top->ScreenObjects.Item(1).get();
     EXPECT_EQ(picture->intType(), sotPicture);
     EXPECT_EQ(picture->CenterX(), 3000);
-    EXPECT_EQ(picture->ItemPicture()->Picture().size(), drops.picture.size());
+    EXPECT_EQ(picture->ItemPicture()->Picture().image().size(), drops.picture.size());
     // Remembered No: no question, no picture.
     const qsizetype asked = answers.asked().size();
     sheetDrops->picWorkarea_DragDrop(pictureDrag, 3000, 3000);
@@ -469,7 +469,8 @@ TEST_F(SheetDropsTest, APictureOnOneOfThreeNamesakesAsksThisOneOrAll) {
                         QStringLiteral("Do you want to update this picture, or all of the 3 ")) ||
                     answers.last().prompt.contains(QStringLiteral("CRV")));
         for (cScreenObject *item : {a, b, elsewhere})
-            EXPECT_EQ(item->ItemPicture()->Picture().size() == drops.picture.size(), c.changed.contains(item))
+            EXPECT_EQ(item->ItemPicture()->Picture().image().size() == drops.picture.size(),
+                      c.changed.contains(item))
                 << item->ID.toStdString();
         EXPECT_EQ(statusTexts().contains(QStringLiteral("Picture has been updated.")), !c.changed.isEmpty());
         EXPECT_EQ(states.st_state, ST_Select);
@@ -493,7 +494,7 @@ TEST_F(SheetDropsTest, APictureOnAnItemWithoutNamesakesAsksOnceAndKeepsATickedAn
     canvas.intUpdatePictureAnswer = 6;
     sheetDrops->imgDevice_DragDrop(index, pictureDrag, 5, 5);
     EXPECT_EQ(answers.asked().size(), asked);
-    EXPECT_EQ(item->ItemPicture()->Picture().size(), drops.picture.size());
+    EXPECT_EQ(item->ItemPicture()->Picture().image().size(), drops.picture.size());
     EXPECT_EQ(top->objActiveItem(), item);
 }
 
@@ -662,13 +663,15 @@ TEST_F(SheetDropsTest, ADroppedDeviceTakesTheFloorPlanLocationOfItsCentre) {
         bool mapped;
         vb::Single x, y;
         const char *location;
-    } cases[] = {{false, 3000, 2000, ""}, {true, 3000, 2000, "Room 3000/2000"}, {true, 6000, 6000, "unknown"}};
+    } cases[] = {
+        {false, 3000, 2000, ""}, {true, 3000, 2000, "Room 3000/2000"}, {true, 6000, 6000, "unknown"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.location);
         form->UseMapLocations = c.mapped;
         sheetDrops->picWorkarea_DragDrop(treeDrag(1), c.x, c.y);
         cScreenObject *item = top->ScreenObjects.Item(top->ScreenObjects.Count()).get();
-        EXPECT_EQ(item->objActual()->Member(QStringLiteral("MapLocation")).toString(), QLatin1String(c.location));
+        EXPECT_EQ(item->objActual()->Member(QStringLiteral("MapLocation")).toString(),
+                  QLatin1String(c.location));
     }
 }
 

@@ -23,7 +23,8 @@ std::shared_ptr<cItemPicture> FakePictureCache::FindPicture(const PictureKey &ke
     return nullptr;
 }
 
-std::shared_ptr<cItemPicture> FakePictureCache::AddPicture(const QImage &picture, const PictureKey &key) {
+std::shared_ptr<cItemPicture> FakePictureCache::AddPicture(const controls::ShownPicture &picture,
+                                                           const PictureKey &key) {
     auto p = std::make_shared<cItemPicture>();
     p->DBIndex = key.DBIndex;
     p->DMIndex =
@@ -32,6 +33,12 @@ std::shared_ptr<cItemPicture> FakePictureCache::AddPicture(const QImage &picture
     p->setPicture(picture);
     pictures.append(p);
     return p;
+}
+
+std::shared_ptr<cItemPicture> FakePictureCache::AddUndrawnPicture(const QByteArray &bytes,
+                                                                  const PictureKey &key) {
+    pictures.append(undrawnPicture(sheet, bytes, key));
+    return pictures.last();
 }
 
 FakeWindow::FakeWindow(const QString &id, bool sheetWindow)

@@ -55,7 +55,9 @@ private:
 class FakePictureCache : public PictureCache {
 public:
     std::shared_ptr<cItemPicture> FindPicture(const PictureKey &key) override;
-    std::shared_ptr<cItemPicture> AddPicture(const QImage &picture, const PictureKey &key) override;
+    std::shared_ptr<cItemPicture> AddPicture(const controls::ShownPicture &picture,
+                                             const PictureKey &key) override;
+    std::shared_ptr<cItemPicture> AddUndrawnPicture(const QByteArray &bytes, const PictureKey &key) override;
     kvf::FrameworkDesignSheet *KVDesignSheet() override { return sheet; }
 
     kvf::FrameworkDesignSheet *sheet = nullptr;

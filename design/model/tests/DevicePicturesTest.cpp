@@ -1,9 +1,14 @@
 // Tests of device pictures by number: from the device database through the design
-// manager, from other databases opened once, and the default picture on every failure.
+// manager, from other databases opened once, the default picture on every failure, the
+// database's own bytes for a picture there was no time to draw, and pictures kept no
+// larger than they are shown.
 #include "ModelFixture.h"
 #include "design/model/cItemPicture.h"
 #include "design/model/cSurrogateDevice.h"
 #include "design/model/frmExtraResources.h"
+#include "platform/controls/PictureOpen.h"
+#include "platform/controls/tests/ReaderFixtures.h"
+#include "platform/controls/tests/SvgDocuments.h"
 #include "platform/dao/Database.h"
 #include "testing/TestFiles.h"
 
@@ -14,6 +19,12 @@ namespace kvdesigntest {
 namespace {
 QImage filled(QColor colour) {
     return filledPicture(20, 10, colour);
+}
+
+// The pixels of a device picture at its own size.
+QImage pixOf(DevicePictureSource &pictures, const QString &database, vb::Long icon,
+             const QString &copyOf = {}) {
+    return pictures.getPix(database, icon, {}, copyOf).picture.image();
 }
 
 // A version-2 sheet or palette with a pictures table: picture 7 green, picture 8 damaged.
@@ -29,12 +40,12 @@ void makePictureDatabase(const QString &path) {
 TEST_F(ModelTest, PicturesOfTheDeviceDatabaseComeFromTheDesignManager) {
     const int icon = sampleDevice()->DisplayIcon();
     ASSERT_GT(icon, 0);
-    const QImage picture = pictures.getPix(sampleDeviceDatabase(), icon);
+    const QImage picture = pixOf(pictures, sampleDeviceDatabase(), icon);
     EXPECT_FALSE(picture.isNull());
     EXPECT_EQ(picture, framework.DatabasePicture(icon));
     EXPECT_EQ(pictures.lastDatabase(), QString()); // not opened by getPix itself
 
-    EXPECT_EQ(pictures.getPix(sampleDeviceDatabase(), 99999), frmExtraResources::defaultDevicePicture());
+    EXPECT_EQ(pixOf(pictures, sampleDeviceDatabase(), 99999), frmExtraResources::defaultDevicePicture());
     EXPECT_TRUE(logged(QStringLiteral("error retrieving picture from device database... 9: ")));
 }
 
@@ -54,7 +65,8 @@ TEST_F(ModelTest, PicturesOfOtherDatabases) {
     } cases[] = {
         {"a picture", palette, 7, filled(Qt::green), nullptr},
         {"a number no row has", palette, 99, QImage(), nullptr},
-        {"a damaged picture", palette, 8, frmExtraResources::defaultDevicePicture(), "getPix -- error 481"},
+        {"a damaged picture", palette, 8, frmExtraResources::defaultDevicePicture(),
+         "getPix -- Picture 8 of "},
         {"no pictures table", noPictures, 7, frmExtraResources::defaultDevicePicture(), "getPix -- error"},
         {"not a database", text, 7, frmExtraResources::defaultDevicePicture(), "getPix -- error"},
         {"no such file", run.path(QStringLiteral("missing.kdp")), 7,
@@ -64,7 +76,9 @@ TEST_F(ModelTest, PicturesOfOtherDatabases) {
         SCOPED_TRACE(c.name);
         log.clear();
         kv::resetLogMemory();
-        const QImage picture = pictures.getPix(c.database, c.icon);
+        const DevicePicture got = pictures.getPix(c.database, c.icon, {});
+        EXPECT_TRUE(got.undrawn.isEmpty());
+        const QImage picture = got.picture.image();
         EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB32),
                   c.expected.convertToFormat(QImage::Format_RGB32));
         if (c.logLine) {
@@ -82,7 +96,7 @@ TEST_F(ModelTest, PicturesOfAWorkingCopyThatFailAreLoggedByTheFileItCopies) {
     const QString copy = run.path(QStringLiteral("~KV1.tmp"));
     for (const QString &file : {original, copy})
         kvtest::writeFile(file, "not a database at all, but long enough to be read as one\n");
-    EXPECT_EQ(pictures.getPix(copy, 7, original), frmExtraResources::defaultDevicePicture());
+    EXPECT_EQ(pixOf(pictures, copy, 7, original), frmExtraResources::defaultDevicePicture());
     EXPECT_TRUE(
         logged(QStringLiteral("getPix -- error 3343: Unrecognized database format '%1'.").arg(original)))
         << log.join(u'\n').toStdString();
@@ -92,15 +106,59 @@ TEST_F(ModelTest, PicturesOfAWorkingCopyThatFailAreLoggedByTheFileItCopies) {
 TEST_F(ModelTest, AnotherDatabaseIsOpenedOnceWhileItIsTheOneAskedFor) {
     const QString palette = run.path(QStringLiteral("palette.kdp"));
     makePictureDatabase(palette);
-    EXPECT_FALSE(pictures.getPix(palette, 7).isNull());
+    EXPECT_FALSE(pixOf(pictures, palette, 7).isNull());
     ASSERT_TRUE(QFile::remove(palette)); // the open connection still reads it
-    EXPECT_EQ(pictures.getPix(palette, 7).pixelColor(0, 0), QColor(Qt::green));
+    EXPECT_EQ(pixOf(pictures, palette, 7).pixelColor(0, 0), QColor(Qt::green));
     EXPECT_EQ(pictures.lastDatabase(), palette);
 
     const QString other = run.path(QStringLiteral("other.kdp"));
     makePictureDatabase(other);
-    EXPECT_FALSE(pictures.getPix(other, 7).isNull());
-    EXPECT_EQ(pictures.getPix(palette, 7), frmExtraResources::defaultDevicePicture()); // opened anew: gone
+    EXPECT_FALSE(pixOf(pictures, other, 7).isNull());
+    EXPECT_EQ(pixOf(pictures, palette, 7), frmExtraResources::defaultDevicePicture()); // opened anew: gone
+}
+
+// A picture not drawn for want of time, its own or its open's, is not unreadable: the
+// database's own bytes come with the default picture, so that they are stored as they are
+// and a later open draws them. An unreadable picture brings no bytes.
+TEST_F(ModelTest, APictureNotDrawnForWantOfTimeBringsItsOwnBytes) {
+    const QString palette = run.path(QStringLiteral("slow.kdp"));
+    makePictureDatabase(palette);
+    const QByteArray runaway = kvtest::fanningDrawing(), another = kvtest::fanningDrawing(1);
+    dao::Database db = dao::OpenDatabase(palette, false, false);
+    db.Execute(QStringLiteral("INSERT INTO pictures VALUES (9, ?), (10, ?)"), {runaway, another});
+    db.Close();
+    const kvtest::DrawingTime time(300);
+    const controls::PictureOpen open;
+    const struct {
+        const char *what;
+        vb::Long icon;
+        QByteArray undrawn;
+    } cases[] = {
+        {"its own time ran out", 9, runaway},
+        {"its open had no time left", 10, another},
+        {"a damaged picture", 8, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const DevicePicture got = pictures.getPix(palette, c.icon, {});
+        EXPECT_EQ(got.undrawn, c.undrawn);
+        EXPECT_EQ(got.picture.image(), frmExtraResources::defaultDevicePicture());
+    }
+}
+
+// A picture larger than it is shown keeps the pixels it is shown with; its natural size and
+// its whole are its own.
+TEST_F(ModelTest, DevicePicturesKeepNoMorePixelsThanTheyAreShownWith) {
+    const QString palette = run.path(QStringLiteral("palette.kdp"));
+    makePictureDatabase(palette);
+    const controls::ShownPicture shown = pictures.getPix(palette, 7, QSize(10, 10)).picture;
+    EXPECT_EQ(shown.image().size(), QSize(10, 5));
+    EXPECT_EQ(shown.naturalSize(), QSize(20, 10));
+    EXPECT_EQ(shown.whole().convertToFormat(QImage::Format_RGB32),
+              filled(Qt::green).convertToFormat(QImage::Format_RGB32));
+    const controls::ShownPicture small = pictures.getPix(palette, 7, QSize(40, 40)).picture;
+    EXPECT_FALSE(small.isReduced()) << "never enlarged";
+    EXPECT_EQ(small.image().size(), QSize(20, 10));
 }
 
 TEST_F(ModelTest, ItemsTakeDevicePicturesFromTheCacheFirst) {

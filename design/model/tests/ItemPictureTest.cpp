@@ -86,7 +86,7 @@ TEST_F(ModelTest, PicturesFromFiles) {
             continue;
         }
         const int index = item->ItemPicture()->DMIndex.toInt();
-        EXPECT_EQ(sheet->PictureByIndex(index).size(), QSize(64, 16)); // stored in the sheet
+        EXPECT_EQ(sheet->PictureByIndex(index).image().size(), QSize(64, 16)); // stored in the sheet
         EXPECT_EQ(item->objActual()->DisplayIcon(), index);
         EXPECT_EQ(item->Control()->geometry().size(), QSizeF(600, 150)); // the picture's aspect
     }

@@ -175,7 +175,7 @@ TEST_F(PaletteDropsTest, ADeviceDroppedOnItselfDoesNothing) {
 
 TEST_F(PaletteDropsTest, APictureOnADeviceIsTakenAfterTheQuestionOrItsRememberedAnswer) {
     cScreenObject &second = item(3); // below the first row: a taller picture stays clear of the top
-    const QImage before = second.ItemPicture()->Picture();
+    const controls::ShownPicture before = second.ItemPicture()->Picture();
     const double x = second.CenterX(), y = second.CenterY();
     answers.then(kv::UserAnswer::click(1)); // No, not remembered
     drops().dropOnItem(second, browser);
@@ -183,7 +183,7 @@ TEST_F(PaletteDropsTest, APictureOnADeviceIsTakenAfterTheQuestionOrItsRemembered
     EXPECT_EQ(remembered, 0);
     answers.then(kv::UserAnswer::click(0, true)); // Yes, and don't ask again
     drops().dropOnItem(second, browser);
-    EXPECT_EQ(second.ItemPicture()->Picture().pixelColor(1, 1), QColor(Qt::green));
+    EXPECT_EQ(second.ItemPicture()->Picture().image().pixelColor(1, 1), QColor(Qt::green));
     EXPECT_EQ(remembered, 6);
     EXPECT_NEAR(second.CenterX(), x, 1);
     EXPECT_NEAR(second.CenterY(), y, 1);
@@ -192,7 +192,7 @@ TEST_F(PaletteDropsTest, APictureOnADeviceIsTakenAfterTheQuestionOrItsRemembered
     const qsizetype asked = answers.asked().size();
     drops().dropOnItem(item(2), browser);
     EXPECT_EQ(answers.asked().size(), asked) << "remembered for the rest of the run";
-    EXPECT_EQ(item(2).ItemPicture()->Picture().pixelColor(1, 1), QColor(Qt::green));
+    EXPECT_EQ(item(2).ItemPicture()->Picture().image().pixelColor(1, 1), QColor(Qt::green));
     EXPECT_EQ(answers.asked().first().prompt, kv::GetResString(2308));
 }
 
@@ -239,7 +239,7 @@ TEST_F(PaletteDropsTest, PictureFilesAreTakenByTheirFourLetterEndingAndTheirCont
         EXPECT_EQ(drops().oleDropOnItem(item(1), data), c.effect);
         if (c.effect == Qt::CopyAction) {
             EXPECT_NE(item(1).ItemPicture()->Picture().cacheKey(), before);
-            EXPECT_EQ(item(1).ItemPicture()->Picture().size(), c.size);
+            EXPECT_EQ(item(1).ItemPicture()->Picture().naturalSize(), c.size);
         } else {
             EXPECT_EQ(item(1).ItemPicture()->Picture().cacheKey(), before);
             EXPECT_EQ(statuses().last(), c.status);
@@ -255,7 +255,7 @@ TEST_F(PaletteDropsTest, PictureDataIsDecodedAndEnhancedMetafilesAreRefused) {
     png.setData(QStringLiteral("image/png"), encoded(Qt::blue, "PNG"));
     EXPECT_EQ(drops().oleOverItem(png, Qt::MoveAction), Qt::CopyAction);
     EXPECT_EQ(drops().oleDropOnItem(item(1), png), Qt::CopyAction);
-    EXPECT_EQ(item(1).ItemPicture()->Picture().pixelColor(2, 2), QColor(Qt::blue));
+    EXPECT_EQ(item(1).ItemPicture()->Picture().image().pixelColor(2, 2), QColor(Qt::blue));
     QMimeData emf;
     emf.setData(QStringLiteral("image/x-emf"), QByteArray(64, '\1'));
     EXPECT_EQ(drops().oleDropOnItem(item(2), emf), Qt::IgnoreAction);
@@ -266,7 +266,7 @@ TEST_F(PaletteDropsTest, PictureDataIsDecodedAndEnhancedMetafilesAreRefused) {
     wmf.setData(QStringLiteral("image/x-wmf"), kvtest::sampleMetafile());
     EXPECT_EQ(drops().oleOverItem(wmf, Qt::MoveAction), Qt::CopyAction);
     EXPECT_EQ(drops().oleDropOnItem(item(2), wmf), Qt::CopyAction);
-    EXPECT_EQ(item(2).ItemPicture()->Picture().size(), QSize(48, 32));
+    EXPECT_EQ(item(2).ItemPicture()->Picture().naturalSize(), QSize(48, 32));
     QMimeData broken;
     broken.setData(QStringLiteral("image/png"), QByteArray("\x89PNG\r\n\x1a\n truncated", 19));
     EXPECT_EQ(drops().oleDropOnItem(item(2), broken), Qt::IgnoreAction);
@@ -291,7 +291,7 @@ TEST_F(PaletteDropsTest, AnotherProgramsDrawingOpensNoFileItNames) {
             EXPECT_EQ(item(1).ItemPicture()->Picture().cacheKey(), before);
             EXPECT_FALSE(statuses().isEmpty()) << "refused in words";
         } else {
-            EXPECT_FALSE(kvtest::showsRed(item(1).ItemPicture()->Picture()));
+            EXPECT_FALSE(kvtest::showsRed(item(1).ItemPicture()->Picture().image()));
         }
     }
 }
@@ -317,7 +317,7 @@ TEST_F(PaletteDropsTest, AnImageOfThisProgramsOwnDragIsTakenAsItIs) {
         const qint64 before = item(1).ItemPicture()->Picture().cacheKey();
         EXPECT_EQ(drops().oleDropOnItem(item(1), own, c.madeHere), c.effect);
         if (c.effect == Qt::CopyAction) {
-            EXPECT_EQ(item(1).ItemPicture()->Picture().pixelColor(2, 2), QColor(Qt::blue));
+            EXPECT_EQ(item(1).ItemPicture()->Picture().image().pixelColor(2, 2), QColor(Qt::blue));
         } else {
             EXPECT_EQ(item(1).ItemPicture()->Picture().cacheKey(), before);
             EXPECT_EQ(
@@ -346,7 +346,7 @@ TEST_F(PaletteDropsTest, AMetafileReaderThatStopsOnAFileIsARefusal) {
     EXPECT_EQ(statuses().last(),
               QStringLiteral("Unrecognized file type. Drawing the picture failed; it may be damaged."));
     EXPECT_EQ(drops().oleDropOnItem(item(1), data), Qt::CopyAction);
-    EXPECT_EQ(item(1).ItemPicture()->Picture().size(), QSize(48, 32));
+    EXPECT_EQ(item(1).ItemPicture()->Picture().naturalSize(), QSize(48, 32));
 }
 
 // A picture refused on a cell: the palette's own status text, and why in the program's

@@ -12,6 +12,7 @@
 #include "platform/dao/Sqlite.h"
 #include "testing/MetafileWriter.h"
 #include "testing/SavedSchema.h"
+#include "testing/StoredPictures.h"
 #include "testing/TestFiles.h"
 #include "testing/TestPictures.h"
 
@@ -188,16 +189,23 @@ QByteArray boxMetafile(int width, int height) {
 // cell's picture area (480 twips square at its centre), and leave their captions inside
 // the cell: none runs onto the next row's captions. A place and size stored before
 // pictures were fitted is fitted where it stands.
+// Every picture fits in its cell in its own proportions, and the cell keeps no more of it
+// than the cell shows, however large the picture is.
 TEST_F(PaletteLoadTest, EveryPictureFitsInItsCellInProportion) {
     const struct {
         const char *what;
         QByteArray bytes;
         double aspect; // width / height
+        QSize natural;
     } pictures[] = {
-        {"a tall PNG", kvtest::pngOf(QImage(20, 60, QImage::Format_RGB32)), 20.0 / 60},
-        {"a wide PNG", kvtest::pngOf(QImage(90, 30, QImage::Format_RGB32)), 3},
-        {"a tall metafile", boxMetafile(40, 100), 0.4},
-        {"a wide metafile", boxMetafile(96, 48), 2},
+        {"a tall PNG", kvtest::pngOf(QImage(20, 60, QImage::Format_RGB32)), 20.0 / 60, {20, 60}},
+        {"a wide PNG", kvtest::pngOf(QImage(90, 30, QImage::Format_RGB32)), 3, {90, 30}},
+        {"a tall metafile", boxMetafile(40, 100), 0.4, {40, 100}},
+        {"a wide metafile", boxMetafile(96, 48), 2, {96, 48}},
+        {"a photograph's size",
+         kvtest::pngOf(QImage(1600, 1200, QImage::Format_RGB32)),
+         4.0 / 3,
+         {1600, 1200}},
     };
     ShownPalette &p = newPalette();
     for (int i = 0; i < int(std::size(pictures)); ++i) {
@@ -229,6 +237,11 @@ TEST_F(PaletteLoadTest, EveryPictureFitsInItsCellInProportion) {
                 << shown.left() << "," << shown.top() << " " << shown.width() << "x" << shown.height();
             EXPECT_NEAR(std::max(shown.width(), shown.height()), 480, 1) << "as large as the area allows";
             EXPECT_NEAR(shown.width() / shown.height(), pictures[i].aspect, 0.01);
+            const controls::ShownPicture picture = item.ItemPicture()->Picture();
+            EXPECT_EQ(picture.naturalSize(), pictures[i].natural);
+            const QSize kept = picture.image().size(), most = cDevicePalette::CellPixels();
+            EXPECT_TRUE(kept.width() <= most.width() && kept.height() <= most.height())
+                << kept.width() << "x" << kept.height() << " kept for a cell";
             for (const auto &label : item.Labels) {
                 const controls::Control &caption = *label->Control();
                 EXPECT_TRUE(
@@ -496,7 +509,8 @@ TEST_F(PaletteLoadTest, AnOlderPaletteBecomesANewSheetThatMustBeSavedUnderANewNa
     EXPECT_EQ(captionOf(*p.palette.ScreenObjects.Item(1), 1), QStringLiteral("old hub"));
     EXPECT_EQ(p.palette.ScreenObjects.Item(1)->ItemPicture(), p.palette.ScreenObjects.Item(2)->ItemPicture());
     EXPECT_EQ(p.palette.pictureCount(), 2);
-    EXPECT_EQ(p.palette.ScreenObjects.Item(3)->ItemPicture()->Picture().pixelColor(5, 5), QColor(Qt::blue));
+    EXPECT_EQ(p.palette.ScreenObjects.Item(3)->ItemPicture()->Picture().image().pixelColor(5, 5),
+              QColor(Qt::blue));
     EXPECT_TRUE(answers.asked().isEmpty());
 
     // Saving asks for a name, and keeps asking after a Save As.
@@ -512,6 +526,46 @@ TEST_F(PaletteLoadTest, AnOlderPaletteBecomesANewSheetThatMustBeSavedUnderANewNa
     ShownPalette &reopened = emptyWindow();
     ASSERT_TRUE(reopened.palette.LoadPalette(converted));
     EXPECT_EQ(reopened.palette.ScreenObjects.Count(), 3);
+}
+
+// An older palette's pictures are drawn within one picture's time together as it is
+// converted; those there was no time for are stored as the older file's own bytes, never as
+// the default picture, so that a later open draws them. Drawn pictures are stored as drawn.
+TEST_F(PaletteLoadTest, AnOlderPalettesSlowPicturesAreConvertedWithinOneBoundAndKeptAsTheirBytes) {
+    constexpr int kSlow = 10;
+    const QString file = olderPalette(QStringLiteral("slow.kdp"), 2);
+    QList<QByteArray> slow;
+    {
+        const dao::ConnectionPtr db = dao::openConnection(file, false);
+        for (int i = 0; i < kSlow; ++i) {
+            slow.append(kvtest::fanningDrawing(i));
+            dao::Statement picture(db,
+                                   QStringLiteral("INSERT INTO pictures (PictureID, Picture) VALUES (?, ?)"));
+            picture.bind(1, 100 + i).bind(2, slow.last());
+            picture.run();
+            dao::Statement device(db,
+                                  QStringLiteral("INSERT INTO ChassisObjects (ManufacturerTag, partNumber, "
+                                                 "LabelTop, DisplayIcon) VALUES ('CRV', 'CRV-H812', ?, ?)"));
+            device.bind(1, QStringLiteral("slow %1").arg(i)).bind(2, 100 + i);
+            device.run();
+        }
+    }
+    ShownPalette &p = emptyWindow();
+    {
+        const kvtest::DrawingTime time(500);
+        kvtest::ReaderWatch reader;
+        ASSERT_TRUE(p.palette.LoadPalette(file));
+        EXPECT_EQ(reader.processIds.size(), 1) << "one drawing waited; the others were refused at once";
+    }
+    ASSERT_EQ(p.palette.ScreenObjects.Count(), 3 + kSlow);
+    EXPECT_EQ(
+        log.filter(QStringLiteral("Palette %1: %2 drawings were not drawn").arg(file).arg(kSlow - 1)).size(),
+        1)
+        << log.join(u'\n').toStdString();
+
+    const QString converted = run.path(QStringLiteral("palettes/slow-converted.kdp"));
+    ASSERT_TRUE(p.palette.SaveAs(converted));
+    kvtest::expectSlowKeptAndDrawnStored(converted, slow, QStringLiteral("old hub"));
 }
 
 TEST_F(PaletteLoadTest, AnOlderPaletteThatDeclaresALaterEngineIsRefused) {

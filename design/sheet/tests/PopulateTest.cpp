@@ -3,6 +3,7 @@
 // again unchanged; damaged screen-layer properties are read as the nearest sound thing.
 #include "design/sheet/tests/SheetFixture.h"
 
+#include "design/model/PicturePixels.h"
 #include "design/model/cItemPicture.h"
 #include "design/model/cLabel.h"
 #include "design/model/cMediaSegment.h"
@@ -409,7 +410,7 @@ TEST_F(PopulateTest, ShapesAndFreePicturesComeBackWithTheirHandlesAndStacking) {
     ASSERT_NE(restoredPicture, nullptr);
     EXPECT_TRUE(restoredPicture->Visible());
     EXPECT_EQ(restoredPicture->Control()->geometry(), QRectF(3000, 2000, 600, 300));
-    EXPECT_EQ(restoredPicture->ItemPicture()->Picture().size(), QSize(40, 20));
+    EXPECT_EQ(restoredPicture->ItemPicture()->Picture().image().size(), QSize(40, 20));
     EXPECT_LT(second->myShape()->zValue(), restoredPicture->Control()->zValue());
 
     // Reading wrote nothing; saving again writes nothing either.
@@ -531,6 +532,94 @@ TEST_F(PopulateTest, DevicesSharingARunawayDrawingCostTheOpenOnePicturesTime) {
         if (item->intType() == sotDevice && item->objActual()->DisplayIcon() == icon)
             ++keeping;
     EXPECT_EQ(keeping, kDevices - 1);
+}
+
+// A design of large pictures keeps of each no more than its items show at the largest zoom,
+// in their own proportions; an item shown larger makes its picture sharper. What the open
+// keeps is bounded together: pictures past the bound show the default picture this time,
+// and their stored pictures stay as they are.
+TEST_F(PopulateTest, LargePicturesKeepWhatTheirItemsShowWithinTheOpensBound) {
+    constexpr int kPictures = 30;
+    design = newDesign();
+    std::shared_ptr<cSheetWindow> top = design->TopSheet();
+    for (int i = 0; i < kPictures; ++i) {
+        QImage picture(600, 300, QImage::Format_RGB32);
+        picture.fill(QColor::fromHsv(i * 12, 255, 255));
+        cScreenObject *item = addDevice(*top, "CRV-H812", 500 + i % 6 * 1500, 500 + i / 6 * 1500);
+        item->setItemPicture(design->AddPicture(picture, {}));
+        item->Resize(0); // the default size, in the picture's proportions
+    }
+    const QString path = run.path(QStringLiteral("large.kds"));
+    ASSERT_TRUE(design->SaveWithName(path));
+    ASSERT_TRUE(design->Unload());
+    const auto storedPictures = [&] {
+        QList<QByteArray> all;
+        dao::Statement q(dao::openConnection(path, true), QStringLiteral("SELECT Picture FROM pictures"));
+        while (q.step())
+            all.append(q.blob(0));
+        return all;
+    };
+    const QList<QByteArray> stored = storedPictures();
+
+    openPopulated(path);
+    const QList<cScreenObject *> devices = [&] {
+        QList<cScreenObject *> all;
+        for (const std::shared_ptr<cScreenObject> &item : design->TopSheet()->ScreenObjects)
+            if (item->intType() == sotDevice)
+                all.append(item.get());
+        return all;
+    }();
+    ASSERT_EQ(devices.size(), kPictures);
+    for (cScreenObject *item : devices) {
+        SCOPED_TRACE(item->ID.toStdString());
+        const controls::ShownPicture picture = item->ItemPicture()->Picture();
+        EXPECT_EQ(picture.naturalSize(), QSize(600, 300));
+        const QSize shown = SheetItemPixels(QSizeF(item->Width(), item->Height()));
+        EXPECT_LE(picture.image().width(), shown.width() + 1);
+        EXPECT_GE(picture.image().width(), shown.width() - 1) << "enough for the largest zoom";
+        EXPECT_NEAR(item->Width() / item->Height(), 2.0, 0.01) << "its own proportions";
+    }
+    // At the largest zoom each picture has pixels enough, and none is read again.
+    QList<qint64> kept;
+    for (cScreenObject *item : devices)
+        kept.append(item->ItemPicture()->Picture().image().cacheKey());
+    design->TopSheet()->DesignForm()->setSngZoomFactor(2);
+    for (int i = 0; i < kPictures; ++i) {
+        SCOPED_TRACE(i);
+        const controls::ShownPicture picture = devices[i]->ItemPicture()->Picture();
+        EXPECT_EQ(picture.image().cacheKey(), kept[i]);
+        EXPECT_GE(picture.image().width(), int(devices[i]->Width() / controls::TwipsPerPixelX()) - 1);
+    }
+    design->TopSheet()->DesignForm()->setSngZoomFactor(1);
+    cScreenObject *grown = devices.first();
+    grown->Resize(4);
+    EXPECT_GE(grown->ItemPicture()->Picture().image().width(),
+              std::min(600, SheetItemPixels(QSizeF(grown->Width(), grown->Height())).width() - 1));
+    ASSERT_TRUE(design->Unload());
+
+    // The bound of a few pictures: the rest show the default picture and keep their own.
+    {
+        const kvtest::OpenPixelBound bound(256 << 10);
+        log.clear();
+        openPopulated(path);
+    }
+    int shown = 0, refused = 0;
+    for (const std::shared_ptr<cScreenObject> &item : design->TopSheet()->ScreenObjects) {
+        if (item->intType() != sotDevice)
+            continue;
+        const bool standIn =
+            item->ItemPicture()->Picture().image() == frmExtraResources::defaultDevicePicture();
+        (standIn ? refused : shown) += 1;
+        EXPECT_NE(item->objActual()->DisplayIcon(), 0);
+    }
+    EXPECT_GT(shown, 0);
+    EXPECT_GT(refused, 0);
+    EXPECT_EQ(shown + refused, kPictures);
+    EXPECT_EQ(
+        log.filter(QStringLiteral("Design %1: %2 pictures were not shown").arg(path).arg(refused)).size(), 1)
+        << log.join(u'\n').toStdString();
+    ASSERT_TRUE(design->SaveWithName(path));
+    EXPECT_EQ(storedPictures(), stored) << "every stored picture is kept as it was";
 }
 
 TEST_F(PopulateTest, APaletteIsNoDesign) {

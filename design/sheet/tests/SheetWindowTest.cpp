@@ -3,9 +3,12 @@
 // parent window, the version-2 cross-reference and the device lookup.
 #include "SheetFixture.h"
 #include "design/model/ItemLabel.h"
+#include "design/model/PicturePixels.h"
 #include "design/model/cItemPicture.h"
 #include "design/model/cSurrogateAggie.h"
 #include "design/model/cSurrogateDevice.h"
+#include "platform/dao/Sqlite.h"
+#include "testing/TestPictures.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -159,6 +162,39 @@ TEST_F(SheetTest, APaletteDeviceDroppedKeepsNoneOfThePaletteIdentifier) {
     EXPECT_EQ(dropped->ItemPicture()->Picture().cacheKey(), source->ItemPicture()->Picture().cacheKey());
 }
 
+// A palette keeps its pictures no larger than a cell; a device dropped from it stores its
+// picture whole, as a palette that kept it whole would have: the same bytes after a save.
+// The item takes the picture's own proportions and keeps enough of it for the largest zoom.
+TEST_F(SheetTest, APaletteDeviceDroppedStoresItsWholePicture) {
+    QImage photograph(640, 320, QImage::Format_RGB32);
+    photograph.fill(Qt::darkCyan);
+    photograph.setPixelColor(639, 319, Qt::red);
+    const QByteArray bytes = kvtest::pngOf(photograph);
+    QImage whole;
+    ASSERT_TRUE(whole.loadFromData(bytes));
+    const QByteArray storedBefore = kvtest::pngOf(whole); // what storing the whole picture wrote
+
+    auto palette = newDesign();
+    cScreenObject *source = addDevice(*palette->TopSheet(), "CRV-H824", 1000, 1000);
+    source->setItemPicture(
+        palette->AddPicture(controls::ShownPicture::fromData(bytes, {32, 32}, QStringLiteral("P")), {}));
+    ASSERT_TRUE(source->ItemPicture()->Picture().isReduced());
+
+    auto design = newDesign();
+    cScreenObject *dropped = design->TopSheet()->NewDeviceFromPalette(*source, 4000, 3000);
+    ASSERT_NE(dropped, nullptr);
+    EXPECT_NEAR(dropped->Width() / dropped->Height(), 2.0, 0.01);
+    EXPECT_GE(dropped->ItemPicture()->Picture().image().width(),
+              SheetItemPixels(QSizeF(dropped->Width(), dropped->Height())).width() - 1);
+    const QString path = run.path(QStringLiteral("dropped.kds"));
+    ASSERT_TRUE(design->SaveWithName(path));
+    dao::Statement q(dao::openConnection(path, true),
+                     QStringLiteral("SELECT Picture FROM pictures WHERE PictureID = ?1"));
+    q.bind(1, qint64(dropped->objActual()->DisplayIcon()));
+    ASSERT_TRUE(q.step());
+    EXPECT_EQ(q.blob(0), storedBefore);
+}
+
 TEST_F(SheetTest, CloneDeviceCopiesCombinedDevicesAndRefusesOtherKinds) {
     auto design = newDesign();
     auto top = design->TopSheet();
@@ -219,7 +255,8 @@ TEST_F(SheetTest, TitlesOfTheTopSheetShowTheFileNameOnly) {
     design->Update_Navigator();
     const QString run(259, u'W'), tail(1 << 20, u'x');
     const QString emoji = QString::fromUtf8("\xF0\x9F\x96\xA7"), accented = QStringLiteral("e\u0301");
-    const QString thumb = QString::fromUtf8("\xF0\x9F\x91\x8D"), skinTone = QString::fromUtf8("\xF0\x9F\x8F\xBB");
+    const QString thumb = QString::fromUtf8("\xF0\x9F\x91\x8D"),
+                  skinTone = QString::fromUtf8("\xF0\x9F\x8F\xBB");
     const struct {
         QString title, shown;
     } cases[] = {
@@ -229,7 +266,8 @@ TEST_F(SheetTest, TitlesOfTheTopSheetShowTheFileNameOnly) {
         {QString(258, u'W') + thumb + skinTone + tail, QString(258, u'W')}, // a skin tone at the cut
         {QString(257, u'W') + emoji + emoji + tail, QString(257, u'W') + emoji},
         {run + u'W', run + u'W'},
-        {u'e' + QString(300, QChar(0x0301)), (u'e' + QString(300, QChar(0x0301))).left(260)}, // one long character
+        {u'e' + QString(300, QChar(0x0301)),
+         (u'e' + QString(300, QChar(0x0301))).left(260)}, // one long character
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.title.left(8).toStdString());

@@ -1,6 +1,6 @@
 // ReaderFixtures.h - what the tests of pictures hold the reader process to: the time it
 // may take on a picture, which reader process takes each picture, and the locale it runs
-// under.
+// under; and the memory the pictures of one open may keep.
 #pragma once
 
 #include "platform/controls/PictureReader.h"
@@ -28,6 +28,20 @@ public:
     ~DrawingTime() { controls::PictureReader::instance().setMilliseconds(m_before); }
     DrawingTime(const DrawingTime &) = delete;
     DrawingTime &operator=(const DrawingTime &) = delete;
+
+private:
+    qint64 m_before;
+};
+
+// The most the pixels of one open's pictures may take, for the scope.
+class OpenPixelBound {
+public:
+    explicit OpenPixelBound(qint64 bytes) : m_before(controls::OpenPixelBytes()) {
+        controls::setOpenPixelBytes(bytes);
+    }
+    ~OpenPixelBound() { controls::setOpenPixelBytes(m_before); }
+    OpenPixelBound(const OpenPixelBound &) = delete;
+    OpenPixelBound &operator=(const OpenPixelBound &) = delete;
 
 private:
     qint64 m_before;

@@ -96,7 +96,7 @@ TEST_F(CollectionTransfer, ImportAddsTheOtherSheetWithNewKeysAndReferences) {
     EXPECT_EQ(inner->GetProperty(QStringLiteral("CollectionKey")), QStringLiteral("5"));
     const int icon = inner->GetProperty(QStringLiteral("DisplayIcon")).toInt();
     EXPECT_EQ(icon, 2);
-    EXPECT_EQ(design->PictureByIndex(icon).pixelColor(0, 0), QColor(Qt::green));
+    EXPECT_EQ(design->PictureByIndex(icon).image().pixelColor(0, 0), QColor(Qt::green));
     AggregatePtr aggregate = design->AggregateSet().FindByID(2);
     ASSERT_TRUE(aggregate);
     EXPECT_EQ(aggregate->GetProperty(QStringLiteral("PrimaryDevice")), QString::number(inner->ID()));

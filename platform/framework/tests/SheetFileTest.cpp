@@ -414,10 +414,10 @@ TEST_F(SheetFile, PicturesKeepTheirIndexes) {
         sheet->SaveSheetAs(path);
     }
     SheetPtr sheet = framework.OpenSheetFile(path);
-    EXPECT_EQ(sheet->PictureByIndex(redIndex).size(), red.size());
-    EXPECT_EQ(sheet->PictureByIndex(blueIndex).pixelColor(1, 1), QColor(Qt::blue));
+    EXPECT_EQ(sheet->PictureByIndex(redIndex).image().size(), red.size());
+    EXPECT_EQ(sheet->PictureByIndex(blueIndex).image().pixelColor(1, 1), QColor(Qt::blue));
     sheet->ClosePictureTable();
-    EXPECT_EQ(sheet->PictureByIndex(redIndex).pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(sheet->PictureByIndex(redIndex).image().pixelColor(0, 0), QColor(Qt::red));
     EXPECT_EQ(raisedError([&] { sheet->PictureByIndex(0); }).number(), 9);
     EXPECT_EQ(raisedError([&] { sheet->PictureByIndex(77); }).number(), 9);
 }

@@ -1,0 +1,36 @@
+// PicturePixels.cpp - the pixels of a picture that a place on a window shows.
+#include "design/model/PicturePixels.h"
+
+#include "platform/controls/ScreenTwips.h"
+
+#include <QGuiApplication>
+#include <cmath>
+
+namespace kvdesign {
+
+namespace {
+// The proportions, width to height, up to which an item of the default size keeps its height.
+constexpr double kWidestDefaultItem = 16;
+} // namespace
+
+QSize PixelsShowing(const QSizeF &twips, double zoom) {
+    const double ratio =
+        qobject_cast<QGuiApplication *>(QCoreApplication::instance()) ? qGuiApp->devicePixelRatio() : 1.0;
+    const auto pixels = [&](double length, double twipsPerPixel) {
+        return int(std::ceil(std::max(length, 0.0) / twipsPerPixel * zoom * ratio));
+    };
+    return {pixels(twips.width(), controls::TwipsPerPixelX()),
+            pixels(twips.height(), controls::TwipsPerPixelY())};
+}
+
+QSize SheetItemPixels(const QSizeF &unzoomedTwips) {
+    const QSize pixels = PixelsShowing(unzoomedTwips, kLargestZoom);
+    return pixels.isEmpty() ? DefaultItemPixels() : pixels;
+}
+
+QSize DefaultItemPixels() {
+    const double height = kDefaultItemPixels * controls::TwipsPerPixelY();
+    return PixelsShowing({height * kWidestDefaultItem, height}, kLargestZoom);
+}
+
+} // namespace kvdesign

@@ -1,0 +1,130 @@
+// Tests of pictures kept at the size they are shown at: reduced only when larger, never
+// enlarged; their natural size and their whole are their own; made sharper up to their own
+// size; a whole picture reduced against the bytes a sheet stored of it; the same identity
+// throughout; and what one open keeps bounded together.
+#include "platform/controls/ShownPicture.h"
+#include "platform/controls/PictureOpen.h"
+#include "platform/controls/ScreenTwips.h"
+#include "platform/controls/tests/ReaderFixtures.h"
+#include "platform/controls/tests/Refusals.h"
+#include "testing/MetafileWriter.h"
+#include "testing/TestPictures.h"
+#include "testing/VbErrors.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A picture of four coloured quarters, which a reduced copy still shows in their places.
+QImage quarters(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (x >= width / 2 || y >= height / 2)
+                image.setPixelColor(x, y,
+                                    x >= width / 2 && y >= height / 2 ? Qt::blue
+                                    : x >= width / 2                  ? Qt::green
+                                                                      : Qt::yellow);
+    return image;
+}
+
+QByteArray metafileOf(int width, int height) {
+    kvtest::MetafileWriter writer(width, height);
+    writer.select(writer.brush(0x0000FF));
+    writer.rectangle(QRect(0, 0, width, height));
+    return writer.bytes();
+}
+
+} // namespace
+
+TEST(ShownPicture, APictureIsKeptNoLargerThanItsBoxWithItsOwnSizeAndWhole) {
+    controls::setTwipsPerPixel(15, 15);
+    const QImage large = quarters(400, 200);
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        QSize box;
+        QSize kept;
+        QSize natural;
+    } cases[] = {
+        {"a raster picture larger than its box", kvtest::pngOf(large), {32, 32}, {32, 16}, {400, 200}},
+        {"one larger across only", kvtest::pngOf(large), {100, 400}, {100, 50}, {400, 200}},
+        {"one smaller than its box", kvtest::pngOf(large), {800, 800}, {400, 200}, {400, 200}},
+        {"a metafile larger than its box", metafileOf(48, 32), {24, 24}, {24, 16}, {48, 32}},
+        {"no box", kvtest::pngOf(large), {}, {400, 200}, {400, 200}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const controls::ShownPicture shown =
+            controls::ShownPicture::fromData(c.bytes, c.box, QStringLiteral("P"));
+        EXPECT_EQ(shown.image().size(), c.kept);
+        EXPECT_EQ(shown.naturalSize(), c.natural);
+        EXPECT_EQ(shown.isReduced(), c.kept != c.natural);
+        EXPECT_EQ(shown.whole().size(), c.natural);
+        EXPECT_EQ(shown.whole(), controls::ShownPicture::fromData(c.bytes, {}, QStringLiteral("P")).image())
+            << "the whole picture, as it is read without a box";
+    }
+}
+
+// A reduced picture grows sharper as it is shown larger, up to its own size, and stays the
+// same picture; a whole one is what it is.
+TEST(ShownPicture, ASharperPictureIsTheSamePictureUpToItsOwnSize) {
+    const QImage large = quarters(400, 200);
+    const controls::ShownPicture small = controls::ShownPicture::fromData(kvtest::pngOf(large), {40, 40}, {});
+    ASSERT_EQ(small.image().size(), QSize(40, 20));
+    EXPECT_EQ(small.atLeast({30, 10}).image().cacheKey(), small.image().cacheKey()) << "it has enough";
+    const controls::ShownPicture sharper = small.atLeast({100, 100});
+    EXPECT_EQ(sharper.image().size(), QSize(200, 100)) << "covering the size asked, in proportion";
+    EXPECT_EQ(sharper.cacheKey(), small.cacheKey());
+    EXPECT_EQ(sharper.image().pixelColor(150, 75), QColor(Qt::blue));
+    const controls::ShownPicture whole = small.atLeast({4000, 4000});
+    EXPECT_EQ(whole.image().size(), QSize(400, 200)) << "never past its own size";
+    EXPECT_FALSE(whole.isReduced());
+    EXPECT_EQ(small.pixelsAtLeast({100, 50}).size(), QSize(100, 50));
+
+    const controls::ShownPicture held(large);
+    EXPECT_EQ(held.cacheKey(), large.cacheKey());
+    EXPECT_EQ(held.atLeast({4000, 4000}).image().cacheKey(), large.cacheKey());
+}
+
+// A picture kept whole (a drop, a file) is reduced only against bytes that give it whole
+// again, as a sheet stored it; it keeps its identity.
+TEST(ShownPicture, AWholePictureIsReducedAgainstTheBytesStoredOfIt) {
+    const QImage large = quarters(400, 200);
+    const controls::ShownPicture held(large);
+    EXPECT_EQ(held.noLargerThan({32, 32}).image().cacheKey(), large.cacheKey())
+        << "nothing to read it again from";
+    const controls::ShownPicture cell = held.noLargerThan({32, 32}, kvtest::pngOf(large));
+    EXPECT_EQ(cell.image().size(), QSize(32, 16));
+    EXPECT_EQ(cell.naturalSize(), QSize(400, 200));
+    EXPECT_EQ(cell.cacheKey(), large.cacheKey());
+    EXPECT_EQ(cell.whole(), large);
+    const controls::ShownPicture smaller = cell.noLargerThan({16, 16});
+    EXPECT_EQ(smaller.image().size(), QSize(16, 8));
+    EXPECT_EQ(smaller.cacheKey(), large.cacheKey());
+}
+
+// What the pictures of one open keep is bounded together: past the bound a picture is
+// refused, counted as its open's, and the open keeps what it had. Outside an open nothing is
+// bounded so.
+TEST(ShownPicture, WhatTheOpensPicturesKeepIsBoundedTogether) {
+    const QByteArray bytes = kvtest::pngOf(quarters(400, 200));
+    const qint64 one = QImage(32, 16, QImage::Format_RGB32).sizeInBytes() + bytes.size();
+    const kvtest::OpenPixelBound bound(3 * one);
+    {
+        const controls::PictureOpen open;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_FALSE(controls::ShownPicture::fromData(bytes, {32, 32}, {}).isNull());
+        EXPECT_EQ(open.kept(), 3 * one);
+        EXPECT_EQ(kvtest::refusalOf([&] {
+                      controls::ShownPicture::fromData(bytes, {32, 32}, QStringLiteral("P"));
+                  }),
+                  controls::RefusalReason::OpenHeldTooMuch);
+        EXPECT_EQ(open.kept(), 3 * one);
+        EXPECT_EQ(open.refusedForMemory(), 1);
+        EXPECT_EQ(controls::RefusedAtOnceSoFar(), 1);
+    }
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(controls::ShownPicture::fromData(bytes, {32, 32}, {}).isNull());
+}
