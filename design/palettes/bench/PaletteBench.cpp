@@ -1,9 +1,12 @@
 // PaletteBench.cpp - opening a palette of 500 devices that show 100 distinct pictures,
 // and adding one more device to it from a device database row; opening a palette of 300
 // devices with a metafile each, drawn or light, against the metafile floor
-// (testing/MetafileFloor.h), and one of 300 devices with an SVG picture each.
+// (testing/MetafileFloor.h), and one of 300 devices with an SVG picture each; the memory a
+// palette of 30 photographs of a camera's size takes; a palette of 120 distinct drawings of
+// under a second each against the first sample palette.
 #include "design/model/KVXMDPub.h"
 #include "design/model/ModelContext.h"
+#include "design/model/cItemPicture.h"
 #include "design/model/cPropertyName.h"
 #include "design/model/cSurrogateDevice.h"
 #include "design/model/fakes/FakeDialogs.h"
@@ -19,8 +22,10 @@
 #include "platform/framework/KVFramework.h"
 #include "testing/DeviceMetafiles.h"
 #include "testing/MetafileFloor.h"
+#include "testing/ProcessMemory.h"
 #include "testing/RunDir.h"
 #include "testing/TestFiles.h"
+#include "testing/TestPictures.h"
 #include "testing/VariedSamplePictures.h"
 
 #include <QElapsedTimer>
@@ -184,6 +189,108 @@ void BM_OpenPaletteOf300Svgs(benchmark::State &state) {
     secondsToOpenPaletteOf(state, kvtest::variedSampleSvgs(300));
 }
 BENCHMARK(BM_OpenPaletteOf300Svgs)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// 30 photographs of a camera's size, 4000 x 4000 pixels of one colour each as PNG (some
+// 80 KB each): the most the resident set grew to while the palette opened, and the pixels
+// its cells keep, against the 64 MB each would take whole.
+void BM_OpenPaletteOf30CameraPhotographs(benchmark::State &state) {
+    QList<QByteArray> photographs;
+    for (int p = 0; p < 30; ++p) {
+        QImage photograph(4000, 4000, QImage::Format_RGB32);
+        photograph.fill(QColor::fromHsv(p * 12, 200, 200));
+        photographs.append(kvtest::pngOf(photograph));
+    }
+    PaletteBench bench(int(photographs.size()), photographs);
+    double peak = 0, kept = 0, before = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        before = kvtest::residentMegabytesAfterRelease();
+        kvtest::resetPeakResident();
+        state.ResumeTiming();
+        HiddenPaletteSurface surface;
+        cDevicePalette palette(bench.context);
+        palette.setPaletteForm(&surface);
+        if (!palette.LoadPalette(bench.file))
+            state.SkipWithError("the palette did not load");
+        state.PauseTiming();
+        peak = kvtest::peakResidentMegabytes();
+        kept = 0;
+        for (const auto &item : palette.ScreenObjects)
+            kept += double(item->ItemPicture()->Picture().image().sizeInBytes()) / (1 << 20);
+        palette.clear_DesignSheet();
+        bench.shell.calls.clear();
+        state.ResumeTiming();
+    }
+    state.counters["resident_before_MB"] = before;
+    state.counters["peak_resident_MB"] = peak;
+    state.counters["kept_pixels_MB"] = kept;
+    state.counters["whole_pixels_MB"] = 30 * 4000.0 * 4000 * 4 / (1 << 20);
+}
+BENCHMARK(BM_OpenPaletteOf30CameraPhotographs)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// A drawing of 1000 x 1000 pixels that takes the reader 0.3 to 0.6 s: three uses of one
+// dashed polyline of 60 points, some 800 bytes, its colour and points its own.
+QByteArray subSecondDrawing(int variant) {
+    QByteArray points;
+    for (int i = 0; i < 60; ++i)
+        points += QByteArray::number((i * 37 + variant) % 1000) + ',' + QByteArray::number(i * 53 % 1000) + ' ';
+    QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+                     "width='1000' height='1000'><defs><polyline id='p' fill='none' stroke-width='100' "
+                     "stroke-dasharray='4 4' stroke='" +
+                     QColor::fromHsv(variant * 3 % 360, 200, 200).name().toLatin1() + "' points='" + points +
+                     "'/></defs>";
+    for (int use = 0; use < 3; ++use)
+        svg += "<use xlink:href='#p' x='" + QByteArray::number(use * 10) + "'/>";
+    return svg + "</svg>";
+}
+
+// A palette of 120 distinct drawings just under a second each, which the program opens as
+// it starts: at most one picture's time (the rest shown as the default picture), against
+// the first sample palette of a new installation.
+void BM_OpenPaletteOf120SubSecondDrawings(benchmark::State &state) {
+    QList<QByteArray> drawings;
+    for (int d = 0; d < 120; ++d)
+        drawings.append(subSecondDrawing(d));
+    // The sample palette: the quickest of three openings.
+    PaletteBench sample(1);
+    sample.file = kvtest::buildDir() + QStringLiteral("/design/palettes/samples/default1.kdp");
+    double sampleSeconds = 0;
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer clock;
+        clock.start();
+        HiddenPaletteSurface surface;
+        cDevicePalette palette(sample.context);
+        palette.setPaletteForm(&surface);
+        if (!palette.LoadPalette(sample.file))
+            state.SkipWithError("the sample palette did not load");
+        const double seconds = double(clock.nsecsElapsed()) / 1e9;
+        sampleSeconds = run == 0 ? seconds : std::min(sampleSeconds, seconds);
+        palette.clear_DesignSheet();
+    }
+    PaletteBench bench(int(drawings.size()), drawings);
+    double seconds = 0;
+    int drawn = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        HiddenPaletteSurface surface;
+        cDevicePalette palette(bench.context);
+        palette.setPaletteForm(&surface);
+        if (!palette.LoadPalette(bench.file))
+            state.SkipWithError("the palette did not load");
+        seconds = double(clock.nsecsElapsed()) / 1e9;
+        state.PauseTiming();
+        drawn = 0;
+        for (const auto &item : palette.ScreenObjects)
+            drawn += item->ItemPicture()->Picture().naturalSize() == QSize(1000, 1000);
+        palette.clear_DesignSheet();
+        state.ResumeTiming();
+    }
+    state.counters["drawn"] = drawn;
+    state.counters["sample_palette_ms"] = sampleSeconds * 1000;
+    state.counters["ratio_to_sample"] = seconds / sampleSeconds;
+}
+BENCHMARK(BM_OpenPaletteOf120SubSecondDrawings)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_Add501stDevice(benchmark::State &state) {
     PaletteBench bench;
