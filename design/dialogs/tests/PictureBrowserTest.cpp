@@ -13,6 +13,7 @@
 #include "testing/LanguageScope.h"
 #include "testing/LogCatcher.h"
 #include "testing/RunDir.h"
+#include "testing/ShownText.h"
 #include "testing/TestFiles.h"
 
 #include <QApplication>
@@ -347,12 +348,12 @@ TEST(PictureBrowser, WhatCannotBeShownSaysWhyInTheProgramsLanguage) {
         const auto cell = [&](const char *name, int i) {
             return browser.findChild<QLabel *>(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i));
         };
-        EXPECT_EQ(cell("imgDisk", 0)->toolTip().toStdString(), c.damaged);
-        EXPECT_EQ(cell("imgDisk", 1)->toolTip().toStdString(), c.notAPicture);
-        EXPECT_EQ(cell("imgDisk", 2)->toolTip().toStdString(), "") << "shown";
+        EXPECT_EQ(kvtest::shownToolTip(cell("imgDisk", 0)->toolTip()).toStdString(), c.damaged);
+        EXPECT_EQ(kvtest::shownToolTip(cell("imgDisk", 1)->toolTip()).toStdString(), c.notAPicture);
+        EXPECT_EQ(kvtest::shownToolTip(cell("imgDisk", 2)->toolTip()).toStdString(), "") << "shown";
         EXPECT_FALSE(cell("imgDisk", 1)->isEnabled());
-        EXPECT_EQ(cell("Image1", 0)->toolTip().toStdString(), "") << "shown";
-        EXPECT_EQ(cell("Image1", 1)->toolTip().toStdString(), c.databasePicture);
+        EXPECT_EQ(kvtest::shownToolTip(cell("Image1", 0)->toolTip()).toStdString(), "") << "shown";
+        EXPECT_EQ(kvtest::shownToolTip(cell("Image1", 1)->toolTip()).toStdString(), c.databasePicture);
         const ClipboardPictures found = clipboardPictures(clipboard);
         EXPECT_EQ(found.refusals[0].toStdString(), "") << "the bitmap is shown";
         EXPECT_EQ(found.refusals[1].toStdString(), "");
