@@ -15,7 +15,9 @@
 #include <QString>
 #include <functional>
 #include <span>
+#include <type_traits>
 
+class QLabel;
 class QWidget;
 
 namespace kv {
@@ -41,9 +43,13 @@ inline void PlaceInTwips(QWidget *control, double left, double top, double width
 QRectF TwipsRectOf(const QWidget *control);
 
 // A new control of the form, named (its objectName) and placed at a rectangle in twips.
+// A label shows its text as plain text: a name or another program's words in it would
+// otherwise be read as rich text, which loads the pictures an <img> names.
 template <typename Control> Control *AddControl(QWidget *form, const char *name, const QRectF &twips) {
     auto *control = new Control(form);
     control->setObjectName(QString::fromLatin1(name));
+    if constexpr (std::is_base_of_v<QLabel, Control>)
+        control->setTextFormat(Qt::PlainText);
     PlaceInTwips(control, twips);
     return control;
 }

@@ -142,8 +142,12 @@ void fitTitle(QMessageBox &box) {
 }
 
 int showMessageBox(const QString &prompt, int style, const QString &title, const QList<int> &buttons) {
-    QMessageBox box(iconOf(style), title, displayText(prompt), QMessageBox::NoButton, DialogOwner());
+    QMessageBox box(iconOf(style), title, QString(), QMessageBox::NoButton, DialogOwner());
     box.setObjectName(QStringLiteral("MsgBox"));
+    // A prompt may hold a name or another program's words: as rich text, which Qt takes
+    // it for when it looks like HTML, it would load the pictures an <img> names.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(displayText(prompt));
     fitTitle(box);
     QList<QAbstractButton *> added;
     for (int answer : buttons) {

@@ -25,8 +25,10 @@ constexpr int kStackHeadingTop = 3360; // the dialog grows to here when errors c
 constexpr int kFlagRole = Qt::UserRole + 1;
 
 QLabel *label(QWidget *parent, const char *name, const QString &text) {
-    auto *l = new QLabel(text, parent);
+    auto *l = new QLabel(parent);
     l->setObjectName(QString::fromLatin1(name));
+    l->setTextFormat(Qt::PlainText); // an error's words can hold a file's name
+    l->setText(text);
     return l;
 }
 

@@ -173,6 +173,8 @@ void Import::buildControls() {
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label1 = add<QLabel>(client, "Label1", twips(5900, 240, 3460, 255));
     Label3 = add<QLabel>(client, "Label3", twips(5900, 240, 3460, 255));
+    for (QLabel *label : {Label1, Label2, Label3})
+        label->setTextFormat(Qt::PlainText); // they name files, tables and fields
     for (int i = 0; i < 3; ++i)
         OptionButton[i] =
             add<QRadioButton>(client, QStringLiteral("OptionButton_%1").arg(i).toLatin1().constData(),
@@ -211,6 +213,7 @@ void Import::buildControls() {
 
     ImportStatus = new QLabel(statusBar());
     ImportStatus->setObjectName(QStringLiteral("ImportStatus"));
+    ImportStatus->setTextFormat(Qt::PlainText);
     // Two lines, set once the dialog font is applied: an instruction that names a device
     // type runs longer than the window is wide.
     ImportStatus->setWordWrap(true);
@@ -452,6 +455,9 @@ void Import::showProgress(qsizetype done, qsizetype total) {
         m_progressWindow->setObjectName(QStringLiteral("ImportProgressWindow"));
         m_progressWindow->setWindowTitle(windowTitle());
         m_progressWindow->setCancelButton(nullptr);
+        auto *label = new QLabel; // the dialog's own reads a file's name in it as rich text
+        label->setTextFormat(Qt::PlainText);
+        m_progressWindow->setLabel(label);
         m_progressWindow->setLabelText(ImportStatus->text());
         m_progressWindow->setMinimumDuration(0);
         kv::ApplyDialogFont(*m_progressWindow, true);

@@ -4,6 +4,7 @@
 #include "foundation/Fonts.h"
 #include "foundation/FormKit.h"
 #include "platform/common/Identity.h"
+#include "platform/controls/PlainTextToolTip.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -144,7 +145,7 @@ void Form1::setButtonsEnabled(bool enabled) {
     Command3->setEnabled(enabled);
 }
 void Form1::setPictureSource(const QString &mergeFile) {
-    Data1->setToolTip(mergeFile);
+    Data1->setToolTip(controls::PlainTextToolTip(mergeFile));
 }
 void Form1::showPicture(const QByteArray &bytes) {
     // No one watches an unattended run: its pictures go into the device database undrawn.

@@ -48,6 +48,7 @@ Chooser::Chooser(ProgramState &program, QWidget *parent) : QDialog(parent), m_lo
     Drive1->setObjectName(QStringLiteral("Drive1"));
     lblFolder = new QLabel(this);
     lblFolder->setObjectName(QStringLiteral("lblFolder"));
+    lblFolder->setTextFormat(Qt::PlainText);
     Dir1 = new QListWidget(this);
     Dir1->setObjectName(QStringLiteral("Dir1"));
     File1 = new QListWidget(this);

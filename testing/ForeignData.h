@@ -7,6 +7,8 @@
 
 #include <QImage>
 #include <QMimeData>
+#include <QPair>
+#include <QStringList>
 #include <vector>
 
 namespace kvtest {
@@ -41,6 +43,56 @@ protected:
 private:
     QString m_type;
     QByteArray m_bytes;
+};
+
+// Another program's clipboard as Qt's X platform hands it over, keeping every question
+// put to its owner: its types, whether it has one type, and one type's bytes. On X each
+// question goes to the owner again while Qt holds no list of its types, and waits Qt's
+// bound when the owner does not answer: an owner that answers nothing gives no types.
+class AskedOwnerData : public QMimeData {
+public:
+    enum class Owner {
+        Answers,        // its types and their bytes
+        AnswersNothing, // no types, no bytes
+        GivesTypesOnly, // its types, but no bytes for any of them
+    };
+    AskedOwnerData(Owner owner, QList<QPair<QString, QByteArray>> offered)
+        : m_owner(owner), m_offered(std::move(offered)) {}
+
+    QStringList formats() const override {
+        questions.append(QStringLiteral("types"));
+        return types();
+    }
+    bool hasFormat(const QString &type) const override {
+        questions.append(QStringLiteral("has ") + type);
+        return types().contains(type);
+    }
+
+    // The questions asked so far, in order: "types", "has TYPE", "bytes of TYPE".
+    mutable QStringList questions;
+
+protected:
+    QVariant retrieveData(const QString &type, QMetaType) const override {
+        questions.append(QStringLiteral("bytes of ") + type);
+        if (m_owner != Owner::Answers)
+            return {};
+        for (const auto &[offered, bytes] : m_offered)
+            if (offered == type)
+                return bytes;
+        return {};
+    }
+
+private:
+    QStringList types() const {
+        QStringList listed;
+        if (m_owner != Owner::AnswersNothing)
+            for (const auto &offered : m_offered)
+                listed.append(offered.first);
+        return listed;
+    }
+
+    Owner m_owner;
+    QList<QPair<QString, QByteArray>> m_offered;
 };
 
 struct ForeignPicture {

@@ -7,17 +7,23 @@
 #include <QStringView>
 #include <functional>
 #include <initializer_list>
+#include <type_traits>
 #include <utility>
 
 class QBoxLayout;
+class QLabel;
 class QPushButton;
 class QWidget;
 
 namespace kvdesign {
 
+// A label shows its text as plain text, never as rich text, which loads the pictures an
+// <img> names.
 template <class Control> Control *named(QWidget *parent, const char *name) {
     auto *control = new Control(parent);
     control->setObjectName(QString::fromLatin1(name));
+    if constexpr (std::is_base_of_v<QLabel, Control>)
+        control->setTextFormat(Qt::PlainText);
     return control;
 }
 

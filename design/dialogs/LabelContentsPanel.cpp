@@ -169,6 +169,7 @@ void LabelLayoutBody::buildAdvanced() {
     }
     lblPropName = new QLabel(kv::LoadResText(2468), frame);
     lblPropName->setObjectName(QStringLiteral("lblPropName"));
+    lblPropName->setTextFormat(Qt::PlainText);
     lblPropName->setAlignment(Qt::AlignCenter);
     lblPropName->setWordWrap(true);
     chkAddSpaces = new QCheckBox(kv::LoadResText(2464), frame);

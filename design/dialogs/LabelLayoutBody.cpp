@@ -203,6 +203,7 @@ void LabelLayoutBody::buildMain() {
     auto *font = new QGridLayout(Frame2_2);
     for (int i = 0; i < 2; ++i) {
         lblFont[size_t(i)] = make<QLabel>(Frame2_2, indexed("lblFont", i));
+        lblFont[size_t(i)]->setTextFormat(Qt::PlainText);
         lblFont[size_t(i)]->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
         lblFont[size_t(i)]->setMinimumWidth(i == 0 ? 150 : 40);
         lblFont[size_t(i)]->installEventFilter(this);

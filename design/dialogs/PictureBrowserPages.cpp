@@ -111,21 +111,48 @@ struct Decoded {
     QString refusal;
 };
 
+// The clipboard's owner as the browser asks it. On X every question waits up to Qt's
+// bound for an owner that does not answer, and Qt keeps no list of types the owner never
+// gave: the owner is asked its types once, and each type it offers at most once. An owner
+// that gave no types offers nothing; one that gave nothing for a type it offered is asked
+// no further.
+class ClipboardOwner {
+public:
+    explicit ClipboardOwner(const QMimeData &data) : m_data(data), m_offered(data.formats()) {}
+
+    bool offers(const QString &type) const { return m_offered.contains(type); }
+    // The bytes of an offered type; none for another type, or once the owner gave none.
+    QByteArray bytes(const QString &type) {
+        if (m_silent || !offers(type))
+            return {};
+        const QByteArray read = m_data.data(type);
+        m_silent = read.isEmpty();
+        return read;
+    }
+    // The program's own image, which was never bytes.
+    QImage ownImage() const { return qvariant_cast<QImage>(m_data.imageData()); }
+
+private:
+    const QMimeData &m_data;
+    const QStringList m_offered;
+    bool m_silent = false;
+};
+
 // Each type is fetched from the clipboard's owner and decoded once (read keeps what it
 // gave, a null image and why for a failure): the boxes of a pair mostly find the same
 // type. The box's refusal says why when it has types and none can be read.
 template <size_t N>
-QImage firstReadable(const QMimeData &data, const char *const (&types)[N], ClipboardPictures &out,
+QImage firstReadable(ClipboardOwner &owner, const char *const (&types)[N], ClipboardPictures &out,
                      QHash<QString, Decoded> &read, QString &refusal) {
     for (const char *type : types) {
         const QString format = QLatin1String(type);
-        if (!data.hasFormat(format))
+        if (!owner.offers(format))
             continue;
         auto known = read.find(format);
         if (known == read.end()) {
             known = read.insert(format, {});
             try {
-                const QByteArray bytes = data.data(format);
+                const QByteArray bytes = owner.bytes(format);
                 known->picture = qstrcmp(type, "image/svg+xml") == 0 ? drawingFromSvg(bytes)
                                                                      : controls::PictureFromData(bytes);
             } catch (const vb::VbError &e) {
@@ -148,17 +175,18 @@ QImage firstReadable(const QMimeData &data, const char *const (&types)[N], Clipb
 
 ClipboardPictures clipboardPictures(const QMimeData &data, bool madeHere) {
     ClipboardPictures out;
+    ClipboardOwner owner(data);
     QHash<QString, Decoded> read;
-    out.pictures[0] = firstReadable(data, kBitmapTypes, out, read, out.refusals[0]);
-    out.pictures[1] = firstReadable(data, kDeviceBitmapTypes, out, read, out.refusals[1]);
-    out.pictures[2] = firstReadable(data, kMetafileTypes, out, read, out.refusals[2]);
-    out.pictures[3] = firstReadable(data, kEnhancedMetafileTypes, out, read, out.refusals[3]);
+    out.pictures[0] = firstReadable(owner, kBitmapTypes, out, read, out.refusals[0]);
+    out.pictures[1] = firstReadable(owner, kDeviceBitmapTypes, out, read, out.refusals[1]);
+    out.pictures[2] = firstReadable(owner, kMetafileTypes, out, read, out.refusals[2]);
+    out.pictures[3] = firstReadable(owner, kEnhancedMetafileTypes, out, read, out.refusals[3]);
     // The program's own picture, put there as an image, was never bytes. Another
     // program's is: Qt would decode it with its own readers, Qt Svg among them.
-    if (out.pictures[0].isNull() && data.hasImage()) {
+    if (out.pictures[0].isNull() && owner.offers(QLatin1String(kQtImageTypes[0]))) {
         QString refusal;
-        const QImage image = madeHere ? qvariant_cast<QImage>(data.imageData())
-                                      : firstReadable(data, kQtImageTypes, out, read, refusal);
+        const QImage image =
+            madeHere ? owner.ownImage() : firstReadable(owner, kQtImageTypes, out, read, refusal);
         out.pictures[0] = image;
         out.pictures[1] = image;
         if (!image.isNull() || !refusal.isEmpty()) {

@@ -99,8 +99,10 @@ struct ClipboardPictures {
 };
 // Reads outside input: picture bytes another program put on the clipboard, decoded by
 // their content under the allocation limit; drawings are drawn at most 512 pixels wide
-// or high. madeHere: this program put the data there (it owns the clipboard), so an
-// image it holds is taken as it is; another program's image is read as bytes.
+// or high. The owner is asked for its types once and for each type it offers at most
+// once, so one that never answers costs one wait. madeHere: this program put the data
+// there (it owns the clipboard), so an image it holds is taken as it is; another
+// program's image is read as bytes.
 ClipboardPictures clipboardPictures(const QMimeData &data, bool madeHere = false);
 
 } // namespace kvdesign

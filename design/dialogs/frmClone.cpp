@@ -51,6 +51,7 @@ frmClone::frmClone(QWidget *parent)
 
     Label1[0] = new QLabel(this);
     Label1[0]->setObjectName(QStringLiteral("Label1(0)"));
+    Label1[0]->setTextFormat(Qt::PlainText);
     Text1 = new QLineEdit(QStringLiteral("1"), this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setMaximumWidth(60);
@@ -77,9 +78,11 @@ frmClone::frmClone(QWidget *parent)
     LocImg->setObjectName(QStringLiteral("LocImg"));
     LabelTop = new QLabel(Picture2);
     LabelTop->setObjectName(QStringLiteral("LabelTop"));
+    LabelTop->setTextFormat(Qt::PlainText);
     LabelTop->setAlignment(Qt::AlignCenter);
     LabelBottom = new QLabel(Picture2);
     LabelBottom->setObjectName(QStringLiteral("LabelBottom"));
+    LabelBottom->setTextFormat(Qt::PlainText);
     LabelBottom->setAlignment(Qt::AlignCenter);
     LabelBottom->hide(); // the sample identifier goes above the device
 

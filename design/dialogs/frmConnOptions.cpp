@@ -41,6 +41,7 @@ frmConnOptions::frmConnOptions(ModelContext &model, RemedyChooser &remedies, QWi
     auto *problem = new QHBoxLayout(Frame1);
     Label1 = new QLabel(kv::GetResString(2190), Frame1);
     Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setTextFormat(Qt::PlainText);
     Label1->setWordWrap(true);
     Label1->setTextInteractionFlags(Qt::TextSelectableByMouse);
     cmdExplain = new QPushButton(kv::GetResString(2189), Frame1);

@@ -20,8 +20,10 @@ frmMediaType::frmMediaType(kvf::FrameworkMedia &media, QWidget *parent) : QDialo
     setWindowTitle(captionText(txtChangeTypeTitle));
     setModal(true);
     auto *layout = new QVBoxLayout(this);
-    lblAllowed = new QLabel(m_choice.heading(), this);
+    lblAllowed = new QLabel(this);
     lblAllowed->setObjectName(QStringLiteral("lblAllowed"));
+    lblAllowed->setTextFormat(Qt::PlainText);
+    lblAllowed->setText(m_choice.heading());
     lblAllowed->setWordWrap(true);
     layout->addWidget(lblAllowed);
     lstTypes = new QListWidget(this);

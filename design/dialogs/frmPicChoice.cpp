@@ -8,6 +8,7 @@
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
 #include "platform/controls/ControlDrag.h"
+#include "platform/controls/PlainTextToolTip.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/DeviceDatabase.h"
 #include "platform/vb/VbError.h"
@@ -106,6 +107,7 @@ frmPicChoice::frmPicChoice(const QString &deviceDatabase, const QString &iconFol
     Command3->setEnabled(false);
     Label1 = new QLabel(disk);
     Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setTextFormat(Qt::PlainText);
     Label1->hide();
     diskLayout->addWidget(Drive1, 0, 0);
     diskLayout->addWidget(Dir1, 1, 0, 3, 1);
@@ -187,7 +189,7 @@ void frmPicChoice::populate_images() {
     for (int i = 0; i < databasePageSize; ++i) {
         const qint64 id = i < page.size() ? page[i] : 0;
         picChoiceShow(Image1[i], id ? m_databasePictures->picture(id) : QImage());
-        Image1[i]->setToolTip(id ? m_databasePictures->refusal(id) : QString());
+        Image1[i]->setToolTip(controls::PlainTextToolTip(id ? m_databasePictures->refusal(id) : QString()));
         Image1[i]->setProperty("pictureId", id);
     }
 }
@@ -203,7 +205,7 @@ int frmPicChoice::populate_disk_images(int start) {
             file.isEmpty() ? QImage()
                            : loadBrowserPicture(kv::withTrailingSlash(m_folders.folder()) + file, &refusal);
         picChoiceShow(imgDisk[i], picture);
-        imgDisk[i]->setToolTip(refusal); // an empty cell says why it is empty
+        imgDisk[i]->setToolTip(controls::PlainTextToolTip(refusal)); // an empty cell says why it is empty
         imgDisk[i]->setProperty("fileName", picture.isNull() ? QString() : file);
     }
     return page.next;
@@ -243,7 +245,7 @@ void frmPicChoice::NewClipboardData() {
     for (size_t i = 0; i < found.pictures.size(); ++i) {
         if (!found.pictures[i].isNull())
             ClipboardImage[qsizetype(i)]->setPixmap(QPixmap::fromImage(found.pictures[i]));
-        ClipboardImage[qsizetype(i)]->setToolTip(found.refusals[i]);
+        ClipboardImage[qsizetype(i)]->setToolTip(controls::PlainTextToolTip(found.refusals[i]));
     }
     kv::LogTrace(QStringLiteral("did a clipboard.getdata and error code is %1: %2")
                      .arg(found.errorNumber)

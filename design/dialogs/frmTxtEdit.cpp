@@ -125,6 +125,7 @@ frmTxtEdit::frmTxtEdit(QWidget *parent)
     for (int i = 0; i < 2; ++i) {
         lblFont[size_t(i)] = new QLabel(Frame2_2);
         lblFont[size_t(i)]->setObjectName(QStringLiteral("lblFont(%1)").arg(i));
+        lblFont[size_t(i)]->setTextFormat(Qt::PlainText);
         lblFont[size_t(i)]->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
         lblFont[size_t(i)]->setMinimumWidth(i == 0 ? 150 : 40);
         lblFont[size_t(i)]->installEventFilter(this);

@@ -82,6 +82,7 @@ frmWorkorderView::frmWorkorderView(const kvf::KFWLog &log, const QString &workor
     layout->addWidget(cboWorkorder);
     lblNotes = new QLabel(this);
     lblNotes->setObjectName(QStringLiteral("lblNotes"));
+    lblNotes->setTextFormat(Qt::PlainText);
     layout->addWidget(lblNotes);
     addReportGrid(*layout, this, "grdEntries", grdEntries, lblEmpty, cmdPrint, cmdClose);
     connect(cboWorkorder, &QComboBox::currentIndexChanged, this, &frmWorkorderView::cboWorkorder_Click);

@@ -54,6 +54,7 @@ frmPrintChoice::~frmPrintChoice() = default;
 void frmPrintChoice::buildControls() {
     lblPrinterName = new QLabel(this);
     lblPrinterName->setObjectName(QStringLiteral("lblPrinterName"));
+    lblPrinterName->setTextFormat(Qt::PlainText);
     lblPrinterName->installEventFilter(this);
 
     Frame1 = new QGroupBox(this);

@@ -92,6 +92,10 @@ bool PaletteDrops::hasSheetDevice(const QMimeData &data) {
     return data.hasFormat(kv::ClipboardFormatMimeType(kv::intCFSingleDevice));
 }
 
+bool PaletteDrops::cellMayTake(const QMimeData &data) {
+    return hasSheetDevice(data) || data.hasUrls() || hasDroppedPictureData(data);
+}
+
 bool PaletteDrops::isPictureFileName(const QString &fileName) {
     static const char *const endings[] = {".bmp", ".ico", ".wmf", ".gif", ".jpg", ".emf"};
     const QString last = fileName.right(4);

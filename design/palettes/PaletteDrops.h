@@ -58,6 +58,9 @@ public:
 
     // Whether the data holds the format of devices dragged off a sheet.
     static bool hasSheetDevice(const QMimeData &data);
+    // Whether a device of the palette may take the data: devices dragged off a sheet,
+    // files, picture data.
+    static bool cellMayTake(const QMimeData &data);
     // Whether a file name ends in one of the picture types a device takes.
     static bool isPictureFileName(const QString &fileName);
 

@@ -129,8 +129,10 @@ void frmMedPal::init_medias() {
         button->setAutoFillBackground(true);
         button->setGeometry(boxWidth, k * medPalRowHeight, buttonWidth, medPalRowHeight);
         button->installEventFilter(this);
-        auto *label = new QLabel(names[k], button);
+        auto *label = new QLabel(button);
         label->setObjectName(QStringLiteral("lblMedName_%1").arg(k + 1));
+        label->setTextFormat(Qt::PlainText);
+        label->setText(names[k]);
         label->move(4, 4);
         label->adjustSize();
         label->installEventFilter(this);

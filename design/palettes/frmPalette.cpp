@@ -464,8 +464,10 @@ bool frmPalette::viewportEvent(QEvent *event) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto *drag = static_cast<QDragMoveEvent *>(event);
+        const bool entering = event->type() == QEvent::DragEnter;
         cScreenObject *item = itemAt(twipsAt(drag->position()));
         Qt::DropAction action = Qt::IgnoreAction;
+        bool taken = false;
         kv::RunTraced({u"DVCPAL", u"+picContents_OLEDragOver"}, [&] {
             dragHighlight(item);
             if (controls::controlDragOf(drag->mimeData()))
@@ -473,12 +475,15 @@ bool frmPalette::viewportEvent(QEvent *event) {
             else if (item)
                 action = m_drops.oleOverItem(*drag->mimeData(), drag->proposedAction());
             else
-                action = m_drops.oleOverEmpty(*drag->mimeData(), event->type() == QEvent::DragEnter);
+                action = m_drops.oleOverEmpty(*drag->mimeData(), entering);
+            // Qt sends a widget the moves and the drop of a drag only once it took the
+            // drag's enter, and the palette's cells all lie in this one widget: a drag a
+            // cell may take is taken as it enters over a gap, the edge or anywhere, and
+            // each move says whether the place it is over takes it.
+            taken = action != Qt::IgnoreAction || (entering && PaletteDrops::cellMayTake(*drag->mimeData()));
         });
-        if (event->type() == QEvent::DragEnter)
-            drag->acceptProposedAction();
         drag->setDropAction(action);
-        drag->setAccepted(action != Qt::IgnoreAction);
+        drag->setAccepted(taken);
         return true;
     }
     case QEvent::DragLeave:

@@ -108,11 +108,13 @@ frmQuickLook::frmQuickLook(QuickLookServices services, QWidget *parent)
         const QString caption = kv::LoadResText(quickLookCaptionTexts()[k]);
         Label1[k] = new QLabel(caption, DeviceDisplay);
         Label1[k]->setObjectName(QStringLiteral("Label1_%1").arg(k + 1));
+        Label1[k]->setTextFormat(Qt::PlainText);
         Label1[k]->setAlignment(Qt::AlignRight | Qt::AlignTop);
         captionWidth =
             std::max(captionWidth, fontMetrics().horizontalAdvance(kv::GetResString(3201, {caption})));
         Label2[k] = new QLabel(DeviceDisplay);
         Label2[k]->setObjectName(QStringLiteral("Label2_%1").arg(k + 1));
+        Label2[k]->setTextFormat(Qt::PlainText);
         Label2[k]->setWordWrap(true);
         Label2[k]->setAutoFillBackground(true);
         Label2[k]->setTextInteractionFlags(Qt::TextSelectableByMouse);

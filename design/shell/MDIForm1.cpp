@@ -24,6 +24,7 @@
 #include "foundation/modResource.h"
 #include "platform/bars/Bar.h"
 #include "platform/common/kvcomm.h"
+#include "platform/controls/PlainTextToolTip.h"
 #include "platform/controls/ScreenTwips.h"
 #include "platform/controls/Timer.h"
 #include "platform/framework/KFWLog.h"
@@ -398,16 +399,16 @@ void MDIForm1::ShowModeText(const QString &text) {
 void MDIForm1::ShowWorkorderStatus(const QString &name) {
     if (name.isEmpty()) {
         panels[2]->setText(kv::GetResString(3013));
-        panels[2]->setToolTip(kv::GetResString(3014));
+        panels[2]->setToolTip(controls::PlainTextToolTip(kv::GetResString(3014)));
     } else {
         panels[2]->setText(name);
-        panels[2]->setToolTip(kv::GetResString(3015, {name}));
+        panels[2]->setToolTip(controls::PlainTextToolTip(kv::GetResString(3015, {name})));
     }
 }
 
 void MDIForm1::ShowCurrentMedia(const QString &shortName, const QString &longName) {
     panels[1]->setText(shortName);
-    panels[1]->setToolTip(longName);
+    panels[1]->setToolTip(controls::PlainTextToolTip(longName));
 }
 
 void MDIForm1::StatusBar1_PanelClick(int panel) {

@@ -18,10 +18,6 @@
 #include "platform/rules/Validation.h"
 #include "platform/vb/VbError.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QMimeData>
-
 namespace kvdesign {
 
 namespace {
@@ -41,11 +37,6 @@ constexpr const char *kDrawingTools[] = {"miViewZoomIn", "miViewZoomOut", "miMod
 
 // The workorder windows show the active design's workorder.
 constexpr const char *kWorkorderViews[] = {"miWorkorderView", "miWorkorderViewBoM"};
-
-bool systemClipboardHoldsText() {
-    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-    return data && data->hasText();
-}
 
 // The windows of the open designs and of the design being read.
 int sheetWindowCount(const SheetContext &sheets) {
@@ -132,7 +123,7 @@ void modMenuBar::RefreshEditItems(SheetForm *form) {
         setBarEnabled("miEditClear", offers(true, "miEditClear_Click"));
         setBarEnabled("miEditCopy", offers(true, "miEditCopy_Click"));
         setBarEnabled("miEditCut", false);
-        setBarEnabled("miEditPaste", offers(systemClipboardHoldsText(), "miEditPaste_Click"));
+        setBarEnabled("miEditPaste", offers(m_clipboardText.holdsText(), "miEditPaste_Click"));
         setBarEnabled("miEditSelectAll", offers(true, "miEditSelectAll_Click"));
         setBarEnabled("miEditCopyEntireTable", offers(true, "miEditCopyEntireTable_Click"));
         for (const char *tool : kArrangeTools)

@@ -5,12 +5,19 @@
 #include <QLatin1String>
 #include <QString>
 #include <QWidget>
+#include <type_traits>
+
+class QLabel;
 
 namespace kvdesign {
 
+// A label shows its text as plain text, never as rich text, which loads the pictures an
+// <img> names.
 template <typename Control> Control *named(QWidget *parent, const QString &name) {
     auto *control = new Control(parent);
     control->setObjectName(name);
+    if constexpr (std::is_base_of_v<QLabel, Control>)
+        control->setTextFormat(Qt::PlainText);
     return control;
 }
 

@@ -8,6 +8,7 @@
 #include "design/shell/MenuForms.h"
 #include "design/shell/MenuNeighbours.h"
 #include "design/shell/ShellParts.h"
+#include "design/shell/SystemClipboardText.h"
 
 #include <QPoint>
 #include <QString>
@@ -189,6 +190,7 @@ private:
     bars::Bar *m_bar = nullptr; // owned by the main window
     MenuNeighbours m_noNeighbours;
     std::unique_ptr<DrawingFormView> m_drawingView;
+    SystemClipboardText m_clipboardText; // for Paste in the spreadsheet
 };
 
 } // namespace kvdesign

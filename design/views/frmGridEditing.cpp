@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTabBar>
 
 namespace kvdesign {
@@ -244,7 +245,10 @@ void frmGrid::miEditPaste_Click() {
     KV_TRACE(u"FRMGRID", u"-miEditPaste_Click");
     const int g = intCurGrid();
     controls::GridModel *m = g >= 0 ? &Grid1[size_t(g)]->gridModel() : nullptr;
-    QString text = QGuiApplication::clipboard()->text();
+    // Text is read only from an owner that gave its types: on X every question goes to the
+    // owner again and waits Qt's bound for one that does not answer, and text() asks twice.
+    const QMimeData *offered = QGuiApplication::clipboard()->mimeData();
+    QString text = offered && !offered->formats().isEmpty() ? offered->text() : QString();
     const bool pastable = m && g != PortGrid && m->row() >= 1 && m->row() < m->rows() &&
                           kindOfColumn(g, m->column()) != ColumnReadOnly;
     if (!pastable || text.isEmpty() || text.size() > kLongestPaste) {

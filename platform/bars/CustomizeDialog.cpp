@@ -31,6 +31,16 @@ QString categoryOf(const BarTool &tool) {
 }
 
 constexpr int kNameRole = Qt::UserRole;
+
+// A box's answer; the box shows its text as written, never as rich text, which loads the
+// pictures an <img> names.
+int customizeBoxAnswer(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
+                       QMessageBox::StandardButtons buttons) {
+    QMessageBox box(icon, title, QString(), buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    return box.exec();
+}
 } // namespace
 
 CustomizeDialog::CustomizeDialog(Bar &bar, QWidget *parent) : QDialog(parent), m_bar(bar) {
@@ -100,15 +110,20 @@ CustomizeDialog::CustomizeDialog(Bar &bar, QWidget *parent) : QDialog(parent), m
         QInputDialog dialog(this);
         dialog.setWindowTitle(title);
         dialog.setLabelText(label);
+        if (auto *shown = dialog.findChild<QLabel *>())
+            shown->setTextFormat(Qt::PlainText);
         dialog.setTextValue(start);
         dialog.setOkButtonText(plainCaption(word(14, "OK")));
         dialog.setCancelButtonText(plainCaption(word(15, "Cancel")));
         return dialog.exec() == QDialog::Accepted ? dialog.textValue().trimmed() : QString();
     };
     confirm = [this](const QString &title, const QString &text) {
-        return QMessageBox::question(this, title, text) == QMessageBox::Yes;
+        return customizeBoxAnswer(this, QMessageBox::Question, title, text,
+                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };
-    tell = [this](const QString &text) { QMessageBox::warning(this, windowTitle(), text); };
+    tell = [this](const QString &text) {
+        customizeBoxAnswer(this, QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok);
+    };
 
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
     connect(lstToolbars, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {

@@ -3,6 +3,7 @@
 
 #include "platform/controls/ControlArray.h"
 #include "platform/controls/PaintingHold.h"
+#include "platform/controls/PlainTextToolTip.h"
 #include "platform/controls/StackingBatch.h"
 #include "platform/vb/IndexTexts.h"
 #include "platform/vb/VbError.h"
@@ -130,8 +131,13 @@ void Control::copyPropertiesFrom(const Control &other) {
     setGeometry(other.geometry());
     m_tag = other.m_tag;
     // Setting even an empty tip gives the item a list of extras to keep it in.
-    if (other.toolTip() != toolTip())
-        setToolTip(other.toolTip());
+    if (other.m_toolTipText != m_toolTipText)
+        setToolTipText(other.m_toolTipText);
+}
+
+void Control::setToolTipText(const QString &text) {
+    m_toolTipText = text;
+    setToolTip(PlainTextToolTip(text));
 }
 
 // An event reaches the control's array first, with the control's index, then the

@@ -64,8 +64,9 @@ public:
     bool Visible() const { return isVisible(); } // set with QGraphicsItem::setVisible
     QString Tag() const { return m_tag; }
     void setTag(const QString &tag) { m_tag = tag; }
-    QString ToolTipText() const { return toolTip(); }
-    void setToolTipText(const QString &text) { setToolTip(text); }
+    // The tip as written; the item's toolTip() shows it so (PlainTextToolTip.h).
+    QString ToolTipText() const { return m_toolTipText; }
+    void setToolTipText(const QString &text);
     // The control that contains this one (a picture box), or nullptr.
     Control *Container() const;
     void setContainer(Control *container);
@@ -119,6 +120,7 @@ private:
 
     QSizeF m_size;
     QString m_tag;
+    QString m_toolTipText;
     int m_index = 0;
     ControlArrayBase *m_array = nullptr;
     // A control hidden while its button is down still gets the mouse until the release,

@@ -133,8 +133,8 @@ void Line::copyPropertiesFrom(const Control &other) {
     }
     setTag(other.Tag());
     // Setting even an empty tip gives the item a list of extras to keep it in.
-    if (other.toolTip() != toolTip())
-        setToolTip(other.ToolTipText());
+    if (other.ToolTipText() != ToolTipText())
+        setToolTipText(other.ToolTipText());
 }
 
 } // namespace controls

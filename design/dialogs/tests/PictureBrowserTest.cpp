@@ -13,6 +13,7 @@
 #include "testing/LanguageScope.h"
 #include "testing/LogCatcher.h"
 #include "testing/RunDir.h"
+#include "testing/ShownText.h"
 #include "testing/TestFiles.h"
 
 #include <QApplication>
@@ -347,12 +348,12 @@ TEST(PictureBrowser, WhatCannotBeShownSaysWhyInTheProgramsLanguage) {
         const auto cell = [&](const char *name, int i) {
             return browser.findChild<QLabel *>(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i));
         };
-        EXPECT_EQ(cell("imgDisk", 0)->toolTip().toStdString(), c.damaged);
-        EXPECT_EQ(cell("imgDisk", 1)->toolTip().toStdString(), c.notAPicture);
-        EXPECT_EQ(cell("imgDisk", 2)->toolTip().toStdString(), "") << "shown";
+        EXPECT_EQ(kvtest::shownToolTip(cell("imgDisk", 0)->toolTip()).toStdString(), c.damaged);
+        EXPECT_EQ(kvtest::shownToolTip(cell("imgDisk", 1)->toolTip()).toStdString(), c.notAPicture);
+        EXPECT_EQ(kvtest::shownToolTip(cell("imgDisk", 2)->toolTip()).toStdString(), "") << "shown";
         EXPECT_FALSE(cell("imgDisk", 1)->isEnabled());
-        EXPECT_EQ(cell("Image1", 0)->toolTip().toStdString(), "") << "shown";
-        EXPECT_EQ(cell("Image1", 1)->toolTip().toStdString(), c.databasePicture);
+        EXPECT_EQ(kvtest::shownToolTip(cell("Image1", 0)->toolTip()).toStdString(), "") << "shown";
+        EXPECT_EQ(kvtest::shownToolTip(cell("Image1", 1)->toolTip()).toStdString(), c.databasePicture);
         const ClipboardPictures found = clipboardPictures(clipboard);
         EXPECT_EQ(found.refusals[0].toStdString(), "") << "the bitmap is shown";
         EXPECT_EQ(found.refusals[1].toStdString(), "");
@@ -382,6 +383,56 @@ TEST(PictureBrowserPages, EachClipboardTypeIsFetchedOnceForBothBoxesOfItsPair) {
     for (const QImage &picture : found.pictures)
         EXPECT_FALSE(picture.isNull());
     EXPECT_EQ(data.fetched, (QMap<QString, int>{{"image/png", 1}, {"image/svg+xml", 1}, {"image/x-wmf", 1}}));
+}
+
+// On X every question to the clipboard's owner goes to the owner again and waits Qt's
+// bound for one that does not answer: the owner is asked its types once and each type it
+// offers at most once. One that gave no types offers nothing; one that gave no bytes for a
+// type it offered is asked no further.
+TEST(PictureBrowserPages, TheClipboardsOwnerIsAskedItsTypesOnceAndEachOfferedTypeAtMostOnce) {
+    using Owner = kvtest::AskedOwnerData::Owner;
+    const QList<QPair<QString, QByteArray>> offered{{"image/png", pngBytes(Qt::red)},
+                                                    {"image/svg+xml", kDrawing},
+                                                    {kvtest::kQtImageType, pngBytes(Qt::red)}};
+    const struct {
+        const char *what;
+        Owner owner;
+        QStringList questions;
+        bool shown;
+    } cases[] = {
+        {"an owner that answers",
+         Owner::Answers,
+         {"types", "bytes of image/png", "bytes of image/svg+xml"},
+         true},
+        {"an owner that answers nothing", Owner::AnswersNothing, {"types"}, false},
+        {"an owner that gives no bytes", Owner::GivesTypesOnly, {"types", "bytes of image/png"}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const kvtest::AskedOwnerData data(c.owner, offered);
+        const ClipboardPictures found = clipboardPictures(data);
+        EXPECT_EQ(data.questions.join(u'|').toStdString(), c.questions.join(u'|').toStdString());
+        for (const QImage &picture : found.pictures)
+            EXPECT_EQ(!picture.isNull(), c.shown);
+    }
+}
+
+// The browser reads the clipboard as it opens and again whenever it changes: an owner that
+// answers nothing is asked once each time.
+TEST(PictureBrowser, AClipboardOwnerThatAnswersNothingIsAskedOncePerReading) {
+    using Owner = kvtest::AskedOwnerData::Owner;
+    kvtest::RunDir run;
+    auto *first = new kvtest::AskedOwnerData(Owner::AnswersNothing, {{"image/png", pngBytes(Qt::red)}});
+    QGuiApplication::clipboard()->setMimeData(first);
+    frmPicChoice browser(pictureDatabase(run, 1), pictureFolder(run, 1));
+    EXPECT_EQ(first->questions.join(u'|').toStdString(), "types");
+    auto *next = new kvtest::AskedOwnerData(Owner::AnswersNothing, {{"image/x-wmf", "drawn elsewhere"}});
+    QGuiApplication::clipboard()->setMimeData(next); // the first is gone
+    EXPECT_EQ(next->questions.join(u'|').toStdString(), "types");
+    for (int box = 0; box < 4; ++box)
+        EXPECT_TRUE(
+            browser.findChild<QLabel *>(QStringLiteral("ClipboardImage_%1").arg(box))->pixmap().isNull());
+    QGuiApplication::clipboard()->clear();
 }
 
 // Another program's clipboard is only bytes, whatever type it offers them as: a drawing

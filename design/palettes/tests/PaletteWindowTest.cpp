@@ -8,15 +8,24 @@
 #include "design/palettes/frmPalette.h"
 #include "design/palettes/tests/PaletteFixture.h"
 #include "foundation/modResource.h"
+#include "platform/controls/TwipsView.h"
+#include "platform/controls/ViewPort.h"
+#include "testing/ForeignData.h"
 #include "testing/LogCatcher.h"
+#include "testing/TestFiles.h"
+#include "testing/TestPictures.h"
 
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QUrl>
 
 namespace kvpalettetest {
 namespace {
@@ -134,6 +143,58 @@ TEST_F(PaletteWindowTest, ADragLeavesThePaletteOnlyInTheSelectState) {
     EXPECT_EQ(drag->item.toString(), form.objPalette()->ID());
     EXPECT_EQ(form.ActiveDevice, item);
     controls::endControlDrag();
+}
+
+// Qt sends a widget the moves and the drop of a drag only once it took the drag's enter,
+// and the palette's devices all lie in one widget: another program's picture or file that
+// comes in over a gap offers no drop there, offers one over a device, and dropped there
+// reaches it, which asks whether to take the picture.
+TEST_F(PaletteWindowTest, AnotherProgramsDragThatComesInOverAGapDropsOnADevice) {
+    const QString metafile = run.path(QStringLiteral("device.wmf"));
+    kvtest::writeFile(metafile, kvtest::sampleMetafile());
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const struct {
+        const char *what;
+        QString type;
+        QByteArray bytes;
+    } drags[] = {
+        {"a PNG", QStringLiteral("image/png"), kvtest::pngOf(red)},
+        {"a metafile", QStringLiteral("image/x-wmf"), kvtest::sampleMetafile()},
+        {"a metafile's file", QStringLiteral("text/uri-list"),
+         QUrl::fromLocalFile(metafile).toEncoded() + "\r\n"},
+    };
+    frmPalette &form = newWindow();
+    cScreenObject *item = form.objPalette()->CreateDeviceFromDBRow(1)->objScreenObject;
+    QGraphicsView *view = form.findChild<controls::ViewPort *>(QStringLiteral("vsViewPort1"))->view();
+    QWidget *viewport = view->viewport();
+    const auto twipsAt = [&](QPoint pixel) {
+        return view->mapToScene(pixel) - item->Control()->Container()->scenePos();
+    };
+    const QPoint onDevice = view->mapFromScene(item->Control()->sceneBoundingRect().center());
+    const QPoint gap(viewport->width() - 2, viewport->height() - 2);
+    ASSERT_EQ(form.itemAt(twipsAt(onDevice)), item);
+    ASSERT_EQ(form.itemAt(twipsAt(gap)), nullptr);
+    for (const auto &d : drags) {
+        SCOPED_TRACE(d.what);
+        const kvtest::PlatformMimeData data(d.type, d.bytes);
+        answers.then(kv::UserAnswer::click(1)); // No: the device keeps its picture
+        const qsizetype asked = answers.asked().size();
+        QDragEnterEvent enter(gap, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &enter);
+        EXPECT_EQ(enter.dropAction(), Qt::IgnoreAction) << "no drop over the gap";
+        QDragMoveEvent overGap(gap, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &overGap);
+        EXPECT_FALSE(overGap.isAccepted());
+        QDragMoveEvent overDevice(onDevice, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &overDevice);
+        EXPECT_TRUE(overDevice.isAccepted());
+        EXPECT_EQ(overDevice.dropAction(), Qt::CopyAction);
+        QDropEvent drop(QPointF(onDevice), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &drop);
+        ASSERT_EQ(answers.asked().size(), asked + 1) << "the drop arrived";
+        EXPECT_EQ(answers.last().prompt, kv::GetResString(2308));
+    }
 }
 
 TEST_F(PaletteWindowTest, APressOnAnItemLogsItsTagAndALeftPressSaysWhereToDragIt) {

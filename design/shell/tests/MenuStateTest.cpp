@@ -7,6 +7,7 @@
 #include "platform/controls/Image.h"
 #include "platform/framework/KFWLog.h"
 #include "platform/framework/SheetRecords.h"
+#include "testing/ForeignData.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -199,6 +200,29 @@ TEST_F(MenuStateTest, OnlyWhatTheActiveFormOffersIsEnabled) {
     QGuiApplication::clipboard()->clear();
     menus().RefreshMenuState();
     EXPECT_FALSE(bar().tool(QStringLiteral("miEditPaste"))->enabled());
+}
+
+// The menus refresh often, and on X every question to the clipboard's owner waits Qt's
+// bound for one that does not answer: whether the clipboard holds text is asked once after
+// each change of the clipboard.
+TEST_F(MenuStateTest, TheClipboardIsAskedForTextOnceAfterEachChange) {
+    using Owner = kvtest::AskedOwnerData::Owner;
+    init();
+    openGrid(openDrawing());
+    auto *silent = new kvtest::AskedOwnerData(Owner::AnswersNothing, {{"text/plain", "cell"}});
+    QGuiApplication::clipboard()->setMimeData(silent);
+    for (int i = 0; i < 3; ++i)
+        menus().RefreshMenuState();
+    EXPECT_EQ(silent->questions.join(u'|').toStdString(), "types");
+    EXPECT_FALSE(bar().tool(QStringLiteral("miEditPaste"))->enabled());
+
+    auto *next = new kvtest::AskedOwnerData(Owner::Answers, {{"text/plain", "cell"}});
+    QGuiApplication::clipboard()->setMimeData(next); // the first is gone
+    for (int i = 0; i < 3; ++i)
+        menus().RefreshMenuState();
+    EXPECT_EQ(next->questions.join(u'|').toStdString(), "types");
+    EXPECT_TRUE(bar().tool(QStringLiteral("miEditPaste"))->enabled());
+    QGuiApplication::clipboard()->clear();
 }
 
 TEST_F(MenuStateTest, WorkorderEntriesFollowTheRunningWorkorder) {

@@ -1,6 +1,7 @@
 // StatusLineTest.cpp - the status bar's panels, the progress bar, the menu-click
 // debounce and the application lock of the main window.
 #include "design/shell/tests/ShellFixture.h"
+#include "testing/ShownText.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -47,10 +48,10 @@ TEST_F(ShellTest, TheWorkorderPanel) {
     form().ShowWorkorderStatus(QString());
     auto *panel = control<QLabel>(QStringLiteral("Panel3"));
     EXPECT_EQ(panel->text(), QStringLiteral("No Workorder"));
-    EXPECT_EQ(panel->toolTip(), QStringLiteral("No Workorder Active."));
+    EXPECT_EQ(kvtest::shownToolTip(panel->toolTip()).toStdString(), "No Workorder Active.");
     form().ShowWorkorderStatus(QStringLiteral("WO-17"));
     EXPECT_EQ(panel->text(), QStringLiteral("WO-17"));
-    EXPECT_EQ(panel->toolTip(), QStringLiteral("Active Workorder: WO-17"));
+    EXPECT_EQ(kvtest::shownToolTip(panel->toolTip()).toStdString(), "Active Workorder: WO-17");
 }
 
 TEST_F(ShellTest, ClicksWithinTheDebounceAreDroppedButExitLeavesItIdle) {

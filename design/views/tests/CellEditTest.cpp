@@ -7,6 +7,7 @@
 #include "design/views/SpreadsheetColumns.h"
 #include "design/views/SpreadsheetEdits.h"
 #include "platform/framework/SheetRecords.h"
+#include "testing/ForeignData.h"
 
 #include <QClipboard>
 #include <QDate>
@@ -304,6 +305,22 @@ TEST_F(CellEditTest, PasteFillsAnEditableCellAndBeepsElsewhere) {
         EXPECT_EQ(beeps, 1);
         EXPECT_EQ(m.text(hubARow(), columnOf(DeviceGrid, 7)), before);
     }
+}
+
+// On X every question to the clipboard's owner waits Qt's bound for one that does not
+// answer: a paste asks such an owner once, and beeps.
+TEST_F(CellEditTest, APasteAsksAClipboardOwnerThatAnswersNothingOnce) {
+    using Owner = kvtest::AskedOwnerData::Owner;
+    controls::GridModel &m = gridModel(DeviceGrid);
+    m.setCurrentCell(hubARow(), columnOf(DeviceGrid, 5));
+    const QString before = m.text(hubARow(), columnOf(DeviceGrid, 5));
+    auto *silent = new kvtest::AskedOwnerData(Owner::AnswersNothing, {{"text/plain", "pasted"}});
+    QGuiApplication::clipboard()->setMimeData(silent);
+    beeps = 0;
+    grid->CallCommand(QStringLiteral("miEditPaste_Click"));
+    EXPECT_EQ(silent->questions.join(u'|').toStdString(), "types");
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(m.text(hubARow(), columnOf(DeviceGrid, 5)), before);
 }
 
 TEST_F(CellEditTest, ClearEmptiesEditableCellsAndBeepsOnceForEachRefusal) {

@@ -3,6 +3,7 @@
 #include "platform/controls/ControlArray.h"
 #include "ControlsFixture.h"
 #include "platform/controls/Image.h"
+#include "testing/ShownText.h"
 #include "testing/VbErrors.h"
 
 #include <QGraphicsSceneMouseEvent>
@@ -82,12 +83,15 @@ TEST_F(ControlsTest, NewElementTakesOverTheLowestElementHidden) {
     model->setStretch(true);
     model->setPicture(picture);
     model->Move(30, 45, 480, 240);
+    model->setToolTipText(QStringLiteral("<i>port</i> 2"));
     model->setVisible(true);
     Image *copy = images.Load(5);
     EXPECT_FALSE(copy->Visible());
     EXPECT_TRUE(copy->Stretch());
     EXPECT_EQ(copy->Picture(), picture);
     EXPECT_EQ(copy->geometry(), QRectF(30, 45, 480, 240));
+    EXPECT_EQ(copy->ToolTipText(), QStringLiteral("<i>port</i> 2"));
+    EXPECT_EQ(kvtest::shownToolTip(copy->toolTip()).toStdString(), "<i>port</i> 2");
     EXPECT_EQ(copy->Container(), workArea);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/controls/ControlArray.h"
 #include "platform/controls/Image.h"
 #include "platform/controls/Shape.h"
+#include "testing/ShownText.h"
 #include "testing/VbErrors.h"
 
 #include <QCoreApplication>
@@ -69,10 +70,11 @@ TEST_F(ControlsTest, CommonProperties) {
     Image image(workArea);
     EXPECT_EQ(image.Container(), workArea);
     image.setTag(QStringLiteral("Image4"));
-    image.setToolTipText(QStringLiteral("router 1"));
+    image.setToolTipText(QStringLiteral("<b>router</b> 1"));
     image.setVisible(false);
     EXPECT_EQ(image.Tag(), QStringLiteral("Image4"));
-    EXPECT_EQ(image.toolTip(), QStringLiteral("router 1"));
+    EXPECT_EQ(image.ToolTipText(), QStringLiteral("<b>router</b> 1"));
+    EXPECT_EQ(kvtest::shownToolTip(image.toolTip()).toStdString(), "<b>router</b> 1") << "shown as written";
     EXPECT_FALSE(image.Visible());
 
     PictureBox other;

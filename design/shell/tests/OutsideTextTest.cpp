@@ -1,0 +1,146 @@
+// Names from outside the program (a file's, a device's, a printer's) holding an <img> of a
+// local picture or of a FIFO, each shown by a route the program shows such names by: a
+// message box, a tooltip, a label. Each shows the name as written and opens nothing.
+#include "design/sheet/tests/SheetFixture.h"
+
+#include "design/dialogs/frmPicChoice.h"
+#include "design/model/cScreenObject.h"
+#include "design/output/LogoOptions.h"
+#include "design/output/PrintContext.h"
+#include "design/output/frmPrintChoice.h"
+#include "platform/controls/Control.h"
+#include "platform/controls/TwipsView.h"
+#include "platform/controls/ViewPort.h"
+#include "testing/NamedFiles.h"
+#include "testing/ShownText.h"
+#include "testing/TestFiles.h"
+
+#include <QDir>
+#include <QGraphicsView>
+#include <QHelpEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolTip>
+#include <functional>
+
+namespace kvsheettest {
+namespace {
+
+// A name a file can have that holds an <img> of the file at path: entities stand for "/".
+QString nameHoldingImage(const QByteArray &path) {
+    return QStringLiteral("<img src=%1>").arg(QFile::decodeName(path).replace(u'/', QLatin1String("&#47;")));
+}
+
+class OutsideTextTest : public OpenSheetTest {
+protected:
+    // What the message box that open opens shows; the box is closed again.
+    static QString messageBoxShown(const std::function<void()> &open) {
+        const kv::ScopedAnswerProvider onScreen(nullptr);
+        QString shown;
+        QTimer poll;
+        poll.setInterval(0);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            poll.stop();
+            if (const QLabel *text = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
+                shown = kvtest::shownText(*text);
+            box->close();
+        });
+        poll.start();
+        open();
+        return shown;
+    }
+    // What the tooltip of a widget shows, asked for at a point as a resting pointer asks.
+    static QString toolTipShown(QWidget &widget, QPoint at) {
+        QHelpEvent help(QEvent::ToolTip, at, widget.mapToGlobal(at));
+        QCoreApplication::sendEvent(&widget, &help);
+        const QLabel *tip = kvtest::shownToolTipLabel();
+        const QString shown = tip ? kvtest::shownToolTip(tip->text()) : QString();
+        QToolTip::hideText();
+        return shown;
+    }
+    // A file of bytes that are no picture and no design, named name in a folder of its own.
+    QString fileNamed(const QString &name) {
+        const QString folder = run.path(QStringLiteral("files%1").arg(++m_folders));
+        QDir().mkpath(folder);
+        kvtest::writeFile(folder + u'/' + name, "plain words");
+        return folder + u'/' + name;
+    }
+
+    kvtest::NamedFiles named{run};
+
+private:
+    int m_folders = 0;
+};
+
+TEST_F(OutsideTextTest, ANameHoldingAPictureIsShownAsWrittenByEveryRoute) {
+    const struct {
+        const char *route;
+        std::function<QString(const QString &name)> show;
+    } routes[] = {
+        {"the box of a design that cannot be opened",
+         [&](const QString &name) {
+             const QString file = fileNamed(name + QStringLiteral(".kds"));
+             return messageBoxShown([&] { cDesignSheet(sheets).init_DesignSheet(file); });
+         }},
+        {"the box of a picture that cannot be the logo",
+         [&](const QString &name) {
+             const QString file = fileNamed(name + QStringLiteral(".bmp"));
+             PrintContext context;
+             LogoOptions logo(context, nullptr, nullptr,
+                              [&](QWidget *, const QString &, const QString &) { return file; });
+             return messageBoxShown(
+                 [&] { logo.findChild<QPushButton *>(QStringLiteral("Command1(0)"))->click(); });
+         }},
+        {"the tooltip of a folder's picture the browser cannot show",
+         [&](const QString &name) {
+             const QString file = fileNamed(name + QStringLiteral(".bmp"));
+             frmPicChoice browser(run.path(QStringLiteral("none.kdt")), QFileInfo(file).path());
+             browser.show();
+             QLabel *cell = browser.findChild<QLabel *>(QStringLiteral("imgDisk_0"));
+             return toolTipShown(*cell, cell->rect().center());
+         }},
+        {"the tooltip of a device on the sheet",
+         [&](const QString &name) {
+             cScreenObject *device = addDevice(*top, "CRV-H812", 1500, 1500);
+             device->setToolTipText(name + QStringLiteral(" carries no such media."));
+             QGraphicsView *view = form->vsViewPort1->view();
+             const QPoint at = view->mapFromScene(device->Control()->sceneBoundingRect().center());
+             return toolTipShown(*view->viewport(), at);
+         }},
+        {"the printer's name in the print dialog",
+         [&](const QString &name) {
+             PrintChoiceServices services;
+             services.currentPrinter = [&] {
+                 return std::make_optional(std::pair{name, QStringLiteral("ipp")});
+             };
+             frmPrintChoice dialog(services);
+             dialog.show();
+             QLabel *printer = dialog.findChild<QLabel *>(QStringLiteral("lblPrinterName"));
+             printer->grab(); // laid out and painted as the screen shows it
+             return kvtest::shownText(*printer);
+         }},
+    };
+    const struct {
+        const char *what;
+        QString name;
+    } names[] = {
+        {"a local picture", nameHoldingImage(named.local) + QStringLiteral(".x")},
+        {"a FIFO", nameHoldingImage(named.fifo) + QStringLiteral(".x")},
+    };
+    for (const auto &route : routes) {
+        SCOPED_TRACE(route.route);
+        for (const auto &n : names) {
+            SCOPED_TRACE(n.what);
+            const QString shown = route.show(n.name);
+            EXPECT_TRUE(shown.contains(n.name)) << shown.toStdString();
+            EXPECT_FALSE(named.opened()) << "the file the name holds was opened";
+        }
+    }
+}
+
+} // namespace
+} // namespace kvsheettest
