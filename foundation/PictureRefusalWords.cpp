@@ -34,6 +34,7 @@ constexpr ReasonText kReasonTexts[] = {
     {RefusalReason::NoSuchFile, 4252},
     {RefusalReason::OpenTookTooLong, 4253},
     {RefusalReason::OpenHeldTooMuch, 4254},
+    {RefusalReason::NoFontForText, 4255},
 };
 
 // "%1 %2": the words after a message; the Japanese table joins them without a space.

@@ -25,6 +25,7 @@ enum class RefusalReason : std::uint32_t {
     NoSuchFile = 12,       // no file of that name
     OpenTookTooLong = 13,  // the other drawings of its open took the time it had
     OpenHeldTooMuch = 14,  // the other pictures of its open took the memory it may keep
+    NoFontForText = 15,    // a text whose letters no installed font has
 };
 
 } // namespace controls

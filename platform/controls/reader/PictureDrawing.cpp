@@ -5,6 +5,7 @@
 #include "platform/controls/MetafileReader.h"
 #include "platform/controls/reader/Gzip.h"
 #include "platform/controls/reader/SvgCheck.h"
+#include "platform/controls/reader/TextFonts.h"
 #include "platform/controls/reader/WmfToSvg.h"
 
 #include <QPainter>
@@ -72,6 +73,16 @@ QImage DrawPicture(const Request &request, QByteArray bytes, Refusal &refusal) {
     if (std::optional<Refusal> refused = SvgRefusal(svg)) {
         refusal = std::move(*refused);
         return {};
+    }
+    // A metafile's labels come in the scripts of its fonts' character sets; one whose
+    // letters no installed font has would leave the picture blank.
+    if (request.kind == Kind::Metafile) {
+        if (const char32_t letter = LetterWithoutFont(svg)) {
+            refusal = {RefusalReason::NoFontForText,
+                       QStringLiteral("no installed font has its letter U+%1")
+                           .arg(QString::number(uint(letter), 16).toUpper().rightJustified(4, u'0'))};
+            return {};
+        }
     }
     QSvgRenderer renderer(svg);
     if (!renderer.isValid()) {

@@ -38,8 +38,7 @@ public:
                     ended.code = signal;
                     ended.processorMilliseconds = idle ? 0 : std::min(takes, time);
                     if (ended.ending != Ending::Answered || refuses)
-                        controls::RaiseUnshowablePicture(what, controls::RefusalReason::Damaged,
-                                                         QStringLiteral("refused"));
+                        controls::RaiseUnshowablePicture(what, reason, QStringLiteral("refused"));
                     return QImage(1, 1, QImage::Format_ARGB32);
                 });
             },
@@ -50,9 +49,10 @@ public:
     qint64 clock = 0;
     qint64 takes = 5;
     Ending ending = Ending::Answered;
-    int signal = 0;       // that a crash ends it by
-    bool refuses = false; // an answer that refuses the drawing
-    bool idle = false;    // the reader spends no processor time
+    int signal = 0;                                                    // that a crash ends it by
+    bool refuses = false;                                              // an answer that refuses the drawing
+    bool idle = false;                                                 // the reader spends no processor time
+    controls::RefusalReason reason = controls::RefusalReason::Damaged; // of a refusal
     int calls = 0;
     QList<qint64> given; // the time each drawing was given
     controls::DrawingWaits waits;
@@ -100,8 +100,8 @@ TEST(DrawingWaits, ARefusalIsRememberedAndNeverWaitsTwice) {
 }
 
 // A reader that does not start, is stopped by a signal from outside or ran out of time
-// while it did not work (stopped, starved), a time an open cut short, and an open's refusal
-// at once say nothing of the drawing: it is asked for again.
+// while it did not work (stopped, starved), a text no installed font has, a time an open cut
+// short, and an open's refusal at once say nothing of the drawing: it is asked for again.
 TEST(DrawingWaits, RefusalsThatAreNotTheDrawingsOwnAreNotKept) {
     const struct {
         const char *what;
@@ -109,11 +109,13 @@ TEST(DrawingWaits, RefusalsThatAreNotTheDrawingsOwnAreNotKept) {
         int signal;
         qint64 takes;
         bool idle;
+        bool refuses;
     } readers[] = {
-        {"a reader that does not start", Ending::NotStarted, 0, 5, false},
-        {"a reader killed", Ending::Crashed, SIGKILL, 5, false},
-        {"a reader that crashed", Ending::Crashed, SIGSEGV, 5, false},
-        {"a reader stopped past the drawing's time", Ending::Answered, 0, 2 * kPictureTime, true},
+        {"a reader that does not start", Ending::NotStarted, 0, 5, false, false},
+        {"a reader killed", Ending::Crashed, SIGKILL, 5, false, false},
+        {"a reader that crashed", Ending::Crashed, SIGSEGV, 5, false, false},
+        {"a reader stopped past the drawing's time", Ending::Answered, 0, 2 * kPictureTime, true, false},
+        {"a text no installed font has", Ending::Answered, 0, 5, false, true},
     };
     for (const auto &c : readers) {
         SCOPED_TRACE(c.what);
@@ -122,6 +124,9 @@ TEST(DrawingWaits, RefusalsThatAreNotTheDrawingsOwnAreNotKept) {
         reader.signal = c.signal;
         reader.takes = c.takes;
         reader.idle = c.idle;
+        reader.refuses = c.refuses;
+        if (c.refuses)
+            reader.reason = controls::RefusalReason::NoFontForText;
         EXPECT_FALSE(reader.draw("drawing").isEmpty());
         EXPECT_FALSE(reader.draw("drawing").isEmpty());
         EXPECT_EQ(reader.calls, 2);

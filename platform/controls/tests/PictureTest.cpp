@@ -398,8 +398,9 @@ TEST(Pictures, MetafilesAreDrawnWhateverTheirTextsHold) {
         EXPECT_EQ(errorOf([&] { drawn = controls::PictureFromData(c.metafile); }, &why), 0)
             << why.toStdString();
         EXPECT_EQ(drawn.size(), c.size);
-        // (Where no font has its letters, a text leaves no pixels.)
-        if (const QRect ink = inkBox(drawn); !c.ink.isEmpty() && !ink.isEmpty()) {
+        // The set-up installs a font for each script a label comes in: every label shows.
+        if (const QRect ink = inkBox(drawn); !c.ink.isEmpty()) {
+            EXPECT_FALSE(ink.isEmpty()) << "the label was drawn as nothing";
             EXPECT_TRUE(c.ink.contains(ink)) << "its pixels lie in " << ink.left() << ".." << ink.right()
                                              << " x " << ink.top() << ".." << ink.bottom();
         }
@@ -420,6 +421,45 @@ TEST(Pictures, MetafilesAreDrawnWhateverTheirTextsHold) {
 // spaced by its record, its characters end there. Aligned to its top, it stands a whole
 // font height down, as libwmf has always put it. In the picture's corner it is whole
 // inside the picture, which keeps its size.
+// A label whose letters no installed font has would leave its picture blank: the metafile is
+// refused in words, naming the letter for the log. A label of spaces is rightly blank, and
+// a label in a script some font has is drawn.
+TEST(Pictures, AMetafileLabelThatNoFontCanShowIsRefused) {
+    kvtest::RunDir run;
+    controls::setTwipsPerPixel(15, 15);
+    const auto labelAlone = [](const QByteArray &text, int charset) {
+        kvtest::MetafileWriter w(200, 40);
+        w.select(w.font("Arial", 16, charset));
+        w.textOut({10, 8}, text);
+        return w.bytes();
+    };
+    const kvtest::FontsReader dejaVuAlone(run, {QStringLiteral("/usr/share/fonts/truetype/dejavu")});
+    const struct {
+        const char *name;
+        QByteArray metafile;
+        QString said; // empty: drawn
+    } cases[] = {
+        {"a Korean label", labelAlone("\xBD\xBA\xC0\xA7\xC4\xA1", 129),
+         QStringLiteral("no installed font has its letter U+C2A4")},
+        {"a Thai label", labelAlone("\xCA\xC7\xD4\xB5\xAA\xEC", 222),
+         QStringLiteral("no installed font has its letter U+0E2A")},
+        {"a label of spaces", labelAlone("   ", 129), {}},
+        {"a Cyrillic label", labelAlone("\xCA\xEE\xEC\xEC\xF3\xF2\xE0\xF2\xEE\xF0", 204), {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString detail;
+        const std::optional<RefusalReason> refused =
+            refusalOf([&] { controls::PictureFromData(c.metafile); }, &detail);
+        if (c.said.isEmpty()) {
+            EXPECT_FALSE(refused) << detail.toStdString();
+        } else {
+            EXPECT_EQ(refused, RefusalReason::NoFontForText);
+            EXPECT_EQ(detail, c.said);
+        }
+    }
+}
+
 TEST(Pictures, AlignedTextsAreDrawnWhereTheirAlignmentPutsThem) {
     controls::setTwipsPerPixel(15, 15);
     enum Align { Top = 0, Right = 2, Centre = 6, Bottom = 8, Baseline = 24 };

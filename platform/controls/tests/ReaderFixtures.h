@@ -1,6 +1,6 @@
 // ReaderFixtures.h - what the tests of pictures hold the reader process to: the time it
 // may take on a picture, which reader process takes each picture, and the locale it runs
-// under; and the memory the pictures of one open may keep.
+// under, and the fonts it sees; and the memory the pictures of one open may keep.
 #pragma once
 
 #include "platform/controls/PictureReader.h"
@@ -14,8 +14,11 @@
 #include <QProcess>
 #include <langinfo.h>
 #include <locale.h>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace kvtest {
 
@@ -77,11 +80,39 @@ private:
     FaultScope m_faults;
 };
 
+// For the scope, the reader runs with environment variables of its own: a fresh reader
+// starts under them once they are set, and under the environment before once the scope ends.
+class ReaderEnvironment {
+public:
+    ReaderEnvironment() = default;
+    ~ReaderEnvironment() {
+        while (!m_variables.empty()) // the last set first, so that each restores its own
+            m_variables.pop_back();
+        restartReader();
+    }
+    ReaderEnvironment(const ReaderEnvironment &) = delete;
+    ReaderEnvironment &operator=(const ReaderEnvironment &) = delete;
+
+protected:
+    // Sets the variables, then ends the reader: the next picture starts one under them.
+    void set(std::initializer_list<std::pair<const char *, QByteArray>> variables) {
+        for (const auto &[name, value] : variables)
+            m_variables.push_back(std::make_unique<EnvScope>(name, value));
+        restartReader();
+    }
+
+private:
+    static void restartReader() {
+        controls::PictureReader::instance().setIdleMilliseconds(controls::kIdleReaderMilliseconds);
+    }
+    std::vector<std::unique_ptr<EnvScope>> m_variables;
+};
+
 // For the scope, the reader runs under a locale whose numbers have a decimal comma: the
 // numbers of German, the rest of it the C locale's, which localedef builds from the
 // system's locale sources (the locales package) into the run's folder. A fresh reader
 // starts under it, and under the locale before once the scope ends.
-class CommaLocaleReader {
+class CommaLocaleReader : public ReaderEnvironment {
 public:
     explicit CommaLocaleReader(const RunDir &run) : m_folder(run.path(QStringLiteral("locales"))) {
         const QString source = run.path(QStringLiteral("locales/comma.def"));
@@ -94,15 +125,8 @@ public:
                          QStringLiteral("ANSI_X3.4-1968"), m_folder + u'/' + QLatin1String(kName)});
         localedef.waitForFinished(60000);
         m_said = localedef.errorString() + u'\n' + QString::fromLocal8Bit(localedef.readAll());
-        m_environment.emplace(QFile::encodeName(m_folder));
-        restartReader();
+        set({{"LOCPATH", QFile::encodeName(m_folder)}, {"LC_ALL", kName}});
     }
-    ~CommaLocaleReader() {
-        m_environment.reset();
-        restartReader();
-    }
-    CommaLocaleReader(const CommaLocaleReader &) = delete;
-    CommaLocaleReader &operator=(const CommaLocaleReader &) = delete;
 
     // What localedef said as it built the locale.
     QString said() const { return m_said; }
@@ -119,17 +143,26 @@ public:
 private:
     static constexpr char kName[] = "de_DE";
 
-    // The reader ends; the next picture starts one in the environment of the moment.
-    static void restartReader() {
-        controls::PictureReader::instance().setIdleMilliseconds(controls::kIdleReaderMilliseconds);
-    }
-
-    struct Environment {
-        explicit Environment(const QByteArray &folder) : locales("LOCPATH", folder), all("LC_ALL", kName) {}
-        EnvScope locales, all;
-    };
     QString m_folder, m_said;
-    std::optional<Environment> m_environment;
+};
+
+// For the scope, the reader sees only the fonts of the folders given (a fontconfig file of
+// its own in the run's folder, with the system's font rules); a fresh reader starts under
+// it, and under the fonts before once the scope ends.
+class FontsReader : public ReaderEnvironment {
+public:
+    FontsReader(const RunDir &run, const QStringList &folders) {
+        QByteArray conf =
+            "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+            "<fontconfig><include ignore_missing=\"yes\">/etc/fonts/conf.d</include><reset-dirs/>";
+        for (const QString &folder : folders)
+            conf += "<dir>" + QFile::encodeName(folder) + "</dir>";
+        conf += "<cachedir>" + QFile::encodeName(run.path(QStringLiteral("fontcache"))) +
+                "</cachedir></fontconfig>\n";
+        const QString file = run.path(QStringLiteral("fonts.conf"));
+        writeFile(file, conf);
+        set({{"FONTCONFIG_FILE", QFile::encodeName(file)}});
+    }
 };
 
 } // namespace kvtest
