@@ -6,7 +6,6 @@
 #include "design/model/ItemActual.h"
 #include "design/model/KVXMDPub.h"
 #include "design/model/ModelContext.h"
-#include "design/model/PicturePixels.h"
 #include "design/model/ShellServices.h"
 #include "design/model/States.h"
 #include "design/model/cItemPicture.h"
@@ -363,10 +362,9 @@ std::shared_ptr<kvf::FrameworkDevice> DeviceMorphCommands::newMemberDevice(const
         const vb::Long icon = device->DisplayIcon();
         picture = design->FindPicture({icon, {}, {}, {}});
         if (!picture)
-            picture =
-                design->AddDevicePicture(window->context().model.devicePictures.getPix(
-                                             kv::settings().strDeviceDatabasePath, icon, DefaultItemPixels()),
-                                         {icon, {}, {}, {}});
+            picture = design->AddDevicePicture(
+                window->context().model.devicePictures.getPix(kv::settings().strDeviceDatabasePath, icon),
+                {icon, {}, {}, {}});
     } else if (source.from == MorphDefinition::From::Palette && source.paletteDevice) {
         device = design->KFWDevices->CopyDevice(frameworkDeviceOf(*source.paletteDevice));
         const controls::ShownPicture image = source.paletteDevice->ItemPicture()

@@ -10,7 +10,6 @@
 #include "design/model/ItemLabel.h"
 #include "design/model/KVXMDPub.h"
 #include "design/model/ModelContext.h"
-#include "design/model/PicturePixels.h"
 #include "design/model/ShellServices.h"
 #include "design/model/States.h"
 #include "design/model/cItemPicture.h"
@@ -463,8 +462,7 @@ void modReadVer2::applyPicture(cScreenObject &item, vb::Long displayIcon) {
     key.ver2Index = displayIcon;
     std::shared_ptr<cItemPicture> picture = m_design->FindPicture(key);
     if (!picture) {
-        DevicePicture pix =
-            m_sheets.model.devicePictures.getPix(m_copy, displayIcon, DefaultItemPixels(), m_source);
+        DevicePicture pix = m_sheets.model.devicePictures.getPix(m_copy, displayIcon, m_source);
         if (pix.picture.isNull()) // the old file has no picture of that number
             pix.picture = frmExtraResources::defaultDevicePicture();
         picture = m_design->AddDevicePicture(pix, key);

@@ -6,7 +6,6 @@
 #include "design/model/ItemLabel.h"
 #include "design/model/KVXMDPub.h"
 #include "design/model/ModelContext.h"
-#include "design/model/PicturePixels.h"
 #include "design/model/cItemPicture.h"
 #include "design/model/cMetaMedia.h"
 #include "design/model/cScreenObject.h"
@@ -161,8 +160,7 @@ void RemedyLogic::takeSheetPicture() {
         std::shared_ptr<cItemPicture> picture = m_design->FindPicture(key);
         if (!picture)
             picture = m_design->AddDevicePicture(
-                objTargetItem->context().devicePictures.getPix(kv::settings().strDeviceDatabasePath, icon,
-                                                               DefaultItemPixels()),
+                objTargetItem->context().devicePictures.getPix(kv::settings().strDeviceDatabasePath, icon),
                 key);
         if (picture)
             kfwAdaptor->SetMember(QStringLiteral("DisplayIcon"), picture->DMIndex);

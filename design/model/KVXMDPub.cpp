@@ -7,6 +7,7 @@
 #include "foundation/Settings.h"
 #include "platform/controls/Control.h"
 #include "platform/controls/ControlArray.h"
+#include "platform/controls/Picture.h"
 #include "platform/controls/PictureError.h"
 #include "platform/controls/ScreenTwips.h"
 #include "platform/framework/KVFramework.h"
@@ -66,7 +67,7 @@ DevicePictureSource::DevicePictureSource(kvf::KVFramework &framework) : m_framew
 
 DevicePictureSource::~DevicePictureSource() = default;
 
-DevicePicture DevicePictureSource::getPix(const QString &databaseName, vb::Long displayIcon, const QSize &box,
+DevicePicture DevicePictureSource::getPix(const QString &databaseName, vb::Long displayIcon,
                                           const QString &copyOf) {
     const bool deviceDatabase = sameDatabase(databaseName, kv::settings().strDeviceDatabasePath);
     const QString what = deviceDatabase ? QStringLiteral("Picture %1 of the device database").arg(displayIcon)
@@ -95,7 +96,7 @@ DevicePicture DevicePictureSource::getPix(const QString &databaseName, vb::Long 
     if (bytes.isNull()) // a number that no row has: the picture of an empty result
         return {};
     try {
-        return {controls::ShownPicture::fromData(bytes, box, what), {}};
+        return {controls::PictureFromData(bytes, what), {}};
     } catch (const vb::VbError &e) {
         failed(e);
         // Not read for want of time or memory is not unreadable: the bytes are kept.

@@ -67,11 +67,10 @@ public:
     explicit DevicePictureSource(kvf::KVFramework &framework);
     ~DevicePictureSource();
 
-    // The picture with its pixels reduced to fit inside box when it is larger (ShownPicture.h).
+    // The whole picture, which the cache that stores it keeps no larger than it shows it.
     // copyOf: where databaseName is a working copy, the file it was copied from, which the
     // log line of a failure names.
-    DevicePicture getPix(const QString &databaseName, vb::Long displayIcon, const QSize &box,
-                         const QString &copyOf = {});
+    DevicePicture getPix(const QString &databaseName, vb::Long displayIcon, const QString &copyOf = {});
 
     // The database last opened for pictures ("" for none).
     QString lastDatabase() const { return m_lastName; }

@@ -4,6 +4,7 @@
 #include "platform/controls/ScreenTwips.h"
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <cmath>
 
 namespace kvdesign {
@@ -11,13 +12,16 @@ namespace kvdesign {
 namespace {
 // The proportions, width to height, up to which an item of the default size keeps its height.
 constexpr double kWidestDefaultItem = 16;
+// More pixels a side than any picture has: a size read from a damaged file stops there.
+constexpr double kMostPixelsASide = 32767;
 } // namespace
 
 QSize PixelsShowing(const QSizeF &twips, double zoom) {
     const double ratio =
         qobject_cast<QGuiApplication *>(QCoreApplication::instance()) ? qGuiApp->devicePixelRatio() : 1.0;
     const auto pixels = [&](double length, double twipsPerPixel) {
-        return int(std::ceil(std::max(length, 0.0) / twipsPerPixel * zoom * ratio));
+        const double shown = std::ceil(length / twipsPerPixel * zoom * ratio);
+        return std::isfinite(shown) && shown > 0 ? int(std::min(shown, kMostPixelsASide)) : 0;
     };
     return {pixels(twips.width(), controls::TwipsPerPixelX()),
             pixels(twips.height(), controls::TwipsPerPixelY())};

@@ -5,6 +5,7 @@
 #include "design/model/frmExtraResources.h"
 #include "foundation/Log.h"
 #include "foundation/PictureRefusalWords.h"
+#include "platform/controls/PictureError.h"
 #include "platform/framework/FrameworkDesignSheet.h"
 #include "platform/vb/VbError.h"
 
@@ -50,6 +51,18 @@ std::shared_ptr<cItemPicture> defaultPictureInPlaceOf(const QVariant &DMIndex) {
     shown->DMIndex = DMIndex;
     shown->setPicture(frmExtraResources::defaultDevicePicture());
     return shown;
+}
+
+controls::ShownPicture keptNoLargerThan(const controls::ShownPicture &picture, const QSize &box,
+                                        const QByteArray &stored) {
+    try {
+        return picture.noLargerThan(box, stored);
+    } catch (const vb::VbError &e) {
+        kv::LogMessage(QStringLiteral("a stored picture is kept as it is -- ") + kv::RefusalLogText(e));
+        if (controls::refusalReason(e) == controls::RefusalReason::OpenHeldTooMuch)
+            return frmExtraResources::defaultDevicePicture().copy(); // not taken for the default picture
+        return picture;
+    }
 }
 
 std::shared_ptr<cItemPicture> undrawnPicture(kvf::FrameworkDesignSheet *sheet, const QByteArray &bytes,

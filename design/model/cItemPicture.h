@@ -47,6 +47,13 @@ private:
 // is drawn when the sheet next opens. No sheet's cache holds it.
 std::shared_ptr<cItemPicture> defaultPictureInPlaceOf(const QVariant &DMIndex);
 
+// What a cache keeps of a picture it stored whole as stored: no more pixels than box, read
+// whole again from the stored bytes when it is needed so. Past its open's memory, the
+// default picture in its place (the picture stays stored for a later open); a picture that
+// cannot be reduced stays as it is.
+controls::ShownPicture keptNoLargerThan(const controls::ShownPicture &picture, const QSize &box,
+                                        const QByteArray &stored);
+
 // A picture its open did not draw, kept in sheet's picture table as bytes, as they are, and
 // shown as the default picture: a record for the cache that holds it, found by its keys,
 // never by the default picture's handle.

@@ -7,7 +7,6 @@
 #include "design/model/ItemParent.h"
 #include "design/model/KVXMDPub.h"
 #include "design/model/ModelContext.h"
-#include "design/model/PicturePixels.h"
 #include "design/model/cItemPicture.h"
 #include "design/model/cOffpage.h"
 #include "design/model/cSurrogateAggie.h"
@@ -338,8 +337,7 @@ bool cScreenObject::UpdatePictureByPicID(vb::Long picId) {
             return false; // the sheet held it already
         }
         setItemPicture(cache->AddDevicePicture(
-            m_context.devicePictures.getPix(kv::settings().strDeviceDatabasePath, picId, DefaultItemPixels()),
-            key));
+            m_context.devicePictures.getPix(kv::settings().strDeviceDatabasePath, picId), key));
         ResetAspectRatio();
         return true;
     } catch (const vb::VbError &e) {

@@ -317,7 +317,7 @@ int cDevicePalette::LoadVer2Palette(const QString &strFName) {
             key.ver2Index = icon;
             std::shared_ptr<cItemPicture> held = FindPicture(key);
             if (!held) {
-                DevicePicture pix = m_context.model.devicePictures.getPix(strFName, icon, CellPixels());
+                DevicePicture pix = m_context.model.devicePictures.getPix(strFName, icon);
                 if (pix.picture.isNull()) // the old file has no picture of that number
                     pix.picture = frmExtraResources::defaultDevicePicture();
                 held = AddDevicePicture(pix, key);

@@ -113,7 +113,8 @@ std::shared_ptr<cItemPicture> cDevicePalette::AddPicture(const controls::ShownPi
         p->DMIndex = key.DMIndex;
     else if (m_sheet)
         p->DMIndex = m_sheet->StorePicture(picture, &stored);
-    p->setPicture(inCell(picture, stored));
+    p->setPicture(stored.isEmpty() ? picture.noLargerThan(CellPixels())
+                                   : keptNoLargerThan(picture, CellPixels(), stored));
     m_pictures.append(p);
     return p;
 }
@@ -126,18 +127,6 @@ std::shared_ptr<cItemPicture> cDevicePalette::AddUndrawnPicture(const QByteArray
 
 QSize cDevicePalette::CellPixels() {
     return PixelsShowing({kPictureSide, kPictureSide});
-}
-
-// The picture with no more pixels than a cell shows; one kept whole is read whole again
-// from what the palette stored of it. One that cannot be read again stays as it is.
-controls::ShownPicture cDevicePalette::inCell(const controls::ShownPicture &picture,
-                                              const QByteArray &stored) {
-    try {
-        return picture.noLargerThan(CellPixels(), stored);
-    } catch (const vb::VbError &e) {
-        kv::LogMessage(QStringLiteral("a palette's picture is kept as it is -- ") + kv::RefusalLogText(e));
-        return picture;
-    }
 }
 
 // The record that shows picture: one the palette holds already, else a new one stored
@@ -370,9 +359,8 @@ cSurrogateDevice *cDevicePalette::CreateDeviceFromDBRow(vb::Long lngRowId) {
         key.DBIndex = icon;
         std::shared_ptr<cItemPicture> held = FindPicture(key);
         if (!held)
-            held = AddDevicePicture(m_context.model.devicePictures.getPix(
-                                        kv::settings().strDeviceDatabasePath, icon, CellPixels()),
-                                    key);
+            held = AddDevicePicture(
+                m_context.model.devicePictures.getPix(kv::settings().strDeviceDatabasePath, icon), key);
         item->setItemPicture(held);
     });
     vb::ResumeNext([&] { placeOn(*item, std::nullopt); });

@@ -156,7 +156,6 @@ private:
     void AddCaptionLabel(cScreenObject &item, vb::Integer position, const QString &text);
     void addCaptions(cScreenObject &item);
     void showPictureOf(cScreenObject &item, const controls::ShownPicture &picture);
-    static controls::ShownPicture inCell(const controls::ShownPicture &picture, const QByteArray &stored);
     void placeOn(cScreenObject &item, std::optional<QPointF> at); // fitted, at the next free slot by default
     void showCopy(cScreenObject &item, const cScreenObject *from, std::optional<QPointF> at);
     void forgetItem(cScreenObject &item);

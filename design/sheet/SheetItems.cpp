@@ -6,7 +6,6 @@
 #include "design/model/ItemLabel.h"
 #include "design/model/KVXMDPub.h"
 #include "design/model/ModelContext.h"
-#include "design/model/PicturePixels.h"
 #include "design/model/ShellServices.h"
 #include "design/model/States.h"
 #include "design/model/cItemPicture.h"
@@ -128,7 +127,7 @@ cSheetWindow::createDatabaseDevice(const std::function<kvf::DevicePtr()> &make,
         if (!picture)
             picture = m_design->AddDevicePicture(
                 m_context.model.devicePictures.getPix(kv::settings().strDeviceDatabasePath,
-                                                      surrogate->DisplayIcon(), DefaultItemPixels()),
+                                                      surrogate->DisplayIcon()),
                 key);
         item->setItemPicture(picture);
     });

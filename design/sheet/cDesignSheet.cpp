@@ -4,6 +4,7 @@
 #include "design/sheet/cDesignSheet.h"
 #include "design/sheet/ForeignRecordIndex.h"
 
+#include "design/model/PicturePixels.h"
 #include "design/model/SheetParts.h"
 #include "design/model/ShellServices.h"
 #include "design/model/States.h"
@@ -210,12 +211,14 @@ std::shared_ptr<cItemPicture> cDesignSheet::AddPicture(const controls::ShownPict
                                                        const PictureKey &key) {
     auto p = std::make_shared<cItemPicture>();
     p->DBIndex = key.DBIndex;
+    QByteArray stored;
     if (key.DMIndex.isValid())
         p->DMIndex = key.DMIndex;
     else if (m_sheet)
-        p->DMIndex = m_sheet->StorePicture(picture);
+        p->DMIndex = m_sheet->StorePicture(picture, &stored);
     p->ver2Index = key.ver2Index;
-    p->setPicture(picture);
+    // Kept as an item of the default size shows it; a larger item makes it sharper.
+    p->setPicture(stored.isEmpty() ? picture : keptNoLargerThan(picture, DefaultItemPixels(), stored));
     ItemPictures.append(p);
     return p;
 }

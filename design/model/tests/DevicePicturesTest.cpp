@@ -1,7 +1,6 @@
 // Tests of device pictures by number: from the device database through the design
-// manager, from other databases opened once, the default picture on every failure, the
-// database's own bytes for a picture there was no time to draw, and pictures kept no
-// larger than they are shown.
+// manager, from other databases opened once, the default picture on every failure, and the
+// database's own bytes for a picture there was no time to draw.
 #include "ModelFixture.h"
 #include "design/model/cItemPicture.h"
 #include "design/model/cSurrogateDevice.h"
@@ -24,7 +23,7 @@ QImage filled(QColor colour) {
 // The pixels of a device picture at its own size.
 QImage pixOf(DevicePictureSource &pictures, const QString &database, vb::Long icon,
              const QString &copyOf = {}) {
-    return pictures.getPix(database, icon, {}, copyOf).picture.image();
+    return pictures.getPix(database, icon, copyOf).picture.image();
 }
 
 // A version-2 sheet or palette with a pictures table: picture 7 green, picture 8 damaged.
@@ -76,7 +75,7 @@ TEST_F(ModelTest, PicturesOfOtherDatabases) {
         SCOPED_TRACE(c.name);
         log.clear();
         kv::resetLogMemory();
-        const DevicePicture got = pictures.getPix(c.database, c.icon, {});
+        const DevicePicture got = pictures.getPix(c.database, c.icon);
         EXPECT_TRUE(got.undrawn.isEmpty());
         const QImage picture = got.picture.image();
         EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB32),
@@ -140,25 +139,10 @@ TEST_F(ModelTest, APictureNotDrawnForWantOfTimeBringsItsOwnBytes) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        const DevicePicture got = pictures.getPix(palette, c.icon, {});
+        const DevicePicture got = pictures.getPix(palette, c.icon);
         EXPECT_EQ(got.undrawn, c.undrawn);
         EXPECT_EQ(got.picture.image(), frmExtraResources::defaultDevicePicture());
     }
-}
-
-// A picture larger than it is shown keeps the pixels it is shown with; its natural size and
-// its whole are its own.
-TEST_F(ModelTest, DevicePicturesKeepNoMorePixelsThanTheyAreShownWith) {
-    const QString palette = run.path(QStringLiteral("palette.kdp"));
-    makePictureDatabase(palette);
-    const controls::ShownPicture shown = pictures.getPix(palette, 7, QSize(10, 10)).picture;
-    EXPECT_EQ(shown.image().size(), QSize(10, 5));
-    EXPECT_EQ(shown.naturalSize(), QSize(20, 10));
-    EXPECT_EQ(shown.whole().convertToFormat(QImage::Format_RGB32),
-              filled(Qt::green).convertToFormat(QImage::Format_RGB32));
-    const controls::ShownPicture small = pictures.getPix(palette, 7, QSize(40, 40)).picture;
-    EXPECT_FALSE(small.isReduced()) << "never enlarged";
-    EXPECT_EQ(small.image().size(), QSize(20, 10));
 }
 
 TEST_F(ModelTest, ItemsTakeDevicePicturesFromTheCacheFirst) {

@@ -3,8 +3,11 @@
 #include "design/model/cItemPicture.h"
 #include "design/model/cSurrogateAggie.h"
 #include "design/model/cSurrogateDevice.h"
+#include "design/model/frmExtraResources.h"
 #include "design/palettes/tests/PaletteFixture.h"
 #include "foundation/modResource.h"
+#include "platform/controls/PictureOpen.h"
+#include "platform/controls/tests/ReaderFixtures.h"
 
 #include <QFile>
 
@@ -78,6 +81,36 @@ TEST_F(DevicePaletteTest, ItemsOfOnePictureShareOneRecordAndOneStoredPicture) {
     EXPECT_EQ(palette.pictureCount(), 1);
     EXPECT_EQ(a->DisplayIcon(), b->DisplayIcon());
     EXPECT_NE(a->DisplayIcon(), 0);
+}
+
+// A picture a palette is given whole (a device database's, a drop's) is stored whole and
+// kept no larger than a cell, found again by the handle it came with; one past its open's
+// memory is stored all the same and shows the default picture, never taken for it.
+TEST_F(DevicePaletteTest, APictureGivenWholeIsStoredWholeAndKeptAtACellsSize) {
+    cDevicePalette &palette = newPalette().palette;
+    QImage photograph(800, 600, QImage::Format_RGB32);
+    photograph.fill(Qt::darkCyan);
+    const std::shared_ptr<cItemPicture> held = palette.AddPicture(photograph, {});
+    const QSize kept = held->Picture().image().size(), cell = cDevicePalette::CellPixels();
+    EXPECT_TRUE(kept.width() <= cell.width() && kept.height() <= cell.height());
+    EXPECT_EQ(held->Picture().naturalSize(), QSize(800, 600));
+    EXPECT_EQ(held->Picture().whole(), photograph);
+    EXPECT_EQ(palette.sheet()->PictureByIndex(held->DMIndex.toInt()).image(), photograph) << "stored whole";
+    PictureKey key;
+    key.GDIRef = photograph.cacheKey();
+    EXPECT_EQ(palette.FindPicture(key), held);
+
+    std::shared_ptr<cItemPicture> past;
+    {
+        const kvtest::OpenPixelBound bound(1);
+        const controls::PictureOpen open;
+        past = palette.AddPicture(QImage(photograph).copy(), {});
+        EXPECT_EQ(open.refusedForMemory(), 1);
+    }
+    EXPECT_EQ(palette.sheet()->PictureByIndex(past->DMIndex.toInt()).image(), photograph)
+        << "stored all the same";
+    EXPECT_EQ(past->Picture().image(), frmExtraResources::defaultDevicePicture());
+    EXPECT_NE(past->Picture().cacheKey(), frmExtraResources::defaultDevicePicture().cacheKey());
 }
 
 TEST_F(DevicePaletteTest, ARowThatGivesNoDeviceLeavesNoItemBehind) {

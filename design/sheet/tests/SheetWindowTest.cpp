@@ -195,6 +195,28 @@ TEST_F(SheetTest, APaletteDeviceDroppedStoresItsWholePicture) {
     EXPECT_EQ(q.blob(0), storedBefore);
 }
 
+// A picture a design is given whole (a device database's, a file's, a drop's) is stored
+// whole and kept as an item of the default size shows it; an item shown larger makes it
+// sharper, up to the picture's own size.
+TEST_F(SheetTest, APictureGivenWholeIsStoredWholeAndKeptAsItsItemShowsIt) {
+    auto design = newDesign();
+    QImage photograph(800, 400, QImage::Format_RGB32);
+    photograph.fill(Qt::darkCyan);
+    const std::shared_ptr<cItemPicture> held = design->AddPicture(photograph, {});
+    const QSize kept = held->Picture().image().size(), most = DefaultItemPixels();
+    EXPECT_TRUE(kept.width() <= most.width() && kept.height() <= most.height());
+    EXPECT_EQ(design->sheet()->PictureByIndex(held->DMIndex.toInt()).image(), photograph) << "stored whole";
+
+    cScreenObject *item = addDevice(*design->TopSheet(), "CRV-H824", 1000, 1000);
+    item->setItemPicture(held);
+    item->Resize(0);
+    EXPECT_NEAR(item->Width() / item->Height(), 2.0, 0.01);
+    item->Resize(10);
+    const QSize shown = SheetItemPixels(QSizeF(item->Width(), item->Height()));
+    EXPECT_GE(held->Picture().image().width(), std::min(800, shown.width() - 1));
+    EXPECT_EQ(held->Picture().cacheKey(), photograph.cacheKey()) << "the same picture, sharper";
+}
+
 TEST_F(SheetTest, CloneDeviceCopiesCombinedDevicesAndRefusesOtherKinds) {
     auto design = newDesign();
     auto top = design->TopSheet();
