@@ -15,7 +15,6 @@
 #include "foundation/Log.h"
 #include "foundation/MessageBox.h"
 #include "foundation/PathText.h"
-#include "foundation/PictureRefusalWords.h"
 #include "foundation/RecentFiles.h"
 #include "foundation/Settings.h"
 #include "foundation/modResource.h"
@@ -113,8 +112,7 @@ std::shared_ptr<cItemPicture> cDevicePalette::AddPicture(const controls::ShownPi
         p->DMIndex = key.DMIndex;
     else if (m_sheet)
         p->DMIndex = m_sheet->StorePicture(picture, &stored);
-    p->setPicture(stored.isEmpty() ? picture.noLargerThan(CellPixels())
-                                   : keptNoLargerThan(picture, CellPixels(), stored));
+    p->setPicture(keptNoLargerThan(picture, CellPixels(), stored));
     m_pictures.append(p);
     return p;
 }
