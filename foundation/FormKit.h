@@ -8,6 +8,8 @@
 #include "foundation/ScreenPointer.h"
 #include "foundation/WindowPlacement.h"
 
+#include "foundation/PlainLabels.h"
+
 #include <QPoint>
 #include <QRect>
 #include <QRectF>
@@ -15,9 +17,7 @@
 #include <QString>
 #include <functional>
 #include <span>
-#include <type_traits>
 
-class QLabel;
 class QWidget;
 
 namespace kv {
@@ -42,14 +42,11 @@ inline void PlaceInTwips(QWidget *control, double left, double top, double width
 // there, else its geometry in twips.
 QRectF TwipsRectOf(const QWidget *control);
 
-// A new control of the form, named (its objectName) and placed at a rectangle in twips.
-// A label shows its text as plain text: a name or another program's words in it would
-// otherwise be read as rich text, which loads the pictures an <img> names.
+// A new control of the form, named (its objectName) and placed at a rectangle in twips;
+// a label shows plain text (PlainLabels.h).
 template <typename Control> Control *AddControl(QWidget *form, const char *name, const QRectF &twips) {
-    auto *control = new Control(form);
+    auto *control = ShowingPlainText(new Control(form));
     control->setObjectName(QString::fromLatin1(name));
-    if constexpr (std::is_base_of_v<QLabel, Control>)
-        control->setTextFormat(Qt::PlainText);
     PlaceInTwips(control, twips);
     return control;
 }

@@ -6,6 +6,7 @@
 #include "foundation/FormKit.h"
 #include "foundation/GPFunctions.h"
 #include "foundation/MessageBox.h"
+#include "foundation/PlainLabels.h"
 #include "foundation/SevereErrorReport.h"
 #include "foundation/TabStopText.h"
 
@@ -25,11 +26,7 @@ constexpr int kStackHeadingTop = 3360; // the dialog grows to here when errors c
 constexpr int kFlagRole = Qt::UserRole + 1;
 
 QLabel *label(QWidget *parent, const char *name, const QString &text) {
-    auto *l = new QLabel(parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setTextFormat(Qt::PlainText); // an error's words can hold a file's name
-    l->setText(text);
-    return l;
+    return NewPlainLabel(parent, QString::fromLatin1(name), text); // an error's words can hold a file's name
 }
 
 QListWidget *list(QWidget *parent, const char *name, TabStopDelegate *columns) {

@@ -95,14 +95,15 @@ public:
                            kMediaHandleColor);
     }
     void picture(const QRectF &place, const controls::ShownPicture &picture) override {
-        m_painter.drawImage(place,
-                            picture.pixelsAtLeast(m_painter.transform().mapRect(place).size().toSize()));
+        m_painter.drawImage(
+            place, m_pixels.pixelsAtLeast(picture, m_painter.transform().mapRect(place).size().toSize()));
     }
     void label(const controls::Label &label) override;
 
 private:
     QPainter &m_painter;
     const SheetPainter::Options &m_options;
+    controls::PixelsReadOnce m_pixels;
 };
 
 void ScreenElements::label(const controls::Label &label) {

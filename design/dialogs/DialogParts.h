@@ -2,28 +2,25 @@
 // its name, the row of buttons at a window's foot, and a button of a Command1 array.
 #pragma once
 
+#include "foundation/PlainLabels.h"
+
 #include <QList>
 #include <QString>
 #include <QStringView>
 #include <functional>
 #include <initializer_list>
-#include <type_traits>
 #include <utility>
 
 class QBoxLayout;
-class QLabel;
 class QPushButton;
 class QWidget;
 
 namespace kvdesign {
 
-// A label shows its text as plain text, never as rich text, which loads the pictures an
-// <img> names.
+// A label shows plain text (foundation/PlainLabels.h).
 template <class Control> Control *named(QWidget *parent, const char *name) {
-    auto *control = new Control(parent);
+    auto *control = kv::ShowingPlainText(new Control(parent));
     control->setObjectName(QString::fromLatin1(name));
-    if constexpr (std::is_base_of_v<QLabel, Control>)
-        control->setTextFormat(Qt::PlainText);
     return control;
 }
 

@@ -4,6 +4,7 @@
 #include "design/dialogs/DialogParts.h"
 #include "design/dialogs/DialogTexts.h"
 #include "foundation/MessageBox.h"
+#include "foundation/PlainLabels.h"
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
 
@@ -105,10 +106,8 @@ QWidget *frmDeviceEdit::buildUserFieldPage() {
     auto *content = new QWidget;
     auto *form = new QFormLayout(content);
     for (int n = 1; n <= DeviceEditLogic::kUserFields; ++n) {
-        auto *label = new QLabel(content);
-        label->setObjectName(QStringLiteral("lblUData%1").arg(n));
-        label->setTextFormat(Qt::PlainText);
-        label->setText(m_logic.userFieldTitle(n));
+        auto *label =
+            kv::NewPlainLabel(content, QStringLiteral("lblUData%1").arg(n), m_logic.userFieldTitle(n));
         txtUData[n - 1] = new QLineEdit(content);
         txtUData[n - 1]->setObjectName(QStringLiteral("txtUData%1").arg(n));
         form->addRow(label, txtUData[n - 1]);

@@ -4,6 +4,7 @@
 #include "design/dialogs/DialogParts.h"
 #include "design/dialogs/DialogTexts.h"
 #include "design/dialogs/FieldText.h"
+#include "foundation/PlainLabels.h"
 #include "foundation/TraceGuard.h"
 
 #include <QFont>
@@ -20,10 +21,7 @@ frmMediaType::frmMediaType(kvf::FrameworkMedia &media, QWidget *parent) : QDialo
     setWindowTitle(captionText(txtChangeTypeTitle));
     setModal(true);
     auto *layout = new QVBoxLayout(this);
-    lblAllowed = new QLabel(this);
-    lblAllowed->setObjectName(QStringLiteral("lblAllowed"));
-    lblAllowed->setTextFormat(Qt::PlainText);
-    lblAllowed->setText(m_choice.heading());
+    lblAllowed = kv::NewPlainLabel(this, QStringLiteral("lblAllowed"), m_choice.heading());
     lblAllowed->setWordWrap(true);
     layout->addWidget(lblAllowed);
     lstTypes = new QListWidget(this);

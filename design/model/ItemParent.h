@@ -53,7 +53,7 @@ public:
     // table.
     virtual std::shared_ptr<cItemPicture> AddPicture(const controls::ShownPicture &picture,
                                                      const PictureKey &key) = 0;
-    // A new cached picture that its open had no time or memory to show: stored as its own
+    // A new cached picture that its open had no time to draw: stored as its own
     // bytes in the sheet's picture table, so that a later open shows it, and shown as the
     // default picture meanwhile.
     virtual std::shared_ptr<cItemPicture> AddUndrawnPicture(const QByteArray &bytes,

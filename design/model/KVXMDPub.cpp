@@ -99,11 +99,10 @@ DevicePicture DevicePictureSource::getPix(const QString &databaseName, vb::Long 
         return {controls::PictureFromData(bytes, what), {}};
     } catch (const vb::VbError &e) {
         failed(e);
-        // Not read for want of time or memory is not unreadable: the bytes are kept.
+        // Not drawn for want of time is not unreadable: the bytes are kept.
         switch (controls::refusalReason(e).value_or(controls::RefusalReason::Unknown)) {
         case controls::RefusalReason::TookTooLong:
         case controls::RefusalReason::OpenTookTooLong:
-        case controls::RefusalReason::OpenHeldTooMuch:
             return {frmExtraResources::defaultDevicePicture(), bytes};
         default:
             return {frmExtraResources::defaultDevicePicture(), {}};

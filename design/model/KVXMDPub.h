@@ -50,9 +50,9 @@ vb::Single PictureAspectRatio(const QImage &picture);
 
 } // namespace KVXMDPub
 
-// A device's picture from a database: the picture to show; or, where there was no time or
-// memory to read it (its own time ran out, or its open had none left), the bytes the
-// database holds, to be stored as they are so that a later open shows it.
+// A device's picture from a database: the picture to show; or, where there was no time to
+// draw it (its own time ran out, or its open had none left), the bytes the database holds,
+// to be stored as they are so that a later open shows it.
 struct DevicePicture {
     controls::ShownPicture picture;
     QByteArray undrawn;

@@ -184,7 +184,7 @@ void PrintRules::picture(const QRectF &place, const controls::ShownPicture &pict
     m_surface.setDrawRect(left, top, right, bottom);
     // As many pixels as the printer's dots that the picture covers on paper.
     const auto dots = [](double twips) { return int(std::ceil(twips * kPrintedDotsPerInch / 1440)); };
-    m_surface.drawPicture(picture.pixelsAtLeast(QSize(dots(right - left), dots(bottom - top))));
+    m_surface.drawPicture(m_pixels.pixelsAtLeast(picture, QSize(dots(right - left), dots(bottom - top))));
 }
 
 void PrintRules::wireDomain(const controls::Image &mark) {

@@ -67,6 +67,7 @@ private:
     void setDrawRect(QPointF from, QPointF to);
 
     print::PrintSurface &m_surface;
+    controls::PixelsReadOnce m_pixels; // items of one picture share what is read of it
     PageMapping m_map;
     double m_pixel; // twips of a printer pixel
     std::function<void(int)> m_progress;

@@ -4,6 +4,7 @@
 #include "design/model/ModelContext.h"
 #include "design/palettes/HelperCaption.h"
 #include "foundation/Log.h"
+#include "foundation/PlainLabels.h"
 #include "foundation/Settings.h"
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
@@ -129,10 +130,7 @@ void frmMedPal::init_medias() {
         button->setAutoFillBackground(true);
         button->setGeometry(boxWidth, k * medPalRowHeight, buttonWidth, medPalRowHeight);
         button->installEventFilter(this);
-        auto *label = new QLabel(button);
-        label->setObjectName(QStringLiteral("lblMedName_%1").arg(k + 1));
-        label->setTextFormat(Qt::PlainText);
-        label->setText(names[k]);
+        auto *label = kv::NewPlainLabel(button, QStringLiteral("lblMedName_%1").arg(k + 1), names[k]);
         label->move(4, 4);
         label->adjustSize();
         label->installEventFilter(this);

@@ -2,22 +2,18 @@
 // "Text1", or an element of a control array such as "Command1(2)".
 #pragma once
 
+#include "foundation/PlainLabels.h"
+
 #include <QLatin1String>
 #include <QString>
 #include <QWidget>
-#include <type_traits>
-
-class QLabel;
 
 namespace kvdesign {
 
-// A label shows its text as plain text, never as rich text, which loads the pictures an
-// <img> names.
+// A label shows plain text (foundation/PlainLabels.h).
 template <typename Control> Control *named(QWidget *parent, const QString &name) {
-    auto *control = new Control(parent);
+    auto *control = kv::ShowingPlainText(new Control(parent));
     control->setObjectName(name);
-    if constexpr (std::is_base_of_v<QLabel, Control>)
-        control->setTextFormat(Qt::PlainText);
     return control;
 }
 

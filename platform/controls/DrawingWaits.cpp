@@ -28,8 +28,10 @@ QByteArray keyOf(const QByteArray &frame) {
 }
 constexpr qsizetype kKeyBytes = 32 + 4;
 
-// Whether a refusal is the drawing's own (rule 2).
-bool ownRefusal(const win::HelperAnswer &ended, qint64 given, qint64 pictureTime) {
+// Whether a refusal for the reason is the drawing's own (rule 2).
+bool ownRefusal(RefusalReason reason, const win::HelperAnswer &ended, qint64 given, qint64 pictureTime) {
+    if (reason == RefusalReason::NoFontForText)
+        return false;
     switch (ended.ending) {
     case win::HelperAnswer::NotStarted:
         return false;
@@ -76,8 +78,7 @@ QImage DrawingWaits::draw(const QByteArray &frame, const QString &what, qint64 m
         if (open)
             open->count(m_clock() - start, false);
         const auto *refused = dynamic_cast<const PictureError *>(&failed);
-        if (refused && refused->reason() != RefusalReason::NoFontForText &&
-            ownRefusal(ended, time, milliseconds))
+        if (refused && ownRefusal(refused->reason(), ended, time, milliseconds))
             remember(key, {refused->reason(), refused->detail(), ended.ending, ended.code,
                            ended.processorMilliseconds, time});
         throw;
@@ -136,8 +137,8 @@ QString DrawingWaits::check() const {
             return QStringLiteral("1: a refusal is kept under %1 bytes, not a digest").arg(it.key().size());
         if (it->reason == RefusalReason::Unknown && it->detail.isEmpty())
             return QStringLiteral("1: a refusal is kept without its reason");
-        if (it->reason == RefusalReason::NoFontForText ||
-            !ownRefusal({it->ending, it->code, {}, it->processorMilliseconds}, it->given, it->given))
+        if (!ownRefusal(it->reason, {it->ending, it->code, {}, it->processorMilliseconds}, it->given,
+                        it->given))
             return QStringLiteral("2: a refusal that is not the drawing's own is remembered");
         if (it->cost != costOf(it.key(), *it) || it->lastMet == 0 || it->lastMet > m_meetings)
             return QStringLiteral("3: a refusal's cost or age is not its own");

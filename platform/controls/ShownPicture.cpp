@@ -65,4 +65,11 @@ ShownPicture ShownPicture::noLargerThan(const QSize &box, const QByteArray &stor
         std::make_shared<Data>(Data{reduced, m_data->natural, storedBytes, m_data->what, m_data->key}));
 }
 
+QImage PixelsReadOnce::pixelsAtLeast(const ShownPicture &picture, const QSize &pixels) {
+    Read &read = m_read[picture.cacheKey()];
+    if (read.pixels.isNull() || read.asked.width() < pixels.width() || read.asked.height() < pixels.height())
+        read = {read.asked.expandedTo(pixels), picture.pixelsAtLeast(read.asked.expandedTo(pixels))};
+    return read.pixels;
+}
+
 } // namespace controls

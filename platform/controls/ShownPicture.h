@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -40,7 +41,7 @@ public:
     qint64 cacheKey() const { return m_data ? m_data->key : 0; }
 
     // The whole picture: the pixels kept when they are whole, else read again from the
-    // bytes. Error 481 as fromData, outside any open.
+    // bytes; not kept, so not counted against its open's memory. Error 481 as fromData.
     QImage whole() const;
     // The same picture with at least `pixels` in each direction (never more than its own):
     // this one when it has them already, else read again from the bytes.
@@ -63,10 +64,27 @@ private:
         qint64 key = 0;
     };
     explicit ShownPicture(std::shared_ptr<const Data> data) : m_data(std::move(data)) {}
-    // The picture read from bytes into box as fit says, keeping key (0: its own).
+    // The picture read from bytes no larger than box, with the identity key (0: its own),
+    // counted against the thread's open.
     static ShownPicture read(const QByteArray &bytes, const QSize &box, const QString &what, qint64 key);
 
     std::shared_ptr<const Data> m_data;
+};
+
+// The pixels of pictures for one drawing of many items (a printout, a copy of a sheet):
+// items that show the same picture share what was read of it, so that each picture is
+// read again once at most for the largest size asked, not once an item.
+class PixelsReadOnce {
+public:
+    // As ShownPicture::pixelsAtLeast.
+    QImage pixelsAtLeast(const ShownPicture &picture, const QSize &pixels);
+
+private:
+    struct Read {
+        QSize asked;
+        QImage pixels;
+    };
+    QHash<qint64, Read> m_read; // a picture's cacheKey -> the most asked of it, and its pixels
 };
 
 } // namespace controls

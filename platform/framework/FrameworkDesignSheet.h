@@ -107,14 +107,13 @@ public:
     bool IsInternal() const { return m_internal; }
     void setIsInternal(bool internal);
 
-    // The picture table: StorePicture keeps a picture whole (as PNG, however few of its
+    // The picture table. StorePicture keeps a picture whole (as PNG, however few of its
     // pixels the picture shows; the bytes go to stored when given) and returns its index
-    // (from 1); StorePictureBytes keeps a
-    // picture's own bytes as they are (one its open had no time or memory to read, so that
-    // a later open reads it); PictureByIndex gives a picture back with its pixels reduced to
-    // fit inside box when it is larger (error 9 for an index the table lacks, 481 when the
-    // stored picture cannot be shown, its reason with it); ClosePictureTable lets go of the
-    // pictures read so far.
+    // (from 1); StorePictureBytes keeps a picture's own bytes as they are (one its open had
+    // no time to draw, so that a later open draws it); PictureByIndex gives a picture back
+    // with its pixels reduced to fit inside box when it is larger (error 9 for an index the
+    // table lacks, 481 when the stored picture cannot be shown, its reason with it);
+    // ClosePictureTable lets go of the pictures read so far.
     int StorePicture(const controls::ShownPicture &picture, QByteArray *stored = nullptr);
     int StorePictureBytes(const QByteArray &bytes);
     controls::ShownPicture PictureByIndex(int index, const QSize &box = {});

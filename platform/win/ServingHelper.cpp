@@ -153,15 +153,14 @@ HelperAnswer ServingHelper::ask(const QByteArray &request, const GuardedRunLimit
         // A test stops the helper here, as a crash or a hang on this request would.
         if (const int signal = faults::faultAt(faults::Point::HelperStarted, m_program, m_pid))
             ::kill(m_pid, signal);
-        m_processorAtRequest = fresh ? 0 : processorTime();
-        m_processorAtEnd = -1;
+        const qint64 before = fresh ? 0 : processorTime();
         HelperAnswer answer = exchange(request, limits, deadline);
         // A helper that served before may have ended, idle, just as the request came.
         if (answer.ending == HelperAnswer::Ended && answer.code == 0 && !fresh)
             continue;
-        const qint64 atEnd = answer.ending == HelperAnswer::Answered ? processorTime() : m_processorAtEnd;
-        if (m_processorAtRequest >= 0 && atEnd >= m_processorAtRequest)
-            answer.processorMilliseconds = atEnd - m_processorAtRequest;
+        // The exchange told the helper's whole processor time: the request's is what it grew by.
+        const qint64 atEnd = answer.processorMilliseconds;
+        answer.processorMilliseconds = before >= 0 && atEnd >= before ? atEnd - before : -1;
         return answer;
     }
 }
@@ -256,6 +255,7 @@ HelperAnswer ServingHelper::exchange(const QByteArray &request, const GuardedRun
     switch (flow) {
     case Flow::Done:
         answer.ending = HelperAnswer::Answered;
+        answer.processorMilliseconds = processorTime();
         return answer;
     case Flow::Late:
         return killed(HelperAnswer::TooLong);
@@ -269,10 +269,11 @@ HelperAnswer ServingHelper::exchange(const QByteArray &request, const GuardedRun
 HelperAnswer ServingHelper::ending(qint64 deadline) {
     int status = 0;
     rusage used{};
+    qint64 processor = -1;
     for (;;) {
         const pid_t ended = wait4(m_pid, &status, WNOHANG, &used);
         if (ended == m_pid) {
-            m_processorAtEnd = timevalMilliseconds(used.ru_utime) + timevalMilliseconds(used.ru_stime);
+            processor = timevalMilliseconds(used.ru_utime) + timevalMilliseconds(used.ru_stime);
             break;
         }
         if (ended < 0)
@@ -284,14 +285,14 @@ HelperAnswer ServingHelper::ending(qint64 deadline) {
     m_pid = 0;
     stop();
     if (WIFSIGNALED(status))
-        return {HelperAnswer::Crashed, WTERMSIG(status), {}};
-    return {HelperAnswer::Ended, WEXITSTATUS(status), {}};
+        return {HelperAnswer::Crashed, WTERMSIG(status), {}, processor};
+    return {HelperAnswer::Ended, WEXITSTATUS(status), {}, processor};
 }
 
 HelperAnswer ServingHelper::killed(HelperAnswer::Ending why) {
-    m_processorAtEnd = processorTime();
+    const qint64 processor = processorTime();
     stop();
-    return {why, 0, {}};
+    return {why, 0, {}, processor};
 }
 
 qint64 ServingHelper::processorTime() const {

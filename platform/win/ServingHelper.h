@@ -51,6 +51,8 @@ private:
     bool start();
     void stop();
     bool hasEnded();
+    // The answer to one request; its processorMilliseconds tells the helper's whole
+    // processor time as the request ended, which ask() turns into the request's own.
     HelperAnswer exchange(const QByteArray &request, const GuardedRunLimits &limits, qint64 deadline);
     HelperAnswer ending(qint64 deadline);
     HelperAnswer killed(HelperAnswer::Ending why);
@@ -64,10 +66,6 @@ private:
     QStringList m_arguments;
     pid_t m_pid = 0;   // the running helper; 0: none
     int m_socket = -1; // its standard input and output
-    // The helper's processor time when the request at hand reached it, and when the helper
-    // ended or was killed on it (-1: not told).
-    qint64 m_processorAtRequest = -1;
-    qint64 m_processorAtEnd = -1;
 };
 
 } // namespace win

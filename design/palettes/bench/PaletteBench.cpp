@@ -121,28 +121,38 @@ void BM_OpenPaletteOf500Devices(benchmark::State &state) {
 }
 BENCHMARK(BM_OpenPaletteOf500Devices)->Unit(benchmark::kMillisecond);
 
-// Opens the bench's palette once an iteration, as the design application opens a palette:
-// the mean seconds of an opening, without the clearing after it.
+// A palette file opened as the design application opens a palette, and how long that took;
+// the caller clears it.
+struct OpenedPalette {
+    OpenedPalette(PaletteContext &context, const QString &file, benchmark::State &state) : palette(context) {
+        QElapsedTimer clock;
+        clock.start();
+        palette.setPaletteForm(&surface);
+        if (!palette.LoadPalette(file))
+            state.SkipWithError("the palette did not load");
+        seconds = double(clock.nsecsElapsed()) / 1e9;
+    }
+    HiddenPaletteSurface surface;
+    cDevicePalette palette;
+    double seconds = 0;
+};
+
+// Opens the bench's palette once an iteration: the mean seconds of an opening, without the
+// clearing after it.
 double secondsToOpen(benchmark::State &state, PaletteBench &bench) {
     int shown = 0;
-    QElapsedTimer clock;
-    qint64 nanoseconds = 0;
+    double seconds = 0;
     for (auto _ : state) {
-        clock.start();
-        HiddenPaletteSurface surface;
-        cDevicePalette palette(bench.context);
-        palette.setPaletteForm(&surface);
-        if (!palette.LoadPalette(bench.file))
-            state.SkipWithError("the palette did not load");
-        nanoseconds += clock.nsecsElapsed();
+        OpenedPalette opened(bench.context, bench.file, state);
+        seconds += opened.seconds;
         state.PauseTiming();
-        shown = palette.pictureCount();
-        palette.clear_DesignSheet();
+        shown = opened.palette.pictureCount();
+        opened.palette.clear_DesignSheet();
         bench.shell.calls.clear();
         state.ResumeTiming();
     }
     state.counters["picture records"] = shown;
-    return state.iterations() ? double(nanoseconds) / 1e9 / double(state.iterations()) : 0;
+    return state.iterations() ? seconds / double(state.iterations()) : 0;
 }
 
 // Whether every drawing was read and no two are alike: a cache of drawn pictures must not
@@ -207,17 +217,13 @@ void BM_OpenPaletteOf30CameraPhotographs(benchmark::State &state) {
         before = kvtest::residentMegabytesAfterRelease();
         kvtest::resetPeakResident();
         state.ResumeTiming();
-        HiddenPaletteSurface surface;
-        cDevicePalette palette(bench.context);
-        palette.setPaletteForm(&surface);
-        if (!palette.LoadPalette(bench.file))
-            state.SkipWithError("the palette did not load");
+        OpenedPalette opened(bench.context, bench.file, state);
         state.PauseTiming();
         peak = kvtest::peakResidentMegabytes();
         kept = 0;
-        for (const auto &item : palette.ScreenObjects)
+        for (const auto &item : opened.palette.ScreenObjects)
             kept += double(item->ItemPicture()->Picture().image().sizeInBytes()) / (1 << 20);
-        palette.clear_DesignSheet();
+        opened.palette.clear_DesignSheet();
         bench.shell.calls.clear();
         state.ResumeTiming();
     }
@@ -233,7 +239,8 @@ BENCHMARK(BM_OpenPaletteOf30CameraPhotographs)->Unit(benchmark::kMillisecond)->I
 QByteArray subSecondDrawing(int variant) {
     QByteArray points;
     for (int i = 0; i < 60; ++i)
-        points += QByteArray::number((i * 37 + variant) % 1000) + ',' + QByteArray::number(i * 53 % 1000) + ' ';
+        points +=
+            QByteArray::number((i * 37 + variant) % 1000) + ',' + QByteArray::number(i * 53 % 1000) + ' ';
     QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
                      "width='1000' height='1000'><defs><polyline id='p' fill='none' stroke-width='100' "
                      "stroke-dasharray='4 4' stroke='" +
@@ -256,34 +263,21 @@ void BM_OpenPaletteOf120SubSecondDrawings(benchmark::State &state) {
     sample.file = kvtest::buildDir() + QStringLiteral("/design/palettes/samples/default1.kdp");
     double sampleSeconds = 0;
     for (int run = 0; run < 3; ++run) {
-        QElapsedTimer clock;
-        clock.start();
-        HiddenPaletteSurface surface;
-        cDevicePalette palette(sample.context);
-        palette.setPaletteForm(&surface);
-        if (!palette.LoadPalette(sample.file))
-            state.SkipWithError("the sample palette did not load");
-        const double seconds = double(clock.nsecsElapsed()) / 1e9;
-        sampleSeconds = run == 0 ? seconds : std::min(sampleSeconds, seconds);
-        palette.clear_DesignSheet();
+        OpenedPalette opened(sample.context, sample.file, state);
+        sampleSeconds = run == 0 ? opened.seconds : std::min(sampleSeconds, opened.seconds);
+        opened.palette.clear_DesignSheet();
     }
     PaletteBench bench(int(drawings.size()), drawings);
     double seconds = 0;
     int drawn = 0;
     for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        HiddenPaletteSurface surface;
-        cDevicePalette palette(bench.context);
-        palette.setPaletteForm(&surface);
-        if (!palette.LoadPalette(bench.file))
-            state.SkipWithError("the palette did not load");
-        seconds = double(clock.nsecsElapsed()) / 1e9;
+        OpenedPalette opened(bench.context, bench.file, state);
+        seconds = opened.seconds;
         state.PauseTiming();
         drawn = 0;
-        for (const auto &item : palette.ScreenObjects)
+        for (const auto &item : opened.palette.ScreenObjects)
             drawn += item->ItemPicture()->Picture().naturalSize() == QSize(1000, 1000);
-        palette.clear_DesignSheet();
+        opened.palette.clear_DesignSheet();
         state.ResumeTiming();
     }
     state.counters["drawn"] = drawn;

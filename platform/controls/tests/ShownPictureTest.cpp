@@ -1,7 +1,8 @@
 // Tests of pictures kept at the size they are shown at: reduced only when larger, never
 // enlarged; their natural size and their whole are their own; made sharper up to their own
 // size; a whole picture reduced against the bytes a sheet stored of it; the same identity
-// throughout; and what one open keeps bounded together.
+// throughout; pixels read once for a drawing of many items; and what one open keeps
+// bounded together.
 #include "platform/controls/ShownPicture.h"
 #include "platform/controls/PictureOpen.h"
 #include "platform/controls/ScreenTwips.h"
@@ -86,6 +87,20 @@ TEST(ShownPicture, ASharperPictureIsTheSamePictureUpToItsOwnSize) {
     const controls::ShownPicture held(large);
     EXPECT_EQ(held.cacheKey(), large.cacheKey());
     EXPECT_EQ(held.atLeast({4000, 4000}).image().cacheKey(), large.cacheKey());
+}
+
+// A drawing of many items reads each picture again once for all the items that show it:
+// items asking no more than was read share those pixels.
+TEST(ShownPicture, ItemsOfOnePictureShareThePixelsReadForADrawing) {
+    const controls::ShownPicture small =
+        controls::ShownPicture::fromData(kvtest::pngOf(quarters(400, 200)), {40, 40}, {});
+    controls::PixelsReadOnce reads;
+    const QImage first = reads.pixelsAtLeast(small, {100, 50});
+    EXPECT_EQ(first.size(), QSize(100, 50));
+    EXPECT_EQ(reads.pixelsAtLeast(small, {100, 50}).cacheKey(), first.cacheKey()) << "read once";
+    EXPECT_EQ(reads.pixelsAtLeast(small, {60, 30}).cacheKey(), first.cacheKey())
+        << "a smaller item shares them";
+    EXPECT_EQ(reads.pixelsAtLeast(small, {200, 100}).size(), QSize(200, 100)) << "a larger one reads again";
 }
 
 // A picture kept whole (a drop, a file) is reduced only against bytes that give it whole
