@@ -11,6 +11,7 @@
 #pragma once
 
 #include "platform/vb/Conversions.h"
+#include "platform/vb/VbError.h"
 
 #include <QList>
 #include <QObject>

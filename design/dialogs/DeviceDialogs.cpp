@@ -13,6 +13,7 @@
 #include "design/dialogs/frmMultiSelect.h"
 #include "design/model/ModelContext.h"
 #include "design/model/ShellServices.h"
+#include "design/model/cScreenObject.h"
 #include "design/model/cSurrogateDevice.h"
 #include "design/model/frmExtraResources.h"
 #include "design/sheet/SheetContext.h"

@@ -7,6 +7,7 @@
 #include "foundation/FormKit.h"
 #include "foundation/FormPosition.h"
 #include "foundation/HelpContexts.h"
+#include "foundation/PathText.h"
 #include "foundation/Settings.h"
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"

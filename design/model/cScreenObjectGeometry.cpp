@@ -1,5 +1,6 @@
 // cScreenObjectGeometry.cpp - the sheet item's place and size: Move and its limits, the
 // grid snap, resizing and the aspect ratio, extents, zoom, and what follows every change.
+#include "design/model/cItemPicture.h"
 #include "design/model/cScreenObject.h"
 
 #include "design/model/ItemActual.h"

@@ -8,6 +8,7 @@
 #include "platform/controls/Image.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/Line.h"
+#include "platform/controls/LineDrawing.h"
 #include "platform/print/PrintSurface.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 // PaletteLoad.cpp - opening a palette file: one of this format, read by the framework,
 // or an older one (version 2), a database whose rows become devices of a new sheet.
+#include "design/model/KVXMDPub.h"
 #include "design/model/ModelContext.h"
 #include "design/model/ScreenFields.h"
 #include "design/model/ShellServices.h"

@@ -1,6 +1,7 @@
 // Tests of the entity readers: what each entity stores, its extents, its special
 // cases, and the LAYER entries of the layer table.
 #include "DxfTestSupport.h"
+#include "dxf/CodeMaps.h"
 
 namespace kvdxf::test {
 namespace {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/controls/Control.h"
+#include "platform/controls/ControlArray.h"
 
 #include <QColor>
 #include <QLineF>

@@ -2,6 +2,7 @@
 #include "platform/controls/StackingBatch.h"
 
 #include "platform/controls/Control.h"
+#include "platform/controls/ControlArray.h"
 #include "platform/controls/LineDrawing.h"
 
 #include <algorithm>

@@ -6,6 +6,7 @@
 #include "platform/dao/FileLock.h"
 
 #include "platform/framework/AutoSaveHandler.h"
+#include "platform/framework/DeviceStore.h"
 #include "platform/framework/FrameworkError.h"
 #include "platform/framework/KVFramework.h"
 #include "platform/framework/SheetFileWrite.h"

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "design/model/ItemActual.h"
+#include "design/model/cScreenObject.h"
 #include "design/model/cSurrogateColl.h"
 #include "design/sheet/cDesignSheet.h"
 #include "design/sheet/cSheetWindow.h"

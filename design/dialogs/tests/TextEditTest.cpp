@@ -195,9 +195,6 @@ TEST_F(TextEdit, TheCloseBoxAsksOnlyWhenThereIsText) {
     EXPECT_EQ(text->Caption(), QStringLiteral("Closet 9"));
 }
 
-} // namespace
-} // namespace kvsheettest
-
 // Opened first (centred) and again at a place stored near the bottom of the screen: the
 // dialog is laid out only as it shows, and lies whole on the screen either way.
 TEST_F(TextEdit, OpensWholeOnTheScreen) {
@@ -217,3 +214,6 @@ TEST_F(TextEdit, OpensWholeOnTheScreen) {
         EXPECT_TRUE(screen.contains(frame)) << frame.y() << " + " << frame.height();
     }
 }
+
+} // namespace
+} // namespace kvsheettest

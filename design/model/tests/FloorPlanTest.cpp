@@ -2,7 +2,9 @@
 // marks, partners and the way off the sheet, zoom, and the tie-path search between the
 // domains.
 #include "design/model/FloorPlan.h"
+#include "design/model/frmExtraResources.h"
 #include "foundation/AnswerProvider.h"
+#include "foundation/modResource.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/ScreenTwips.h"
 #include "testing/LogCatcher.h"

@@ -14,6 +14,7 @@
 #include "platform/print/RecordedDocument.h"
 #include "platform/vb/VbError.h"
 
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 

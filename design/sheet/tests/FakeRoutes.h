@@ -8,7 +8,7 @@
 namespace kvsheettest {
 
 // Every point lies in domain 1 or 2 by its x; tie paths by domain pair.
-class FakeRoutes : public WiringRoutes {
+class FakeRoutes : public kvdesign::WiringRoutes {
 public:
     int domainCount() const override { return 2; }
     vb::Integer ReportWireDomainNumber(vb::Single x, vb::Single) const override { return x < 3000 ? 1 : 2; }

@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QFileSystemModel>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>

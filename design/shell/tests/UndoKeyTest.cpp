@@ -1,5 +1,6 @@
 // UndoKeyTest.cpp - the desktop's Undo key brings back what was deleted on a design,
 // only while a design window has the focus and only when Edit > Undo could be clicked.
+#include "design/model/ItemActual.h"
 #include "design/model/cScreenObject.h"
 #include "design/shell/DesignHelperWindows.h"
 #include "design/shell/tests/MenuFixture.h"

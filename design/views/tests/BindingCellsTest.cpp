@@ -4,9 +4,11 @@
 #include "design/views/tests/SpreadsheetFixture.h"
 
 #include "design/views/SpreadsheetBindings.h"
+#include "design/views/SpreadsheetColumns.h"
 #include "platform/framework/FrameworkDesignSheet.h"
 #include "platform/framework/FrameworkProtocols.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
 namespace kvsheettest {
@@ -97,7 +99,8 @@ TEST_F(BindingCellsTest, BindingCellsShowTheValuesOfBoundPortsAndNothingForUnbou
 
     // Only the first value, when asked so.
     const kvf::FrameworkProtocol &ip = *factory->Protocol(kvf::protocolIP);
-    EXPECT_EQ(strGetMultiAddresses(chassisPort(hubA, 0), ip, QStringLiteral("; "), 0, false), QStringLiteral("10.0.0.1"));
+    EXPECT_EQ(strGetMultiAddresses(chassisPort(hubA, 0), ip, QStringLiteral("; "), 0, false),
+              QStringLiteral("10.0.0.1"));
     EXPECT_EQ(strGetMultiAddresses(chassisPort(hubA, 0), ip, QStringLiteral("; "), 0, true),
               QStringLiteral("10.0.0.1; 10.0.0.2"));
     // A port without a binding: the walk ends at once, logged.

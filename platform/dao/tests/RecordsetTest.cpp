@@ -1,4 +1,5 @@
 #include "platform/dao/DaoError.h"
+#include "platform/dao/Sqlite.h"
 #include "platform/dao/tests/DaoFixture.h"
 
 #include <cmath>

@@ -4,6 +4,7 @@
 
 #include "platform/vb/VbError.h"
 
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 

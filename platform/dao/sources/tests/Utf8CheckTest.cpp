@@ -1,5 +1,7 @@
 #include "platform/dao/sources/Utf8Check.h"
 
+#include <QByteArray>
+
 #include <gtest/gtest.h>
 
 namespace {
