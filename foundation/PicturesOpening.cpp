@@ -1,23 +1,33 @@
-// PicturesOpening.cpp - the one log line of an open whose drawings took its whole time.
+// PicturesOpening.cpp - the log lines of an open whose pictures took its time or memory.
 #include "foundation/PicturesOpening.h"
 
 #include "foundation/Log.h"
 
 namespace kv {
 
+PicturesOpening::PicturesOpening(QString what, controls::PictureOpen::Waits waits,
+                                 std::shared_ptr<controls::PictureAccount> account)
+    : m_what(std::move(what)), m_open(waits, std::move(account)),
+      m_refusedForMemoryBefore(m_open.refusedForMemory()) {}
+
 PicturesOpening::~PicturesOpening() {
-    if (const int refused = m_open.refusedAtOnce())
+    if (const int refused = m_open.refusedAtOnce();
+        refused && m_open.waits() == controls::PictureOpen::Waits::ForAll)
         LogMessage(QStringLiteral("%1: %2 drawings were not drawn: the drawings shown before them had "
                                   "taken %3 ms, as long as one picture may take")
                        .arg(m_what)
                        .arg(refused)
                        .arg(m_open.waited()));
-    if (const int refused = m_open.refusedForMemory())
+    LogPicturesNotShown(m_what, m_open.refusedForMemory() - m_refusedForMemoryBefore, m_open.kept());
+}
+
+void LogPicturesNotShown(const QString &what, int refused, qint64 keptBytes) {
+    if (refused > 0)
         LogMessage(QStringLiteral("%1: %2 pictures were not shown: the pictures shown before them keep "
                                   "%3 MB, as much as one open may keep")
-                       .arg(m_what)
+                       .arg(what)
                        .arg(refused)
-                       .arg(m_open.kept() >> 20));
+                       .arg(keptBytes >> 20));
 }
 
 } // namespace kv

@@ -1,20 +1,23 @@
 // PicturesOpening.h - one open of many pictures (a palette, a design, a page of the picture
-// browser, the merge window): while it lives, the drawings its thread asks for wait at most
-// one picture's time together and the pixels its pictures keep are bounded together; the
-// rest are refused (platform/controls/PictureOpen.h). As it ends, the log says once how
-// many it refused so.
+// browser, the merge window, a printout), as platform/controls/PictureOpen.h bounds it: what
+// its thread waits for and what its pictures keep. As it ends, the log says once how many
+// it refused; pictures that a window's open left for later say so as they are drawn.
 #pragma once
 
 #include "platform/controls/PictureOpen.h"
 
 #include <QString>
+#include <memory>
 
 namespace kv {
 
 class PicturesOpening {
 public:
-    // what names the open in the log line: "Palette /home/ann/palettes/hubs.kdp".
-    explicit PicturesOpening(QString what) : m_what(std::move(what)) {}
+    // what names the open in the log line: "Palette /home/ann/palettes/hubs.kdp". A
+    // window's open waits for an answer and keeps its pixels in the window's account.
+    explicit PicturesOpening(QString what,
+                             controls::PictureOpen::Waits waits = controls::PictureOpen::Waits::ForAll,
+                             std::shared_ptr<controls::PictureAccount> account = {});
     ~PicturesOpening();
     PicturesOpening(const PicturesOpening &) = delete;
     PicturesOpening &operator=(const PicturesOpening &) = delete;
@@ -22,6 +25,10 @@ public:
 private:
     QString m_what;
     controls::PictureOpen m_open;
+    int m_refusedForMemoryBefore; // by the account before this open
 };
+
+// The one log line of pictures that what's open refused for the memory the others kept.
+void LogPicturesNotShown(const QString &what, int refused, qint64 keptBytes);
 
 } // namespace kv

@@ -39,14 +39,6 @@ namespace {
 
 constexpr const char *kClipboardCommandsProperty = "kvClipboardCommands";
 
-// The design's picture for a copied picture: the one it holds already, else a new one.
-std::shared_ptr<cItemPicture> pictureIn(cDesignSheet &design, const controls::ShownPicture &picture) {
-    PictureKey key;
-    key.GDIRef = picture.cacheKey();
-    std::shared_ptr<cItemPicture> held = design.FindPicture(key);
-    return held ? held : design.AddPicture(picture, {});
-}
-
 } // namespace
 
 ClipboardCommands::ClipboardCommands(frmChild &form, CanvasContext &canvas)
@@ -149,7 +141,7 @@ cScreenObject *ClipboardCommands::pasteDevice(const cClipItem &clip) {
     }
     if (copy)
         copy->setExtraData(item->ID);
-    item->setItemPicture(pictureIn(design, clip.ItemPicture));
+    item->setItemPicture(design.TakePicture(clip.ItemPicture));
     return item.get();
 }
 
@@ -173,7 +165,7 @@ cScreenObject *ClipboardCommands::pasteItem(const cClipItem &clip, vb::Single x,
     }
     case sotPicture: {
         std::shared_ptr<cScreenObject> item = window.NewPicture();
-        item->setItemPicture(pictureIn(*window.DesignSheet(), clip.ItemPicture));
+        item->setItemPicture(window.DesignSheet()->TakePicture(clip.ItemPicture));
         place(*item);
         item->setVisible(true);
         item->setZoomFactor(zoom);

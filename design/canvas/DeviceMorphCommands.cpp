@@ -367,14 +367,9 @@ std::shared_ptr<kvf::FrameworkDevice> DeviceMorphCommands::newMemberDevice(const
                 {icon, {}, {}, {}});
     } else if (source.from == MorphDefinition::From::Palette && source.paletteDevice) {
         device = design->KFWDevices->CopyDevice(frameworkDeviceOf(*source.paletteDevice));
-        const controls::ShownPicture image = source.paletteDevice->ItemPicture()
-                                                 ? source.paletteDevice->ItemPicture()->Picture()
-                                                 : controls::ShownPicture();
-        PictureKey key;
-        key.GDIRef = image.cacheKey();
-        picture = design->FindPicture(key);
-        if (!picture)
-            picture = design->AddPicture(image, key);
+        picture = design->TakePicture(source.paletteDevice->ItemPicture()
+                                          ? source.paletteDevice->ItemPicture()->Picture()
+                                          : controls::ShownPicture());
     } else {
         return nullptr;
     }

@@ -15,6 +15,7 @@
 #include "platform/controls/Image.h"
 #include "platform/controls/Picture.h"
 #include "platform/controls/PictureBox.h"
+#include "platform/controls/PictureOpen.h"
 #include "platform/controls/ScreenTwips.h"
 #include "platform/framework/SheetRecords.h"
 #include "platform/vb/VbError.h"
@@ -38,6 +39,8 @@ constexpr double kFitAllowanceTwips = 240;
 // controls::LoadPicture's, with their reason: no file, a pipe or a device that would keep
 // the reader waiting (never opened), no picture, cut short, too large.
 QImage readBackgroundPicture(const QString &fileName) {
+    // One picture the window waits for, whatever an open of the sheet has waited already.
+    const controls::OutsideOpens own;
     const QImage picture = controls::LoadPicture(fileName, kBackgroundAllocationLimitMB);
     // A format the painter draws without converting on every repaint.
     return picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied

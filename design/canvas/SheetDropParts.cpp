@@ -61,10 +61,7 @@ void giveItemPicture(cSheetWindow &window, cScreenObject &item, const controls::
     cDesignSheet *design = window.DesignSheet();
     if (!design)
         vb::raise(vb::Err::ObjectNotSet, QStringLiteral("The window has no design."));
-    PictureKey key;
-    key.GDIRef = picture.cacheKey();
-    std::shared_ptr<cItemPicture> held = design->FindPicture(key);
-    item.setItemPicture(held ? held : design->AddPicture(picture, {}));
+    item.setItemPicture(design->TakePicture(picture));
 }
 
 cScreenObject *makeFreePicture(cSheetWindow &window, const controls::ShownPicture &picture) {

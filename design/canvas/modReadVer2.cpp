@@ -35,6 +35,7 @@
 #include "platform/common/Media.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/Picture.h"
+#include "platform/controls/PictureOpen.h"
 #include "platform/dao/SchemaCheck.h"
 #include "platform/dao/Sqlite.h"
 #include "platform/framework/KFWCollection.h"
@@ -241,7 +242,10 @@ bool modReadVer2::Convert(const QString &SourceFile) {
     const std::shared_ptr<cDesignSheet> keep = m_design ? m_design->weak_from_this().lock() : nullptr;
     states.SetState(ST_LoadingFile);
     bool done = false;
-    const kv::PicturesOpening opening(QStringLiteral("Design ") + SourceFile);
+    // The window answers within about a second; pictures past that are drawn later.
+    const kv::PicturesOpening opening(QStringLiteral("Design ") + SourceFile,
+                                      controls::PictureOpen::Waits::ForAnAnswer,
+                                      m_design ? m_design->pictureAccount() : nullptr);
     try {
         try {
             if (!m_design)
@@ -462,9 +466,9 @@ void modReadVer2::applyPicture(cScreenObject &item, vb::Long displayIcon) {
     key.ver2Index = displayIcon;
     std::shared_ptr<cItemPicture> picture = m_design->FindPicture(key);
     if (!picture) {
-        DevicePicture pix = m_sheets.model.devicePictures.getPix(m_copy, displayIcon, m_source);
-        if (pix.picture.isNull()) // the old file has no picture of that number
-            pix.picture = frmExtraResources::defaultDevicePicture();
+        controls::ShownPicture pix = m_sheets.model.devicePictures.getPix(m_copy, displayIcon, m_source);
+        if (pix.isNull()) // the old file has no picture of that number
+            pix = frmExtraResources::defaultDevicePicture();
         picture = m_design->AddDevicePicture(pix, key);
     }
     item.setItemPicture(picture);
@@ -952,6 +956,8 @@ void modReadVer2::ApplyVer2SheetData(cSheetWindow &window, const dao::Recordset 
         // A background that cannot be shown is logged, and the rest of the sheet converted.
         QImage picture;
         try {
+            // The sheet's own background, which its window waits for whatever the open took.
+            const controls::OutsideOpens own;
             picture = controls::PictureFromData(v2Field(row, "SheetBackBitmap").toByteArray(),
                                                 QStringLiteral("The background picture"));
         } catch (const vb::VbError &e) {

@@ -114,15 +114,8 @@ void UncombineAggregate(cSheetWindow &window, const std::shared_ptr<kvf::Framewo
         if (surrogate)
             surrogate->setKFWDevice(member);
         vb::ResumeNext([&] { member->setExtraData(item->ID); });
-        vb::ResumeNext([&] {
-            PictureKey key;
-            key.DMIndex = member->DisplayIcon();
-            std::shared_ptr<cItemPicture> picture = design->FindPicture(key);
-            if (!picture && design->sheet())
-                picture = design->AddPicture(
-                    design->sheet()->PictureByIndex(member->DisplayIcon(), DefaultItemPixels()), key);
-            item->setItemPicture(picture);
-        });
+        vb::ResumeNext(
+            [&] { item->setItemPicture(design->StoredPicture(member->DisplayIcon(), DefaultItemPixels())); });
         item->Move({combined->Left() + k * step - total / 2, combined->Top()});
         if (model.labels) {
             if (item->SerialString().isEmpty())

@@ -1,5 +1,4 @@
-// Interfaces.cpp - the out-of-line destructors of the model's interfaces, and what the
-// interfaces do of themselves.
+// Interfaces.cpp - the out-of-line destructors of the model's interfaces.
 #include "design/model/ItemLabel.h"
 #include "design/model/ItemParent.h"
 #include "design/model/KVXMDPub.h"
@@ -25,11 +24,5 @@ SheetShape::~SheetShape() = default;
 MediaControlFactory::~MediaControlFactory() = default;
 WiringRoutes::~WiringRoutes() = default;
 MediaWindow::~MediaWindow() = default;
-
-std::shared_ptr<cItemPicture> PictureCache::AddDevicePicture(const DevicePicture &picture,
-                                                             const PictureKey &key) {
-    return picture.undrawn.isEmpty() ? AddPicture(picture.picture, key)
-                                     : AddUndrawnPicture(picture.undrawn, key);
-}
 
 } // namespace kvdesign

@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -30,7 +31,6 @@ namespace kvdesign {
 
 class cItemPicture;
 class cScreenObject;
-struct DevicePicture;
 
 // Keys of a cached picture: the database picture number, the handle of the picture
 // (ShownPicture::cacheKey), the index in the sheet's picture table, the number in a
@@ -49,19 +49,28 @@ public:
     virtual ~PictureCache();
     // The first cached picture that matches any given key; nullptr for none.
     virtual std::shared_ptr<cItemPicture> FindPicture(const PictureKey &key) = 0;
-    // A new cached picture; without a DMIndex it is stored whole in the sheet's picture
-    // table.
+    // A new cached picture; without a DMIndex it is stored in the sheet's picture table:
+    // its own bytes unchanged where it carries them, else whole.
     virtual std::shared_ptr<cItemPicture> AddPicture(const controls::ShownPicture &picture,
                                                      const PictureKey &key) = 0;
-    // A new cached picture that its open had no time to draw: stored as its own
-    // bytes in the sheet's picture table, so that a later open shows it, and shown as the
-    // default picture meanwhile.
-    virtual std::shared_ptr<cItemPicture> AddUndrawnPicture(const QByteArray &bytes,
-                                                            const PictureKey &key) = 0;
-    // A device's picture from a database, added as one of the two above.
-    std::shared_ptr<cItemPicture> AddDevicePicture(const DevicePicture &picture, const PictureKey &key);
     // The framework design sheet behind the cache; nullptr where there is none.
     virtual kvf::FrameworkDesignSheet *KVDesignSheet() = 0;
+    // Draws the picture a cached stand-in stands for afterwards, without holding the
+    // window, and shows it in every item that shows the stand-in.
+    virtual void DrawLater(const std::shared_ptr<cItemPicture> &picture) = 0;
+
+    // The cache's picture for a picture handed on from an item (a drop, a paste, a morph):
+    // the one it holds of the same identity, else a new one, stored as its own bytes; a
+    // stand-in's picture is drawn later. No picture: the default device picture.
+    std::shared_ptr<cItemPicture> TakePicture(const controls::ShownPicture &picture);
+    // The picture of row index of the sheet's picture table, read no larger than box: the
+    // one the cache holds, else read. One its open leaves for later is shown by a stand-in
+    // and drawn later; one past its open's memory, by a stand-in. Errors of PictureByIndex.
+    std::shared_ptr<cItemPicture> StoredPicture(int index, const QSize &box);
+    // A device's picture from a database (DevicePictureSource::getPix), added; one its open
+    // left for later is drawn later.
+    std::shared_ptr<cItemPicture> AddDevicePicture(const controls::ShownPicture &picture,
+                                                   const PictureKey &key);
 };
 
 // What an item asks of its design to connect (the design sheet document fills it).

@@ -1,6 +1,7 @@
 // KVXMDPub.cpp - control keys, the grid snap and device pictures.
 #include "design/model/KVXMDPub.h"
 
+#include "design/model/cItemPicture.h"
 #include "design/model/frmExtraResources.h"
 #include "foundation/Log.h"
 #include "foundation/PictureRefusalWords.h"
@@ -67,8 +68,8 @@ DevicePictureSource::DevicePictureSource(kvf::KVFramework &framework) : m_framew
 
 DevicePictureSource::~DevicePictureSource() = default;
 
-DevicePicture DevicePictureSource::getPix(const QString &databaseName, vb::Long displayIcon,
-                                          const QString &copyOf) {
+controls::ShownPicture DevicePictureSource::getPix(const QString &databaseName, vb::Long displayIcon,
+                                                   const QString &copyOf) {
     const bool deviceDatabase = sameDatabase(databaseName, kv::settings().strDeviceDatabasePath);
     const QString what = deviceDatabase ? QStringLiteral("Picture %1 of the device database").arg(displayIcon)
                                         : QStringLiteral("Picture %1 of %2")
@@ -91,22 +92,20 @@ DevicePicture DevicePictureSource::getPix(const QString &databaseName, vb::Long 
                                : fromOtherDatabase(databaseName, displayIcon, copyOf);
     } catch (const vb::VbError &e) {
         failed(e);
-        return {frmExtraResources::defaultDevicePicture(), {}};
+        return frmExtraResources::defaultDevicePicture();
     }
     if (bytes.isNull()) // a number that no row has: the picture of an empty result
         return {};
     try {
-        return {controls::PictureFromData(bytes, what), {}};
+        return controls::PictureFromData(bytes, what);
     } catch (const vb::VbError &e) {
         failed(e);
-        // Not drawn for want of time is not unreadable: the bytes are kept.
-        switch (controls::refusalReason(e).value_or(controls::RefusalReason::Unknown)) {
-        case controls::RefusalReason::TookTooLong:
-        case controls::RefusalReason::OpenTookTooLong:
-            return {frmExtraResources::defaultDevicePicture(), bytes};
-        default:
-            return {frmExtraResources::defaultDevicePicture(), {}};
-        }
+        // Not drawn for want of time, memory or a font is not unreadable: the bytes are kept.
+        const controls::RefusalReason why =
+            controls::refusalReason(e).value_or(controls::RefusalReason::Unknown);
+        if (controls::refusedButSound(why))
+            return defaultPictureInPlaceOf(controls::PictureSource::held(bytes), what, why);
+        return frmExtraResources::defaultDevicePicture();
     }
 }
 

@@ -50,14 +50,6 @@ vb::Single PictureAspectRatio(const QImage &picture);
 
 } // namespace KVXMDPub
 
-// A device's picture from a database: the picture to show; or, where there was no time to
-// draw it (its own time ran out, or its open had none left), the bytes the database holds,
-// to be stored as they are so that a later open shows it.
-struct DevicePicture {
-    controls::ShownPicture picture;
-    QByteArray undrawn;
-};
-
 // KVXMDPub.getPix: the pictures of devices by their DisplayIcon. For the device
 // database in use the design manager reads them; any other database is opened
 // read-only, once while it stays the one asked for. A picture that cannot be read gives
@@ -68,9 +60,14 @@ public:
     ~DevicePictureSource();
 
     // The whole picture, which the cache that stores it keeps no larger than it shows it.
-    // copyOf: where databaseName is a working copy, the file it was copied from, which the
-    // log line of a failure names.
-    DevicePicture getPix(const QString &databaseName, vb::Long displayIcon, const QString &copyOf = {});
+    // One not drawn for the time it had (its own, or its open's), for its open's memory, for
+    // a font the machine lacks or a reader that does not start comes as a stand-in that
+    // carries the database's bytes, stored as they are, so that it is drawn later or in a
+    // later open. No picture for a
+    // number that no row has. copyOf: where databaseName is a working copy, the file it was
+    // copied from, which the log line of a failure names.
+    controls::ShownPicture getPix(const QString &databaseName, vb::Long displayIcon,
+                                  const QString &copyOf = {});
 
     // The database last opened for pictures ("" for none).
     QString lastDatabase() const { return m_lastName; }

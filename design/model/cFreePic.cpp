@@ -68,19 +68,9 @@ void cFreePic::Restore() {
     const vb::Long index = screenfields::readLong(r, screenfields::kDisplayIcon);
     PictureCache *cache = objScreenObject->Parent() ? objScreenObject->Parent()->DesignSheet() : nullptr;
     if (cache) {
-        PictureKey key;
-        key.DMIndex = index;
-        std::shared_ptr<cItemPicture> picture = cache->FindPicture(key);
-        if (!picture) {
-            kvf::FrameworkDesignSheet *sheet = cache->KVDesignSheet();
-            if (!sheet)
-                vb::raise(vb::Err::ObjectNotSet,
-                          QStringLiteral("The free picture's window has no design sheet."));
-            const QSizeF size(screenfields::readSingle(r, screenfields::kWidth),
-                              screenfields::readSingle(r, screenfields::kHeight));
-            picture = cache->AddPicture(sheet->PictureByIndex(index, SheetItemPixels(size)), key);
-        }
-        objScreenObject->setItemPicture(picture);
+        const QSizeF size(screenfields::readSingle(r, screenfields::kWidth),
+                          screenfields::readSingle(r, screenfields::kHeight));
+        objScreenObject->setItemPicture(cache->StoredPicture(index, SheetItemPixels(size)));
     }
     objScreenObject->Move({screenfields::readSingle(r, screenfields::kLeft),
                            screenfields::readSingle(r, screenfields::kTop),

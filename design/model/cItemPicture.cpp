@@ -1,7 +1,6 @@
 // cItemPicture.cpp - an item's picture and its highlighted version.
 #include "design/model/cItemPicture.h"
 
-#include "design/model/ItemParent.h"
 #include "design/model/frmExtraResources.h"
 #include "foundation/Log.h"
 #include "foundation/PictureRefusalWords.h"
@@ -22,6 +21,8 @@ void cItemPicture::setPicture(const controls::ShownPicture &picture) {
 }
 
 bool cItemPicture::sharpen(const QSize &pixels) {
+    if (m_picture.isStandIn())
+        return false;
     try {
         const controls::ShownPicture sharper = m_picture.atLeast(pixels);
         if (sharper.image().cacheKey() == m_picture.image().cacheKey())
@@ -46,36 +47,21 @@ QImage cItemPicture::HighlightedPicture(kvf::FrameworkDesignSheet &sheet) {
     return *m_highlighted;
 }
 
-std::shared_ptr<cItemPicture> defaultPictureInPlaceOf(const QVariant &DMIndex) {
-    auto shown = std::make_shared<cItemPicture>();
-    shown->DMIndex = DMIndex;
-    shown->setPicture(frmExtraResources::defaultDevicePicture());
-    return shown;
-}
-
-controls::ShownPicture keptNoLargerThan(const controls::ShownPicture &picture, const QSize &box,
-                                        const QByteArray &stored) {
+controls::ShownPicture keptNoLargerThan(const controls::ShownPicture &picture, const QSize &box) {
     try {
-        return picture.noLargerThan(box, stored);
+        return picture.noLargerThan(box);
     } catch (const vb::VbError &e) {
         kv::LogMessage(QStringLiteral("a stored picture is kept as it is -- ") + kv::RefusalLogText(e));
-        if (controls::refusalReason(e) == controls::RefusalReason::OpenHeldTooMuch)
-            return frmExtraResources::defaultDevicePicture().copy(); // not taken for the default picture
+        const auto why = controls::refusalReason(e);
+        if (why == controls::RefusalReason::OpenHeldTooMuch)
+            return defaultPictureInPlaceOf(picture.source(), picture.what(), *why);
         return picture;
     }
 }
 
-std::shared_ptr<cItemPicture> undrawnPicture(kvf::FrameworkDesignSheet *sheet, const QByteArray &bytes,
-                                             const PictureKey &key) {
-    auto shown = std::make_shared<cItemPicture>();
-    shown->DBIndex = key.DBIndex;
-    shown->ver2Index = key.ver2Index;
-    shown->DMIndex = key.DMIndex.isValid() ? key.DMIndex
-                     : sheet               ? QVariant(sheet->StorePictureBytes(bytes))
-                                           : QVariant();
-    // A copy of its own, so that no item showing the default picture is taken for this one.
-    shown->setPicture(frmExtraResources::defaultDevicePicture().copy());
-    return shown;
+controls::ShownPicture defaultPictureInPlaceOf(const controls::PictureSource &source, const QString &what,
+                                               controls::RefusalReason why) {
+    return controls::ShownPicture::standIn(frmExtraResources::defaultDevicePicture(), source, what, why);
 }
 
 } // namespace kvdesign

@@ -4,9 +4,9 @@
 // pixels than its items show (ShownPicture.h); an item that grows makes it sharper.
 #pragma once
 
+#include "platform/controls/RefusalReason.h"
 #include "platform/controls/ShownPicture.h"
 
-#include <QByteArray>
 #include <QImage>
 #include <QVariant>
 #include <memory>
@@ -18,8 +18,6 @@ class FrameworkDesignSheet;
 
 namespace kvdesign {
 
-struct PictureKey;
-
 class cItemPicture {
 public:
     QVariant DBIndex;   // the picture number in the device database, when it came from there
@@ -30,7 +28,7 @@ public:
     void setPicture(const controls::ShownPicture &picture);
     // Reads the picture again with at least pixels in each direction when it keeps fewer
     // (never more than its own); whether its pixels changed. A picture that cannot be read
-    // again stays as it is.
+    // again stays as it is, and so does a stand-in, which is drawn as its open says.
     bool sharpen(const QSize &pixels);
     // The picture with the selection highlight, made by the framework design sheet the
     // first time it is asked for and kept from then on. Its frame is as wide on the pixels
@@ -42,22 +40,15 @@ private:
     std::optional<QImage> m_highlighted;
 };
 
-// The default device picture in place of the sheet's picture DMIndex, which its open did
-// not draw this time: an item shown with it keeps DMIndex, so the picture stays its own and
-// is drawn when the sheet next opens. No sheet's cache holds it.
-std::shared_ptr<cItemPicture> defaultPictureInPlaceOf(const QVariant &DMIndex);
+// What a cache keeps of a picture it stored at source (its row): no more pixels than box,
+// read whole again from the row when it is needed so. Past its open's memory, a stand-in
+// showing the default picture; a picture that cannot be reduced stays as it is.
+controls::ShownPicture keptNoLargerThan(const controls::ShownPicture &picture, const QSize &box);
 
-// What a cache keeps of a picture it stored whole as stored: no more pixels than box, read
-// whole again from the stored bytes when it is needed so. Past its open's memory, the
-// default picture in its place (the picture stays stored for a later open); a picture that
-// cannot be reduced stays as it is.
-controls::ShownPicture keptNoLargerThan(const controls::ShownPicture &picture, const QSize &box,
-                                        const QByteArray &stored);
-
-// A picture its open did not draw, kept in sheet's picture table as bytes, as they are, and
-// shown as the default picture: a record for the cache that holds it, found by its keys,
-// never by the default picture's handle.
-std::shared_ptr<cItemPicture> undrawnPicture(kvf::FrameworkDesignSheet *sheet, const QByteArray &bytes,
-                                             const PictureKey &key);
+// The default device picture standing in for the picture whose bytes source gives, which
+// its open did not draw (why): it carries the picture, so that what stores, hands on or
+// prints it has the picture itself.
+controls::ShownPicture defaultPictureInPlaceOf(const controls::PictureSource &source, const QString &what,
+                                               controls::RefusalReason why);
 
 } // namespace kvdesign

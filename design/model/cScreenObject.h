@@ -15,6 +15,7 @@
 #include "platform/vb/Conversions.h"
 
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QVariantList>
 #include <memory>
@@ -113,6 +114,10 @@ public:
     // Pictures.
     std::shared_ptr<cItemPicture> ItemPicture() const { return m_picture; }
     void setItemPicture(std::shared_ptr<cItemPicture> picture);
+    // Shows its picture anew, which was just drawn (a picture its open left for later),
+    // and the pixels the item needs of it on a sheet (at the largest zoom).
+    void showArrivedPicture();
+    QSize picturePixels();
     bool UpdatePicture(const QString &fileName);
     bool UpdatePictureByPicID(vb::Long picId);
 

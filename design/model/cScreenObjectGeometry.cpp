@@ -309,13 +309,24 @@ void cScreenObject::afterGeometryChange(bool saveIt) {
         savePosition();
 }
 
-void cScreenObject::keepPictureSharp() {
+QSize cScreenObject::picturePixels() {
     const controls::Control *c = Control();
-    if (!m_picture || !c || !onSheetWindow() || !m_picture->Picture().isReduced())
-        return;
+    if (!c)
+        return DefaultItemPixels();
     const double zoom = zoomFactor(); // the item's own, which a zoom sets before it moves the item
-    if (m_picture->sharpen(SheetItemPixels(QSizeF(c->Width() / zoom, c->Height() / zoom))))
+    return SheetItemPixels(QSizeF(c->Width() / zoom, c->Height() / zoom));
+}
+
+void cScreenObject::keepPictureSharp() {
+    if (!m_picture || !Control() || !onSheetWindow() || !m_picture->Picture().isReduced())
+        return;
+    if (m_picture->sharpen(picturePixels()))
         showPicture(m_marked);
+}
+
+void cScreenObject::showArrivedPicture() {
+    showPicture(m_marked);
+    keepPictureSharp();
 }
 
 // The marker shows 4 pixels around the control (horizontal pixels on both axes).

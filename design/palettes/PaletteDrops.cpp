@@ -373,10 +373,7 @@ void PaletteDrops::UpdatePicture(cScreenObject &item, const QImage &picture) {
     if (answer == kv::vbYes || answer == -kv::vbYes) {
         const double x = item.CenterX();
         const double y = item.CenterY();
-        PictureKey key;
-        key.GDIRef = picture.cacheKey();
-        std::shared_ptr<cItemPicture> held = m_palette.FindPicture(key);
-        item.setItemPicture(held ? held : m_palette.AddPicture(picture, {}));
+        item.setItemPicture(m_palette.TakePicture(picture));
         cDevicePalette::fitInCell(item, {x, y});
     }
     toBaseState();

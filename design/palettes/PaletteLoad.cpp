@@ -137,7 +137,6 @@ bool cDevicePalette::LoadPalette(const QString &strFName) {
 int cDevicePalette::LoadVer3Palette(const QString &strFName) {
     ShellServices &shell = m_context.model.shell;
     const LoadingWindow loading(m_form, shell);
-    const kv::PicturesOpening opening(QStringLiteral("Palette ") + strFName);
     if (!init_DesignSheet(strFName)) {
         const int number = m_pending.number;
         const QString failure = QStringLiteral("%1: %2").arg(number).arg(m_pending.description);
@@ -154,6 +153,9 @@ int cDevicePalette::LoadVer3Palette(const QString &strFName) {
                            .arg(strFName, failure));
         return 0; // the error stays pending: LoadPalette reports it
     }
+    // The window answers within about a second; pictures past that are drawn later.
+    const kv::PicturesOpening opening(QStringLiteral("Palette ") + strFName,
+                                      controls::PictureOpen::Waits::ForAnAnswer, m_later.account());
     try {
         kvf::FrameworkDesignSheet &sheet = *m_sheet;
         shell.ShowStatusMessage(kv::GetResString(sheet.NeedsUpgrade() != 0 ? 4071 : 4070));
@@ -167,34 +169,15 @@ int cDevicePalette::LoadVer3Palette(const QString &strFName) {
         // else (none, or one the table lacks) the default device picture.
         const auto showStoredPicture = [&](cScreenObject &item, vb::Long icon) {
             if (icon != 0) {
-                PictureKey key;
-                key.DMIndex = icon;
-                std::shared_ptr<cItemPicture> held = FindPicture(key);
-                if (!held) {
-                    const int refusedBefore = controls::RefusedAtOnceSoFar();
-                    try {
-                        held = AddPicture(sheet.PictureByIndex(int(icon), CellPixels()), key);
-                    } catch (const vb::VbError &failed) {
-                        // Not drawn for the time the palette's drawings took, which the open
-                        // logs once: the device keeps its picture for the next open.
-                        if (controls::RefusedAtOnceSoFar() != refusedBefore) {
-                            item.setItemPicture(defaultPictureInPlaceOf(icon));
-                            return;
-                        }
-                        kv::LogMessage(QStringLiteral("palette %1: the picture of %2 cannot be shown: %3")
-                                           .arg(strFName, item.ID, kv::RefusalLogText(failed)));
-                    }
-                }
-                if (held) {
-                    item.setItemPicture(held);
+                try {
+                    item.setItemPicture(StoredPicture(int(icon), CellPixels()));
                     return;
+                } catch (const vb::VbError &failed) {
+                    kv::LogMessage(QStringLiteral("palette %1: the picture of %2 cannot be shown: %3")
+                                       .arg(strFName, item.ID, kv::RefusalLogText(failed)));
                 }
             }
-            const QImage fallback = frmExtraResources::defaultDevicePicture();
-            PictureKey key;
-            key.GDIRef = fallback.cacheKey();
-            std::shared_ptr<cItemPicture> held = FindPicture(key);
-            item.setItemPicture(held ? held : AddPicture(fallback, {}));
+            item.setItemPicture(TakePicture({}));
         };
         const auto placeStored = [&](cScreenObject &item, const kvf::FrameworkRecord &record, int slot) {
             const vb::Single left = storedSingle(record, screenfields::kLeft);
@@ -274,9 +257,11 @@ int cDevicePalette::LoadVer3Palette(const QString &strFName) {
 int cDevicePalette::LoadVer2Palette(const QString &strFName) {
     ShellServices &shell = m_context.model.shell;
     const LoadingWindow loading(m_form, shell);
-    const kv::PicturesOpening opening(QStringLiteral("Palette ") + strFName);
     if (!init_DesignSheet())
         return 1;
+    m_later.restart(QStringLiteral("Palette ") + strFName);
+    const kv::PicturesOpening opening(QStringLiteral("Palette ") + strFName,
+                                      controls::PictureOpen::Waits::ForAnAnswer, m_later.account());
     try {
         dao::Database db = dao::OpenDatabase(strFName, false, true);
         const QString version = db.Version();
@@ -318,9 +303,9 @@ int cDevicePalette::LoadVer2Palette(const QString &strFName) {
             key.ver2Index = icon;
             std::shared_ptr<cItemPicture> held = FindPicture(key);
             if (!held) {
-                DevicePicture pix = m_context.model.devicePictures.getPix(strFName, icon);
-                if (pix.picture.isNull()) // the old file has no picture of that number
-                    pix.picture = frmExtraResources::defaultDevicePicture();
+                controls::ShownPicture pix = m_context.model.devicePictures.getPix(strFName, icon);
+                if (pix.isNull()) // the old file has no picture of that number
+                    pix = frmExtraResources::defaultDevicePicture();
                 held = AddDevicePicture(pix, key);
             }
             item->setItemPicture(held);

@@ -46,7 +46,9 @@ bool samePictureKey(const QVariant &wanted, const QVariant &held) {
 } // namespace
 
 cDevicePalette::cDevicePalette(PaletteContext &context)
-    : m_context(context), m_fileName(kv::GetResString(2121)) {}
+    : m_context(context), m_fileName(kv::GetResString(2121)),
+      m_later({[](const cItemPicture &) { return CellPixels(); },
+               [this](const std::shared_ptr<cItemPicture> &picture) { showArrived(picture); }}) {}
 
 cDevicePalette::~cDevicePalette() {
     m_context.colDevicePalettes.removeAll(this);
@@ -107,20 +109,35 @@ std::shared_ptr<cItemPicture> cDevicePalette::AddPicture(const controls::ShownPi
     auto p = std::make_shared<cItemPicture>();
     p->DBIndex = key.DBIndex;
     p->ver2Index = key.ver2Index;
-    QByteArray stored;
-    if (key.DMIndex.isValid())
+    controls::ShownPicture kept = picture;
+    if (key.DMIndex.isValid()) {
         p->DMIndex = key.DMIndex;
-    else if (m_sheet)
-        p->DMIndex = m_sheet->StorePicture(picture, &stored);
-    p->setPicture(keptNoLargerThan(picture, CellPixels(), stored));
+    } else if (m_sheet) {
+        const int index = m_sheet->StorePicture(picture);
+        p->DMIndex = index;
+        kept = picture.withSource(m_sheet->PictureRow(index));
+    }
+    p->setPicture(keptNoLargerThan(kept, CellPixels()));
     m_pictures.append(p);
     return p;
 }
 
-std::shared_ptr<cItemPicture> cDevicePalette::AddUndrawnPicture(const QByteArray &bytes,
-                                                                const PictureKey &key) {
-    m_pictures.append(undrawnPicture(m_sheet.get(), bytes, key));
-    return m_pictures.last();
+void cDevicePalette::DrawLater(const std::shared_ptr<cItemPicture> &picture) {
+    m_later.add(picture);
+}
+
+void cDevicePalette::showArrived(const std::shared_ptr<cItemPicture> &picture) {
+    // Fitting an item to its picture stores its place: a palette unchanged before is
+    // unchanged after, the picture being part of what it opened.
+    const bool unchanged = m_sheet && !m_sheet->DirtySinceCheckpoint();
+    for (const std::shared_ptr<cScreenObject> &item : ScreenObjects) {
+        if (item->ItemPicture() != picture)
+            continue;
+        item->showArrivedPicture();
+        vb::ResumeNext([&] { fitInCell(*item, {item->CenterX(), item->CenterY()}); });
+    }
+    if (unchanged)
+        m_sheet->Checkpoint();
 }
 
 QSize cDevicePalette::CellPixels() {
@@ -128,15 +145,9 @@ QSize cDevicePalette::CellPixels() {
 }
 
 // The record that shows picture: one the palette holds already, else a new one stored
-// in the sheet's picture table.
+// in the sheet's picture table. A source without a picture of its own shows the default.
 void cDevicePalette::showPictureOf(cScreenObject &item, const controls::ShownPicture &shown) {
-    // A source without a picture of its own shows the default device picture.
-    const controls::ShownPicture picture =
-        shown.isNull() ? controls::ShownPicture(frmExtraResources::defaultDevicePicture()) : shown;
-    PictureKey key;
-    key.GDIRef = picture.cacheKey();
-    std::shared_ptr<cItemPicture> held = FindPicture(key);
-    item.setItemPicture(held ? held : AddPicture(picture, {}));
+    item.setItemPicture(TakePicture(shown));
 }
 
 // --- the framework sheet
@@ -166,6 +177,7 @@ bool cDevicePalette::init_DesignSheet(const QString &strName) {
         }
     }
     m_pictures.clear();
+    m_later.restart(QStringLiteral("Palette ") + strName);
     // The palette's sheet is never the sheet the program works in.
     vb::ResumeNext([&] { m_sheet->setIsInternal(true); });
     vb::ResumeNext([&] {

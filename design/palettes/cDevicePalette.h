@@ -6,6 +6,7 @@
 #pragma once
 
 #include "design/model/ItemParent.h"
+#include "design/model/PicturesDrawnLater.h"
 #include "design/model/cScreenObject.h"
 #include "platform/framework/FrameworkDesignSheet.h"
 #include "platform/vb/Collection.h"
@@ -80,7 +81,7 @@ public:
     // A cell keeps no more of a picture than the cell shows; the picture is stored whole.
     std::shared_ptr<cItemPicture> AddPicture(const controls::ShownPicture &picture,
                                              const PictureKey &key) override;
-    std::shared_ptr<cItemPicture> AddUndrawnPicture(const QByteArray &bytes, const PictureKey &key) override;
+    void DrawLater(const std::shared_ptr<cItemPicture> &picture) override;
     int pictureCount() const { return int(m_pictures.size()); }
     // The pixels of a cell's picture area.
     static QSize CellPixels();
@@ -156,6 +157,8 @@ private:
     void AddCaptionLabel(cScreenObject &item, vb::Integer position, const QString &text);
     void addCaptions(cScreenObject &item);
     void showPictureOf(cScreenObject &item, const controls::ShownPicture &picture);
+    // Shows a picture drawn later in its items, fitted to its own proportions.
+    void showArrived(const std::shared_ptr<cItemPicture> &picture);
     void placeOn(cScreenObject &item, std::optional<QPointF> at); // fitted, at the next free slot by default
     void showCopy(cScreenObject &item, const cScreenObject *from, std::optional<QPointF> at);
     void forgetItem(cScreenObject &item);
@@ -169,6 +172,7 @@ private:
     QString m_fileName;
     QList<std::shared_ptr<cItemPicture>> m_pictures; // colPictures
     PendingError m_pending;                          // the error a step left for LoadPalette
+    PicturesDrawnLater m_later;                      // the pictures its open left for later
 };
 
 } // namespace kvdesign

@@ -111,7 +111,10 @@ bool cDesignSheet::Populate(vb::Long Seed) {
     // which then leaves the sheet menus up for the next.
     m_context.populating = this;
     const auto notPopulating = qScopeGuard([this] { m_context.populating = nullptr; });
-    const kv::PicturesOpening opening(QStringLiteral("Design ") + m_fileName);
+    // The window answers within about a second; pictures past that are drawn later.
+    m_later.setName(QStringLiteral("Design ") + m_fileName);
+    const kv::PicturesOpening opening(QStringLiteral("Design ") + m_fileName,
+                                      controls::PictureOpen::Waits::ForAnAnswer, m_later.account());
     const auto count = [](auto *set) { return set ? set->Count() : 0; };
     const int total = count(KFWCollies) + count(KFWDevices) + count(KFWAggies) + count(KFWMedias) +
                       count(KFWDrawies) + count(KFWPixies);
@@ -320,24 +323,13 @@ std::shared_ptr<cSheetWindow> cDesignSheet::read_collection(const kvf::Collectio
 void cDesignSheet::applyItemPicture(cScreenObject &item) {
     const vb::Long icon = item.objActual()->DisplayIcon();
     if (icon != 0) {
-        if (std::shared_ptr<cItemPicture> cached = FindPicture({{}, {}, icon, {}})) {
-            item.setItemPicture(cached);
-            return;
-        }
-        const int refusedBefore = controls::RefusedAtOnceSoFar();
         try {
             // Read no larger than the item shows it at the largest zoom.
             const ItemActual &actual = *item.objActual();
             const QSize shown = SheetItemPixels(QSizeF(actual.RestoreWidth(), actual.RestoreHeight()));
-            item.setItemPicture(AddPicture(m_sheet->PictureByIndex(icon, shown), {{}, {}, icon, {}}));
+            item.setItemPicture(StoredPicture(icon, shown));
             return;
         } catch (const vb::VbError &e) {
-            // Not drawn for the time the design's drawings took, which the open logs once:
-            // the item keeps its picture for the next open.
-            if (controls::RefusedAtOnceSoFar() != refusedBefore) {
-                item.setItemPicture(defaultPictureInPlaceOf(icon));
-                return;
-            }
             // A picture the table lacks or cannot give back: the item shows the default.
             kv::LogMessage(QStringLiteral("picture %1 of design sheet unreadable -- %2")
                                .arg(icon)
@@ -346,9 +338,7 @@ void cDesignSheet::applyItemPicture(cScreenObject &item) {
     } else {
         kv::LogMessage(QStringLiteral("no picture found in design sheet... displayIcon property is 0"));
     }
-    const QImage picture = frmExtraResources::defaultDevicePicture();
-    std::shared_ptr<cItemPicture> cached = FindPicture({{}, picture.cacheKey(), {}, {}});
-    item.setItemPicture(cached ? cached : AddPicture(picture, {}));
+    item.setItemPicture(TakePicture({}));
 }
 
 void cDesignSheet::restoreLabels(cScreenObject &item) {

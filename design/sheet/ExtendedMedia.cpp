@@ -43,16 +43,8 @@ void serializeLabels(cScreenObject &item, const QString &labels) {
 // Binds a stored offpage record: its picture by its DisplayIcon, its labels, its place.
 void bindStoredRecord(cScreenObject &item, cOffpage &offpage, cSheetWindow &from) {
     cDesignSheet *design = from.DesignSheet();
-    vb::ResumeNext([&] {
-        const vb::Long icon = offpage.DisplayIcon();
-        PictureKey key;
-        key.DMIndex = icon;
-        std::shared_ptr<cItemPicture> picture = design->FindPicture(key);
-        if (!picture && design->sheet())
-            picture =
-                design->AddPicture(design->sheet()->PictureByIndex(int(icon), DefaultItemPixels()), key);
-        item.setItemPicture(picture);
-    });
+    vb::ResumeNext(
+        [&] { item.setItemPicture(design->StoredPicture(int(offpage.DisplayIcon()), DefaultItemPixels())); });
     vb::ResumeNext([&] {
         const QString labels = item.RestoreSerialString();
         if (!labels.isEmpty())

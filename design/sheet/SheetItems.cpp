@@ -233,13 +233,9 @@ ItemActual *cSheetWindow::CloneDevice(ItemActual &Source, bool varNewActual, boo
                 QStringLiteral("error setting extradata... %1: %2").arg(e.number()).arg(e.description()));
         }
         vb::ResumeNext([&] {
-            const controls::ShownPicture picture = sourceItem && sourceItem->ItemPicture()
-                                                       ? sourceItem->ItemPicture()->Picture()
-                                                       : controls::ShownPicture();
-            PictureKey key;
-            key.GDIRef = picture.cacheKey();
-            std::shared_ptr<cItemPicture> held = m_design->FindPicture(key);
-            item->setItemPicture(held ? held : m_design->AddPicture(picture, {}));
+            item->setItemPicture(m_design->TakePicture(sourceItem && sourceItem->ItemPicture()
+                                                           ? sourceItem->ItemPicture()->Picture()
+                                                           : controls::ShownPicture()));
         });
         vb::ResumeNext([&] { item->ResetAspectRatio(); });
     }
@@ -294,14 +290,9 @@ std::shared_ptr<cScreenObject> cSheetWindow::CopyScreenDevice(cScreenObject &obj
         if (const std::shared_ptr<kvf::FrameworkRecord> record = actual->frameworkRecord())
             vb::ResumeNext([&] { record->setExtraData(item->ID); });
     }
-    const controls::ShownPicture picture =
-        objSource.ItemPicture() ? objSource.ItemPicture()->Picture() : controls::ShownPicture();
-    PictureKey key;
-    key.GDIRef = picture.cacheKey();
-    std::shared_ptr<cItemPicture> held = m_design ? m_design->FindPicture(key) : nullptr;
-    if (!held && m_design)
-        held = m_design->AddPicture(picture, {});
-    item->setItemPicture(held);
+    if (m_design)
+        item->setItemPicture(m_design->TakePicture(
+            objSource.ItemPicture() ? objSource.ItemPicture()->Picture() : controls::ShownPicture()));
     ScreenObjects.Add(item, item->ID);
     return item;
 }

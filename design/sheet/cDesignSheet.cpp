@@ -9,6 +9,7 @@
 #include "design/model/ShellServices.h"
 #include "design/model/States.h"
 #include "design/model/cItemPicture.h"
+#include "design/model/cScreenObject.h"
 #include "design/sheet/SheetContext.h"
 #include "design/sheet/cSheetWindow.h"
 #include "foundation/Log.h"
@@ -22,7 +23,12 @@
 
 namespace kvdesign {
 
-cDesignSheet::cDesignSheet(SheetContext &context) : m_context(context) {}
+cDesignSheet::cDesignSheet(SheetContext &context)
+    : m_context(context), m_later({[this](const cItemPicture &picture) { return picturePixels(picture); },
+                                   [this](const std::shared_ptr<cItemPicture> &picture) {
+                                       for (cScreenObject *item : itemsShowing(picture))
+                                           item->showArrivedPicture();
+                                   }}) {}
 
 cDesignSheet::~cDesignSheet() = default;
 
@@ -211,22 +217,42 @@ std::shared_ptr<cItemPicture> cDesignSheet::AddPicture(const controls::ShownPict
                                                        const PictureKey &key) {
     auto p = std::make_shared<cItemPicture>();
     p->DBIndex = key.DBIndex;
-    QByteArray stored;
-    if (key.DMIndex.isValid())
-        p->DMIndex = key.DMIndex;
-    else if (m_sheet)
-        p->DMIndex = m_sheet->StorePicture(picture, &stored);
     p->ver2Index = key.ver2Index;
-    // Kept as an item of the default size shows it; a larger item makes it sharper.
-    p->setPicture(stored.isEmpty() ? picture : keptNoLargerThan(picture, DefaultItemPixels(), stored));
+    if (key.DMIndex.isValid()) {
+        p->DMIndex = key.DMIndex;
+        p->setPicture(picture);
+    } else if (m_sheet) {
+        const int index = m_sheet->StorePicture(picture);
+        p->DMIndex = index;
+        // Kept as an item of the default size shows it; a larger item makes it sharper.
+        p->setPicture(keptNoLargerThan(picture.withSource(m_sheet->PictureRow(index)), DefaultItemPixels()));
+    } else {
+        p->setPicture(picture);
+    }
     ItemPictures.append(p);
     return p;
 }
 
-std::shared_ptr<cItemPicture> cDesignSheet::AddUndrawnPicture(const QByteArray &bytes,
-                                                              const PictureKey &key) {
-    ItemPictures.append(undrawnPicture(m_sheet.get(), bytes, key));
-    return ItemPictures.last();
+void cDesignSheet::DrawLater(const std::shared_ptr<cItemPicture> &picture) {
+    m_later.add(picture);
+}
+
+QList<cScreenObject *> cDesignSheet::itemsShowing(const std::shared_ptr<cItemPicture> &picture) const {
+    QList<cScreenObject *> items;
+    for (const std::shared_ptr<cSheetWindow> &window : SheetWindows)
+        for (const std::shared_ptr<cScreenObject> &item : window->ScreenObjects)
+            if (item->ItemPicture() == picture)
+                items.append(item.get());
+    return items;
+}
+
+QSize cDesignSheet::picturePixels(const cItemPicture &picture) const {
+    QSize most;
+    for (const std::shared_ptr<cSheetWindow> &window : SheetWindows)
+        for (const std::shared_ptr<cScreenObject> &item : window->ScreenObjects)
+            if (item->ItemPicture().get() == &picture)
+                most = most.expandedTo(item->picturePixels());
+    return most.isValid() ? most : DefaultItemPixels();
 }
 
 // --- closing ---
@@ -262,6 +288,7 @@ void cDesignSheet::unloadAsked() {
         SheetWindows.Clear();
         releaseNavigatorEntries();
         ItemPictures.clear();
+        m_later.restart(m_fileName);
         ClearMetaMedias();
     } catch (const vb::VbError &e) {
         kv::LogMessage(QStringLiteral("cDesignSheet.Unload -- %1: %2").arg(e.number()).arg(e.description()));

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "design/model/ItemParent.h"
+#include "design/model/PicturesDrawnLater.h"
 #include "platform/framework/FrameworkDesignSheet.h"
 #include "platform/vb/Collection.h"
 #include "platform/vb/Conversions.h"
@@ -104,7 +105,9 @@ public:
     std::shared_ptr<cItemPicture> FindPicture(const PictureKey &key) override;
     std::shared_ptr<cItemPicture> AddPicture(const controls::ShownPicture &picture,
                                              const PictureKey &key) override;
-    std::shared_ptr<cItemPicture> AddUndrawnPicture(const QByteArray &bytes, const PictureKey &key) override;
+    void DrawLater(const std::shared_ptr<cItemPicture> &picture) override;
+    // The account of what its pictures keep, for its opens.
+    std::shared_ptr<controls::PictureAccount> pictureAccount() const { return m_later.account(); }
 
     // Whether Value can be searched for: its wildcards make a pattern that can be read (a
     // "[" list is closed).
@@ -268,6 +271,9 @@ private:
     bool m_firstItemsIndexed = false;
     // Text 2100 and status 2101: the framework wrote nothing and said nothing.
     void reportNothingSaved();
+    // The items of its windows that show picture, and the most pixels they need of it.
+    QList<cScreenObject *> itemsShowing(const std::shared_ptr<cItemPicture> &picture) const;
+    QSize picturePixels(const cItemPicture &picture) const;
     // A failed save's message box (text, in the box style given) and status 2101.
     void reportNotSaved(const QString &text, int style);
 
@@ -280,6 +286,7 @@ private:
     QString m_title;
     bool m_forceSaveAs = true;
     QList<std::shared_ptr<cItemPicture>> ItemPictures;
+    PicturesDrawnLater m_later; // the pictures its opens left for later
 };
 
 } // namespace kvdesign

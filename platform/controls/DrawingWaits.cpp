@@ -1,7 +1,6 @@
 // DrawingWaits.cpp - refusals of the picture reader kept, and each open's wait counted.
 #include "platform/controls/DrawingWaits.h"
 
-#include "platform/controls/Picture.h"
 #include "platform/controls/PictureError.h"
 
 #include <QCryptographicHash>
@@ -55,14 +54,10 @@ DrawingWaits::DrawingWaits(qsizetype rememberedBytes, Clock clock)
 QImage DrawingWaits::draw(const QByteArray &frame, const QString &what, qint64 milliseconds,
                           const Reader &read) {
     PictureOpen *open = PictureOpen::innermost();
-    const qint64 time = open ? milliseconds - open->waited() : milliseconds;
-    if (open && time <= 0) {
-        open->count(0, true);
-        RaiseUnshowablePicture(what, RefusalReason::OpenTookTooLong,
-                               QStringLiteral("the drawings shown with it had taken %1 ms already, as "
-                                              "long as one picture may take")
-                                   .arg(open->waited()));
-    }
+    if (open)
+        open->requireTime(milliseconds, what);
+    const qint64 time =
+        open ? std::min(milliseconds, open->bound(milliseconds) - open->waited()) : milliseconds;
     const QByteArray key = keyOf(frame);
     if (Refusal known; meet(key, known))
         RaiseUnshowablePicture(what, known.reason, known.detail);
@@ -72,15 +67,24 @@ QImage DrawingWaits::draw(const QByteArray &frame, const QString &what, qint64 m
     try {
         QImage drawn = read(time, ended);
         if (open)
-            open->count(m_clock() - start, false);
+            open->count(m_clock() - start);
         return drawn;
     } catch (const vb::VbError &failed) {
         if (open)
-            open->count(m_clock() - start, false);
+            open->count(m_clock() - start);
         const auto *refused = dynamic_cast<const PictureError *>(&failed);
         if (refused && ownRefusal(refused->reason(), ended, time, milliseconds))
             remember(key, {refused->reason(), refused->detail(), ended.ending, ended.code,
                            ended.processorMilliseconds, time});
+        // A window's drawing that ran out of the time its open had left is drawn later with
+        // a picture's time.
+        if (ended.ending == win::HelperAnswer::TooLong && time < milliseconds && open &&
+            open->waits() == PictureOpen::Waits::ForAnAnswer)
+            RaiseUnshowablePicture(
+                what, RefusalReason::OpenTookTooLong,
+                QStringLiteral("it was not drawn in the %1 ms its window waited for it; it "
+                               "is drawn later")
+                    .arg(time));
         throw;
     }
 }

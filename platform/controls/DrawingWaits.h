@@ -27,10 +27,12 @@
 //     drawing that ran out of time may draw within a longer one.
 //  5. A drawing belongs to the innermost PictureOpen of its thread. An open waits the time
 //     of all its drawings, drawn or refused, so that many drawings just quick enough each
-//     still hold its window no longer than one picture. Each of its drawings is given at
-//     most the time that the open has left of one picture's time; once none is left, each
-//     further drawing of the open is refused at once, and counted. A drawing outside any
-//     open has one picture's time.
+//     still hold its window no longer than its bound (PictureOpen::bound: one picture's
+//     time, or for a window's open about a second). Each of its drawings is given at most
+//     the time that the open has left of its bound; once none is left, each further
+//     drawing of the open is refused at once, and counted. A window's drawing that runs out
+//     of a time so cut short is refused as left for later. A drawing outside any open has
+//     one picture's time.
 //  State changes: remember(), meet() (which makes a refusal the latest met) and forget()
 //  for the refusals kept; PictureOpen::count() for an open.
 #pragma once

@@ -4,13 +4,17 @@
 #include "platform/controls/Metafile.h"
 #include "platform/controls/MetafileReader.h"
 #include "platform/controls/PictureError.h"
+#include "platform/controls/PictureOpen.h"
 #include "platform/controls/PictureReader.h"
 #include "platform/vb/VbError.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QScopeGuard>
+#include <algorithm>
 
 namespace controls {
 
@@ -34,11 +38,12 @@ QImage drawSvg(const QByteArray &svg, const QString &what, int allocationLimitMB
     return PictureReader::instance().draw(request, svg, what);
 }
 
-// Why Qt's image reader read no picture of size (as decoded) and format (as its header
-// says, before the read). A picture larger than the allocation limit reads as bad data to
-// Qt, and is told by the bytes its pixels would take.
-RefusalReason rasterRefusal(const QImageReader &reader, const QSize &size, QImage::Format format,
-                            int allocationLimitMB) {
+// Why Qt's image reader read no picture of its own size or of the size asked of it (some
+// readers decode the whole picture before they scale it), in format (as its header says,
+// before the read). A picture larger than the allocation limit reads as bad data to Qt,
+// and is told by the bytes its pixels would take.
+RefusalReason rasterRefusal(const QImageReader &reader, const QSize &natural, const QSize &asked,
+                            QImage::Format format, int allocationLimitMB) {
     switch (reader.error()) {
     case QImageReader::UnsupportedFormatError:
         return RefusalReason::NotAPicture;
@@ -49,28 +54,51 @@ RefusalReason rasterRefusal(const QImageReader &reader, const QSize &size, QImag
         break;
     }
     const int bits = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
-    const qint64 bytes = (qint64(size.width()) * bits + 31) / 32 * 4 * size.height();
-    return size.isValid() && bytes > (qint64(allocationLimitMB) << 20) ? RefusalReason::TooLarge
-                                                                       : RefusalReason::Damaged;
+    const auto bytes = [bits](const QSize &size) {
+        return size.isValid() ? (qint64(size.width()) * bits + 31) / 32 * 4 * size.height() : 0;
+    };
+    return std::max(bytes(natural), bytes(asked)) > (qint64(allocationLimitMB) << 20)
+               ? RefusalReason::TooLarge
+               : RefusalReason::Damaged;
+}
+
+// What read gives, its time counted against the thread's open when that is a window's,
+// which may have none left for it (error 481, OpenTookTooLong): a window waits for its
+// raster pictures as for its drawings.
+template <typename Read> QImage timedForItsWindow(const QString &what, Read read) {
+    PictureOpen *open = PictureOpen::innermost();
+    if (!open || open->waits() != PictureOpen::Waits::ForAnAnswer)
+        return read();
+    open->requireTime(PictureReader::instance().milliseconds(), what);
+    QElapsedTimer clock;
+    clock.start();
+    const auto counted = qScopeGuard([&] { open->count(clock.elapsed()); });
+    return read();
 }
 
 // How a picture is sized as it is decoded.
 enum class Fit {
-    Own,     // its own size
-    Box,     // fitted in proportion inside the box, larger or smaller
-    NoLarger // fitted inside the box only when it is larger
+    Own,      // its own size
+    Box,      // fitted in proportion inside the box, larger or smaller
+    NoLarger, // fitted inside the box only when it is larger
+    Covering  // in proportion just covering the box, never larger than its own size
 };
 
-bool needsFitting(const QSize &size, const QSize &box, Fit fit) {
-    if (fit == Fit::Own || !box.isValid())
-        return false;
-    return fit == Fit::Box || size.width() > box.width() || size.height() > box.height();
+// The size a picture of size takes as fit says of box.
+QSize fittedSize(const QSize &size, const QSize &box, Fit fit) {
+    if (fit == Fit::Own || !box.isValid() || size.isEmpty())
+        return size;
+    if (fit == Fit::Covering)
+        return size.scaled(box, Qt::KeepAspectRatioByExpanding).boundedTo(size).expandedTo(QSize(1, 1));
+    if (fit == Fit::NoLarger && size.width() <= box.width() && size.height() <= box.height())
+        return size;
+    return size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
 QImage fitted(const QImage &picture, const QSize &box, Fit fit) {
-    return needsFitting(picture.size(), box, fit)
-               ? picture.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-               : picture;
+    const QSize size = fittedSize(picture.size(), box, fit);
+    return size == picture.size() ? picture
+                                  : picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 // The picture at its own size, or fitted inside box as fit says; natural, when given, is
@@ -95,17 +123,16 @@ QImage decode(QIODevice &device, const QString &what, int allocationLimitMB, con
     if (looksLikeDrawing(head) || reader.format().startsWith("svg"))
         return drawn(drawSvg(device.read(drawingLimit), what, allocationLimitMB));
     // The allocation limit holds at the size decoded.
-    QSize size = reader.size();
+    const QSize own = reader.size();
     if (natural)
-        *natural = size;
-    if (size.isValid() && needsFitting(size, box, fit)) {
-        size = size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+        *natural = own;
+    const QSize size = own.isValid() ? fittedSize(own, box, fit) : own;
+    if (size != own)
         reader.setScaledSize(size);
-    }
     const QImage::Format format = reader.imageFormat(); // a failed read forgets the header
-    const QImage picture = reader.read();
+    const QImage picture = timedForItsWindow(what, [&] { return reader.read(); });
     if (picture.isNull())
-        RaiseUnshowablePicture(what, rasterRefusal(reader, size, format, allocationLimitMB),
+        RaiseUnshowablePicture(what, rasterRefusal(reader, own, size, format, allocationLimitMB),
                                reader.errorString());
     if (natural && !natural->isValid()) // a reader that tells no size before it reads
         *natural = picture.size();
@@ -113,12 +140,6 @@ QImage decode(QIODevice &device, const QString &what, int allocationLimitMB, con
 }
 
 } // namespace
-
-void RaiseUnshowablePicture(const QString &what, RefusalReason reason, const QString &detail) {
-    throw PictureError(vb::Err::InvalidPicture,
-                       QStringLiteral("%1 is not a picture that can be shown: %2.").arg(what, detail), reason,
-                       what, detail);
-}
 
 QImage LoadPicture(const QString &path, int allocationLimitMB) {
     const QFileInfo info(path);
@@ -161,6 +182,13 @@ QImage PictureNoLargerThan(const QByteArray &bytes, const QSize &box, QSize &nat
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     return decode(buffer, what, kPictureAllocationLimitMB, box, Fit::NoLarger, &natural);
+}
+
+QImage PictureCovering(const QByteArray &bytes, const QSize &pixels, QSize &natural, const QString &what) {
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    return decode(buffer, what, kPictureAllocationLimitMB, pixels, Fit::Covering, &natural);
 }
 
 } // namespace controls

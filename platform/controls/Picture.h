@@ -6,7 +6,7 @@
 // process of their own (PictureReader.h), never by Qt's image readers here.
 #pragma once
 
-#include "platform/controls/RefusalReason.h"
+#include "platform/controls/PictureError.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -37,12 +37,13 @@ QImage PictureFittedIn(const QByteArray &bytes, const QSize &box,
 QImage PictureNoLargerThan(const QByteArray &bytes, const QSize &box, QSize &natural,
                            const QString &what = QStringLiteral("The stored picture"));
 
+// The same with at least `pixels` in each direction, in proportion, but never more than
+// its own: the pixels to draw it onto so many of a device (a page, a sharper item).
+QImage PictureCovering(const QByteArray &bytes, const QSize &pixels, QSize &natural,
+                       const QString &what = QStringLiteral("The stored picture"));
+
 // An SVG drawing from outside (gzip-compressed too) fitted into side x side pixels on
 // white, as the picture browser shows one from the clipboard. Error 481 as above.
 QImage DrawingFitted(const QByteArray &svg, int side, const QString &what);
-
-// Raises 481 (PictureError.h) for `what` (a path, "The stored picture"), which cannot be
-// shown for the reason; detail is the account for the log.
-[[noreturn]] void RaiseUnshowablePicture(const QString &what, RefusalReason reason, const QString &detail);
 
 } // namespace controls

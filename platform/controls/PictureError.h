@@ -33,6 +33,15 @@ private:
     QString m_detail;
 };
 
+// Raises 481 (PictureError.h) for `what` (a path, "The stored picture"), which cannot be
+// shown for the reason; detail is the account for the log.
+[[noreturn]] void RaiseUnshowablePicture(const QString &what, RefusalReason reason, const QString &detail);
+
+// Whether a picture refused for the reason is still sound: it was not drawn for want of time,
+// memory, a font or the reader, which a later open or the machine may mend, not for what
+// it holds. Such a picture stays its own wherever it is kept.
+bool refusedButSound(RefusalReason reason);
+
 // Why error refused a picture; nothing for an error that is no refusal of a picture.
 std::optional<RefusalReason> refusalReason(const vb::VbError &error);
 

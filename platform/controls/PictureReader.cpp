@@ -39,6 +39,9 @@ private:
                        QThread::currentThread() == QCoreApplication::instance()->thread();
 };
 
+// Whether this thread draws pictures later (PictureFill.h).
+thread_local bool t_drawsLater = false;
+
 } // namespace
 
 PictureReader &PictureReader::instance() {
@@ -47,7 +50,12 @@ PictureReader &PictureReader::instance() {
 }
 
 PictureReader::PictureReader()
-    : m_reader(win::helperProgram(kReaderName), serveArguments(kIdleReaderMilliseconds)) {}
+    : m_reader(win::helperProgram(kReaderName), serveArguments(kIdleReaderMilliseconds)),
+      m_laterReader(win::helperProgram(kReaderName), serveArguments(kIdleReaderMilliseconds)) {}
+
+void PictureReader::setDrawsLater(bool later) {
+    t_drawsLater = later;
+}
 
 void PictureReader::setMilliseconds(qint64 milliseconds) {
     m_milliseconds = milliseconds;
@@ -56,6 +64,7 @@ void PictureReader::setMilliseconds(qint64 milliseconds) {
 
 void PictureReader::setIdleMilliseconds(qint64 milliseconds) {
     m_reader.restartWith(serveArguments(milliseconds));
+    m_laterReader.restartWith(serveArguments(milliseconds));
 }
 
 QImage PictureReader::draw(const drawing::Request &request, const QByteArray &bytes, const QString &what) {
@@ -74,7 +83,7 @@ QImage PictureReader::ask(const drawing::Request &request, const QByteArray &fra
     const qint64 answerLimit = (qint64(request.allocationLimitMB) << 20) + 4096;
     const win::HelperAnswer answer = [&] {
         const BusyPointer busy;
-        return m_reader.ask(frame, {time, answerLimit});
+        return (t_drawsLater ? m_laterReader : m_reader).ask(frame, {time, answerLimit});
     }();
     ended = {answer.ending, answer.code, {}, answer.processorMilliseconds};
     switch (answer.ending) {

@@ -6,7 +6,8 @@
 // fresh reader. An idle reader ends by itself, and with the program. A drawing it refused
 // is not asked for again, and the drawings of one open wait at most one picture's time
 // together (DrawingWaits.h). While the program's window thread waits on the reader, the
-// busy pointer shows.
+// busy pointer shows. Pictures drawn later (PictureFill.h) have a reader process of their
+// own, so that the window's own drawings never wait behind them; the refusals are shared.
 #pragma once
 
 #include "platform/controls/DrawingProtocol.h"
@@ -37,6 +38,11 @@ public:
     // time of one picture already.
     QImage draw(const drawing::Request &request, const QByteArray &bytes, const QString &what);
 
+    // Whether the calling thread draws pictures later: its drawings go to the later reader.
+    static void setDrawsLater(bool later);
+    // Ends what the later reader is drawing at once (the program is closing).
+    void interruptLater() { m_laterReader.interrupt(); }
+
     // Tests shorten the time a picture may take, which forgets the refusals kept, and the
     // time a reader stays idle.
     qint64 milliseconds() const { return m_milliseconds; }
@@ -52,6 +58,7 @@ private:
                win::HelperAnswer &ended);
 
     win::ServingHelper m_reader;
+    win::ServingHelper m_laterReader; // for the threads that draw later
     DrawingWaits m_waits;
     std::atomic<qint64> m_milliseconds{kDrawingMilliseconds};
 };

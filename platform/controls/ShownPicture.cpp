@@ -12,35 +12,47 @@ ShownPicture::ShownPicture(const QImage &whole) {
         m_data = std::make_shared<Data>(Data{whole, whole.size(), {}, {}, whole.cacheKey()});
 }
 
-ShownPicture ShownPicture::read(const QByteArray &bytes, const QSize &box, const QString &what, qint64 key) {
+ShownPicture ShownPicture::fromSource(const PictureSource &source, const QSize &box, const QString &what) {
     QSize natural;
-    const QImage image = PictureNoLargerThan(bytes, box, natural, what);
-    const bool reduced = image.size() != natural;
-    KeepPixels(image.sizeInBytes() + (reduced ? bytes.size() : 0), what);
-    return ShownPicture(std::make_shared<Data>(
-        Data{image, natural, reduced ? bytes : QByteArray(), what, key ? key : image.cacheKey()}));
+    const QImage image = PictureNoLargerThan(source.bytes(), box, natural, what);
+    KeepPixels(image.sizeInBytes(), what);
+    return ShownPicture(std::make_shared<Data>(Data{image, natural, source, what, image.cacheKey()}));
 }
 
 ShownPicture ShownPicture::fromData(const QByteArray &bytes, const QSize &box, const QString &what) {
-    return read(bytes, box, what, 0);
+    return fromSource(PictureSource::held(bytes), box, what);
+}
+
+ShownPicture ShownPicture::standIn(const QImage &shown, const PictureSource &source, const QString &what,
+                                   RefusalReason why) {
+    // Pixels of its own, so that no picture showing the same is taken for it.
+    const QImage own = shown.copy();
+    return ShownPicture(
+        std::make_shared<Data>(Data{own, own.size(), source, what, own.cacheKey(), true, why}));
+}
+
+ShownPicture ShownPicture::with(const QImage &image, const QSize &natural) const {
+    return ShownPicture(
+        std::make_shared<Data>(Data{image, natural, m_data->source, m_data->what, m_data->key}));
 }
 
 QImage ShownPicture::whole() const {
-    if (!isReduced())
-        return image();
-    return PictureFromData(m_data->bytes, m_data->what);
+    if (!m_data)
+        return {};
+    if (!m_data->standIn && !isReduced())
+        return m_data->image;
+    return PictureFromData(m_data->source.bytes(), m_data->what);
 }
 
 ShownPicture ShownPicture::atLeast(const QSize &pixels) const {
-    if (!isReduced())
+    if (!m_data || (!m_data->standIn && !isReduced()))
         return *this;
     const QSize has = m_data->image.size();
-    if (has.width() >= pixels.width() && has.height() >= pixels.height())
+    if (!m_data->standIn && has.width() >= pixels.width() && has.height() >= pixels.height())
         return *this;
-    // The whole picture scaled to cover pixels, in its own proportions, never past its size.
-    const QSize &natural = m_data->natural;
-    return read(m_data->bytes, natural.scaled(pixels, Qt::KeepAspectRatioByExpanding).boundedTo(natural),
-                m_data->what, m_data->key);
+    QSize natural;
+    const QImage image = PictureCovering(m_data->source.bytes(), pixels, natural, m_data->what);
+    return with(image, natural);
 }
 
 QImage ShownPicture::pixelsAtLeast(const QSize &pixels) const {
@@ -51,18 +63,31 @@ QImage ShownPicture::pixelsAtLeast(const QSize &pixels) const {
     }
 }
 
-ShownPicture ShownPicture::noLargerThan(const QSize &box, const QByteArray &storedBytes) const {
+ShownPicture ShownPicture::noLargerThan(const QSize &box) const {
     const QSize has = image().size();
-    if (isNull() || (has.width() <= box.width() && has.height() <= box.height()))
+    if (isNull() || m_data->standIn || (has.width() <= box.width() && has.height() <= box.height()))
         return *this;
-    if (isReduced())
-        return read(m_data->bytes, box, m_data->what, m_data->key);
-    if (storedBytes.isEmpty())
-        return *this;
+    if (m_data->source.isEmpty())
+        return *this; // nothing to read it whole again from
     const QImage reduced = m_data->image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    KeepPixels(reduced.sizeInBytes() + storedBytes.size(), m_data->what);
-    return ShownPicture(
-        std::make_shared<Data>(Data{reduced, m_data->natural, storedBytes, m_data->what, m_data->key}));
+    KeepPixels(reduced.sizeInBytes(), m_data->what);
+    return with(reduced, m_data->natural);
+}
+
+ShownPicture ShownPicture::withSource(const PictureSource &source) const {
+    if (!m_data)
+        return *this;
+    Data data = *m_data;
+    data.source = source;
+    return ShownPicture(std::make_shared<Data>(std::move(data)));
+}
+
+ShownPicture ShownPicture::holdingBytes() const {
+    return m_data && m_data->source.isStored() ? withSource(m_data->source.heldCopy()) : *this;
+}
+
+ShownPicture ShownPicture::drawnAs(const QImage &pixels, const QSize &natural) const {
+    return m_data ? with(pixels, natural) : ShownPicture(pixels);
 }
 
 QImage PixelsReadOnce::pixelsAtLeast(const ShownPicture &picture, const QSize &pixels) {

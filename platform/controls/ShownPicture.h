@@ -1,15 +1,23 @@
 // ShownPicture.h - a picture as a window keeps it to show: its pixels no larger than it is
-// shown at (a palette's cell, a sheet's item at the largest zoom), its natural size, and the
-// bytes it was read from, from which the whole picture is made again wherever it is stored,
-// handed on or printed. So a window of many large pictures keeps little of each, and what
-// it stores or hands on is the picture itself, never the pixels it shows.
+// shown at (a palette's cell, a sheet's item at the largest zoom), its natural size, and
+// where its bytes are (PictureSource.h), from which the whole picture is made again
+// wherever it is printed, and which are stored unchanged wherever it is handed on. So a
+// window of many large pictures keeps little of each, and what it stores or hands on is
+// the picture itself, never the pixels it shows.
+//
+// A stand-in shows other pixels (the default picture) in place of a picture its open did
+// not draw: it carries that picture's bytes all the same, so that whatever stores or
+// prints it stores or draws the picture itself.
 //
 // Copies share one picture. Its identity (cacheKey) stays the same for a copy, for the same
-// picture made sharper, and for one made from a whole image (that image's cacheKey), so that
-// pictures are found again by it wherever they travel.
+// picture made sharper, for a stand-in once its picture is drawn, and for one made from a
+// whole image (that image's cacheKey), so that pictures are found again by it wherever they
+// travel. A stand-in's identity is its own, never that of the pixels it shows.
 #pragma once
 
-#include <QByteArray>
+#include "platform/controls/PictureSource.h"
+#include "platform/controls/RefusalReason.h"
+
 #include <QHash>
 #include <QImage>
 #include <QSize>
@@ -24,56 +32,76 @@ public:
     // A picture kept whole, wherever a whole image is at hand (a drop, a file, a drawing).
     ShownPicture(const QImage &whole); // NOLINT(google-explicit-constructor)
 
-    // The picture in bytes (outside input), its pixels reduced to fit inside box when it is
-    // larger. What it keeps (its pixels, and its bytes when they are reduced) counts against
-    // the thread's open (PictureOpen.h). Error 481 (PictureError.h) naming `what` when it
-    // cannot be shown, or its open has no time or memory left for it.
+    // The picture whose bytes the source gives (outside input), its pixels reduced to fit
+    // inside box when it is larger. The pixels it keeps count against the thread's open
+    // (PictureOpen.h). Error 481 (PictureError.h) naming `what` when it cannot be shown, or
+    // its open has no time or memory left for it; the source's error when it has no bytes.
+    static ShownPicture fromSource(const PictureSource &source, const QSize &box, const QString &what);
+    // The same for bytes from outside, which it holds.
     static ShownPicture fromData(const QByteArray &bytes, const QSize &box, const QString &what);
+    // A stand-in showing `shown` for the picture whose bytes the source gives, which was not
+    // drawn for the reason why.
+    static ShownPicture standIn(const QImage &shown, const PictureSource &source, const QString &what,
+                                RefusalReason why);
 
     bool isNull() const { return !m_data || m_data->image.isNull(); }
-    // The pixels kept.
+    // The pixels kept; a stand-in's are not its picture's.
     QImage image() const { return m_data ? m_data->image : QImage(); }
-    // The whole picture's size in pixels.
+    // The whole picture's size in pixels (a stand-in: that of the pixels it shows).
     QSize naturalSize() const { return m_data ? m_data->natural : QSize(); }
     // Whether the pixels kept are fewer than the whole picture's.
-    bool isReduced() const { return m_data && !m_data->bytes.isEmpty(); }
+    bool isReduced() const { return m_data && !m_data->standIn && m_data->image.size() != m_data->natural; }
+    bool isStandIn() const { return m_data && m_data->standIn; }
+    // Why a stand-in's picture was not drawn.
+    RefusalReason standInReason() const { return m_data ? m_data->why : RefusalReason::Unknown; }
     // The same for every copy and sharper version; 0 for no picture.
     qint64 cacheKey() const { return m_data ? m_data->key : 0; }
+    // How errors name it: "Picture 3 of the device palette".
+    QString what() const { return m_data ? m_data->what : QString(); }
+    // Where its bytes are; empty for a picture made from a whole image.
+    PictureSource source() const { return m_data ? m_data->source : PictureSource(); }
 
-    // The whole picture: the pixels kept when they are whole, else read again from the
-    // bytes; not kept, so not counted against its open's memory. Error 481 as fromData.
+    // The whole picture: the pixels kept when they are whole, else read again from its
+    // bytes; not kept, so not counted against its open's memory. Error 481 as fromSource.
     QImage whole() const;
     // The same picture with at least `pixels` in each direction (never more than its own):
-    // this one when it has them already, else read again from the bytes.
+    // this one when it has them already, else read again from its bytes (a stand-in always).
     ShownPicture atLeast(const QSize &pixels) const;
     // Pixels for drawing the picture onto pixels of a device (a page, a copy of a sheet): at
     // least that many, read again when it keeps fewer, kept by nothing. Never raises: a
     // picture that cannot be read again gives the pixels it keeps.
     QImage pixelsAtLeast(const QSize &pixels) const;
-    // The same picture with no more pixels than fit inside box: this one when it fits; one
-    // kept reduced is read again from its bytes; one kept whole is reduced when storedBytes
-    // give it whole again (as a sheet stored it), else it stays whole.
-    ShownPicture noLargerThan(const QSize &box, const QByteArray &storedBytes = {}) const;
+    // The same picture with no more pixels than fit inside box: this one when it fits, else
+    // its pixels reduced. One without bytes to be read whole again from stays whole.
+    ShownPicture noLargerThan(const QSize &box) const;
+
+    // The same picture with its bytes at source (a row it was just stored in).
+    ShownPicture withSource(const PictureSource &source) const;
+    // The same picture holding its bytes, so that it outlives the store they are in.
+    ShownPicture holdingBytes() const;
+    // The drawn picture for this one, a stand-in: the pixels drawn and its natural size,
+    // with this one's identity and bytes.
+    ShownPicture drawnAs(const QImage &pixels, const QSize &natural) const;
 
 private:
     struct Data {
         QImage image;
         QSize natural;
-        QByteArray bytes; // what it was read from; empty when image is the whole picture
-        QString what;     // how errors name it
+        PictureSource source; // empty when image is the whole picture and nothing else is known
+        QString what;         // how errors name it
         qint64 key = 0;
+        bool standIn = false;
+        RefusalReason why = RefusalReason::Unknown; // a stand-in's
     };
     explicit ShownPicture(std::shared_ptr<const Data> data) : m_data(std::move(data)) {}
-    // The picture read from bytes no larger than box, with the identity key (0: its own),
-    // counted against the thread's open.
-    static ShownPicture read(const QByteArray &bytes, const QSize &box, const QString &what, qint64 key);
+    ShownPicture with(const QImage &image, const QSize &natural) const;
 
     std::shared_ptr<const Data> m_data;
 };
 
-// The pixels of pictures for one drawing of many items (a printout, a copy of a sheet):
-// items that show the same picture share what was read of it, so that each picture is
-// read again once at most for the largest size asked, not once an item.
+// The pixels of pictures for one drawing of many items (a copy of a sheet): items that
+// show the same picture share what was read of it, so that each picture is read again once
+// at most for the largest size asked, not once an item.
 class PixelsReadOnce {
 public:
     // As ShownPicture::pixelsAtLeast.

@@ -10,6 +10,7 @@
 #include "platform/framework/FrameworkError.h"
 #include "platform/framework/KVFramework.h"
 #include "platform/framework/SheetFileWrite.h"
+#include "platform/framework/SheetPictureRows.h"
 #include "platform/framework/SheetSource.h"
 #include "platform/framework/SheetStore.h"
 #include "platform/vb/VbError.h"
@@ -190,6 +191,9 @@ void FrameworkDesignSheet::CloseSheet(bool save) {
         table->detach();
     m_log->detach();
     m_pictures.clear();
+    if (m_pictureRows)
+        m_pictureRows->sheetClosed();
+    m_pictureRows.reset();
     m_store->close();
     m_store.reset();
     if (m_manager)
@@ -222,17 +226,17 @@ int insertPicture(detail::SheetStore &s, const QByteArray &bytes) {
 
 } // namespace
 
-int FrameworkDesignSheet::StorePicture(const controls::ShownPicture &picture, QByteArray *stored) {
+int FrameworkDesignSheet::StorePicture(const controls::ShownPicture &picture) {
     detail::SheetStore &s = store();
     if (picture.isNull())
         raiseFramework(errInvalidPicture, QStringLiteral("There is no picture to store."));
+    if (!picture.source().isEmpty())
+        return insertPicture(s, pictureBytes(picture));
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     if (!wholePicture(picture).save(&buffer, "PNG"))
         raiseFramework(errInvalidPicture, QStringLiteral("The picture cannot be stored."));
-    if (stored)
-        *stored = png;
     return insertPicture(s, png);
 }
 
@@ -244,12 +248,27 @@ int FrameworkDesignSheet::StorePictureBytes(const QByteArray &bytes) {
 }
 
 controls::ShownPicture FrameworkDesignSheet::PictureByIndex(int index, const QSize &box) {
-    detail::SheetStore &s = store();
+    store();
     if (const auto it = m_pictures.find(index); it != m_pictures.end()) {
         *it = sharperPicture(*it, box);
         return *it;
     }
-    dao::Statement q = s.statement("SELECT Picture FROM pictures WHERE PictureID = ?1");
+    // Read from its row whenever it is wanted whole, never held.
+    const controls::ShownPicture picture =
+        storedPicture(PictureBytes(index), box, PictureName(index)).withSource(PictureRow(index));
+    m_pictures.insert(index, picture);
+    return picture;
+}
+
+controls::PictureSource FrameworkDesignSheet::PictureRow(int index) {
+    store();
+    if (!m_pictureRows)
+        m_pictureRows = std::make_shared<SheetPictureRows>(*this);
+    return m_pictureRows->row(index);
+}
+
+QByteArray FrameworkDesignSheet::PictureBytes(int index) {
+    dao::Statement q = store().statement("SELECT Picture FROM pictures WHERE PictureID = ?1");
     q.bind(1, qint64(index));
     if (!q.step()) {
         q.reset();
@@ -257,10 +276,11 @@ controls::ShownPicture FrameworkDesignSheet::PictureByIndex(int index, const QSi
     }
     const QByteArray data = q.blob(0);
     q.reset();
-    const controls::ShownPicture picture = storedPicture(
-        data, box, QStringLiteral("Picture %1 of the %2").arg(index).arg(detail::sheetFileKind(m_role)));
-    m_pictures.insert(index, picture);
-    return picture;
+    return data;
+}
+
+QString FrameworkDesignSheet::PictureName(int index) const {
+    return QStringLiteral("Picture %1 of the %2").arg(index).arg(detail::sheetFileKind(m_role));
 }
 
 void FrameworkDesignSheet::ClosePictureTable() {

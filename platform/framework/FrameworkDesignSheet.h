@@ -34,6 +34,7 @@ class SheetStore;
 
 class KVFramework;
 class FrameworkProtocolFactory;
+class SheetPictureRows;
 enum class SheetFileRole;
 
 // Bits of NeedsUpgrade.
@@ -107,16 +108,22 @@ public:
     bool IsInternal() const { return m_internal; }
     void setIsInternal(bool internal);
 
-    // The picture table. StorePicture keeps a picture whole (as PNG, however few of its
-    // pixels the picture shows; the bytes go to stored when given) and returns its index
-    // (from 1); StorePictureBytes keeps a picture's own bytes as they are (one its open had
-    // no time to draw, so that a later open draws it); PictureByIndex gives a picture back
-    // with its pixels reduced to fit inside box when it is larger (error 9 for an index the
-    // table lacks, 481 when the stored picture cannot be shown, its reason with it);
+    // The picture table, whose rows are added and never changed while the sheet is open.
+    // StorePicture keeps a picture and returns its index (from 1): its own bytes unchanged
+    // wherever they are known (a picture handed on from a sheet or the clipboard, a
+    // stand-in for one not drawn), else the whole picture as PNG, however few of its pixels
+    // the picture shows. StorePictureBytes keeps bytes as they are. PictureByIndex gives a
+    // picture back with its pixels reduced to fit inside box when it is larger, reading its
+    // bytes from its row whenever it is wanted whole (error 9 for an index the table lacks,
+    // 481 when the stored picture cannot be shown, its reason with it); PictureRow is where
+    // that picture's bytes are, read on need; PictureBytes, its bytes as stored.
     // ClosePictureTable lets go of the pictures read so far.
-    int StorePicture(const controls::ShownPicture &picture, QByteArray *stored = nullptr);
+    int StorePicture(const controls::ShownPicture &picture);
     int StorePictureBytes(const QByteArray &bytes);
     controls::ShownPicture PictureByIndex(int index, const QSize &box = {});
+    controls::PictureSource PictureRow(int index);
+    QByteArray PictureBytes(int index);
+    QString PictureName(int index) const;
     void ClosePictureTable();
     // A copy of picture, of its size, framed borderPixels wide in colour (red in the low
     // byte): the look of a selected item (ScreenLayerMembers.cpp).
@@ -187,7 +194,8 @@ private:
     std::map<QString, std::unique_ptr<KFWForeignTable>> m_foreign; // by folded name
     std::unique_ptr<KFWLog> m_log;
     std::unique_ptr<FrameworkProtocolFactory> m_protocols;
-    QHash<int, controls::ShownPicture> m_pictures; // index in the picture table -> as read
+    QHash<int, controls::ShownPicture> m_pictures;   // index in the picture table -> as read
+    std::shared_ptr<SheetPictureRows> m_pictureRows; // the rows handed out, until the sheet closes
 };
 
 using SheetPtr = std::shared_ptr<FrameworkDesignSheet>;

@@ -77,4 +77,8 @@ controls::ShownPicture sharperPicture(const controls::ShownPicture &picture, con
     return asFrameworkPicture([&] { return picture.atLeast(box); });
 }
 
+QByteArray pictureBytes(const controls::ShownPicture &picture) {
+    return asFrameworkPicture([&] { return picture.source().bytes(); });
+}
+
 } // namespace kvf

@@ -56,5 +56,7 @@ controls::ShownPicture storedPicture(const QByteArray &bytes, const QSize &box, 
 QImage wholePicture(const controls::ShownPicture &picture);
 // The same picture with at least box's pixels, errors as above.
 controls::ShownPicture sharperPicture(const controls::ShownPicture &picture, const QSize &box);
+// A picture's bytes as they came, errors as above.
+QByteArray pictureBytes(const controls::ShownPicture &picture);
 
 } // namespace kvf

@@ -211,7 +211,23 @@ bool ServingHelper::start() {
     fcntl(pair[0], F_SETFL, fcntl(pair[0], F_GETFL) | O_NONBLOCK);
     m_pid = pid;
     m_socket = pair[0];
+    std::lock_guard reaping(m_reaping);
+    m_unreaped = pid;
     return true;
+}
+
+void ServingHelper::interrupt() {
+    std::lock_guard reaping(m_reaping);
+    if (m_unreaped != 0)
+        ::kill(m_unreaped, SIGKILL);
+}
+
+pid_t ServingHelper::reap(int *status, int options, rusage *used) {
+    std::lock_guard reaping(m_reaping);
+    const pid_t reaped = wait4(m_pid, status, options, used);
+    if (reaped == m_pid || reaped < 0)
+        m_unreaped = 0;
+    return reaped;
 }
 
 void ServingHelper::stop() {
@@ -220,7 +236,7 @@ void ServingHelper::stop() {
     m_socket = -1;
     if (m_pid != 0) {
         ::kill(m_pid, SIGKILL);
-        waitpid(m_pid, nullptr, 0);
+        reap(nullptr, 0);
     }
     m_pid = 0;
 }
@@ -228,7 +244,7 @@ void ServingHelper::stop() {
 bool ServingHelper::hasEnded() {
     if (m_pid == 0)
         return true;
-    if (waitpid(m_pid, nullptr, WNOHANG) == 0)
+    if (reap(nullptr, WNOHANG) == 0)
         return false;
     m_pid = 0;
     stop();
@@ -271,7 +287,7 @@ HelperAnswer ServingHelper::ending(qint64 deadline) {
     rusage used{};
     qint64 processor = -1;
     for (;;) {
-        const pid_t ended = wait4(m_pid, &status, WNOHANG, &used);
+        const pid_t ended = reap(&status, WNOHANG, &used);
         if (ended == m_pid) {
             processor = timevalMilliseconds(used.ru_utime) + timevalMilliseconds(used.ru_stime);
             break;

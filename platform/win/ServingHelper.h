@@ -20,6 +20,8 @@
 #include <mutex>
 #include <sys/types.h>
 
+struct rusage;
+
 namespace win {
 
 struct HelperAnswer {
@@ -46,6 +48,9 @@ public:
     HelperAnswer ask(const QByteArray &request, const GuardedRunLimits &limits);
     // Ends the helper; the next request starts one with these arguments.
     void restartWith(const QStringList &arguments);
+    // Kills the helper from any thread, so that a request it is serving ends at once (as a
+    // crash by SIGKILL), and the next starts a fresh one.
+    void interrupt();
 
 private:
     bool start();
@@ -58,14 +63,19 @@ private:
     HelperAnswer killed(HelperAnswer::Ending why);
     // The processor time the running helper has used so far, in milliseconds; -1 for none.
     qint64 processorTime() const;
+    // wait4 on the helper, which forgets it for interrupt() once it is reaped: a process id
+    // reaped may be taken by another process.
+    pid_t reap(int *status, int options, rusage *used = nullptr);
 
     class StartingThread;
     const std::unique_ptr<StartingThread> m_startingThread;
     std::mutex m_mutex; // guards all below
     const QString m_program;
     QStringList m_arguments;
-    pid_t m_pid = 0;   // the running helper; 0: none
-    int m_socket = -1; // its standard input and output
+    pid_t m_pid = 0;      // the running helper; 0: none
+    int m_socket = -1;    // its standard input and output
+    std::mutex m_reaping; // guards m_unreaped, held while the helper is reaped or interrupted
+    pid_t m_unreaped = 0; // the helper until it is reaped, for interrupt()
 };
 
 } // namespace win

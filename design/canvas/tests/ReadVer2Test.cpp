@@ -11,6 +11,7 @@
 #include "design/model/cSurrogateDevice.h"
 #include "foundation/PictureRefusalWords.h"
 #include "platform/controls/Label.h"
+#include "platform/controls/PictureFill.h"
 #include "platform/controls/tests/ReaderFixtures.h"
 #include "platform/controls/tests/SvgDocuments.h"
 #include "platform/dao/Sqlite.h"
@@ -698,7 +699,7 @@ TEST_F(ReadVer2Test, ABackgroundThatCannotBeShownIsLoggedAndTheRestConverted) {
 // A version-2 sheet's pictures are drawn within one picture's time together as it is
 // converted; those there was no time for are stored as the old file's own bytes, never as the
 // default picture, so that a later open draws them. Drawn pictures are stored as drawn.
-TEST_F(ReadVer2Test, SlowPicturesAreConvertedWithinOneBoundAndKeptAsTheirBytes) {
+TEST_F(ReadVer2Test, SlowPicturesAreConvertedWithinTheWindowsSecondAndKeptAsTheirBytes) {
     constexpr int kSlow = 10;
     QByteArray rows =
         "INSERT INTO chassisObjects VALUES (1, 'CRV', 'CRV-H812', 'red', 7, 1500, 1500, NULL, " READVER2_HUB12
@@ -719,13 +720,17 @@ TEST_F(ReadVer2Test, SlowPicturesAreConvertedWithinOneBoundAndKeptAsTheirBytes) 
             "SELECT 0, 'chassisObjects', ChassisID, ChassisID FROM chassisObjects;";
     const QString file = ver2File(QStringLiteral("slow.kds"), rows.constData());
     {
-        const kvtest::DrawingTime time(500);
+        // The window waits less than one drawing's time: the first is cut short.
+        const kvtest::DrawingTime time(200);
+        const kvtest::OpenAnswerTime answer(100);
         kvtest::ReaderWatch pictures;
         ASSERT_TRUE(reader.Convert(file)) << shownMessages().join(u'|').toStdString();
-        EXPECT_EQ(pictures.processIds.size(), 1) << "one drawing waited; the others were refused at once";
+        EXPECT_EQ(pictures.processIds.size(), 1) << "the drawing tried while the window waited";
+        controls::PictureFill::waitForAll();
+        EXPECT_EQ(pictures.processIds.size(), kSlow + 1) << "each tried later with its own time";
     }
     EXPECT_EQ(itemsOf(*reader.design()->TopSheet(), sotDevice).size(), size_t(1 + kSlow));
-    EXPECT_TRUE(logged(QStringLiteral("Design %1: %2 drawings were not drawn").arg(file).arg(kSlow - 1)));
+    EXPECT_FALSE(logged(QStringLiteral("drawings were not drawn")));
 
     const QString saved = run.path(QStringLiteral("slow-converted.kds"));
     ASSERT_TRUE(reader.design()->SaveWithName(saved));

@@ -27,18 +27,17 @@ std::shared_ptr<cItemPicture> FakePictureCache::AddPicture(const controls::Shown
                                                            const PictureKey &key) {
     auto p = std::make_shared<cItemPicture>();
     p->DBIndex = key.DBIndex;
-    p->DMIndex =
-        key.DMIndex.isValid() ? key.DMIndex : (sheet ? QVariant(sheet->StorePicture(picture)) : QVariant());
     p->ver2Index = key.ver2Index;
     p->setPicture(picture);
+    if (key.DMIndex.isValid()) {
+        p->DMIndex = key.DMIndex;
+    } else if (sheet) {
+        const int index = sheet->StorePicture(picture);
+        p->DMIndex = index;
+        p->setPicture(picture.withSource(sheet->PictureRow(index)));
+    }
     pictures.append(p);
     return p;
-}
-
-std::shared_ptr<cItemPicture> FakePictureCache::AddUndrawnPicture(const QByteArray &bytes,
-                                                                  const PictureKey &key) {
-    pictures.append(undrawnPicture(sheet, bytes, key));
-    return pictures.last();
 }
 
 FakeWindow::FakeWindow(const QString &id, bool sheetWindow)

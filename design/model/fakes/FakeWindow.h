@@ -57,11 +57,12 @@ public:
     std::shared_ptr<cItemPicture> FindPicture(const PictureKey &key) override;
     std::shared_ptr<cItemPicture> AddPicture(const controls::ShownPicture &picture,
                                              const PictureKey &key) override;
-    std::shared_ptr<cItemPicture> AddUndrawnPicture(const QByteArray &bytes, const PictureKey &key) override;
+    void DrawLater(const std::shared_ptr<cItemPicture> &picture) override { drawnLater.append(picture); }
     kvf::FrameworkDesignSheet *KVDesignSheet() override { return sheet; }
 
     kvf::FrameworkDesignSheet *sheet = nullptr;
     QList<std::shared_ptr<cItemPicture>> pictures;
+    QList<std::shared_ptr<cItemPicture>> drawnLater; // as asked, in order
 };
 
 class FakeWindow : public ItemParent {

@@ -9,6 +9,7 @@
 #include "platform/controls/tests/ReaderFixtures.h"
 #include "platform/controls/tests/SvgDocuments.h"
 #include "platform/dao/Database.h"
+#include "testing/MetafileWriter.h"
 #include "testing/TestFiles.h"
 
 #include <QFile>
@@ -23,7 +24,7 @@ QImage filled(QColor colour) {
 // The pixels of a device picture at its own size.
 QImage pixOf(DevicePictureSource &pictures, const QString &database, vb::Long icon,
              const QString &copyOf = {}) {
-    return pictures.getPix(database, icon, copyOf).picture.image();
+    return pictures.getPix(database, icon, copyOf).image();
 }
 
 // A version-2 sheet or palette with a pictures table: picture 7 green, picture 8 damaged.
@@ -75,9 +76,9 @@ TEST_F(ModelTest, PicturesOfOtherDatabases) {
         SCOPED_TRACE(c.name);
         log.clear();
         kv::resetLogMemory();
-        const DevicePicture got = pictures.getPix(c.database, c.icon);
-        EXPECT_TRUE(got.undrawn.isEmpty());
-        const QImage picture = got.picture.image();
+        const controls::ShownPicture got = pictures.getPix(c.database, c.icon);
+        EXPECT_FALSE(got.isStandIn());
+        const QImage picture = got.image();
         EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB32),
                   c.expected.convertToFormat(QImage::Format_RGB32));
         if (c.logLine) {
@@ -117,31 +118,39 @@ TEST_F(ModelTest, AnotherDatabaseIsOpenedOnceWhileItIsTheOneAskedFor) {
 }
 
 // A picture not drawn for want of time, its own or its open's, is not unreadable: the
-// database's own bytes come with the default picture, so that they are stored as they are
-// and a later open draws them. An unreadable picture brings no bytes.
-TEST_F(ModelTest, APictureNotDrawnForWantOfTimeBringsItsOwnBytes) {
+// database's own bytes come with the default picture (a stand-in), so that they are
+// stored as they are and drawn later; so do those of a picture the machine has no font for.
+// An unreadable picture brings no bytes.
+TEST_F(ModelTest, APictureNotDrawnForWantOfTimeOrAFontBringsItsOwnBytes) {
     const QString palette = run.path(QStringLiteral("slow.kdp"));
     makePictureDatabase(palette);
     const QByteArray runaway = kvtest::fanningDrawing(), another = kvtest::fanningDrawing(1);
+    kvtest::MetafileWriter korean(200, 40);
+    korean.select(korean.font("Arial", 16, 129));
+    korean.textOut({10, 8}, "\xBD\xBA\xC0\xA7\xC4\xA1");
     dao::Database db = dao::OpenDatabase(palette, false, false);
-    db.Execute(QStringLiteral("INSERT INTO pictures VALUES (9, ?), (10, ?)"), {runaway, another});
+    db.Execute(QStringLiteral("INSERT INTO pictures VALUES (9, ?), (10, ?), (11, ?)"),
+               {runaway, another, korean.bytes()});
     db.Close();
+    const kvtest::FontsReader dejaVuAlone(run, {QStringLiteral("/usr/share/fonts/truetype/dejavu")});
     const kvtest::DrawingTime time(300);
     const controls::PictureOpen open;
     const struct {
         const char *what;
         vb::Long icon;
-        QByteArray undrawn;
+        QByteArray undrawn; // empty: no stand-in
     } cases[] = {
         {"its own time ran out", 9, runaway},
         {"its open had no time left", 10, another},
+        {"no installed font has a letter of its label", 11, korean.bytes()},
         {"a damaged picture", 8, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        const DevicePicture got = pictures.getPix(palette, c.icon);
-        EXPECT_EQ(got.undrawn, c.undrawn);
-        EXPECT_EQ(got.picture.image(), frmExtraResources::defaultDevicePicture());
+        const controls::ShownPicture got = pictures.getPix(palette, c.icon);
+        EXPECT_EQ(got.isStandIn(), !c.undrawn.isEmpty());
+        EXPECT_EQ(got.source().bytes(), c.undrawn);
+        EXPECT_EQ(got.image(), frmExtraResources::defaultDevicePicture());
     }
 }
 

@@ -6,6 +6,7 @@
 #include "design/model/frmExtraResources.h"
 #include "design/palettes/tests/PaletteFixture.h"
 #include "foundation/modResource.h"
+#include "platform/controls/PictureFill.h"
 #include "platform/controls/tests/ReaderFixtures.h"
 #include "platform/controls/tests/SvgDocuments.h"
 #include "platform/dao/DeviceDatabase.h"
@@ -151,8 +152,9 @@ TEST_F(PaletteLoadTest, StoredValuesThatMakeNoSenseGiveTheGridAndTheDefaultPictu
     EXPECT_TRUE(aggie->PrimaryDevice()) << "an unknown primary device leaves the first member";
 }
 
-// A stored picture that the reader refuses leaves its cell the default picture; the log
-// names it as a picture of the palette and says why in words, not as a signal.
+// A stored picture that the reader refuses for its time shows the default picture in its
+// cell, the device keeping its own; the log names it as a picture of the palette and says
+// why in words, not as a signal.
 TEST_F(PaletteLoadTest, ARefusedStoredPictureIsLoggedAsThePalettesInWords) {
     const QString file = savedPalette(QStringLiteral("refused.kdp"));
     {
@@ -167,8 +169,9 @@ TEST_F(PaletteLoadTest, ARefusedStoredPictureIsLoggedAsThePalettesInWords) {
         ASSERT_TRUE(p.palette.LoadPalette(file));
     }
     ASSERT_EQ(p.palette.ScreenObjects.Count(), 3);
-    EXPECT_EQ(p.palette.ScreenObjects.Item(1)->ItemPicture()->Picture().cacheKey(),
-              frmExtraResources::defaultDevicePicture().cacheKey());
+    const controls::ShownPicture shown = p.palette.ScreenObjects.Item(1)->ItemPicture()->Picture();
+    EXPECT_TRUE(shown.isStandIn()) << "the device keeps its picture";
+    EXPECT_EQ(shown.image(), frmExtraResources::defaultDevicePicture());
     EXPECT_TRUE(
         logged(QStringLiteral(" of the device palette: Drawing the picture took too long. (the picture "
                               "reader used up its processor time on it)")))
@@ -272,9 +275,10 @@ TEST_F(PaletteLoadTest, EveryPictureFitsInItsCellInProportion) {
 }
 
 // Drawings that would each keep the reader busy for minutes, as the pictures of a palette:
-// the palette opens after one picture's time, not ten, and says so once; the devices whose
-// drawings were not even tried keep them, bytes and all, for the next open.
-TEST_F(PaletteLoadTest, RunawayDrawingsCostThePaletteOnePicturesTime) {
+// the palette opens after its window's second, not ten pictures' time; the drawings not
+// tried by then are tried afterwards, each within its own time. Every device keeps its
+// drawing, bytes and all, shown by a stand-in and saved as it was.
+TEST_F(PaletteLoadTest, RunawayDrawingsKeepThePaletteWaitingNoLongerThanItsWindowsSecond) {
     constexpr int kDrawings = 10;
     ShownPalette &p = newPalette();
     for (int i = 0; i < kDrawings; ++i) {
@@ -305,34 +309,40 @@ TEST_F(PaletteLoadTest, RunawayDrawingsCostThePaletteOnePicturesTime) {
         }
     }
 
-    const kvtest::DrawingTime time(500);
+    // The window waits less than one drawing's time: the first is cut short.
+    const kvtest::DrawingTime time(200);
+    const kvtest::OpenAnswerTime answer(100);
     kvtest::ReaderWatch reader;
     ShownPalette &q = emptyWindow();
     ASSERT_TRUE(q.palette.LoadPalette(file));
-    EXPECT_EQ(reader.processIds.size(), 1) << "one drawing waited; the others were refused at once";
-    const QStringList told = log.filter(QStringLiteral("drawings were not drawn"));
-    ASSERT_EQ(told.size(), 1) << log.join(u'\n').toStdString();
-    EXPECT_TRUE(told[0].contains(QStringLiteral("Palette %1: 9 drawings were not drawn").arg(file)))
-        << told[0].toStdString();
-    EXPECT_EQ(log.filter(QStringLiteral("cannot be shown")).size(), 1)
-        << "only the drawing that ran out of time";
+    EXPECT_EQ(reader.processIds.size(), 1) << "the drawing tried while the window waited";
+    EXPECT_EQ(controls::PictureFill::pendingInAll(), kDrawings) << "left for later";
+    controls::PictureFill::waitForAll();
+    EXPECT_EQ(reader.processIds.size(), kDrawings + 1) << "each tried later with its own time";
+    EXPECT_TRUE(log.filter(QStringLiteral("drawings were not drawn")).isEmpty())
+        << log.join(u'\n').toStdString();
+    EXPECT_EQ(log.filter(QStringLiteral("cannot be shown")).size() +
+                  log.filter(QStringLiteral("shown as the default picture")).size(),
+              kDrawings)
+        << "each refused for its own time, in words";
     ASSERT_EQ(q.palette.ScreenObjects.Count(), kDrawings);
-    for (int i = 2; i <= kDrawings; ++i) {
+    for (int i = 1; i <= kDrawings; ++i) {
         SCOPED_TRACE(i);
         const cScreenObject &item = *q.palette.ScreenObjects.Item(i);
         EXPECT_EQ(item.objActual()->DisplayIcon(), i);
-        EXPECT_EQ(item.ItemPicture()->Picture().cacheKey(),
-                  frmExtraResources::defaultDevicePicture().cacheKey());
+        EXPECT_TRUE(item.ItemPicture()->Picture().isStandIn());
+        EXPECT_EQ(item.ItemPicture()->Picture().image(), frmExtraResources::defaultDevicePicture());
     }
+    EXPECT_FALSE(q.palette.sheet()->DirtySinceCheckpoint()) << "the pictures are part of the open";
     const QString copy = run.path(QStringLiteral("palettes/copy.kdp"));
     ASSERT_TRUE(q.palette.SaveAs(copy));
     EXPECT_EQ(storedDrawings(copy), drawings);
     dao::Statement icons(
         dao::openConnection(copy, true),
-        QStringLiteral("SELECT count(*) FROM chassisObjects WHERE DisplayIcon BETWEEN 2 AND ?1"));
+        QStringLiteral("SELECT count(*) FROM chassisObjects WHERE DisplayIcon BETWEEN 1 AND ?1"));
     icons.bind(1, kDrawings);
     ASSERT_TRUE(icons.step());
-    EXPECT_EQ(icons.int64(0), kDrawings - 1);
+    EXPECT_EQ(icons.int64(0), kDrawings);
 }
 
 TEST_F(PaletteLoadTest, FilesThatCannotBeOpenedLeaveAnEmptyPaletteNamedError) {
@@ -531,7 +541,7 @@ TEST_F(PaletteLoadTest, AnOlderPaletteBecomesANewSheetThatMustBeSavedUnderANewNa
 // An older palette's pictures are drawn within one picture's time together as it is
 // converted; those there was no time for are stored as the older file's own bytes, never as
 // the default picture, so that a later open draws them. Drawn pictures are stored as drawn.
-TEST_F(PaletteLoadTest, AnOlderPalettesSlowPicturesAreConvertedWithinOneBoundAndKeptAsTheirBytes) {
+TEST_F(PaletteLoadTest, AnOlderPalettesSlowPicturesAreConvertedWithinItsWindowsSecondAndKeptAsTheirBytes) {
     constexpr int kSlow = 10;
     const QString file = olderPalette(QStringLiteral("slow.kdp"), 2);
     QList<QByteArray> slow;
@@ -552,15 +562,17 @@ TEST_F(PaletteLoadTest, AnOlderPalettesSlowPicturesAreConvertedWithinOneBoundAnd
     }
     ShownPalette &p = emptyWindow();
     {
-        const kvtest::DrawingTime time(500);
+        // The window waits less than one drawing's time: the first is cut short.
+        const kvtest::DrawingTime time(200);
+        const kvtest::OpenAnswerTime answer(100);
         kvtest::ReaderWatch reader;
         ASSERT_TRUE(p.palette.LoadPalette(file));
-        EXPECT_EQ(reader.processIds.size(), 1) << "one drawing waited; the others were refused at once";
+        EXPECT_EQ(reader.processIds.size(), 1) << "the drawing tried while the window waited";
+        controls::PictureFill::waitForAll();
+        EXPECT_EQ(reader.processIds.size(), kSlow + 1) << "each tried later with its own time";
     }
     ASSERT_EQ(p.palette.ScreenObjects.Count(), 3 + kSlow);
-    EXPECT_EQ(
-        log.filter(QStringLiteral("Palette %1: %2 drawings were not drawn").arg(file).arg(kSlow - 1)).size(),
-        1)
+    EXPECT_TRUE(log.filter(QStringLiteral("drawings were not drawn")).isEmpty())
         << log.join(u'\n').toStdString();
 
     const QString converted = run.path(QStringLiteral("palettes/slow-converted.kdp"));

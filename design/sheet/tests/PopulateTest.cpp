@@ -495,8 +495,8 @@ TEST_F(PopulateTest, DamagedScreenLayersAreReadAsTheNearestSoundThing) {
 }
 
 // Devices that share a drawing which would keep the reader busy for minutes: the design
-// opens after one picture's time, not one for each device, and says so once; the devices
-// whose drawing was not even tried keep it for the next open.
+// opens after one picture's time, not one for each device, and says so once; every device
+// keeps the drawing, shown by a stand-in, for the next open.
 TEST_F(PopulateTest, DevicesSharingARunawayDrawingCostTheOpenOnePicturesTime) {
     constexpr int kDevices = 20;
     design = newDesign();
@@ -521,17 +521,15 @@ TEST_F(PopulateTest, DevicesSharingARunawayDrawingCostTheOpenOnePicturesTime) {
     kvtest::ReaderWatch reader;
     openPopulated(path);
     EXPECT_EQ(reader.processIds.size(), 1) << "the drawing waited once";
-    EXPECT_EQ(log.filter(QStringLiteral("of design sheet unreadable")).size(), 1)
+    EXPECT_EQ(log.filter(QStringLiteral("shown as the default picture")).size(), 1)
         << log.join(u'\n').toStdString();
-    const QStringList told = log.filter(QStringLiteral("drawings were not drawn"));
-    ASSERT_EQ(told.size(), 1);
-    EXPECT_TRUE(told[0].contains(QStringLiteral("Design %1: %2 drawings").arg(path).arg(kDevices - 1)))
-        << told[0].toStdString();
+    EXPECT_TRUE(log.filter(QStringLiteral("drawings were not drawn")).isEmpty());
     int keeping = 0;
     for (const std::shared_ptr<cScreenObject> &item : design->TopSheet()->ScreenObjects)
-        if (item->intType() == sotDevice && item->objActual()->DisplayIcon() == icon)
+        if (item->intType() == sotDevice && item->objActual()->DisplayIcon() == icon &&
+            item->ItemPicture()->Picture().isStandIn())
             ++keeping;
-    EXPECT_EQ(keeping, kDevices - 1);
+    EXPECT_EQ(keeping, kDevices);
 }
 
 // A design of large pictures keeps of each no more than its items show at the largest zoom,

@@ -36,6 +36,20 @@ private:
     qint64 m_before;
 };
 
+// The time the open of a window waits for its pictures in all, for the scope.
+class OpenAnswerTime {
+public:
+    explicit OpenAnswerTime(qint64 milliseconds) : m_before(controls::OpenAnswerMilliseconds()) {
+        controls::setOpenAnswerMilliseconds(milliseconds);
+    }
+    ~OpenAnswerTime() { controls::setOpenAnswerMilliseconds(m_before); }
+    OpenAnswerTime(const OpenAnswerTime &) = delete;
+    OpenAnswerTime &operator=(const OpenAnswerTime &) = delete;
+
+private:
+    qint64 m_before;
+};
+
 // The most the pixels of one open's pictures may take, for the scope.
 class OpenPixelBound {
 public:

@@ -103,14 +103,15 @@ TEST(ShownPicture, ItemsOfOnePictureShareThePixelsReadForADrawing) {
     EXPECT_EQ(reads.pixelsAtLeast(small, {200, 100}).size(), QSize(200, 100)) << "a larger one reads again";
 }
 
-// A picture kept whole (a drop, a file) is reduced only against bytes that give it whole
-// again, as a sheet stored it; it keeps its identity.
+// A picture kept whole (a drop, a file) is reduced only once it knows where bytes that
+// give it whole again are, as a sheet stored it; it keeps its identity.
 TEST(ShownPicture, AWholePictureIsReducedAgainstTheBytesStoredOfIt) {
     const QImage large = quarters(400, 200);
     const controls::ShownPicture held(large);
     EXPECT_EQ(held.noLargerThan({32, 32}).image().cacheKey(), large.cacheKey())
         << "nothing to read it again from";
-    const controls::ShownPicture cell = held.noLargerThan({32, 32}, kvtest::pngOf(large));
+    const controls::ShownPicture cell =
+        held.withSource(controls::PictureSource::held(kvtest::pngOf(large))).noLargerThan({32, 32});
     EXPECT_EQ(cell.image().size(), QSize(32, 16));
     EXPECT_EQ(cell.naturalSize(), QSize(400, 200));
     EXPECT_EQ(cell.cacheKey(), large.cacheKey());
@@ -125,7 +126,7 @@ TEST(ShownPicture, AWholePictureIsReducedAgainstTheBytesStoredOfIt) {
 // bounded so.
 TEST(ShownPicture, WhatTheOpensPicturesKeepIsBoundedTogether) {
     const QByteArray bytes = kvtest::pngOf(quarters(400, 200));
-    const qint64 one = QImage(32, 16, QImage::Format_RGB32).sizeInBytes() + bytes.size();
+    const qint64 one = QImage(32, 16, QImage::Format_RGB32).sizeInBytes(); // its bytes are not kept
     const kvtest::OpenPixelBound bound(3 * one);
     {
         const controls::PictureOpen open;

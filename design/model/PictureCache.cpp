@@ -1,0 +1,62 @@
+// PictureCache.cpp - what a picture cache does of itself: pictures handed on, read from the
+// sheet's table, or from a database, each found once and stored as its own bytes.
+#include "design/model/ItemParent.h"
+#include "design/model/cItemPicture.h"
+#include "design/model/frmExtraResources.h"
+#include "foundation/Log.h"
+#include "foundation/PictureRefusalWords.h"
+#include "platform/controls/PictureError.h"
+#include "platform/framework/FrameworkDesignSheet.h"
+#include "platform/vb/VbError.h"
+
+namespace kvdesign {
+
+std::shared_ptr<cItemPicture> PictureCache::TakePicture(const controls::ShownPicture &picture) {
+    const controls::ShownPicture shown =
+        picture.isNull() ? controls::ShownPicture(frmExtraResources::defaultDevicePicture()) : picture;
+    PictureKey key;
+    key.GDIRef = shown.cacheKey();
+    if (std::shared_ptr<cItemPicture> held = FindPicture(key))
+        return held;
+    std::shared_ptr<cItemPicture> added = AddPicture(shown, {});
+    if (shown.isStandIn())
+        DrawLater(added);
+    return added;
+}
+
+std::shared_ptr<cItemPicture> PictureCache::StoredPicture(int index, const QSize &box) {
+    PictureKey key;
+    key.DMIndex = index;
+    if (std::shared_ptr<cItemPicture> held = FindPicture(key))
+        return held;
+    kvf::FrameworkDesignSheet *sheet = KVDesignSheet();
+    if (!sheet)
+        vb::raise(vb::Err::ObjectNotSet, QStringLiteral("The pictures have no design sheet."));
+    try {
+        return AddPicture(sheet->PictureByIndex(index, box), key);
+    } catch (const vb::VbError &e) {
+        const auto why = controls::refusalReason(e);
+        if (!why || !controls::refusedButSound(*why))
+            throw;
+        // Its open's own refusals are told of once for all.
+        if (*why != controls::RefusalReason::OpenTookTooLong &&
+            *why != controls::RefusalReason::OpenHeldTooMuch)
+            kv::LogMessage(QStringLiteral("a stored picture is shown as the default picture -- ") +
+                           kv::RefusalLogText(e));
+        std::shared_ptr<cItemPicture> added = AddPicture(
+            defaultPictureInPlaceOf(sheet->PictureRow(index), sheet->PictureName(index), *why), key);
+        if (why == controls::RefusalReason::OpenTookTooLong)
+            DrawLater(added);
+        return added;
+    }
+}
+
+std::shared_ptr<cItemPicture> PictureCache::AddDevicePicture(const controls::ShownPicture &picture,
+                                                             const PictureKey &key) {
+    std::shared_ptr<cItemPicture> added = AddPicture(picture, key);
+    if (picture.isStandIn() && picture.standInReason() == controls::RefusalReason::OpenTookTooLong)
+        DrawLater(added);
+    return added;
+}
+
+} // namespace kvdesign
