@@ -20,6 +20,7 @@
 #include <QtEndian>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 using controls::RefusalReason;
 using kvtest::errorOf;
@@ -47,6 +48,45 @@ QByteArray pngClaiming(quint32 width, quint32 height) {
     return bytes;
 }
 
+// A whole PNG of width x height pixels, 16 bits a channel with alpha, all black: its data
+// deflated row by row, so that the test never holds the pixels.
+QByteArray sixteenBitPng(quint32 width, quint32 height) {
+    const auto chunk = [](const char *type, const QByteArray &data) {
+        QByteArray out(4, '\0');
+        qToBigEndian(quint32(data.size()), out.data());
+        const QByteArray body = QByteArray(type, 4) + data;
+        out += body;
+        QByteArray crc(4, '\0');
+        qToBigEndian(quint32(crc32(0, reinterpret_cast<const Bytef *>(body.constData()), uInt(body.size()))),
+                     crc.data());
+        return out + crc;
+    };
+    QByteArray header(13, '\0');
+    qToBigEndian(width, header.data());
+    qToBigEndian(height, header.data() + 4);
+    header[8] = 16; // bits a channel
+    header[9] = 6;  // red, green, blue and alpha
+    z_stream z{};
+    deflateInit(&z, Z_BEST_SPEED);
+    const QByteArray row(qsizetype(1 + width * 8), '\0'); // no filter, and the row's pixels
+    QByteArray data;
+    char out[65536];
+    for (quint32 y = 0; y <= height; ++y) {
+        const bool last = y == height;
+        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(row.constData()));
+        z.avail_in = last ? 0 : uInt(row.size());
+        do {
+            z.next_out = reinterpret_cast<Bytef *>(out);
+            z.avail_out = sizeof out;
+            deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+            data.append(out, qsizetype(sizeof out - z.avail_out));
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", data) +
+           chunk("IEND", {});
+}
+
 } // namespace
 
 TEST(Pictures, FromFilesAndBytes) {
@@ -65,6 +105,8 @@ TEST(Pictures, FromFilesAndBytes) {
         {"empty", QByteArray(), vb::Err::InvalidPicture, RefusalReason::NotAPicture},
         {"claiming 60000 x 60000 pixels", pngClaiming(60000, 60000), vb::Err::InvalidPicture,
          RefusalReason::TooLarge},
+        {"a camera's 4000 x 3000 pixels at 16 bits a channel", sixteenBitPng(4000, 3000),
+         vb::Err::InvalidPicture, RefusalReason::TooLarge},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -74,8 +116,16 @@ TEST(Pictures, FromFilesAndBytes) {
         EXPECT_EQ(errorOf([&] { controls::PictureFromData(c.bytes); }), c.error);
         EXPECT_EQ(refusalOf([&] { controls::LoadPicture(path); }), c.reason);
         EXPECT_EQ(refusalOf([&] { controls::PictureFromData(c.bytes); }), c.reason);
+        QSize natural;
+        EXPECT_EQ(refusalOf([&] {
+                      controls::PictureNoLargerThan(c.bytes, {32, 32}, natural);
+                  }),
+                  c.reason)
+            << "read smaller than it is";
     }
     EXPECT_EQ(controls::PictureFromData(good).size(), QSize(32, 24));
+    EXPECT_EQ(controls::PictureFromData(sixteenBitPng(64, 48)).size(), QSize(64, 48))
+        << "a sound one of its kind";
     // No file of that name, or something else of that name.
     const struct {
         const char *name;

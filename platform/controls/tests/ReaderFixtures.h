@@ -3,6 +3,8 @@
 // under, and the fonts it sees; and the memory the pictures of one open may keep.
 #pragma once
 
+#include "platform/controls/Picture.h"
+#include "platform/controls/PictureFill.h"
 #include "platform/controls/PictureReader.h"
 #include "testing/EnvScope.h"
 #include "testing/Faults.h"
@@ -12,6 +14,9 @@
 #include <QFile>
 #include <QList>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QSemaphore>
+#include <atomic>
 #include <langinfo.h>
 #include <locale.h>
 #include <memory>
@@ -48,6 +53,31 @@ public:
 
 private:
     qint64 m_before;
+};
+
+// Pictures drawn later (PictureFill.h) held for the scope, each at a gate the test opens
+// before it is drawn as ever; counted.
+class HeldLaterPictures {
+public:
+    HeldLaterPictures() {
+        controls::PictureFill::setDecoder(
+            [this](const QByteArray &bytes, const QSize &box, QSize &natural, const QString &what) {
+                ++started;
+                gate.acquire();
+                const auto counted = qScopeGuard([this] { ++finished; });
+                return controls::PictureNoLargerThan(bytes, box, natural, what);
+            });
+    }
+    ~HeldLaterPictures() {
+        gate.release(1 << 20); // none is left waiting
+        controls::PictureFill::waitForAll();
+        controls::PictureFill::setDecoder({});
+    }
+    HeldLaterPictures(const HeldLaterPictures &) = delete;
+    HeldLaterPictures &operator=(const HeldLaterPictures &) = delete;
+
+    QSemaphore gate;
+    std::atomic<int> started{0}, finished{0};
 };
 
 // The most the pixels of one open's pictures may take, for the scope.

@@ -8,6 +8,7 @@
 #include "platform/controls/ScreenTwips.h"
 #include "platform/controls/tests/ReaderFixtures.h"
 #include "platform/controls/tests/Refusals.h"
+#include "platform/vb/VbError.h"
 #include "testing/MetafileWriter.h"
 #include "testing/TestPictures.h"
 #include "testing/VbErrors.h"
@@ -29,6 +30,23 @@ QImage quarters(int width, int height) {
                                                                       : Qt::yellow);
     return image;
 }
+
+// A stored row that counts its reads, and refuses once its store has "closed".
+class CountedRow : public controls::StoredBytes {
+public:
+    explicit CountedRow(QByteArray bytes) : m_bytes(std::move(bytes)) {}
+    QByteArray read() const override {
+        ++reads;
+        if (closed)
+            vb::raise(vb::Err::ObjectNotSet, QStringLiteral("The sheet is closed."));
+        return m_bytes;
+    }
+    mutable int reads = 0;
+    bool closed = false;
+
+private:
+    QByteArray m_bytes;
+};
 
 QByteArray metafileOf(int width, int height) {
     kvtest::MetafileWriter writer(width, height);
@@ -143,4 +161,59 @@ TEST(ShownPicture, WhatTheOpensPicturesKeepIsBoundedTogether) {
     }
     for (int i = 0; i < 5; ++i)
         EXPECT_FALSE(controls::ShownPicture::fromData(bytes, {32, 32}, {}).isNull());
+}
+
+// A picture shown from a stored row holds none of its bytes: it reads them from the row
+// each time it is wanted whole, and hands on the row's bytes unchanged. Held, the bytes
+// outlive the row's store.
+TEST(ShownPicture, APictureFromARowReadsItsBytesOnNeedAndHoldsThemOnlyWhenAsked) {
+    const QImage large = quarters(400, 200);
+    const QByteArray png = kvtest::pngOf(large);
+    const auto row = std::make_shared<CountedRow>(png);
+    const controls::ShownPicture cell = controls::ShownPicture::fromSource(
+        controls::PictureSource::stored(row), {32, 32}, QStringLiteral("P"));
+    EXPECT_EQ(row->reads, 1);
+    EXPECT_EQ(cell.image().size(), QSize(32, 16));
+    EXPECT_TRUE(cell.source().isStored());
+    EXPECT_EQ(cell.whole(), large);
+    EXPECT_EQ(cell.atLeast({100, 100}).image().size(), QSize(200, 100));
+    EXPECT_EQ(row->reads, 3) << "read again each time it is wanted larger";
+    EXPECT_EQ(cell.source().bytes(), png) << "its bytes as stored";
+
+    const controls::ShownPicture held = cell.holdingBytes();
+    EXPECT_EQ(held.cacheKey(), cell.cacheKey());
+    row->closed = true;
+    EXPECT_EQ(held.whole(), large) << "held, its bytes outlive the row";
+    EXPECT_EQ(held.source().bytes(), png);
+    EXPECT_EQ(kvtest::errorOf([&] { cell.whole(); }), vb::Err::ObjectNotSet);
+    EXPECT_EQ(cell.pixelsAtLeast({100, 100}), cell.image()) << "what it keeps, when it cannot be read";
+}
+
+// A stand-in shows other pixels for a picture not drawn: it has an identity of its own,
+// is never taken for reduced (nothing makes it sharper on a screen), and whatever wants the
+// picture itself (a print, a copy) reads it from the picture's bytes. Drawn later, it keeps
+// its identity and bytes.
+TEST(ShownPicture, AStandInCarriesThePictureItStandsFor) {
+    const QImage placeholder = quarters(32, 32);
+    const QImage large = quarters(400, 200);
+    const controls::PictureSource bytes = controls::PictureSource::held(kvtest::pngOf(large));
+    const controls::ShownPicture standIn = controls::ShownPicture::standIn(
+        placeholder, bytes, QStringLiteral("P"), controls::RefusalReason::OpenTookTooLong);
+    EXPECT_TRUE(standIn.isStandIn());
+    EXPECT_EQ(standIn.standInReason(), controls::RefusalReason::OpenTookTooLong);
+    EXPECT_EQ(standIn.image(), placeholder);
+    EXPECT_NE(standIn.cacheKey(), placeholder.cacheKey()) << "never taken for the pixels it shows";
+    EXPECT_NE(standIn.image().cacheKey(), placeholder.cacheKey());
+    EXPECT_FALSE(standIn.isReduced());
+    EXPECT_EQ(standIn.noLargerThan({8, 8}).image(), placeholder) << "only drawn as its open says";
+    EXPECT_EQ(standIn.whole(), large);
+    EXPECT_EQ(standIn.pixelsAtLeast({100, 50}).size(), QSize(100, 50));
+    EXPECT_EQ(standIn.source().bytes(), kvtest::pngOf(large));
+
+    const controls::ShownPicture drawn = standIn.drawnAs(large.scaled(40, 20), large.size());
+    EXPECT_FALSE(drawn.isStandIn());
+    EXPECT_TRUE(drawn.isReduced());
+    EXPECT_EQ(drawn.cacheKey(), standIn.cacheKey());
+    EXPECT_EQ(drawn.naturalSize(), large.size());
+    EXPECT_EQ(drawn.whole(), large);
 }

@@ -1,0 +1,432 @@
+// Tests of pictures an open did not draw. Whatever stands in for a picture (a palette's or a
+// design's open left it for later, or had no memory left for it, or an older palette's
+// conversion had no time for it), every route that hands an item's picture on stores the
+// picture's own bytes, never the default picture's: a drop onto another design and onto the
+// item's own, a paste, a paste after the source closed, a device added to a combined device,
+// and a drop onto a palette. A palette of many large stored pictures shows them all. The
+// pictures a window's open left for later are drawn while the window answers, and a save, a
+// drop or a close meanwhile loses nothing.
+#include "design/canvas/ClipboardCommands.h"
+#include "design/canvas/DeviceMorphCommands.h"
+#include "design/canvas/cClipboard.h"
+#include "design/canvas/tests/GestureFixture.h"
+#include "design/model/cItemPicture.h"
+#include "design/model/cSurrogateDevice.h"
+#include "design/model/frmExtraResources.h"
+#include "design/palettes/tests/PaletteFixture.h"
+#include "platform/controls/PictureFill.h"
+#include "platform/controls/tests/ReaderFixtures.h"
+#include "platform/controls/tests/SvgDocuments.h"
+#include "platform/dao/Sqlite.h"
+
+#include <QBuffer>
+#include <QTimer>
+#include <functional>
+
+namespace {
+
+using namespace kvcanvastest;
+using kvpalettetest::ShownPalette;
+
+// A photograph's bytes as another program wrote them: a JPEG, which no picture stored as
+// PNG from its pixels could be taken for.
+QByteArray photograph(int hue) {
+    QImage image(120, 80, QImage::Format_RGB32);
+    image.fill(QColor::fromHsv(hue, 200, 220));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    return bytes;
+}
+
+// The stored bytes of the picture an item of a saved file names.
+QByteArray storedPictureOf(const QString &file, qint64 chassisId) {
+    dao::Statement q(dao::openConnection(file, true),
+                     QStringLiteral("SELECT p.Picture FROM chassisObjects c JOIN pictures p "
+                                    "ON p.PictureID = c.DisplayIcon WHERE c.ChassisID = ?1"));
+    q.bind(1, chassisId);
+    return q.step() ? q.blob(0) : QByteArray();
+}
+
+class PicturesLeftOutTest : public GestureTest {
+protected:
+    void SetUp() override {
+        GestureTest::SetUp();
+        canvas.clipboard = &clipboard;
+        kv::settings().strPaletteDirectory = run.path(QStringLiteral("palettes"));
+        QDir().mkpath(kv::settings().strPaletteDirectory);
+    }
+    void TearDown() override {
+        held.reset(); // the pictures drawn later arrive while their windows stand
+        palettes.clear();
+        GestureTest::TearDown();
+        canvas.clipboard = nullptr;
+    }
+
+    // Where a picture that stands in comes from: an item whose picture its open left out,
+    // and the bytes the picture was stored as.
+    struct Source {
+        cScreenObject *item = nullptr;
+        QByteArray bytes;
+        std::shared_ptr<cDesignSheet> design; // the item's design, for a design's item
+    };
+
+    ShownPalette &newPalette() {
+        palettes.push_back(std::make_unique<ShownPalette>(paletteContext));
+        return *palettes.back();
+    }
+
+    // A palette file of one device showing a photograph, opened again.
+    Source paletteItem() {
+        ShownPalette &made = newPalette();
+        EXPECT_TRUE(made.palette.init_DesignSheet());
+        const QByteArray bytes = photograph(40);
+        const int index = made.palette.sheet()->StorePictureBytes(bytes);
+        made.palette.KFWDevices().CreateFromRowId(1)->SetMember(QStringLiteral("DisplayIcon"), index);
+        const QString file = run.path(QStringLiteral("palettes/photo%1.kdp").arg(++m_files));
+        EXPECT_TRUE(made.palette.SaveAs(file));
+        made.palette.clear_DesignSheet();
+        ShownPalette &shown = newPalette();
+        EXPECT_TRUE(shown.palette.LoadPalette(file));
+        return {shown.palette.ScreenObjects.Item(1).get(), bytes, nullptr};
+    }
+
+    // An older palette of one device whose drawing runs away, converted.
+    Source convertedPaletteItem() {
+        const QString file = run.path(QStringLiteral("palettes/older%1.kdp").arg(++m_files));
+        const QByteArray runaway = kvtest::fanningDrawing(m_files);
+        {
+            const dao::ConnectionPtr db = dao::openConnection(file, false, true);
+            db->execute(QStringLiteral(
+                "CREATE TABLE ChassisObjects (ChassisID INTEGER PRIMARY KEY, ManufacturerTag TEXT, "
+                "partNumber TEXT, LabelTop TEXT, DisplayIcon INTEGER);"
+                "CREATE TABLE pictures (PictureID INTEGER PRIMARY KEY, Picture BLOB);"
+                "INSERT INTO ChassisObjects (ManufacturerTag, partNumber, LabelTop, DisplayIcon) VALUES "
+                "('CRV', 'CRV-H812', 'old hub', 7); PRAGMA user_version = 2"));
+            dao::Statement insert(db,
+                                  QStringLiteral("INSERT INTO pictures (PictureID, Picture) VALUES (7, ?)"));
+            insert.bind(1, runaway);
+            insert.run();
+        }
+        ShownPalette &shown = newPalette();
+        EXPECT_TRUE(shown.palette.LoadPalette(file));
+        return {shown.palette.ScreenObjects.Item(1).get(), runaway, nullptr};
+    }
+
+    // A design file of one device showing a photograph, opened again.
+    Source designItem() {
+        const QByteArray bytes = photograph(200);
+        const std::shared_ptr<cDesignSheet> made = newDesign();
+        cScreenObject *item = addDevice(*made->TopSheet(), "CRV-H824", 3000, 3000);
+        const int index = made->KVDesignSheet()->StorePictureBytes(bytes);
+        item->objActual()->SetMember(QStringLiteral("DisplayIcon"), index);
+        const QString file = run.path(QStringLiteral("photo%1.kds").arg(++m_files));
+        EXPECT_TRUE(made->SaveWithName(file));
+        made->KVDesignSheet()->Checkpoint();
+        EXPECT_TRUE(made->Unload());
+        settle();
+        const std::shared_ptr<cDesignSheet> opened = openSaved(file);
+        for (const std::shared_ptr<cScreenObject> &shown : opened->TopSheet()->ScreenObjects)
+            if (shown->intType() == sotDevice)
+                return {shown.get(), bytes, opened};
+        ADD_FAILURE() << "the device is not shown";
+        return {};
+    }
+
+    // A combined device of two devices on the fixture's design.
+    cScreenObject *combinedDevice() {
+        top->intAddToSelectedItems(device(6000, 6000), true);
+        top->intAddToSelectedItems(device(7500, 6000), false);
+        dialogs.aggOpts = {true, QStringLiteral("Pair"), {{QStringLiteral("a"), 1}}, 0};
+        form->CallCommand(QStringLiteral("miMarqueeCreateCollection_Click"), 1);
+        return top->objActiveItem();
+    }
+    static qint64 chassisIdOf(const cScreenObject *item) {
+        const auto record = item->objActual() ? item->objActual()->frameworkRecord() : nullptr;
+        return record ? record->ID() : -1;
+    }
+    // The last device of a window.
+    static cScreenObject *lastDevice(cSheetWindow &window) {
+        cScreenObject *last = nullptr;
+        for (const std::shared_ptr<cScreenObject> &item : window.ScreenObjects)
+            if (item->intType() == sotDevice)
+                last = item.get();
+        return last;
+    }
+    // A copy of the item onto the clipboard, from its own window.
+    void copy(cScreenObject &item, cSheetWindow &window) {
+        window.intAddToSelectedItems(nullptr, true);
+        window.intAddToSelectedItems(&item, false);
+        window.DesignForm()->CallCommand(QStringLiteral("miEditCopy_Click"));
+    }
+    // The item's design when it lies on one; else a design it is dropped on first.
+    cSheetWindow &onADesign(Source &source) {
+        if (source.design)
+            return *source.design->TopSheet();
+        const std::shared_ptr<cDesignSheet> first = newDesign();
+        source.item = first->TopSheet()->NewDeviceFromPalette(*source.item, 2000, 2000);
+        source.design = first;
+        return *first->TopSheet();
+    }
+    // The bytes the target design or palette stores for the item, once saved.
+    QByteArray savedOnThisDesign(cScreenObject *item) {
+        const QString file = run.path(QStringLiteral("target%1.kds").arg(++m_files));
+        EXPECT_TRUE(design->SaveWithName(file));
+        return item ? storedPictureOf(file, chassisIdOf(item)) : QByteArray();
+    }
+
+    cClipboard clipboard{framework};
+    PaletteContext paletteContext{model, framework, {}};
+    std::vector<std::unique_ptr<ShownPalette>> palettes;
+    std::optional<kvtest::HeldLaterPictures> held;
+    int m_files = 0; // the files made so far, which name the next
+};
+
+TEST_F(PicturesLeftOutTest, EveryRouteStoresThePictureAStandInStandsFor) {
+    const kvtest::DrawingTime time(200); // the runaway drawing's
+    const struct Kind {
+        const char *name;
+        std::function<Source()> make;
+    } kinds[] = {
+        {"a palette's open left it for later",
+         [this] {
+             const kvtest::OpenAnswerTime none(0);
+             return paletteItem();
+         }},
+        {"a palette's open had no memory left for it",
+         [this] {
+             const kvtest::OpenPixelBound none(1);
+             return paletteItem();
+         }},
+        {"an older palette's conversion had no time for it", [this] { return convertedPaletteItem(); }},
+        {"a design's open left it for later",
+         [this] {
+             const kvtest::OpenAnswerTime none(0);
+             return designItem();
+         }},
+        {"a design's open had no memory left for it",
+         [this] {
+             const kvtest::OpenPixelBound none(1);
+             return designItem();
+         }},
+    };
+    const struct Route {
+        const char *name;
+        // The item the route made, which shows the picture it handed on, and what it saved.
+        std::function<QByteArray(Source &)> run;
+    } routes[] = {
+        {"a drop onto another design",
+         [this](Source &s) { return savedOnThisDesign(top->NewDeviceFromPalette(*s.item, 3000, 3000)); }},
+        {"a drop onto its own design",
+         [this](Source &s) {
+             cSheetWindow &own = onADesign(s);
+             cScreenObject *dropped = own.NewDeviceFromPalette(*s.item, 5000, 5000);
+             const QString file = run.path(QStringLiteral("own.kds"));
+             EXPECT_TRUE(s.design->SaveWithName(file));
+             return storedPictureOf(file, chassisIdOf(dropped));
+         }},
+        {"a paste",
+         [this](Source &s) {
+             copy(*s.item, onADesign(s));
+             form->sngLastX = form->sngLastY = 1000;
+             form->CallCommand(QStringLiteral("Paste"));
+             return savedOnThisDesign(lastDevice(*top));
+         }},
+        {"a paste after its design closed",
+         [this](Source &s) {
+             copy(*s.item, onADesign(s));
+             s.design->KVDesignSheet()->Checkpoint();
+             EXPECT_TRUE(s.design->Unload());
+             s.design.reset();
+             settle();
+             form->sngLastX = form->sngLastY = 1000;
+             form->CallCommand(QStringLiteral("Paste"));
+             return savedOnThisDesign(lastDevice(*top));
+         }},
+        {"a device added to a combined device",
+         [this](Source &s) {
+             cScreenObject *combined = combinedDevice();
+             DeviceMorphCommands &commands = *DeviceMorphCommands::of(*form);
+             MorphDefinition from;
+             from.from = MorphDefinition::From::Palette;
+             from.paletteDevice = s.item;
+             commands.agg_morph_choice(from, *combined, 2000, 2000);
+             commands.miMorphAdd_Click();
+             const QString file = run.path(QStringLiteral("combined.kds"));
+             EXPECT_TRUE(design->SaveWithName(file));
+             dao::Statement q(
+                 dao::openConnection(file, true),
+                 QStringLiteral("SELECT p.Picture FROM chassisObjects c JOIN pictures p ON "
+                                "p.PictureID = c.DisplayIcon ORDER BY c.ChassisID DESC LIMIT 1"));
+             return q.step() ? q.blob(0) : QByteArray();
+         }},
+        {"a drop onto a palette",
+         [this](Source &s) {
+             ShownPalette &target = newPalette();
+             EXPECT_TRUE(target.palette.init_DesignSheet());
+             auto *surrogate = dynamic_cast<cSurrogateDevice *>(s.item->objActual());
+             cSurrogateDevice *dropped = surrogate ? target.palette.CloneDevice(*surrogate) : nullptr;
+             const QString file = run.path(QStringLiteral("palettes/target%1.kdp").arg(++m_files));
+             EXPECT_TRUE(target.palette.SaveAs(file));
+             return dropped ? storedPictureOf(file, dropped->KFWDevice()->ID()) : QByteArray();
+         }},
+    };
+    const QByteArray defaultPicture = kvtest::pngOf(frmExtraResources::defaultDevicePicture());
+    for (const Kind &kind : kinds) {
+        for (const Route &route : routes) {
+            SCOPED_TRACE(::testing::Message() << kind.name << ", " << route.name);
+            held.emplace(); // what is left for later stays so while the route runs
+            Source source = kind.make();
+            ASSERT_NE(source.item, nullptr);
+            ASSERT_TRUE(source.item->ItemPicture()->Picture().isStandIn()) << "the source stands in";
+            const QByteArray saved = route.run(source);
+            EXPECT_EQ(saved.size(), source.bytes.size());
+            EXPECT_TRUE(saved == source.bytes) << "the picture's own bytes";
+            EXPECT_NE(saved, defaultPicture);
+            held.reset();
+            if (source.design)
+                source.design->Unload();
+        }
+    }
+}
+
+// A palette whose pictures' stored bytes pass what an open may keep, while the pixels of its
+// cells do not: every cell shows its own picture, for a picture kept reduced holds where its
+// bytes are, not the bytes. A device copied from it takes the bytes along: pasted after the
+// palette and the design it was copied from closed, it stores them as they were.
+TEST_F(PicturesLeftOutTest, APaletteOfLargeStoredPicturesShowsEveryCell) {
+    constexpr int kPictures = 8;
+    ShownPalette &made = newPalette();
+    ASSERT_TRUE(made.palette.init_DesignSheet());
+    QList<QByteArray> stored;
+    for (int i = 0; i < kPictures; ++i) {
+        QImage noise(300, 300, QImage::Format_RGB32); // what no compression makes small
+        for (int y = 0; y < noise.height(); ++y)
+            for (int x = 0; x < noise.width(); ++x)
+                noise.setPixel(x, y,
+                               qRgb((x * 97 + y * 31 + i * 13) * 2654435761u >> 24, (x ^ y) * 7 + i,
+                                    (x * y + i) * 40503u >> 8));
+        stored.append(kvtest::pngOf(noise));
+        const int index = made.palette.sheet()->StorePictureBytes(stored.last());
+        made.palette.KFWDevices().CreateFromRowId(1)->SetMember(QStringLiteral("DisplayIcon"), index);
+    }
+    const QString file = run.path(QStringLiteral("palettes/large.kdp"));
+    ASSERT_TRUE(made.palette.SaveAs(file));
+    made.palette.clear_DesignSheet();
+
+    qint64 storedBytes = 0;
+    for (const QByteArray &bytes : stored)
+        storedBytes += bytes.size();
+    const qint64 cells = kPictures * QImage(cDevicePalette::CellPixels(), QImage::Format_RGB32).sizeInBytes();
+    const kvtest::OpenPixelBound bound(storedBytes / 2);
+    ASSERT_LT(cells, storedBytes / 2);
+    auto shown = std::make_unique<ShownPalette>(paletteContext);
+    ASSERT_TRUE(shown->palette.LoadPalette(file));
+    ASSERT_EQ(shown->palette.ScreenObjects.Count(), kPictures);
+    for (int i = 1; i <= kPictures; ++i) {
+        SCOPED_TRACE(i);
+        const controls::ShownPicture picture = shown->palette.ScreenObjects.Item(i)->ItemPicture()->Picture();
+        EXPECT_FALSE(picture.isStandIn()) << "shown";
+        EXPECT_EQ(picture.naturalSize(), QSize(300, 300));
+    }
+
+    const std::shared_ptr<cDesignSheet> first = newDesign();
+    cScreenObject *dropped =
+        first->TopSheet()->NewDeviceFromPalette(*shown->palette.ScreenObjects.Item(3), 2000, 2000);
+    ASSERT_NE(dropped, nullptr);
+    copy(*dropped, *first->TopSheet());
+    shown.reset();
+    first->KVDesignSheet()->Checkpoint();
+    ASSERT_TRUE(first->Unload());
+    settle();
+    form->sngLastX = form->sngLastY = 1000;
+    form->CallCommand(QStringLiteral("Paste"));
+    EXPECT_TRUE(savedOnThisDesign(lastDevice(*top)) == stored[2]) << "the picture's own bytes";
+}
+
+// A palette of 120 drawings whose open leaves them all for later: it opens at once, its
+// window answers while they are drawn, and every cell then shows its own drawing.
+TEST_F(PicturesLeftOutTest, APalettesDrawingsLeftForLaterAreDrawnWhileTheWindowAnswers) {
+    constexpr int kDrawings = 120;
+    ShownPalette &made = newPalette();
+    ASSERT_TRUE(made.palette.init_DesignSheet());
+    for (int i = 0; i < kDrawings; ++i) {
+        const QByteArray drawing =
+            kvtest::svgDocument("<rect width='60' height='" + QByteArray::number(10 + i % 40) + "' fill='#" +
+                                    QByteArray::number(0x100000 + i * 7919, 16) + "'/>",
+                                60, 10 + i % 40);
+        const int index = made.palette.sheet()->StorePictureBytes(drawing);
+        made.palette.KFWDevices().CreateFromRowId(1)->SetMember(QStringLiteral("DisplayIcon"), index);
+    }
+    const QString file = run.path(QStringLiteral("palettes/drawings.kdp"));
+    ASSERT_TRUE(made.palette.SaveAs(file));
+    made.palette.clear_DesignSheet();
+
+    held.emplace();
+    ShownPalette &shown = newPalette();
+    {
+        const kvtest::OpenAnswerTime none(0);
+        ASSERT_TRUE(shown.palette.LoadPalette(file));
+    }
+    EXPECT_EQ(controls::PictureFill::pendingInAll(), kDrawings) << "the open waited for none";
+    bool answered = false;
+    QTimer::singleShot(0, [&] { answered = true; });
+    while (!answered)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_EQ(controls::PictureFill::pendingInAll(), kDrawings) << "the window answered while all were drawn";
+
+    held.reset();
+    ASSERT_EQ(shown.palette.ScreenObjects.Count(), kDrawings);
+    for (int i = 1; i <= kDrawings; ++i) {
+        SCOPED_TRACE(i);
+        const cScreenObject &item = *shown.palette.ScreenObjects.Item(i);
+        const controls::ShownPicture picture = item.ItemPicture()->Picture();
+        ASSERT_FALSE(picture.isStandIn());
+        EXPECT_EQ(picture.naturalSize(), QSize(60, 10 + (i - 1) % 40));
+        EXPECT_NEAR(item.Width() / item.Height(), 60.0 / (10 + (i - 1) % 40), 0.05) << "fitted to it";
+    }
+    EXPECT_FALSE(shown.palette.sheet()->DirtySinceCheckpoint());
+}
+
+// While the pictures a window's open left for later are drawn, a save stores every picture
+// as it was, a device dropped on a design takes its picture's bytes (and is drawn there in
+// turn), and windows closed meanwhile are handed nothing.
+TEST_F(PicturesLeftOutTest, ASaveADropAndACloseWhilePicturesAreDrawnLoseNothing) {
+    const kvtest::OpenAnswerTime none(0);
+    held.emplace();
+    Source fromPalette = paletteItem();
+    Source fromDesign = designItem();
+    ASSERT_TRUE(fromPalette.item->ItemPicture()->Picture().isStandIn());
+    ASSERT_TRUE(fromDesign.item->ItemPicture()->Picture().isStandIn());
+
+    const QString paletteCopy = run.path(QStringLiteral("palettes/meanwhile.kdp"));
+    ASSERT_TRUE(palettes.back()->palette.SaveAs(paletteCopy));
+    const QString designCopy = run.path(QStringLiteral("meanwhile.kds"));
+    ASSERT_TRUE(fromDesign.design->SaveWithName(designCopy));
+    const auto rows = [](const QString &path) {
+        QList<QByteArray> all;
+        dao::Statement q(dao::openConnection(path, true),
+                         QStringLiteral("SELECT Picture FROM pictures ORDER BY PictureID"));
+        while (q.step())
+            all.append(q.blob(0));
+        return all;
+    };
+    EXPECT_TRUE(rows(paletteCopy).contains(fromPalette.bytes));
+    EXPECT_TRUE(rows(designCopy).contains(fromDesign.bytes));
+
+    cScreenObject *dropped = top->NewDeviceFromPalette(*fromPalette.item, 3000, 3000);
+    ASSERT_NE(dropped, nullptr);
+    EXPECT_TRUE(savedOnThisDesign(dropped) == fromPalette.bytes);
+
+    palettes.clear();
+    fromDesign.design->KVDesignSheet()->Checkpoint();
+    ASSERT_TRUE(fromDesign.design->Unload());
+    fromDesign.design.reset();
+    settle();
+    held.reset();
+    EXPECT_FALSE(dropped->ItemPicture()->Picture().isStandIn()) << "drawn on the design it was dropped on";
+    EXPECT_EQ(dropped->ItemPicture()->Picture().naturalSize(), QSize(120, 80));
+}
+
+} // namespace
