@@ -3,7 +3,10 @@
 
 #include "design/canvas/LabelLines.h"
 #include "design/model/cShape.h"
+#include "design/output/PrintedPicture.h"
+#include "design/sheet/cSheetWindow.h"
 #include "foundation/Log.h"
+#include "foundation/PicturesOpening.h"
 #include "platform/controls/Colors.h"
 #include "platform/controls/Image.h"
 #include "platform/controls/Label.h"
@@ -17,10 +20,6 @@
 namespace kvdesign::modPrint {
 
 namespace {
-
-// The dots an inch that a picture is printed with at the most: a printer's finer dots show
-// nothing more of a picture.
-constexpr double kPrintedDotsPerInch = 600;
 
 double wholeTwips(double value) {
     return vb::RoundHalfEven(value);
@@ -104,6 +103,9 @@ void PrintLabel(print::PrintSurface &surface, const controls::Label &Control, co
 
 void PaintSheetOnPage(print::PrintSurface &surface, const cSheetWindow &window, const PageMapping &mapping,
                       const std::function<void(int)> &progress) {
+    // The drawings a page reads again wait one picture's time in all; past it a picture
+    // prints as it shows.
+    const kv::PicturesOpening opening(QStringLiteral("The printout of sheet ") + window.ID());
     PrintRules rules(surface, mapping, progress);
     SheetPainter(window).walk(rules);
 }
@@ -183,9 +185,19 @@ void PrintRules::picture(const QRectF &place, const controls::ShownPicture &pict
     const double right = wholeTwips(left + m_map.ScaleX * place.width() / 100);
     const double bottom = wholeTwips(top + m_map.ScaleY * place.height() / 100);
     m_surface.setDrawRect(left, top, right, bottom);
-    // As many pixels as the printer's dots that the picture covers on paper.
-    const auto dots = [](double twips) { return int(std::ceil(twips * kPrintedDotsPerInch / 1440)); };
-    m_surface.drawPicture(m_pixels.pixelsAtLeast(picture, QSize(dots(right - left), dots(bottom - top))));
+    const QRectF target(QPointF(left, top), QPointF(right, bottom));
+    // Items that show one picture as large share what was read of it, while the document
+    // holds it.
+    const ReadKey key{picture.cacheKey(), qRound(target.width()), qRound(target.height())};
+    if (const auto read = m_read.find(key); read != m_read.end()) {
+        m_surface.drawPicture(read->second);
+        return;
+    }
+    const PrintedPicture printed = printedPicture(picture, target);
+    const int index = m_surface.drawPicture(
+        printed.pixels, [picture, size = printed.size] { return printedPixels(picture, size); });
+    if (index >= 0 && m_surface.document().holdsPicture(index))
+        m_read.emplace(key, printed.pixels);
 }
 
 void PrintRules::wireDomain(const controls::Image &mark) {

@@ -10,9 +10,12 @@
 #include "foundation/Trig.h"
 #include "platform/vb/Conversions.h"
 
+#include <QImage>
 #include <QPointF>
 #include <array>
 #include <functional>
+#include <map>
+#include <tuple>
 
 namespace print {
 class PrintSurface;
@@ -67,7 +70,10 @@ private:
     void setDrawRect(QPointF from, QPointF to);
 
     print::PrintSurface &m_surface;
-    controls::PixelsReadOnce m_pixels; // items of one picture share what is read of it
+    // A picture's cacheKey and its printed width and height in twips -> the pixels the
+    // document holds of it.
+    using ReadKey = std::tuple<qint64, int, int>;
+    std::map<ReadKey, QImage> m_read;
     PageMapping m_map;
     double m_pixel; // twips of a printer pixel
     std::function<void(int)> m_progress;

@@ -22,12 +22,9 @@ namespace {
 constexpr double kPictureDotsPerInch = 300;
 
 QImage pictureForPage(const QImage &picture, const QRectF &target) {
-    const double wide = std::abs(target.width()) * kPictureDotsPerInch / 1440;
-    const double high = std::abs(target.height()) * kPictureDotsPerInch / 1440;
-    if (picture.width() <= 2 * std::max(1.0, wide) || picture.height() <= 2 * std::max(1.0, high))
+    const QSize size = RecordedPictureSize(picture.size(), target);
+    if (size == picture.size())
         return picture;
-    const QSize size(std::max(1, static_cast<int>(std::ceil(wide))),
-                     std::max(1, static_cast<int>(std::ceil(high))));
     // Sampling down to twice the size first keeps the smoothing of a very large picture
     // quick; the last step still smooths.
     const QImage near = picture.scaled(size * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
@@ -35,6 +32,14 @@ QImage pictureForPage(const QImage &picture, const QRectF &target) {
 }
 
 } // namespace
+
+QSize RecordedPictureSize(const QSize &pixels, const QRectF &target) {
+    const double wide = std::abs(target.width()) * kPictureDotsPerInch / 1440;
+    const double high = std::abs(target.height()) * kPictureDotsPerInch / 1440;
+    if (pixels.width() <= 2 * std::max(1.0, wide) || pixels.height() <= 2 * std::max(1.0, high))
+        return pixels;
+    return {std::max(1, static_cast<int>(std::ceil(wide))), std::max(1, static_cast<int>(std::ceil(high)))};
+}
 
 PrintSurface::PrintSurface(QObject *parent) : QObject(parent) {
     usePrinter();
@@ -269,11 +274,17 @@ void PrintSurface::DrawCommand(int code) {
     }
 }
 
-void PrintSurface::drawPicture(const QImage &picture) {
+int PrintSurface::drawPicture(const QImage &picture, std::function<QImage()> readAgain) {
     requireDocument();
     if (picture.isNull() || picture.width() == 0 || picture.height() == 0)
-        return;
-    record(DrawKind::Picture, m_drawRect, {}, m_document.pictureIndex(pictureForPage(picture, m_drawRect)));
+        return -1;
+    if (readAgain)
+        readAgain = [readAgain = std::move(readAgain), target = m_drawRect] {
+            return pictureForPage(readAgain(), target);
+        };
+    const int index = m_document.pictureIndex(pictureForPage(picture, m_drawRect), std::move(readAgain));
+    record(DrawKind::Picture, m_drawRect, {}, index);
+    return index;
 }
 
 void PrintSurface::drawRoundRect(double left, double top, double right, double bottom, double cornerWidth,

@@ -73,6 +73,11 @@ enum PageOrientation : int { Portrait = 0, Landscape = 1 };
 enum PenStyleCode : int { PenSolid = 0, PenDash, PenDot, PenDashDot, PenDashDotDot, PenNone };
 enum BrushStyleCode : int { BrushSolid = 0, BrushTransparent = 1 };
 
+// The pixels a surface records of a picture of pixels drawn into target (twips): its own
+// when it has at most twice those of 300 dots an inch of the target in either direction,
+// else those of 300 dots an inch.
+QSize RecordedPictureSize(const QSize &pixels, const QRectF &target);
+
 class PrintSurface : public QObject {
     Q_OBJECT
 public:
@@ -176,8 +181,11 @@ public:
     void setDrawRect(double left, double top, double right, double bottom);
     void setDrawRect(const QRectF &rect) { m_drawRect = rect; }
     void DrawCommand(int code); // 1 line, 2 rectangle, 3 ellipse; others raise 380
-    // The picture stretched into the drawing rectangle; an empty picture draws nothing.
-    void drawPicture(const QImage &picture);
+    // The picture stretched into the drawing rectangle, at most twice the pixels of 300
+    // dots an inch of it (RecordedPictureSize); an empty picture draws nothing. One that
+    // can be read again is read again page by page once the document holds what it may
+    // (RecordedDocument.h). The picture's index in the document; -1 for none.
+    int drawPicture(const QImage &picture, std::function<QImage()> readAgain = {});
     void drawRoundRect(double left, double top, double right, double bottom, double cornerWidth,
                        double cornerHeight);
     QColor penColor() const { return m_style.pen.color(); }

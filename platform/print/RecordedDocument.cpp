@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <atomic>
 
 namespace print {
 
@@ -22,10 +23,23 @@ bool DrawStyle::operator==(const DrawStyle &other) const {
     return pen == other.pen && brush == other.brush && font == other.font && textColor == other.textColor;
 }
 
+namespace {
+std::atomic<qint64> g_heldPictureBytes{kHeldPictureBytes};
+} // namespace
+
+qint64 HeldPictureBytes() {
+    return g_heldPictureBytes;
+}
+
+void setHeldPictureBytes(qint64 bytes) {
+    g_heldPictureBytes = bytes;
+}
+
 void RecordedDocument::clear() {
     m_pages.clear();
     m_styles.clear();
     m_pictures.clear();
+    m_heldPictureBytes = 0;
     m_pictureIndex.clear();
     m_fonts.clear();
 }
@@ -75,13 +89,23 @@ int RecordedDocument::styleIndex(const DrawStyle &style) {
     return static_cast<int>(m_styles.size() - 1);
 }
 
-int RecordedDocument::pictureIndex(const QImage &picture) {
+int RecordedDocument::pictureIndex(const QImage &picture, std::function<QImage()> readAgain) {
     if (const auto held = m_pictureIndex.constFind(picture.cacheKey()); held != m_pictureIndex.constEnd())
         return *held;
-    m_pictures.push_back(picture);
+    if (!readAgain || m_heldPictureBytes + picture.sizeInBytes() <= HeldPictureBytes()) {
+        m_pictures.push_back({picture, {}});
+        m_heldPictureBytes += picture.sizeInBytes();
+    } else {
+        m_pictures.push_back({{}, std::move(readAgain)});
+    }
     const int index = static_cast<int>(m_pictures.size() - 1);
     m_pictureIndex.insert(picture.cacheKey(), index);
     return index;
+}
+
+QImage RecordedDocument::picture(int index) const {
+    const Picture &recorded = m_pictures.at(static_cast<size_t>(index));
+    return recorded.readAgain ? recorded.readAgain() : recorded.pixels;
 }
 
 namespace {

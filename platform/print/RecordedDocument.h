@@ -19,6 +19,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class QPainter;
@@ -86,6 +87,13 @@ struct RecordedPage {
     std::vector<PlacedGlyph> glyphs;
 };
 
+// The most the pictures a document holds may take together: a printout and its preview of
+// many large pictures read those past it again page by page.
+inline constexpr qint64 kHeldPictureBytes = qint64(256) << 20;
+// The bound in force: kHeldPictureBytes, unless a test set another.
+qint64 HeldPictureBytes();
+void setHeldPictureBytes(qint64 bytes);
+
 class RecordedDocument {
 public:
     int pageCount() const { return static_cast<int>(m_pages.size()); }
@@ -101,11 +109,17 @@ public:
     void addText(DrawOp op, const QList<QGlyphRun> &glyphs);
 
     // The index of a style or picture to give to an operation; equal ones recorded just
-    // before are shared rather than stored again.
+    // before are shared rather than stored again. A picture that can be read again is held
+    // while the pictures held take no more than heldPictureBytes(), and past that recorded
+    // as how to read it again, which each page that shows it does as it is painted.
     int styleIndex(const DrawStyle &style);
-    int pictureIndex(const QImage &picture);
+    int pictureIndex(const QImage &picture, std::function<QImage()> readAgain = {});
     const DrawStyle &style(int index) const { return m_styles.at(static_cast<size_t>(index)); }
-    const QImage &picture(int index) const { return m_pictures.at(static_cast<size_t>(index)); }
+    // A picture's pixels: those held, or read again.
+    QImage picture(int index) const;
+    bool holdsPicture(int index) const { return !m_pictures.at(static_cast<size_t>(index)).pixels.isNull(); }
+    // The bytes of the pictures held.
+    qint64 heldPictureBytes() const { return m_heldPictureBytes; }
     int styleCount() const { return static_cast<int>(m_styles.size()); }
     int pictureCount() const { return static_cast<int>(m_pictures.size()); }
 
@@ -119,8 +133,14 @@ public:
 
 private:
     std::vector<RecordedPage> m_pages;
+    // A picture's pixels, or (past the bound) how to read them again.
+    struct Picture {
+        QImage pixels;
+        std::function<QImage()> readAgain;
+    };
     std::vector<DrawStyle> m_styles;
-    std::vector<QImage> m_pictures;
+    std::vector<Picture> m_pictures;
+    qint64 m_heldPictureBytes = 0;
     QHash<qint64, int> m_pictureIndex; // by the picture's cache key
     std::vector<QRawFont> m_fonts;     // of the texts' glyphs
 };

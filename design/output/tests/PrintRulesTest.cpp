@@ -1,7 +1,11 @@
 // PrintRulesTest.cpp - a sheet on paper: pen widths in printer pixels, five strokes for each
-// media line, item pictures in whole twips, wiring domains, progress, and labels with their
-// boxes, scaled fonts and wrapped lines placed by their alignment.
+// media line, item pictures in whole twips and no finer than the page records them, read
+// again only when their window keeps fewer pixels and held within the printout's bound,
+// wiring domains, progress, and labels with their boxes, scaled fonts and wrapped lines
+// placed by their alignment.
 #include "design/output/PrintRules.h"
+#include "design/model/PicturePixels.h"
+#include "design/model/cItemPicture.h"
 #include "design/model/cShape.h"
 #include "design/output/tests/PrintedPage.h"
 #include "design/sheet/tests/MediaFixture.h"
@@ -12,6 +16,11 @@
 #include "platform/print/RecordedDocument.h"
 #include "platform/print/TextInTwips.h"
 
+#include "testing/ProcessMemory.h"
+#include "testing/TestPictures.h"
+
+#include <QProcess>
+#include <QRegularExpression>
 #include <cmath>
 
 namespace {
@@ -256,6 +265,85 @@ TEST_F(PrintRulesTest, ItemPicturesLandInWholeTwips) {
     EXPECT_DOUBLE_EQ(box.bottom(), std::round(box.bottom()));
     EXPECT_NEAR(box.left(), 721.5 + 33.3 * item->Left() / 100, 0.5);
     EXPECT_NEAR(box.width(), 33.3 * item->Width() / 100, 1);
+}
+
+// A picture's bytes in a store that counts its reads.
+class CountedBytes : public controls::StoredBytes {
+public:
+    explicit CountedBytes(QByteArray bytes) : m_bytes(std::move(bytes)) {}
+    QByteArray read() const override {
+        ++reads;
+        return m_bytes;
+    }
+    mutable int reads = 0;
+
+private:
+    QByteArray m_bytes;
+};
+
+// A printout of many large pictures, each shown reduced on its sheet: each is read again
+// once, at no more than the page records of it, in the same sizes as when it was read at 600
+// dots an inch and then recorded; the pictures the printout holds stay within its bound,
+// the rest read again page by page into the PDF file. Printed small, the pixels its window
+// keeps are enough: nothing is read again.
+TEST_F(PrintRulesTest, LargePicturesPrintAtTheirRecordedSizeWithinTheDocumentsBound) {
+    constexpr int kPictures = 12;
+    QList<std::shared_ptr<CountedBytes>> stores;
+    for (int i = 0; i < kPictures; ++i) {
+        QImage photograph(1200, 900, QImage::Format_RGB32);
+        photograph.fill(QColor::fromHsv(i * 30, 255, 200));
+        cScreenObject *item = device(1500 + i % 4 * 2000, 1500 + i / 4 * 1800);
+        stores.append(std::make_shared<CountedBytes>(kvtest::pngOf(photograph)));
+        // Stored in the design, then read from a store that counts.
+        item->setItemPicture(design->TakePicture(photograph));
+        const std::shared_ptr<cItemPicture> shown = item->ItemPicture();
+        shown->setPicture(shown->Picture().withSource(controls::PictureSource::stored(stores.last())));
+        item->Move({item->Left(), item->Top(), 1440, 1080});
+        ASSERT_TRUE(item->ItemPicture()->Picture().isReduced());
+        stores.last()->reads = 0;
+    }
+    const auto reads = [&] {
+        int all = 0;
+        for (const auto &store : stores)
+            all += store->reads;
+        return all;
+    };
+    const qint64 one = 600 * 450 * 4; // an inch and three quarters of a picture at 300 dots an inch
+    const qint64 bound = 4 * one;
+    const qint64 before = qint64(kvtest::heapMegabytesInUse() * (1 << 20));
+    print::setHeldPictureBytes(bound);
+    const std::vector<Drawn> pictures = only(print({100, 100, 0, 0}), DrawKind::Picture);
+    page->surface.Action(print::ActionPrintAll); // the PDF file
+    print::setHeldPictureBytes(print::kHeldPictureBytes);
+    const qint64 grown = qint64(kvtest::heapMegabytesInUse() * (1 << 20)) - before;
+    ASSERT_EQ(pictures.size(), size_t(kPictures));
+    EXPECT_EQ(reads(), kPictures + (kPictures - 4))
+        << "each read once, and those not held once more for the file";
+
+    const print::RecordedDocument &document = page->surface.document();
+    ASSERT_EQ(document.pictureCount(), kPictures);
+    EXPECT_LE(document.heldPictureBytes(), bound);
+    int held = 0;
+    for (int i = 0; i < kPictures; ++i) {
+        SCOPED_TRACE(i);
+        held += document.holdsPicture(i);
+        // As read at 600 dots an inch of 1440 x 1080 twips, then recorded.
+        EXPECT_EQ(document.picture(i).size(), QSize(600, 450));
+    }
+    EXPECT_EQ(held, 4);
+    EXPECT_LT(grown, kPictures * one) << "not every picture held";
+
+    // The PDF file holds every picture, those read again page by page too.
+    QProcess list;
+    list.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), page->pdfPath()});
+    ASSERT_TRUE(list.waitForFinished(30000));
+    const QString listed = QString::fromUtf8(list.readAllStandardOutput());
+    EXPECT_EQ(listed.count(QRegularExpression(QStringLiteral("\\bimage\\s+600\\s+450\\b"))), kPictures)
+        << listed.toStdString();
+
+    const int readBefore = reads();
+    ASSERT_EQ(only(print({5, 5, 0, 0}), DrawKind::Picture).size(), size_t(kPictures));
+    EXPECT_EQ(reads(), readBefore) << "printed small, what the window keeps is enough";
 }
 
 class OneMark : public WiringRoutes {

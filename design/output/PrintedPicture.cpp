@@ -1,0 +1,58 @@
+// PrintedPicture.cpp - the pixels of an item's picture on a page.
+#include "design/output/PrintedPicture.h"
+
+#include "platform/print/PrintSurface.h"
+#include "platform/vb/VbError.h"
+
+#include <cmath>
+
+namespace kvdesign::modPrint {
+
+namespace {
+
+// The picture's pixels at 600 dots an inch of the target, never more than its own: those it
+// keeps when they are enough or all it has.
+QSize finestSize(const controls::ShownPicture &picture, const QRectF &target) {
+    const auto dots = [](double twips) {
+        return std::max(1, int(std::ceil(std::abs(twips) * kPrintedDotsPerInch / 1440)));
+    };
+    const QSize finest(dots(target.width()), dots(target.height()));
+    if (picture.isStandIn())
+        return finest; // read covering them, never past its own
+    const QSize kept = picture.image().size();
+    if (!picture.isReduced() || (kept.width() >= finest.width() && kept.height() >= finest.height()))
+        return kept;
+    const QSize natural = picture.naturalSize();
+    return natural.scaled(finest, Qt::KeepAspectRatioByExpanding).boundedTo(natural).expandedTo(QSize(1, 1));
+}
+
+QImage scaledTo(const QImage &pixels, const QSize &size) {
+    return pixels.size() == size ? pixels
+                                 : pixels.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+} // namespace
+
+QImage printedPixels(const controls::ShownPicture &picture, const QSize &size) {
+    const QImage kept = picture.image();
+    if (!picture.isStandIn() && kept.width() >= size.width() && kept.height() >= size.height())
+        return scaledTo(kept, size);
+    try {
+        return scaledTo(picture.atLeast(size).image(), size);
+    } catch (const vb::VbError &) {
+        return kept; // as it shows
+    }
+}
+
+PrintedPicture printedPicture(const controls::ShownPicture &picture, const QRectF &target) {
+    if (picture.isStandIn()) {
+        // Its own size is known once it is read.
+        QImage read = picture.pixelsAtLeast(finestSize(picture, target));
+        const QSize size = print::RecordedPictureSize(read.size(), target);
+        return {scaledTo(read, size), size};
+    }
+    const QSize size = print::RecordedPictureSize(finestSize(picture, target), target);
+    return {printedPixels(picture, size), size};
+}
+
+} // namespace kvdesign::modPrint

@@ -1,0 +1,31 @@
+// PrintedPicture.h - the pixels a printout records of an item's picture: as many as the
+// print surface records for where it is printed (print::RecordedPictureSize, of the
+// picture read at 600 dots an inch of its printed size and never past its own), made from
+// the pixels its window keeps when they are enough, else read again from the picture's
+// bytes. A stand-in is read as the picture it stands for; one that cannot be read prints as
+// it shows.
+#pragma once
+
+#include "platform/controls/ShownPicture.h"
+
+#include <QImage>
+#include <QRectF>
+#include <QSize>
+
+namespace kvdesign::modPrint {
+
+// The dots an inch that a picture is printed with at the most: a printer's finer dots show
+// nothing more of a picture.
+inline constexpr double kPrintedDotsPerInch = 600;
+
+struct PrintedPicture {
+    QImage pixels;
+    QSize size; // what pixels has, or for one read again the size it is read at
+};
+
+// The picture printed into target (twips of the page).
+PrintedPicture printedPicture(const controls::ShownPicture &picture, const QRectF &target);
+// The picture's pixels of that size, read again when it keeps fewer.
+QImage printedPixels(const controls::ShownPicture &picture, const QSize &size);
+
+} // namespace kvdesign::modPrint
