@@ -9,11 +9,9 @@
 #include "platform/vb/VbError.h"
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QScopeGuard>
 #include <algorithm>
 
 namespace controls {
@@ -60,20 +58,6 @@ RefusalReason rasterRefusal(const QImageReader &reader, const QSize &natural, co
     return std::max(bytes(natural), bytes(asked)) > (qint64(allocationLimitMB) << 20)
                ? RefusalReason::TooLarge
                : RefusalReason::Damaged;
-}
-
-// What read gives, its time counted against the thread's open when that is a window's,
-// which may have none left for it (error 481, OpenTookTooLong): a window waits for its
-// raster pictures as for its drawings.
-template <typename Read> QImage timedForItsWindow(const QString &what, Read read) {
-    PictureOpen *open = PictureOpen::innermost();
-    if (!open || open->waits() != PictureOpen::Waits::ForAnAnswer)
-        return read();
-    open->requireTime(PictureReader::instance().milliseconds(), what);
-    QElapsedTimer clock;
-    clock.start();
-    const auto counted = qScopeGuard([&] { open->count(clock.elapsed()); });
-    return read();
 }
 
 // How a picture is sized as it is decoded.
@@ -130,7 +114,9 @@ QImage decode(QIODevice &device, const QString &what, int allocationLimitMB, con
     if (size != own)
         reader.setScaledSize(size);
     const QImage::Format format = reader.imageFormat(); // a failed read forgets the header
-    const QImage picture = timedForItsWindow(what, [&] { return reader.read(); });
+    // A window waits for its raster pictures as for its drawings.
+    QImage picture;
+    WaitedForByItsWindow(what, [&] { picture = reader.read(); });
     if (picture.isNull())
         RaiseUnshowablePicture(what, rasterRefusal(reader, own, size, format, allocationLimitMB),
                                reader.errorString());

@@ -3,6 +3,9 @@
 
 #include "platform/controls/PictureError.h"
 
+#include <QElapsedTimer>
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <atomic>
 #include <vector>
@@ -78,6 +81,19 @@ void PictureOpen::requireTime(qint64 pictureTime, const QString &what) {
                                : QStringLiteral("the pictures shown with it had taken %1 ms already, as long "
                                                 "as its window waits for them; it is drawn later")
                                      .arg(m_waited));
+}
+
+void WaitedForByItsWindow(const QString &what, const std::function<void()> &step) {
+    PictureOpen *open = PictureOpen::innermost();
+    if (!open || open->waits() != PictureOpen::Waits::ForAnAnswer) {
+        step();
+        return;
+    }
+    open->requireTime(0, what); // a window's bound is its own
+    QElapsedTimer clock;
+    clock.start();
+    const auto counted = qScopeGuard([&] { open->count(clock.elapsed()); });
+    step();
 }
 
 OutsideOpens::OutsideOpens() {

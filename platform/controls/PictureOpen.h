@@ -14,6 +14,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <memory>
 
 namespace controls {
@@ -89,6 +90,12 @@ private:
     qint64 m_waited = 0;
     int m_refusedAtOnce = 0;
 };
+
+// Runs step, a part of reading a picture that its window waits for (reading its bytes,
+// decoding them), its time counted against the thread's open when that is a window's: error
+// 481 (OpenTookTooLong) naming `what`, and step not run, when that open has waited its time.
+// Outside such an open, step just runs.
+void WaitedForByItsWindow(const QString &what, const std::function<void()> &step);
 
 // Outside any open while it lives (a window's own picture read during an open, such as a
 // sheet's background): the pictures its thread reads are bounded one by one.

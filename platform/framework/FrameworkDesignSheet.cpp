@@ -3,6 +3,7 @@
 
 #include "platform/framework/FrameworkProtocols.h"
 
+#include "platform/controls/PictureOpen.h"
 #include "platform/dao/FileLock.h"
 
 #include "platform/framework/AutoSaveHandler.h"
@@ -253,9 +254,12 @@ controls::ShownPicture FrameworkDesignSheet::PictureByIndex(int index, const QSi
         *it = sharperPicture(*it, box);
         return *it;
     }
-    // Read from its row whenever it is wanted whole, never held.
+    // Read from its row whenever it is wanted whole, never held. A window's open waits for
+    // the reading of its bytes too.
+    QByteArray bytes;
+    controls::WaitedForByItsWindow(PictureName(index), [&] { bytes = PictureBytes(index); });
     const controls::ShownPicture picture =
-        storedPicture(PictureBytes(index), box, PictureName(index)).withSource(PictureRow(index));
+        storedPicture(bytes, box, PictureName(index)).withSource(PictureRow(index));
     m_pictures.insert(index, picture);
     return picture;
 }

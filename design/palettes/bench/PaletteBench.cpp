@@ -2,8 +2,10 @@
 // and adding one more device to it from a device database row; opening a palette of 300
 // devices with a metafile each, drawn or light, against the metafile floor
 // (testing/MetafileFloor.h), and one of 300 devices with an SVG picture each; the memory a
-// palette of 30 photographs of a camera's size takes; a palette of 120 distinct drawings of
-// under a second each against the first sample palette.
+// palette of 30 photographs of a camera's size takes; the start with a palette of 30
+// camera photographs stored as 22 MB PNGs and with one of 300, and with a palette of 120
+// distinct drawings of under a second each against the first sample palette: when the
+// window answers, when every picture is shown, and the longest the window waits meanwhile.
 #include "design/model/KVXMDPub.h"
 #include "design/model/ModelContext.h"
 #include "design/model/cItemPicture.h"
@@ -28,8 +30,12 @@
 #include "testing/TestPictures.h"
 #include "testing/VariedSamplePictures.h"
 
+#include "platform/controls/PictureFill.h"
+#include "testing/CameraPhotographs.h"
+
 #include <QElapsedTimer>
 #include <QSet>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -251,9 +257,78 @@ QByteArray subSecondDrawing(int variant) {
     return svg + "</svg>";
 }
 
+// What a palette's start cost its window: how long until the window answered (the open
+// returned), until every picture was shown, and the longest its event loop waited between
+// two turns meanwhile, which pictures drawn later must keep short.
+struct Start {
+    double answerMs = 0, shownMs = 0, longestWaitMs = 0;
+};
+Start waitForEveryPicture(OpenedPalette &opened) {
+    Start start{opened.seconds * 1000, opened.seconds * 1000, opened.seconds * 1000};
+    QElapsedTimer clock, sinceTurn;
+    clock.start();
+    sinceTurn.start();
+    double longest = 0;
+    QTimer turn;
+    QObject::connect(&turn, &QTimer::timeout,
+                     [&] { longest = std::max(longest, double(sinceTurn.restart())); });
+    turn.start(10);
+    controls::PictureFill::waitForAll();
+    turn.stop();
+    start.shownMs += double(clock.nsecsElapsed()) / 1e6;
+    start.longestWaitMs = std::max(start.answerMs, longest);
+    return start;
+}
+void reportStart(benchmark::State &state, const Start &start, int shown, int of) {
+    state.counters["answer_ms"] = start.answerMs;
+    state.counters["all_shown_ms"] = start.shownMs;
+    state.counters["longest_wait_ms"] = start.longestWaitMs;
+    state.counters["shown"] = shown;
+    state.counters["of"] = of;
+}
+
+// A palette of count photographs of a camera (4000 x 3000 pixels, 22 MB PNGs) opened as the
+// program starts: when it answers, when all are shown, and the most the resident set grew to.
+void startWithCameraPhotographs(benchmark::State &state, int count) {
+    QList<QByteArray> photographs;
+    for (int p = 0; p < count; ++p)
+        photographs.append(kvtest::cameraPhotographPng(p));
+    PaletteBench bench(count, photographs);
+    photographs.clear();
+    Start start;
+    double peak = 0, before = 0;
+    int shown = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        before = kvtest::residentMegabytesAfterRelease();
+        kvtest::resetPeakResident();
+        state.ResumeTiming();
+        OpenedPalette opened(bench.context, bench.file, state);
+        start = waitForEveryPicture(opened);
+        state.PauseTiming();
+        peak = kvtest::peakResidentMegabytes();
+        shown = 0;
+        for (const auto &item : opened.palette.ScreenObjects)
+            shown += item->ItemPicture()->Picture().naturalSize() == QSize(4000, 3000);
+        opened.palette.clear_DesignSheet();
+        bench.shell.calls.clear();
+        state.ResumeTiming();
+    }
+    reportStart(state, start, shown, count);
+    state.counters["resident_before_MB"] = before;
+    state.counters["peak_resident_MB"] = peak;
+}
+void BM_StartWithPaletteOf30CameraPhotographs(benchmark::State &state) {
+    startWithCameraPhotographs(state, 30);
+}
+BENCHMARK(BM_StartWithPaletteOf30CameraPhotographs)->Unit(benchmark::kMillisecond)->Iterations(1);
+void BM_StartWithPaletteOf300CameraPhotographs(benchmark::State &state) {
+    startWithCameraPhotographs(state, 300);
+}
+BENCHMARK(BM_StartWithPaletteOf300CameraPhotographs)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // A palette of 120 distinct drawings just under a second each, which the program opens as
-// it starts: at most one picture's time (the rest shown as the default picture), against
-// the first sample palette of a new installation.
+// it starts, against the first sample palette of a new installation.
 void BM_OpenPaletteOf120SubSecondDrawings(benchmark::State &state) {
     QList<QByteArray> drawings;
     for (int d = 0; d < 120; ++d)
@@ -268,11 +343,11 @@ void BM_OpenPaletteOf120SubSecondDrawings(benchmark::State &state) {
         opened.palette.clear_DesignSheet();
     }
     PaletteBench bench(int(drawings.size()), drawings);
-    double seconds = 0;
+    Start start;
     int drawn = 0;
     for (auto _ : state) {
         OpenedPalette opened(bench.context, bench.file, state);
-        seconds = opened.seconds;
+        start = waitForEveryPicture(opened);
         state.PauseTiming();
         drawn = 0;
         for (const auto &item : opened.palette.ScreenObjects)
@@ -280,9 +355,9 @@ void BM_OpenPaletteOf120SubSecondDrawings(benchmark::State &state) {
         opened.palette.clear_DesignSheet();
         state.ResumeTiming();
     }
-    state.counters["drawn"] = drawn;
+    reportStart(state, start, drawn, int(drawings.size()));
     state.counters["sample_palette_ms"] = sampleSeconds * 1000;
-    state.counters["ratio_to_sample"] = seconds / sampleSeconds;
+    state.counters["ratio_to_sample"] = start.answerMs / 1000 / sampleSeconds;
 }
 BENCHMARK(BM_OpenPaletteOf120SubSecondDrawings)->Unit(benchmark::kMillisecond)->Iterations(1);
 
