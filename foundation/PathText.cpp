@@ -111,6 +111,10 @@ QString CompactPath(const QString &path, int maxLen) {
     return (path.left(cut) + QLatin1String("...") + tail).toLower();
 }
 
+QString MenuTextAsWritten(const QString &name) {
+    return QString(name).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
 int InStrReverse(int fromEnd, const QString &text, const QString &find) {
     if (text.isEmpty() || find.isEmpty() || find.size() > text.size())
         return 0;

@@ -16,6 +16,9 @@ QString FileNameOnly(const QString &fileName);
 // "...", the separator and the file name ("c:\program files\...\plan.kds"). A path
 // of at most maxLen characters only becomes lower case. The recent-file menus use 30.
 QString CompactPath(const QString &path, int maxLen);
+// A name (a path, a window's title) as a menu entry shows it written: every "&" doubled,
+// since a menu takes a single one for the mark of its key.
+QString MenuTextAsWritten(const QString &name);
 
 // The last 1-based position of find in text, without regard to case, searching
 // backwards from position Len(text) - fromEnd + 1 (fromEnd 0 counts as 1; a start

@@ -3,6 +3,7 @@
 #include "import/Import.h"
 #include "import/KeyCodes.h"
 
+#include "foundation/FileDialog.h"
 #include "foundation/Fonts.h"
 #include "foundation/Help.h"
 #include "foundation/HelpContexts.h"
@@ -20,7 +21,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDrag>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -467,13 +467,12 @@ void Import::showProgress(qsizetype done, qsizetype total) {
 }
 
 std::optional<QString> Import::chooseFile(const FileDialogSetup &setup) {
-    QFileDialog dialog(this, setup.title);
+    kv::FileDialog dialog(this, setup.title);
     dialog.setObjectName(QStringLiteral("ImportDialog"));
     if (setup.forSaving) {
         // A new file may be named; replacing an existing one is confirmed first.
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     } else {
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);

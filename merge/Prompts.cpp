@@ -1,7 +1,8 @@
 // Prompts.cpp - file dialogs shown with Qt.
 #include "merge/Prompts.h"
 
-#include <QFileDialog>
+#include "foundation/FileDialog.h"
+
 #include <QStringList>
 
 namespace kvmerge {
@@ -21,7 +22,7 @@ QString qtFilterOf(const QString &filter) {
     return descriptions.join(QStringLiteral(";;"));
 }
 
-void configureFileDialog(QFileDialog &dialog, const FileDialogSpec &spec) {
+void configureFileDialog(kv::FileDialog &dialog, const FileDialogSpec &spec) {
     dialog.setWindowTitle(spec.title);
     dialog.setNameFilter(qtFilterOf(spec.filter));
     dialog.setDefaultSuffix(spec.defaultSuffix);
@@ -29,7 +30,6 @@ void configureFileDialog(QFileDialog &dialog, const FileDialogSpec &spec) {
         // A new file may be named; replacing an existing one is confirmed first.
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
@@ -39,7 +39,7 @@ void configureFileDialog(QFileDialog &dialog, const FileDialogSpec &spec) {
 }
 
 std::optional<QString> QtPrompts::chooseFile(const FileDialogSpec &spec) {
-    QFileDialog dialog(m_owner);
+    kv::FileDialog dialog(m_owner);
     configureFileDialog(dialog, spec);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;

@@ -6,8 +6,11 @@
 #include <QString>
 #include <optional>
 
-class QFileDialog;
 class QWidget;
+
+namespace kv {
+class FileDialog;
+}
 
 namespace kvmerge {
 
@@ -37,7 +40,7 @@ private:
 };
 
 // The dialog chooseFile shows, set up from its description (tests look at its settings).
-void configureFileDialog(QFileDialog &dialog, const FileDialogSpec &spec);
+void configureFileDialog(kv::FileDialog &dialog, const FileDialogSpec &spec);
 // "Text File (*.txt)|*.txt|" -> "Text File (*.txt)": the descriptions of a filter text.
 QString qtFilterOf(const QString &filter);
 

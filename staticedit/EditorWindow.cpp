@@ -4,6 +4,7 @@
 #include "foundation/Fonts.h"
 #include "foundation/FormKit.h"
 #include "foundation/MessageBox.h"
+#include "foundation/PathText.h"
 #include "foundation/modResource.h"
 #include "platform/vb/VbError.h"
 #include "staticedit/MDIPrice.h"
@@ -122,7 +123,7 @@ void EditorWindow::fillWindowMenu() {
     }
     MnuWindow->addSeparator();
     for (QMdiSubWindow *sub : m_frame->editorWindows()) {
-        QAction *a = MnuWindow->addAction(sub->windowTitle());
+        QAction *a = MnuWindow->addAction(kv::MenuTextAsWritten(sub->windowTitle()));
         a->setCheckable(true);
         a->setChecked(sub->widget() == this);
         connect(a, &QAction::triggered, sub, [this, sub] { m_frame->activate(sub); });

@@ -9,6 +9,9 @@
 #include <QMimeData>
 #include <QPair>
 #include <QStringList>
+#include <algorithm>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace kvtest {
@@ -93,6 +96,40 @@ private:
 
     Owner m_owner;
     QList<QPair<QString, QByteArray>> m_offered;
+};
+
+// Another program's clipboard whose owner answers its types at once and each request for
+// a type's bytes only after answerMs, on the test's clock: the time passes on that clock
+// alone, so that a reading's waits are counted, not waited. A type offered with null bytes
+// is answered with nothing, as Qt's X platform answers when the owner gives no data.
+// duringFirstAnswer runs while the owner works on its first answer (a change of the
+// clipboard that comes meanwhile).
+class SlowOwnerData : public AskedOwnerData {
+public:
+    SlowOwnerData(QList<QPair<QString, QByteArray>> offered, qint64 &clock, qint64 answerMs,
+                  std::function<void()> duringFirstAnswer = {})
+        : AskedOwnerData(Owner::Answers, std::move(offered)), m_clock(clock), m_answerMs(answerMs),
+          m_duringFirstAnswer(std::move(duringFirstAnswer)) {}
+
+    // How many types' bytes were asked for.
+    qsizetype typesAsked() const {
+        return std::count_if(questions.cbegin(), questions.cend(),
+                             [](const QString &q) { return q.startsWith(QLatin1String("bytes of ")); });
+    }
+
+protected:
+    QVariant retrieveData(const QString &type, QMetaType metaType) const override {
+        m_clock += m_answerMs;
+        if (const auto duringThisAnswer = std::exchange(m_duringFirstAnswer, {}))
+            duringThisAnswer();
+        const QVariant answer = AskedOwnerData::retrieveData(type, metaType);
+        return answer.toByteArray().isNull() ? QVariant() : answer;
+    }
+
+private:
+    qint64 &m_clock;
+    const qint64 m_answerMs;
+    mutable std::function<void()> m_duringFirstAnswer;
 };
 
 struct ForeignPicture {

@@ -9,14 +9,15 @@
 #include "design/dialogs/frmMediaEdit.h"
 #include "design/dialogs/frmMediaType.h"
 #include "design/dialogs/frmWorkorderView.h"
+#include "foundation/FileDialog.h"
 #include "foundation/Log.h"
 #include "platform/common/Identity.h"
 #include "platform/framework/FrameworkError.h"
 #include "platform/framework/KVFramework.h"
+#include "platform/print/PrintDialog.h"
 #include "platform/vb/VbError.h"
 
 #include <QFileInfo>
-#include <QPrintDialog>
 #include <QPrinter>
 
 #include <memory>
@@ -104,7 +105,7 @@ void FrameworkWindows::print(const Report &report) {
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(report.title);
-    QPrintDialog dialog(&printer, owner());
+    print::PrintDialog dialog(&printer, owner(), kv::MayWriteOutputFile);
     if (runModal(dialog) != QDialog::Accepted)
         return;
     paintReport(report, printer, [&printer] { return printer.newPage(); });

@@ -111,38 +111,11 @@ struct Decoded {
     QString refusal;
 };
 
-// The clipboard's owner as the browser asks it. On X every question waits up to Qt's
-// bound for an owner that does not answer, and Qt keeps no list of types the owner never
-// gave: the owner is asked its types once, and each type it offers at most once. An owner
-// that gave no types offers nothing; one that gave nothing for a type it offered is asked
-// no further.
-class ClipboardOwner {
-public:
-    explicit ClipboardOwner(const QMimeData &data) : m_data(data), m_offered(data.formats()) {}
-
-    bool offers(const QString &type) const { return m_offered.contains(type); }
-    // The bytes of an offered type; none for another type, or once the owner gave none.
-    QByteArray bytes(const QString &type) {
-        if (m_silent || !offers(type))
-            return {};
-        const QByteArray read = m_data.data(type);
-        m_silent = read.isEmpty();
-        return read;
-    }
-    // The program's own image, which was never bytes.
-    QImage ownImage() const { return qvariant_cast<QImage>(m_data.imageData()); }
-
-private:
-    const QMimeData &m_data;
-    const QStringList m_offered;
-    bool m_silent = false;
-};
-
 // Each type is fetched from the clipboard's owner and decoded once (read keeps what it
 // gave, a null image and why for a failure): the boxes of a pair mostly find the same
 // type. The box's refusal says why when it has types and none can be read.
 template <size_t N>
-QImage firstReadable(ClipboardOwner &owner, const char *const (&types)[N], ClipboardPictures &out,
+QImage firstReadable(controls::ClipboardReading &owner, const char *const (&types)[N], ClipboardPictures &out,
                      QHash<QString, Decoded> &read, QString &refusal) {
     for (const char *type : types) {
         const QString format = QLatin1String(type);
@@ -173,9 +146,10 @@ QImage firstReadable(ClipboardOwner &owner, const char *const (&types)[N], Clipb
 
 } // namespace
 
-ClipboardPictures clipboardPictures(const QMimeData &data, bool madeHere) {
+ClipboardPictures clipboardPictures(const QMimeData &data, bool madeHere,
+                                    controls::ClipboardReading::Clock clock) {
     ClipboardPictures out;
-    ClipboardOwner owner(data);
+    controls::ClipboardReading owner(data, std::move(clock));
     QHash<QString, Decoded> read;
     out.pictures[0] = firstReadable(owner, kBitmapTypes, out, read, out.refusals[0]);
     out.pictures[1] = firstReadable(owner, kDeviceBitmapTypes, out, read, out.refusals[1]);
@@ -185,8 +159,9 @@ ClipboardPictures clipboardPictures(const QMimeData &data, bool madeHere) {
     // program's is: Qt would decode it with its own readers, Qt Svg among them.
     if (out.pictures[0].isNull() && owner.offers(QLatin1String(kQtImageTypes[0]))) {
         QString refusal;
-        const QImage image =
-            madeHere ? owner.ownImage() : firstReadable(owner, kQtImageTypes, out, read, refusal);
+        // The program's own image, which was never bytes, is no question to an owner.
+        const QImage image = madeHere ? qvariant_cast<QImage>(data.imageData())
+                                      : firstReadable(owner, kQtImageTypes, out, read, refusal);
         out.pictures[0] = image;
         out.pictures[1] = image;
         if (!image.isNull() || !refusal.isEmpty()) {

@@ -4,6 +4,8 @@
 // formats.
 #pragma once
 
+#include "platform/controls/ClipboardReading.h"
+
 #include <QCache>
 #include <QHash>
 #include <QImage>
@@ -99,10 +101,11 @@ struct ClipboardPictures {
 };
 // Reads outside input: picture bytes another program put on the clipboard, decoded by
 // their content under the allocation limit; drawings are drawn at most 512 pixels wide
-// or high. The owner is asked for its types once and for each type it offers at most
-// once, so one that never answers costs one wait. madeHere: this program put the data
-// there (it owns the clipboard), so an image it holds is taken as it is; another
-// program's image is read as bytes.
-ClipboardPictures clipboardPictures(const QMimeData &data, bool madeHere = false);
+// or high. One bounded reading (ClipboardReading.h, timed by clock): it costs at most
+// about one wait for an owner that answers slowly or not at all. madeHere: this program
+// put the data there (it owns the clipboard), so an image it holds is taken as it is;
+// another program's image is read as bytes.
+ClipboardPictures clipboardPictures(const QMimeData &data, bool madeHere = false,
+                                    controls::ClipboardReading::Clock clock = {});
 
 } // namespace kvdesign

@@ -7,6 +7,7 @@
 #include "foundation/ScreenPointer.h"
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
+#include "platform/controls/ClipboardChanges.h"
 #include "platform/controls/ControlDrag.h"
 #include "platform/controls/PlainTextToolTip.h"
 #include "platform/dao/Database.h"
@@ -55,8 +56,10 @@ void picChoiceShow(QLabel *image, const QImage &picture) {
 } // namespace
 
 frmPicChoice::frmPicChoice(const QString &deviceDatabase, const QString &iconFolder, QWidget *parent,
-                           std::function<void(const QString &)> statusLine)
-    : QWidget(parent, Qt::Window), m_showStatus(std::move(statusLine)) {
+                           std::function<void(const QString &)> statusLine,
+                           controls::ClipboardReading::Clock clipboardClock)
+    : QWidget(parent, Qt::Window), m_showStatus(std::move(statusLine)),
+      m_clipboardClock(std::move(clipboardClock)) {
     // Reading the three sources takes a while: the user is told and shown the hourglass.
     kv::WaitPointer hourglass;
     showStatus(3076);
@@ -169,8 +172,8 @@ frmPicChoice::frmPicChoice(const QString &deviceDatabase, const QString &iconFol
     if (!kv::RestoreFormPosition(*this, true))
         if (const QScreen *screen = this->screen())
             move(screen->geometry().center() - rect().center());
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { NewClipboardData(); });
-    NewClipboardData();
+    auto *clipboardChanges = new controls::ClipboardChanges([this] { NewClipboardData(); }, this);
+    clipboardChanges->readNow();
     Dir1_Change(iconFolder);
     try {
         m_db = std::make_unique<dao::Database>(dao::OpenDeviceDatabaseToRead(deviceDatabase));
@@ -240,7 +243,7 @@ void frmPicChoice::NewClipboardData() {
     const QClipboard *clipboard = QGuiApplication::clipboard();
     const QMimeData *data = clipboard->mimeData();
     const ClipboardPictures found =
-        data ? clipboardPictures(*data, clipboard->ownsClipboard()) : ClipboardPictures{};
+        data ? clipboardPictures(*data, clipboard->ownsClipboard(), m_clipboardClock) : ClipboardPictures{};
     // A format that is absent leaves its image as it was; one that cannot be read says why.
     for (size_t i = 0; i < found.pictures.size(); ++i) {
         if (!found.pictures[i].isNull())

@@ -26,9 +26,11 @@ namespace kvdesign {
 class frmPicChoice : public QWidget {
 public:
     // deviceDatabase: the file of the "pictures" table; iconFolder: the first folder shown.
-    // statusLine puts a text on the program's status line.
+    // statusLine puts a text on the program's status line; clipboardClock times the
+    // readings of the clipboard (empty: the steady clock).
     frmPicChoice(const QString &deviceDatabase, const QString &iconFolder, QWidget *parent = nullptr,
-                 std::function<void(const QString &)> statusLine = {});
+                 std::function<void(const QString &)> statusLine = {},
+                 controls::ClipboardReading::Clock clipboardClock = {});
     ~frmPicChoice() override;
 
     int intNextDiskPicture = 0;
@@ -52,6 +54,7 @@ private:
     void startFileDrag();
 
     std::function<void(const QString &)> m_showStatus;
+    controls::ClipboardReading::Clock m_clipboardClock;
     std::unique_ptr<dao::Database> m_db;
     std::unique_ptr<DatabasePictures> m_databasePictures;
     kv::FolderChooser m_folders{pictureFilePatterns(), true};

@@ -5,6 +5,7 @@
 #include "design/output/PreviewSteps.h"
 #include "design/sheet/cSheetWindow.h"
 #include "foundation/ErrorMessages.h"
+#include "foundation/FileDialog.h"
 #include "foundation/Fonts.h"
 #include "foundation/FormKit.h"
 #include "foundation/FormPosition.h"
@@ -17,6 +18,7 @@
 #include "platform/controls/KeyCodes.h"
 #include "platform/controls/ScreenTwips.h"
 #include "platform/print/PreviewView.h"
+#include "platform/print/PrintDialog.h"
 #include "platform/vb/VbError.h"
 
 #include <QApplication>
@@ -27,7 +29,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
@@ -68,7 +69,7 @@ QPushButton *previewBarButton(QWidget *bar, const char *name, PreviewBarPlace pl
 } // namespace
 
 bool showPrinterSetupDialog(QPrinter &printer, QWidget *parent) {
-    QPrintDialog dialog(&printer, parent);
+    print::PrintDialog dialog(&printer, parent, kv::MayWriteOutputFile);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);

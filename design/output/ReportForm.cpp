@@ -3,6 +3,7 @@
 
 #include "design/model/States.h"
 #include "design/output/PredefinedReports.h"
+#include "foundation/FileDialog.h"
 #include "foundation/Fonts.h"
 #include "foundation/FormKit.h"
 #include "foundation/HelpContexts.h"
@@ -22,7 +23,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,7 +86,7 @@ QString dialogFilterOf(const QString &tableFilter) {
 // and nothing is deleted here.
 std::optional<QString> askForSaveFile(QWidget *owner, const QString &title, const QString &filter,
                                       const QString &suffix, const QString &folder) {
-    QFileDialog dialog(owner, title, folder, filter);
+    kv::FileDialog dialog(owner, title, folder, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(suffix);

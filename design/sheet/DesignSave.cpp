@@ -9,6 +9,7 @@
 #include "design/sheet/cDesignSheet.h"
 #include "design/sheet/cSheetWindow.h"
 #include "foundation/AnswerProvider.h"
+#include "foundation/FileDialog.h"
 #include "foundation/Log.h"
 #include "foundation/MessageBox.h"
 #include "foundation/RecentFiles.h"
@@ -16,7 +17,6 @@
 #include "foundation/modResource.h"
 #include "platform/vb/VbError.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QWidget>
 #include <functional>
@@ -31,7 +31,7 @@ std::optional<QString> SaveAsDialog::chooseFile(const SaveAsRequest &request, QW
     // opens: the file dialog counts as cancelled.
     if (kv::answerProvider())
         return std::nullopt;
-    QFileDialog dialog(owner, request.title, request.folder);
+    kv::FileDialog dialog(owner, request.title, request.folder);
     dialog.setObjectName(QStringLiteral("CommonDialog1"));
     dialog.setAcceptMode(request.mustExist ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     if (request.mustExist)

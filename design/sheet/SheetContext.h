@@ -11,6 +11,7 @@
 #include "design/sheet/SheetNeighbours.h"
 #include "design/sheet/SpreadsheetForms.h"
 #include "design/sheet/ToolWindows.h"
+#include "platform/controls/ClipboardReading.h"
 #include "platform/vb/Collection.h"
 #include "platform/vb/Conversions.h"
 
@@ -81,6 +82,9 @@ public:
     std::function<void(QDialog &)> runModal;
     // The language's Beep.
     std::function<void()> Beep;
+    // The clock a reading of another program's clipboard is timed by (empty: the steady
+    // clock); tests give their own.
+    controls::ClipboardReading::Clock clipboardClock;
     // Loads the quick-look window when it is not loaded and shows it; nothing when unset.
     std::function<void()> showQuickLook;
     // The screen's size in pixels, from which an automatic sheet size is chosen.

@@ -15,7 +15,7 @@ namespace kvdesign {
 namespace {
 // The recent lists' entries are numbered from 1, with their accelerator.
 QString recentCaption(int number, const QString &path) {
-    return QStringLiteral("&%1 ").arg(number) + kv::CompactPath(path, 30);
+    return QStringLiteral("&%1 ").arg(number) + kv::MenuTextAsWritten(kv::CompactPath(path, 30));
 }
 
 // The copy of a tool in a band; a missing band or tool is an error for the caller.

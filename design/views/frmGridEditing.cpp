@@ -11,6 +11,7 @@
 #include "design/views/SpreadsheetEdits.h"
 #include "foundation/Log.h"
 #include "foundation/TraceGuard.h"
+#include "platform/controls/ClipboardReading.h"
 #include "platform/controls/Grid.h"
 #include "platform/controls/KeyCodes.h"
 
@@ -136,8 +137,9 @@ void frmGrid::enterPortCell(int row, int column) {
         if (position >= 1 && position <= window->ScreenObjects.Count())
             window->setObjActiveItem(window->ScreenObjects.Item(position).get());
     }
-    const bool bindingCell = m.columnKey(column) > 6 &&
-                             m.text(row, column).compare(m_fill->texts.strNotBindable, Qt::CaseInsensitive) != 0;
+    const bool bindingCell =
+        m.columnKey(column) > 6 &&
+        m.text(row, column).compare(m_fill->texts.strNotBindable, Qt::CaseInsensitive) != 0;
     imgLocked->setVisible(!bindingCell);
     if (bindingCell) {
         txtDblClick->setEnabled(true);
@@ -245,10 +247,11 @@ void frmGrid::miEditPaste_Click() {
     KV_TRACE(u"FRMGRID", u"-miEditPaste_Click");
     const int g = intCurGrid();
     controls::GridModel *m = g >= 0 ? &Grid1[size_t(g)]->gridModel() : nullptr;
-    // Text is read only from an owner that gave its types: on X every question goes to the
-    // owner again and waits Qt's bound for one that does not answer, and text() asks twice.
+    // One bounded reading: on X every question goes to the owner again and waits Qt's
+    // bound for one that does not answer, and QMimeData::text() asks twice.
     const QMimeData *offered = QGuiApplication::clipboard()->mimeData();
-    QString text = offered && !offered->formats().isEmpty() ? offered->text() : QString();
+    QString text =
+        offered ? controls::ClipboardReading(*offered, m_context.clipboardClock).text() : QString();
     const bool pastable = m && g != PortGrid && m->row() >= 1 && m->row() < m->rows() &&
                           kindOfColumn(g, m->column()) != ColumnReadOnly;
     if (!pastable || text.isEmpty() || text.size() > kLongestPaste) {
@@ -276,7 +279,8 @@ void frmGrid::miEditDelete_Click() {
         controls::GridModel &m = grid.gridModel();
         grid.setUpdatesEnabled(false);
         if (m.row() >= m.fixedRows() && m.column() >= m.fixedColumns() && m.row() < m.rows()) {
-            const int row = m.row(), column = m.column(), rowSel = m.selectionRow(), colSel = m.selectionColumn();
+            const int row = m.row(), column = m.column(), rowSel = m.selectionRow(),
+                      colSel = m.selectionColumn();
             for (int r = std::min(row, rowSel); r <= std::max(row, rowSel); ++r) {
                 for (int c = std::min(column, colSel); c <= std::max(column, colSel); ++c) {
                     if (g == PortGrid) {

@@ -8,6 +8,7 @@
 #include "dxf/viewer/frmAbout.h"
 #include "dxf/viewer/frmChooseSize.h"
 #include "dxf/viewer/frmLayer.h"
+#include "foundation/FileDialog.h"
 #include "foundation/Fonts.h"
 #include "foundation/FormKit.h"
 #include "foundation/Help.h"
@@ -423,9 +424,8 @@ void frmImport::showHelp(const QString &helpFile, int context) {
 }
 
 QString frmImport::chooseBitmapFile(const QString &title, const QString &filter) {
-    QFileDialog dialog(this, title, QString(), filter);
+    kv::FileDialog dialog(this, title, QString(), filter);
     dialog.setObjectName(QStringLiteral("CMDialog1"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave); // asks before an existing file is replaced
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("bmp"));

@@ -47,6 +47,21 @@ TEST(PathText, CompactPath) {
     }
 }
 
+TEST(PathText, MenuTextAsWrittenDoublesEveryAmpersand) {
+    const struct {
+        QString name, menuText;
+    } cases[] = {
+        {"/home/ann/plans.kds", "/home/ann/plans.kds"},
+        {"/home/ann/R&D.kds", "/home/ann/R&&D.kds"},
+        {"<img src=&#47;tmp&#47;red.svg>.kds", "<img src=&&#47;tmp&&#47;red.svg>.kds"},
+        {"&&&", "&&&&&&"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(MenuTextAsWritten(c.name), c.menuText);
+    }
+}
+
 TEST(PathText, InStrReverse) {
     struct Case {
         int fromEnd;

@@ -14,6 +14,7 @@
 #include "platform/controls/Timer.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/DeviceDatabase.h"
+#include "testing/ReplaceQuestion.h"
 #include "testing/TestFiles.h"
 
 #include <QAbstractButton>
@@ -353,6 +354,20 @@ TEST_F(ImportWindowTest, SaveCurrentDefinitionAsksInASaveDialogAndBrowseInAnOpen
     answerFileDialog(definition + ".kdi");
     click("Command2"); // Browse For Definition
     EXPECT_EQ(control<QComboBox>("Combo1")->currentText(), definition + ".kdi");
+}
+
+TEST_F(ImportWindowTest, SaveCurrentDefinitionAsksBeforeReplacingOneInTheProgramsOwnBox) {
+    toScreenThree({"a,1,2"});
+    dragField("Column_2", 1);
+    const QString existing = installation->data("defs/kept.kdi");
+    kvtest::writeFile(existing, "an earlier definition");
+    const kvtest::ReplaceQuestion asked =
+        kvtest::replaceQuestionOfFileDialog([&] { click("Command2"); }, existing);
+    EXPECT_TRUE(asked.suitesDialog);
+    EXPECT_TRUE(asked.suitesBox);
+    EXPECT_EQ(asked.shown, "kept.kdi already exists. Do you want to overwrite it?");
+    EXPECT_TRUE(asked.backInTheDialog);
+    EXPECT_EQ(kvtest::readFile(existing), "an earlier definition");
 }
 
 TEST_F(ImportWindowTest, HelpShowsTheTopicOfTheScreen) {

@@ -2,9 +2,11 @@
 // saved and printed log.
 #include "merge/LogCommands.h"
 #include "MergeFixture.h"
+#include "foundation/FileDialog.h"
+#include "merge/Prompts.h"
+#include "testing/ReplaceQuestion.h"
 #include "testing/TestFiles.h"
 
-#include <QFileDialog>
 #include <QPlainTextEdit>
 #include <QPrinter>
 
@@ -67,7 +69,7 @@ TEST_F(MergeTest, SaveButtonWritesANewFileOrNothing) {
 }
 
 TEST_F(MergeTest, SaveDialogsLetTheUserNameANewFile) {
-    QFileDialog dialog;
+    kv::FileDialog dialog;
     kvmerge::FileDialogSpec spec;
     spec.save = true;
     spec.filter = "Text File (*.txt)|*.txt|";
@@ -76,7 +78,7 @@ TEST_F(MergeTest, SaveDialogsLetTheUserNameANewFile) {
     kvmerge::configureFileDialog(dialog, spec);
     EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
     EXPECT_EQ(dialog.fileMode(), QFileDialog::AnyFile);
-    EXPECT_FALSE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
+    EXPECT_TRUE(dialog.testOption(QFileDialog::DontConfirmOverwrite)) << "asked in the program's own box";
     EXPECT_EQ(dialog.nameFilters(), QStringList{"Text File (*.txt)"});
     EXPECT_EQ(dialog.defaultSuffix(), "txt");
 
@@ -85,6 +87,21 @@ TEST_F(MergeTest, SaveDialogsLetTheUserNameANewFile) {
     kvmerge::configureFileDialog(dialog, open);
     EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
     EXPECT_EQ(kvmerge::qtFilterOf("Kavolent Merge Log  (*.log)|*.log|"), "Kavolent Merge Log  (*.log)");
+}
+
+TEST_F(MergeTest, TheSaveDialogAsksBeforeReplacingAFileInTheProgramsOwnBox) {
+    const QString existing = dir.path(QStringLiteral("kvmerge.txt"));
+    kvtest::writeFile(existing, "an earlier record");
+    kvmerge::FileDialogSpec spec;
+    spec.save = true;
+    spec.filter = "Text File (*.txt)|*.txt|";
+    spec.defaultSuffix = "txt";
+    const kvtest::ReplaceQuestion asked = kvtest::replaceQuestionOfFileDialog(
+        [&] { EXPECT_EQ(kvmerge::QtPrompts().chooseFile(spec), std::nullopt); }, existing);
+    EXPECT_TRUE(asked.suitesDialog);
+    EXPECT_TRUE(asked.suitesBox);
+    EXPECT_EQ(asked.shown, "kvmerge.txt already exists. Do you want to overwrite it?");
+    EXPECT_TRUE(asked.backInTheDialog);
 }
 
 TEST_F(MergeTest, RecordFileInEachMode) {

@@ -375,19 +375,24 @@ void Connection::fail(int rc) const {
     const int code = m_db ? sqlite3_extended_errcode(m_db) : rc;
     const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
     m_lastFailure = (code & 0xff) == (rc & 0xff) ? code : rc;
-    // The limits set in this layer are reported in its words, with the limit reached.
-    switch (rc & 0xff) {
-    case SQLITE_INTERRUPT:
-        raiseJet(jetQueryTooComplex, QString::number(g_statementTimeLimit / 1000.0, 'g', 3));
-    case SQLITE_NOMEM:
-        vb::raise(vb::Err::OutOfMemory,
-                  QStringLiteral("Out of memory: the database engine may use at most %1 MB.")
-                      .arg(g_memoryLimit >> 20),
-                  QStringLiteral("DAO"));
-    default:
-        break;
+    try {
+        // The limits set in this layer are reported in its words, with the limit reached.
+        switch (rc & 0xff) {
+        case SQLITE_INTERRUPT:
+            raiseJet(jetQueryTooComplex, QString::number(g_statementTimeLimit / 1000.0, 'g', 3));
+        case SQLITE_NOMEM:
+            vb::raise(vb::Err::OutOfMemory,
+                      QStringLiteral("Out of memory: the database engine may use at most %1 MB.")
+                          .arg(g_memoryLimit >> 20),
+                      QStringLiteral("DAO"));
+        default:
+            break;
+        }
+        raiseSqlite(m_lastFailure, message, m_path, m_original);
+    } catch (const vb::VbError &e) {
+        m_lastRaised = {m_lastRaised.serial + 1, e.number(), e.description(), e.source()};
+        throw;
     }
-    raiseSqlite(m_lastFailure, message, m_path, m_original);
 }
 
 namespace {

@@ -59,6 +59,14 @@ public:
     // SQLite's extended result code of the last failure that fail() raised (0 before any):
     // what a caller that acts on one kind of failure alone asks once it caught the error.
     int lastFailure() const { return m_lastFailure; }
+    // The engine's error that fail() raised last: why SQLite ended a transaction on its
+    // own, for a caller that finds it ended later.
+    struct RaisedError {
+        quint64 serial = 0; // the errors fail() raised up to this one; 0 before any
+        int number = 0;
+        QString description, source;
+    };
+    const RaisedError &lastRaised() const { return m_lastRaised; }
 
     // Our own SQL without values and without rows: one statement or several (a schema,
     // a savepoint). Never text from outside: values go through Statement, bound.
@@ -166,6 +174,7 @@ private:
     qint64 m_firstLook = 0; // the thread's processor time at the first progress report
     int m_busyTime = 0;
     mutable int m_lastFailure = 0;
+    mutable RaisedError m_lastRaised;
     sqlite3 *m_db;
     QString m_path;
     bool m_readOnly;

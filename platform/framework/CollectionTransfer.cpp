@@ -95,11 +95,17 @@ CollectionRecordPtr FrameworkDesignSheet::ImportCollection(const QString &path) 
     try {
         dao::Savepoint importing(to, "importCollection"); // rolled back on the way out of a failure
         KeyMap pictures;
-        dao::Statement readPictures(from, "SELECT PictureID, Picture FROM pictures ORDER BY PictureID");
+        QList<qint64> pictureIds;
+        for (dao::Statement q(from, "SELECT PictureID FROM pictures ORDER BY PictureID"); q.step();)
+            pictureIds.append(q.int64(0));
+        dao::Statement readPicture(from, "SELECT Picture FROM pictures WHERE PictureID = ?1");
         dao::Statement writePicture(to, "INSERT INTO pictures (Picture) VALUES (?1)");
-        while (readPictures.step()) {
-            writePicture.bind(1, readPictures.blob(1)).run();
-            pictures.insert(readPictures.int64(0), to->lastInsertId());
+        for (const qint64 id : std::as_const(pictureIds)) {
+            readPicture.bind(1, id);
+            const QByteArray bytes = readPicture.step() ? readPicture.blob(0) : QByteArray();
+            readPicture.reset(); // the engine's own copy of a large picture goes before it is written
+            writePicture.bind(1, bytes).run();
+            pictures.insert(id, to->lastInsertId());
         }
         for (const auto &[theirs, mine] : tables)
             keys[detail::foldName(mine->name)] = copyRows(from, *theirs, to, *mine);

@@ -220,6 +220,7 @@ namespace {
 
 // A new row of the picture table holding bytes; its index.
 int insertPicture(detail::SheetStore &s, const QByteArray &bytes) {
+    s.makeRoomToHold(bytes.size()); // many large pictures in one action hold no more than the bound
     s.beginWrite();
     s.statement("INSERT INTO pictures (Picture) VALUES (?1)").bind(1, bytes).run();
     return int(s.lastInsertId());

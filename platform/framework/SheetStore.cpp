@@ -80,11 +80,20 @@ QString cacheSizePragma(qint64 kib) {
 dao::ConnectionPtr openWorkingFile(const QString &path) {
     dao::ConnectionPtr db = dao::openConnection(path, false);
     // Scratch space: see the header. Exclusive locking keeps other programs out of it.
-    // Edits stay in memory until a commit writes them (no spilling of the cache into the
-    // file meanwhile), so that a full disk can meet them only at a commit, which makes
-    // room first. Unchanged pages are kept in a small cache only (kUnchangedCacheKiB).
+    // Edits stay in memory until a commit writes them, so that a full disk can meet them
+    // only at a commit, which makes room first; but no more than kHeldEditsBytes of them,
+    // or one action could take all the memory the engine may use. Past that the cache
+    // spills them into the file: only within a step's savepoint, since every other write
+    // that would pass the bound commits first (makeRoomToHold). Unchanged pages are kept
+    // in a small cache only (kUnchangedCacheKiB).
     db->execute(QStringLiteral("PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF; "
-                               "PRAGMA locking_mode = EXCLUSIVE; PRAGMA cache_spill = OFF"));
+                               "PRAGMA locking_mode = EXCLUSIVE"));
+    dao::Statement pageSize(db, "PRAGMA page_size");
+    const qint64 page = pageSize.step() ? std::max<qint64>(pageSize.int64(0), 512) : 4096;
+    pageSize.reset();
+    // Odd: SQLite also reads the number as whether to spill at all, from its low byte,
+    // so that one like 8192 would turn spilling off.
+    db->execute(QStringLiteral("PRAGMA cache_spill = %1").arg((kHeldEditsBytes / page) | 1));
     db->execute(cacheSizePragma(kUnchangedCacheKiB));
     return db;
 }
@@ -268,7 +277,8 @@ void SheetStore::loadForeignTables(const QString &sourcePath, SheetFileRole role
                                              .arg(sheetFileKind(role), sourcePath, name));
         // A table the file names but lacks is made empty, as a table of ours is; one
         // without the fields every record has cannot be read.
-        if (dao::storedTableName(m_db, name).isEmpty())
+        const bool missing = dao::storedTableName(m_db, name).isEmpty();
+        if (missing)
             createForeignTable(m_db, name, key);
         QStringList present;
         for (const dao::ColumnInfo &c : dao::tableColumns(m_db, dao::storedTableName(m_db, name)))
@@ -282,6 +292,8 @@ void SheetStore::loadForeignTables(const QString &sourcePath, SheetFileRole role
         t.name = name;
         t.key = key;
         t.kind = RecordKind::Foreign;
+        if (missing)
+            m_tablesMadeInTransaction.append(&t);
     }
 }
 
@@ -334,9 +346,11 @@ void SheetStore::fitCacheToEdits() {
     // fill it, every page read goes out to the file and is dropped at once, and a large
     // design's open read each page of its working copy some forty times. The cache grows
     // by what the edits hold, in whole steps of the unchanged pages' room (a few pragmas,
-    // each kept), and shrinks again at the commit.
+    // each kept), and shrinks again at the commit. It holds no more than kHeldEditsBytes
+    // of edits: past that they spill into the file.
     m_editsSinceCacheFit = 0;
-    const qint64 wanted = m_db->bytesHeldByTransaction() / 1024 + kUnchangedCacheKiB;
+    const qint64 wanted =
+        std::min(m_db->bytesHeldByTransaction(), kHeldEditsBytes) / 1024 + kUnchangedCacheKiB;
     if (wanted <= m_cacheKiB)
         return;
     m_cacheKiB = (wanted / kUnchangedCacheKiB + 1) * kUnchangedCacheKiB;
@@ -358,6 +372,8 @@ void SheetStore::beginRead() {
         shrinkCache(); // a transaction SQLite rolled back held edits too
         m_db->execute(QStringLiteral("BEGIN"));
         m_inTransaction = true;
+        m_failuresAtBegin = m_db->lastRaised().serial;
+        makeTablesAgain();
     }
     if (!m_commitPending)
         commitWhenIdle();
@@ -421,7 +437,32 @@ void SheetStore::commitLogged() {
     }
 }
 
+void SheetStore::makeTablesAgain() {
+    if (m_tablesToMakeAgain.isEmpty())
+        return;
+    if (!m_edited) {
+        m_edited = true;
+        m_openedAt = wallClockMs();
+    }
+    ++m_changes;
+    for (ObjectTable *t : std::as_const(m_tablesToMakeAgain)) {
+        createForeignTable(m_db, t->name, t->key);
+        m_tablesMadeInTransaction.append(t);
+    }
+    m_tablesToMakeAgain.clear();
+}
+
+void SheetStore::makeRoomToHold(qint64 bytes) {
+    if (!m_edited || !inTransaction() || m_db->inSavepoint())
+        return;
+    const qint64 held = m_db->bytesHeldByTransaction();
+    if (held > 0 && held + bytes > kHeldEditsBytes)
+        commit();
+}
+
 void SheetStore::commit() {
+    if (!m_tablesToMakeAgain.isEmpty())
+        beginRead(); // a copy of the sheet without them could not be read
     if (!inTransaction())
         return;
     try {
@@ -430,6 +471,7 @@ void SheetStore::commit() {
         m_db->execute(QStringLiteral("COMMIT"));
         m_holdsEndedActions = false;
         m_edited = false;
+        m_tablesMadeInTransaction.clear();
         shrinkCache();
     } catch (const vb::VbError &e) {
         // Left open, the transaction holds ended actions (a commit comes at a wait or a
@@ -467,6 +509,20 @@ void SheetStore::raiseLostEdits() {
                             why));
 }
 
+void SheetStore::keepWhyTheRollbackCame() {
+    m_lostNumber = errDeviceIo;
+    m_lostDescription = QStringLiteral("A write to the working copy failed and took them with it.");
+    const dao::Connection::RaisedError &why = m_db->lastRaised();
+    if (why.serial <= m_failuresAtBegin)
+        return; // none of this transaction's writes was refused
+    try {
+        raiseSheetFileError(vb::VbError(why.number, why.description, why.source), m_path);
+    } catch (const vb::VbError &own) {
+        m_lostNumber = own.number();
+        m_lostDescription = own.description();
+    }
+}
+
 bool SheetStore::inTransaction() {
     const bool open = m_db->inTransaction();
     if (m_inTransaction && !open) {
@@ -476,12 +532,14 @@ bool SheetStore::inTransaction() {
         m_inTransaction = false;
         ++m_changes;
         // The failed write's caller hears of its own action; actions that had ended and
-        // waited for their commit are gone too, and the next save says so.
-        if (m_holdsEndedActions && m_lostNumber == 0) {
-            m_lostNumber = errDeviceIo;
-            m_lostDescription = QStringLiteral("A write to the working copy failed and took them with it.");
+        // waited for their commit are gone too, and so are the tables made in it, which
+        // outlive any one action: the next save says so, in the failed write's words.
+        if ((m_holdsEndedActions || !m_tablesMadeInTransaction.isEmpty()) && m_lostNumber == 0) {
+            keepWhyTheRollbackCame();
             m_lostSince = m_openedAt;
         }
+        m_tablesToMakeAgain.append(m_tablesMadeInTransaction);
+        m_tablesMadeInTransaction.clear();
         m_holdsEndedActions = false;
         forgetPropertiesAhead();
         ++m_removals;
@@ -547,6 +605,7 @@ ObjectTable &SheetStore::foreignTable(const QString &name, const QString &keyFie
     t.name = name;
     t.key = keyField;
     t.kind = RecordKind::Foreign;
+    m_tablesMadeInTransaction.append(&t);
     return t;
 }
 

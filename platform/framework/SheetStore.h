@@ -8,6 +8,11 @@
 // calls, a script) share one such commit every idleCommitSpacing() ms. The working copy
 // uses a rollback journal kept in memory and no syncs: it is scratch space, and a crash
 // loses it by design - the saved file and the autosave file are what survive.
+//
+// The transaction's edits stay in the engine's memory until it commits, up to
+// kHeldEditsBytes: an action that stores more (many large pictures) commits between its
+// pictures (makeRoomToHold), and one inside a step's savepoint, which no commit may end,
+// has the edits past that bound written to the working copy's file before its commit.
 #pragma once
 
 #include "platform/dao/DatabaseCopy.h"
@@ -42,6 +47,10 @@ struct ObjectTable {
     QString key;
     RecordKind kind;
 };
+
+// The most of its edits the working transaction holds in the engine's memory; the rest
+// reaches the working copy's file before the commit.
+inline constexpr qint64 kHeldEditsBytes = qint64(32) << 20;
 
 // The least time between two commits made while the program waits (default 50 ms); a
 // test sets it.
@@ -123,13 +132,21 @@ public:
     // Opens the working transaction for reads, when none is open; committed as edits are.
     void beginRead();
     void commit();
+    // Makes room for a write of about `bytes` (a picture's row) among the edits that the
+    // working transaction holds in memory: once they would pass kHeldEditsBytes, it
+    // commits them first, unless a step's savepoint is open (the pager then writes what
+    // passes the bound to the file). A failed commit is raised before the write is made.
+    void makeRoomToHold(qint64 bytes);
     // Commits as the program does when it waits: a failure is logged, and the edits stay
     // for a later commit (or are reported by the next save when SQLite rolled them back).
     // Nothing while a step's savepoint is open, which the commit would end.
     void commitLogged();
     // When a failed commit made SQLite roll the working transaction back, its edits are
     // gone while the screen still shows them: the next save raises this once, and the
-    // sheet stays dirty, rather than write a file without them as if all were well.
+    // sheet stays dirty, rather than write a file without them as if all were well. The
+    // same when SQLite rolled back edits that outlive the write that failed: those of
+    // actions that ended, or a table the sheet made (which is made again). It says why in
+    // the failed write's own words.
     void raiseLostEdits();
     // Values kept from the working copy are dropped once SQLite has rolled the working
     // transaction back after a failed write, so that what the rollback took is not read
@@ -210,8 +227,14 @@ private:
     // it damaged.
     static void refuseDamaged(dao::SoundnessCheck &check, const QString &sourcePath, SheetFileRole role);
     RecordPtr makeRecord(ObjectTable &table, qint64 key, DeletionState state);
+    // Makes the foreign tables that a rollback of SQLite's own took, in the working
+    // transaction: the sheet's objects count on them.
+    void makeTablesAgain();
     // Whether the working transaction is open, as SQLite says.
     bool inTransaction();
+    // Keeps, as the edits lost, why SQLite rolled the working transaction back: the error
+    // of its write that SQLite refused, in the framework's words.
+    void keepWhyTheRollbackCame();
     void commitWhenIdle(int delayMs = 0);
     // The cache's room for unchanged pages beside the edits of the working transaction.
     void fitCacheToEdits();
@@ -277,6 +300,10 @@ private:
     QHash<const ObjectTable *, ExtraDataAhead> m_extraDataAhead;
     quint64 m_removals = 0;
     qint64 m_changesBesideDevices = 0;
+    quint64 m_failuresAtBegin = 0; // the connection's failures raised before the transaction began
+    // The foreign tables made in the working transaction, and those its rollback took.
+    QList<ObjectTable *> m_tablesMadeInTransaction;
+    QList<ObjectTable *> m_tablesToMakeAgain;
 };
 
 // Drops the deleted objects of tables, and all that hangs on them, from db: a copy

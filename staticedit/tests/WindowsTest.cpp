@@ -341,6 +341,20 @@ TEST_F(Frame, PalettesBesideTheDatabaseAndTheChooserRules) {
     EXPECT_EQ(frame->intDeviceEditorCount(), 2);
 }
 
+TEST_F(Frame, TheWindowMenuShowsTheEditorsNamesAsWritten) {
+    fixtures::writePalette(install + QStringLiteral("/PALETTES/R&D lab.kdp"));
+    whenChooserShows([](Chooser &c) { choosePalette(c, QStringLiteral("R&D lab.kdp")); });
+    ASSERT_TRUE(frame->MDIForm_Load());
+    ASSERT_NE(activeEditor(), nullptr);
+    auto *menu = activeEditor()->findChild<QMenu *>(QStringLiteral("MnuWindow"));
+    emit menu->aboutToShow();
+    QStringList shown; // as the menu lays out its entries: a single "&" marks a key
+    for (const QAction *entry : menu->actions())
+        if (entry->isCheckable())
+            shown << entry->iconText();
+    EXPECT_EQ(shown, QStringList{"Device Palette R&D lab.kdp"});
+}
+
 TEST_F(Frame, ExitAsksEachChangedEditorAndCancelKeepsTheProgram) {
     whenChooserShows([](Chooser &c) { choosePalette(c, QStringLiteral("office.kdp")); });
     ASSERT_TRUE(frame->MDIForm_Load());

@@ -428,6 +428,7 @@ TEST(PictureBrowser, AClipboardOwnerThatAnswersNothingIsAskedOncePerReading) {
     EXPECT_EQ(first->questions.join(u'|').toStdString(), "types");
     auto *next = new kvtest::AskedOwnerData(Owner::AnswersNothing, {{"image/x-wmf", "drawn elsewhere"}});
     QGuiApplication::clipboard()->setMimeData(next); // the first is gone
+    QCoreApplication::processEvents();               // the change is read from the event loop
     EXPECT_EQ(next->questions.join(u'|').toStdString(), "types");
     for (int box = 0; box < 4; ++box)
         EXPECT_TRUE(
@@ -438,6 +439,32 @@ TEST(PictureBrowser, AClipboardOwnerThatAnswersNothingIsAskedOncePerReading) {
 // Another program's clipboard is only bytes, whatever type it offers them as: a drawing
 // among them goes to the picture reader, so no file it names is opened, the boxes show
 // none of that file's pixels, and a FIFO it names holds nothing up.
+// An owner that answers its types at once and each type's bytes after 4.5 s, just under
+// Qt's bound, and takes the clipboard anew while the browser waits for its first answer:
+// the browser's reading asks it no further once an answer took that long, and reads the
+// change once, after the reading.
+TEST(PictureBrowser, ASlowClipboardOwnerCostsTheBrowserAboutOneWaitAReading) {
+    kvtest::RunDir run;
+    qint64 now = 0;
+    QList<QPair<QString, QByteArray>> offered;
+    for (const char *type :
+         {"image/bmp", "image/x-bmp", "image/png", "image/jpeg", "image/gif", "image/x-wmf", "image/wmf",
+          "image/svg+xml", "image/x-emf", "image/emf", "image/tiff", "application/x-qt-image"})
+        offered.append({QLatin1String(type), pngBytes(Qt::red)});
+    auto *slow = new kvtest::SlowOwnerData(offered, now, 4500,
+                                           [] { emit QGuiApplication::clipboard()->dataChanged(); });
+    QGuiApplication::clipboard()->setMimeData(slow);
+    frmPicChoice browser(pictureDatabase(run, 1), pictureFolder(run, 1), nullptr, {}, [&] { return now; });
+    EXPECT_EQ(slow->typesAsked(), 1) << "the first reading";
+    QCoreApplication::processEvents(); // the change that came while it waited
+    QCoreApplication::processEvents();
+    EXPECT_LE(slow->typesAsked(), 2);
+    EXPECT_LE(now, 10'000);
+    EXPECT_FALSE(browser.findChild<QLabel *>(QStringLiteral("ClipboardImage_0"))->pixmap().isNull())
+        << "the answer that came is shown";
+    QGuiApplication::clipboard()->clear();
+}
+
 TEST(PictureBrowser, AnotherProgramsDrawingOnTheClipboardOpensNoFileItNames) {
     kvtest::RunDir run;
     kvtest::NamedFiles named(run);
@@ -449,6 +476,7 @@ TEST(PictureBrowser, AnotherProgramsDrawingOnTheClipboardOpensNoFileItNames) {
         SCOPED_TRACE(c.what);
         kvtest::LogCatcher log;
         QGuiApplication::clipboard()->setMimeData(new kvtest::PlatformMimeData(c.type, c.bytes));
+        QCoreApplication::processEvents(); // the change is read from the event loop
         EXPECT_FALSE(named.opened());
         bool shown = false;
         for (int box = 0; box < 4; ++box) {
@@ -493,6 +521,7 @@ TEST(PictureBrowser, TheClipboardTabFillsAllFourBoxesWhileTheWindowSaysItIsLoadi
     auto *next = new QMimeData;
     next->setData("image/png", pngBytes(Qt::blue));
     QGuiApplication::clipboard()->setMimeData(next);
+    QCoreApplication::processEvents(); // the change is read from the event loop
     const auto colour = [&](int box) {
         return browser.findChild<QLabel *>(QStringLiteral("ClipboardImage_%1").arg(box))
             ->pixmap()

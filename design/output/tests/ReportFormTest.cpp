@@ -13,6 +13,7 @@
 #include "platform/vb/MsgBoxConstants.h"
 #include "testing/EnvScope.h"
 #include "testing/LanguageScope.h"
+#include "testing/ReplaceQuestion.h"
 #include "testing/RunDir.h"
 
 #include <QCheckBox>
@@ -409,6 +410,21 @@ TEST_F(ReportFormTest, ChoosingExistingFilesDeletesNothing) {
     nextFile.reset();
     form.SetFileCheck->click();
     EXPECT_TRUE(form.ExportDBName->text().isEmpty());
+}
+
+TEST_F(ReportFormTest, TheSaveDialogAsksBeforeReplacingAFileInTheProgramsOwnBox) {
+    const QString existing = dir.filePath("kept.txt");
+    writeFile(existing, "my notes");
+    ReportFormServices own = services();
+    own.ReportDialog = {}; // the program's own
+    ReportForm form(own);
+    const kvtest::ReplaceQuestion asked = kvtest::replaceQuestionOfFileDialog(
+        [&] { find<QRadioButton>(form, "ReportDestination(2)")->click(); }, existing);
+    EXPECT_TRUE(asked.suitesDialog);
+    EXPECT_TRUE(asked.suitesBox);
+    EXPECT_EQ(asked.shown, "kept.txt already exists. Do you want to overwrite it?");
+    EXPECT_TRUE(asked.backInTheDialog);
+    EXPECT_EQ(fileBytes(existing), "my notes");
 }
 
 TEST_F(ReportFormTest, ASecondRunIntoTheSamePrintFileAsksBeforeReplacingIt) {

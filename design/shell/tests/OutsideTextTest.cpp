@@ -1,24 +1,30 @@
 // Names from outside the program (a file's, a device's, a printer's) holding an <img> of a
 // local picture or of a FIFO, each shown by a route the program shows such names by: a
-// message box, a tooltip, a label. Each shows the name as written and opens nothing.
+// message box, a tooltip, a label, a menu. Each shows the name as written and opens nothing.
 #include "design/sheet/tests/SheetFixture.h"
 
 #include "design/dialogs/frmPicChoice.h"
 #include "design/model/cScreenObject.h"
+#include "design/output/FrmPrint.h"
 #include "design/output/LogoOptions.h"
 #include "design/output/PrintContext.h"
 #include "design/output/frmPrintChoice.h"
+#include "design/shell/modKVDesign.h"
+#include "platform/bars/Bar.h"
 #include "platform/controls/Control.h"
 #include "platform/controls/TwipsView.h"
 #include "platform/controls/ViewPort.h"
 #include "testing/NamedFiles.h"
+#include "testing/ReplaceQuestion.h"
 #include "testing/ShownText.h"
 #include "testing/TestFiles.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QGraphicsView>
 #include <QHelpEvent>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolTip>
@@ -61,6 +67,18 @@ protected:
         const QString shown = tip ? kvtest::shownToolTip(tip->text()) : QString();
         QToolTip::hideText();
         return shown;
+    }
+    // What a menu shows of the recent entry that a file named name fills: its caption
+    // without the marks of its key.
+    QString recentEntryShown(const QString &name, std::array<QString, kv::kRecentCount> &list,
+                             const char *band, const char *entry) {
+        list = {fileNamed(name)};
+        modKVDesign program;
+        program.menus.InitMenuBar();
+        program.menus.ShowRecentFiles();
+        program.menus.ShowRecentPalettes();
+        const bars::Tool *tool = program.menus.bar()->band(QLatin1String(band))->tool(QLatin1String(entry));
+        return bars::plainCaption(tool->action()->text());
     }
     // A file of bytes that are no picture and no design, named name in a folder of its own.
     QString fileNamed(const QString &name) {
@@ -111,6 +129,39 @@ TEST_F(OutsideTextTest, ANameHoldingAPictureIsShownAsWrittenByEveryRoute) {
              const QPoint at = view->mapFromScene(device->Control()->sceneBoundingRect().center());
              return toolTipShown(*view->viewport(), at);
          }},
+        {"the question before Save As replaces a file",
+         [&](const QString &name) {
+             const QString file = fileNamed(name + QStringLiteral(".kds"));
+             SaveAsRequest request;
+             request.folder = QFileInfo(file).path();
+             request.nameFilters = {QStringLiteral("Design (*.kds)")};
+             request.defaultSuffix = QStringLiteral("kds");
+             return kvtest::replaceQuestionOfFileDialog([&] { SaveAsDialog().chooseFile(request, nullptr); },
+                                                        file)
+                 .shown;
+         }},
+        {"the question before the print dialog replaces its PDF file",
+         [&](const QString &name) {
+             QPrinter printer(QPrinter::HighResolution);
+             printer.setOutputFormat(QPrinter::PdfFormat);
+             printer.setOutputFileName(fileNamed(name + QStringLiteral(".pdf")));
+             return kvtest::replaceQuestionOf(
+                        [&] { showPrinterSetupDialog(printer, nullptr); },
+                        [](QDialog &dialog) {
+                            dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+                        })
+                 .shown;
+         }},
+        {"a recent design in the File menu",
+         [&](const QString &name) {
+             return recentEntryShown(name + QStringLiteral(".kds"), kv::settings().strRecentFiles,
+                                     "mnuMainFile", "miFileRecent1");
+         }},
+        {"a recent palette in the Load Palette menu",
+         [&](const QString &name) {
+             return recentEntryShown(name + QStringLiteral(".kdp"), kv::settings().strRecentPalettes,
+                                     "mnuLoad", "miFileLoadDevicePalette1");
+         }},
         {"the printer's name in the print dialog",
          [&](const QString &name) {
              PrintChoiceServices services;
@@ -136,7 +187,8 @@ TEST_F(OutsideTextTest, ANameHoldingAPictureIsShownAsWrittenByEveryRoute) {
         for (const auto &n : names) {
             SCOPED_TRACE(n.what);
             const QString shown = route.show(n.name);
-            EXPECT_TRUE(shown.contains(n.name)) << shown.toStdString();
+            // The recent lists show paths in lower case.
+            EXPECT_TRUE(shown.contains(n.name, Qt::CaseInsensitive)) << shown.toStdString();
             EXPECT_FALSE(named.opened()) << "the file the name holds was opened";
         }
     }

@@ -289,7 +289,8 @@ TEST_F(CellEditTest, PasteFillsAnEditableCellAndBeepsElsewhere) {
         {"no text", [&] { clipboard.clear(); }},
         {"ten megabytes", [&] { clipboard.setText(QString(10 * 1024 * 1024, u'x')); }},
         {"port grid", [&] { chooseTab(PortGrid); }},
-        {"no grid", [&] {
+        {"no grid",
+         [&] {
              for (controls::Grid *g : grid->Grid1)
                  g->hide();
          }},
@@ -320,6 +321,25 @@ TEST_F(CellEditTest, APasteAsksAClipboardOwnerThatAnswersNothingOnce) {
     grid->CallCommand(QStringLiteral("miEditPaste_Click"));
     EXPECT_EQ(silent->questions.join(u'|').toStdString(), "types");
     EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(m.text(hubARow(), columnOf(DeviceGrid, 5)), before);
+}
+
+// An owner that answers each question for bytes after 4.5 s (just under Qt's bound) costs
+// a paste one such wait: once the owner took that long, nothing more is asked of it.
+TEST_F(CellEditTest, APasteAsksASlowClipboardOwnerForOneTextType) {
+    controls::GridModel &m = gridModel(DeviceGrid);
+    m.setCurrentCell(hubARow(), columnOf(DeviceGrid, 5));
+    const QString before = m.text(hubARow(), columnOf(DeviceGrid, 5));
+    qint64 now = 0;
+    sheets.clipboardClock = [&] { return now; };
+    auto *slow = new kvtest::SlowOwnerData(
+        {{"text/plain;charset=utf-8", QByteArray()}, {"text/plain", "pasted"}}, now, 4500);
+    QGuiApplication::clipboard()->setMimeData(slow);
+    beeps = 0;
+    grid->CallCommand(QStringLiteral("miEditPaste_Click"));
+    EXPECT_EQ(slow->typesAsked(), 1);
+    EXPECT_LE(now, 5000);
+    EXPECT_EQ(beeps, 1) << "it gave no text in time";
     EXPECT_EQ(m.text(hubARow(), columnOf(DeviceGrid, 5)), before);
 }
 

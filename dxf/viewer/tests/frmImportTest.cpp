@@ -8,7 +8,9 @@
 #include "foundation/HelpWindow.h"
 #include "foundation/Program.h"
 #include "foundation/ScreenMetrics.h"
+#include "testing/ReplaceQuestion.h"
 #include "testing/RunDir.h"
+#include "testing/TestFiles.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -218,6 +220,19 @@ TEST_F(frmImportTest, EscapeReleasesTheArmedZoomBox) {
     emit shortcuts[0]->activated();
     EXPECT_FALSE(control<QAction>("MagPlus")->isChecked());
     EXPECT_FALSE(form->viewer().zoomBoxArmed());
+}
+
+TEST_F(frmImportTest, TheBitmapSaveDialogAsksBeforeReplacingAFileInTheProgramsOwnBox) {
+    openThroughDialog(writeFile(runDir.path("plan.dxf"), squareDrawing()));
+    const QString existing = runDir.path(QStringLiteral("plan.bmp"));
+    kvtest::writeFile(existing, "an earlier bitmap");
+    const kvtest::ReplaceQuestion asked = kvtest::replaceQuestionOfFileDialog(
+        [&] { control<QAction>("mnuFileSaveAsBitmap")->trigger(); }, existing);
+    EXPECT_TRUE(asked.suitesDialog);
+    EXPECT_TRUE(asked.suitesBox);
+    EXPECT_EQ(asked.shown, "plan.bmp already exists. Do you want to overwrite it?");
+    EXPECT_TRUE(asked.backInTheDialog);
+    EXPECT_EQ(kvtest::readFile(existing), "an earlier bitmap");
 }
 
 TEST_F(frmImportTest, BackgroundColourComesFromTheColourDialog) {
