@@ -3,13 +3,14 @@
 #include "foundation/Log.h"
 #include "foundation/PictureRefusalWords.h"
 #include "foundation/modResource.h"
-#include "platform/controls/DrawingWaits.h"
 #include "platform/controls/Picture.h"
 #include "platform/controls/PictureError.h"
+#include "platform/controls/PictureOpen.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/vb/VbError.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMimeData>
@@ -46,27 +47,38 @@ QList<qint64> DatabasePictures::nextPage() {
 QImage DatabasePictures::picture(qint64 id) {
     if (const QImage *known = m_decoded.object(id))
         return *known;
-    const int refusedBefore = controls::RefusedAtOnceSoFar();
+    m_later.remove(id);
     const QImage read = readPicture(id);
-    if (controls::RefusedAtOnceSoFar() == refusedBefore)
-        m_decoded.insert(id, new QImage(read), std::max<qsizetype>(1, read.sizeInBytes()));
-    if (!read.isNull())
-        m_refusals.remove(id); // refused on an earlier page only for its time
+    if (!m_later.contains(id))
+        keep(id, read, m_refusals.value(id));
     return read;
+}
+
+void DatabasePictures::keep(qint64 id, const QImage &picture, const QString &refusal) {
+    m_later.remove(id);
+    m_decoded.insert(id, new QImage(picture), std::max<qsizetype>(1, picture.sizeInBytes()));
+    if (refusal.isEmpty())
+        m_refusals.remove(id);
+    else
+        m_refusals.insert(id, refusal);
+}
+
+QByteArray DatabasePictures::bytes(qint64 id) {
+    dao::Recordset row = m_db.OpenRecordset(
+        QStringLiteral("SELECT Picture FROM pictures WHERE pictureId = ?"), dao::dbOpenDefault, {id});
+    return row.Eof() ? QByteArray() : row[QStringLiteral("Picture")].Value().toByteArray();
 }
 
 QImage DatabasePictures::readPicture(qint64 id) {
     try {
-        dao::Recordset row = m_db.OpenRecordset(
-            QStringLiteral("SELECT Picture FROM pictures WHERE pictureId = ?"), dao::dbOpenDefault, {id});
-        if (row.Eof())
-            return {};
-        return m_decode(row[QStringLiteral("Picture")].Value().toByteArray());
+        return m_decode(bytes(id));
     } catch (const vb::VbError &e) {
-        // A picture its page had no time for is told of once, for the whole page.
-        if (controls::refusalReason(e) != controls::RefusalReason::OpenTookTooLong)
-            kv::LogTrace(
-                QStringLiteral("loading database picture %1: %2").arg(id).arg(kv::RefusalLogText(e)));
+        // A picture its page leaves for later is drawn afterwards.
+        if (controls::refusalReason(e) == controls::RefusalReason::OpenTookTooLong) {
+            m_later.insert(id);
+            return {};
+        }
+        kv::LogTrace(QStringLiteral("loading database picture %1: %2").arg(id).arg(kv::RefusalLogText(e)));
         m_refusals.insert(id, kv::PictureRefusalWords(e));
         return {};
     }
@@ -172,17 +184,40 @@ ClipboardPictures clipboardPictures(const QMimeData &data, bool madeHere,
     return out;
 }
 
-QImage loadBrowserPicture(const QString &path, QString *refusal) {
+QString refusedFileWords(const QString &path, const vb::VbError &error) {
+    return kv::MessageWithReason(kv::GetResString(kRefusedFileText).arg(QFileInfo(path).fileName()),
+                                 kv::PictureRefusalWords(error));
+}
+
+QImage loadBrowserPicture(const QString &path, QString *refusal, bool *later) {
     try {
         return controls::LoadPicture(path);
     } catch (const vb::VbError &e) {
+        if (later && controls::refusalReason(e) == controls::RefusalReason::OpenTookTooLong) {
+            *later = true;
+            return {};
+        }
         kv::LogTrace(QStringLiteral("loading a picture: ") + kv::RefusalLogText(e));
         if (refusal)
-            *refusal =
-                kv::MessageWithReason(kv::GetResString(kRefusedFileText).arg(QFileInfo(path).fileName()),
-                                      kv::PictureRefusalWords(e));
+            *refusal = refusedFileWords(path, e);
         return {};
     }
+}
+
+QByteArray pictureFileBytes(const QString &path) {
+    const QFileInfo info(path);
+    // Never opened unless it is a file: a pipe or a device would keep the reading waiting.
+    if (!info.isFile())
+        controls::RaiseUnshowablePicture(path, controls::RefusalReason::NotAPicture,
+                                         QStringLiteral("it is no file"));
+    if (info.size() > kLargestPictureFile)
+        controls::RaiseUnshowablePicture(
+            path, controls::RefusalReason::TooLarge,
+            QStringLiteral("it is larger than %1 MB").arg(kLargestPictureFile >> 20));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        controls::RaiseUnshowablePicture(path, controls::RefusalReason::CannotRead, file.errorString());
+    return file.read(kLargestPictureFile + 1);
 }
 
 } // namespace kvdesign

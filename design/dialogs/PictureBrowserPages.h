@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QImage>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -19,6 +20,9 @@ class QMimeData;
 
 namespace dao {
 class Database;
+}
+namespace vb {
+class VbError;
 }
 
 namespace kvdesign {
@@ -37,9 +41,10 @@ using PictureDecoder = std::function<QImage(const QByteArray &)>;
 // The decoded pictures are kept, by these rules:
 //  1. m_decoded maps a picture id to its picture as first decoded; a picture that cannot
 //     be read is kept as a null image, so it is not read again either, and m_refusals
-//     keeps why in words for as long as the browser is open; unless its page refused it
-//     only for the time the page's drawings had taken: a later page draws it.
-//  2. picture() is the only entry point: it reads and decodes an id it does not hold.
+//     keeps why in words for as long as the browser is open; unless its page left it for
+//     later (m_later), which draws it afterwards and hands it to keep().
+//  2. picture() and keep() are the only entry points: picture() reads and decodes an id it
+//     does not hold.
 //  3. The pictures held take at most kDecodedPicturesMB of pixels; past that the ones
 //     least lately shown go first, and one larger than that is never held.
 //  4. Nothing makes an entry stale: the ids are read once, when the browser opens, and
@@ -60,6 +65,12 @@ public:
     // Why the picture of an id could not be read, in words; "" when it could (or was not
     // read yet).
     QString refusal(qint64 id) const { return m_refusals.value(id); }
+    // Whether the page it was read for left it for later, and its bytes as stored, which
+    // are drawn then (errors of the database).
+    bool leftForLater(qint64 id) const { return m_later.contains(id); }
+    QByteArray bytes(qint64 id);
+    // The picture of an id that its page left for later, drawn, or why it cannot be shown.
+    void keep(qint64 id, const QImage &picture, const QString &refusal = {});
 
 private:
     QImage readPicture(qint64 id);
@@ -70,6 +81,7 @@ private:
     qsizetype m_next = 0;
     QCache<qint64, QImage> m_decoded;  // pictureId -> its picture, null when it cannot be read
     QHash<qint64, QString> m_refusals; // pictureId -> why it cannot be read
+    QSet<qint64> m_later;              // pictureIds left for later, not kept yet
 };
 
 // One page of a folder: the file of each of the 15 cells (empty: the cell is cleared and
@@ -84,8 +96,15 @@ DiskPage diskPage(const QStringList &files, int start);
 
 // A picture file decoded by its content under the allocation limit; a null image (and a
 // trace line) when it cannot be, and then in refusal, when given, what the user is told:
-// the file cannot be shown, and why.
-QImage loadBrowserPicture(const QString &path, QString *refusal = nullptr);
+// the file cannot be shown, and why; or, when its page's open left it for later, later is
+// set and refusal left empty.
+QImage loadBrowserPicture(const QString &path, QString *refusal = nullptr, bool *later = nullptr);
+// The bytes of a picture file (outside input) to be drawn later: a regular file no larger
+// than kLargestPictureFile, else error 481 with its reason.
+inline constexpr qint64 kLargestPictureFile = qint64(256) << 20;
+QByteArray pictureFileBytes(const QString &path);
+// What the user is told of a picture file that cannot be shown.
+QString refusedFileWords(const QString &path, const vb::VbError &error);
 
 // The clipboard's picture in the browser's four boxes: bitmap, device-independent bitmap,
 // metafile and enhanced metafile. As the system's clipboard gives each picture in the

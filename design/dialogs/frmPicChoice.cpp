@@ -3,12 +3,15 @@
 #include "foundation/FormPosition.h"
 #include "foundation/HelpContexts.h"
 #include "foundation/Log.h"
+#include "foundation/PictureRefusalWords.h"
 #include "foundation/PicturesOpening.h"
 #include "foundation/ScreenPointer.h"
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
 #include "platform/controls/ClipboardChanges.h"
 #include "platform/controls/ControlDrag.h"
+#include "platform/controls/PictureError.h"
+#include "platform/controls/PictureFill.h"
 #include "platform/controls/PlainTextToolTip.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/DeviceDatabase.h"
@@ -186,32 +189,95 @@ frmPicChoice::frmPicChoice(const QString &deviceDatabase, const QString &iconFol
 
 frmPicChoice::~frmPicChoice() = default;
 
+controls::PictureFill &frmPicChoice::freshFill(QPointer<controls::PictureFill> &fill, QWidget *window) {
+    delete fill;
+    fill = new controls::PictureFill(std::make_shared<controls::PictureAccount>(), window);
+    return *fill;
+}
+
+// The page answers within about a second; the pictures past that are drawn afterwards.
 void frmPicChoice::populate_images() {
-    const kv::PicturesOpening opening(QStringLiteral("The picture browser's page of database pictures"));
+    controls::PictureFill &later = freshFill(m_databaseLater, this);
+    const kv::PicturesOpening opening(QStringLiteral("The picture browser's page of database pictures"),
+                                      controls::PictureOpen::Waits::ForAnAnswer, later.account());
     const QList<qint64> page = m_databasePictures ? m_databasePictures->nextPage() : QList<qint64>{};
+    QSet<qint64> leftForLater;
     for (int i = 0; i < databasePageSize; ++i) {
         const qint64 id = i < page.size() ? page[i] : 0;
+        Image1[i]->setProperty("pictureId", id);
         picChoiceShow(Image1[i], id ? m_databasePictures->picture(id) : QImage());
         Image1[i]->setToolTip(controls::PlainTextToolTip(id ? m_databasePictures->refusal(id) : QString()));
-        Image1[i]->setProperty("pictureId", id);
+        if (id && m_databasePictures->leftForLater(id) && !leftForLater.contains(id)) {
+            leftForLater.insert(id);
+            drawLater(id);
+        }
     }
 }
 
+void frmPicChoice::drawLater(qint64 pictureId) {
+    const QString what = QStringLiteral("Picture %1 of the device database").arg(pictureId);
+    const auto show = [this, pictureId](const QImage &picture) {
+        for (QLabel *cell : std::as_const(Image1)) {
+            if (cell->property("pictureId").toLongLong() != pictureId)
+                continue;
+            picChoiceShow(cell, picture);
+            cell->setToolTip(controls::PlainTextToolTip(m_databasePictures->refusal(pictureId)));
+        }
+    };
+    controls::PictureFill::Picture picture;
+    picture.bytes = [this, pictureId] { return m_databasePictures->bytes(pictureId); };
+    picture.what = what;
+    picture.drawn = [this, pictureId, show](const QImage &pixels, const QSize &) {
+        m_databasePictures->keep(pictureId, pixels);
+        show(pixels);
+    };
+    picture.refused = [this, pictureId, show](const vb::VbError &e) {
+        kv::LogTrace(
+            QStringLiteral("loading database picture %1: %2").arg(pictureId).arg(kv::RefusalLogText(e)));
+        m_databasePictures->keep(pictureId, {}, kv::PictureRefusalWords(e));
+        show({});
+    };
+    m_databaseLater->add(std::move(picture));
+}
+
 int frmPicChoice::populate_disk_images(int start) {
-    const kv::PicturesOpening opening(QStringLiteral("The picture browser's page of ") + m_folders.folder());
+    controls::PictureFill &later = freshFill(m_diskLater, this);
+    const kv::PicturesOpening opening(QStringLiteral("The picture browser's page of ") + m_folders.folder(),
+                                      controls::PictureOpen::Waits::ForAnAnswer, later.account());
     const DiskPage page = diskPage(m_folders.files(), start);
     Command3->setEnabled(page.more);
     for (int i = 0; i < diskPageSize; ++i) {
         const QString file = page.cells[i];
         QString refusal;
-        const QImage picture =
-            file.isEmpty() ? QImage()
-                           : loadBrowserPicture(kv::withTrailingSlash(m_folders.folder()) + file, &refusal);
+        bool leftForLater = false;
+        const QImage picture = file.isEmpty()
+                                   ? QImage()
+                                   : loadBrowserPicture(kv::withTrailingSlash(m_folders.folder()) + file,
+                                                        &refusal, &leftForLater);
         picChoiceShow(imgDisk[i], picture);
         imgDisk[i]->setToolTip(controls::PlainTextToolTip(refusal)); // an empty cell says why it is empty
         imgDisk[i]->setProperty("fileName", picture.isNull() ? QString() : file);
+        if (leftForLater)
+            drawLater(i, file);
     }
     return page.next;
+}
+
+void frmPicChoice::drawLater(int cell, const QString &file) {
+    const QString path = kv::withTrailingSlash(m_folders.folder()) + file;
+    QLabel *image = imgDisk[cell];
+    controls::PictureFill::Picture picture;
+    picture.bytes = [path] { return pictureFileBytes(path); };
+    picture.what = path;
+    picture.drawn = [image, file](const QImage &pixels, const QSize &) {
+        picChoiceShow(image, pixels);
+        image->setProperty("fileName", file);
+    };
+    picture.refused = [image, path](const vb::VbError &e) {
+        kv::LogTrace(QStringLiteral("loading a picture: ") + kv::RefusalLogText(e));
+        image->setToolTip(controls::PlainTextToolTip(refusedFileWords(path, e)));
+    };
+    m_diskLater->add(std::move(picture));
 }
 
 void frmPicChoice::Dir1_Change(const QString &folder) {

@@ -5,6 +5,7 @@
 #include "design/dialogs/PictureBrowserPages.h"
 #include "foundation/FolderChooser.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -17,6 +18,9 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 
+namespace controls {
+class PictureFill;
+}
 namespace dao {
 class Database;
 }
@@ -52,11 +56,16 @@ private:
     void showStatus(int text) const;
     void startPictureDrag(QLabel *image);
     void startFileDrag();
+    // A page's pictures drawn later, by a fill of its own: a new page drops the last one's.
+    static controls::PictureFill &freshFill(QPointer<controls::PictureFill> &fill, QWidget *window);
+    void drawLater(qint64 pictureId);
+    void drawLater(int cell, const QString &file);
 
     std::function<void(const QString &)> m_showStatus;
     controls::ClipboardReading::Clock m_clipboardClock;
     std::unique_ptr<dao::Database> m_db;
     std::unique_ptr<DatabasePictures> m_databasePictures;
+    QPointer<controls::PictureFill> m_databaseLater, m_diskLater;
     kv::FolderChooser m_folders{pictureFilePatterns(), true};
     kv::FolderChooser m_visibleFiles{pictureFilePatterns(), false};
 

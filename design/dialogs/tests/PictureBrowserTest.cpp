@@ -6,6 +6,7 @@
 #include "foundation/Help.h"
 #include "foundation/HelpWindow.h"
 #include "platform/controls/Picture.h"
+#include "platform/controls/PictureFill.h"
 #include "platform/controls/tests/ReaderFixtures.h"
 #include "platform/controls/tests/SvgDocuments.h"
 #include "platform/dao/Database.h"
@@ -186,10 +187,11 @@ TEST(PictureBrowser, TheWindowPagesAFolderAndTheDatabaseAndDisablesWhatItCannotR
     EXPECT_TRUE(cell("Image1", 3)->isEnabled());
 }
 
-// The drawings of one page wait at most one picture's time together: past that, the page
-// shows the rest disabled without trying them, and does not keep them as unreadable, so
-// that the next page draws them.
-TEST(PictureBrowser, DrawingsAPageHadNoTimeForAreDrawnOnTheNext) {
+// The pictures of one page are waited for about a second together: past that, the page
+// answers and draws the rest afterwards, each within its own time, showing each as it
+// arrives. A runaway drawing is refused then, and remembered: the next page shows it
+// refused without trying it again, and the others as they were drawn.
+TEST(PictureBrowser, PicturesAPageHadNoTimeForAreDrawnAfterwards) {
     kvtest::RunDir run;
     const QString path = pictureDatabase(run, 28);
     {
@@ -200,22 +202,30 @@ TEST(PictureBrowser, DrawingsAPageHadNoTimeForAreDrawnOnTheNext) {
     }
     const QString folder = run.path(QStringLiteral("no pictures"));
     QDir().mkpath(folder);
-    // Long enough for the second page's first drawing to start a fresh reader.
-    const kvtest::DrawingTime time(2000);
+    const kvtest::OpenAnswerTime answer(200);
+    const kvtest::DrawingTime time(1000);
     kvtest::ReaderWatch reader;
     frmPicChoice browser(path, folder);
     const auto shown = [&](int cell) {
         return browser.findChild<QLabel *>(QStringLiteral("Image1_%1").arg(cell))->isEnabled();
     };
     for (int cell = 0; cell < databasePageSize; ++cell)
-        EXPECT_FALSE(shown(cell)) << "picture " << cell + 1 << " on the first page";
-    EXPECT_EQ(reader.processIds.size(), 1) << "only the runaway drawing was tried";
+        EXPECT_FALSE(shown(cell)) << "picture " << cell + 1 << " on the first page, not drawn yet";
+    EXPECT_EQ(reader.processIds.size(), 1) << "only the runaway drawing was tried while the page waited";
+    EXPECT_EQ(controls::PictureFill::pendingInAll(), databasePageSize);
 
+    controls::PictureFill::waitForAll();
+    EXPECT_FALSE(shown(0)) << "the runaway drawing";
+    for (int cell = 1; cell < databasePageSize; ++cell)
+        EXPECT_TRUE(shown(cell)) << "picture " << cell + 1 << " on the first page, drawn afterwards";
+
+    const qsizetype tried = reader.processIds.size();
     browser.populate_images(); // pictures 28, 1, 2 ... 26
     EXPECT_TRUE(shown(0));
     EXPECT_FALSE(shown(1)) << "the runaway drawing";
     for (int cell = 2; cell < databasePageSize; ++cell)
         EXPECT_TRUE(shown(cell)) << "picture " << cell - 1 << " on the second page";
+    EXPECT_LE(reader.processIds.size(), tried + 1) << "the runaway was not tried again";
 }
 
 TEST(PictureBrowserPages, TheClipboardFillsTheBoxesOfEachFormatItHolds) {
@@ -309,6 +319,30 @@ TEST(PictureBrowser, AFoldersMetafilesAreShownAndADamagedOneIsDisabled) {
     EXPECT_TRUE(cell(1)->isEnabled());
     EXPECT_FALSE(cell(1)->pixmap().isNull());
     EXPECT_EQ(loadBrowserPicture(folder + QStringLiteral("/b device.wmf")).size(), QSize(48, 32));
+}
+
+// A folder's page whose pictures were all left for later shows each as it is drawn, and
+// the one that cannot be shown says why.
+TEST(PictureBrowser, AFoldersPicturesLeftForLaterAreShownAsTheyAreDrawn) {
+    kvtest::RunDir run;
+    const QString folder = run.path(QStringLiteral("drawings"));
+    QDir().mkpath(folder);
+    kvtest::writeFile(folder + QStringLiteral("/a damaged.wmf"), kvtest::damagedMetafile());
+    kvtest::writeFile(folder + QStringLiteral("/b device.wmf"), kvtest::sampleMetafile());
+    kvtest::writeFile(folder + QStringLiteral("/c good.gif"), pngBytes(Qt::red));
+    const kvtest::OpenAnswerTime none(0);
+    frmPicChoice browser(pictureDatabase(run, 1), folder);
+    const auto cell = [&](int i) { return browser.findChild<QLabel *>(QStringLiteral("imgDisk_%1").arg(i)); };
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(cell(i)->isEnabled()) << i << " not drawn yet";
+    controls::PictureFill::waitForAll();
+    EXPECT_FALSE(cell(0)->isEnabled()) << "the damaged metafile";
+    EXPECT_FALSE(cell(0)->toolTip().isEmpty()) << "says why";
+    for (int i = 1; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(cell(i)->isEnabled());
+        EXPECT_FALSE(cell(i)->property("fileName").toString().isEmpty()) << "it can be chosen";
+    }
 }
 
 // A picture the browser cannot show leaves its cell or box empty, and the cell says why in
