@@ -1,7 +1,8 @@
 // CameraPhotographs.h - photographs of a camera's size as the benchmarks of many large
 // pictures store them: a PNG of 4000 x 3000 pixels of a smooth scene with a grain that no
-// compression takes away, some 22 MB. Variant n is the same photograph with a text of its
-// own, so that every variant is a picture of its own bytes while one encoding serves all.
+// compression takes away, some 22 MB; or without the grain, some 100 KB, which decodes
+// in a fraction of the time. Variant n is the same photograph with a text of its own, so
+// that every variant is a picture of its own bytes while one encoding serves all.
 // Header only: the programs that include it link the toolkit's pictures.
 #pragma once
 
@@ -13,10 +14,11 @@
 
 namespace kvtest {
 
-inline QByteArray cameraPhotographPng(int variant, QSize size = QSize(4000, 3000)) {
+inline QByteArray cameraPhotographPng(int variant, QSize size = QSize(4000, 3000), bool grainy = true) {
     static QByteArray base;
     static QSize made;
-    if (made != size) {
+    static bool madeGrainy = false;
+    if (made != size || madeGrainy != grainy) {
         QImage photograph(size, QImage::Format_RGB32);
         quint32 grain = 2463534242u;
         for (int y = 0; y < size.height(); ++y) {
@@ -31,6 +33,7 @@ inline QByteArray cameraPhotographPng(int variant, QSize size = QSize(4000, 3000
         }
         base = pngOf(photograph);
         made = size;
+        madeGrainy = grainy;
     }
     // A tEXt chunk after the header (8 bytes of signature, 25 of IHDR).
     const QByteArray body =

@@ -287,12 +287,13 @@ void reportStart(benchmark::State &state, const Start &start, int shown, int of)
     state.counters["of"] = of;
 }
 
-// A palette of count photographs of a camera (4000 x 3000 pixels, 22 MB PNGs) opened as the
-// program starts: when it answers, when all are shown, and the most the resident set grew to.
-void startWithCameraPhotographs(benchmark::State &state, int count) {
+// A palette of count photographs of a camera (4000 x 3000 pixels, 22 MB PNGs, or smooth
+// ones of some 100 KB) opened as the program starts: when it answers, when all are shown,
+// and the most the resident set grew to.
+void startWithCameraPhotographs(benchmark::State &state, int count, bool grainy) {
     QList<QByteArray> photographs;
     for (int p = 0; p < count; ++p)
-        photographs.append(kvtest::cameraPhotographPng(p));
+        photographs.append(kvtest::cameraPhotographPng(p, QSize(4000, 3000), grainy));
     PaletteBench bench(count, photographs);
     photographs.clear();
     Start start;
@@ -319,11 +320,12 @@ void startWithCameraPhotographs(benchmark::State &state, int count) {
     state.counters["peak_resident_MB"] = peak;
 }
 void BM_StartWithPaletteOf30CameraPhotographs(benchmark::State &state) {
-    startWithCameraPhotographs(state, 30);
+    startWithCameraPhotographs(state, 30, true);
 }
 BENCHMARK(BM_StartWithPaletteOf30CameraPhotographs)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Smooth ones, so that 300 make a palette file of some 30 MB.
 void BM_StartWithPaletteOf300CameraPhotographs(benchmark::State &state) {
-    startWithCameraPhotographs(state, 300);
+    startWithCameraPhotographs(state, 300, false);
 }
 BENCHMARK(BM_StartWithPaletteOf300CameraPhotographs)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -376,11 +376,16 @@ TEST_F(PicturesLeftOutTest, APalettesDrawingsLeftForLaterAreDrawnWhileTheWindowA
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     EXPECT_EQ(controls::PictureFill::pendingInAll(), kDrawings) << "the window answered while all were drawn";
 
+    QList<QPointF> centres;
+    for (const std::shared_ptr<cScreenObject> &item : shown.palette.ScreenObjects)
+        centres.append({item->CenterX(), item->CenterY()});
     held.reset();
     ASSERT_EQ(shown.palette.ScreenObjects.Count(), kDrawings);
     for (int i = 1; i <= kDrawings; ++i) {
         SCOPED_TRACE(i);
-        const cScreenObject &item = *shown.palette.ScreenObjects.Item(i);
+        cScreenObject &item = *shown.palette.ScreenObjects.Item(i);
+        EXPECT_NEAR(item.CenterX(), centres[i - 1].x(), 1) << "in its own cell";
+        EXPECT_NEAR(item.CenterY(), centres[i - 1].y(), 1);
         const controls::ShownPicture picture = item.ItemPicture()->Picture();
         ASSERT_FALSE(picture.isStandIn());
         EXPECT_EQ(picture.naturalSize(), QSize(60, 10 + (i - 1) % 40));
