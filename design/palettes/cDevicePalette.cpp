@@ -190,6 +190,7 @@ bool cDevicePalette::init_DesignSheet(const QString &strName) {
 bool cDevicePalette::clear_DesignSheet() {
     if (!m_sheet)
         return true;
+    m_later.restart({}); // nothing of the closed sheet is drawn any more
     vb::ResumeNext([&] { m_sheet->CloseSheet(false); });
     m_sheet.reset();
     for (const std::shared_ptr<cScreenObject> &item : ScreenObjects)

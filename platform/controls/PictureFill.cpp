@@ -13,6 +13,7 @@
 #include <atomic>
 #include <exception>
 #include <map>
+#include <utility>
 
 namespace controls {
 
@@ -101,6 +102,7 @@ void PictureFill::pump() {
             box = picture.box ? picture.box() : QSize();
         } catch (const vb::VbError &e) {
             --g_pendingInAll;
+            m_handedBack = true;
             picture.refused(e);
             continue;
         }
@@ -131,6 +133,8 @@ void PictureFill::pump() {
                 Qt::QueuedConnection);
         });
     }
+    if (pending() == 0 && std::exchange(m_handedBack, false) && m_done)
+        m_done();
 }
 
 void PictureFill::arrived(const Arrival &arrival) {
@@ -140,6 +144,7 @@ void PictureFill::arrived(const Arrival &arrival) {
     const Picture picture = std::move(found->second);
     m_drawing.erase(found);
     --g_pendingInAll;
+    m_handedBack = true;
     const std::weak_ptr<PictureFill *> self = m_self;
     try {
         if (arrival.refusal)
@@ -156,8 +161,6 @@ void PictureFill::arrived(const Arrival &arrival) {
     if (self.expired()) // what it was handed closed its window
         return;
     pump();
-    if (pending() == 0 && m_done)
-        m_done();
 }
 
 } // namespace controls

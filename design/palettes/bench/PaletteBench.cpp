@@ -34,6 +34,7 @@
 #include "testing/CameraPhotographs.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSet>
 #include <QTimer>
 
@@ -316,6 +317,7 @@ void startWithCameraPhotographs(benchmark::State &state, int count, bool grainy)
         state.ResumeTiming();
     }
     reportStart(state, start, shown, count);
+    state.counters["palette_file_MB"] = double(QFileInfo(bench.file).size()) / (1 << 20);
     state.counters["resident_before_MB"] = before;
     state.counters["peak_resident_MB"] = peak;
 }
