@@ -24,9 +24,11 @@ inline QByteArray cameraPhotographPng(int variant, QSize size = QSize(4000, 3000
         for (int y = 0; y < size.height(); ++y) {
             auto *line = reinterpret_cast<QRgb *>(photograph.scanLine(y));
             for (int x = 0; x < size.width(); ++x) {
-                grain ^= grain << 13;
-                grain ^= grain >> 17;
-                grain ^= grain << 5;
+                if (grainy) {
+                    grain ^= grain << 13;
+                    grain ^= grain >> 17;
+                    grain ^= grain << 5;
+                }
                 line[x] = qRgb(x * 160 / size.width() + int(grain & 31),
                                y * 160 / size.height() + int(grain >> 8 & 31), 96 + int(grain >> 16 & 31));
             }
