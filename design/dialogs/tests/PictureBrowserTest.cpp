@@ -221,10 +221,11 @@ TEST(PictureBrowser, PicturesAPageHadNoTimeForAreDrawnAfterwards) {
 
     const qsizetype tried = reader.processIds.size();
     browser.populate_images(); // pictures 28, 1, 2 ... 26
-    EXPECT_TRUE(shown(0));
     EXPECT_FALSE(shown(1)) << "the runaway drawing";
     for (int cell = 2; cell < databasePageSize; ++cell)
-        EXPECT_TRUE(shown(cell)) << "picture " << cell - 1 << " on the second page";
+        EXPECT_TRUE(shown(cell)) << "picture " << cell - 1 << " on the second page, as drawn before";
+    controls::PictureFill::waitForAll(); // picture 28, new, may be left for later on a slow machine
+    EXPECT_TRUE(shown(0));
     EXPECT_LE(reader.processIds.size(), tried + 1) << "the runaway was not tried again";
 }
 
