@@ -69,7 +69,7 @@ private:
     std::deque<Picture> m_waiting;
     std::map<quint64, Picture> m_drawing; // handed to the drawing threads, not yet back, by number
     std::function<void()> m_done;
-    bool m_handedBack = false; // a picture was handed back since m_done was last called
+    bool m_handedBack = false;             // a picture was handed back since m_done was last called
     std::shared_ptr<PictureFill *> m_self; // what the drawing threads' arrivals find; gone with the fill
 };
 
