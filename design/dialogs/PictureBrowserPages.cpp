@@ -10,7 +10,6 @@
 #include "platform/dao/Recordset.h"
 #include "platform/vb/VbError.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMimeData>
@@ -202,22 +201,6 @@ QImage loadBrowserPicture(const QString &path, QString *refusal, bool *later) {
             *refusal = refusedFileWords(path, e);
         return {};
     }
-}
-
-QByteArray pictureFileBytes(const QString &path) {
-    const QFileInfo info(path);
-    // Never opened unless it is a file: a pipe or a device would keep the reading waiting.
-    if (!info.isFile())
-        controls::RaiseUnshowablePicture(path, controls::RefusalReason::NotAPicture,
-                                         QStringLiteral("it is no file"));
-    if (info.size() > kLargestPictureFile)
-        controls::RaiseUnshowablePicture(
-            path, controls::RefusalReason::TooLarge,
-            QStringLiteral("it is larger than %1 MB").arg(kLargestPictureFile >> 20));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        controls::RaiseUnshowablePicture(path, controls::RefusalReason::CannotRead, file.errorString());
-    return file.read(kLargestPictureFile + 1);
 }
 
 } // namespace kvdesign

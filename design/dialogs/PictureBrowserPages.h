@@ -99,10 +99,8 @@ DiskPage diskPage(const QStringList &files, int start);
 // the file cannot be shown, and why; or, when its page's open left it for later, later is
 // set and refusal left empty.
 QImage loadBrowserPicture(const QString &path, QString *refusal = nullptr, bool *later = nullptr);
-// The bytes of a picture file (outside input) to be drawn later: a regular file no larger
-// than kLargestPictureFile, else error 481 with its reason.
+// The largest picture file whose bytes a page reads to draw it later.
 inline constexpr qint64 kLargestPictureFile = qint64(256) << 20;
-QByteArray pictureFileBytes(const QString &path);
 // What the user is told of a picture file that cannot be shown.
 QString refusedFileWords(const QString &path, const vb::VbError &error);
 

@@ -10,7 +10,7 @@
 #include "foundation/modResource.h"
 #include "platform/controls/ClipboardChanges.h"
 #include "platform/controls/ControlDrag.h"
-#include "platform/controls/PictureError.h"
+#include "platform/controls/Picture.h"
 #include "platform/controls/PictureFill.h"
 #include "platform/controls/PlainTextToolTip.h"
 #include "platform/dao/Database.h"
@@ -267,7 +267,7 @@ void frmPicChoice::drawLater(int cell, const QString &file) {
     const QString path = kv::withTrailingSlash(m_folders.folder()) + file;
     QLabel *image = imgDisk[cell];
     controls::PictureFill::Picture picture;
-    picture.bytes = [path] { return pictureFileBytes(path); };
+    picture.bytes = [path] { return controls::PictureFileBytes(path, kLargestPictureFile); };
     picture.what = path;
     picture.drawn = [image, file](const QImage &pixels, const QSize &) {
         picChoiceShow(image, pixels);

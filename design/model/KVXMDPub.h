@@ -63,9 +63,8 @@ public:
     // One not drawn for the time it had (its own, or its open's), for its open's memory, for
     // a font the machine lacks or a reader that does not start comes as a stand-in that
     // carries the database's bytes, stored as they are, so that it is drawn later or in a
-    // later open. No picture for a
-    // number that no row has. copyOf: where databaseName is a working copy, the file it was
-    // copied from, which the log line of a failure names.
+    // later open. No picture for a number that no row has. copyOf: where databaseName is a
+    // working copy, the file it was copied from, which the log line of a failure names.
     controls::ShownPicture getPix(const QString &databaseName, vb::Long displayIcon,
                                   const QString &copyOf = {});
 

@@ -259,7 +259,7 @@ int cDevicePalette::LoadVer2Palette(const QString &strFName) {
     const LoadingWindow loading(m_form, shell);
     if (!init_DesignSheet())
         return 1;
-    m_later.restart(QStringLiteral("Palette ") + strFName);
+    m_later.setName(QStringLiteral("Palette ") + strFName);
     const kv::PicturesOpening opening(QStringLiteral("Palette ") + strFName,
                                       controls::PictureOpen::Waits::ForAnAnswer, m_later.account());
     try {

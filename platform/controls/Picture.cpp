@@ -127,7 +127,12 @@ QImage decode(QIODevice &device, const QString &what, int allocationLimitMB, con
 
 } // namespace
 
-QImage LoadPicture(const QString &path, int allocationLimitMB) {
+namespace {
+
+// Opens file, a picture file (outside input), for reading. Never opened unless it is a
+// plain file: a pipe or a device would keep the reading waiting.
+void openPictureFile(QFile &file) {
+    const QString path = file.fileName();
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile()) {
         // Something else of that name (a folder) is no picture either.
@@ -136,10 +141,25 @@ QImage LoadPicture(const QString &path, int allocationLimitMB) {
                            named ? RefusalReason::NotAPicture : RefusalReason::NoSuchFile, path,
                            named ? QStringLiteral("it is no file") : QString());
     }
-    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         RaiseUnshowablePicture(path, RefusalReason::CannotRead, file.errorString());
+}
+
+} // namespace
+
+QImage LoadPicture(const QString &path, int allocationLimitMB) {
+    QFile file(path);
+    openPictureFile(file);
     return decode(file, path, allocationLimitMB);
+}
+
+QByteArray PictureFileBytes(const QString &path, qint64 largest) {
+    QFile file(path);
+    openPictureFile(file);
+    if (file.size() > largest)
+        RaiseUnshowablePicture(path, RefusalReason::TooLarge,
+                               QStringLiteral("it is larger than %1 MB").arg(largest >> 20));
+    return file.read(largest);
 }
 
 QImage DrawingFitted(const QByteArray &svg, int side, const QString &what) {

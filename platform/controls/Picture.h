@@ -21,6 +21,9 @@ inline constexpr int kPictureAllocationLimitMB = 64;
 // libwmf draws or SVG drawing Qt Svg draws, is cut short, is too large for
 // allocationLimitMB, or is a drawing that refers to another file.
 QImage LoadPicture(const QString &path, int allocationLimitMB = kPictureAllocationLimitMB);
+// The bytes of a picture file, to be decoded elsewhere: errors as LoadPicture for the file,
+// and 481 (TooLarge) for a file of more than `largest` bytes.
+QByteArray PictureFileBytes(const QString &path, qint64 largest);
 
 // The picture held in bytes, which error 481 as above calls `what`.
 QImage PictureFromData(const QByteArray &bytes, const QString &what = QStringLiteral("The stored picture"));

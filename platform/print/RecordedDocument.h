@@ -110,7 +110,7 @@ public:
 
     // The index of a style or picture to give to an operation; equal ones recorded just
     // before are shared rather than stored again. A picture that can be read again is held
-    // while the pictures held take no more than heldPictureBytes(), and past that recorded
+    // while the pictures held take no more than HeldPictureBytes(), and past that recorded
     // as how to read it again, which each page that shows it does as it is painted.
     int styleIndex(const DrawStyle &style);
     int pictureIndex(const QImage &picture, std::function<QImage()> readAgain = {});
