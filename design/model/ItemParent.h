@@ -4,6 +4,7 @@
 // the media segments that end on the item.
 #pragma once
 
+#include "platform/controls/Picture.h"
 #include "platform/vb/Conversions.h"
 
 #include <QImage>
@@ -58,14 +59,18 @@ public:
     // Draws the picture a cached stand-in stands for afterwards, without holding the
     // window, and shows it in every item that shows the stand-in.
     virtual void DrawLater(const std::shared_ptr<cItemPicture> &picture) = 0;
+    // How its items keep a picture for their boxes: a sheet's items stretch it over theirs
+    // (covered), a palette's cells fit it inside theirs.
+    virtual controls::PictureFit ItemPictureFit() const = 0;
 
     // The cache's picture for a picture handed on from an item (a drop, a paste, a morph):
     // the one it holds of the same identity, else a new one, stored as its own bytes; a
     // stand-in's picture is drawn later. No picture: the default device picture.
     std::shared_ptr<cItemPicture> TakePicture(const controls::ShownPicture &picture);
-    // The picture of row index of the sheet's picture table, read no larger than box: the
-    // one the cache holds, else read. One its open leaves for later is shown by a stand-in
-    // and drawn later; one past its open's memory, by a stand-in. Errors of PictureByIndex.
+    // The picture of row index of the sheet's picture table, read for box as ItemPictureFit
+    // says: the one the cache holds, else read. One its open leaves for later is shown by a
+    // stand-in and drawn later; one past its open's memory, by a stand-in. Errors of
+    // PictureByIndex.
     std::shared_ptr<cItemPicture> StoredPicture(int index, const QSize &box);
     // A device's picture from a database (DevicePictureSource::getPix), added; one its open
     // left for later is drawn later.

@@ -33,7 +33,7 @@ std::shared_ptr<cItemPicture> PictureCache::StoredPicture(int index, const QSize
     if (!sheet)
         vb::raise(vb::Err::ObjectNotSet, QStringLiteral("The pictures have no design sheet."));
     try {
-        return AddPicture(sheet->PictureByIndex(index, box), key);
+        return AddPicture(sheet->PictureByIndex(index, box, ItemPictureFit()), key);
     } catch (const vb::VbError &e) {
         const auto why = controls::refusalReason(e);
         if (!why || !controls::refusedButSound(*why))

@@ -47,6 +47,7 @@ void PicturesDrawnLater::add(const std::shared_ptr<cItemPicture> &picture) {
         const std::shared_ptr<cItemPicture> p = held.lock();
         return p ? m_window.box(*p) : QSize(1, 1);
     };
+    later.fit = m_window.fit;
     later.what = standIn.what();
     later.drawn = [this, held](const QImage &pixels, const QSize &natural) {
         const std::shared_ptr<cItemPicture> p = held.lock();

@@ -5,6 +5,7 @@
 // holds when it arrives is dropped, and so is all it asked for once it shows others.
 #pragma once
 
+#include "platform/controls/Picture.h"
 #include "platform/controls/PictureOpen.h"
 
 #include <QSize>
@@ -23,8 +24,9 @@ class cItemPicture;
 class PicturesDrawnLater {
 public:
     struct Window {
-        // The most pixels to keep of a picture, asked as it is drawn.
+        // The pixels to keep of a picture, asked as it is drawn, and how it is sized to them.
         std::function<QSize(const cItemPicture &)> box;
+        controls::PictureFit fit;
         // Shows a picture just drawn in the items that show it.
         std::function<void(const std::shared_ptr<cItemPicture> &)> arrived;
     };

@@ -19,6 +19,7 @@
 #include <QString>
 #include <QVariantList>
 #include <memory>
+#include <optional>
 
 namespace kvdesign {
 
@@ -114,7 +115,8 @@ public:
     // Pictures.
     std::shared_ptr<cItemPicture> ItemPicture() const { return m_picture; }
     void setItemPicture(std::shared_ptr<cItemPicture> picture);
-    // Shows its picture anew, which was just drawn (a picture its open left for later),
+    // Shows its picture anew, which was just drawn (a picture its open left for later), in
+    // the picture's own proportions where the item took a stand-in's (ResetAspectRatio);
     // and the pixels the item needs of it on a sheet (at the largest zoom).
     void showArrivedPicture();
     QSize picturePixels();
@@ -175,6 +177,14 @@ private:
     // Makes the item's picture keep enough pixels for the item at the sheet's largest zoom,
     // showing the sharper picture when it needed more.
     void keepPictureSharp();
+    // Notes whether the item's box just took the proportions of a stand-in, which its
+    // picture's own replace when it arrives.
+    void noteProportionsTaken();
+    // Gives a sheet's item whose box took a stand-in's proportions those of its picture,
+    // as if it had been made after the picture arrived, unless it was resized since.
+    void takeArrivedProportions();
+    // The control's size at zoom 1.
+    QSizeF unzoomedSize();
 
     ModelContext &m_context;
     QPointer<controls::Control> m_control;
@@ -190,6 +200,8 @@ private:
     // The control's geometry at the cached zoom; a zoom of 0 is not known yet.
     double m_zoomLeft = 0, m_zoomTop = 0, m_zoomWidth = 0, m_zoomHeight = 0;
     double m_cachedZoom = 0;
+    // The unzoomed size its box took from a stand-in's proportions; none when it did not.
+    std::optional<QSizeF> m_standInBox;
 };
 
 } // namespace kvdesign

@@ -164,6 +164,8 @@ void cScreenObject::Resize(vb::Single factor) {
             nw = vb::Single(OriginalAspect()) * nh;
         }
         moveControl(Left() + (w - nw) / 2, Top() + (h - nh) / 2, nw, nh);
+        if (factor == 0)
+            noteProportionsTaken();
     }
     afterGeometryChange(true);
 }
@@ -189,8 +191,45 @@ void cScreenObject::ResetAspectRatio() {
                 c->setHeight(vb::Single(c->Width() / aspect));
             c->update();
         }
+        noteProportionsTaken();
     }
     afterGeometryChange(true);
+}
+
+void cScreenObject::noteProportionsTaken() {
+    if (m_picture && m_picture->Picture().isStandIn() && Control())
+        m_standInBox = unzoomedSize();
+    else
+        m_standInBox.reset();
+}
+
+void cScreenObject::takeArrivedProportions() {
+    const std::optional<QSizeF> box = std::exchange(m_standInBox, std::nullopt);
+    const controls::Control *c = Control();
+    if (!box || !c || !onSheetWindow())
+        return;
+    // A box the user resized since keeps the size given it. A twip apart is the rounding
+    // of a zoom.
+    const QSizeF now = unzoomedSize();
+    if (std::abs(now.width() - box->width()) > 1 || std::abs(now.height() - box->height()) > 1)
+        return;
+    const double aspect = OriginalAspect();
+    if (!(aspect > 0) || !std::isfinite(aspect))
+        return;
+    // As ResetAspectRatio fits a box, about the centre it was placed at.
+    double width = c->Width(), height = c->Height();
+    if (height > width)
+        width = height * aspect;
+    else
+        height = width / aspect;
+    const double centreX = c->Left() + c->Width() / 2, centreY = c->Top() + c->Height() / 2;
+    Move({centreX - width / 2, centreY - height / 2, width, height});
+}
+
+QSizeF cScreenObject::unzoomedSize() {
+    const controls::Control &c = control();
+    const double zoom = zoomFactor();
+    return {c.Width() / zoom, c.Height() / zoom};
 }
 
 vb::Single cScreenObject::LowExtentX() const {
@@ -310,22 +349,24 @@ void cScreenObject::afterGeometryChange(bool saveIt) {
 }
 
 QSize cScreenObject::picturePixels() {
-    const controls::Control *c = Control();
-    if (!c)
+    if (!Control())
         return DefaultItemPixels();
-    const double zoom = zoomFactor(); // the item's own, which a zoom sets before it moves the item
-    return SheetItemPixels(QSizeF(c->Width() / zoom, c->Height() / zoom));
+    // At the item's own zoom, which a zoom sets before it moves the item.
+    return SheetItemPixels(unzoomedSize());
 }
 
 void cScreenObject::keepPictureSharp() {
     if (!m_picture || !Control() || !onSheetWindow() || !m_picture->Picture().isReduced())
         return;
-    if (m_picture->sharpen(picturePixels()))
+    // A pixel short of a side is the rounding of a box to pixels (a picture read to cover
+    // the box the item had before it took the picture's proportions), not a coarser picture.
+    if (m_picture->sharpen(picturePixels() - QSize(1, 1)))
         showPicture(m_marked);
 }
 
 void cScreenObject::showArrivedPicture() {
     showPicture(m_marked);
+    takeArrivedProportions();
     keepPictureSharp();
 }
 

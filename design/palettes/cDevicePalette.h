@@ -82,6 +82,7 @@ public:
     std::shared_ptr<cItemPicture> AddPicture(const controls::ShownPicture &picture,
                                              const PictureKey &key) override;
     void DrawLater(const std::shared_ptr<cItemPicture> &picture) override;
+    controls::PictureFit ItemPictureFit() const override { return controls::PictureFit::NoLargerThan; }
     int pictureCount() const { return int(m_pictures.size()); }
     // The pixels of a cell's picture area.
     static QSize CellPixels();

@@ -25,6 +25,7 @@ namespace kvdesign {
 
 cDesignSheet::cDesignSheet(SheetContext &context)
     : m_context(context), m_later({[this](const cItemPicture &picture) { return picturePixels(picture); },
+                                   controls::PictureFit::Covering,
                                    [this](const std::shared_ptr<cItemPicture> &picture) {
                                        for (cScreenObject *item : itemsShowing(picture))
                                            item->showArrivedPicture();

@@ -106,6 +106,7 @@ public:
     std::shared_ptr<cItemPicture> AddPicture(const controls::ShownPicture &picture,
                                              const PictureKey &key) override;
     void DrawLater(const std::shared_ptr<cItemPicture> &picture) override;
+    controls::PictureFit ItemPictureFit() const override { return controls::PictureFit::Covering; }
     // The account of what its pictures keep, for its opens.
     std::shared_ptr<controls::PictureAccount> pictureAccount() const { return m_later.account(); }
 

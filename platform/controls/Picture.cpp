@@ -4,15 +4,19 @@
 #include "platform/controls/Metafile.h"
 #include "platform/controls/MetafileReader.h"
 #include "platform/controls/PictureError.h"
-#include "platform/controls/PictureOpen.h"
 #include "platform/controls/PictureReader.h"
+#include "platform/controls/WindowDecoding.h"
 #include "platform/vb/VbError.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QThread>
 #include <algorithm>
+#include <atomic>
+#include <memory>
 
 namespace controls {
 
@@ -85,50 +89,6 @@ QImage fitted(const QImage &picture, const QSize &box, Fit fit) {
                                   : picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-// The picture at its own size, or fitted inside box as fit says; natural, when given, is
-// set to its own size.
-QImage decode(QIODevice &device, const QString &what, int allocationLimitMB, const QSize &box = {},
-              Fit fit = Fit::Own, QSize *natural = nullptr) {
-    // A drawing is read no further than one byte past the most that is drawn.
-    const qint64 drawingLimit = qint64(metafile::kInputLimit) + 1;
-    const QByteArray head = device.peek(kHeadBytes);
-    const auto drawn = [&](const QImage &whole) {
-        if (natural)
-            *natural = whole.size();
-        return fitted(whole, box, fit);
-    };
-    if (IsWindowsMetafile(head))
-        return drawn(DrawMetafile(device.read(drawingLimit), what, allocationLimitMB));
-    QImageReader reader(&device);
-    reader.setDecideFormatFromContent(true);
-    reader.setAllocationLimit(allocationLimitMB);
-    // Qt's own SVG reader would draw here every file a drawing names: drawings, also those
-    // it alone would take, go to the reader process.
-    if (looksLikeDrawing(head) || reader.format().startsWith("svg"))
-        return drawn(drawSvg(device.read(drawingLimit), what, allocationLimitMB));
-    // The allocation limit holds at the size decoded.
-    const QSize own = reader.size();
-    if (natural)
-        *natural = own;
-    const QSize size = own.isValid() ? fittedSize(own, box, fit) : own;
-    if (size != own)
-        reader.setScaledSize(size);
-    const QImage::Format format = reader.imageFormat(); // a failed read forgets the header
-    // A window waits for its raster pictures as for its drawings.
-    QImage picture;
-    WaitedForByItsWindow(what, [&] { picture = reader.read(); });
-    if (picture.isNull())
-        RaiseUnshowablePicture(what, rasterRefusal(reader, own, size, format, allocationLimitMB),
-                               reader.errorString());
-    if (natural && !natural->isValid()) // a reader that tells no size before it reads
-        *natural = picture.size();
-    return picture;
-}
-
-} // namespace
-
-namespace {
-
 // Opens file, a picture file (outside input), for reading. Never opened unless it is a
 // plain file: a pipe or a device would keep the reading waiting.
 void openPictureFile(QFile &file) {
@@ -145,12 +105,101 @@ void openPictureFile(QFile &file) {
         RaiseUnshowablePicture(path, RefusalReason::CannotRead, file.errorString());
 }
 
+// Where a picture's bytes are read from: a picture file, or bytes held. Each reading opens a
+// device of its own, so that a picture decoded on another thread reads from its own.
+struct PictureInput {
+    bool inFile = false;
+    QString path;     // the file's
+    QByteArray bytes; // else the bytes
+
+    std::unique_ptr<QIODevice> open() const {
+        if (inFile) {
+            auto file = std::make_unique<QFile>(path);
+            openPictureFile(*file);
+            return file;
+        }
+        auto buffer = std::make_unique<QBuffer>();
+        buffer->setData(bytes);
+        buffer->open(QIODevice::ReadOnly);
+        return buffer;
+    }
+};
+
+std::atomic<int> g_decodedOnTheWindowThread{0};
+
+bool onTheWindowThread() {
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+void readByContent(QImageReader &reader, int allocationLimitMB) {
+    reader.setDecideFormatFromContent(true);
+    reader.setAllocationLimit(allocationLimitMB);
+}
+
+// The raster picture that reader reads, at its own size or sized to box as fit says, and
+// its own size.
+Decoded readRaster(QImageReader &reader, const QString &what, int allocationLimitMB, const QSize &box,
+                   Fit fit) {
+    if (onTheWindowThread())
+        ++g_decodedOnTheWindowThread;
+    // The allocation limit holds at the size decoded.
+    const QSize own = reader.size();
+    const QSize size = own.isValid() ? fittedSize(own, box, fit) : own;
+    if (size != own)
+        reader.setScaledSize(size);
+    const QImage::Format format = reader.imageFormat(); // a failed read forgets the header
+    Decoded decoded{reader.read(), own};
+    if (decoded.image.isNull())
+        RaiseUnshowablePicture(what, rasterRefusal(reader, own, size, format, allocationLimitMB),
+                               reader.errorString());
+    if (!decoded.natural.isValid()) // a reader that tells no size before it reads
+        decoded.natural = decoded.image.size();
+    return decoded;
+}
+
+// The picture at its own size, or fitted inside box as fit says; natural, when given, is
+// set to its own size. The raster pictures a window's open waits for are decoded on threads
+// of the windows' own.
+QImage decode(const PictureInput &input, const QString &what, int allocationLimitMB, const QSize &box = {},
+              Fit fit = Fit::Own, QSize *natural = nullptr) {
+    const std::unique_ptr<QIODevice> device = input.open();
+    // A drawing is read no further than one byte past the most that is drawn.
+    const qint64 drawingLimit = qint64(metafile::kInputLimit) + 1;
+    const QByteArray head = device->peek(kHeadBytes);
+    const auto drawn = [&](const QImage &whole) {
+        if (natural)
+            *natural = whole.size();
+        return fitted(whole, box, fit);
+    };
+    if (IsWindowsMetafile(head))
+        return drawn(DrawMetafile(device->read(drawingLimit), what, allocationLimitMB));
+    QImageReader reader(device.get());
+    readByContent(reader, allocationLimitMB);
+    // Qt's own SVG reader would draw here every file a drawing names: drawings, also those
+    // it alone would take, go to the reader process.
+    if (looksLikeDrawing(head) || reader.format().startsWith("svg"))
+        return drawn(drawSvg(device->read(drawingLimit), what, allocationLimitMB));
+    Decoded decoded;
+    if (DecodedForAWindow()) {
+        decoded = DecodedForItsWindow(what, [input, what, allocationLimitMB, box, fit] {
+            const std::unique_ptr<QIODevice> own = input.open();
+            QImageReader ownReader(own.get());
+            readByContent(ownReader, allocationLimitMB);
+            return readRaster(ownReader, what, allocationLimitMB, box, fit);
+        });
+    } else {
+        decoded = readRaster(reader, what, allocationLimitMB, box, fit);
+    }
+    if (natural)
+        *natural = decoded.natural;
+    return decoded.image;
+}
+
 } // namespace
 
 QImage LoadPicture(const QString &path, int allocationLimitMB) {
-    QFile file(path);
-    openPictureFile(file);
-    return decode(file, path, allocationLimitMB);
+    return decode({true, path, {}}, path, allocationLimitMB);
 }
 
 QByteArray PictureFileBytes(const QString &path, qint64 largest) {
@@ -170,31 +219,29 @@ QImage DrawingFitted(const QByteArray &svg, int side, const QString &what) {
 }
 
 QImage PictureFromData(const QByteArray &bytes, const QString &what) {
-    QByteArray data = bytes;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    return decode(buffer, what, kPictureAllocationLimitMB);
+    return decode({false, {}, bytes}, what, kPictureAllocationLimitMB);
 }
 
 QImage PictureFittedIn(const QByteArray &bytes, const QSize &box, const QString &what) {
-    QByteArray data = bytes;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    return decode(buffer, what, kPictureAllocationLimitMB, box, Fit::Box);
+    return decode({false, {}, bytes}, what, kPictureAllocationLimitMB, box, Fit::Box);
 }
 
 QImage PictureNoLargerThan(const QByteArray &bytes, const QSize &box, QSize &natural, const QString &what) {
-    QByteArray data = bytes;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    return decode(buffer, what, kPictureAllocationLimitMB, box, Fit::NoLarger, &natural);
+    return decode({false, {}, bytes}, what, kPictureAllocationLimitMB, box, Fit::NoLarger, &natural);
 }
 
 QImage PictureCovering(const QByteArray &bytes, const QSize &pixels, QSize &natural, const QString &what) {
-    QByteArray data = bytes;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    return decode(buffer, what, kPictureAllocationLimitMB, pixels, Fit::Covering, &natural);
+    return decode({false, {}, bytes}, what, kPictureAllocationLimitMB, pixels, Fit::Covering, &natural);
+}
+
+QImage PictureFittedFor(const QByteArray &bytes, const QSize &box, PictureFit fit, QSize &natural,
+                        const QString &what) {
+    return fit == PictureFit::Covering ? PictureCovering(bytes, box, natural, what)
+                                       : PictureNoLargerThan(bytes, box, natural, what);
+}
+
+int RasterPicturesDecodedOnTheWindowThread() {
+    return g_decodedOnTheWindowThread;
 }
 
 } // namespace controls

@@ -45,6 +45,19 @@ QImage PictureNoLargerThan(const QByteArray &bytes, const QSize &box, QSize &nat
 QImage PictureCovering(const QByteArray &bytes, const QSize &pixels, QSize &natural,
                        const QString &what = QStringLiteral("The stored picture"));
 
+// How a window keeps a picture for the box it shows it in.
+enum class PictureFit {
+    NoLargerThan, // fitted inside the box when it is larger, as a palette's cell shows it
+    Covering,     // covering the box, never past its own size, as a sheet's item stretches it
+};
+// PictureNoLargerThan or PictureCovering, as fit says.
+QImage PictureFittedFor(const QByteArray &bytes, const QSize &box, PictureFit fit, QSize &natural,
+                        const QString &what = QStringLiteral("The stored picture"));
+
+// The raster pictures decoded on the window thread so far (tests: a window's open and its
+// later pictures decode none there, see WindowDecoding.h).
+int RasterPicturesDecodedOnTheWindowThread();
+
 // An SVG drawing from outside (gzip-compressed too) fitted into side x side pixels on
 // white, as the picture browser shows one from the clipboard. Error 481 as above.
 QImage DrawingFitted(const QByteArray &svg, int side, const QString &what);

@@ -6,6 +6,7 @@
 #include "platform/vb/VbError.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
@@ -103,21 +104,25 @@ void PictureFill::pump() {
         } catch (const vb::VbError &e) {
             --g_pendingInAll;
             m_handedBack = true;
+            const QPointer<PictureFill> self(this); // the refusal may close its window
             picture.refused(e);
+            if (!self)
+                return;
             continue;
         }
         const quint64 id = ++g_lastId;
         const QString what = picture.what;
+        const PictureFit fit = picture.fit;
         m_drawing.emplace(id, std::move(picture));
         const std::weak_ptr<PictureFill *> fill = m_self;
-        Decoder decode = g_decoder ? g_decoder : Decoder(PictureNoLargerThan);
-        threads.run([fill, id, bytes, box, what, decode] {
+        Decoder decode = g_decoder ? g_decoder : Decoder(PictureFittedFor);
+        threads.run([fill, id, bytes, box, fit, what, decode] {
             if (fill.expired() || g_closing)
                 return;
             Arrival arrival{id, {}, {}, {}};
             PictureReader::setDrawsLater(true);
             try {
-                arrival.pixels = decode(bytes, box, arrival.natural, what);
+                arrival.pixels = decode(bytes, box, fit, arrival.natural, what);
             } catch (...) {
                 arrival.refusal = std::current_exception();
             }
@@ -145,7 +150,8 @@ void PictureFill::arrived(const Arrival &arrival) {
     m_drawing.erase(found);
     --g_pendingInAll;
     m_handedBack = true;
-    const std::weak_ptr<PictureFill *> self = m_self;
+    // What it is handed may close its window, and delete it with it.
+    const QPointer<PictureFill> self(this);
     try {
         if (arrival.refusal)
             std::rethrow_exception(arrival.refusal);
@@ -158,7 +164,7 @@ void PictureFill::arrived(const Arrival &arrival) {
             vb::VbError(vb::Err::InvalidPicture,
                         QStringLiteral("%1 cannot be drawn: %2").arg(picture.what, failed.what())));
     }
-    if (self.expired()) // what it was handed closed its window
+    if (!self)
         return;
     pump();
 }

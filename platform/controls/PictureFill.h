@@ -5,9 +5,11 @@
 // of their own (PictureReader.h) within one picture's time, so that the window's own
 // requests never wait behind them; and each picture is handed back to the window thread
 // as it arrives, its pixels counted in its open's account. A fill deleted meanwhile (its
-// window closed) drops what it had asked for, whatever is still being drawn.
+// window closed), also from inside a picture's hand-back, drops what it had asked for,
+// whatever is still being drawn.
 #pragma once
 
+#include "platform/controls/Picture.h"
 #include "platform/controls/PictureOpen.h"
 
 #include <QImage>
@@ -31,17 +33,18 @@ public:
         // The bytes (outside input), read just before the picture is drawn; an error
         // refuses the picture.
         std::function<QByteArray()> bytes;
-        // The most pixels to keep of it, asked then too: the picture is reduced in
-        // proportion to fit inside.
+        // The pixels to keep of it for where it is shown, asked then too, and how the
+        // picture is sized to them: what is handed back is what the window keeps.
         std::function<QSize()> box;
+        PictureFit fit = PictureFit::NoLargerThan;
         QString what; // how errors name it
         std::function<void(const QImage &pixels, const QSize &natural)> drawn;
         std::function<void(const vb::VbError &refusal)> refused;
     };
-    // Pictures drawn later decode and draw so: the decoder's own (PictureNoLargerThan) or
-    // a test's, which runs on the drawing threads.
-    using Decoder =
-        std::function<QImage(const QByteArray &bytes, const QSize &box, QSize &natural, const QString &what)>;
+    // Pictures drawn later decode and draw so: the decoder's own (PictureFittedFor) or a
+    // test's, which runs on the drawing threads.
+    using Decoder = std::function<QImage(const QByteArray &bytes, const QSize &box, PictureFit fit,
+                                         QSize &natural, const QString &what)>;
 
     // A fill for the window of an open of that account. Lives on the window thread.
     explicit PictureFill(std::shared_ptr<PictureAccount> account, QObject *parent = nullptr);

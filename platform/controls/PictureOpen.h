@@ -8,8 +8,9 @@
 // once. The open of a window waits for its pictures, decoded or drawn, about a second in
 // all (OpenAnswerMilliseconds), so that its window is painted and answers soon whatever it
 // holds: past that each further picture is refused at once as left for later, and the
-// window has it drawn afterwards (PictureFill.h). The pixels kept are counted in the open's
-// account, which those later pictures share, so that the bound holds for all of them.
+// window has it drawn afterwards (PictureFill.h). The window thread itself decodes none of
+// them (WindowDecoding.h). The pixels kept are counted in the open's account, which those
+// later pictures share, so that the bound holds for all of them.
 #pragma once
 
 #include <QString>
@@ -91,10 +92,11 @@ private:
     int m_refusedAtOnce = 0;
 };
 
-// Runs step, a part of reading a picture that its window waits for (reading its bytes,
-// decoding them), its time counted against the thread's open when that is a window's: error
-// 481 (OpenTookTooLong) naming `what`, and step not run, when that open has waited its time.
-// Outside such an open, step just runs.
+// Runs step, a part of reading a picture that its window waits for (reading its bytes from
+// their row), its time counted against the thread's open when that is a window's: error 481
+// (OpenTookTooLong) naming `what`, and step not run, when that open has waited its time.
+// Outside such an open, step just runs. Decoding is not such a step: it runs elsewhere
+// (WindowDecoding.h), so that the window's wait can end before it does.
 void WaitedForByItsWindow(const QString &what, const std::function<void()> &step);
 
 // Outside any open while it lives (a window's own picture read during an open, such as a

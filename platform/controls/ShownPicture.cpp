@@ -12,15 +12,17 @@ ShownPicture::ShownPicture(const QImage &whole) {
         m_data = std::make_shared<Data>(Data{whole, whole.size(), {}, {}, whole.cacheKey()});
 }
 
-ShownPicture ShownPicture::fromSource(const PictureSource &source, const QSize &box, const QString &what) {
+ShownPicture ShownPicture::fromSource(const PictureSource &source, const QSize &box, const QString &what,
+                                      PictureFit fit) {
     QSize natural;
-    const QImage image = PictureNoLargerThan(source.bytes(), box, natural, what);
+    const QImage image = PictureFittedFor(source.bytes(), box, fit, natural, what);
     KeepPixels(image.sizeInBytes(), what);
     return ShownPicture(std::make_shared<Data>(Data{image, natural, source, what, image.cacheKey()}));
 }
 
-ShownPicture ShownPicture::fromData(const QByteArray &bytes, const QSize &box, const QString &what) {
-    return fromSource(PictureSource::held(bytes), box, what);
+ShownPicture ShownPicture::fromData(const QByteArray &bytes, const QSize &box, const QString &what,
+                                    PictureFit fit) {
+    return fromSource(PictureSource::held(bytes), box, what, fit);
 }
 
 ShownPicture ShownPicture::standIn(const QImage &shown, const PictureSource &source, const QString &what,

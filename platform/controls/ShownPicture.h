@@ -15,6 +15,7 @@
 // travel. A stand-in's identity is its own, never that of the pixels it shows.
 #pragma once
 
+#include "platform/controls/Picture.h"
 #include "platform/controls/PictureSource.h"
 #include "platform/controls/RefusalReason.h"
 
@@ -32,13 +33,16 @@ public:
     // A picture kept whole, wherever a whole image is at hand (a drop, a file, a drawing).
     ShownPicture(const QImage &whole); // NOLINT(google-explicit-constructor)
 
-    // The picture whose bytes the source gives (outside input), its pixels reduced to fit
-    // inside box when it is larger. The pixels it keeps count against the thread's open
-    // (PictureOpen.h). Error 481 (PictureError.h) naming `what` when it cannot be shown, or
-    // its open has no time or memory left for it; the source's error when it has no bytes.
-    static ShownPicture fromSource(const PictureSource &source, const QSize &box, const QString &what);
+    // The picture whose bytes the source gives (outside input), its pixels sized to box as
+    // fit says (by default reduced to fit inside when it is larger). The pixels it keeps
+    // count against the thread's open (PictureOpen.h). Error 481 (PictureError.h) naming
+    // `what` when it cannot be shown, or its open has no time or memory left for it; the
+    // source's error when it has no bytes.
+    static ShownPicture fromSource(const PictureSource &source, const QSize &box, const QString &what,
+                                   PictureFit fit = PictureFit::NoLargerThan);
     // The same for bytes from outside, which it holds.
-    static ShownPicture fromData(const QByteArray &bytes, const QSize &box, const QString &what);
+    static ShownPicture fromData(const QByteArray &bytes, const QSize &box, const QString &what,
+                                 PictureFit fit = PictureFit::NoLargerThan);
     // A stand-in showing `shown` for the picture whose bytes the source gives, which was not
     // drawn for the reason why.
     static ShownPicture standIn(const QImage &shown, const PictureSource &source, const QString &what,

@@ -249,7 +249,8 @@ int FrameworkDesignSheet::StorePictureBytes(const QByteArray &bytes) {
     return insertPicture(s, bytes);
 }
 
-controls::ShownPicture FrameworkDesignSheet::PictureByIndex(int index, const QSize &box) {
+controls::ShownPicture FrameworkDesignSheet::PictureByIndex(int index, const QSize &box,
+                                                            controls::PictureFit fit) {
     store();
     if (const auto it = m_pictures.find(index); it != m_pictures.end()) {
         *it = sharperPicture(*it, box);
@@ -260,7 +261,7 @@ controls::ShownPicture FrameworkDesignSheet::PictureByIndex(int index, const QSi
     QByteArray bytes;
     controls::WaitedForByItsWindow(PictureName(index), [&] { bytes = PictureBytes(index); });
     const controls::ShownPicture picture =
-        storedPicture(bytes, box, PictureName(index)).withSource(PictureRow(index));
+        storedPicture(bytes, box, PictureName(index), fit).withSource(PictureRow(index));
     m_pictures.insert(index, picture);
     return picture;
 }

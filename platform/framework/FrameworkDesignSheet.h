@@ -113,14 +113,16 @@ public:
     // wherever they are known (a picture handed on from a sheet or the clipboard, a
     // stand-in for one not drawn), else the whole picture as PNG, however few of its pixels
     // the picture shows. StorePictureBytes keeps bytes as they are. PictureByIndex gives a
-    // picture back with its pixels reduced to fit inside box when it is larger, reading its
-    // bytes from its row whenever it is wanted whole (error 9 for an index the table lacks,
+    // picture back with its pixels sized to box as fit says (by default reduced to fit
+    // inside when it is larger), reading its bytes from its row whenever it is wanted whole
+    // (error 9 for an index the table lacks,
     // 481 when the stored picture cannot be shown, its reason with it); PictureRow is where
     // that picture's bytes are, read on need; PictureBytes, its bytes as stored.
     // ClosePictureTable lets go of the pictures read so far.
     int StorePicture(const controls::ShownPicture &picture);
     int StorePictureBytes(const QByteArray &bytes);
-    controls::ShownPicture PictureByIndex(int index, const QSize &box = {});
+    controls::ShownPicture PictureByIndex(int index, const QSize &box = {},
+                                          controls::PictureFit fit = controls::PictureFit::NoLargerThan);
     controls::PictureSource PictureRow(int index);
     QByteArray PictureBytes(int index);
     QString PictureName(int index) const;

@@ -65,8 +65,9 @@ QImage storedPicture(const QByteArray &bytes, const QString &what) {
     return asFrameworkPicture([&] { return controls::PictureFromData(bytes, what); });
 }
 
-controls::ShownPicture storedPicture(const QByteArray &bytes, const QSize &box, const QString &what) {
-    return asFrameworkPicture([&] { return controls::ShownPicture::fromData(bytes, box, what); });
+controls::ShownPicture storedPicture(const QByteArray &bytes, const QSize &box, const QString &what,
+                                     controls::PictureFit fit) {
+    return asFrameworkPicture([&] { return controls::ShownPicture::fromData(bytes, box, what, fit); });
 }
 
 QImage wholePicture(const controls::ShownPicture &picture) {

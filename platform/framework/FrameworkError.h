@@ -50,8 +50,9 @@ inline constexpr const char *kErrorSource = "KVFramework";
 // sheet"). One that cannot be shown raises error 481 as the framework's own error, with
 // its reason (controls::PictureError).
 QImage storedPicture(const QByteArray &bytes, const QString &what);
-// The same with its pixels reduced to fit inside box when it is larger (ShownPicture.h).
-controls::ShownPicture storedPicture(const QByteArray &bytes, const QSize &box, const QString &what);
+// The same with its pixels sized to box as fit says (ShownPicture.h).
+controls::ShownPicture storedPicture(const QByteArray &bytes, const QSize &box, const QString &what,
+                                     controls::PictureFit fit);
 // The whole of a picture kept for showing, errors as above.
 QImage wholePicture(const controls::ShownPicture &picture);
 // The same picture with at least box's pixels, errors as above.

@@ -59,6 +59,7 @@ public:
                                              const PictureKey &key) override;
     void DrawLater(const std::shared_ptr<cItemPicture> &picture) override { drawnLater.append(picture); }
     kvf::FrameworkDesignSheet *KVDesignSheet() override { return sheet; }
+    controls::PictureFit ItemPictureFit() const override { return controls::PictureFit::Covering; }
 
     kvf::FrameworkDesignSheet *sheet = nullptr;
     QList<std::shared_ptr<cItemPicture>> pictures;

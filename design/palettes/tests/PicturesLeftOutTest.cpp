@@ -30,8 +30,8 @@ using kvpalettetest::ShownPalette;
 
 // A photograph's bytes as another program wrote them: a JPEG, which no picture stored as
 // PNG from its pixels could be taken for.
-QByteArray photograph(int hue) {
-    QImage image(120, 80, QImage::Format_RGB32);
+QByteArray photograph(int hue, QSize size = {120, 80}) {
+    QImage image(size, QImage::Format_RGB32);
     image.fill(QColor::fromHsv(hue, 200, 220));
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -77,11 +77,10 @@ protected:
         return *palettes.back();
     }
 
-    // A palette file of one device showing a photograph, opened again.
-    Source paletteItem() {
+    // A palette file of one device showing a photograph (or the picture given), opened again.
+    Source paletteItem(const QByteArray &bytes = photograph(40)) {
         ShownPalette &made = newPalette();
         EXPECT_TRUE(made.palette.init_DesignSheet());
-        const QByteArray bytes = photograph(40);
         const int index = made.palette.sheet()->StorePictureBytes(bytes);
         made.palette.KFWDevices().CreateFromRowId(1)->SetMember(QStringLiteral("DisplayIcon"), index);
         const QString file = run.path(QStringLiteral("palettes/photo%1.kdp").arg(++m_files));
@@ -288,6 +287,131 @@ TEST_F(PicturesLeftOutTest, EveryRouteStoresThePictureAStandInStandsFor) {
             if (source.design)
                 source.design->Unload();
         }
+    }
+}
+
+// A device made from a palette's cell that stands in (dropped, or morphed into) takes its
+// picture's proportions when the picture arrives, as the same made after the palette drew it
+// does, and keeps them in its file. One the user resized meanwhile keeps its size.
+TEST_F(PicturesLeftOutTest, AnItemMadeWhileItsPictureStandsInTakesThePicturesProportions) {
+    const struct Shape {
+        const char *name;
+        QSize size;
+    } shapes[] = {{"tall", {60, 120}}, {"square", {100, 100}}, {"four by three", {120, 90}}};
+    const struct Route {
+        const char *name;
+        std::function<cScreenObject *(cScreenObject &cell)> make;
+    } routes[] = {
+        {"a drop", [this](cScreenObject &cell) { return top->NewDeviceFromPalette(cell, 3000, 3000); }},
+        {"a morph",
+         [this](cScreenObject &cell) {
+             cScreenObject *old = addDevice(*top, "CRV-H824", 6000, 3000);
+             dialogs.multiSelect.chosen = {chassisIdOf(old)};
+             MorphDefinition from;
+             from.from = MorphDefinition::From::Palette;
+             from.paletteDevice = &cell;
+             DeviceMorphCommands::of(*form)->dvc_morph_choice(from, *old, 6000, 3000);
+             return lastDevice(*top);
+         }},
+    };
+    const auto proportions = [](const cScreenObject *item) { return item->Width() / item->Height(); };
+    for (const Shape &shape : shapes) {
+        for (const Route &route : routes) {
+            SCOPED_TRACE(::testing::Message() << shape.name << ", " << route.name);
+            held.emplace();
+            Source cell;
+            {
+                const kvtest::OpenAnswerTime none(0);
+                cell = paletteItem(photograph(90, shape.size));
+            }
+            ASSERT_TRUE(cell.item->ItemPicture()->Picture().isStandIn());
+            cScreenObject *early = route.make(*cell.item);
+            ASSERT_NE(early, nullptr);
+            ASSERT_TRUE(early->ItemPicture()->Picture().isStandIn());
+            const qint64 earlyId = chassisIdOf(early);
+            held.reset();
+            ASSERT_FALSE(early->ItemPicture()->Picture().isStandIn());
+            cScreenObject *after = route.make(*cell.item);
+            ASSERT_NE(after, nullptr);
+            const double own = double(shape.size.width()) / shape.size.height();
+            EXPECT_NEAR(proportions(after), own, 0.02) << "made after the palette drew it";
+            EXPECT_NEAR(proportions(early), proportions(after), 0.02) << "made while it stood in";
+
+            const QString file = run.path(QStringLiteral("proportions%1.kds").arg(++m_files));
+            reopen(file);
+            cScreenObject *reopened = nullptr;
+            for (const std::shared_ptr<cScreenObject> &item : top->ScreenObjects)
+                if (chassisIdOf(item.get()) == earlyId)
+                    reopened = item.get();
+            ASSERT_NE(reopened, nullptr);
+            EXPECT_NEAR(proportions(reopened), own, 0.02) << "after a save and an open";
+        }
+    }
+
+    // Resized by the user before its picture arrived, it keeps the size given it.
+    held.emplace();
+    Source cell;
+    {
+        const kvtest::OpenAnswerTime none(0);
+        cell = paletteItem(photograph(90, {60, 120}));
+    }
+    cScreenObject *resized = top->NewDeviceFromPalette(*cell.item, 3000, 3000);
+    ASSERT_NE(resized, nullptr);
+    resized->Move({resized->Left(), resized->Top(), 2000, 1000});
+    held.reset();
+    EXPECT_FLOAT_EQ(resized->Width(), 2000);
+    EXPECT_FLOAT_EQ(resized->Height(), 1000);
+}
+
+// A design of photographs in square items: opened, its window thread decodes none of them,
+// whether its open waits for them or leaves them for later, and each item keeps pixels
+// that cover it.
+TEST_F(PicturesLeftOutTest, ADesignsOpenDecodesNoPictureOnTheWindowThread) {
+    constexpr int kPhotographs = 4;
+    QList<qint64> ids;
+    for (int i = 0; i < kPhotographs; ++i) {
+        cScreenObject *item = addDevice(*top, "CRV-H824", 1500 + 2500 * i, 3000);
+        const int index = design->KVDesignSheet()->StorePictureBytes(photograph(30 * i, {400, 300}));
+        item->objActual()->SetMember(QStringLiteral("DisplayIcon"), index);
+        item->Move({item->Left(), item->Top(), 1500, 1500});
+        ids.append(chassisIdOf(item));
+    }
+    const QString file = run.path(QStringLiteral("photographs.kds"));
+    reopen(file);
+    const struct {
+        const char *name;
+        qint64 answerTime;
+    } opens[] = {{"waited for by its open", controls::kOpenAnswerMilliseconds}, {"left for later", 0}};
+    for (const auto &open : opens) {
+        SCOPED_TRACE(open.name);
+        ASSERT_TRUE(design->SaveWithName(file));
+        design->KVDesignSheet()->Checkpoint();
+        ASSERT_TRUE(design->Unload());
+        settle();
+        const int before = controls::RasterPicturesDecodedOnTheWindowThread();
+        {
+            const kvtest::OpenAnswerTime time(open.answerTime);
+            design = openSaved(file);
+        }
+        ASSERT_NE(design, nullptr);
+        top = design->TopSheet();
+        form = top->DesignForm();
+        controls::PictureFill::waitForAll();
+        EXPECT_EQ(controls::RasterPicturesDecodedOnTheWindowThread(), before);
+        int shown = 0;
+        for (const std::shared_ptr<cScreenObject> &item : top->ScreenObjects) {
+            if (!ids.contains(chassisIdOf(item.get())))
+                continue;
+            ++shown;
+            const controls::ShownPicture picture = item->ItemPicture()->Picture();
+            EXPECT_FALSE(picture.isStandIn());
+            EXPECT_EQ(picture.naturalSize(), QSize(400, 300));
+            const QSize box = item->picturePixels();
+            EXPECT_GE(picture.image().width(), box.width() - 1) << "covering its item";
+            EXPECT_GE(picture.image().height(), box.height() - 1);
+            EXPECT_FLOAT_EQ(item->Width(), item->Height()) << "a restored item keeps its box";
+        }
+        EXPECT_EQ(shown, kPhotographs);
     }
 }
 

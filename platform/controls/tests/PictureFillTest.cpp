@@ -135,3 +135,39 @@ TEST(PictureFill, AFillDeletedMeanwhileIsHandedNothing) {
     EXPECT_TRUE(arrivals.drawn.isEmpty());
     EXPECT_TRUE(arrivals.refused.isEmpty());
 }
+
+// A window closed from inside a picture's hand-back, drawn or refused (before it was drawn,
+// its bytes unreadable), deletes its fill there: the fill stops, and nothing of it is used
+// after.
+TEST(PictureFill, AFillDeletedFromInsideAHandBackStops) {
+    kvtest::HeldLaterPictures decoder;
+    decoder.gate.release(1000);
+    const QByteArray bytes = colouredPng(40, 20, Qt::green);
+    const struct {
+        const char *name;
+        bool unreadable; // refused as its bytes are read, else drawn
+    } cases[] = {{"a picture drawn", false}, {"a picture refused", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Arrivals arrivals;
+        auto fill = std::make_unique<controls::PictureFill>(nullptr);
+        controls::PictureFill::Picture closing = pictureOf(bytes, arrivals);
+        if (c.unreadable)
+            closing.bytes = []() -> QByteArray {
+                vb::raise(vb::Err::ObjectNotSet, QStringLiteral("The sheet is closed."));
+            };
+        closing.drawn = [&](const QImage &, const QSize &) { fill.reset(); };
+        closing.refused = [&](const vb::VbError &) { fill.reset(); };
+        fill->add(std::move(closing));
+        for (int i = 0; i < 3; ++i)
+            fill->add(pictureOf(bytes, arrivals));
+        while (fill)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        controls::PictureFill::waitForAll();
+        EXPECT_EQ(controls::PictureFill::pendingInAll(), 0);
+        while (decoder.finished < decoder.started)
+            QThread::yieldCurrentThread();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_TRUE(arrivals.refused.isEmpty()) << "the others are dropped with the fill";
+    }
+}

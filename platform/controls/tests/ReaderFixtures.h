@@ -60,13 +60,14 @@ private:
 class HeldLaterPictures {
 public:
     HeldLaterPictures() {
-        controls::PictureFill::setDecoder(
-            [this](const QByteArray &bytes, const QSize &box, QSize &natural, const QString &what) {
-                ++started;
-                gate.acquire();
-                const auto counted = qScopeGuard([this] { ++finished; });
-                return controls::PictureNoLargerThan(bytes, box, natural, what);
-            });
+        controls::PictureFill::setDecoder([this](const QByteArray &bytes, const QSize &box,
+                                                 controls::PictureFit fit, QSize &natural,
+                                                 const QString &what) {
+            ++started;
+            gate.acquire();
+            const auto counted = qScopeGuard([this] { ++finished; });
+            return controls::PictureFittedFor(bytes, box, fit, natural, what);
+        });
     }
     ~HeldLaterPictures() {
         gate.release(1 << 20); // none is left waiting
