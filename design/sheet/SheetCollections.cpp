@@ -43,15 +43,6 @@ void reportCollectionError(int number, const QString &description) {
     kv::MsgBox(text);
 }
 
-// A picture of the design's cache, found by its picture handle or added.
-std::shared_ptr<cItemPicture> cachedPicture(cDesignSheet &design, const controls::ShownPicture &picture) {
-    PictureKey key;
-    key.GDIRef = picture.cacheKey();
-    if (std::shared_ptr<cItemPicture> held = design.FindPicture(key))
-        return held;
-    return design.AddPicture(picture, key);
-}
-
 // The framework devices an item stands for: a device's own, a combined device's members.
 QList<std::shared_ptr<kvf::FrameworkRecord>> devicesOfItem(cScreenObject &item) {
     QList<std::shared_ptr<kvf::FrameworkRecord>> devices;
@@ -183,7 +174,7 @@ void cSheetWindow::moveSelectionInto(cSheetWindow &w, const QList<cScreenObject 
         case sotPicture: {
             std::shared_ptr<cScreenObject> picture = w.NewPicture();
             if (s->ItemPicture() && w.m_design)
-                picture->setItemPicture(cachedPicture(*w.m_design, s->ItemPicture()->Picture()));
+                picture->setItemPicture(w.m_design->TakePicture(s->ItemPicture()->Picture()));
             picture->Move({dx, dy, s->Width(), s->Height()});
             picture->setVisible(true);
             break;
@@ -274,7 +265,7 @@ cSheetWindow *cSheetWindow::newCollectionWindow(const QString &strName, const QS
         w->KFWDevice->setExtraData(item->ID);
         w->KFWDevice->setAssociatedForm(w->DesignForm());
         w->AssociatedScreenObject = item.get();
-        item->setItemPicture(cachedPicture(*m_design, m_context.model.dialogs.CollapseIcon(intIconIndex)));
+        item->setItemPicture(m_design->TakePicture(m_context.model.dialogs.CollapseIcon(intIconIndex)));
         surrogate->setDeviceIdentifier(strName);
         surrogate->setDeviceCategory(strType);
         item->ResetAspectRatio();
@@ -377,7 +368,7 @@ cSheetWindow *cSheetWindow::importCollectionWindow(const QString &strName,
         w = m_design->read_collection(myKFWCollie, true);
         cScreenObject *item = w ? w->AssociatedScreenObject : nullptr;
         if (w && item) {
-            item->setItemPicture(cachedPicture(*m_design, m_context.model.dialogs.CollapseIcon(0)));
+            item->setItemPicture(m_design->TakePicture(m_context.model.dialogs.CollapseIcon(0)));
             auto *surrogate = static_cast<cSurrogateColl *>(item->objActual());
             surrogate->setDeviceIdentifier(strName);
             surrogate->setDeviceCategory(QStringLiteral("Imported"));

@@ -7,6 +7,7 @@
 // pictures a window's open left for later are drawn while the window answers, and a save, a
 // drop or a close meanwhile loses nothing.
 #include "design/canvas/ClipboardCommands.h"
+#include "design/canvas/CollectionCommands.h"
 #include "design/canvas/DeviceMorphCommands.h"
 #include "design/canvas/cClipboard.h"
 #include "design/canvas/tests/GestureFixture.h"
@@ -413,6 +414,39 @@ TEST_F(PicturesLeftOutTest, ADesignsOpenDecodesNoPictureOnTheWindowThread) {
         }
         EXPECT_EQ(shown, kPhotographs);
     }
+}
+
+// A free picture that stands in for one its design does not hold yet (handed over from
+// elsewhere), moved into a new collection, is drawn there afterwards as on any window.
+TEST_F(PicturesLeftOutTest, AFreePictureMovedIntoACollectionIsDrawnThere) {
+    held.emplace();
+    const QByteArray bytes = photograph(150, {90, 60});
+    auto handedOver = std::make_shared<cItemPicture>();
+    handedOver->setPicture(defaultPictureInPlaceOf(controls::PictureSource::held(bytes),
+                                                   QStringLiteral("A picture"),
+                                                   controls::RefusalReason::OpenTookTooLong));
+    const std::shared_ptr<cScreenObject> free = top->NewPicture();
+    free->setItemPicture(handedOver);
+    free->Move({2000, 2000, 900, 600});
+    free->setVisible(true);
+    top->intAddToSelectedItems(nullptr, true);
+    top->intAddToSelectedItems(free.get(), false);
+    CollapseAnswer answer;
+    answer.booResult = true;
+    answer.name = QStringLiteral("Pictures");
+    dialogs.collapse = answer;
+    CollectionCommands::of(*form)->miMarqueeCreateCollection_Click(0);
+    held.reset();
+
+    cScreenObject *moved = nullptr;
+    for (const std::shared_ptr<cSheetWindow> &window : design->SheetWindows)
+        for (const std::shared_ptr<cScreenObject> &item : window->ScreenObjects)
+            if (window != top && item->intType() == sotPicture)
+                moved = item.get();
+    ASSERT_NE(moved, nullptr);
+    const controls::ShownPicture picture = moved->ItemPicture()->Picture();
+    EXPECT_FALSE(picture.isStandIn()) << "drawn";
+    EXPECT_EQ(picture.naturalSize(), QSize(90, 60));
 }
 
 // A palette whose pictures' stored bytes pass what an open may keep, while the pixels of its
