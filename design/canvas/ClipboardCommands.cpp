@@ -17,6 +17,7 @@
 #include "design/model/cSurrogateDevice.h"
 #include "design/sheet/SheetContext.h"
 #include "design/sheet/SheetNeighbours.h"
+#include "design/sheet/WholeAction.h"
 #include "design/sheet/cDesignSheet.h"
 #include "design/sheet/cSheetWindow.h"
 #include "design/sheet/frmChild.h"
@@ -38,6 +39,7 @@ namespace kvdesign {
 namespace {
 
 constexpr const char *kClipboardCommandsProperty = "kvClipboardCommands";
+constexpr int kPasteTakenBack = 4270; // "Nothing was pasted, because a picture could not be stored ..."
 
 } // namespace
 
@@ -101,10 +103,11 @@ void ClipboardCommands::miEditPaste_Click() {
     Paste();
 }
 
-cScreenObject *ClipboardCommands::pasteDevice(const cClipItem &clip) {
+cScreenObject *ClipboardCommands::pasteDevice(const cClipItem &clip, WholeAction &action) {
     cSheetWindow &window = *m_form.SheetWindow;
     cDesignSheet &design = *window.DesignSheet();
     std::shared_ptr<cScreenObject> item = window.NewScreenDevice(nullptr, sotType(clip.intType));
+    action.made(*item);
     std::shared_ptr<kvf::FrameworkRecord> copy;
     if (clip.intType == sotDevice) {
         const auto source = std::dynamic_pointer_cast<kvf::FrameworkDevice>(clip.KFWDevice);
@@ -141,12 +144,12 @@ cScreenObject *ClipboardCommands::pasteDevice(const cClipItem &clip) {
     }
     if (copy)
         copy->setExtraData(item->ID);
-    item->setItemPicture(design.TakePicture(clip.ItemPicture));
+    action.givePicture(*item, clip.ItemPicture);
     return item.get();
 }
 
 cScreenObject *ClipboardCommands::pasteItem(const cClipItem &clip, vb::Single x, vb::Single y,
-                                            vb::Single zoom) {
+                                            vb::Single zoom, WholeAction &action) {
     cSheetWindow &window = *m_form.SheetWindow;
     const auto place = [&](cScreenObject &item) {
         item.Move({x + clip.sngX * zoom, y + clip.sngY * zoom, clip.sngWidth * zoom, clip.sngHeight * zoom});
@@ -154,7 +157,7 @@ cScreenObject *ClipboardCommands::pasteItem(const cClipItem &clip, vb::Single x,
     switch (clip.intType) {
     case sotDevice:
     case sotAggie: {
-        cScreenObject *item = pasteDevice(clip);
+        cScreenObject *item = pasteDevice(clip, action);
         place(*item);
         if (ModelContext &model = window.context().model; model.labels)
             model.labels->SerializeLabels(*item, clip.SerialString);
@@ -165,7 +168,8 @@ cScreenObject *ClipboardCommands::pasteItem(const cClipItem &clip, vb::Single x,
     }
     case sotPicture: {
         std::shared_ptr<cScreenObject> item = window.NewPicture();
-        item->setItemPicture(window.DesignSheet()->TakePicture(clip.ItemPicture));
+        action.made(*item);
+        action.givePicture(*item, clip.ItemPicture);
         place(*item);
         item->setVisible(true);
         item->setZoomFactor(zoom);
@@ -174,6 +178,7 @@ cScreenObject *ClipboardCommands::pasteItem(const cClipItem &clip, vb::Single x,
     }
     case sotText: {
         std::shared_ptr<cScreenObject> item = window.NewLabel();
+        action.made(*item);
         item->setZoomFactor(1);
         clip.RestoreText(*item);
         item->setZoomFactor(zoom);
@@ -210,6 +215,7 @@ void ClipboardCommands::Paste() {
     const vb::Single sheetWidth = vb::Single(m_form.picWorkarea->Width());
     const vb::Single sheetHeight = vb::Single(m_form.picWorkarea->Height());
     bool passOverErrors = false; // from the first combined device on
+    WholeAction action(*window, kPasteTakenBack);
     for (const cClipItem &clip : clipboard->ClipboardContents()) {
         if (clipboard->sngClipboardExtentsX + m_form.sngLastX > sheetWidth)
             m_form.sngLastX = std::max(vb::Single(0), sheetWidth - clipboard->sngClipboardExtentsX);
@@ -217,8 +223,11 @@ void ClipboardCommands::Paste() {
             m_form.sngLastY = std::max(vb::Single(0), sheetHeight - clipboard->sngClipboardExtentsY);
         passOverErrors = passOverErrors || clip.intType == sotAggie;
         try {
-            if (cScreenObject *item = pasteItem(clip, m_form.sngLastX, m_form.sngLastY, zoom))
+            if (cScreenObject *item = pasteItem(clip, m_form.sngLastX, m_form.sngLastY, zoom, action))
                 window->setObjActiveItem(item);
+        } catch (const PictureNotStored &e) {
+            action.takeBack(e);
+            break;
         } catch (const vb::VbError &e) {
             kv::LogMessage(QStringLiteral("Paste -- %1: %2").arg(e.number()).arg(e.description()));
             if (!passOverErrors)

@@ -13,6 +13,7 @@ class cClipboard;
 struct cClipItem;
 class cScreenObject;
 class frmChild;
+class WholeAction;
 
 class ClipboardCommands : public QObject {
 public:
@@ -31,8 +32,10 @@ public:
 
 private:
     // The new item of one clip item at (x, y), or nullptr for a kind that is not pasted.
-    cScreenObject *pasteItem(const cClipItem &clip, vb::Single x, vb::Single y, vb::Single zoom);
-    cScreenObject *pasteDevice(const cClipItem &clip);
+    // Each item pasted is noted in the paste's action, which a picture not stored takes back.
+    cScreenObject *pasteItem(const cClipItem &clip, vb::Single x, vb::Single y, vb::Single zoom,
+                             WholeAction &action);
+    cScreenObject *pasteDevice(const cClipItem &clip, WholeAction &action);
 
     frmChild &m_form;
     CanvasContext &m_canvas;

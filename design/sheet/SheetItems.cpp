@@ -13,6 +13,7 @@
 #include "design/model/cSurrogateAggie.h"
 #include "design/model/cSurrogateDevice.h"
 #include "design/sheet/SheetContext.h"
+#include "design/sheet/WholeAction.h"
 #include "design/sheet/cSheetWindow.h"
 #include "design/sheet/frmChild.h"
 #include "foundation/Log.h"
@@ -27,6 +28,9 @@
 namespace kvdesign {
 
 namespace {
+
+constexpr int kDropTakenBack =
+    4271; // "The device was not added, because its picture could not be stored ..."
 
 QString textOf(const ItemActual &actual, const char *member) {
     return actual.Member(QLatin1String(member)).toString();
@@ -206,6 +210,8 @@ ItemActual *cSheetWindow::CloneDevice(ItemActual &Source, bool varNewActual, boo
             return nullptr;
         }
         item = NewScreenDevice(nullptr, kind);
+        WholeAction action(*this, kDropTakenBack);
+        action.made(*item);
         std::shared_ptr<kvf::FrameworkRecord> copy;
         try {
             if (!m_design)
@@ -232,11 +238,14 @@ ItemActual *cSheetWindow::CloneDevice(ItemActual &Source, bool varNewActual, boo
             kv::LogMessage(
                 QStringLiteral("error setting extradata... %1: %2").arg(e.number()).arg(e.description()));
         }
-        vb::ResumeNext([&] {
-            item->setItemPicture(m_design->TakePicture(sourceItem && sourceItem->ItemPicture()
-                                                           ? sourceItem->ItemPicture()->Picture()
-                                                           : controls::ShownPicture()));
-        });
+        try {
+            action.givePicture(*item, sourceItem && sourceItem->ItemPicture()
+                                          ? sourceItem->ItemPicture()->Picture()
+                                          : controls::ShownPicture());
+        } catch (const PictureNotStored &e) {
+            action.takeBack(e);
+            return nullptr;
+        }
         vb::ResumeNext([&] { item->ResetAspectRatio(); });
     }
     if (varNewActual)

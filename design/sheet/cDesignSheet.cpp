@@ -238,6 +238,14 @@ void cDesignSheet::DrawLater(const std::shared_ptr<cItemPicture> &picture) {
     m_later.add(picture);
 }
 
+void cDesignSheet::TakeBackPictures(qsizetype kept) {
+    while (ItemPictures.size() > kept) {
+        const std::shared_ptr<cItemPicture> taken = ItemPictures.takeLast();
+        if (m_sheet && taken->DMIndex.isValid())
+            vb::ResumeNext([&] { m_sheet->DropPicture(taken->DMIndex.toInt()); });
+    }
+}
+
 QList<cScreenObject *> cDesignSheet::itemsShowing(const std::shared_ptr<cItemPicture> &picture) const {
     QList<cScreenObject *> items;
     for (const std::shared_ptr<cSheetWindow> &window : SheetWindows)

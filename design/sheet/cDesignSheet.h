@@ -106,6 +106,11 @@ public:
     std::shared_ptr<cItemPicture> AddPicture(const controls::ShownPicture &picture,
                                              const PictureKey &key) override;
     void DrawLater(const std::shared_ptr<cItemPicture> &picture) override;
+    // The pictures the cache holds; TakeBackPictures takes those it gained past its first
+    // `kept` out of it and out of the sheet's picture table: the action that stored them
+    // was taken back (WholeAction.h).
+    qsizetype PictureCount() const { return ItemPictures.size(); }
+    void TakeBackPictures(qsizetype kept);
     controls::PictureFit ItemPictureFit() const override { return controls::PictureFit::Covering; }
     // The account of what its pictures keep, for its opens.
     std::shared_ptr<controls::PictureAccount> pictureAccount() const { return m_later.account(); }

@@ -249,6 +249,13 @@ int FrameworkDesignSheet::StorePictureBytes(const QByteArray &bytes) {
     return insertPicture(s, bytes);
 }
 
+void FrameworkDesignSheet::DropPicture(int index) {
+    detail::SheetStore &s = store();
+    m_pictures.remove(index);
+    s.beginWrite();
+    s.statement("DELETE FROM pictures WHERE PictureID = ?1").bind(1, qint64(index)).run();
+}
+
 controls::ShownPicture FrameworkDesignSheet::PictureByIndex(int index, const QSize &box,
                                                             controls::PictureFit fit) {
     store();

@@ -108,7 +108,8 @@ public:
     bool IsInternal() const { return m_internal; }
     void setIsInternal(bool internal);
 
-    // The picture table, whose rows are added and never changed while the sheet is open.
+    // The picture table, whose rows are added and never changed while the sheet is open,
+    // but for those of an action taken back, which DropPicture removes.
     // StorePicture keeps a picture and returns its index (from 1): its own bytes unchanged
     // wherever they are known (a picture handed on from a sheet or the clipboard, a
     // stand-in for one not drawn), else the whole picture as PNG, however few of its pixels
@@ -121,6 +122,7 @@ public:
     // ClosePictureTable lets go of the pictures read so far.
     int StorePicture(const controls::ShownPicture &picture);
     int StorePictureBytes(const QByteArray &bytes);
+    void DropPicture(int index);
     controls::ShownPicture PictureByIndex(int index, const QSize &box = {},
                                           controls::PictureFit fit = controls::PictureFit::NoLargerThan);
     controls::PictureSource PictureRow(int index);

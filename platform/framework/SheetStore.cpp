@@ -414,6 +414,7 @@ void SheetStore::commitWhenIdle(int delayMs) {
             return;
         }
         m_lastIdleCommit = std::max<qint64>(now, 1);
+        m_actionPartlyCommitted = false; // the program waited: its action has ended
         commitLogged();
     });
 }
@@ -456,8 +457,11 @@ void SheetStore::makeRoomToHold(qint64 bytes) {
     if (!m_edited || !inTransaction() || m_db->inSavepoint())
         return;
     const qint64 held = m_db->bytesHeldByTransaction();
-    if (held > 0 && held + bytes > kHeldEditsBytes)
+    if (held > 0 && held + bytes > kHeldEditsBytes) {
         commit();
+        // The action goes on past what is committed: a rollback now takes part of it.
+        m_actionPartlyCommitted = true;
+    }
 }
 
 void SheetStore::commit() {
@@ -533,11 +537,14 @@ bool SheetStore::inTransaction() {
         ++m_changes;
         // The failed write's caller hears of its own action; actions that had ended and
         // waited for their commit are gone too, and so are the tables made in it, which
-        // outlive any one action: the next save says so, in the failed write's words.
-        if ((m_holdsEndedActions || !m_tablesMadeInTransaction.isEmpty()) && m_lostNumber == 0) {
+        // outlive any one action, and the part of an action that came after a commit made
+        // in its middle: the next save says so, in the failed write's words.
+        if ((m_holdsEndedActions || m_actionPartlyCommitted || !m_tablesMadeInTransaction.isEmpty()) &&
+            m_lostNumber == 0) {
             keepWhyTheRollbackCame();
             m_lostSince = m_openedAt;
         }
+        m_actionPartlyCommitted = false;
         m_tablesToMakeAgain.append(m_tablesMadeInTransaction);
         m_tablesMadeInTransaction.clear();
         m_holdsEndedActions = false;

@@ -279,6 +279,9 @@ private:
     // The open transaction holds edits of actions that ended: the program waited since,
     // and their commit was put off to a later wait.
     bool m_holdsEndedActions = false;
+    // makeRoomToHold committed part of the action under way: a rollback before the program
+    // next waits takes the rest of it alone.
+    bool m_actionPartlyCommitted = false;
     qint64 m_lastIdleCommit = 0; // when the last commit at a wait was made, ms of a monotonic clock
     qint64 m_openedAt = 0;       // when the first edit of the working transaction came, ms since the epoch
     int m_lostNumber = 0;        // the error of the commit that lost edits; 0 when none

@@ -99,6 +99,29 @@ TEST_F(LargePictures, ACollectionImportedWithMorePicturesThanTheEngineMayHoldIsS
     }
 }
 
+// An action that stores more than the engine holds commits in its middle; when SQLite then
+// rolls the rest of it back, the pictures committed before are no longer the whole action:
+// the save says so, rather than write part of the action as if all were well.
+TEST_F(LargePictures, ASaveAfterARollbackThatTookPartOfAnActionSaysSo) {
+    SheetPtr sheet = framework.NewSheet();
+    const dao::ConnectionPtr working = sheet->workingConnection();
+    working->execute(QStringLiteral("CREATE TEMP TRIGGER failFifth BEFORE INSERT ON main.pictures "
+                                    "WHEN (SELECT count(*) FROM main.pictures) = 4 "
+                                    "BEGIN SELECT RAISE(ROLLBACK, 'the disk failed'); END"));
+    for (int i = 0; i < 4; ++i) // one action: the program does not wait in between
+        sheet->StorePictureBytes(photograph(i));
+    EXPECT_NE(kvtest::errorOf([&] { sheet->StorePictureBytes(photograph(4)); }), 0);
+    ASSERT_FALSE(working->inTransaction()) << "SQLite rolled the transaction back";
+    working->execute(QStringLiteral("DROP TRIGGER IF EXISTS temp.failFifth"));
+
+    const QString path = file(QStringLiteral("part-of-an-action.kds"));
+    QString description;
+    EXPECT_NE(kvtest::errorOf([&] { sheet->SaveSheetAs(path); }, &description), 0);
+    EXPECT_TRUE(description.contains(QLatin1String("could not be kept"))) << description.toStdString();
+    EXPECT_TRUE(description.contains(QLatin1String("the disk failed"))) << description.toStdString();
+    sheet->CloseSheet(false);
+}
+
 // SQLite may answer a write by rolling the whole working transaction back (out of memory,
 // a failing disk). When that took a table the sheet had made in it, the save says what was
 // lost and why, in the failed write's own words, instead of failing on the table; and the

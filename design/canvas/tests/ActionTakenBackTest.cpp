@@ -1,0 +1,124 @@
+// ActionTakenBackTest.cpp - an action that stores pictures in the design is whole or taken
+// back: a paste or a drop whose picture the working copy cannot take (a full disk) leaves
+// none of its items in the window or the file, names no picture row of another file, and
+// tells the user why.
+#include "design/canvas/ClipboardCommands.h"
+#include "design/canvas/cClipboard.h"
+#include "design/canvas/tests/GestureFixture.h"
+#include "design/model/ItemActual.h"
+#include "design/model/PicturePixels.h"
+#include "design/model/cItemPicture.h"
+#include "platform/dao/Sqlite.h"
+#include "testing/FullDisk.h"
+#include "testing/TestPictures.h"
+
+namespace {
+
+using namespace kvcanvastest;
+
+constexpr qsizetype kMB = qsizetype(1) << 20;
+
+// A picture whose stored bytes are `size`: a small PNG and bytes of its own after its end,
+// which no reader reads and no compression makes small.
+QByteArray largePicture(int number, qsizetype size) {
+    QImage image(24, 16, QImage::Format_RGB32);
+    image.fill(QColor::fromHsv(number * 37 % 360, 200, 200));
+    QByteArray bytes = kvtest::pngOf(image);
+    quint32 x = 2463534242u + quint32(number);
+    while (bytes.size() < size) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        bytes.append(char(x));
+    }
+    return bytes;
+}
+
+class ActionTakenBackTest : public GestureTest {
+protected:
+    void SetUp() override {
+        GestureTest::SetUp();
+        canvas.clipboard = &clipboard;
+    }
+    void TearDown() override {
+        GestureTest::TearDown();
+        canvas.clipboard = nullptr;
+    }
+
+    // A device of the fixture's design showing a picture of the given size, stored there.
+    cScreenObject *deviceShowing(int number, qsizetype size, float x) {
+        cScreenObject *item = addDevice(*top, "CRV-H824", x, 3000);
+        const int index = design->KVDesignSheet()->StorePictureBytes(largePicture(number, size));
+        item->setItemPicture(design->StoredPicture(index, DefaultItemPixels()));
+        return item;
+    }
+    static int devicesOn(const cSheetWindow &window) {
+        int devices = 0;
+        for (const std::shared_ptr<cScreenObject> &item : window.ScreenObjects)
+            devices += item->intType() == sotDevice;
+        return devices;
+    }
+    // Saves target and says what its file holds: live devices, and devices whose
+    // DisplayIcon names no picture row of the file.
+    std::pair<int, int> savedDevices(cDesignSheet &target) {
+        const QString path = run.path(QStringLiteral("target%1.kds").arg(++m_files));
+        EXPECT_TRUE(target.SaveWithName(path));
+        const dao::ConnectionPtr db = dao::openConnection(path, true);
+        dao::Statement live(db, QStringLiteral("SELECT count(*) FROM chassisObjects"));
+        dao::Statement foreign(
+            db, QStringLiteral("SELECT count(*) FROM chassisObjects WHERE DisplayIcon <> 0 AND "
+                               "DisplayIcon NOT IN (SELECT PictureID FROM pictures)"));
+        return {live.step() ? int(live.int64(0)) : -1, foreign.step() ? int(foreign.int64(0)) : -1};
+    }
+
+    cClipboard clipboard{framework};
+    int m_files = 0;
+};
+
+// A paste of five devices with large pictures, the disk full before the third is stored:
+// nothing of it stays, and the user is told why. With room, the same paste stores them all.
+TEST_F(ActionTakenBackTest, APasteThatCannotStoreAPictureIsTakenBackWhole) {
+    kvtest::FullDisk disk(run.tempDir());
+    const std::shared_ptr<cDesignSheet> target = newDesign(); // its working copy on that disk
+    top->intAddToSelectedItems(nullptr, true);
+    for (int i = 0; i < 5; ++i)
+        top->intAddToSelectedItems(deviceShowing(i, 12 * kMB, 1500 + 1500 * i), false);
+    form->CallCommand(QStringLiteral("miEditCopy_Click"));
+    ASSERT_EQ(clipboard.Count(), 5);
+
+    frmChild *into = target->TopSheet()->DesignForm();
+    into->sngLastX = into->sngLastY = 1000;
+    disk.setFull(true);
+    answers.then(kv::UserAnswer::click(0));
+    into->CallCommand(QStringLiteral("Paste"));
+    EXPECT_GT(disk.refused(), 0);
+    EXPECT_EQ(devicesOn(*target->TopSheet()), 0) << "taken back whole";
+    ASSERT_EQ(answers.asked().size(), 1);
+    EXPECT_TRUE(answers.last().prompt.startsWith(kv::GetResString(4270).section(u'%', 0, 0)))
+        << answers.last().prompt.toStdString();
+    disk.setFull(false);
+    EXPECT_EQ(savedDevices(*target), std::make_pair(0, 0));
+
+    into->CallCommand(QStringLiteral("Paste"));
+    EXPECT_EQ(devicesOn(*target->TopSheet()), 5);
+    EXPECT_EQ(savedDevices(*target), std::make_pair(5, 0));
+    EXPECT_EQ(answers.asked().size(), 1) << "nothing more to tell";
+}
+
+// A drop whose picture the full disk cannot take adds no device, and says why.
+TEST_F(ActionTakenBackTest, ADropThatCannotStoreItsPictureAddsNothing) {
+    kvtest::FullDisk disk(run.tempDir());
+    const std::shared_ptr<cDesignSheet> target = newDesign();
+    cScreenObject *source = deviceShowing(7, 40 * kMB, 1500);
+    disk.setFull(true);
+    answers.then(kv::UserAnswer::click(0));
+    EXPECT_EQ(target->TopSheet()->NewDeviceFromPalette(*source, 3000, 3000), nullptr);
+    EXPECT_EQ(devicesOn(*target->TopSheet()), 0);
+    ASSERT_EQ(answers.asked().size(), 1);
+    EXPECT_TRUE(answers.last().prompt.startsWith(kv::GetResString(4271).section(u'%', 0, 0)))
+        << answers.last().prompt.toStdString();
+    disk.setFull(false);
+    EXPECT_EQ(savedDevices(*target), std::make_pair(0, 0));
+}
+
+} // namespace

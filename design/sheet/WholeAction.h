@@ -1,0 +1,52 @@
+// WholeAction.h - an action that makes items and stores their pictures in the design (a
+// paste, a drop): whole, or taken back. Each item it makes is noted as it is made; when a
+// picture cannot be stored (a full disk), the action is taken back whole: every item it
+// made leaves the window and the working copy with its framework record, the pictures it
+// stored leave the design's picture cache and table, and the user is told why in a box. A
+// copy names no picture row of the file it came from, even for a moment.
+#pragma once
+
+#include "platform/vb/VbError.h"
+
+#include <QList>
+#include <QString>
+#include <memory>
+
+namespace controls {
+class ShownPicture;
+}
+
+namespace kvdesign {
+
+class cDesignSheet;
+class cScreenObject;
+class cSheetWindow;
+
+// A picture that could not be stored: the action it belongs to is taken back.
+class PictureNotStored : public vb::VbError {
+public:
+    explicit PictureNotStored(const vb::VbError &why) : vb::VbError(why) {}
+};
+
+class WholeAction {
+public:
+    // An action on window; takeBack tells why in text `words` ("%1" the reason).
+    WholeAction(cSheetWindow &window, int words);
+
+    // Notes an item the action made, as soon as it is made.
+    void made(const cScreenObject &item);
+    // Gives item (one the action made) the picture, stored in the design when it has it
+    // not yet. PictureNotStored when it cannot be stored.
+    void givePicture(cScreenObject &item, const controls::ShownPicture &picture);
+    // Takes back all the action made and tells the user why.
+    void takeBack(const vb::VbError &why);
+
+private:
+    cSheetWindow &m_window;
+    cDesignSheet *m_design;
+    const int m_words;
+    const qsizetype m_picturesBefore; // the pictures the design's cache held before the action
+    QStringList m_items;              // IDs of the items made, in order
+};
+
+} // namespace kvdesign
