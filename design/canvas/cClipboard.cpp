@@ -152,9 +152,10 @@ vb::Integer cClipboard::ClipScreenObject(cScreenObject *sobDevice, bool booClear
         break;
     }
     if (kept) {
-        // The bytes go along, so that a paste after the design closed stores them too.
+        // The picture itself, shared with the items that show it: its bytes are taken only
+        // when their row would go, so that a paste after the design closed stores them too.
         if (clip.intType != sotText && sobDevice->ItemPicture())
-            clip.ItemPicture = sobDevice->ItemPicture()->Picture().holdingBytes();
+            clip.ItemPicture = sobDevice->ItemPicture()->Picture().keptPastItsStore();
         clip.SerialString = sobDevice->SerialString();
         clip.sngX = sobDevice->Left() - vb::Single(selection ? selection->Left() : 0);
         clip.sngY = sobDevice->Top() - vb::Single(selection ? selection->Top() : 0);

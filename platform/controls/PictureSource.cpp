@@ -21,8 +21,9 @@ QByteArray PictureSource::bytes() const {
     return m_row ? m_row->read() : m_bytes;
 }
 
-PictureSource PictureSource::heldCopy() const {
-    return m_row ? held(m_row->read()) : *this;
+void PictureSource::keepPastItsStore() const {
+    if (m_row)
+        m_row->keepPastItsStore();
 }
 
 } // namespace controls

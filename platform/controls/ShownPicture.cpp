@@ -84,8 +84,10 @@ ShownPicture ShownPicture::withSource(const PictureSource &source) const {
     return ShownPicture(std::make_shared<Data>(std::move(data)));
 }
 
-ShownPicture ShownPicture::holdingBytes() const {
-    return m_data && m_data->source.isStored() ? withSource(m_data->source.heldCopy()) : *this;
+ShownPicture ShownPicture::keptPastItsStore() const {
+    if (m_data)
+        m_data->source.keepPastItsStore();
+    return *this;
 }
 
 ShownPicture ShownPicture::drawnAs(const QImage &pixels, const QSize &natural) const {

@@ -81,8 +81,9 @@ public:
 
     // The same picture with its bytes at source (a row it was just stored in).
     ShownPicture withSource(const PictureSource &source) const;
-    // The same picture holding its bytes, so that it outlives the store they are in.
-    ShownPicture holdingBytes() const;
+    // The same picture, its bytes kept past the store they are in (PictureSource.h): every
+    // copy of it shares them, which are taken only when their row would go.
+    ShownPicture keptPastItsStore() const;
     // The drawn picture for this one, a stand-in: the pixels drawn and its natural size,
     // with this one's identity and bytes.
     ShownPicture drawnAs(const QImage &pixels, const QSize &natural) const;

@@ -233,25 +233,39 @@ int FrameworkDesignSheet::StorePicture(const controls::ShownPicture &picture) {
     if (picture.isNull())
         raiseFramework(errInvalidPicture, QStringLiteral("There is no picture to store."));
     if (!picture.source().isEmpty())
-        return insertPicture(s, pictureBytes(picture));
+        return StorePictureBytes(pictureBytes(picture));
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     if (!wholePicture(picture).save(&buffer, "PNG"))
         raiseFramework(errInvalidPicture, QStringLiteral("The picture cannot be stored."));
-    return insertPicture(s, png);
+    return StorePictureBytes(png);
 }
 
 int FrameworkDesignSheet::StorePictureBytes(const QByteArray &bytes) {
     detail::SheetStore &s = store();
     if (bytes.isEmpty())
         raiseFramework(errInvalidPicture, QStringLiteral("There is no picture to store."));
-    return insertPicture(s, bytes);
+    const int index = insertPicture(s, bytes);
+    m_picturesNotCommitted.insert(index, s.commits());
+    return index;
+}
+
+bool FrameworkDesignSheet::PictureMayBeRolledBack(int index) {
+    const auto stored = m_picturesNotCommitted.constFind(index);
+    if (stored == m_picturesNotCommitted.constEnd())
+        return false;
+    if (store().commits() > *stored) {
+        m_picturesNotCommitted.erase(stored);
+        return false;
+    }
+    return true;
 }
 
 void FrameworkDesignSheet::DropPicture(int index) {
     detail::SheetStore &s = store();
     m_pictures.remove(index);
+    m_picturesNotCommitted.remove(index);
     s.beginWrite();
     s.statement("DELETE FROM pictures WHERE PictureID = ?1").bind(1, qint64(index)).run();
 }

@@ -123,6 +123,9 @@ public:
     int StorePicture(const controls::ShownPicture &picture);
     int StorePictureBytes(const QByteArray &bytes);
     void DropPicture(int index);
+    // Whether the row was stored in the working transaction still open, which a failed
+    // write may yet roll back.
+    bool PictureMayBeRolledBack(int index);
     controls::ShownPicture PictureByIndex(int index, const QSize &box = {},
                                           controls::PictureFit fit = controls::PictureFit::NoLargerThan);
     controls::PictureSource PictureRow(int index);
@@ -200,6 +203,7 @@ private:
     std::unique_ptr<FrameworkProtocolFactory> m_protocols;
     QHash<int, controls::ShownPicture> m_pictures;   // index in the picture table -> as read
     std::shared_ptr<SheetPictureRows> m_pictureRows; // the rows handed out, until the sheet closes
+    QHash<int, quint64> m_picturesNotCommitted; // index -> the working copy's commits before it was stored
 };
 
 using SheetPtr = std::shared_ptr<FrameworkDesignSheet>;

@@ -473,6 +473,7 @@ void SheetStore::commit() {
         // A full disk fails here, before the COMMIT, with every edit still in the transaction.
         m_db->reserveForCommit();
         m_db->execute(QStringLiteral("COMMIT"));
+        ++m_commits;
         m_holdsEndedActions = false;
         m_edited = false;
         m_tablesMadeInTransaction.clear();

@@ -156,6 +156,8 @@ public:
             inTransaction();
     }
     quint64 changeCount() const { return m_changes; }
+    // The commits of the working transaction so far.
+    quint64 commits() const { return m_commits; }
     // The rows changed so far by writes that leave every device row as it was (named
     // properties; back references of records that are not devices, whose tables change
     // nothing on an update): fields of a device read before them still hold.
@@ -291,6 +293,7 @@ private:
     qint64 m_lostSince = 0;
     std::unique_ptr<QObject> m_idle; // the commit when idle goes with it
     quint64 m_changes = 0;
+    quint64 m_commits = 0;
     qint64 m_cacheKiB = 0; // the cache's size as last set
     int m_editsSinceCacheFit = 0;
     quint64 m_serial;

@@ -6,12 +6,16 @@
 #include "design/canvas/cClipboard.h"
 #include "design/canvas/tests/GestureFixture.h"
 #include "design/model/ItemActual.h"
+#include "design/model/PicturePixels.h"
 #include "design/model/cItemPicture.h"
 #include "design/model/cSurrogateAggie.h"
 #include "design/model/cSurrogateDevice.h"
 #include "platform/controls/PictureBox.h"
+#include "platform/dao/Sqlite.h"
 #include "platform/framework/KFWCollection.h"
 #include "platform/framework/SheetRecords.h"
+#include "testing/TestPictures.h"
+#include "testing/VbErrors.h"
 
 namespace {
 
@@ -166,6 +170,77 @@ TEST_F(ClipboardTest, APasteAfterTheSourceDesignClosedStillHasItsPictureAndLabel
     EXPECT_EQ(pasted[0]->ItemPicture()->Picture().image(), picture);
     EXPECT_EQ(pasted[0]->SerialString(), labels);
     EXPECT_FALSE(static_cast<cSurrogateDevice *>(pasted[0]->objActual())->KFWDevice()->isDeleted());
+}
+
+// A copy refers to the rows its pictures are stored in while their design is open, and
+// holds each distinct picture once: items that share one picture share its bytes. The
+// bytes are taken only when a row would go: as the design closes, or at once for a row a
+// failed write may yet roll back. A paste after either stores them as they were.
+TEST_F(ClipboardTest, ACopyHoldsEachPictureAsItsRowUntilTheRowWouldGo) {
+    const auto photograph = [](int hue) {
+        QImage image(90, 60, QImage::Format_RGB32);
+        image.fill(QColor::fromHsv(hue, 200, 200));
+        return kvtest::pngOf(image);
+    };
+    const auto showing = [&](int index, float x) {
+        cScreenObject *item = device(x, 1000);
+        item->setItemPicture(design->StoredPicture(index, DefaultItemPixels()));
+        return item;
+    };
+    const auto clipPictures = [&] {
+        QList<controls::ShownPicture> pictures;
+        for (const cClipItem &clip : clipboard.ClipboardContents())
+            pictures.append(clip.ItemPicture);
+        return pictures;
+    };
+    const auto pasteIntoANewDesign = [&] {
+        design = newDesign();
+        top = design->TopSheet();
+        form = top->DesignForm();
+        form->sngLastX = form->sngLastY = 1000;
+        run("Paste");
+        QList<QByteArray> stored;
+        for (cScreenObject *item : devicesOf(*top))
+            stored.append(item->ItemPicture()->Picture().source().bytes());
+        return stored;
+    };
+    const QByteArray shared = photograph(40), own = photograph(200);
+
+    // Stored and committed: the copy refers to the rows.
+    const int sharedIndex = design->KVDesignSheet()->StorePictureBytes(shared);
+    const int ownIndex = design->KVDesignSheet()->StorePictureBytes(own);
+    selectOnly({});
+    for (int i = 0; i < 4; ++i)
+        top->intAddToSelectedItems(showing(sharedIndex, 1000 + 1000 * i), false);
+    top->intAddToSelectedItems(showing(ownIndex, 6000), false);
+    ASSERT_TRUE(design->SaveWithName(kvsheettest::SheetTest::run.path(QStringLiteral("source.kds"))));
+    run("miEditCopy_Click");
+    QList<controls::ShownPicture> held = clipPictures();
+    ASSERT_EQ(held.size(), 5);
+    for (const controls::ShownPicture &picture : held)
+        EXPECT_FALSE(picture.source().holdsBytes()) << "a reference to its row";
+    design->KVDesignSheet()->Checkpoint();
+    design->Unload();
+    top.reset();
+    held = clipPictures();
+    for (const controls::ShownPicture &picture : held)
+        EXPECT_TRUE(picture.source().holdsBytes()) << "taken as its design closed";
+    for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(held[i].source().bytes().constData(), held[0].source().bytes().constData()) << "held once";
+    EXPECT_EQ(pasteIntoANewDesign(), (QList<QByteArray>{shared, shared, shared, shared, own}));
+
+    // Stored in a working transaction that a failed write then rolls back.
+    const QByteArray later = photograph(300);
+    selectOnly({showing(design->KVDesignSheet()->StorePictureBytes(later), 2000)});
+    run("miEditCopy_Click");
+    EXPECT_TRUE(clipPictures().value(0).source().holdsBytes()) << "taken at once";
+    const dao::ConnectionPtr working = design->KVDesignSheet()->workingConnection();
+    working->execute(QStringLiteral("CREATE TEMP TRIGGER failOnce BEFORE INSERT ON main.pictures "
+                                    "BEGIN SELECT RAISE(ROLLBACK, 'the disk failed'); END"));
+    EXPECT_NE(kvtest::errorOf([&] { design->KVDesignSheet()->StorePictureBytes(later); }), 0);
+    ASSERT_FALSE(working->inTransaction()) << "rolled back";
+    working->execute(QStringLiteral("DROP TRIGGER IF EXISTS temp.failOnce"));
+    EXPECT_EQ(pasteIntoANewDesign(), QList<QByteArray>{later});
 }
 
 TEST_F(ClipboardTest, AGroupPastedPastTheEdgeIsShiftedBackAtMostToZero) {

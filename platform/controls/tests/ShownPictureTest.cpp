@@ -31,17 +31,21 @@ QImage quarters(int width, int height) {
     return image;
 }
 
-// A stored row that counts its reads, and refuses once its store has "closed".
+// A stored row that counts its reads, and refuses once its store has "closed" unless it
+// was asked to keep its bytes.
 class CountedRow : public controls::StoredBytes {
 public:
     explicit CountedRow(QByteArray bytes) : m_bytes(std::move(bytes)) {}
     QByteArray read() const override {
         ++reads;
-        if (closed)
+        if (closed && !kept)
             vb::raise(vb::Err::ObjectNotSet, QStringLiteral("The sheet is closed."));
         return m_bytes;
     }
+    void keepPastItsStore() const override { kept = true; }
+    bool holdsBytes() const override { return kept && closed; }
     mutable int reads = 0;
+    mutable bool kept = false;
     bool closed = false;
 
 private:
@@ -164,8 +168,8 @@ TEST(ShownPicture, WhatTheOpensPicturesKeepIsBoundedTogether) {
 }
 
 // A picture shown from a stored row holds none of its bytes: it reads them from the row
-// each time it is wanted whole, and hands on the row's bytes unchanged. Held, the bytes
-// outlive the row's store.
+// each time it is wanted whole, and hands on the row's bytes unchanged. Kept past its
+// store, it is the same picture, and its row's bytes outlive the store.
 TEST(ShownPicture, APictureFromARowReadsItsBytesOnNeedAndHoldsThemOnlyWhenAsked) {
     const QImage large = quarters(400, 200);
     const QByteArray png = kvtest::pngOf(large);
@@ -180,13 +184,17 @@ TEST(ShownPicture, APictureFromARowReadsItsBytesOnNeedAndHoldsThemOnlyWhenAsked)
     EXPECT_EQ(row->reads, 3) << "read again each time it is wanted larger";
     EXPECT_EQ(cell.source().bytes(), png) << "its bytes as stored";
 
-    const controls::ShownPicture held = cell.holdingBytes();
-    EXPECT_EQ(held.cacheKey(), cell.cacheKey());
-    row->closed = true;
-    EXPECT_EQ(held.whole(), large) << "held, its bytes outlive the row";
-    EXPECT_EQ(held.source().bytes(), png);
-    EXPECT_EQ(kvtest::errorOf([&] { cell.whole(); }), vb::Err::ObjectNotSet);
-    EXPECT_EQ(cell.pixelsAtLeast({100, 100}), cell.image()) << "what it keeps, when it cannot be read";
+    const auto other = std::make_shared<CountedRow>(png);
+    const controls::ShownPicture unkept = controls::ShownPicture::fromSource(
+        controls::PictureSource::stored(other), {32, 32}, QStringLiteral("P"));
+    const controls::ShownPicture kept = cell.keptPastItsStore();
+    EXPECT_EQ(kept.cacheKey(), cell.cacheKey());
+    EXPECT_TRUE(row->kept) << "asked of its row";
+    row->closed = other->closed = true;
+    EXPECT_EQ(kept.whole(), large) << "kept, its bytes outlive the row's store";
+    EXPECT_EQ(kept.source().bytes(), png);
+    EXPECT_EQ(kvtest::errorOf([&] { unkept.whole(); }), vb::Err::ObjectNotSet);
+    EXPECT_EQ(unkept.pixelsAtLeast({100, 100}), unkept.image()) << "what it keeps, when it cannot be read";
 }
 
 // A stand-in shows other pixels for a picture not drawn: it has an identity of its own,
