@@ -186,18 +186,15 @@ void PrintRules::picture(const QRectF &place, const controls::ShownPicture &pict
     const double bottom = wholeTwips(top + m_map.ScaleY * place.height() / 100);
     m_surface.setDrawRect(left, top, right, bottom);
     const QRectF target(QPointF(left, top), QPointF(right, bottom));
-    // Items that show one picture as large share what was read of it, while the document
-    // holds it.
+    // Items that show one picture as large share what was read of it: each is read once.
     const ReadKey key{picture.cacheKey(), qRound(target.width()), qRound(target.height())};
     if (const auto read = m_read.find(key); read != m_read.end()) {
-        m_surface.drawPicture(read->second);
+        m_surface.drawRecordedPicture(read->second);
         return;
     }
-    const PrintedPicture printed = printedPicture(picture, target);
-    const int index = m_surface.drawPicture(
-        printed.pixels, [picture, size = printed.size] { return printedPixels(picture, size); });
-    if (index >= 0 && m_surface.document().holdsPicture(index))
-        m_read.emplace(key, printed.pixels);
+    const int index = m_surface.drawPicture(printedPicture(picture, target));
+    if (index >= 0)
+        m_read.emplace(key, index);
 }
 
 void PrintRules::wireDomain(const controls::Image &mark) {

@@ -70,10 +70,10 @@ private:
     void setDrawRect(QPointF from, QPointF to);
 
     print::PrintSurface &m_surface;
-    // A picture's cacheKey and its printed width and height in twips -> the pixels the
-    // document holds of it.
+    // A picture's cacheKey and its printed width and height in twips -> its index in the
+    // document, which holds what was read of it.
     using ReadKey = std::tuple<qint64, int, int>;
-    std::map<ReadKey, QImage> m_read;
+    std::map<ReadKey, int> m_read;
     PageMapping m_map;
     double m_pixel; // twips of a printer pixel
     std::function<void(int)> m_progress;

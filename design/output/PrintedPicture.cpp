@@ -31,8 +31,7 @@ QImage scaledTo(const QImage &pixels, const QSize &size) {
                                  : pixels.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-} // namespace
-
+// The picture's pixels of that size, read again when it keeps fewer.
 QImage printedPixels(const controls::ShownPicture &picture, const QSize &size) {
     const QImage kept = picture.image();
     if (!picture.isStandIn() && kept.width() >= size.width() && kept.height() >= size.height())
@@ -44,15 +43,15 @@ QImage printedPixels(const controls::ShownPicture &picture, const QSize &size) {
     }
 }
 
-PrintedPicture printedPicture(const controls::ShownPicture &picture, const QRectF &target) {
+} // namespace
+
+QImage printedPicture(const controls::ShownPicture &picture, const QRectF &target) {
     if (picture.isStandIn()) {
         // Its own size is known once it is read.
         QImage read = picture.pixelsAtLeast(finestSize(picture, target));
-        const QSize size = print::RecordedPictureSize(read.size(), target);
-        return {scaledTo(read, size), size};
+        return scaledTo(read, print::RecordedPictureSize(read.size(), target));
     }
-    const QSize size = print::RecordedPictureSize(finestSize(picture, target), target);
-    return {printedPixels(picture, size), size};
+    return printedPixels(picture, print::RecordedPictureSize(finestSize(picture, target), target));
 }
 
 } // namespace kvdesign::modPrint

@@ -10,7 +10,6 @@
 
 #include <QImage>
 #include <QRectF>
-#include <QSize>
 
 namespace kvdesign::modPrint {
 
@@ -18,14 +17,7 @@ namespace kvdesign::modPrint {
 // nothing more of a picture.
 inline constexpr double kPrintedDotsPerInch = 600;
 
-struct PrintedPicture {
-    QImage pixels;
-    QSize size; // what pixels has, or for one read again the size it is read at
-};
-
-// The picture printed into target (twips of the page).
-PrintedPicture printedPicture(const controls::ShownPicture &picture, const QRectF &target);
-// The picture's pixels of that size, read again when it keeps fewer.
-QImage printedPixels(const controls::ShownPicture &picture, const QSize &size);
+// The pixels the printout records of the picture printed into target (twips of the page).
+QImage printedPicture(const controls::ShownPicture &picture, const QRectF &target);
 
 } // namespace kvdesign::modPrint

@@ -84,7 +84,7 @@ const QPixmap &PreviewView::pagePicture() {
     return m_picture;
 }
 
-void PreviewView::paintEvent(QPaintEvent *) {
+void PreviewView::paintEvent(QPaintEvent *event) {
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), QColor(128, 128, 128));
     if (m_surface.pageHeight() <= 0 && m_surface.document().pageCount() == 0)
@@ -95,11 +95,12 @@ void PreviewView::paintEvent(QPaintEvent *) {
         painter.drawPixmap(page.topLeft(), pagePicture());
         return;
     }
-    // A page too large to hold as one picture is painted where it shows, each time.
+    // A page too large to hold as one picture is painted where it shows, each time: the
+    // pictures elsewhere on it are not read.
     painter.fillRect(page, Qt::white);
     if (m_surface.document().pageCount() == 0)
         return;
-    painter.setClipRect(page);
+    painter.setClipRect(page.intersected(event->rect()));
     painter.translate(page.topLeft());
     painter.setRenderHint(QPainter::Antialiasing);
     m_surface.document().replay(m_surface.previewPage() - 1, painter, pixelsPerTwip());

@@ -274,17 +274,18 @@ void PrintSurface::DrawCommand(int code) {
     }
 }
 
-int PrintSurface::drawPicture(const QImage &picture, std::function<QImage()> readAgain) {
+int PrintSurface::drawPicture(const QImage &picture) {
     requireDocument();
     if (picture.isNull() || picture.width() == 0 || picture.height() == 0)
         return -1;
-    if (readAgain)
-        readAgain = [readAgain = std::move(readAgain), target = m_drawRect] {
-            return pictureForPage(readAgain(), target);
-        };
-    const int index = m_document.pictureIndex(pictureForPage(picture, m_drawRect), std::move(readAgain));
+    const int index = m_document.pictureIndex(pictureForPage(picture, m_drawRect));
     record(DrawKind::Picture, m_drawRect, {}, index);
     return index;
+}
+
+void PrintSurface::drawRecordedPicture(int index) {
+    requireDocument();
+    record(DrawKind::Picture, m_drawRect, {}, index);
 }
 
 void PrintSurface::drawRoundRect(double left, double top, double right, double bottom, double cornerWidth,

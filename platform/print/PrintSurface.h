@@ -182,10 +182,11 @@ public:
     void setDrawRect(const QRectF &rect) { m_drawRect = rect; }
     void DrawCommand(int code); // 1 line, 2 rectangle, 3 ellipse; others raise 380
     // The picture stretched into the drawing rectangle, at most twice the pixels of 300
-    // dots an inch of it (RecordedPictureSize); an empty picture draws nothing. One that
-    // can be read again is read again page by page once the document holds what it may
-    // (RecordedDocument.h). The picture's index in the document; -1 for none.
-    int drawPicture(const QImage &picture, std::function<QImage()> readAgain = {});
+    // dots an inch of it (RecordedPictureSize); an empty picture draws nothing. The
+    // picture's index in the document (RecordedDocument.h); -1 for none. A picture the
+    // document records already is drawn again by its index.
+    int drawPicture(const QImage &picture);
+    void drawRecordedPicture(int index);
     void drawRoundRect(double left, double top, double right, double bottom, double cornerWidth,
                        double cornerHeight);
     QColor penColor() const { return m_style.pen.color(); }

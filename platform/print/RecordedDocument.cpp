@@ -3,8 +3,11 @@
 
 #include "platform/print/TextInTwips.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <atomic>
@@ -39,6 +42,7 @@ void RecordedDocument::clear() {
     m_pages.clear();
     m_styles.clear();
     m_pictures.clear();
+    m_file.reset();
     m_heldPictureBytes = 0;
     m_pictureIndex.clear();
     m_fonts.clear();
@@ -89,23 +93,56 @@ int RecordedDocument::styleIndex(const DrawStyle &style) {
     return static_cast<int>(m_styles.size() - 1);
 }
 
-int RecordedDocument::pictureIndex(const QImage &picture, std::function<QImage()> readAgain) {
+int RecordedDocument::pictureIndex(const QImage &picture) {
     if (const auto held = m_pictureIndex.constFind(picture.cacheKey()); held != m_pictureIndex.constEnd())
         return *held;
-    if (!readAgain || m_heldPictureBytes + picture.sizeInBytes() <= HeldPictureBytes()) {
-        m_pictures.push_back({picture, {}});
+    Picture recorded;
+    if (m_heldPictureBytes + picture.sizeInBytes() <= HeldPictureBytes()) {
+        recorded.pixels = picture;
         m_heldPictureBytes += picture.sizeInBytes();
-    } else {
-        m_pictures.push_back({{}, std::move(readAgain)});
+    } else if (!keepInFile(picture, recorded)) {
+        QBuffer buffer(&recorded.compressed);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
     }
+    m_pictures.push_back(std::move(recorded));
     const int index = static_cast<int>(m_pictures.size() - 1);
     m_pictureIndex.insert(picture.cacheKey(), index);
     return index;
 }
 
+bool RecordedDocument::keepInFile(const QImage &pixels, Picture &kept) {
+    if (!m_file) {
+        auto file = std::make_shared<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/kvprint-XXXXXX"));
+        if (!file->open())
+            return false;
+        m_file = std::move(file);
+    }
+    const qint64 end = m_file->size();
+    const qsizetype bytes = pixels.sizeInBytes();
+    if (!m_file->seek(end) ||
+        m_file->write(reinterpret_cast<const char *>(pixels.constBits()), bytes) != bytes) {
+        m_file->resize(end); // a full disk: what was written of it goes
+        return false;
+    }
+    kept.offset = end;
+    kept.size = pixels.size();
+    kept.format = pixels.format();
+    return true;
+}
+
 QImage RecordedDocument::picture(int index) const {
     const Picture &recorded = m_pictures.at(static_cast<size_t>(index));
-    return recorded.readAgain ? recorded.readAgain() : recorded.pixels;
+    if (!recorded.pixels.isNull())
+        return recorded.pixels;
+    if (!recorded.compressed.isEmpty())
+        return QImage::fromData(recorded.compressed, "PNG");
+    // Laid out as the pixels that were written, which a new image of their size and format is.
+    QImage read(recorded.size, recorded.format);
+    if (read.isNull() || !m_file || !m_file->seek(recorded.offset) ||
+        m_file->read(reinterpret_cast<char *>(read.bits()), read.sizeInBytes()) != read.sizeInBytes())
+        return {};
+    return read;
 }
 
 namespace {
@@ -201,7 +238,9 @@ void RecordedDocument::replay(int index, QPainter &painter, double pixelsPerTwip
             painter.drawRoundedRect(op.rect.normalized(), op.corner.width() / 2, op.corner.height() / 2);
             break;
         case DrawKind::Picture:
-            painter.drawImage(op.rect.normalized(), picture(op.picture));
+            if (!painter.hasClipping() ||
+                painter.clipBoundingRect().intersects(op.rect.normalized().adjusted(-1, -1, 1, 1)))
+                painter.drawImage(op.rect.normalized(), picture(op.picture));
             break;
         case DrawKind::Path:
             painter.drawPath(op.path);

@@ -19,9 +19,10 @@
 #include <QSizeF>
 #include <QString>
 
-#include <functional>
+#include <memory>
 #include <vector>
 
+class QFile;
 class QPainter;
 
 namespace print {
@@ -87,8 +88,9 @@ struct RecordedPage {
     std::vector<PlacedGlyph> glyphs;
 };
 
-// The most the pictures a document holds may take together: a printout and its preview of
-// many large pictures read those past it again page by page.
+// The most the pictures a document holds in memory may take together: the pixels of those
+// past it are kept in a file of the document's own and read back as a page that shows them
+// is painted, so that a printout and its preview of many large pictures decode each once.
 inline constexpr qint64 kHeldPictureBytes = qint64(256) << 20;
 // The bound in force: kHeldPictureBytes, unless a test set another.
 qint64 HeldPictureBytes();
@@ -109,13 +111,13 @@ public:
     void addText(DrawOp op, const QList<QGlyphRun> &glyphs);
 
     // The index of a style or picture to give to an operation; equal ones recorded just
-    // before are shared rather than stored again. A picture that can be read again is held
-    // while the pictures held take no more than HeldPictureBytes(), and past that recorded
-    // as how to read it again, which each page that shows it does as it is painted.
+    // before are shared rather than stored again. A picture is held while the pictures held
+    // take no more than HeldPictureBytes(); past that its pixels go to the document's file
+    // (compressed in memory where that file cannot take them).
     int styleIndex(const DrawStyle &style);
-    int pictureIndex(const QImage &picture, std::function<QImage()> readAgain = {});
+    int pictureIndex(const QImage &picture);
     const DrawStyle &style(int index) const { return m_styles.at(static_cast<size_t>(index)); }
-    // A picture's pixels: those held, or read again.
+    // A picture's pixels: those held, or read back; none where they cannot be read back.
     QImage picture(int index) const;
     bool holdsPicture(int index) const { return !m_pictures.at(static_cast<size_t>(index)).pixels.isNull(); }
     // The bytes of the pictures held.
@@ -125,6 +127,7 @@ public:
 
     // Paints a page on a painter whose coordinates are the device's pixels, with the
     // page's top left corner at the origin and `pixelsPerTwip` device pixels to a twip.
+    // Pictures outside the painter's clip are not read.
     void replay(int index, QPainter &painter, double pixelsPerTwip) const;
 
     // What a page's operations hold in memory, without the styles and pictures that all
@@ -133,13 +136,19 @@ public:
 
 private:
     std::vector<RecordedPage> m_pages;
-    // A picture's pixels, or (past the bound) how to read them again.
+    // A picture's pixels held, or (past the bound) where they were put.
     struct Picture {
         QImage pixels;
-        std::function<QImage()> readAgain;
+        qint64 offset = -1; // in m_file
+        QSize size;
+        QImage::Format format = QImage::Format_Invalid;
+        QByteArray compressed; // PNG, where the file could not take them
     };
+    // Puts a picture's pixels past the bound; false when the file cannot take them.
+    bool keepInFile(const QImage &pixels, Picture &kept);
     std::vector<DrawStyle> m_styles;
     std::vector<Picture> m_pictures;
+    std::shared_ptr<QFile> m_file; // the pixels past the bound, one picture after another
     qint64 m_heldPictureBytes = 0;
     QHash<qint64, int> m_pictureIndex; // by the picture's cache key
     std::vector<QRawFont> m_fonts;     // of the texts' glyphs

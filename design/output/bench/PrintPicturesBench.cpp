@@ -1,7 +1,8 @@
 // PrintPicturesBench.cpp - printing sheets of large pictures into a PDF file: a sheet of 30
 // distinct pictures of 4000 x 4000 pixels shown 600 pixels wide, printed at its own size
-// (the most the resident set grew to), and a sheet of 10 camera photographs at the default
-// size of an item (how long the printout took).
+// (the most the resident set grew to, the pictures decoded, and how long a replay of its
+// page into a preview 600 pixels wide takes), and a sheet of 10 camera photographs at the
+// default size of an item (how long the printout took).
 #include "design/model/PicturePixels.h"
 #include "design/model/cItemPicture.h"
 #include "design/model/cScreenObject.h"
@@ -12,7 +13,10 @@
 #include "testing/ProcessMemory.h"
 #include "testing/TestPictures.h"
 
+#include "platform/controls/Picture.h"
+
 #include <QElapsedTimer>
+#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
@@ -38,25 +42,42 @@ struct PictureSheet : BenchSheets {
         }
         design->KVDesignSheet()->ClosePictureTable();
     }
-    // The sheet at its own size into a PDF file; the seconds it took.
+    // The sheet at its own size into a PDF file; the seconds it took. Then its page
+    // replayed into a preview 600 pixels wide, as the preview window paints it.
     double print() {
         print::PrintSurface surface;
         surface.usePdfFile(run.path(QStringLiteral("pictures.pdf")));
         surface.setPreviewMode(false);
+        const int decodedBefore = controls::RasterPicturesDecodedOnTheWindowThread();
         QElapsedTimer clock;
         clock.start();
         surface.StartDoc();
         modPrint::PaintSheetOnPage(surface, *window, {100, 100, 0, 0});
         surface.EndDoc();
-        pictures = surface.document().pictureCount();
-        held = double(surface.document().heldPictureBytes()) / (1 << 20);
-        return double(clock.nsecsElapsed()) / 1e9;
+        const double seconds = double(clock.nsecsElapsed()) / 1e9;
+        decoded = controls::RasterPicturesDecodedOnTheWindowThread() - decodedBefore;
+        const print::RecordedDocument &document = surface.document();
+        pictures = document.pictureCount();
+        held = double(document.heldPictureBytes()) / (1 << 20);
+        const double scale = 600 / document.page(0).size.width();
+        QImage preview((document.page(0).size * scale).toSize(), QImage::Format_RGB32);
+        preview.fill(Qt::white);
+        clock.restart();
+        {
+            QPainter painter(&preview);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            document.replay(0, painter, scale);
+        }
+        replay = double(clock.nsecsElapsed()) / 1e9;
+        return seconds;
     }
 
     std::shared_ptr<cDesignSheet> design;
     std::shared_ptr<cSheetWindow> window;
     int pictures = 0;
+    int decoded = 0;
     double held = 0;
+    double replay = 0;
 };
 
 // 30 distinct pictures of 4000 x 4000 pixels, each of one colour (small PNGs), shown 600
@@ -85,7 +106,9 @@ void BM_Print30DistinctPicturesOf4000Pixels(benchmark::State &state) {
     state.counters["peak_resident_MB"] = peak;
     state.counters["print_s"] = seconds;
     state.counters["pictures"] = sheet.pictures;
+    state.counters["decoded"] = sheet.decoded;
     state.counters["held_MB"] = sheet.held;
+    state.counters["preview_replay_s"] = sheet.replay;
 }
 BENCHMARK(BM_Print30DistinctPicturesOf4000Pixels)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -19,6 +19,7 @@
 #include "testing/ProcessMemory.h"
 #include "testing/TestPictures.h"
 
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <cmath>
@@ -283,9 +284,9 @@ private:
 
 // A printout of many large pictures, each shown reduced on its sheet: each is read again
 // once, at no more than the page records of it, in the same sizes as when it was read at 600
-// dots an inch and then recorded; the pictures the printout holds stay within its bound,
-// the rest read again page by page into the PDF file. Printed small, the pixels its window
-// keeps are enough: nothing is read again.
+// dots an inch and then recorded; the pictures the printout holds in memory stay within its
+// bound, the rest kept aside and put into the PDF file and the preview as they were read.
+// Printed small, the pixels its window keeps are enough: nothing is read again.
 TEST_F(PrintRulesTest, LargePicturesPrintAtTheirRecordedSizeWithinTheDocumentsBound) {
     constexpr int kPictures = 12;
     QList<std::shared_ptr<CountedBytes>> stores;
@@ -317,8 +318,7 @@ TEST_F(PrintRulesTest, LargePicturesPrintAtTheirRecordedSizeWithinTheDocumentsBo
     print::setHeldPictureBytes(print::kHeldPictureBytes);
     const qint64 grown = qint64(kvtest::heapMegabytesInUse() * (1 << 20)) - before;
     ASSERT_EQ(pictures.size(), size_t(kPictures));
-    EXPECT_EQ(reads(), kPictures + (kPictures - 4))
-        << "each read once, and those not held once more for the file";
+    EXPECT_EQ(reads(), kPictures) << "each read once, also for the file";
 
     const print::RecordedDocument &document = page->surface.document();
     ASSERT_EQ(document.pictureCount(), kPictures);
@@ -333,13 +333,24 @@ TEST_F(PrintRulesTest, LargePicturesPrintAtTheirRecordedSizeWithinTheDocumentsBo
     EXPECT_EQ(held, 4);
     EXPECT_LT(grown, kPictures * one) << "not every picture held";
 
-    // The PDF file holds every picture, those read again page by page too.
+    // The PDF file holds every picture, those kept aside too; so does a preview of the page.
     QProcess list;
     list.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), page->pdfPath()});
     ASSERT_TRUE(list.waitForFinished(30000));
     const QString listed = QString::fromUtf8(list.readAllStandardOutput());
     EXPECT_EQ(listed.count(QRegularExpression(QStringLiteral("\\bimage\\s+600\\s+450\\b"))), kPictures)
         << listed.toStdString();
+    QImage preview(400, 400, QImage::Format_RGB32);
+    preview.fill(Qt::white);
+    {
+        QPainter painter(&preview);
+        document.replay(0, painter, 0.05);
+    }
+    EXPECT_EQ(reads(), kPictures) << "the preview draws what was recorded";
+    const QRectF last = pictures.back().rect;
+    EXPECT_NE(preview.pixelColor(int(last.center().x() * 0.05), int(last.center().y() * 0.05)),
+              QColor(Qt::white))
+        << "a picture kept aside is drawn";
 
     const int readBefore = reads();
     ASSERT_EQ(only(print({5, 5, 0, 0}), DrawKind::Picture).size(), size_t(kPictures));

@@ -1,6 +1,8 @@
 // RecordedDocumentTest.cpp - recorded texts painted again: where their glyphs land, and the
-// order and colours of texts painted together.
+// order and colours of texts painted together; pictures past what a document holds kept
+// aside and read back as they were recorded.
 #include "platform/print/PrintSurface.h"
+#include "testing/EnvScope.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -174,6 +176,57 @@ TEST_F(RecordedDocumentTest, TextsPaintedTogetherKeepTheirOrderAndColours) {
     EXPECT_FALSE(inks(3000).contains(qRgb(0, 0, 255)));
     EXPECT_TRUE(inks(4500).contains(qRgb(0, 0, 255)));
     EXPECT_FALSE(inks(4500).contains(qRgb(255, 0, 0)));
+}
+
+// Pictures past the bound a document holds in memory are kept aside, in a file of the
+// document's own, or compressed where no such file can be made (its folder is a file), and
+// come back pixel for pixel; a page painted only where it shows reads none of those outside.
+TEST_F(RecordedDocumentTest, PicturesPastTheBoundAreKeptAsideAndComeBackAsRecorded) {
+    QList<QImage> pictures;
+    for (int i = 0; i < 3; ++i) {
+        QImage picture(50, 40, QImage::Format_RGB32);
+        picture.fill(QColor::fromHsv(i * 100, 255, 200));
+        picture.setPixelColor(i, i, Qt::black);
+        pictures.append(picture);
+    }
+    QFile file(dir.filePath(QStringLiteral("not a folder")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const struct {
+        const char *name;
+        QString tempFolder;
+    } cases[] = {{"in a file", dir.path()}, {"compressed", file.fileName()}};
+    const qint64 before = HeldPictureBytes();
+    setHeldPictureBytes(pictures[0].sizeInBytes());
+    const auto bound = qScopeGuard([before] { setHeldPictureBytes(before); });
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const kvtest::EnvScope temp("TMPDIR", c.tempFolder.toLocal8Bit());
+        RecordedDocument document;
+        document.addPage(QSizeF(3000, 1000));
+        for (int i = 0; i < 3; ++i) {
+            DrawOp op;
+            op.kind = DrawKind::Picture;
+            op.style = document.styleIndex({});
+            op.picture = document.pictureIndex(pictures[i]);
+            op.rect = QRectF(i * 1000, 0, 500, 400);
+            document.add(op);
+        }
+        EXPECT_EQ(document.heldPictureBytes(), pictures[0].sizeInBytes());
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(document.holdsPicture(i), i == 0);
+            EXPECT_EQ(document.picture(i).convertToFormat(QImage::Format_RGB32), pictures[i]);
+        }
+        QImage page(300, 100, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        painter.setClipRect(QRect(200, 0, 100, 100));
+        document.replay(0, painter, 0.1);
+        painter.end();
+        EXPECT_EQ(page.pixelColor(225, 20), pictures[2].pixelColor(25, 20)) << "painted where it shows";
+        EXPECT_EQ(page.pixelColor(125, 20), QColor(Qt::white)) << "outside the clip";
+    }
 }
 
 } // namespace
