@@ -361,10 +361,10 @@ TEST(Pictures, AMetafileIsToldByItsHeader) {
     EXPECT_FALSE(controls::IsWindowsMetafile(placeable.left(3)));
 }
 
-// The reader process stopped by a signal as a crash would, or stopped dead as a hang, on a
-// picture while it serves: the picture is refused, and the next metafile is drawn as
-// before, by a fresh reader. Its bound on processor time, which ends it by SIGXCPU, and a
-// hang are a drawing that took too long.
+// The reader process stopped by a signal as a crash would, ended from outside, or stopped
+// dead as a hang, on a picture while it serves: the picture is refused, and the next
+// metafile is drawn as before, by a fresh reader. Its bound on processor time, which ends
+// it by SIGXCPU, and a hang are a drawing that took too long.
 TEST(Pictures, AMetafileReaderThatCrashesOrHangsGivesARefusal) {
     kvtest::RunDir run;
     const QByteArray metafile = kvtest::sampleMetafile();
@@ -382,8 +382,12 @@ TEST(Pictures, AMetafileReaderThatCrashesOrHangsGivesARefusal) {
          KV_ADDRESS_SANITIZER ? "the picture reader stopped on it (signal 6"
                               : "the picture reader stopped on it (signal 11",
          RefusalReason::DrawingFailed},
-        {"a kill", SIGKILL, controls::kDrawingMilliseconds, "the picture reader stopped on it (signal 9",
+        {"an abort", SIGABRT, controls::kDrawingMilliseconds, "the picture reader stopped on it (signal 6",
          RefusalReason::DrawingFailed},
+        {"a kill from outside", SIGKILL, controls::kDrawingMilliseconds,
+         "the picture reader was ended from outside (signal 9", RefusalReason::ReaderEnded},
+        {"a termination from outside", SIGTERM, controls::kDrawingMilliseconds,
+         "the picture reader was ended from outside (signal 15", RefusalReason::ReaderEnded},
         {"processor time used up", SIGXCPU, controls::kDrawingMilliseconds,
          "the picture reader used up its processor time on it", RefusalReason::TookTooLong},
         {"a hang", SIGSTOP, 300, "the picture reader did not finish within 300 ms",
