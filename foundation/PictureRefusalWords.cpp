@@ -35,6 +35,7 @@ constexpr ReasonText kReasonTexts[] = {
     {RefusalReason::OpenTookTooLong, 4253},
     {RefusalReason::OpenHeldTooMuch, 4254},
     {RefusalReason::NoFontForText, 4255},
+    {RefusalReason::ReaderEnded, 4257},
 };
 
 // "%1 %2": the words after a message; the Japanese table joins them without a space.

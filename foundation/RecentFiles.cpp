@@ -5,7 +5,7 @@
 
 namespace kv {
 
-void MoveToFront(const QString &text, std::span<QString> list) {
+void MoveToFront(QString text, std::span<QString> list) {
     if (list.empty())
         return;
     auto found = std::find_if(list.begin(), list.end(), [&](const QString &entry) {
@@ -14,7 +14,7 @@ void MoveToFront(const QString &text, std::span<QString> list) {
     // Found: the entries before it move back over it. Not found: all move, the last drops.
     const auto end = found != list.end() ? found + 1 : list.end();
     std::rotate(list.begin(), end - 1, end);
-    list.front() = text;
+    list.front() = std::move(text);
 }
 
 } // namespace kv

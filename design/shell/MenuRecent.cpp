@@ -49,7 +49,9 @@ void modMenuBar::OpenRecentFile(int index) {
     // An empty place has no entry to click.
     if (index < 1 || index > int(recent.size()) || recent[size_t(index - 1)].isEmpty())
         return;
-    m_program.MDIForm.OpenDesignSheet(recent[size_t(index - 1)], false);
+    // A copy: the open turns the list this entry lies in.
+    const QString path = recent[size_t(index - 1)];
+    m_program.MDIForm.OpenDesignSheet(path, false);
     ShowRecentFiles();
 }
 

@@ -49,6 +49,9 @@ TEST_F(PictureRefusalWordsTest, EachReasonHasItsWordsInBothLanguages) {
         {RefusalReason::OpenTookTooLong,
          "The pictures opened with it took all the time for drawing, so it was not drawn.",
          "一緒に開いた画像の描画に時間がかかりすぎたため、この画像は描画されませんでした。"},
+        {RefusalReason::ReaderEnded,
+         "The picture reader was ended from outside this program before it finished drawing the picture.",
+         "画像の描画が終わる前に、画像読み取り機能がこのプログラムの外部から終了させられました。"},
         {RefusalReason(77), "The picture cannot be shown.", "この画像は表示できません。"}, // a newer reader's
     };
     for (const auto &c : cases) {

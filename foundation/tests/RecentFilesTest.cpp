@@ -30,3 +30,26 @@ TEST(MoveToFront, Table) {
         EXPECT_EQ(list, c.after);
     }
 }
+
+// The menus pass the list's own entry: what moves to the front is the entry, not whatever
+// its place holds once the list has turned.
+TEST(MoveToFront, AnEntryOfTheListItself) {
+    using List = std::array<QString, 5>;
+    struct Case {
+        const char *name;
+        size_t index;
+        List after;
+    };
+    const Case cases[] = {
+        {"first", 0, {"A", "B", "C", "D", "E"}},
+        {"second", 1, {"B", "A", "C", "D", "E"}},
+        {"fourth", 3, {"D", "A", "B", "C", "E"}},
+        {"last", 4, {"E", "A", "B", "C", "D"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        List list = {"A", "B", "C", "D", "E"};
+        kv::MoveToFront(list[c.index], list);
+        EXPECT_EQ(list, c.after);
+    }
+}

@@ -7,7 +7,6 @@
 #include <QtEndian>
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 
 namespace controls {
 
@@ -35,7 +34,7 @@ bool ownRefusal(RefusalReason reason, const win::HelperAnswer &ended, qint64 giv
     case win::HelperAnswer::NotStarted:
         return false;
     case win::HelperAnswer::Crashed:
-        return ended.code == SIGXCPU;
+        return reason == RefusalReason::TookTooLong; // its own bound on processor time
     case win::HelperAnswer::TooLong:
         return given >= pictureTime && ended.processorMilliseconds * 100 >= given * kWorkingShare;
     case win::HelperAnswer::Answered:

@@ -13,13 +13,14 @@
 //     show refused until the program ends, with nothing stored changed.
 //  2. A refusal is remembered only when it is the drawing's own: the reader's refusal, an
 //     answer past its bound or unreadable, the reader ending on the drawing or running out
-//     of its time (its own processor time, or the program's time while the reader worked
-//     on the drawing for at least kWorkingShare of it). Not "the reader does not start" nor
-//     "no installed font has a letter of its texts" (the machine's, which may mend); not a
-//     crash by another signal, which may come from outside the drawing (a kill, the machine
-//     short of memory); not a time that passed while the reader was stopped, starved or
-//     suspended; not a drawing that ran out of a time its open had cut short; not one its
-//     open refused at once (rule 5).
+//     of its time (its own bound on processor time, which ends it by SIGXCPU or at a hard
+//     bound it inherited by SIGKILL; or the program's time while the reader worked on the
+//     drawing for at least kWorkingShare of it). Not "the reader does not start", "no
+//     installed font has a letter of its texts" nor "the reader was ended from outside" (a
+//     kill, the machine short of memory: the machine's, which may mend); not a crash by
+//     another signal, which the machine short of memory may cause too; not a time that
+//     passed while the reader was stopped, starved or suspended; not a drawing that ran out
+//     of a time its open had cut short; not one its open refused at once (rule 5).
 //  3. The refusals kept cost at most the bound given at construction (kRememberedBytes):
 //     each costs its digest, its account and kRefusalOverhead; past that the refusals least
 //     lately met go first, and one dearer than the whole bound is not kept.

@@ -84,10 +84,40 @@ QSize fittedSize(const QSize &size, const QSize &box, Fit fit) {
 }
 
 QImage fitted(const QImage &picture, const QSize &box, Fit fit) {
-    const QSize size = fittedSize(picture.size(), box, fit);
-    return size == picture.size() ? picture
-                                  : picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return ScaledInOwnColours(picture, fittedSize(picture.size(), box, fit));
 }
+
+// Whether a picture of format keeps its colours when Qt scales it smoothly: Qt scales a
+// 1-bit picture as 1-bit (to black and white, dithered) and an indexed one back into a
+// table of colours. An unknown format may be either.
+bool scalesInOwnColours(QImage::Format format) {
+    switch (format) {
+    case QImage::Format_Invalid:
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB:
+    case QImage::Format_Indexed8:
+        return false;
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+QImage ScaledInOwnColours(const QImage &picture, const QSize &size) {
+    if (picture.isNull() || size == picture.size())
+        return picture;
+    // Qt's image readers bound a picture's pixels at four bytes each whatever its format,
+    // so a full-colour copy takes no more than its read was allowed.
+    const QImage source =
+        scalesInOwnColours(picture.format())
+            ? picture
+            : picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                : QImage::Format_RGB32);
+    return source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+namespace {
 
 // Opens file, a picture file (outside input), for reading. Never opened unless it is a
 // plain file: a pipe or a device would keep the reading waiting.
@@ -146,16 +176,20 @@ Decoded readRaster(QImageReader &reader, const QString &what, int allocationLimi
     // The allocation limit holds at the size decoded.
     const QSize own = reader.size();
     const QSize size = own.isValid() ? fittedSize(own, box, fit) : own;
-    if (size != own)
-        reader.setScaledSize(size);
     const QImage::Format format = reader.imageFormat(); // a failed read forgets the header
-    Decoded decoded{reader.read(), own};
-    if (decoded.image.isNull())
-        RaiseUnshowablePicture(what, rasterRefusal(reader, own, size, format, allocationLimitMB),
-                               reader.errorString());
-    if (!decoded.natural.isValid()) // a reader that tells no size before it reads
-        decoded.natural = decoded.image.size();
-    return decoded;
+    // A reader scales in the picture's own format: one of few colours is read at its own
+    // size and then reduced in full colour.
+    const bool readerScales = size != own && scalesInOwnColours(format);
+    if (readerScales)
+        reader.setScaledSize(size);
+    const QImage picture = reader.read();
+    if (picture.isNull())
+        RaiseUnshowablePicture(
+            what, rasterRefusal(reader, own, readerScales ? size : own, format, allocationLimitMB),
+            reader.errorString());
+    // A reader that tells no size before it reads: its own size is the picture's.
+    const QSize natural = own.isValid() ? own : picture.size();
+    return {readerScales ? picture : fitted(picture, box, fit), natural};
 }
 
 // The picture at its own size, or fitted inside box as fit says; natural, when given, is

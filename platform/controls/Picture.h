@@ -58,6 +58,11 @@ QImage PictureFittedFor(const QByteArray &bytes, const QSize &box, PictureFit fi
 // later pictures decode none there, see WindowDecoding.h).
 int RasterPicturesDecodedOnTheWindowThread();
 
+// The picture smoothly scaled to size in its own colours: one of few colours (1-bit or
+// indexed), which Qt would scale in its own format, is scaled in full colour. Every
+// picture from outside is reduced through here.
+QImage ScaledInOwnColours(const QImage &picture, const QSize &size);
+
 // An SVG drawing from outside (gzip-compressed too) fitted into side x side pixels on
 // white, as the picture browser shows one from the clipboard. Error 481 as above.
 QImage DrawingFitted(const QByteArray &svg, int side, const QString &what);

@@ -26,6 +26,7 @@ bool refusedButSound(RefusalReason reason) {
     case RefusalReason::OpenHeldTooMuch:
     case RefusalReason::NoFontForText:
     case RefusalReason::ReaderNotStarted:
+    case RefusalReason::ReaderEnded:
         return true;
     default:
         return false;

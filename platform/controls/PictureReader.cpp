@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QThread>
 #include <csignal>
+#include <sys/resource.h>
 
 namespace controls {
 
@@ -39,10 +40,37 @@ private:
                        QThread::currentThread() == QCoreApplication::instance()->thread();
 };
 
+// The hard bound on processor time in seconds that a reader inherits from the program; -1
+// for none.
+qint64 hardProcessorBound() {
+    rlimit bound{};
+    if (getrlimit(RLIMIT_CPU, &bound) != 0 || bound.rlim_max == RLIM_INFINITY)
+        return -1;
+    return qint64(bound.rlim_max);
+}
+
 // Whether this thread draws pictures later (PictureFill.h).
 thread_local bool t_drawsLater = false;
 
 } // namespace
+
+RefusalReason ReaderSignalRefusal(int signal, qint64 processorMilliseconds, qint64 boundSeconds) {
+    // The kernel looks at processor time on its clock ticks: a reader ended at its hard
+    // bound has spent about all of it.
+    constexpr qint64 kBoundNearMilliseconds = 500;
+    switch (signal) {
+    case SIGXCPU:
+        return RefusalReason::TookTooLong;
+    case SIGKILL:
+        if (boundSeconds >= 0 && processorMilliseconds >= boundSeconds * 1000 - kBoundNearMilliseconds)
+            return RefusalReason::TookTooLong;
+        return RefusalReason::ReaderEnded;
+    case SIGTERM:
+        return RefusalReason::ReaderEnded;
+    default:
+        return RefusalReason::DrawingFailed;
+    }
+}
 
 PictureReader &PictureReader::instance() {
     static PictureReader reader;
@@ -98,13 +126,19 @@ QImage PictureReader::ask(const drawing::Request &request, const QByteArray &fra
         RaiseUnshowablePicture(what, RefusalReason::TooLarge,
                                QStringLiteral("its drawing grew past %1 MB").arg(request.allocationLimitMB));
     case win::HelperAnswer::Crashed:
-        // The reader's bound on processor time ends it by SIGXCPU: a drawing that runs away.
-        if (answer.code == SIGXCPU)
-            RaiseUnshowablePicture(what, RefusalReason::TookTooLong,
+        switch (const RefusalReason why = ReaderSignalRefusal(answer.code, answer.helperProcessorMilliseconds,
+                                                              hardProcessorBound())) {
+        case RefusalReason::TookTooLong: // a drawing that runs away
+            RaiseUnshowablePicture(what, why,
                                    QStringLiteral("the picture reader used up its processor time on it"));
-        RaiseUnshowablePicture(
-            what, RefusalReason::DrawingFailed,
-            QStringLiteral("the picture reader stopped on it (signal %1)").arg(answer.code));
+        case RefusalReason::ReaderEnded:
+            RaiseUnshowablePicture(
+                what, why,
+                QStringLiteral("the picture reader was ended from outside (signal %1)").arg(answer.code));
+        default:
+            RaiseUnshowablePicture(
+                what, why, QStringLiteral("the picture reader stopped on it (signal %1)").arg(answer.code));
+        }
     case win::HelperAnswer::Ended:
         RaiseUnshowablePicture(
             what, RefusalReason::DrawingFailed,

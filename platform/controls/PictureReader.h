@@ -26,6 +26,14 @@ inline constexpr qint64 kDrawingMilliseconds = 15000;
 // How long a reader waits for the next picture before it ends.
 inline constexpr qint64 kIdleReaderMilliseconds = 5000;
 
+// Why a drawing is refused whose reader the signal ended, the reader having spent
+// processorMilliseconds in all (-1: not told) under a hard bound of boundSeconds on its
+// processor time (less than 0: none). The reader's own bound is the drawing's time: its
+// soft bound ends it by SIGXCPU, and the kernel ends it by SIGKILL at a hard bound it
+// inherited. A SIGKILL or SIGTERM else came from outside (a kill, the machine short of
+// memory), which leaves the picture sound; any other signal is a crash on the picture.
+RefusalReason ReaderSignalRefusal(int signal, qint64 processorMilliseconds, qint64 boundSeconds);
+
 class PictureReader {
 public:
     // The program's reader.

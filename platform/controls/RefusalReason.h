@@ -19,13 +19,14 @@ enum class RefusalReason : std::uint32_t {
     NestedTooDeep = 6,     // drawings inside drawings past the depth that is checked
     NoSize = 7,            // a drawing without width or height
     TookTooLong = 8,       // drawing it ran past its time
-    DrawingFailed = 9,     // the reader stopped or ended on it, or its answer cannot be read
+    DrawingFailed = 9,     // the reader crashed or ended on it, or its answer cannot be read
     ReaderNotStarted = 10, // the reader process does not start
     CannotRead = 11,       // the file is there but cannot be read
     NoSuchFile = 12,       // no file of that name
     OpenTookTooLong = 13,  // the other drawings of its open took the time it had
     OpenHeldTooMuch = 14,  // the other pictures of its open took the memory it may keep
     NoFontForText = 15,    // a text whose letters no installed font has
+    ReaderEnded = 16,      // the reader was ended from outside (a kill, the machine short of memory)
 };
 
 } // namespace controls

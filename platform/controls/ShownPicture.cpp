@@ -71,7 +71,8 @@ ShownPicture ShownPicture::noLargerThan(const QSize &box) const {
         return *this;
     if (m_data->source.isEmpty())
         return *this; // nothing to read it whole again from
-    const QImage reduced = m_data->image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const QImage reduced =
+        ScaledInOwnColours(m_data->image, has.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
     KeepPixels(reduced.sizeInBytes(), m_data->what);
     return with(reduced, m_data->natural);
 }

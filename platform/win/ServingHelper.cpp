@@ -160,6 +160,7 @@ HelperAnswer ServingHelper::ask(const QByteArray &request, const GuardedRunLimit
             continue;
         // The exchange told the helper's whole processor time: the request's is what it grew by.
         const qint64 atEnd = answer.processorMilliseconds;
+        answer.helperProcessorMilliseconds = atEnd;
         answer.processorMilliseconds = before >= 0 && atEnd >= before ? atEnd - before : -1;
         return answer;
     }

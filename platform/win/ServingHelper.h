@@ -33,6 +33,9 @@ struct HelperAnswer {
     // cannot be told. Against the time the request took, it tells a helper that worked
     // all along from one that was stopped or starved.
     qint64 processorMilliseconds = -1;
+    // The processor time the helper spent in all as the request ended; -1 when it cannot
+    // be told. Against a bound on the helper's processor time, it tells that bound.
+    qint64 helperProcessorMilliseconds = -1;
 };
 
 // Thread-safe: requests from several threads are served one after another.

@@ -10,6 +10,7 @@
 #include "platform/controls/tests/ReaderFixtures.h"
 #include "platform/controls/tests/SvgDocuments.h"
 #include "platform/dao/Database.h"
+#include "testing/Faults.h"
 #include "testing/ForeignData.h"
 #include "testing/LanguageScope.h"
 #include "testing/LogCatcher.h"
@@ -28,7 +29,10 @@
 #include <QMap>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
+#include <QThread>
+#include <atomic>
 #include <gtest/gtest.h>
 
 using namespace kvdesign;
@@ -190,43 +194,60 @@ TEST(PictureBrowser, TheWindowPagesAFolderAndTheDatabaseAndDisablesWhatItCannotR
 // The pictures of one page are waited for about a second together: past that, the page
 // answers and draws the rest afterwards, each within its own time, showing each as it
 // arrives. A runaway drawing is refused then, and remembered: the next page shows it
-// refused without trying it again, and the others as they were drawn.
+// refused without trying it again, and the others as they were drawn. What is counted are
+// the tries of each drawing, which a loaded machine never adds to: the reader's requests
+// on the window thread, and the runaway's bytes drawn afterwards.
 TEST(PictureBrowser, PicturesAPageHadNoTimeForAreDrawnAfterwards) {
     kvtest::RunDir run;
     const QString path = pictureDatabase(run, 28);
+    const QByteArray runaway = kvtest::fanningDrawing();
     {
         dao::Database db = dao::OpenDatabase(path);
         db.Execute(QStringLiteral("UPDATE pictures SET Picture = ?"), {kDrawing});
-        db.Execute(QStringLiteral("UPDATE pictures SET Picture = ? WHERE pictureId = 1"),
-                   {kvtest::fanningDrawing()});
+        db.Execute(QStringLiteral("UPDATE pictures SET Picture = ? WHERE pictureId = 1"), {runaway});
     }
     const QString folder = run.path(QStringLiteral("no pictures"));
     QDir().mkpath(folder);
     const kvtest::OpenAnswerTime answer(200);
     const kvtest::DrawingTime time(1000);
-    kvtest::ReaderWatch reader;
+    std::atomic<int> windowTries{0}, runawayLaterTries{0};
+    const kvtest::FaultScope requests([&](win::faults::Point point, const QString &program, qint64) {
+        if (point == win::faults::Point::HelperStarted &&
+            program.endsWith(QLatin1String("kv_metafile_reader")) &&
+            QThread::currentThread() == qApp->thread())
+            ++windowTries;
+        return 0;
+    });
+    controls::PictureFill::setDecoder([&](const QByteArray &bytes, const QSize &box, controls::PictureFit fit,
+                                          QSize &natural, const QString &what) {
+        if (bytes == runaway)
+            ++runawayLaterTries;
+        return controls::PictureFittedFor(bytes, box, fit, natural, what);
+    });
+    const auto ownDecoder = qScopeGuard([] { controls::PictureFill::setDecoder({}); });
     frmPicChoice browser(path, folder);
     const auto shown = [&](int cell) {
         return browser.findChild<QLabel *>(QStringLiteral("Image1_%1").arg(cell))->isEnabled();
     };
     for (int cell = 0; cell < databasePageSize; ++cell)
         EXPECT_FALSE(shown(cell)) << "picture " << cell + 1 << " on the first page, not drawn yet";
-    EXPECT_EQ(reader.processIds.size(), 1) << "only the runaway drawing was tried while the page waited";
+    EXPECT_EQ(windowTries, 1) << "only the runaway drawing, the first, was tried while the page waited";
     EXPECT_EQ(controls::PictureFill::pendingInAll(), databasePageSize);
 
     controls::PictureFill::waitForAll();
     EXPECT_FALSE(shown(0)) << "the runaway drawing";
     for (int cell = 1; cell < databasePageSize; ++cell)
         EXPECT_TRUE(shown(cell)) << "picture " << cell + 1 << " on the first page, drawn afterwards";
+    EXPECT_EQ(runawayLaterTries, 1);
 
-    const qsizetype tried = reader.processIds.size();
     browser.populate_images(); // pictures 28, 1, 2 ... 26
     EXPECT_FALSE(shown(1)) << "the runaway drawing";
     for (int cell = 2; cell < databasePageSize; ++cell)
         EXPECT_TRUE(shown(cell)) << "picture " << cell - 1 << " on the second page, as drawn before";
     controls::PictureFill::waitForAll(); // picture 28, new, may be left for later on a slow machine
     EXPECT_TRUE(shown(0));
-    EXPECT_LE(reader.processIds.size(), tried + 1) << "the runaway was not tried again";
+    EXPECT_EQ(windowTries, 2) << "picture 28 alone was handed to the reader while the page waited";
+    EXPECT_EQ(runawayLaterTries, 1) << "the runaway was not tried again";
 }
 
 TEST(PictureBrowserPages, TheClipboardFillsTheBoxesOfEachFormatItHolds) {

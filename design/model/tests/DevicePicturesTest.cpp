@@ -13,6 +13,8 @@
 #include "testing/TestFiles.h"
 
 #include <QFile>
+#include <csignal>
+#include <optional>
 
 namespace kvdesigntest {
 
@@ -119,8 +121,9 @@ TEST_F(ModelTest, AnotherDatabaseIsOpenedOnceWhileItIsTheOneAskedFor) {
 
 // A picture not drawn for want of time, its own or its open's, is not unreadable: the
 // database's own bytes come with the default picture (a stand-in), so that they are
-// stored as they are and drawn later; so do those of a picture the machine has no font for.
-// An unreadable picture brings no bytes.
+// stored as they are and drawn later; so do those of a picture the machine has no font for,
+// and of one whose reader was ended from outside. An unreadable picture, or one the reader
+// crashed on, brings no bytes.
 TEST_F(ModelTest, APictureNotDrawnForWantOfTimeOrAFontBringsItsOwnBytes) {
     const QString palette = run.path(QStringLiteral("slow.kdp"));
     makePictureDatabase(palette);
@@ -128,9 +131,10 @@ TEST_F(ModelTest, APictureNotDrawnForWantOfTimeOrAFontBringsItsOwnBytes) {
     kvtest::MetafileWriter korean(200, 40);
     korean.select(korean.font("Arial", 16, 129));
     korean.textOut({10, 8}, "\xBD\xBA\xC0\xA7\xC4\xA1");
+    const QByteArray sound = kvtest::sampleMetafile();
     dao::Database db = dao::OpenDatabase(palette, false, false);
-    db.Execute(QStringLiteral("INSERT INTO pictures VALUES (9, ?), (10, ?), (11, ?)"),
-               {runaway, another, korean.bytes()});
+    db.Execute(QStringLiteral("INSERT INTO pictures VALUES (9, ?), (10, ?), (11, ?), (12, ?)"),
+               {runaway, another, korean.bytes(), sound});
     db.Close();
     const kvtest::FontsReader dejaVuAlone(run, {QStringLiteral("/usr/share/fonts/truetype/dejavu")});
     const kvtest::DrawingTime time(300);
@@ -139,7 +143,11 @@ TEST_F(ModelTest, APictureNotDrawnForWantOfTimeOrAFontBringsItsOwnBytes) {
         const char *what;
         vb::Long icon;
         QByteArray undrawn; // empty: no stand-in
+        int signal = 0;     // that ends the reader as it draws
     } cases[] = {
+        {"its reader killed from outside", 12, sound, SIGKILL},
+        {"its reader ended from outside", 12, sound, SIGTERM},
+        {"its reader crashed on it", 12, {}, SIGSEGV},
         {"its own time ran out", 9, runaway},
         {"its open had no time left", 10, another},
         {"no installed font has a letter of its label", 11, korean.bytes()},
@@ -147,6 +155,9 @@ TEST_F(ModelTest, APictureNotDrawnForWantOfTimeOrAFontBringsItsOwnBytes) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
+        std::optional<kvtest::ReaderWatch> ending;
+        if (c.signal)
+            ending.emplace(c.signal);
         const controls::ShownPicture got = pictures.getPix(palette, c.icon);
         EXPECT_EQ(got.isStandIn(), !c.undrawn.isEmpty());
         EXPECT_EQ(got.source().bytes(), c.undrawn);

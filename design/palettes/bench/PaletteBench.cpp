@@ -4,8 +4,9 @@
 // (testing/MetafileFloor.h), and one of 300 devices with an SVG picture each; the memory a
 // palette of 30 photographs of a camera's size takes; the start with a palette of 30
 // camera photographs stored as 22 MB PNGs and with one of 300, and with a palette of 120
-// distinct drawings of under a second each against the first sample palette: when the
-// window answers, when every picture is shown, and the longest the window waits meanwhile.
+// distinct drawings of under a second each against the first sample palette. Openings
+// that draw pictures say when the window answers, when every picture is shown, and the
+// longest the window waits meanwhile.
 #include "design/model/KVXMDPub.h"
 #include "design/model/ModelContext.h"
 #include "design/model/cItemPicture.h"
@@ -144,22 +145,62 @@ struct OpenedPalette {
     double seconds = 0;
 };
 
-// Opens the bench's palette once an iteration: the mean seconds of an opening, without the
-// clearing after it.
-double secondsToOpen(benchmark::State &state, PaletteBench &bench) {
+// What a palette's start cost its window: how long until the window answered (the open
+// returned), until every picture was shown, and the longest its event loop waited between
+// two turns meanwhile, which pictures drawn later must keep short.
+struct Start {
+    double answerMs = 0, shownMs = 0, longestWaitMs = 0;
+};
+Start waitForEveryPicture(OpenedPalette &opened) {
+    Start start{opened.seconds * 1000, opened.seconds * 1000, opened.seconds * 1000};
+    QElapsedTimer clock, sinceTurn;
+    clock.start();
+    sinceTurn.start();
+    double longest = 0;
+    QTimer turn;
+    QObject::connect(&turn, &QTimer::timeout,
+                     [&] { longest = std::max(longest, double(sinceTurn.restart())); });
+    turn.start(10);
+    controls::PictureFill::waitForAll();
+    turn.stop();
+    start.shownMs += double(clock.nsecsElapsed()) / 1e6;
+    start.longestWaitMs = std::max(start.answerMs, longest);
+    return start;
+}
+void reportStart(benchmark::State &state, const Start &start, int shown, int of) {
+    state.counters["answer_ms"] = start.answerMs;
+    state.counters["all_shown_ms"] = start.shownMs;
+    state.counters["longest_wait_ms"] = start.longestWaitMs;
+    state.counters["shown"] = shown;
+    state.counters["of"] = of;
+}
+
+// Opens the bench's palette once an iteration and waits until every picture is shown: the
+// mean of the starts, without the clearing after each, reported with the pictures drawn
+// (not standing in) of the last.
+Start meanStart(benchmark::State &state, PaletteBench &bench, int of) {
+    Start mean;
     int shown = 0;
-    double seconds = 0;
     for (auto _ : state) {
         OpenedPalette opened(bench.context, bench.file, state);
-        seconds += opened.seconds;
+        const Start start = waitForEveryPicture(opened);
         state.PauseTiming();
-        shown = opened.palette.pictureCount();
+        mean.answerMs += start.answerMs;
+        mean.shownMs += start.shownMs;
+        mean.longestWaitMs = std::max(mean.longestWaitMs, start.longestWaitMs);
+        shown = 0;
+        for (const auto &item : opened.palette.ScreenObjects)
+            shown += !item->ItemPicture()->Picture().isStandIn();
         opened.palette.clear_DesignSheet();
         bench.shell.calls.clear();
         state.ResumeTiming();
     }
-    state.counters["picture records"] = shown;
-    return state.iterations() ? seconds / double(state.iterations()) : 0;
+    if (state.iterations()) {
+        mean.answerMs /= double(state.iterations());
+        mean.shownMs /= double(state.iterations());
+    }
+    reportStart(state, mean, shown, of);
+    return mean;
 }
 
 // Whether every drawing was read and no two are alike: a cache of drawn pictures must not
@@ -169,23 +210,23 @@ bool allDistinct(const QList<QByteArray> &drawings) {
            QSet<QByteArray>(drawings.begin(), drawings.end()).size() == drawings.size();
 }
 
-// A palette of a device for each drawing, showing it: the mean seconds of an opening.
-double secondsToOpenPaletteOf(benchmark::State &state, const QList<QByteArray> &drawings) {
+// A palette of a device for each drawing, showing it: the mean start.
+Start startPaletteOf(benchmark::State &state, const QList<QByteArray> &drawings) {
     if (!allDistinct(drawings)) {
         state.SkipWithError("the pictures are missing or not all distinct");
-        return 0;
+        return {};
     }
     PaletteBench bench(int(drawings.size()), drawings);
-    return secondsToOpen(state, bench);
+    return meanStart(state, bench, int(drawings.size()));
 }
 
-// ratio_to_floor: the time of an opening over the time of drawing the same metafiles in
-// one process.
+// ratio_to_floor: the time until every picture of an opening is shown over the time of
+// drawing the same metafiles in one process.
 void openAgainstFloor(benchmark::State &state, const QList<QByteArray> &metafiles) {
     const double floor = kvtest::metafileFloorSeconds(metafiles);
-    const double seconds = secondsToOpenPaletteOf(state, metafiles);
+    const Start start = startPaletteOf(state, metafiles);
     state.counters["floor_ms"] = floor * 1000;
-    state.counters["ratio_to_floor"] = seconds / floor;
+    state.counters["ratio_to_floor"] = start.shownMs / 1000 / floor;
 }
 
 // 300 metafiles drawn shape by shape, each with a label.
@@ -203,7 +244,7 @@ BENCHMARK(BM_OpenPaletteOf300LightMetafiles)->Unit(benchmark::kMillisecond)->Ite
 
 // 300 SVG device pictures, the sample drawings each in colours of its own.
 void BM_OpenPaletteOf300Svgs(benchmark::State &state) {
-    secondsToOpenPaletteOf(state, kvtest::variedSampleSvgs(300));
+    startPaletteOf(state, kvtest::variedSampleSvgs(300));
 }
 BENCHMARK(BM_OpenPaletteOf300Svgs)->Unit(benchmark::kMillisecond)->Iterations(2);
 
@@ -256,36 +297,6 @@ QByteArray subSecondDrawing(int variant) {
     for (int use = 0; use < 3; ++use)
         svg += "<use xlink:href='#p' x='" + QByteArray::number(use * 10) + "'/>";
     return svg + "</svg>";
-}
-
-// What a palette's start cost its window: how long until the window answered (the open
-// returned), until every picture was shown, and the longest its event loop waited between
-// two turns meanwhile, which pictures drawn later must keep short.
-struct Start {
-    double answerMs = 0, shownMs = 0, longestWaitMs = 0;
-};
-Start waitForEveryPicture(OpenedPalette &opened) {
-    Start start{opened.seconds * 1000, opened.seconds * 1000, opened.seconds * 1000};
-    QElapsedTimer clock, sinceTurn;
-    clock.start();
-    sinceTurn.start();
-    double longest = 0;
-    QTimer turn;
-    QObject::connect(&turn, &QTimer::timeout,
-                     [&] { longest = std::max(longest, double(sinceTurn.restart())); });
-    turn.start(10);
-    controls::PictureFill::waitForAll();
-    turn.stop();
-    start.shownMs += double(clock.nsecsElapsed()) / 1e6;
-    start.longestWaitMs = std::max(start.answerMs, longest);
-    return start;
-}
-void reportStart(benchmark::State &state, const Start &start, int shown, int of) {
-    state.counters["answer_ms"] = start.answerMs;
-    state.counters["all_shown_ms"] = start.shownMs;
-    state.counters["longest_wait_ms"] = start.longestWaitMs;
-    state.counters["shown"] = shown;
-    state.counters["of"] = of;
 }
 
 // A palette of count photographs of a camera (4000 x 3000 pixels, 22 MB PNGs, or smooth

@@ -8,6 +8,7 @@
 #include "foundation/RegistrySettings.h"
 #include "platform/bars/BandFile.h"
 #include "platform/win/Paths.h"
+#include "platform/win/Profile.h"
 
 #include <QDir>
 #include <QFile>
@@ -102,6 +103,53 @@ TEST_F(MenuRecentTest, RecentPalettesCarryTheirLoadDescriptionAndLoadByMode) {
         EXPECT_EQ(neighbours.calls, QStringList{QStringLiteral("LoadDevicePalette %1").arg(c.mode)});
         // The list is shown again afterwards.
         EXPECT_TRUE(tool("mnuLoad", "miFileLoadDevicePalette3").visible());
+    }
+}
+
+// A design opened from below the top of the list moves to the front; the others keep
+// their order, in the menus and in KVDESIGN.INI.
+TEST_F(MenuRecentTest, OpeningARecentDesignKeepsEveryEntry) {
+    kv::ProgramSettings &s = kv::settings();
+    s.settingsFile = run.path(QStringLiteral("install")) + QStringLiteral("/KVDESIGN.INI");
+    QStringList designs;
+    const QString folder = run.path(QStringLiteral("designs"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const char *name : {"first.kds", "second.kds", "third.kds"}) {
+        designs.append(folder + u'/' + QLatin1String(name));
+        auto sheet = program->framework.NewSheet();
+        sheet->SaveSheetAs(designs.last());
+        sheet->CloseSheet(false);
+    }
+    init();
+    const struct {
+        int clicked;
+        QStringList after;
+    } cases[] = {
+        {2, {designs[1], designs[0], designs[2]}},
+        {3, {designs[2], designs[0], designs[1]}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.clicked);
+        s.strRecentFiles = {designs[0], designs[1], designs[2], QString(), QString()};
+        menus().ShowRecentFiles();
+        click(tool("mnuMainFile", qPrintable(QStringLiteral("miFileRecent%1").arg(c.clicked))));
+        ASSERT_EQ(program->sheets.DesignSheets.Count(), 1);
+        const QStringList expected = c.after + QStringList{QString(), QString()};
+        EXPECT_EQ(QStringList(s.strRecentFiles.begin(), s.strRecentFiles.end()).join(u'|').toStdString(),
+                  expected.join(u'|').toStdString());
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_EQ(tool("mnuDesignFile", qPrintable(QStringLiteral("miFileRecent%1").arg(i)))
+                          .caption()
+                          .toStdString(),
+                      (QStringLiteral("&%1 ").arg(i) + kv::CompactPath(c.after[i - 1], 30)).toStdString());
+        kv::SaveAllSettings();
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(win::GetPrivateProfileString(QStringLiteral("Recent Files"),
+                                                   QStringLiteral("Recent File %1").arg(i), QString(),
+                                                   s.settingsFile)
+                          .toStdString(),
+                      expected[i].toStdString());
+        program->sheets.DesignSheets.Item(1)->CloseDesignSheet(false);
     }
 }
 

@@ -12,6 +12,9 @@
 #include "design/sheet/cSheetWindow.h"
 #include "design/sheet/frmChild.h"
 #include "design/views/frmSuggestWizard.h"
+#include "foundation/PathText.h"
+#include "platform/bars/Bar.h"
+#include "platform/win/Profile.h"
 
 #include <QDir>
 #include <QFile>
@@ -124,6 +127,43 @@ TEST_F(PalettesTest, ARecentPaletteThatIsOpenAlreadyIsShownWithoutASecondWindow)
     for (frmPalette *palette : palettes())
         EXPECT_FALSE(palette->objPalette()->strFileName().contains(u'['));
     EXPECT_EQ(form().helperWindows().items().size(), 3) << "two palettes and the database window";
+}
+
+// A palette loaded from below the top of the list moves to the front; the others keep
+// their order, in the menu and in KVDESIGN.INI.
+TEST_F(PalettesTest, LoadingARecentPaletteKeepsEveryEntry) {
+    installSamples();
+    kv::ProgramSettings &s = kv::settings();
+    s.settingsFile = run.path(QStringLiteral("install")) + QStringLiteral("/KVDESIGN.INI");
+    form().MDIForm_Load();
+    QStringList files;
+    for (const char *name : {"first.kdp", "second.kdp", "third.kdp"}) {
+        files.append(s.strPaletteDirectory + QLatin1String(name));
+        ASSERT_TRUE(QFile::copy(s.strPaletteDirectory + QStringLiteral("default1.kdp"), files.last()));
+    }
+    s.strRecentPalettes = {files[0], files[1], files[2], QString(), QString()};
+    program->menus.ShowRecentPalettes();
+    const qsizetype open = palettes().size();
+    program->menus.DispatchCommand(QStringLiteral("miFileLoadDevicePalette2"));
+    ASSERT_EQ(palettes().size(), open + 1);
+    EXPECT_EQ(palettes().last()->objPalette()->strFileName(), files[1]);
+    const QStringList expected = {files[1], files[0], files[2], QString(), QString()};
+    EXPECT_EQ(QStringList(s.strRecentPalettes.begin(), s.strRecentPalettes.end()).join(u'|').toStdString(),
+              expected.join(u'|').toStdString());
+    bars::Bar &bar = *program->menus.bar();
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(bar.band(QStringLiteral("mnuLoad"))
+                      ->tool(QStringLiteral("miFileLoadDevicePalette%1").arg(i))
+                      ->caption()
+                      .toStdString(),
+                  (QStringLiteral("&%1 ").arg(i) + kv::CompactPath(expected[i - 1], 30)).toStdString());
+    ASSERT_TRUE(form().close());
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(win::GetPrivateProfileString(QStringLiteral("Recent Files"),
+                                               QStringLiteral("Recent Palette %1").arg(i), QString(),
+                                               s.settingsFile)
+                      .toStdString(),
+                  expected[i].toStdString());
 }
 
 TEST_F(PalettesTest, AnUnsavedNewPaletteLetGoAtExitDoesNotComeBack) {

@@ -69,9 +69,13 @@ TEST(DrawingWaits, ARefusalIsRememberedAndNeverWaitsTwice) {
         int signal;
         bool refuses;
         qint64 takes;
+        controls::RefusalReason reason = controls::RefusalReason::Damaged;
     } cases[] = {
         {"the reader's refusal", Ending::Answered, 0, true, 5},
-        {"a reader past its processor time", Ending::Crashed, SIGXCPU, false, 5},
+        {"a reader past its processor time", Ending::Crashed, SIGXCPU, false, 5,
+         controls::RefusalReason::TookTooLong},
+        {"a reader killed at the hard bound on processor time it inherited", Ending::Crashed, SIGKILL, false,
+         5, controls::RefusalReason::TookTooLong},
         {"a reader that ended", Ending::Ended, 0, false, 5},
         {"an answer too large", Ending::TooLarge, 0, false, 5},
         {"a drawing past its whole time", Ending::Answered, 0, false, 2 * kPictureTime},
@@ -83,6 +87,7 @@ TEST(DrawingWaits, ARefusalIsRememberedAndNeverWaitsTwice) {
         reader.signal = c.signal;
         reader.refuses = c.refuses;
         reader.takes = c.takes;
+        reader.reason = c.reason;
         const QString first = reader.draw("drawing");
         ASSERT_FALSE(first.isEmpty());
         const qint64 clock = reader.clock;
@@ -103,6 +108,7 @@ TEST(DrawingWaits, ARefusalIsRememberedAndNeverWaitsTwice) {
 // while it did not work (stopped, starved), a text no installed font has, a time an open cut
 // short, and an open's refusal at once say nothing of the drawing: it is asked for again.
 TEST(DrawingWaits, RefusalsThatAreNotTheDrawingsOwnAreNotKept) {
+    using controls::RefusalReason;
     const struct {
         const char *what;
         Ending ending;
@@ -110,12 +116,18 @@ TEST(DrawingWaits, RefusalsThatAreNotTheDrawingsOwnAreNotKept) {
         qint64 takes;
         bool idle;
         bool refuses;
+        RefusalReason reason;
     } readers[] = {
-        {"a reader that does not start", Ending::NotStarted, 0, 5, false, false},
-        {"a reader killed", Ending::Crashed, SIGKILL, 5, false, false},
-        {"a reader that crashed", Ending::Crashed, SIGSEGV, 5, false, false},
-        {"a reader stopped past the drawing's time", Ending::Answered, 0, 2 * kPictureTime, true, false},
-        {"a text no installed font has", Ending::Answered, 0, 5, false, true},
+        {"a reader that does not start", Ending::NotStarted, 0, 5, false, false,
+         RefusalReason::ReaderNotStarted},
+        {"a reader killed from outside", Ending::Crashed, SIGKILL, 5, false, false,
+         RefusalReason::ReaderEnded},
+        {"a reader ended from outside", Ending::Crashed, SIGTERM, 5, false, false,
+         RefusalReason::ReaderEnded},
+        {"a reader that crashed", Ending::Crashed, SIGSEGV, 5, false, false, RefusalReason::DrawingFailed},
+        {"a reader stopped past the drawing's time", Ending::Answered, 0, 2 * kPictureTime, true, false,
+         RefusalReason::TookTooLong},
+        {"a text no installed font has", Ending::Answered, 0, 5, false, true, RefusalReason::NoFontForText},
     };
     for (const auto &c : readers) {
         SCOPED_TRACE(c.what);
@@ -125,8 +137,7 @@ TEST(DrawingWaits, RefusalsThatAreNotTheDrawingsOwnAreNotKept) {
         reader.takes = c.takes;
         reader.idle = c.idle;
         reader.refuses = c.refuses;
-        if (c.refuses)
-            reader.reason = controls::RefusalReason::NoFontForText;
+        reader.reason = c.reason;
         EXPECT_FALSE(reader.draw("drawing").isEmpty());
         EXPECT_FALSE(reader.draw("drawing").isEmpty());
         EXPECT_EQ(reader.calls, 2);

@@ -135,6 +135,36 @@ TEST(PictureReader, RunawayDrawingsAreRefusedWithinTheirTime) {
     }
 }
 
+// A reader a signal ended refuses its drawing as the drawing's own time when its own bound
+// ended it: SIGXCPU, or the kernel's SIGKILL once it has spent the hard bound it inherited.
+// A SIGKILL or SIGTERM else came from outside (a kill, the machine short of memory), and
+// any other signal is a crash on the picture.
+TEST(PictureReader, ASignalThatEndedTheReaderIsToldByWhereItCameFrom) {
+    using controls::RefusalReason;
+    constexpr qint64 kNone = -1;
+    const struct {
+        const char *name;
+        int signal;
+        qint64 spent, boundSeconds;
+        RefusalReason reason;
+    } cases[] = {
+        {"its own bound", SIGXCPU, 10500, kNone, RefusalReason::TookTooLong},
+        {"the hard bound it inherited", SIGKILL, 30010, 30, RefusalReason::TookTooLong},
+        {"a kill well within the hard bound", SIGKILL, 2000, 30, RefusalReason::ReaderEnded},
+        {"a kill, no hard bound", SIGKILL, 2000, kNone, RefusalReason::ReaderEnded},
+        {"a kill, its time not told", SIGKILL, -1, 30, RefusalReason::ReaderEnded},
+        {"a termination at the hard bound", SIGTERM, 30010, 30, RefusalReason::ReaderEnded},
+        {"a termination", SIGTERM, 2000, kNone, RefusalReason::ReaderEnded},
+        {"a segmentation fault", SIGSEGV, 2000, kNone, RefusalReason::DrawingFailed},
+        {"an abort", SIGABRT, 2000, kNone, RefusalReason::DrawingFailed},
+        {"a bus error", SIGBUS, 2000, 30, RefusalReason::DrawingFailed},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(controls::ReaderSignalRefusal(c.signal, c.spent, c.boundSeconds), c.reason);
+    }
+}
+
 // A drawing the reader refused is not asked of it again while the program runs, asked
 // for in the same way: the same bytes drawn at another size or on another ground are.
 TEST(PictureReader, ARefusedDrawingIsNotAskedForAgainInTheSameWay) {

@@ -1,11 +1,13 @@
 // Tests of pictures from outside: decoded by content, refused when cut short, not a
 // picture or too large, with the language's error numbers; Windows metafiles and SVG
 // drawings drawn by the reader process, which may crash or hang without taking the
-// program along, and SVG drawings that name other files refused before they are drawn.
+// program along, and SVG drawings that name other files refused before they are drawn;
+// pictures of few colours read reduced in their own colours.
 #include "platform/controls/Picture.h"
 #include "platform/common/Sanitizers.h"
 #include "platform/controls/Metafile.h"
 #include "platform/controls/ScreenTwips.h"
+#include "platform/controls/ShownPicture.h"
 #include "platform/controls/tests/ReaderFixtures.h"
 #include "platform/controls/tests/Refusals.h"
 #include "platform/controls/tests/SvgDocuments.h"
@@ -17,8 +19,10 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QImageWriter>
 #include <QtEndian>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -48,19 +52,21 @@ QByteArray pngClaiming(quint32 width, quint32 height) {
     return bytes;
 }
 
+// A PNG chunk: its length, type, data and checksum.
+QByteArray pngChunk(const char *type, const QByteArray &data) {
+    QByteArray out(4, '\0');
+    qToBigEndian(quint32(data.size()), out.data());
+    const QByteArray body = QByteArray(type, 4) + data;
+    out += body;
+    QByteArray crc(4, '\0');
+    qToBigEndian(quint32(crc32(0, reinterpret_cast<const Bytef *>(body.constData()), uInt(body.size()))),
+                 crc.data());
+    return out + crc;
+}
+
 // A whole PNG of width x height pixels, 16 bits a channel with alpha, all black: its data
 // deflated row by row, so that the test never holds the pixels.
 QByteArray sixteenBitPng(quint32 width, quint32 height) {
-    const auto chunk = [](const char *type, const QByteArray &data) {
-        QByteArray out(4, '\0');
-        qToBigEndian(quint32(data.size()), out.data());
-        const QByteArray body = QByteArray(type, 4) + data;
-        out += body;
-        QByteArray crc(4, '\0');
-        qToBigEndian(quint32(crc32(0, reinterpret_cast<const Bytef *>(body.constData()), uInt(body.size()))),
-                     crc.data());
-        return out + crc;
-    };
     QByteArray header(13, '\0');
     qToBigEndian(width, header.data());
     qToBigEndian(height, header.data() + 4);
@@ -83,8 +89,8 @@ QByteArray sixteenBitPng(quint32 width, quint32 height) {
         } while (z.avail_out == 0);
     }
     deflateEnd(&z);
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", data) +
-           chunk("IEND", {});
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", data) +
+           pngChunk("IEND", {});
 }
 
 } // namespace
@@ -144,6 +150,100 @@ TEST(Pictures, FromFilesAndBytes) {
 }
 
 namespace {
+
+// Pictures of few colours, kHalvesSide pixels square: the left half of value `left`, the
+// right of `right` (indices into the palette, or grey levels).
+constexpr int kHalvesSide = 96;
+
+int halvesValue(int x, int left, int right) {
+    return x < kHalvesSide / 2 ? left : right;
+}
+
+// Such a picture as Qt writes it in format ("PNG", "BMP"): a 1-bit one of two colours.
+QByteArray writtenHalves(QRgb left, QRgb right, const char *format) {
+    QImage image(kHalvesSide, kHalvesSide, QImage::Format_Mono);
+    image.setColorTable({left, right});
+    for (int y = 0; y < kHalvesSide; ++y)
+        for (int x = 0; x < kHalvesSide; ++x)
+            image.setPixel(x, y, uint(halvesValue(x, 0, 1)));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(QImageWriter(&buffer, format).write(image));
+    return bytes;
+}
+
+QByteArray rgbBytes(QRgb colour) {
+    const char rgb[] = {char(qRed(colour)), char(qGreen(colour)), char(qBlue(colour))};
+    return QByteArray(rgb, 3);
+}
+
+// Such a picture as a PNG of bits a pixel Qt never writes: indexed (colours given) or grey
+// (no colours), the values packed from the highest bit.
+QByteArray pngHalves(int bits, const QList<QRgb> &colours, int left, int right) {
+    QByteArray header(13, '\0');
+    qToBigEndian(quint32(kHalvesSide), header.data());
+    qToBigEndian(quint32(kHalvesSide), header.data() + 4);
+    header[8] = char(bits);
+    header[9] = char(colours.isEmpty() ? 0 : 3); // grey, or indexed
+    QByteArray palette;
+    for (const QRgb colour : colours)
+        palette += rgbBytes(colour);
+    QByteArray pixels;
+    for (int y = 0; y < kHalvesSide; ++y) {
+        QByteArray row(1 + (kHalvesSide * bits + 7) / 8, '\0'); // no filter, and the row
+        for (int x = 0; x < kHalvesSide; ++x) {
+            const int at = x * bits;
+            row[1 + at / 8] = char(row[1 + at / 8] | halvesValue(x, left, right) << (8 - bits - at % 8));
+        }
+        pixels += row;
+    }
+    QByteArray data = qCompress(pixels).mid(4); // zlib's stream, without Qt's length
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    png += pngChunk("IHDR", header);
+    if (!palette.isEmpty())
+        png += pngChunk("PLTE", palette);
+    return png + pngChunk("IDAT", data) + pngChunk("IEND", {});
+}
+
+// Such a picture as a GIF of four colours, which Qt cannot write: every pixel a literal
+// code after a clear code, so that the codes stay three bits wide.
+QByteArray gifHalves(QRgb left, QRgb right) {
+    QByteArray codes;
+    quint32 bits = 0;
+    int held = 0;
+    const auto put = [&](int code) {
+        bits |= quint32(code) << held;
+        for (held += 3; held >= 8; held -= 8, bits >>= 8)
+            codes += char(bits & 0xff);
+    };
+    constexpr int kClear = 4, kEnd = 5;
+    for (int y = 0; y < kHalvesSide; ++y)
+        for (int x = 0; x < kHalvesSide; ++x) {
+            put(kClear);
+            put(halvesValue(x, 0, 1));
+        }
+    put(kEnd);
+    if (held > 0)
+        codes += char(bits & 0xff);
+    const auto twoBytes = [](int value) {
+        QByteArray out(2, '\0');
+        qToLittleEndian(quint16(value), out.data());
+        return out;
+    };
+    QByteArray gif("GIF89a");
+    gif += twoBytes(kHalvesSide) + twoBytes(kHalvesSide);
+    gif += QByteArray("\x81\0\0", 3); // a table of four colours follows
+    for (const QRgb colour : {left, right, qRgb(0, 0, 0), qRgb(255, 255, 255)})
+        gif += rgbBytes(colour);
+    gif += ',' + twoBytes(0) + twoBytes(0) + twoBytes(kHalvesSide) + twoBytes(kHalvesSide) + '\0';
+    gif += char(2); // the codes' least size
+    for (qsizetype at = 0; at < codes.size(); at += 255) {
+        const QByteArray block = codes.mid(at, 255);
+        gif += char(block.size()) + block;
+    }
+    return gif + '\0' + ';';
+}
 
 // An enhanced metafile's first record: EMR_HEADER, with " EMF" at byte 40.
 QByteArray enhancedMetafileHead() {
@@ -261,10 +361,10 @@ TEST(Pictures, AMetafileIsToldByItsHeader) {
     EXPECT_FALSE(controls::IsWindowsMetafile(placeable.left(3)));
 }
 
-// The reader process stopped by a signal as a crash would, or stopped dead as a hang, on a
-// picture while it serves: the picture is refused, and the next metafile is drawn as
-// before, by a fresh reader. Its bound on processor time, which ends it by SIGXCPU, and a
-// hang are a drawing that took too long.
+// The reader process stopped by a signal as a crash would, ended from outside, or stopped
+// dead as a hang, on a picture while it serves: the picture is refused, and the next
+// metafile is drawn as before, by a fresh reader. Its bound on processor time, which ends
+// it by SIGXCPU, and a hang are a drawing that took too long.
 TEST(Pictures, AMetafileReaderThatCrashesOrHangsGivesARefusal) {
     kvtest::RunDir run;
     const QByteArray metafile = kvtest::sampleMetafile();
@@ -282,8 +382,12 @@ TEST(Pictures, AMetafileReaderThatCrashesOrHangsGivesARefusal) {
          KV_ADDRESS_SANITIZER ? "the picture reader stopped on it (signal 6"
                               : "the picture reader stopped on it (signal 11",
          RefusalReason::DrawingFailed},
-        {"a kill", SIGKILL, controls::kDrawingMilliseconds, "the picture reader stopped on it (signal 9",
+        {"an abort", SIGABRT, controls::kDrawingMilliseconds, "the picture reader stopped on it (signal 6",
          RefusalReason::DrawingFailed},
+        {"a kill from outside", SIGKILL, controls::kDrawingMilliseconds,
+         "the picture reader was ended from outside (signal 9", RefusalReason::ReaderEnded},
+        {"a termination from outside", SIGTERM, controls::kDrawingMilliseconds,
+         "the picture reader was ended from outside (signal 15", RefusalReason::ReaderEnded},
         {"processor time used up", SIGXCPU, controls::kDrawingMilliseconds,
          "the picture reader used up its processor time on it", RefusalReason::TookTooLong},
         {"a hang", SIGSTOP, 300, "the picture reader did not finish within 300 ms",
@@ -591,6 +695,79 @@ TEST(Pictures, SoundDrawingsAreDrawn) {
             EXPECT_EQ(drawn.pixel(30, 10), qRgb(0, 255, 0)) << "the shape in use";
             EXPECT_EQ(drawn.pixel(50, 10), qRgb(255, 0, 0)) << "the inline picture";
             EXPECT_EQ(qAlpha(drawn.pixel(65, 10)), 0) << "the ground";
+        }
+    }
+}
+
+// However a picture of few colours is read reduced, its pixels keep its own colours: Qt
+// reduces a 1-bit or indexed picture in its own format, to black and white or dithered.
+TEST(Pictures, APictureReadReducedKeepsItsColours) {
+    const QRgb red = qRgb(255, 0, 0), blue = qRgb(0, 0, 255);
+    const QList<QRgb> four = {red, blue, qRgb(0, 160, 0), qRgb(255, 255, 255)};
+    QList<QRgb> sixteen;
+    for (int i = 0; i < 16; ++i)
+        sixteen.append(qRgb(i * 16, 255 - i * 16, i * 8));
+    sixteen[3] = red;
+    sixteen[12] = blue;
+    const auto grey = [](int level, int bits) {
+        const int value = level * 255 / ((1 << bits) - 1);
+        return qRgb(value, value, value);
+    };
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QRgb left, right;
+    } cases[] = {
+        {"1-bit indexed PNG", writtenHalves(red, blue, "PNG"), red, blue},
+        {"2-bit indexed PNG", pngHalves(2, four, 0, 1), red, blue},
+        {"4-bit indexed PNG", pngHalves(4, sixteen, 3, 12), red, blue},
+        {"1-bit grey PNG", pngHalves(1, {}, 0, 1), grey(0, 1), grey(1, 1)},
+        {"2-bit grey PNG", pngHalves(2, {}, 1, 2), grey(1, 2), grey(2, 2)},
+        {"4-bit grey PNG", pngHalves(4, {}, 3, 12), grey(3, 4), grey(12, 4)},
+        {"GIF", gifHalves(red, blue), red, blue},
+        {"1-bit BMP", writtenHalves(red, blue, "BMP"), red, blue},
+    };
+    const QSize box(40, 40), full(kHalvesSide, kHalvesSide);
+    const struct {
+        const char *name;
+        std::function<QImage(const QByteArray &)> read;
+    } routes[] = {
+        {"no larger than",
+         [&](const QByteArray &bytes) {
+             QSize natural;
+             return controls::PictureNoLargerThan(bytes, box, natural);
+         }},
+        {"fitted in", [&](const QByteArray &bytes) { return controls::PictureFittedIn(bytes, box); }},
+        {"covering",
+         [&](const QByteArray &bytes) {
+             QSize natural;
+             return controls::PictureCovering(bytes, box, natural);
+         }},
+        {"kept whole, then shown smaller",
+         [&](const QByteArray &bytes) {
+             const controls::ShownPicture whole =
+                 controls::ShownPicture::fromData(bytes, full, QStringLiteral("The picture"));
+             EXPECT_EQ(whole.image().size(), full);
+             return whole.noLargerThan(box).image();
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage whole = controls::PictureFromData(c.bytes);
+        ASSERT_EQ(whole.size(), full);
+        ASSERT_EQ(whole.pixel(0, 0), c.left) << "the fixture reads as meant";
+        ASSERT_EQ(whole.pixel(kHalvesSide - 1, 0), c.right);
+        for (const auto &route : routes) {
+            SCOPED_TRACE(route.name);
+            const QImage reduced = route.read(c.bytes);
+            ASSERT_EQ(reduced.size(), box);
+            // Away from the seam in the middle, every pixel is one of the picture's own.
+            int wrong = 0;
+            for (int y = 0; y < box.height(); ++y)
+                for (int x = 0; x < box.width(); ++x)
+                    if (x < 17 || x >= 23)
+                        wrong += reduced.pixel(x, y) != (x < 17 ? c.left : c.right);
+            EXPECT_EQ(wrong, 0) << "pixel (1,1) " << std::hex << reduced.pixel(1, 1);
         }
     }
 }
