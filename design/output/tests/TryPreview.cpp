@@ -1,5 +1,7 @@
 // TryPreview.cpp - the Print Preview window over a three-page document, to look at in a
-// real X window: the button bar, the page at 40 %, paging and zooming by the keys.
+// real X window: the button bar, the page at 40 %, paging and zooming by the keys. With
+// --pictures, over 30 pages of a distinct picture of 4000 x 4000 pixels each, most of them
+// past what the document holds in memory.
 #include "design/output/FrmPrint.h"
 
 #include "foundation/ProgramStart.h"
@@ -7,8 +9,8 @@
 #include "testing/RunDir.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QPainter>
 
 using namespace kvdesign;
@@ -30,9 +32,18 @@ int main(int argc, char **argv) {
     surface.setHeader(QStringLiteral("Sheet 1|Network plan|Page %d"));
     surface.setFooter(QStringLiteral("plan.kds||12/15/2026"));
     surface.setPageBorder(print::BorderTopAndBottom);
-    for (int page = 1; page <= 3; ++page) {
+    const bool pictures = app.arguments().contains(QStringLiteral("--pictures"));
+    for (int page = 1; page <= (pictures ? 30 : 3); ++page) {
         if (page > 1)
             surface.NewPage();
+        if (pictures) {
+            QImage picture(4000, 4000, QImage::Format_RGB32);
+            picture.fill(QColor::fromHsv(page * 12 % 360, 200, 220));
+            QPainter(&picture).fillRect(QRect(1000, 1000, 100 * page, 2000), Qt::white);
+            surface.setDrawRect(1440, 1800, 1440 + 9600, 1800 + 9600);
+            surface.drawPicture(picture);
+            continue;
+        }
         surface.setPenWidth(30);
         surface.setDrawRect(1440, 1800, 1440 + 3000, 1800 + 1500);
         surface.DrawCommand(print::DrawRectangle);
