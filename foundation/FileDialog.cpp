@@ -1,10 +1,16 @@
-// FileDialog.cpp - Qt's widget file dialog with the program's own replace question.
+// FileDialog.cpp - Qt's widget file dialog with the program's own replace and delete
+// questions.
 #include "foundation/FileDialog.h"
 
 #include "foundation/MessageBox.h"
 #include "foundation/modResource.h"
 
+#include <QAbstractProxyModel>
+#include <QAction>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QListView>
+#include <QShortcut>
 
 namespace kv {
 
@@ -12,6 +18,12 @@ namespace {
 
 constexpr int kReplaceText = 3236;     // "%1 already exists. Do you want to overwrite it?"
 constexpr int kCannotWriteText = 4256; // "%1 cannot be written. Please choose another file name."
+constexpr int kDeleteText = 4258;      // "Are you sure you want to delete %1?"
+constexpr int kProtectedText = 4259;   // "%1 is write protected. Do you want to delete it anyway?"
+constexpr int kNotDeletedText = 4260;  // "%1 could not be deleted."
+
+// Qt's slot behind the list's Delete, which asks in Qt's own box.
+const char *const kQtDeletes = SLOT(_q_deleteCurrent());
 
 // Filled in one pass: a "%" in the name stays as it is.
 QString textNaming(int text, const QString &path) {
@@ -27,6 +39,44 @@ FileDialog::FileDialog(QWidget *parent, const QString &caption, const QString &d
     // not take the user back to it.
     setOption(DontUseNativeDialog);
     setOption(DontConfirmOverwrite);
+    // The list's Delete, from its context menu or by the key, asks here. (Another Qt,
+    // without that slot: its own question stays, plain as every box Qt shows.)
+    if (auto *remove = findChild<QAction *>(QStringLiteral("qt_delete_action"));
+        remove && disconnect(remove, nullptr, this, kQtDeletes))
+        connect(remove, &QAction::triggered, this, [this] { deleteChosen(); });
+    for (QShortcut *key : findChildren<QShortcut *>())
+        if (disconnect(key, nullptr, this, kQtDeletes))
+            connect(key, &QShortcut::activated, this, [this] { deleteChosen(); });
+}
+
+void FileDialog::deleteChosen() {
+    auto *list = findChild<QListView *>(QStringLiteral("listView"));
+    auto *files = findChild<QFileSystemModel *>(QStringLiteral("qt_filesystem_model"));
+    if (!list || !files || files->isReadOnly())
+        return;
+    // The list and the details view share the selection; the last chosen goes first.
+    const QModelIndexList chosen = list->selectionModel()->selectedRows();
+    for (auto it = chosen.crbegin(); it != chosen.crend(); ++it) {
+        if (*it == list->rootIndex())
+            continue;
+        const QPersistentModelIndex index = proxyModel() ? proxyModel()->mapToSource(*it) : *it;
+        const QFileInfo file = files->fileInfo(index);
+        // As Qt's own: a folder that is not the user's to write asks first.
+        const auto folder =
+            QFile::Permissions(index.parent().data(QFileSystemModel::FilePermissions).toInt());
+        const auto asked = [&](int text) {
+            return MsgBox(textNaming(text, file.filePath()), vbYesNo | vbExclamation | vbDefaultButton2) ==
+                   vbYes;
+        };
+        if ((!(folder & QFile::WriteUser) && !asked(kProtectedText)) || !asked(kDeleteText))
+            return;
+        if (!index.isValid())
+            return; // the list changed while the box was up
+        // A folder goes with what it holds, as in Qt's own dialog.
+        const bool folderToo = file.isDir() && !file.isSymLink();
+        if (!files->remove(index) && folderToo)
+            MsgBox(textNaming(kNotDeletedText, file.filePath()), vbOKOnly | vbExclamation);
+    }
 }
 
 void FileDialog::accept() {

@@ -1,7 +1,7 @@
 // FileDialog.h - the file dialog every program of the suite opens and saves files with:
-// Qt's own widget dialog, whose question before replacing a file is the program's plain
-// message box. Qt's box reads the file's name as rich text, and loads the pictures an
-// <img> in it names.
+// Qt's own widget dialog, whose questions before replacing a file and before deleting one
+// from its list are the program's plain message box. Qt's box reads the file's name as
+// rich text, and loads the pictures an <img> in it names.
 #pragma once
 
 #include <QFileDialog>
@@ -16,6 +16,10 @@ public:
     // A save dialog asks before it replaces an existing file; "No" goes back to the
     // dialog with the name still typed, as every file dialog does.
     void accept() override;
+
+private:
+    // The Delete of the list's context menu and key, as Qt's own asks and deletes.
+    void deleteChosen();
 };
 
 // Whether the existing file at path may be written over: the program's plain box asks

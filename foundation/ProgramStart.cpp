@@ -1,4 +1,5 @@
-// ProgramStart.cpp - the program's identity, Qt's translations and the window icon.
+// ProgramStart.cpp - the program's identity, Qt's translations, the window icon and the
+// plain message boxes.
 #include "foundation/ProgramStart.h"
 
 #include "foundation/StringTable.h"
@@ -6,6 +7,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTranslator>
 
@@ -21,6 +23,31 @@ struct InstalledTranslation {
 InstalledTranslation &installed() {
     static InstalledTranslation current;
     return current;
+}
+
+// Qt's own dialogs (the file dialog's questions before it deletes, the print dialog's
+// before it writes, the file list's when a name cannot be used) ask in message boxes of
+// their own, out of the program's reach, with a file's name in their text: as rich text,
+// which Qt takes it for when it looks like HTML, it would load the pictures an <img>
+// names, and a FIFO would hold the window thread for good. Every box is made plain text
+// as it is polished, before it first lays out its text; the program's own are already.
+class PlainMessageBoxes : public QObject {
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Polish)
+            if (auto *box = qobject_cast<QMessageBox *>(watched))
+                box->setTextFormat(Qt::PlainText);
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void showMessageBoxesPlain() {
+    static QPointer<PlainMessageBoxes> filter;
+    if (filter)
+        return;
+    filter = new PlainMessageBoxes;
+    filter->setParent(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(filter);
 }
 
 } // namespace
@@ -56,8 +83,10 @@ QIcon ProgramIcon(ProgramId id) {
 void StartProgram(ProgramId id) {
     setProgram(id);
     InstallQtTranslations(StringTable::language());
-    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
         QApplication::setWindowIcon(ProgramIcon(id));
+        showMessageBoxesPlain();
+    }
 }
 
 } // namespace kv

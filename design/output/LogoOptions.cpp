@@ -1,6 +1,7 @@
 // LogoOptions.cpp - the Logo Preview dialog over LogoOptionsLogic.
 #include "design/output/LogoOptions.h"
 
+#include "foundation/FileDialog.h"
 #include "foundation/Fonts.h"
 #include "foundation/FormKit.h"
 #include "foundation/FormPosition.h"
@@ -10,7 +11,6 @@
 #include "platform/controls/ScreenTwips.h"
 #include "platform/print/PreviewView.h"
 
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -46,10 +46,11 @@ QString dialogFilter(const QString &tableFilter) {
 }
 
 std::optional<QString> askForFile(QWidget *parent, const QString &title, const QString &filter) {
-    const QString chosen = QFileDialog::getOpenFileName(parent, title, {}, filter);
-    if (chosen.isEmpty())
+    kv::FileDialog dialog(parent, title, {}, filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().value(0).isEmpty())
         return std::nullopt;
-    return chosen;
+    return dialog.selectedFiles().value(0);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "design/sheet/frmChild.h"
 #include "design/shell/SheetArea.h"
 #include "design/shell/modKVDesign.h"
+#include "foundation/FileDialog.h"
 #include "foundation/FormPosition.h"
 #include "foundation/HelpContexts.h"
 #include "foundation/Log.h"
@@ -33,7 +34,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -699,7 +699,7 @@ cDesignSheet *MDIForm1::OpenDesignSheet(const QString &fileName, bool noWorkorde
 // ---- File > Open
 
 void MDIForm1::miFileOpen_Click() {
-    QFileDialog dialog(this, kv::GetResString(2529), kv::settings().sheetFolder);
+    kv::FileDialog dialog(this, kv::GetResString(2529), kv::settings().sheetFolder);
     dialog.setObjectName(QStringLiteral("CommonDialog1"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::ReadOnly, false);

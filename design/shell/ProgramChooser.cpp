@@ -1,10 +1,10 @@
 // ProgramChooser.cpp - the open-file dialog of a custom menu's program.
 #include "design/shell/ProgramChooser.h"
 
+#include "foundation/FileDialog.h"
 #include "foundation/FormKit.h"
 #include "foundation/modResource.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -29,9 +29,8 @@ QString ProgramFilterName(const QString &filterText) {
 }
 
 QString ChooseProgram(QWidget *parent, const QString &title, const QString &folder, const QString &start) {
-    QFileDialog dialog(parent, title);
+    kv::FileDialog dialog(parent, title);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setNameFilter(ProgramFilterName(kv::GetResString(3087)) + QStringLiteral(" (*)"));
     dialog.setProxyModel(new ProgramFiles(&dialog));

@@ -370,9 +370,8 @@ void frmImport::Form_Unload() {
 }
 
 QString frmImport::chooseDxfFile(const QString &folder, const QString &title, const QString &filter) {
-    QFileDialog dialog(this, title, folder, filter);
+    kv::FileDialog dialog(this, title, folder, filter);
     dialog.setObjectName(QStringLiteral("CMDialog1"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setDefaultSuffix(QStringLiteral("DXF"));

@@ -1,6 +1,7 @@
 // Names from outside the program (a file's, a device's, a printer's) holding an <img> of a
 // local picture or of a FIFO, each shown by a route the program shows such names by: a
-// message box, a tooltip, a label, a menu. Each shows the name as written and opens nothing.
+// message box (its own, or one of Qt's own dialogs), a tooltip, a label, a menu. Each
+// shows the name as written and opens nothing.
 #include "design/sheet/tests/SheetFixture.h"
 
 #include "design/dialogs/frmPicChoice.h"
@@ -9,11 +10,15 @@
 #include "design/output/LogoOptions.h"
 #include "design/output/PrintContext.h"
 #include "design/output/frmPrintChoice.h"
+#include "design/shell/ProgramChooser.h"
 #include "design/shell/modKVDesign.h"
+#include "foundation/FileDialog.h"
+#include "foundation/ProgramStart.h"
 #include "platform/bars/Bar.h"
 #include "platform/controls/Control.h"
 #include "platform/controls/TwipsView.h"
 #include "platform/controls/ViewPort.h"
+#include "testing/FileListDelete.h"
 #include "testing/NamedFiles.h"
 #include "testing/ReplaceQuestion.h"
 #include "testing/ShownText.h"
@@ -29,6 +34,7 @@
 #include <QTimer>
 #include <QToolTip>
 #include <functional>
+#include <type_traits>
 
 namespace kvsheettest {
 namespace {
@@ -40,8 +46,9 @@ QString nameHoldingImage(const QByteArray &path) {
 
 class OutsideTextTest : public OpenSheetTest {
 protected:
-    // What the message box that open opens shows; the box is closed again.
-    static QString messageBoxShown(const std::function<void()> &open) {
+    // What the message box that open opens shows; the box is closed again. boxName, when
+    // given, is set to the box's object name ("MsgBox" for the program's own).
+    static QString messageBoxShown(const std::function<void()> &open, QString *boxName = nullptr) {
         const kv::ScopedAnswerProvider onScreen(nullptr);
         QString shown;
         QTimer poll;
@@ -53,6 +60,8 @@ protected:
             poll.stop();
             if (const QLabel *text = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
                 shown = kvtest::shownText(*text);
+            if (boxName)
+                *boxName = box->objectName();
             box->close();
         });
         poll.start();
@@ -79,6 +88,24 @@ protected:
         program.menus.ShowRecentPalettes();
         const bars::Tool *tool = program.menus.bar()->band(QLatin1String(band))->tool(QLatin1String(entry));
         return bars::plainCaption(tool->action()->text());
+    }
+    // What the question before a file named name is deleted from the list of a file dialog
+    // of that class shows; the box is closed, which answers No.
+    template <class Dialog> QString deleteQuestionShown(const QString &name, kvtest::DeleteBy by) {
+        const QString file = fileNamed(name + QStringLiteral(".kds"));
+        Dialog dialog(nullptr, QStringLiteral("Open"), QFileInfo(file).path());
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.show();
+        bool offered = false;
+        QString box;
+        const QString shown =
+            messageBoxShown([&] { offered = kvtest::deleteFromFileList(dialog, file, by); }, &box);
+        EXPECT_TRUE(offered);
+        EXPECT_TRUE(QFileInfo::exists(file));
+        if constexpr (std::is_base_of_v<kv::FileDialog, Dialog>) {
+            EXPECT_EQ(box, QStringLiteral("MsgBox")) << "the program's own box";
+        }
+        return shown;
     }
     // A file of bytes that are no picture and no design, named name in a folder of its own.
     QString fileNamed(const QString &name) {
@@ -152,6 +179,19 @@ TEST_F(OutsideTextTest, ANameHoldingAPictureIsShownAsWrittenByEveryRoute) {
                         })
                  .shown;
          }},
+        {"the file dialog's question before it deletes a file of its list",
+         [&](const QString &name) {
+             return deleteQuestionShown<kv::FileDialog>(name, kvtest::DeleteBy::ContextMenu);
+         }},
+        {"the same question, asked by the Delete key",
+         [&](const QString &name) {
+             return deleteQuestionShown<kv::FileDialog>(name, kvtest::DeleteBy::Key);
+         }},
+        {"the question of Qt's own file dialog (the print dialog's file chooser) before it deletes",
+         [&](const QString &name) {
+             kv::StartProgram(kv::ProgramId::Design); // as the program starts
+             return deleteQuestionShown<QFileDialog>(name, kvtest::DeleteBy::ContextMenu);
+         }},
         {"a recent design in the File menu",
          [&](const QString &name) {
              return recentEntryShown(name + QStringLiteral(".kds"), kv::settings().strRecentFiles,
@@ -191,6 +231,44 @@ TEST_F(OutsideTextTest, ANameHoldingAPictureIsShownAsWrittenByEveryRoute) {
             EXPECT_TRUE(shown.contains(n.name, Qt::CaseInsensitive)) << shown.toStdString();
             EXPECT_FALSE(named.opened()) << "the file the name holds was opened";
         }
+    }
+}
+
+// Every file dialog of the design application is the suite's own, whose questions are the
+// program's plain boxes: File > Open, the program of a custom menu entry, the logo's
+// picture.
+TEST_F(OutsideTextTest, EveryFileDialogIsTheSuitesOwn) {
+    const struct {
+        const char *dialog;
+        std::function<void()> open;
+    } dialogs[] = {
+        {"File > Open",
+         [] {
+             modKVDesign program;
+             program.MDIForm.miFileOpen_Click();
+         }},
+        {"the program of a custom menu entry",
+         [&] { ChooseProgram(nullptr, QStringLiteral("Program"), run.path(QString()), QString()); }},
+        {"the logo's picture",
+         [] {
+             PrintContext context;
+             LogoOptions logo(context, nullptr, nullptr);
+             logo.findChild<QPushButton *>(QStringLiteral("Command1(0)"))->click();
+         }},
+    };
+    for (const auto &d : dialogs) {
+        SCOPED_TRACE(d.dialog);
+        bool suitesOwn = false, opened = false;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            opened = dialog != nullptr;
+            suitesOwn = dynamic_cast<kv::FileDialog *>(dialog) != nullptr;
+            if (dialog)
+                dialog->reject();
+        });
+        d.open();
+        EXPECT_TRUE(opened);
+        EXPECT_TRUE(suitesOwn);
     }
 }
 

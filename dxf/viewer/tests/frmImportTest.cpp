@@ -21,6 +21,7 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QToolBar>
+#include <type_traits>
 
 namespace kvdxf::test {
 
@@ -49,6 +50,9 @@ protected:
             auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             EXPECT_EQ(dialog->objectName(), "CMDialog1");
+            if constexpr (std::is_base_of_v<QFileDialog, Dialog>) {
+                EXPECT_NE(dynamic_cast<kv::FileDialog *>(dialog), nullptr) << "the suite's own file dialog";
+            }
             answer(dialog);
         });
     }
