@@ -35,9 +35,25 @@ class PlainMessageBoxes : public QObject {
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
         if (event->type() == QEvent::Polish)
-            if (auto *box = qobject_cast<QMessageBox *>(watched))
+            if (auto *box = qobject_cast<QMessageBox *>(watched); box && box->textFormat() != Qt::PlainText) {
+                box->setText(withoutQtsMarks(box->text()));
                 box->setTextFormat(Qt::PlainText);
+            }
         return QObject::eventFilter(watched, event);
+    }
+
+private:
+    // Qt's own boxes mark their words up (the file list's refusal of a name: bold, then a
+    // paragraph), which plain text would show as written: the marks Qt uses go, and
+    // whatever else the text holds is shown as it is.
+    static QString withoutQtsMarks(QString text) {
+        static const struct {
+            const char *mark, *as;
+        } marks[] = {{"<qt>", ""},    {"</qt>", ""}, {"<b>", ""},   {"</b>", ""},
+                     {"<p>", "\n\n"}, {"</p>", ""},  {"<br>", "\n"}};
+        for (const auto &m : marks)
+            text.replace(QLatin1String(m.mark), QLatin1String(m.as), Qt::CaseInsensitive);
+        return text;
     }
 };
 

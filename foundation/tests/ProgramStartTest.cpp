@@ -126,6 +126,13 @@ TEST_F(ProgramStart, TheBoxesOfQtsOwnDialogsShowANameAsWrittenAndOpenNothing) {
              QMessageBox box(QMessageBox::Information, QStringLiteral("Rename"), name);
              box.exec();
          }},
+        {"Qt's words marked up, as the file list refuses a name",
+         [](const QString &name) {
+             QMessageBox::information(nullptr, QStringLiteral("Invalid filename"),
+                                      QStringLiteral("<b>The name \"%1\" cannot be used.</b><p>Try using "
+                                                     "another name.")
+                                          .arg(name));
+         }},
     };
     const struct {
         const char *program;
@@ -143,6 +150,7 @@ TEST_F(ProgramStart, TheBoxesOfQtsOwnDialogsShowANameAsWrittenAndOpenNothing) {
                 const BoxShown seen = boxShown([&] { box.ask(name); });
                 EXPECT_TRUE(seen.plain);
                 EXPECT_TRUE(seen.shown.contains(name)) << seen.shown.toStdString();
+                EXPECT_FALSE(seen.shown.contains(QLatin1String("<b>"))) << "Qt's marks go";
                 EXPECT_FALSE(named.opened()) << "the file the name holds was opened";
             }
         }
