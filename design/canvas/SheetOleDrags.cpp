@@ -58,7 +58,7 @@ QImage offeredPicture(cScreenObject &item) {
                       int(item.Height() / controls::TwipsPerPixelY()));
     if (picture.isNull() || shown.isEmpty())
         return picture;
-    return picture.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return controls::ScaledInOwnColours(picture, shown);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // PrintedPicture.cpp - the pixels of an item's picture on a page.
 #include "design/output/PrintedPicture.h"
 
+#include "platform/controls/Picture.h"
 #include "platform/print/PrintSurface.h"
 #include "platform/vb/VbError.h"
 
@@ -26,18 +27,13 @@ QSize finestSize(const controls::ShownPicture &picture, const QRectF &target) {
     return natural.scaled(finest, Qt::KeepAspectRatioByExpanding).boundedTo(natural).expandedTo(QSize(1, 1));
 }
 
-QImage scaledTo(const QImage &pixels, const QSize &size) {
-    return pixels.size() == size ? pixels
-                                 : pixels.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
-
 // The picture's pixels of that size, read again when it keeps fewer.
 QImage printedPixels(const controls::ShownPicture &picture, const QSize &size) {
     const QImage kept = picture.image();
     if (!picture.isStandIn() && kept.width() >= size.width() && kept.height() >= size.height())
-        return scaledTo(kept, size);
+        return controls::ScaledInOwnColours(kept, size);
     try {
-        return scaledTo(picture.atLeast(size).image(), size);
+        return controls::ScaledInOwnColours(picture.atLeast(size).image(), size);
     } catch (const vb::VbError &) {
         return kept; // as it shows
     }
@@ -49,7 +45,7 @@ QImage printedPicture(const controls::ShownPicture &picture, const QRectF &targe
     if (picture.isStandIn()) {
         // Its own size is known once it is read.
         QImage read = picture.pixelsAtLeast(finestSize(picture, target));
-        return scaledTo(read, print::RecordedPictureSize(read.size(), target));
+        return controls::ScaledInOwnColours(read, print::RecordedPictureSize(read.size(), target));
     }
     return printedPixels(picture, print::RecordedPictureSize(finestSize(picture, target), target));
 }

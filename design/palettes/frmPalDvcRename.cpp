@@ -9,6 +9,7 @@
 #include "foundation/TraceGuard.h"
 #include "foundation/WindowPlacement.h"
 #include "foundation/modResource.h"
+#include "platform/controls/Picture.h"
 #include "platform/controls/ScreenTwips.h"
 
 #include <QEvent>
@@ -45,8 +46,9 @@ frmPalDvcRename::frmPalDvcRename(cScreenObject &item, QWidget *parent)
     Image1->setAlignment(Qt::AlignCenter);
     const int side = 480 / controls::TwipsPerPixelX();
     if (dvc.ItemPicture() && !dvc.ItemPicture()->Picture().isNull())
-        Image1->setPixmap(QPixmap::fromImage(dvc.ItemPicture()->Picture().image().scaled(
-            side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        Image1->setPixmap(QPixmap::fromImage(controls::ScaledInOwnColours(
+            dvc.ItemPicture()->Picture().image(),
+            dvc.ItemPicture()->Picture().image().size().scaled(side, side, Qt::KeepAspectRatio))));
     Image1->setFixedSize(side, side);
     layout->addWidget(Text1[0]);
     layout->addWidget(Image1, 0, Qt::AlignHCenter);
