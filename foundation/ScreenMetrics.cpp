@@ -1,21 +1,21 @@
 // ScreenMetrics.cpp - the foundation's names for the screen's twips per pixel, which
-// the control layer keeps (platform/controls/ScreenTwips.h).
+// the control layer keeps (platform/win/ScreenTwips.h).
 #include "foundation/ScreenMetrics.h"
 
-#include "platform/controls/ScreenTwips.h"
+#include "platform/win/ScreenTwips.h"
 
 namespace kv {
 
 int TwipsPerPixelX() {
-    return controls::TwipsPerPixelX();
+    return win::TwipsPerPixelX();
 }
 
 int TwipsPerPixelY() {
-    return controls::TwipsPerPixelY();
+    return win::TwipsPerPixelY();
 }
 
 void setTwipsPerPixel(int x, int y) {
-    controls::setTwipsPerPixel(x, y);
+    win::setTwipsPerPixel(x, y);
 }
 
 } // namespace kv

@@ -1,6 +1,6 @@
 // ScreenMetrics.h - twips per pixel of the screen, the unit conversion behind every
 // position the forms compute in twips (1440 twips to the inch). The control layer owns
-// the value (platform/controls/ScreenTwips.h); these names forward to it.
+// the value (platform/win/ScreenTwips.h); these names forward to it.
 #pragma once
 
 namespace kv {

@@ -25,12 +25,12 @@
 #include "foundation/modResource.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/PictureBox.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/controls/TwipsView.h"
 #include "platform/controls/ViewPort.h"
 #include "platform/framework/KFWCollection.h"
 #include "platform/framework/SheetRecords.h"
 #include "platform/vb/VbError.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <cmath>
 
@@ -96,9 +96,9 @@ void ClipboardCommands::miEditCut_Click() {
 
 void ClipboardCommands::miEditPaste_Click() {
     const QWidget *inner = m_form.vsViewPort1->view()->viewport();
-    m_form.sngLastX = vb::Single(std::round(inner->width() * controls::TwipsPerPixelX() / 2.0) +
+    m_form.sngLastX = vb::Single(std::round(inner->width() * win::TwipsPerPixelX() / 2.0) +
                                  m_form.vsViewPort1->ScrollLeft());
-    m_form.sngLastY = vb::Single(std::round(inner->height() * controls::TwipsPerPixelY() / 2.0) +
+    m_form.sngLastY = vb::Single(std::round(inner->height() * win::TwipsPerPixelY() / 2.0) +
                                  m_form.vsViewPort1->ScrollTop());
     Paste();
 }

@@ -17,8 +17,8 @@
 #include "foundation/TraceGuard.h"
 #include "foundation/WindowPlacement.h"
 #include "foundation/modResource.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/vb/ResumeNext.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <cmath>
 
@@ -247,7 +247,7 @@ void SheetGestures::ScreenObject_MouseMove(controls::Control &control, int Butto
         picWorkarea_MouseMove(Button, Shift, X + vb::Single(control.Left()), Y + vb::Single(control.Top()));
         break;
     case ST_MovingBoxStart: {
-        const vb::Single limit = 3 * vb::Single(controls::TwipsPerPixelX());
+        const vb::Single limit = 3 * vb::Single(win::TwipsPerPixelX());
         const vb::Single areaX = X + vb::Single(control.Left()), areaY = Y + vb::Single(control.Top());
         if (std::abs(areaX - m_grabAreaX) <= limit && std::abs(areaY - m_grabAreaY) <= limit)
             break;

@@ -24,12 +24,12 @@
 #include "foundation/frmAsk.h"
 #include "foundation/modResource.h"
 #include "platform/controls/Overlay.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/controls/TwipsView.h"
 #include "platform/controls/ViewPort.h"
 #include "platform/framework/SheetRecords.h"
 #include "platform/vb/ResumeNext.h"
 #include "platform/vb/VbError.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <QGraphicsLineItem>
 #include <QGraphicsScene>
@@ -205,7 +205,7 @@ void SheetGestures::moveStep(controls::Control &control, vb::Single X, vb::Singl
     booScrolled = false;
 
     const QRectF visible = visibleArea();
-    const double margin = kScrollMarginPixels * controls::TwipsPerPixelX();
+    const double margin = kScrollMarginPixels * win::TwipsPerPixelX();
     controls::ViewPort &port = *m_form.vsViewPort1;
     if (areaY < visible.top() || areaY > visible.bottom()) {
         kv::LogTrace(areaY < visible.top() ? QStringLiteral("above the sheet! start an OLE drag!")
@@ -240,8 +240,8 @@ void SheetGestures::moveStep(controls::Control &control, vb::Single X, vb::Singl
     }
     QString status = kv::GetResString(2612);
     if (m_form.UseMapLocations)
-        status = kv::GetResString(2597, {m_form.floorPlan->ReportLocation(areaX, areaY)}) +
-                 QLatin1Char(' ') + status;
+        status = kv::GetResString(2597, {m_form.floorPlan->ReportLocation(areaX, areaY)}) + QLatin1Char(' ') +
+                 status;
     shell().ShowStatusMessage(status);
     m_form.setCursor(Qt::ArrowCursor);
 }

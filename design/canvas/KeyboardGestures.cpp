@@ -15,10 +15,10 @@
 #include "foundation/ScreenPointer.h"
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/controls/TwipsView.h"
 #include "platform/controls/ViewPort.h"
 #include "platform/vb/ResumeNext.h"
+#include "platform/win/ScreenTwips.h"
 
 namespace kvdesign {
 
@@ -112,7 +112,7 @@ void SheetGestures::Form_KeyDown(int KeyCode, int Shift) {
             return;
         const qsizetype selected = w->SelectedItems.Count();
         const vb::Single step =
-            vb::Single(controls::TwipsPerPixelX()) * (has(Shift, controls::vbCtrlMask) ? 1 : 10);
+            vb::Single(win::TwipsPerPixelX()) * (has(Shift, controls::vbCtrlMask) ? 1 : 10);
         switch (KeyCode) {
         case vbKeyReturn:
             if (has(Shift, controls::vbAltMask))
@@ -238,8 +238,8 @@ QPointF SheetGestures::formTwips(vb::Single X, vb::Single Y) const {
     controls::TwipsView *view = m_form.vsViewPort1->view();
     const QPoint inView = view->mapFromScene(m_form.picWorkarea->mapToScene(QPointF(X, Y)));
     const QPoint inForm = view->viewport()->mapTo(&m_form, inView);
-    return {double(vb::CLng(inForm.x() * controls::TwipsPerPixelX())),
-            double(vb::CLng(inForm.y() * controls::TwipsPerPixelY()))};
+    return {double(vb::CLng(inForm.x() * win::TwipsPerPixelX())),
+            double(vb::CLng(inForm.y() * win::TwipsPerPixelY()))};
 }
 
 // The context menu of the active item, or of the selection, opened from the keyboard.

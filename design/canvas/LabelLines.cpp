@@ -2,7 +2,7 @@
 #include "design/canvas/LabelLines.h"
 
 #include "platform/controls/Label.h"
-#include "platform/controls/ScreenTwips.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <QFontMetricsF>
 #include <algorithm>
@@ -30,7 +30,7 @@ qsizetype fittingPrefix(const QString &text, double width,
 
 QStringList WrapLabelLines(const controls::Label &label) {
     const QFontMetricsF metrics(label.Font());
-    const double twips = controls::TwipsPerPixelX();
+    const double twips = win::TwipsPerPixelX();
     return WrapLabelLines(label.Caption(), label.Width(),
                           [&](const QString &text) { return metrics.horizontalAdvance(text) * twips; });
 }

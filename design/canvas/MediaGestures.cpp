@@ -21,8 +21,8 @@
 #include "platform/controls/ControlArray.h"
 #include "platform/controls/Image.h"
 #include "platform/controls/PictureBox.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/vb/ResumeNext.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <algorithm>
 #include <cmath>
@@ -137,8 +137,8 @@ void MediaGestures::MediaDragMove(int Button, int, vb::Single X, vb::Single Y) {
         const SheetGestures *gestures = SheetGestures::of(m_form);
         if (Button != controls::vbLeftButton || !gestures)
             return;
-        if (std::abs(X - gestures->sngPressX) > kNewBendPixels * controls::TwipsPerPixelX() ||
-            std::abs(Y - gestures->sngPressY) > kNewBendPixels * controls::TwipsPerPixelY())
+        if (std::abs(X - gestures->sngPressX) > kNewBendPixels * win::TwipsPerPixelX() ||
+            std::abs(Y - gestures->sngPressY) > kNewBendPixels * win::TwipsPerPixelY())
             startNewBend(*segment, X, Y);
         return;
     }

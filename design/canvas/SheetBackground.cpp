@@ -16,9 +16,9 @@
 #include "platform/controls/Picture.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/PictureOpen.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/framework/SheetRecords.h"
 #include "platform/vb/VbError.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -73,8 +73,8 @@ bool LoadSheetBackground(cSheetWindow &window, const QString &fileName) {
         return false;
     }
     const double z = window.zoomFactor();
-    const double pictureWidth = double(picture.width()) * controls::TwipsPerPixelX();
-    const double pictureHeight = double(picture.height()) * controls::TwipsPerPixelY();
+    const double pictureWidth = double(picture.width()) * win::TwipsPerPixelX();
+    const double pictureHeight = double(picture.height()) * win::TwipsPerPixelY();
     // Measured from the sheet's origin to the farthest item, media segment or shape.
     const modPrint::SheetExtents extents = modPrint::GetSheetExtents(window, true, true);
     if (extents.Width > z * pictureWidth + kFitAllowanceTwips ||

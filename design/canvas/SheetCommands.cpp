@@ -27,9 +27,9 @@
 #include "platform/controls/Image.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/PictureBox.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/controls/Shape.h"
 #include "platform/vb/ResumeNext.h"
+#include "platform/win/ScreenTwips.h"
 
 namespace kvdesign {
 
@@ -389,7 +389,7 @@ void SheetCommands::pichandle_MouseMove(int Index, int, int Shift, vb::Single X,
     window->context().shell().ShowStatusMessage(kv::GetResString(holdRatio ? 2587 : 2588));
     const QRectF rect =
         resizedItemRect(Index % 8, m_pressed, X - sngResizeGrabX, Y - sngResizeGrabY, holdRatio);
-    const double floor = 12 * controls::TwipsPerPixelX();
+    const double floor = 12 * win::TwipsPerPixelX();
     if (resizeRectAllowed(rect, floor, QSizeF(m_form.picWorkarea->Width(), m_form.picWorkarea->Height())))
         m_form.shpSelected->Move(rect.left(), rect.top(), rect.width(), rect.height());
 }

@@ -26,11 +26,11 @@
 #include "foundation/modResource.h"
 #include "platform/controls/ControlDrag.h"
 #include "platform/controls/Picture.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/controls/TwipsView.h"
 #include "platform/controls/ViewPort.h"
 #include "platform/vb/ResumeNext.h"
 #include "platform/vb/VbError.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <QDrag>
 #include <QDropEvent>
@@ -54,8 +54,7 @@ bool takesNetworks(vb::Long kind) {
 // picture keeps at least those pixels).
 QImage offeredPicture(cScreenObject &item) {
     const QImage picture = item.ItemPicture() ? item.ItemPicture()->Picture().image() : QImage();
-    const QSize shown(int(item.Width() / controls::TwipsPerPixelX()),
-                      int(item.Height() / controls::TwipsPerPixelY()));
+    const QSize shown(int(item.Width() / win::TwipsPerPixelX()), int(item.Height() / win::TwipsPerPixelY()));
     if (picture.isNull() || shown.isEmpty())
         return picture;
     return controls::ScaledInOwnColours(picture, shown);

@@ -20,7 +20,7 @@
 #include "platform/controls/Label.h"
 #include "platform/controls/Line.h"
 #include "platform/controls/PictureBox.h"
-#include "platform/controls/ScreenTwips.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -48,7 +48,7 @@ double screenDpi() {
 QPen controlPen(const QColor &color, int borderStyle, int borderWidth) {
     static const Qt::PenStyle styles[] = {Qt::NoPen,       Qt::SolidLine,      Qt::DashLine, Qt::DotLine,
                                           Qt::DashDotLine, Qt::DashDotDotLine, Qt::SolidLine};
-    const double twips = controls::TwipsPerPixelX();
+    const double twips = win::TwipsPerPixelX();
     const int pixels =
         borderWidth > 1 && borderStyle == 1 ? std::max(1, int(18.0 * (borderWidth - 1) / twips)) : 1;
     QPen pen(color, pixels * twips);
@@ -108,7 +108,7 @@ private:
 
 void ScreenElements::label(const controls::Label &label) {
     QPainter &painter = m_painter;
-    const double tx = controls::TwipsPerPixelX(), ty = controls::TwipsPerPixelY();
+    const double tx = win::TwipsPerPixelX(), ty = win::TwipsPerPixelY();
     // The box starts one pixel up and left of the label, as the labels of the screen do.
     const QRectF box(label.Left() - tx, label.Top() - ty, label.Width(), label.Height());
     if (label.BackStyle() == controls::Label::vbOpaque)
@@ -150,7 +150,7 @@ SheetPainter::SheetPainter(const cSheetWindow &window) : m_window(window), m_for
 QImage SheetPainter::PaintSheet(bool ShowMediaHandles) const {
     if (!m_form)
         return {};
-    const double tx = controls::TwipsPerPixelX(), ty = controls::TwipsPerPixelY();
+    const double tx = win::TwipsPerPixelX(), ty = win::TwipsPerPixelY();
     const QSize size(std::max(1, int(std::lround(m_form->picWorkarea->Width() / tx))),
                      std::max(1, int(std::lround(m_form->picWorkarea->Height() / ty))));
     QImage image(size, QImage::Format_RGB32);

@@ -22,8 +22,8 @@
 #include "foundation/modResource.h"
 #include "platform/controls/Line.h"
 #include "platform/controls/Overlay.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/vb/ResumeNext.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <QGraphicsLineItem>
 #include <QPen>
@@ -61,8 +61,7 @@ void SheetGestures::picWorkarea_MouseDown(int Button, int Shift, vb::Single X, v
         const bool wasCurrent = m_canvas.sheets.currentDrawingForm == &m_form;
         activate();
         if (m_form.UseMapLocations && Button == controls::vbLeftButton)
-            shell().ShowStatusMessage(
-                kv::GetResString(2597, {m_form.floorPlan->ReportLocation(X, Y)}));
+            shell().ShowStatusMessage(kv::GetResString(2597, {m_form.floorPlan->ReportLocation(X, Y)}));
         switch (state()) {
         case ST_Select:
             selectPress(Button, Shift, X, Y);
@@ -291,8 +290,8 @@ void SheetGestures::marqueeEnd() {
     cSheetWindow &w = *window();
     if (m_band)
         m_band->hide();
-    const vb::Single tppX = vb::Single(controls::TwipsPerPixelX());
-    const vb::Single tppY = vb::Single(controls::TwipsPerPixelY());
+    const vb::Single tppX = vb::Single(win::TwipsPerPixelX());
+    const vb::Single tppY = vb::Single(win::TwipsPerPixelY());
     const vb::Single lastX = m_form.sngLastX, lastY = m_form.sngLastY;
     if (std::abs(lastX - sngPressX) > kMarqueeMinimumPixels * tppX &&
         std::abs(lastY - sngPressY) > kMarqueeMinimumPixels * tppY) {

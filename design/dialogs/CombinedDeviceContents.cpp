@@ -14,11 +14,11 @@
 #include "design/sheet/cDesignSheet.h"
 #include "design/sheet/cSheetWindow.h"
 #include "foundation/Settings.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/framework/FrameworkDesignSheet.h"
 #include "platform/framework/SheetRecords.h"
 #include "platform/vb/ResumeNext.h"
 #include "platform/vb/VbError.h"
+#include "platform/win/ScreenTwips.h"
 
 namespace kvdesign {
 
@@ -101,7 +101,7 @@ void UncombineAggregate(cSheetWindow &window, const std::shared_ptr<kvf::Framewo
     const vb::Single zoom = combined->zoomFactor();
     const kvf::FrameworkObjectList members = aggregate->Objects(1);
     const int n = members.ObjectCount();
-    const double step = 32.0 * zoom * controls::TwipsPerPixelX();
+    const double step = 32.0 * zoom * win::TwipsPerPixelX();
     const double total = n * step;
     const ModelContext &model = window.context().model;
 

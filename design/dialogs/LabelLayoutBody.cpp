@@ -8,8 +8,8 @@
 #include "foundation/MessageBox.h"
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/controls/TwipsView.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -77,8 +77,8 @@ void LabelLayoutBody::buildMain() {
     previewView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     previewView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     previewView->setFixedSize(
-        int(LabelPreview::kWidth / controls::TwipsPerPixelX()) + 2 * previewView->frameWidth(),
-        int(LabelPreview::kHeight / controls::TwipsPerPixelY()) + 2 * previewView->frameWidth());
+        int(LabelPreview::kWidth / win::TwipsPerPixelX()) + 2 * previewView->frameWidth(),
+        int(LabelPreview::kHeight / win::TwipsPerPixelY()) + 2 * previewView->frameWidth());
     previewRow->addWidget(previewView, 0, Qt::AlignTop);
     sideColumn = new QVBoxLayout;
     previewRow->addLayout(sideColumn);
@@ -374,8 +374,8 @@ void LabelLayoutBody::labelMouseMove(int Index, float X, float Y) {
     cLabel *label = preview.labelOfControl(Index);
     if (!label)
         return;
-    const double limitX = kDragStartPixels * controls::TwipsPerPixelX();
-    const double limitY = kDragStartPixels * controls::TwipsPerPixelY();
+    const double limitX = kDragStartPixels * win::TwipsPerPixelX();
+    const double limitY = kDragStartPixels * win::TwipsPerPixelY();
     if (m_pendingDrag && (std::abs(X - m_grab.x()) > limitX || std::abs(Y - m_grab.y()) > limitY)) {
         m_pendingDrag = false;
         m_dragging = true;

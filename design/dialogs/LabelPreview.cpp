@@ -5,7 +5,7 @@
 #include "design/model/cLabel.h"
 #include "foundation/Fonts.h"
 #include "foundation/modResource.h"
-#include "platform/controls/ScreenTwips.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <QPen>
 #include <algorithm>
@@ -203,7 +203,7 @@ void LabelPreview::removeAll() {
 
 void LabelPreview::Reframe(controls::Control *control, bool visible) {
     if (control) {
-        const double grow = 3 * controls::TwipsPerPixelX();
+        const double grow = 3 * win::TwipsPerPixelX();
         shpCurrentLabel->Move(control->Left() - grow, control->Top() - grow, control->Width() + 2 * grow,
                               control->Height() + 2 * grow);
     }

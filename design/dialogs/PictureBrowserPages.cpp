@@ -126,7 +126,7 @@ struct Decoded {
 // gave, a null image and why for a failure): the boxes of a pair mostly find the same
 // type. The box's refusal says why when it has types and none can be read.
 template <size_t N>
-QImage firstReadable(controls::ClipboardReading &owner, const char *const (&types)[N], ClipboardPictures &out,
+QImage firstReadable(win::ClipboardReading &owner, const char *const (&types)[N], ClipboardPictures &out,
                      QHash<QString, Decoded> &read, QString &refusal) {
     for (const char *type : types) {
         const QString format = QLatin1String(type);
@@ -158,9 +158,9 @@ QImage firstReadable(controls::ClipboardReading &owner, const char *const (&type
 } // namespace
 
 ClipboardPictures clipboardPictures(const QMimeData &data, bool madeHere,
-                                    controls::ClipboardReading::Clock clock) {
+                                    win::ClipboardReading::Clock clock) {
     ClipboardPictures out;
-    controls::ClipboardReading owner(data, std::move(clock));
+    win::ClipboardReading owner(data, std::move(clock));
     QHash<QString, Decoded> read;
     out.pictures[0] = firstReadable(owner, kBitmapTypes, out, read, out.refusals[0]);
     out.pictures[1] = firstReadable(owner, kDeviceBitmapTypes, out, read, out.refusals[1]);

@@ -4,7 +4,7 @@
 // formats.
 #pragma once
 
-#include "platform/controls/ClipboardReading.h"
+#include "platform/win/ClipboardReading.h"
 
 #include <QCache>
 #include <QHash>
@@ -123,6 +123,6 @@ struct ClipboardPictures {
 // put the data there (it owns the clipboard), so an image it holds is taken as it is;
 // another program's image is read as bytes.
 ClipboardPictures clipboardPictures(const QMimeData &data, bool madeHere = false,
-                                    controls::ClipboardReading::Clock clock = {});
+                                    win::ClipboardReading::Clock clock = {});
 
 } // namespace kvdesign

@@ -11,7 +11,7 @@
 #include "foundation/SizePresets.h"
 #include "foundation/TraceGuard.h"
 #include "platform/controls/PictureBox.h"
-#include "platform/controls/ScreenTwips.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -87,7 +87,7 @@ void frmChooseSize::Form_Load() {
         kv::CenterOnScreen(this);
     // The work area's size at its zoom: a zoomed sheet matches no preset.
     if (frmChild *form = drawingForm(m_shell)) {
-        const double perPixel = controls::TwipsPerPixelX();
+        const double perPixel = win::TwipsPerPixelX();
         presets->select(kv::PreselectedOption(float(form->picWorkarea->Width() / perPixel),
                                               float(form->picWorkarea->Height() / perPixel)));
     }

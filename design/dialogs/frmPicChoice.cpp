@@ -8,7 +8,6 @@
 #include "foundation/ScreenPointer.h"
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
-#include "platform/controls/ClipboardChanges.h"
 #include "platform/controls/ControlDrag.h"
 #include "platform/controls/Picture.h"
 #include "platform/controls/PictureFill.h"
@@ -16,6 +15,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/DeviceDatabase.h"
 #include "platform/vb/VbError.h"
+#include "platform/win/ClipboardChanges.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -60,7 +60,7 @@ void picChoiceShow(QLabel *image, const QImage &picture) {
 
 frmPicChoice::frmPicChoice(const QString &deviceDatabase, const QString &iconFolder, QWidget *parent,
                            std::function<void(const QString &)> statusLine,
-                           controls::ClipboardReading::Clock clipboardClock)
+                           win::ClipboardReading::Clock clipboardClock)
     : QWidget(parent, Qt::Window), m_showStatus(std::move(statusLine)),
       m_clipboardClock(std::move(clipboardClock)) {
     // Reading the three sources takes a while: the user is told and shown the hourglass.
@@ -175,7 +175,7 @@ frmPicChoice::frmPicChoice(const QString &deviceDatabase, const QString &iconFol
     if (!kv::RestoreFormPosition(*this, true))
         if (const QScreen *screen = this->screen())
             move(screen->geometry().center() - rect().center());
-    auto *clipboardChanges = new controls::ClipboardChanges([this] { NewClipboardData(); }, this);
+    auto *clipboardChanges = new win::ClipboardChanges([this] { NewClipboardData(); }, this);
     clipboardChanges->readNow();
     Dir1_Change(iconFolder);
     try {

@@ -34,7 +34,7 @@ public:
     // readings of the clipboard (empty: the steady clock).
     frmPicChoice(const QString &deviceDatabase, const QString &iconFolder, QWidget *parent = nullptr,
                  std::function<void(const QString &)> statusLine = {},
-                 controls::ClipboardReading::Clock clipboardClock = {});
+                 win::ClipboardReading::Clock clipboardClock = {});
     ~frmPicChoice() override;
 
     int intNextDiskPicture = 0;
@@ -62,7 +62,7 @@ private:
     void drawLater(int cell, const QString &file);
 
     std::function<void(const QString &)> m_showStatus;
-    controls::ClipboardReading::Clock m_clipboardClock;
+    win::ClipboardReading::Clock m_clipboardClock;
     std::unique_ptr<dao::Database> m_db;
     std::unique_ptr<DatabasePictures> m_databasePictures;
     QPointer<controls::PictureFill> m_databaseLater, m_diskLater;

@@ -5,8 +5,8 @@
 #include "foundation/FormPosition.h"
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/vb/VbError.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <QIcon>
 #include <QKeyEvent>
@@ -39,7 +39,7 @@ void frmSheetNotes::Form_Load() {
         if (!kv::RestoreFormPosition(*this, false))
             if (const QScreen *s = screen()) {
                 const QRect area = s->geometry();
-                move(0, area.height() - (frameGeometry().height() + 500 / controls::TwipsPerPixelY()));
+                move(0, area.height() - (frameGeometry().height() + 500 / win::TwipsPerPixelY()));
             }
         cSheetWindow *sheet = m_services.activeSheetWindow ? m_services.activeSheetWindow() : nullptr;
         if (!sheet) {

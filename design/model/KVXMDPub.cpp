@@ -10,9 +10,9 @@
 #include "platform/controls/ControlArray.h"
 #include "platform/controls/Picture.h"
 #include "platform/controls/PictureError.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/framework/KVFramework.h"
 #include "platform/vb/VbError.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <QFileInfo>
 #include <cmath>
@@ -36,7 +36,7 @@ void KVXMDPub::SnapToGrid(controls::Control &control, vb::Single zoom) {
 void KVXMDPub::SnapToGrid(const controls::ControlRef &control, vb::Single zoom) {
     try {
         const vb::Single z = zoom == 0 || !std::isfinite(zoom) ? 1 : zoom;
-        const vb::Single tpp = vb::Single(controls::TwipsPerPixelX());
+        const vb::Single tpp = vb::Single(win::TwipsPerPixelX());
         const vb::Single g = z * vb::Single(kv::settings().gridSize) * tpp;
         const QRectF place = control.geometry();
         const vb::Single width = vb::Single(place.width()), height = vb::Single(place.height());

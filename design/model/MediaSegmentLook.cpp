@@ -15,7 +15,7 @@
 #include "platform/controls/ControlArray.h"
 #include "platform/controls/Image.h"
 #include "platform/controls/LineDrawing.h"
-#include "platform/controls/ScreenTwips.h"
+#include "platform/win/ScreenTwips.h"
 
 namespace kvdesign {
 
@@ -255,7 +255,7 @@ void cMediaSegment::SelectedSegment(const cLineSegment &seg) {
 // --- hit test ---
 
 vb::Single cMediaSegment::DistanceToPoint(vb::Single X, vb::Single Y) {
-    const double t = 5.0 * controls::TwipsPerPixelX();
+    const double t = 5.0 * win::TwipsPerPixelX();
     vb::Single result = -1;
     // The canvas asks every segment of the window on each mouse move: most are passed over
     // by the box of all their lines.
@@ -343,8 +343,8 @@ bool cMediaSegment::Splay() {
             return false;
         const double g = kv::settings().gridSize;
         const controls::Control &t1 = *m_terminus1, &t2 = *m_terminus2;
-        const double a = g * controls::TwipsPerPixelX();
-        double b = g * controls::TwipsPerPixelY();
+        const double a = g * win::TwipsPerPixelX();
+        double b = g * win::TwipsPerPixelY();
         // The offset runs across the line between the two items.
         const bool downRight = t1.Left() <= t2.Left() && t1.Top() <= t2.Top();
         const bool upRight = !downRight && t1.Left() <= t2.Left() && t1.Top() >= t2.Top();

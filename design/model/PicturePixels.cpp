@@ -1,7 +1,7 @@
 // PicturePixels.cpp - the pixels of a picture that a place on a window shows.
 #include "design/model/PicturePixels.h"
 
-#include "platform/controls/ScreenTwips.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <QGuiApplication>
 #include <algorithm>
@@ -23,8 +23,7 @@ QSize PixelsShowing(const QSizeF &twips, double zoom) {
         const double shown = std::ceil(length / twipsPerPixel * zoom * ratio);
         return std::isfinite(shown) && shown > 0 ? int(std::min(shown, kMostPixelsASide)) : 0;
     };
-    return {pixels(twips.width(), controls::TwipsPerPixelX()),
-            pixels(twips.height(), controls::TwipsPerPixelY())};
+    return {pixels(twips.width(), win::TwipsPerPixelX()), pixels(twips.height(), win::TwipsPerPixelY())};
 }
 
 QSize SheetItemPixels(const QSizeF &unzoomedTwips) {
@@ -33,7 +32,7 @@ QSize SheetItemPixels(const QSizeF &unzoomedTwips) {
 }
 
 QSize DefaultItemPixels() {
-    const double height = kDefaultItemPixels * controls::TwipsPerPixelY();
+    const double height = kDefaultItemPixels * win::TwipsPerPixelY();
     return PixelsShowing({height * kWidestDefaultItem, height}, kLargestZoom);
 }
 

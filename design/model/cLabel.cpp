@@ -10,9 +10,9 @@
 #include "foundation/modResource.h"
 #include "platform/controls/Colors.h"
 #include "platform/controls/Label.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/vb/IndexTexts.h"
 #include "platform/vb/VbError.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <cmath>
 #include <optional>
@@ -189,7 +189,7 @@ void cLabel::setPosition(vb::Integer position) {
 
 void cLabel::setDisplacement(vb::Integer pixels) {
     m_displacement = pixels;
-    m_gap = pixels * controls::TwipsPerPixelX();
+    m_gap = pixels * win::TwipsPerPixelX();
 }
 
 void cLabel::MoveIntoPosition() {

@@ -10,9 +10,9 @@
 #include "platform/controls/Colors.h"
 #include "platform/controls/ControlArray.h"
 #include "platform/controls/Image.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/controls/TwipsView.h"
 #include "platform/vb/VbError.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <algorithm>
 
@@ -262,9 +262,9 @@ void cLineSegment::layLines(bool moveHandle) {
     // Parallel lines lie either side of the centre line: 1 pixel for two lines, 4 for the
     // outer two of three.
     const double spacing = count == 2 ? 1.0 : 4.0;
-    const kv::SinglePoint offset = count > 1 ? kv::PerpendicularOffset(kv::LineEnds{x1, y1, x2, y2},
-                                                                       spacing * controls::TwipsPerPixelX())
-                                             : kv::SinglePoint{};
+    const kv::SinglePoint offset =
+        count > 1 ? kv::PerpendicularOffset(kv::LineEnds{x1, y1, x2, y2}, spacing * win::TwipsPerPixelX())
+                  : kv::SinglePoint{};
     for (int i = 0; i < count; ++i) {
         controls::LightLine *line = Lines.line(i);
         if (!line)

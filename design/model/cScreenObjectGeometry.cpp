@@ -13,8 +13,8 @@
 #include "foundation/Settings.h"
 #include "platform/controls/Image.h"
 #include "platform/controls/Label.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/vb/VbError.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <cmath>
 
@@ -160,7 +160,7 @@ void cScreenObject::Resize(vb::Single factor) {
         const vb::Single w = Width(), h = Height();
         vb::Single nw = w * factor, nh = h * factor;
         if (factor == 0) {
-            nh = kDefaultItemPixels * vb::Single(controls::TwipsPerPixelY()) * parentZoom();
+            nh = kDefaultItemPixels * vb::Single(win::TwipsPerPixelY()) * parentZoom();
             nw = vb::Single(OriginalAspect()) * nh;
         }
         moveControl(Left() + (w - nw) / 2, Top() + (h - nh) / 2, nw, nh);
@@ -375,7 +375,7 @@ void cScreenObject::placeMarker() {
     const controls::Control *c = Control();
     if (!m_marker || !c)
         return;
-    const double px = controls::TwipsPerPixelX();
+    const double px = win::TwipsPerPixelX();
     m_marker->Move(c->Left() - 4 * px, c->Top() - 4 * px, c->Width() + 8 * px, c->Height() + 8 * px);
 }
 

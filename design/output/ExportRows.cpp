@@ -8,9 +8,9 @@
 #include "design/sheet/cDesignSheet.h"
 #include "foundation/Log.h"
 #include "foundation/TraceGuard.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
+#include "platform/win/ScreenTwips.h"
 
 namespace kvdesign {
 
@@ -192,9 +192,9 @@ void ReportExport::writeExportDevice(ExportTable &t, const kvf::DevicePtr &tempD
     };
     screenColumn("DeviceUniqueID", [&] { return QVariant(QString::number(d.ID())); });
     screenColumn("ScreenXCoord",
-                 [&] { return QVariant(vb::IntDiv(screenItem().CenterX(), controls::TwipsPerPixelX())); });
+                 [&] { return QVariant(vb::IntDiv(screenItem().CenterX(), win::TwipsPerPixelX())); });
     screenColumn("ScreenYCoord",
-                 [&] { return QVariant(vb::IntDiv(screenItem().CenterY(), controls::TwipsPerPixelY())); });
+                 [&] { return QVariant(vb::IntDiv(screenItem().CenterY(), win::TwipsPerPixelY())); });
     screenColumn("ScreenIndex", [&] { return QVariant(IDofSheet); });
 
     try {

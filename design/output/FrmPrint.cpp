@@ -16,10 +16,10 @@
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
 #include "platform/controls/KeyCodes.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/print/PreviewView.h"
 #include "platform/print/PrintDialog.h"
 #include "platform/vb/VbError.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -55,7 +55,7 @@ constexpr PreviewBarPlace kPreviousPlace{0, 495}, kNextPlace{480, 495}, kZoomInP
 constexpr int kPreviewPanelTwips = 315;
 
 int previewBarPixels(int twips) {
-    return twips / controls::TwipsPerPixelX();
+    return twips / win::TwipsPerPixelX();
 }
 
 QPushButton *previewBarButton(QWidget *bar, const char *name, PreviewBarPlace place) {
@@ -251,7 +251,7 @@ void FrmPrint::resizeEvent(QResizeEvent *event) {
 }
 
 void FrmPrint::Form_Resize() {
-    const int panel = std::max(kPreviewPanelTwips / controls::TwipsPerPixelY(), Layout->sizeHint().height());
+    const int panel = std::max(kPreviewPanelTwips / win::TwipsPerPixelY(), Layout->sizeHint().height());
     SSPanel2->setGeometry(0, 0, width(), panel);
     for (QWidget *control : SSPanel2->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         control->setGeometry(control->x(), 0, control->width(), panel);

@@ -8,8 +8,8 @@
 #include "foundation/MessageBox.h"
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/print/PreviewView.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -134,7 +134,7 @@ void LogoOptions::placeSample() {
     vsPrinter1->setGeometry((room.width() - width) / 2, 0, width, room.height());
     // The whole page fits the control within the view's desk around it: its height in
     // screen pixels at 100 per cent.
-    const double fullHeight = pageHeight / controls::TwipsPerPixelY();
+    const double fullHeight = pageHeight / win::TwipsPerPixelY();
     sample.setZoom(100.0 * std::max(1, room.height() - kSampleDesk) / fullHeight);
 }
 

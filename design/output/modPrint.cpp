@@ -17,9 +17,9 @@
 #include "foundation/MessageBox.h"
 #include "foundation/Settings.h"
 #include "foundation/modResource.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/print/PrintSurface.h"
 #include "platform/vb/VbError.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <exception>
 
@@ -195,7 +195,7 @@ QString ExpandHeaderCodes(PrintContext &context, cSheetWindow &SheetWindow, cons
 }
 
 void DrawLogo(int Position, int SizePercent, const QImage &picture, print::PrintSurface &printer) {
-    const double tx = controls::TwipsPerPixelX(), ty = controls::TwipsPerPixelY();
+    const double tx = win::TwipsPerPixelX(), ty = win::TwipsPerPixelY();
     // The image control shows the picture at its own size: its pixels at the screen's twips.
     const QSizeF shown(picture.width() * tx, picture.height() * ty);
     const LogoPlace place =

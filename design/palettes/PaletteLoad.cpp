@@ -17,12 +17,12 @@
 #include "foundation/RecentFiles.h"
 #include "foundation/Settings.h"
 #include "foundation/modResource.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/dao/Database.h"
 #include "platform/framework/FrameworkError.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/ResumeNext.h"
 #include "platform/win/Paths.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <cmath>
 

@@ -21,10 +21,10 @@
 #include "platform/controls/Image.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/PictureBox.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/framework/KVFramework.h"
 #include "platform/vb/ResumeNext.h"
 #include "platform/win/Paths.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <cmath>
 
@@ -207,7 +207,7 @@ QPointF cDevicePalette::slotCentre(int slot) {
 }
 
 double cDevicePalette::contentsHeightFor(int count) {
-    return kSlot * ((std::max(count, 1) - 1) / 2 + 1) + controls::TwipsPerPixelY();
+    return kSlot * ((std::max(count, 1) - 1) / 2 + 1) + win::TwipsPerPixelY();
 }
 
 void cDevicePalette::sizeContentsFor(int count) {

@@ -4,8 +4,8 @@
 #include "foundation/Log.h"
 #include "foundation/WindowRoom.h"
 #include "foundation/modResource.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/vb/VbError.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <QWidget>
 #include <cstdlib>
@@ -40,8 +40,8 @@ bool cHelperWindow::isPalette() const {
 
 QString cHelperWindow::SerialString() const {
     const QWidget *form = m_form.widget();
-    const int tx = controls::TwipsPerPixelX();
-    const int ty = controls::TwipsPerPixelY();
+    const int tx = win::TwipsPerPixelX();
+    const int ty = win::TwipsPerPixelY();
     // A docked window is written with the place it had before docking and its pin then.
     const QPoint place = booDocked ? m_savedGeometry.topLeft() : form->pos();
     HelperWindowState state;
@@ -60,8 +60,8 @@ void cHelperWindow::setSerialString(const QString &layout) {
     const HelperLayout parsed = parseHelperLayout(layout);
     QWidget *form = m_form.widget();
     if (!parsed.docked && parsed.place) {
-        const int tx = controls::TwipsPerPixelX();
-        const int ty = controls::TwipsPerPixelY();
+        const int tx = win::TwipsPerPixelX();
+        const int ty = win::TwipsPerPixelY();
         const QRectF &p = *parsed.place;
         const QSize size(qMax(1, qRound(p.width() / tx)), qMax(1, qRound(p.height() / ty)));
         form->resize(size);

@@ -11,10 +11,10 @@
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
 #include "platform/controls/ControlDrag.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/DeviceDatabase.h"
 #include "platform/vb/VbError.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -130,7 +130,7 @@ void frmDvcDatabase::setRolledUp(bool rolledUp) {
     for (QWidget *below : {static_cast<QWidget *>(Label1[0]), static_cast<QWidget *>(Label1[1]),
                            static_cast<QWidget *>(msDvcDbase), static_cast<QWidget *>(m_grip)})
         below->setVisible(!rolledUp);
-    const int ty = controls::TwipsPerPixelY();
+    const int ty = win::TwipsPerPixelY();
     if (rolledUp) {
         m_unrolledHeight = height();
         const int strip = Shape1->height() + 2;

@@ -7,8 +7,8 @@
 #include "foundation/Log.h"
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/vb/VbError.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -42,8 +42,8 @@ frmNavigator::frmNavigator(SheetContext &sheets, NavigatorServices services, QWi
     m_trees[0] = new QTreeWidget(this);
     m_trees[0]->setObjectName(QStringLiteral("TreeView1_0"));
     m_trees[0]->hide();
-    const int tx = controls::TwipsPerPixelX();
-    resize(3000 / tx, 3600 / controls::TwipsPerPixelY());
+    const int tx = win::TwipsPerPixelX();
+    resize(3000 / tx, 3600 / win::TwipsPerPixelY());
 }
 
 frmNavigator::~frmNavigator() = default;
@@ -304,7 +304,7 @@ void frmNavigator::setRolledUp(bool rolledUp) {
     m_tabStrip->show();
     if (m_front)
         m_front->show();
-    const int ty = controls::TwipsPerPixelY();
+    const int ty = win::TwipsPerPixelY();
     resize(width(), m_unrolledHeight > 480 / ty
                         ? m_unrolledHeight
                         : std::max(m_tabStrip->height(), 2400 / ty) + m_tabStrip->y());

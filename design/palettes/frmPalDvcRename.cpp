@@ -10,7 +10,7 @@
 #include "foundation/WindowPlacement.h"
 #include "foundation/modResource.h"
 #include "platform/controls/Picture.h"
-#include "platform/controls/ScreenTwips.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -44,7 +44,7 @@ frmPalDvcRename::frmPalDvcRename(cScreenObject &item, QWidget *parent)
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setAlignment(Qt::AlignCenter);
-    const int side = 480 / controls::TwipsPerPixelX();
+    const int side = 480 / win::TwipsPerPixelX();
     if (dvc.ItemPicture() && !dvc.ItemPicture()->Picture().isNull())
         Image1->setPixmap(QPixmap::fromImage(controls::ScaledInOwnColours(
             dvc.ItemPicture()->Picture().image(),
@@ -64,7 +64,7 @@ frmPalDvcRename::frmPalDvcRename(cScreenObject &item, QWidget *parent)
     }
     Command1[0]->setDefault(true);
     layout->addLayout(buttons);
-    setFixedSize(2130 / controls::TwipsPerPixelX(), 1815 / controls::TwipsPerPixelY());
+    setFixedSize(2130 / win::TwipsPerPixelX(), 1815 / win::TwipsPerPixelY());
     if (!kv::RestoreFormPosition(*this, false))
         kv::CenterOverMDI(this);
 }

@@ -18,10 +18,10 @@
 #include "foundation/modResource.h"
 #include "platform/common/Identity.h"
 #include "platform/controls/ControlDrag.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/controls/TwipsView.h"
 #include "platform/controls/ViewPort.h"
 #include "platform/vb/ResumeNext.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -128,8 +128,8 @@ frmPalette::frmPalette(PaletteContext &context, frmPalMenu &menus, PaletteFormSe
     layout->addLayout(menuBar);
     layout->addWidget(vsViewPort1, 1);
 
-    setFixedWidth(kPaletteWidthTwips / controls::TwipsPerPixelX());
-    resize(width(), 4200 / controls::TwipsPerPixelY());
+    setFixedWidth(kPaletteWidthTwips / win::TwipsPerPixelX());
+    resize(width(), 4200 / win::TwipsPerPixelY());
     setContentsHeight(cDevicePalette::contentsHeightFor(1));
     contentsResized();
 }
@@ -365,7 +365,7 @@ void frmPalette::setRolledUp(bool rolledUp) {
     } else {
         setMinimumHeight(75);
         setMaximumHeight(QWIDGETSIZE_MAX);
-        const int height = m_unrolledHeight > 480 / controls::TwipsPerPixelY()
+        const int height = m_unrolledHeight > 480 / win::TwipsPerPixelY()
                                ? m_unrolledHeight
                                : Shape1->height() + 4 + vsViewPort1->height();
         resize(width(), height);
@@ -380,11 +380,11 @@ void frmPalette::showDockedName(bool docked) {
 }
 
 void frmPalette::Form_Resize() {
-    setFixedWidth(kPaletteWidthTwips / controls::TwipsPerPixelX());
+    setFixedWidth(kPaletteWidthTwips / win::TwipsPerPixelX());
     if (!m_rolledUp) {
-        const double viewHeight = vsViewPort1->height() * double(controls::TwipsPerPixelY());
+        const double viewHeight = vsViewPort1->height() * double(win::TwipsPerPixelY());
         if (contentsHeight() < viewHeight)
-            setContentsHeight(viewHeight - 2 * controls::TwipsPerPixelY());
+            setContentsHeight(viewHeight - 2 * win::TwipsPerPixelY());
     }
 }
 

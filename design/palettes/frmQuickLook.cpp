@@ -9,10 +9,10 @@
 #include "foundation/Log.h"
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/controls/Timer.h"
 #include "platform/framework/DeviceCatalogue.h"
 #include "platform/framework/KVFramework.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -32,10 +32,10 @@ namespace {
 constexpr int quickLookTagRole = Qt::UserRole;
 
 int quickLookPixelsX(double twips) {
-    return int(twips / controls::TwipsPerPixelX());
+    return int(twips / win::TwipsPerPixelX());
 }
 int quickLookPixelsY(double twips) {
-    return int(twips / controls::TwipsPerPixelY());
+    return int(twips / win::TwipsPerPixelY());
 }
 
 QTreeWidgetItem *quickLookTreeItem(const QuickLookNode &node, QTreeWidgetItem *&selected,

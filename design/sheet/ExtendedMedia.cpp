@@ -15,9 +15,9 @@
 #include "foundation/PathText.h"
 #include "foundation/Settings.h"
 #include "foundation/modResource.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/vb/ResumeNext.h"
 #include "platform/vb/VbError.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <QIcon>
 #include <cmath>
@@ -72,7 +72,7 @@ void giveNewPicture(cScreenObject &item, cSheetWindow &from, cSheetWindow &to) {
 // Down the left edge in columns of 48 pixels and rows of 64: the (n + 1)th connector's
 // centre in twips at zoom 1, starting a new column when the sheet's height is used up.
 QPointF offpagePlace(int n, vb::Single sheetHeight) {
-    const int tx = controls::TwipsPerPixelX(), ty = controls::TwipsPerPixelY();
+    const int tx = win::TwipsPerPixelX(), ty = win::TwipsPerPixelY();
     const double rowHeight = 64.0 * ty;
     int column = 1;
     if (sheetHeight > 100) {

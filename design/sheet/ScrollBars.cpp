@@ -2,16 +2,16 @@
 #include "design/sheet/ScrollBars.h"
 
 #include "platform/controls/PictureBox.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/controls/Shape.h"
 #include "platform/controls/ViewPort.h"
 #include "platform/vb/Conversions.h"
+#include "platform/win/ScreenTwips.h"
 
 namespace kvdesign::ScrollBars {
 
 void SizeViewPort(QWidget &frm, controls::PictureBox &picWorkarea, controls::Shape &shpShadow,
                   controls::ViewPort &vsViewPort1) {
-    const double tx = controls::TwipsPerPixelX(), ty = controls::TwipsPerPixelY();
+    const double tx = win::TwipsPerPixelX(), ty = win::TwipsPerPixelY();
     vsViewPort1.setVirtualHeight(picWorkarea.Height());
     vsViewPort1.setVirtualWidth(picWorkarea.Width());
     vsViewPort1.setGeometry(0, 0, frm.width(), frm.height());

@@ -22,11 +22,11 @@
 #include "foundation/RecentFiles.h"
 #include "foundation/Settings.h"
 #include "foundation/modResource.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/controls/Shape.h"
 #include "platform/framework/FrameworkDesignSheet.h"
 #include "platform/vb/ResumeNext.h"
 #include "platform/vb/VbError.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <QFileInfo>
 #include <cmath>
@@ -209,8 +209,8 @@ void cSheetWindow::moveSelectionInto(cSheetWindow &w, const QList<cScreenObject 
 QPointF cSheetWindow::freeCollectionPoint(const cScreenObject &newItem) const {
     const frmChild *form = DesignForm();
     vb::Single x = form ? form->sngLastX : 0, y = form ? form->sngLastY : 0;
-    const vb::Single nearX = 16 * vb::Single(controls::TwipsPerPixelX());
-    const vb::Single nearY = 16 * vb::Single(controls::TwipsPerPixelY());
+    const vb::Single nearX = 16 * vb::Single(win::TwipsPerPixelX());
+    const vb::Single nearY = 16 * vb::Single(win::TwipsPerPixelY());
     for (const std::shared_ptr<cScreenObject> &item : ScreenObjects) {
         if (item.get() == &newItem)
             continue;

@@ -11,9 +11,9 @@
 #include "design/sheet/SheetNeighbours.h"
 #include "design/sheet/SpreadsheetForms.h"
 #include "design/sheet/ToolWindows.h"
-#include "platform/controls/ClipboardReading.h"
 #include "platform/vb/Collection.h"
 #include "platform/vb/Conversions.h"
+#include "platform/win/ClipboardReading.h"
 
 #include <QPointer>
 #include <QSize>
@@ -84,7 +84,7 @@ public:
     std::function<void()> Beep;
     // The clock a reading of another program's clipboard is timed by (empty: the steady
     // clock); tests give their own.
-    controls::ClipboardReading::Clock clipboardClock;
+    win::ClipboardReading::Clock clipboardClock;
     // Loads the quick-look window when it is not loaded and shows it; nothing when unset.
     std::function<void()> showQuickLook;
     // The screen's size in pixels, from which an automatic sheet size is chosen.

@@ -14,8 +14,8 @@
 #include "foundation/Log.h"
 #include "foundation/ScreenPointer.h"
 #include "foundation/modResource.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/vb/VbError.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <QCoreApplication>
 #include <QMdiArea>
@@ -220,8 +220,7 @@ void cSheetWindow::ShowForm() {
     QWidget *w = windowOfForm(form);
     w->setWindowState(Qt::WindowNoState);
     const QSize inner = m_context.shell().innerSize();
-    w->setGeometry(0, 0, inner.width() / controls::TwipsPerPixelX(),
-                   inner.height() / controls::TwipsPerPixelY());
+    w->setGeometry(0, 0, inner.width() / win::TwipsPerPixelX(), inner.height() / win::TwipsPerPixelY());
     w->show();
     form->show();
     focusForm(m_context, form);

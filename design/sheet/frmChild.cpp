@@ -18,12 +18,12 @@
 #include "foundation/modResource.h"
 #include "platform/controls/Colors.h"
 #include "platform/controls/LineDrawing.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/controls/TwipsView.h"
 #include "platform/controls/ViewPort.h"
 #include "platform/framework/KFWLog.h"
 #include "platform/vb/ResumeNext.h"
 #include "platform/vb/VbError.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <QCloseEvent>
 #include <QGraphicsScene>
@@ -395,7 +395,7 @@ controls::Image *frmChild::NewShapeHandle() {
 
 controls::Shape *frmChild::NewMarker(const controls::Control &item, bool varExpanded) {
     controls::Shape *marker = loadNextFree(*shpItem, m_markerIndex);
-    const double d = varExpanded ? 2.0 * controls::TwipsPerPixelX() : 0;
+    const double d = varExpanded ? 2.0 * win::TwipsPerPixelX() : 0;
     marker->Move(item.Left() - d, item.Top() - d, item.Width() + 2 * d, item.Height() + 2 * d);
     return marker;
 }

@@ -13,9 +13,9 @@
 #include "foundation/Log.h"
 #include "foundation/Settings.h"
 #include "foundation/TraceGuard.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/controls/StackingBatch.h"
 #include "platform/vb/VbError.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <QGuiApplication>
 #include <cmath>
@@ -216,7 +216,7 @@ void frmChild::SetSize(vb::Integer &intSize) {
         right = (e.LowX + e.Width) / z;
         bottom = (e.LowY + e.Height) / z;
     }
-    const double tx = controls::TwipsPerPixelX(), ty = controls::TwipsPerPixelY();
+    const double tx = win::TwipsPerPixelX(), ty = win::TwipsPerPixelY();
     static constexpr int kSizes[][2] = {{640, 480}, {800, 600}, {1024, 768}, {1152, 864},
                                         {480, 640}, {600, 800}, {768, 1024}, {864, 1152}};
     double width = 0, height = 0;

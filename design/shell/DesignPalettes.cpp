@@ -11,7 +11,7 @@
 #include "design/views/frmSuggestWizard.h"
 #include "foundation/Settings.h"
 #include "platform/controls/ControlDrag.h"
-#include "platform/controls/ScreenTwips.h"
+#include "platform/win/ScreenTwips.h"
 
 namespace kvdesign {
 
@@ -76,7 +76,7 @@ frmPalette *DesignPalettes::makeForm(int number) {
     };
     auto *form = new frmPalette(context, program.toolWindows.palMenu, std::move(services), number, &main);
     form->setAttribute(Qt::WA_DeleteOnClose);
-    form->move(main.pos().x(), main.pos().y() + 1830 / controls::TwipsPerPixelY());
+    form->move(main.pos().x(), main.pos().y() + 1830 / win::TwipsPerPixelY());
     form->registerHelper(main.helperWindows());
     cDevicePalette *palette = form->objPalette();
     form->onUnload = [this, palette] { context.colDevicePalettes.removeAll(palette); };

@@ -26,10 +26,10 @@
 #include "platform/bars/Bar.h"
 #include "platform/common/kvcomm.h"
 #include "platform/controls/PlainTextToolTip.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/controls/Timer.h"
 #include "platform/framework/KFWLog.h"
 #include "platform/vb/VbError.h"
+#include "platform/win/ScreenTwips.h"
 #include "platform/win/Sounds.h"
 
 #include <QApplication>
@@ -153,7 +153,7 @@ void MDIForm1::buildImmediateStrip() {
 
 void MDIForm1::reposition_immediate() {
     const int width = m_immediate->width();
-    const int twipGap = int(300 / controls::TwipsPerPixelX());
+    const int twipGap = int(300 / win::TwipsPerPixelX());
     int middle = 0;
     for (QLabel *label : lblMedia) {
         label->adjustSize();
@@ -678,8 +678,7 @@ QWidget *MDIForm1::ActiveForm() const {
 }
 
 QSize MDIForm1::innerSize() const {
-    return QSize(int(m_area->width() * controls::TwipsPerPixelX()),
-                 int(m_area->height() * controls::TwipsPerPixelY()));
+    return QSize(int(m_area->width() * win::TwipsPerPixelX()), int(m_area->height() * win::TwipsPerPixelY()));
 }
 
 QImage MDIForm1::handlePicture(bool enabled) const {
@@ -689,7 +688,7 @@ QImage MDIForm1::handlePicture(bool enabled) const {
 }
 
 float MDIForm1::hitTolerance() const {
-    return 5 * controls::TwipsPerPixelX();
+    return 5 * win::TwipsPerPixelX();
 }
 
 cDesignSheet *MDIForm1::OpenDesignSheet(const QString &fileName, bool noWorkorder) {

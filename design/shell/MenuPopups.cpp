@@ -8,8 +8,8 @@
 #include "design/sheet/cSheetWindow.h"
 #include "design/shell/modKVDesign.h"
 #include "platform/bars/Bar.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/vb/Conversions.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <QCursor>
 #include <QWidget>
@@ -34,8 +34,8 @@ void execBand(bars::Band &band, QPoint at) {
 QPoint modMenuBar::FormToScreen(QWidget *form, float x, float y) {
     if (x == -1 || y == -1 || !form)
         return {int(x), int(y)};
-    const QPoint pixels(int(vb::CLng(x / float(controls::TwipsPerPixelX()))),
-                        int(vb::CLng(y / float(controls::TwipsPerPixelY()))));
+    const QPoint pixels(int(vb::CLng(x / float(win::TwipsPerPixelX()))),
+                        int(vb::CLng(y / float(win::TwipsPerPixelY()))));
     return form->mapToGlobal(pixels);
 }
 

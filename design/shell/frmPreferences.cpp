@@ -16,9 +16,9 @@
 #include "foundation/PathText.h"
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/framework/AutoSaveHandler.h"
 #include "platform/vb/VbError.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -15,10 +15,10 @@
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
 #include "platform/controls/Grid.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/controls/Timer.h"
 #include "platform/framework/KFWLog.h"
 #include "platform/vb/VbError.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -46,13 +46,13 @@ constexpr int kLoadingText = 4057;
 constexpr int kTabTexts[3] = {3624, 3625, 3626};
 
 int pixelsX(double twips) {
-    return int(std::lround(twips / controls::TwipsPerPixelX()));
+    return int(std::lround(twips / win::TwipsPerPixelX()));
 }
 int pixelsY(double twips) {
-    return int(std::lround(twips / controls::TwipsPerPixelY()));
+    return int(std::lround(twips / win::TwipsPerPixelY()));
 }
 double twipsX(int pixels) {
-    return double(pixels) * controls::TwipsPerPixelX();
+    return double(pixels) * win::TwipsPerPixelX();
 }
 
 } // namespace

@@ -11,9 +11,9 @@
 #include "design/views/SpreadsheetEdits.h"
 #include "foundation/Log.h"
 #include "foundation/TraceGuard.h"
-#include "platform/controls/ClipboardReading.h"
 #include "platform/controls/Grid.h"
 #include "platform/controls/KeyCodes.h"
+#include "platform/win/ClipboardReading.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -250,8 +250,7 @@ void frmGrid::miEditPaste_Click() {
     // One bounded reading: on X every question goes to the owner again and waits Qt's
     // bound for one that does not answer, and QMimeData::text() asks twice.
     const QMimeData *offered = QGuiApplication::clipboard()->mimeData();
-    QString text =
-        offered ? controls::ClipboardReading(*offered, m_context.clipboardClock).text() : QString();
+    QString text = offered ? win::ClipboardReading(*offered, m_context.clipboardClock).text() : QString();
     const bool pastable = m && g != PortGrid && m->row() >= 1 && m->row() < m->rows() &&
                           kindOfColumn(g, m->column()) != ColumnReadOnly;
     if (!pastable || text.isEmpty() || text.size() > kLongestPaste) {

@@ -1,7 +1,7 @@
 // Image.cpp - the Image control.
 #include "platform/controls/Image.h"
 
-#include "platform/controls/ScreenTwips.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <QPainter>
 
@@ -36,8 +36,8 @@ void Image::setBorderStyle(int style) {
 }
 
 QSizeF Image::naturalSize() const {
-    return QSizeF(double(m_natural.width()) * TwipsPerPixelX(),
-                  double(m_natural.height()) * TwipsPerPixelY());
+    return QSizeF(double(m_natural.width()) * win::TwipsPerPixelX(),
+                  double(m_natural.height()) * win::TwipsPerPixelY());
 }
 
 void Image::fitToPicture() {

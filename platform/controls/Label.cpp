@@ -2,7 +2,7 @@
 // converted to twips, so a caption takes the same room at every twips-per-pixel value.
 #include "platform/controls/Label.h"
 
-#include "platform/controls/ScreenTwips.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <QFontMetricsF>
 #include <QHash>
@@ -210,7 +210,7 @@ void Label::fitCaption() {
         return;
     }
     m_fitting = true;
-    const double tx = TwipsPerPixelX(), ty = TwipsPerPixelY();
+    const double tx = win::TwipsPerPixelX(), ty = win::TwipsPerPixelY();
     const QString text = m_caption.isEmpty() ? QStringLiteral(" ") : m_caption;
     const QRectF pixels =
         m_wordWrap ? measuredPixels(m_font, text, textFlags(), Width() / tx)
@@ -231,7 +231,7 @@ void Label::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *
         painter->setBrush(Qt::NoBrush); // views keep no painter state between items
         painter->drawRect(area);
     }
-    const double tx = TwipsPerPixelX(), ty = TwipsPerPixelY();
+    const double tx = win::TwipsPerPixelX(), ty = win::TwipsPerPixelY();
     painter->save();
     painter->scale(tx, ty); // the caption is laid out in pixels
     painter->setFont(m_font);

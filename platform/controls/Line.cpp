@@ -2,7 +2,7 @@
 #include "platform/controls/Line.h"
 
 #include "platform/controls/BorderPen.h"
-#include "platform/controls/ScreenTwips.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <QPainter>
 #include <vector>
@@ -99,7 +99,7 @@ void Line::setGeometry(const QRectF &rect) {
 }
 
 QRectF Line::boundingRect() const {
-    const int tx = TwipsPerPixelX(), ty = TwipsPerPixelY();
+    const int tx = win::TwipsPerPixelX(), ty = win::TwipsPerPixelY();
     if (tx != m_boundsTwipsX || ty != m_boundsTwipsY) {
         const double mx = m_borderWidth * tx, my = m_borderWidth * ty;
         m_bounds = geometry().adjusted(-mx, -my, mx, my);

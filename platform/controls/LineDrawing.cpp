@@ -4,9 +4,9 @@
 #include "platform/controls/BorderPen.h"
 #include "platform/controls/ControlArray.h"
 #include "platform/controls/Line.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/controls/StackingBatch.h"
 #include "platform/vb/IndexTexts.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <QHash>
 #include <QPainter>
@@ -248,7 +248,7 @@ void LinePainter::boundsChanging() {
 }
 
 QRectF LinePainter::boundingRect() const {
-    const int tx = TwipsPerPixelX(), ty = TwipsPerPixelY();
+    const int tx = win::TwipsPerPixelX(), ty = win::TwipsPerPixelY();
     if (!m_boundsKnown || tx != m_boundsTwipsX || ty != m_boundsTwipsY) {
         PenBounds bounds(tx, ty);
         for (const PlainLine &line : m_plain)

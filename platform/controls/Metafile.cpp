@@ -2,7 +2,7 @@
 #include "platform/controls/Metafile.h"
 
 #include "platform/controls/PictureReader.h"
-#include "platform/controls/ScreenTwips.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <QtEndian>
 
@@ -22,8 +22,8 @@ bool IsWindowsMetafile(const QByteArray &head) {
 QImage DrawMetafile(const QByteArray &metafile, const QString &what, int allocationLimitMB) {
     drawing::Request request;
     request.kind = drawing::Kind::Metafile;
-    request.twipsPerPixelX = TwipsPerPixelX();
-    request.twipsPerPixelY = TwipsPerPixelY();
+    request.twipsPerPixelX = win::TwipsPerPixelX();
+    request.twipsPerPixelY = win::TwipsPerPixelY();
     request.allocationLimitMB = allocationLimitMB;
     return PictureReader::instance().draw(request, metafile, what);
 }

@@ -1,7 +1,7 @@
 // PictureBox.cpp - the work-area picture box.
 #include "platform/controls/PictureBox.h"
 
-#include "platform/controls/ScreenTwips.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -51,9 +51,10 @@ void PictureBox::setDots(int step, const QColor &color) {
 void PictureBox::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) {
     painter->fillRect(boundingRect(), m_backColor);
     if (!m_picture.isNull()) {
-        const QRectF target = m_stretchPicture ? QRectF(0, 0, Width(), Height())
-                                               : QRectF(0, 0, double(m_picture.width()) * TwipsPerPixelX(),
-                                                        double(m_picture.height()) * TwipsPerPixelY());
+        const QRectF target = m_stretchPicture
+                                  ? QRectF(0, 0, Width(), Height())
+                                  : QRectF(0, 0, double(m_picture.width()) * win::TwipsPerPixelX(),
+                                           double(m_picture.height()) * win::TwipsPerPixelY());
         painter->drawImage(target, m_picture);
     }
     if (m_dotStep > 0)

@@ -2,8 +2,8 @@
 #include "platform/controls/Shape.h"
 
 #include "platform/controls/BorderPen.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/vb/VbError.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <QPainter>
 
@@ -89,8 +89,8 @@ void Shape::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *
                                                 Qt::CrossPattern, Qt::DiagCrossPattern};
     QRectF rect = outline();
     // The border is drawn inside the outline, so a wide border does not grow the shape.
-    const double insetX = m_borderWidth * TwipsPerPixelX() / 2.0,
-                 insetY = m_borderWidth * TwipsPerPixelY() / 2.0;
+    const double insetX = m_borderWidth * win::TwipsPerPixelX() / 2.0,
+                 insetY = m_borderWidth * win::TwipsPerPixelY() / 2.0;
     rect.adjust(insetX, insetY, -insetX, -insetY);
     painter->setPen(Qt::NoPen);
     if (m_backStyle == 1) {

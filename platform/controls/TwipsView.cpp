@@ -1,7 +1,7 @@
 // TwipsView.cpp - the view of a scene of controls.
 #include "platform/controls/TwipsView.h"
 
-#include "platform/controls/ScreenTwips.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <QGraphicsItem>
 #include <QGraphicsScene>
@@ -9,7 +9,7 @@
 namespace controls {
 
 TwipsView::TwipsView(QGraphicsScene *scene, QWidget *parent) : QGraphicsView(scene, parent) {
-    setTransform(QTransform::fromScale(1.0 / TwipsPerPixelX(), 1.0 / TwipsPerPixelY()));
+    setTransform(QTransform::fromScale(1.0 / win::TwipsPerPixelX(), 1.0 / win::TwipsPerPixelY()));
     setDragMode(NoDrag);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setTransformationAnchor(NoAnchor);

@@ -1,8 +1,8 @@
 // ViewPort.cpp - the scrolling view port.
 #include "platform/controls/ViewPort.h"
 
-#include "platform/controls/ScreenTwips.h"
 #include "platform/controls/TwipsView.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -112,7 +112,7 @@ void ViewPort::resizeEvent(QResizeEvent *event) {
 // Which bars show, and how far each scrolls: a bar takes room from the other direction,
 // so showing one may make the other necessary too.
 void ViewPort::relayout() {
-    const double tx = TwipsPerPixelX(), ty = TwipsPerPixelY();
+    const double tx = win::TwipsPerPixelX(), ty = win::TwipsPerPixelY();
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     const double width = this->width() * tx, height = this->height() * ty;
     bool needHorz = m_virtualWidth > width, needVert = m_virtualHeight > height;
@@ -132,7 +132,8 @@ void ViewPort::relayout() {
 bool ViewPort::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_view->viewport() && event->type() == QEvent::Wheel) {
         auto *wheel = static_cast<QWheelEvent *>(event);
-        QScrollBar *bar = wheel->angleDelta().y() == 0 || wheel->modifiers() & Qt::ShiftModifier ? m_horz : m_vert;
+        QScrollBar *bar =
+            wheel->angleDelta().y() == 0 || wheel->modifiers() & Qt::ShiftModifier ? m_horz : m_vert;
         if (bar->isVisible())
             QCoreApplication::sendEvent(bar, event);
         return true;

@@ -4,7 +4,7 @@
 #include "platform/print/PrintSurface.h"
 
 #include "platform/controls/Grid.h"
-#include "platform/controls/ScreenTwips.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <QHeaderView>
 
@@ -31,7 +31,7 @@ std::vector<GridColumn> shownColumns(const controls::Grid &grid) {
             pixels = c < model.headingColumns() ? grid.verticalHeader()->sizeHint().width()
                                                 : grid.columnWidth(c - model.headingColumns());
         if (pixels > 0)
-            columns.push_back({c, static_cast<double>(pixels) * controls::TwipsPerPixelX()});
+            columns.push_back({c, static_cast<double>(pixels) * win::TwipsPerPixelX()});
     }
     return columns;
 }

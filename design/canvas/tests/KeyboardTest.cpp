@@ -2,9 +2,9 @@
 // clock, Escape, arrow moves, Page Up and Down, keypad resizing, menus, clipboard keys,
 // and keys while the menu bar has the focus.
 #include "design/canvas/tests/GestureFixture.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/controls/TwipsView.h"
 #include "platform/controls/ViewPort.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <QTest>
 
@@ -193,7 +193,7 @@ TEST_F(KeyboardTest, RealKeysReachTheForm) {
     EXPECT_EQ(top->objActiveItem(), items[0]);
     const double left = items[0]->Left();
     QTest::keyClick(view, Qt::Key_Right, Qt::ControlModifier);
-    EXPECT_EQ(items[0]->Left(), left + controls::TwipsPerPixelX());
+    EXPECT_EQ(items[0]->Left(), left + win::TwipsPerPixelX());
     EXPECT_TRUE(shell.calls.contains(QStringLiteral("MenuBarKeyUp: 39 2")));
 }
 

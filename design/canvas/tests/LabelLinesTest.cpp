@@ -3,7 +3,7 @@
 #include "design/canvas/LabelLines.h"
 #include "design/model/KVXMDPub.h"
 #include "platform/controls/Label.h"
-#include "platform/controls/ScreenTwips.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <QFontMetricsF>
 #include <gtest/gtest.h>
@@ -66,7 +66,7 @@ TEST(WrapLabelLines, BreaksAtPairsThenBlanksThenCharacters) {
 }
 
 TEST(WrapLabelLines, MeasuresWithTheLabelsFont) {
-    controls::setTwipsPerPixel(15, 15);
+    win::setTwipsPerPixel(15, 15);
     controls::Label label;
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPointSize(12);

@@ -168,7 +168,7 @@ TEST_F(MediaGesturesTest, AMovedBendSnapsToTheGridWhenSnapping) {
     cMediaSegment *segment = connect(*left, *right, true, QStringLiteral("5000,1500"));
     dragBend(*segment, {6007, 913});
     const controls::ControlRef handle = bends(*segment).constFirst()->Control;
-    const double grid = kv::settings().gridSize * controls::TwipsPerPixelX();
+    const double grid = kv::settings().gridSize * win::TwipsPerPixelX();
     // The handle's centre lies on the grid.
     EXPECT_DOUBLE_EQ(std::fmod(handle.Left() + handle.Width() / 2, grid), 0);
     EXPECT_EQ(stored(*segment), segment->NodeString());

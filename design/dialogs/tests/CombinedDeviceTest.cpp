@@ -9,8 +9,8 @@
 #include "design/model/cSurrogateAggie.h"
 #include "design/sheet/tests/MediaFixture.h"
 #include "foundation/modResource.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/vb/VbError.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -197,7 +197,7 @@ TEST_F(CombinedDevice, CombinedListedDisconnectedInsideAndUncombined) {
     ASSERT_EQ(members.size(), 3);
     std::sort(members.begin(), members.end(),
               [](cScreenObject *x, cScreenObject *y) { return x->Left() < y->Left(); });
-    const double step = 32.0 * zoom * controls::TwipsPerPixelX();
+    const double step = 32.0 * zoom * win::TwipsPerPixelX();
     for (int k = 0; k < 3; ++k) {
         SCOPED_TRACE(k);
         EXPECT_NEAR(members[k]->Left(), left + k * step - 1.5 * step, 1.0);

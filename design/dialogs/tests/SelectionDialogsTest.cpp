@@ -8,7 +8,7 @@
 #include "design/sheet/tests/SheetFixture.h"
 #include "foundation/SizePresets.h"
 #include "platform/controls/PictureBox.h"
-#include "platform/controls/ScreenTwips.h"
+#include "platform/win/ScreenTwips.h"
 #include "testing/LogCatcher.h"
 
 #include <QCheckBox>
@@ -42,11 +42,11 @@ protected:
 
     // The work area sized in pixels, as the drawing form lays it out.
     void workArea(int width, int height) {
-        const double perPixel = controls::TwipsPerPixelX();
+        const double perPixel = win::TwipsPerPixelX();
         form->picWorkarea->setGeometry(QRectF(0, 0, width * perPixel, height * perPixel));
     }
     QSize workAreaPixels() const {
-        const double perPixel = controls::TwipsPerPixelX();
+        const double perPixel = win::TwipsPerPixelX();
         return {int(form->picWorkarea->Width() / perPixel), int(form->picWorkarea->Height() / perPixel)};
     }
 

@@ -6,7 +6,7 @@
 #include "foundation/AnswerProvider.h"
 #include "foundation/modResource.h"
 #include "platform/controls/PictureBox.h"
-#include "platform/controls/ScreenTwips.h"
+#include "platform/win/ScreenTwips.h"
 #include "testing/LogCatcher.h"
 #include "testing/VbErrors.h"
 
@@ -23,7 +23,7 @@ namespace {
 class FloorPlanTest : public ::testing::Test {
 protected:
     FloorPlanTest() {
-        controls::setTwipsPerPixel(15, 15);
+        win::setTwipsPerPixel(15, 15);
         scene.addItem(area);
         WirePoint.Load(0)->Move(0, 0, 135, 135);
         kv::setAnswerProvider(&answers);

@@ -13,9 +13,9 @@
 #include "design/model/fakes/RecordingStates.h"
 #include "foundation/Log.h"
 #include "foundation/Settings.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/framework/DeviceCatalogue.h"
 #include "platform/framework/KVFramework.h"
+#include "platform/win/ScreenTwips.h"
 #include "testing/RunDir.h"
 #include "testing/TestPictures.h"
 #include "testing/VbErrors.h"
@@ -43,7 +43,7 @@ using kvtest::pngOf;
 class ModelTest : public ::testing::Test {
 protected:
     ModelTest() : pictures(framework), context(shell, dialogs, pictures, states) {
-        controls::setTwipsPerPixel(15, 15);
+        win::setTwipsPerPixel(15, 15);
         kvf::setDeviceDatabasePath(sampleDeviceDatabase());
         kv::resetSettings();
         kv::settings().strDeviceDatabasePath = sampleDeviceDatabase();

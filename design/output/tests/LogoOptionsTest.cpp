@@ -7,10 +7,10 @@
 #include "design/output/PrintContext.h"
 #include "foundation/AnswerProvider.h"
 #include "foundation/Settings.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/controls/tests/SvgDocuments.h"
 #include "platform/print/PreviewView.h"
 #include "platform/print/RecordedDocument.h"
+#include "platform/win/ScreenTwips.h"
 #include "testing/LanguageScope.h"
 #include "testing/RunDir.h"
 #include "testing/TestFiles.h"
@@ -34,7 +34,7 @@ public:
 class LogoOptionsTest : public ::testing::Test {
 protected:
     LogoOptionsTest() {
-        controls::setTwipsPerPixel(15, 15);
+        win::setTwipsPerPixel(15, 15);
         kv::resetSettings();
         logoFile = run.path(QStringLiteral("logo.png"));
         QImage logo(24, 12, QImage::Format_RGB32);

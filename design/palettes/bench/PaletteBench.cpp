@@ -18,11 +18,11 @@
 #include "design/palettes/PaletteSurface.h"
 #include "design/palettes/cDevicePalette.h"
 #include "foundation/Settings.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Sqlite.h"
 #include "platform/framework/DeviceCatalogue.h"
 #include "platform/framework/KVFramework.h"
+#include "platform/win/ScreenTwips.h"
 #include "testing/DeviceMetafiles.h"
 #include "testing/MetafileFloor.h"
 #include "testing/ProcessMemory.h"
@@ -53,7 +53,7 @@ constexpr int kPictures = 100;
 struct PaletteBench {
     explicit PaletteBench(int devices = kDevices, const QList<QByteArray> &drawings = {})
         : pictures(framework), model(shell, dialogs, pictures, states), context{model, framework, {}} {
-        controls::setTwipsPerPixel(15, 15);
+        win::setTwipsPerPixel(15, 15);
         kvf::setDeviceDatabasePath(kvtest::sampleDeviceDatabase());
         kv::settings().strDeviceDatabasePath = kvtest::sampleDeviceDatabase();
         catalogue.install(model);

@@ -14,10 +14,10 @@
 #include "design/palettes/cDevicePalette.h"
 #include "foundation/AnswerProvider.h"
 #include "foundation/Settings.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/framework/DeviceCatalogue.h"
 #include "platform/framework/KVFramework.h"
 #include "platform/vb/VbError.h"
+#include "platform/win/ScreenTwips.h"
 #include "testing/RunDir.h"
 #include "testing/fuzz/FuzzInput.h"
 
@@ -29,7 +29,7 @@ namespace {
 
 struct Palettes {
     Palettes() : pictures(framework), model(shell, dialogs, pictures, states), context{model, framework, {}} {
-        controls::setTwipsPerPixel(15, 15);
+        win::setTwipsPerPixel(15, 15);
         kvf::setDeviceDatabasePath(kvtest::sampleDeviceDatabase());
         kv::resetSettings();
         kv::settings().strDeviceDatabasePath = kvtest::sampleDeviceDatabase();

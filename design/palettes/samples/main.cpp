@@ -10,10 +10,10 @@
 #include "design/palettes/SamplePalettes.h"
 #include "design/palettes/cDevicePalette.h"
 #include "foundation/Settings.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/framework/DeviceCatalogue.h"
 #include "platform/framework/KVFramework.h"
 #include "platform/vb/VbError.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -40,7 +40,7 @@ int main(int argc, char **argv) {
     const QString database = QFileInfo(parser.value("database")).absoluteFilePath();
     const QDir out(parser.value("out"));
     QDir().mkpath(out.path());
-    controls::setTwipsPerPixel(15, 15);
+    win::setTwipsPerPixel(15, 15);
     kvf::setDeviceDatabasePath(database);
     kv::settings().strDeviceDatabasePath = database;
     try {

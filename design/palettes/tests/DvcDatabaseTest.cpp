@@ -13,9 +13,9 @@
 #include "foundation/AnswerProvider.h"
 #include "foundation/modResource.h"
 #include "platform/controls/ControlDrag.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Sqlite.h"
+#include "platform/win/ScreenTwips.h"
 #include "testing/RunDir.h"
 #include "testing/TestFiles.h"
 
@@ -359,7 +359,7 @@ TEST_F(DvcDatabase, PressSelectsTheNodeUnderTheMouse) {
 class DvcDatabaseChrome : public DvcDatabase, public HelperHost {
 protected:
     DvcDatabaseChrome() : helpers(*this) {
-        controls::setTwipsPerPixel(15, 15);
+        win::setTwipsPerPixel(15, 15);
         form->registerHelper(helpers);
         form->onUnload = [this] { ++unloaded; };
         form->show();

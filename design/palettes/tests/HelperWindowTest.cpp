@@ -5,8 +5,8 @@
 #include "design/palettes/HelperLayout.h"
 #include "design/palettes/cHelperWindow.h"
 #include "foundation/WindowRoom.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/vb/VbError.h"
+#include "platform/win/ScreenTwips.h"
 #include "testing/RunDir.h"
 
 #include <QGuiApplication>
@@ -44,7 +44,7 @@ struct TestHelperForm : HelperForm {
 class HelperWindows : public ::testing::Test, public HelperHost {
 protected:
     HelperWindows() : registry(*this) {
-        controls::setTwipsPerPixel(15, 15);
+        win::setTwipsPerPixel(15, 15);
         main.resize(200, 600);
         splitter = new QSplitter(&main);
         splitter->setGeometry(0, 0, 200, 600);

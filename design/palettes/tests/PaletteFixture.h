@@ -17,9 +17,9 @@
 #include "foundation/AnswerProvider.h"
 #include "foundation/Log.h"
 #include "foundation/Settings.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/framework/DeviceCatalogue.h"
 #include "platform/framework/KVFramework.h"
+#include "platform/win/ScreenTwips.h"
 #include "testing/RunDir.h"
 
 #include <QDir>
@@ -63,10 +63,9 @@ struct ShownPalette {
 class PaletteTest : public ::testing::Test {
 protected:
     PaletteTest()
-        : pictures(framework),
-          model(shell, dialogs, pictures, states), context{model, framework, {}},
+        : pictures(framework), model(shell, dialogs, pictures, states), context{model, framework, {}},
           answering(&answers) {
-        controls::setTwipsPerPixel(15, 15);
+        win::setTwipsPerPixel(15, 15);
         kvf::setDeviceDatabasePath(kvtest::sampleDeviceDatabase());
         kv::resetSettings();
         kv::settings().strDeviceDatabasePath = kvtest::sampleDeviceDatabase();

@@ -17,9 +17,9 @@
 #include "design/sheet/frmChild.h"
 #include "foundation/AnswerProvider.h"
 #include "foundation/Settings.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/framework/DeviceCatalogue.h"
 #include "platform/framework/KVFramework.h"
+#include "platform/win/ScreenTwips.h"
 #include "testing/RunDir.h"
 
 #include <QApplication>
@@ -43,7 +43,7 @@ protected:
 
 struct BenchSheets {
     BenchSheets() : pictures(framework), model(shell, dialogs, pictures, states), sheets(model, framework) {
-        controls::setTwipsPerPixel(15, 15);
+        win::setTwipsPerPixel(15, 15);
         kvf::setDeviceDatabasePath(kvtest::sampleDeviceDatabase());
         kv::resetSettings();
         kv::settings().strDeviceDatabasePath = kvtest::sampleDeviceDatabase();

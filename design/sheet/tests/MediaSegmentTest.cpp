@@ -7,8 +7,8 @@
 #include "design/sheet/tests/FakeRoutes.h"
 #include "design/sheet/tests/MediaFixture.h"
 #include "foundation/WindowPlacement.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/controls/Shape.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,7 +74,7 @@ TEST_F(MediaSegmentTest, LineStylesDrawTheirLines) {
             // Line 0 in the middle of three; of two, the lines lie either side of the centre.
             const QLineF first = seg->Lines.Item(1)->Line->line();
             const QLineF other = seg->Lines.Item(i)->Line->line();
-            const double apart = distanceBetween(first, other) / controls::TwipsPerPixelX();
+            const double apart = distanceBetween(first, other) / win::TwipsPerPixelX();
             EXPECT_NEAR(apart, c.lines == 2 ? c.pixelsApart : c.pixelsApart, 0.01);
         }
     }
@@ -131,10 +131,8 @@ TEST_F(MediaSegmentTest, ARestyledSegmentDrawsWhatAFreshlyDrawnOneDraws) {
         QList<int> styles; // one after the other; the last is compared
         bool hidden;
     } cases[] = {
-        {"one line, two, one", {16, 7, 16}, false},
-        {"one line, two", {16, 7}, false},
-        {"three, one, three", {12, 0, 12}, false},
-        {"three, none, two", {12, 20, 6}, false},
+        {"one line, two, one", {16, 7, 16}, false}, {"one line, two", {16, 7}, false},
+        {"three, one, three", {12, 0, 12}, false},  {"three, none, two", {12, 20, 6}, false},
         {"hidden: one, three", {17, 13}, true},
     };
     const vb::Integer type = 2; // the fixture's media type
@@ -416,7 +414,7 @@ TEST_F(MediaSegmentTest, ThreeParallelSegmentsFanOutAcrossTheirLine) {
     QList<cMediaSegment *> segments;
     for (int i = 0; i < 3; ++i)
         segments << connect(*a, *b);
-    const double g = kv::settings().gridSize * controls::TwipsPerPixelX();
+    const double g = kv::settings().gridSize * win::TwipsPerPixelX();
     states.calls.clear();
     EXPECT_TRUE(segments[1]->Splay());
     const double offsets[] = {-1.5, -0.5, 0.5};
@@ -442,7 +440,7 @@ TEST_F(MediaSegmentTest, ThreeParallelSegmentsFanOutAcrossTheirLine) {
 TEST_F(MediaSegmentTest, HitTestFindsLinesWithinFivePixels) {
     cScreenObject *a = device(1000, 3000), *b = device(6000, 3000);
     cMediaSegment *s = connect(*a, *b);
-    const float px = float(controls::TwipsPerPixelX());
+    const float px = float(win::TwipsPerPixelX());
     EXPECT_EQ(s->DistanceToPoint(3000, 3000), 0);
     EXPECT_EQ(s->ActiveSegment, s->LineSegs.Item(1));
     EXPECT_EQ(s->ActiveHandle(), s->LineSegs.Item(1)->Handle.control());

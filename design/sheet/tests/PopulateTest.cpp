@@ -586,7 +586,7 @@ TEST_F(PopulateTest, LargePicturesKeepWhatTheirItemsShowWithinTheOpensBound) {
         SCOPED_TRACE(i);
         const controls::ShownPicture picture = devices[i]->ItemPicture()->Picture();
         EXPECT_EQ(picture.image().cacheKey(), kept[i]);
-        EXPECT_GE(picture.image().width(), int(devices[i]->Width() / controls::TwipsPerPixelX()) - 1);
+        EXPECT_GE(picture.image().width(), int(devices[i]->Width() / win::TwipsPerPixelX()) - 1);
     }
     design->TopSheet()->DesignForm()->setSngZoomFactor(1);
     cScreenObject *grown = devices.first();

@@ -21,9 +21,9 @@
 #include "foundation/Log.h"
 #include "foundation/Settings.h"
 #include "foundation/modResource.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/framework/DeviceCatalogue.h"
 #include "platform/framework/KVFramework.h"
+#include "platform/win/ScreenTwips.h"
 #include "testing/RunDir.h"
 #include "testing/VbErrors.h"
 
@@ -44,7 +44,7 @@ inline QString sampleDeviceDatabase() {
 class SheetTest : public ::testing::Test {
 protected:
     SheetTest() : pictures(framework), model(shell, dialogs, pictures, states), sheets(model, framework) {
-        controls::setTwipsPerPixel(15, 15);
+        win::setTwipsPerPixel(15, 15);
         kvf::setDeviceDatabasePath(sampleDeviceDatabase());
         kv::resetSettings();
         kv::settings().strDeviceDatabasePath = sampleDeviceDatabase();

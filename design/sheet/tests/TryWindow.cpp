@@ -22,9 +22,9 @@
 #include "foundation/Settings.h"
 #include "foundation/modResource.h"
 #include "platform/common/Media.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/framework/DeviceCatalogue.h"
 #include "platform/framework/KVFramework.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <QApplication>
 #include <QMainWindow>

@@ -6,8 +6,8 @@
 #include "foundation/Log.h"
 #include "foundation/Settings.h"
 #include "foundation/TempNames.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/framework/DeviceCatalogue.h"
+#include "platform/win/ScreenTwips.h"
 #include "testing/RunDir.h"
 
 #include <QApplication>
@@ -78,7 +78,7 @@ BENCHMARK(DistinctStatusTexts1000WithRepaints)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
-    controls::setTwipsPerPixel(15, 15);
+    win::setTwipsPerPixel(15, 15);
     kv::setLogWriter([](int, const QString &) {});
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

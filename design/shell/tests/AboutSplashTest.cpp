@@ -13,10 +13,10 @@
 #include "foundation/StringTable.h"
 #include "foundation/modResource.h"
 #include "platform/common/SuiteVersion.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Sqlite.h"
 #include "platform/win/Launch.h"
+#include "platform/win/ScreenTwips.h"
 #include "testing/RunDir.h"
 #include "testing/TestFiles.h"
 
@@ -42,7 +42,7 @@ using namespace kvdesign;
 class AboutSplashTest : public ::testing::Test {
 protected:
     AboutSplashTest() {
-        controls::setTwipsPerPixel(15, 15);
+        win::setTwipsPerPixel(15, 15);
         kv::resetSettings();
         kv::settings().installFolder = QDir(run.path(QStringLiteral("install"))).absolutePath() + u'/';
         kv::settings().settingsFile = kv::settings().installFolder + QStringLiteral("KVDESIGN.INI");

@@ -6,7 +6,7 @@
 #include "design/shell/frmPreferences.h"
 #include "foundation/AnswerProvider.h"
 #include "foundation/Settings.h"
-#include "platform/controls/ScreenTwips.h"
+#include "platform/win/ScreenTwips.h"
 #include "testing/RunDir.h"
 
 #include <QComboBox>
@@ -28,7 +28,7 @@ constexpr int kIcons = 2, kReports = 1, kBackgrounds = 5;
 class FileLocationsTest : public ::testing::Test {
 protected:
     FileLocationsTest() {
-        controls::setTwipsPerPixel(15, 15);
+        win::setTwipsPerPixel(15, 15);
         kv::resetSettings();
         kv::settings().installFolder = QDir(run.path(QStringLiteral("install"))).absolutePath() + u'/';
         kv::settings().settingsFile = kv::settings().installFolder + QStringLiteral("KVDESIGN.INI");

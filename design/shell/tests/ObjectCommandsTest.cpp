@@ -6,7 +6,7 @@
 #include "design/model/cLabel.h"
 #include "design/model/cScreenObject.h"
 #include "design/sheet/cDesignSheet.h"
-#include "platform/controls/ScreenTwips.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <QComboBox>
 

@@ -13,8 +13,8 @@
 #include "foundation/modResource.h"
 #include "platform/common/Installation.h"
 #include "platform/common/Media.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/win/Profile.h"
+#include "platform/win/ScreenTwips.h"
 #include "testing/RunDir.h"
 #include "testing/TabOrder.h"
 
@@ -46,7 +46,7 @@ enum { FileLocationsTab, ScreenTab, CustomizationTab, FileSaveTab, MediaTab, Use
 class PreferencesTest : public ::testing::Test {
 protected:
     PreferencesTest() {
-        controls::setTwipsPerPixel(15, 15);
+        win::setTwipsPerPixel(15, 15);
         useInstallFolder();
         for (int n = 1; n <= kv::kUserFieldCount; ++n)
             kv::settings().strUserFieldTitle[std::size_t(n - 1)] = QStringLiteral("User Field %1").arg(n);

@@ -7,7 +7,7 @@
 #include "foundation/HelpWindow.h"
 #include "foundation/Settings.h"
 #include "foundation/modResource.h"
-#include "platform/controls/ScreenTwips.h"
+#include "platform/win/ScreenTwips.h"
 #include "testing/RunDir.h"
 
 #include <QCloseEvent>
@@ -25,7 +25,7 @@ using namespace kvdesign;
 class ScaleOptionsTest : public ::testing::Test {
 protected:
     ScaleOptionsTest() {
-        controls::setTwipsPerPixel(15, 15);
+        win::setTwipsPerPixel(15, 15);
         kv::resetSettings();
         kv::settings().installFolder = QDir(run.path(QStringLiteral("install"))).absolutePath() + u'/';
         kv::settings().settingsFile = kv::settings().installFolder + QStringLiteral("KVDESIGN.INI");

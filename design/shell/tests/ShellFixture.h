@@ -8,8 +8,8 @@
 #include "foundation/AnswerProvider.h"
 #include "foundation/Log.h"
 #include "foundation/Settings.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/framework/DeviceCatalogue.h"
+#include "platform/win/ScreenTwips.h"
 #include "testing/FakeTimer.h"
 #include "testing/RunDir.h"
 
@@ -44,7 +44,7 @@ public:
 class ShellTest : public ::testing::Test {
 protected:
     ShellTest() {
-        controls::setTwipsPerPixel(15, 15);
+        win::setTwipsPerPixel(15, 15);
         kv::resetSettings();
         kvf::setDeviceDatabasePath(kvtest::sampleDeviceDatabase());
         kv::settings().strDeviceDatabasePath = kvtest::sampleDeviceDatabase();

@@ -18,11 +18,11 @@
 #include "design/views/GridForms.h"
 #include "foundation/Settings.h"
 #include "foundation/modResource.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/framework/DeviceCatalogue.h"
 #include "platform/framework/KFWCollection.h"
 #include "platform/framework/KVFramework.h"
 #include "platform/framework/SheetRecords.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <QApplication>
 #include <QMainWindow>

@@ -5,9 +5,9 @@
 #include "platform/controls/DrawingWaits.h"
 #include "platform/controls/Picture.h"
 #include "platform/controls/PictureReader.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/controls/tests/SvgDocuments.h"
 #include "platform/vb/VbError.h"
+#include "platform/win/ScreenTwips.h"
 #include "testing/DeviceMetafiles.h"
 
 #include <benchmark/benchmark.h>
@@ -17,7 +17,7 @@ namespace {
 
 // Arg 0: outside any open; 1: inside one.
 void BM_DrawDeviceMetafiles(benchmark::State &state) {
-    controls::setTwipsPerPixel(15, 15);
+    win::setTwipsPerPixel(15, 15);
     const QList<QByteArray> metafiles = kvtest::deviceMetafiles(300);
     for (auto _ : state) {
         std::optional<controls::PictureOpen> open;

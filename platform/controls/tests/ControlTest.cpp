@@ -150,13 +150,13 @@ TEST_F(ControlsTest, AWindowsActivationReachesTheSceneAndTheFocusButNoItemInside
 }
 
 TEST_F(ControlsTest, TwipsPerPixelBelowOneCountsAsOne) {
-    setTwipsPerPixel(0, -3);
-    EXPECT_EQ(TwipsPerPixelX(), 1);
-    EXPECT_EQ(TwipsPerPixelY(), 1);
-    setTwipsPerPixel(12, 20);
-    EXPECT_EQ(TwipsPerPixelX(), 12);
-    EXPECT_EQ(TwipsPerPixelY(), 20);
-    setTwipsPerPixel(15, 15);
+    win::setTwipsPerPixel(0, -3);
+    EXPECT_EQ(win::TwipsPerPixelX(), 1);
+    EXPECT_EQ(win::TwipsPerPixelY(), 1);
+    win::setTwipsPerPixel(12, 20);
+    EXPECT_EQ(win::TwipsPerPixelX(), 12);
+    EXPECT_EQ(win::TwipsPerPixelY(), 20);
+    win::setTwipsPerPixel(15, 15);
 }
 
 } // namespace kvcontrolstest

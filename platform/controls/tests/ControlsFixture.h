@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/controls/PictureBox.h"
-#include "platform/controls/ScreenTwips.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <QGraphicsScene>
 #include <QImage>
@@ -15,7 +15,7 @@ namespace kvcontrolstest {
 class ControlsTest : public ::testing::Test {
 protected:
     ControlsTest() {
-        controls::setTwipsPerPixel(15, 15);
+        win::setTwipsPerPixel(15, 15);
         workArea = new controls::PictureBox;
         scene.addItem(workArea);
         workArea->Move(0, 0, 200 * 15, 100 * 15);

@@ -4,11 +4,11 @@
 // reader ends, and so does one whose program lets go.
 #include "platform/controls/PictureReader.h"
 #include "platform/controls/Picture.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/controls/tests/ReaderFixtures.h"
 #include "platform/controls/tests/Refusals.h"
 #include "platform/controls/tests/SvgDocuments.h"
 #include "platform/win/GuardedRun.h"
+#include "platform/win/ScreenTwips.h"
 #include "testing/Faults.h"
 #include "testing/MetafileWriter.h"
 #include "testing/TestFiles.h"
@@ -57,7 +57,7 @@ bool processEnds(qint64 processId) {
 } // namespace
 
 TEST(PictureReader, OneReaderDrawsPictureAfterPicture) {
-    controls::setTwipsPerPixel(15, 15);
+    win::setTwipsPerPixel(15, 15);
     ReaderWatch reader;
     for (quint32 colour : {0x0000FFu, 0x00FF00u, 0xFF0000u, 0x808080u}) {
         SCOPED_TRACE(colour);
@@ -73,7 +73,7 @@ TEST(PictureReader, OneReaderDrawsPictureAfterPicture) {
 // Pictures read on several threads at once are drawn one after another by one reader,
 // which outlives the threads: the first of them started it.
 TEST(PictureReader, PicturesFromSeveralThreadsShareTheReader) {
-    controls::setTwipsPerPixel(15, 15);
+    win::setTwipsPerPixel(15, 15);
     controls::PictureReader::instance().setIdleMilliseconds(controls::kIdleReaderMilliseconds); // none runs
     ReaderWatch reader;
     std::atomic<int> drawn = 0;
@@ -114,7 +114,7 @@ QByteArray longPolylineMetafile() {
 // Drawings that would keep the reader busy for minutes are refused within the time it
 // may take, and the program goes on drawing.
 TEST(PictureReader, RunawayDrawingsAreRefusedWithinTheirTime) {
-    controls::setTwipsPerPixel(15, 15);
+    win::setTwipsPerPixel(15, 15);
     const struct {
         const char *name;
         QByteArray bytes;

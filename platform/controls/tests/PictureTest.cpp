@@ -6,11 +6,11 @@
 #include "platform/controls/Picture.h"
 #include "platform/common/Sanitizers.h"
 #include "platform/controls/Metafile.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/controls/ShownPicture.h"
 #include "platform/controls/tests/ReaderFixtures.h"
 #include "platform/controls/tests/Refusals.h"
 #include "platform/controls/tests/SvgDocuments.h"
+#include "platform/win/ScreenTwips.h"
 #include "testing/MetafileWriter.h"
 #include "testing/NamedFiles.h"
 #include "testing/RunDir.h"
@@ -286,7 +286,7 @@ int opaquePixels(const QImage &image) {
 
 TEST(Pictures, WindowsMetafilesAreDrawnAndEnhancedOnesRefused) {
     kvtest::RunDir run;
-    controls::setTwipsPerPixel(15, 15);
+    win::setTwipsPerPixel(15, 15);
     const QByteArray placeable = kvtest::sampleMetafile();
     const QByteArray standard = placeable.mid(22); // without the placeable header
     struct Case {
@@ -323,9 +323,9 @@ TEST(Pictures, WindowsMetafilesAreDrawnAndEnhancedOnesRefused) {
     EXPECT_TRUE(isGreen(drawn.pixel(40, 28))) << "the lamp";
     EXPECT_EQ(qAlpha(drawn.pixel(1, 30)), 0) << "the ground is left transparent";
     EXPECT_FALSE(controls::PictureFromData(standard).isNull());
-    controls::setTwipsPerPixel(10, 10); // a screen of 144 DPI
+    win::setTwipsPerPixel(10, 10); // a screen of 144 DPI
     EXPECT_EQ(controls::PictureFromData(placeable).size(), QSize(72, 48));
-    controls::setTwipsPerPixel(15, 15);
+    win::setTwipsPerPixel(15, 15);
 
     // The same pixels from a reader under a locale that writes numbers with a decimal comma,
     // which libwmf's drawing would have spoilt: LibreOffice's box and text as well.
@@ -496,7 +496,7 @@ TEST(Pictures, DrawingsThatNameOtherFilesAreRefused) {
 // script that libwmf cannot measure.
 TEST(Pictures, MetafilesAreDrawnWhateverTheirTextsHold) {
     kvtest::RunDir run;
-    controls::setTwipsPerPixel(15, 15);
+    win::setTwipsPerPixel(15, 15);
     NamedFiles named(run);
     const auto markupNaming = [](const QByteArray &file) {
         return "</text><image width=\"96\" height=\"96\" xlink:href=\"" + file + "\"/><text>";
@@ -580,7 +580,7 @@ TEST(Pictures, MetafilesAreDrawnWhateverTheirTextsHold) {
 // a label in a script some font has is drawn.
 TEST(Pictures, AMetafileLabelThatNoFontCanShowIsRefused) {
     kvtest::RunDir run;
-    controls::setTwipsPerPixel(15, 15);
+    win::setTwipsPerPixel(15, 15);
     const auto labelAlone = [](const QByteArray &text, int charset) {
         kvtest::MetafileWriter w(200, 40);
         w.select(w.font("Arial", 16, charset));
@@ -615,7 +615,7 @@ TEST(Pictures, AMetafileLabelThatNoFontCanShowIsRefused) {
 }
 
 TEST(Pictures, AlignedTextsAreDrawnWhereTheirAlignmentPutsThem) {
-    controls::setTwipsPerPixel(15, 15);
+    win::setTwipsPerPixel(15, 15);
     enum Align { Top = 0, Right = 2, Centre = 6, Bottom = 8, Baseline = 24 };
     const QByteArray text = "Hubg";
     // The text at the point, in a frame of 160 x 48 pixels that gives the drawing its box

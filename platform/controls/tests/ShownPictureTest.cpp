@@ -5,10 +5,10 @@
 // bounded together.
 #include "platform/controls/ShownPicture.h"
 #include "platform/controls/PictureOpen.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/controls/tests/ReaderFixtures.h"
 #include "platform/controls/tests/Refusals.h"
 #include "platform/vb/VbError.h"
+#include "platform/win/ScreenTwips.h"
 #include "testing/MetafileWriter.h"
 #include "testing/TestPictures.h"
 #include "testing/VbErrors.h"
@@ -62,7 +62,7 @@ QByteArray metafileOf(int width, int height) {
 } // namespace
 
 TEST(ShownPicture, APictureIsKeptNoLargerThanItsBoxWithItsOwnSizeAndWhole) {
-    controls::setTwipsPerPixel(15, 15);
+    win::setTwipsPerPixel(15, 15);
     const QImage large = quarters(400, 200);
     const struct {
         const char *what;

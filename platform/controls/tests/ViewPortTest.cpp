@@ -3,8 +3,8 @@
 // change asked to repaint the views whole paints each view once, whole.
 #include "platform/controls/ViewPort.h"
 #include "platform/controls/Line.h"
-#include "platform/controls/ScreenTwips.h"
 #include "platform/controls/TwipsView.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <QApplication>
 #include <QGraphicsScene>
@@ -21,7 +21,7 @@ namespace {
 class ViewPortTest : public ::testing::Test {
 protected:
     ViewPortTest() : port(&scene) {
-        setTwipsPerPixel(15, 15);
+        win::setTwipsPerPixel(15, 15);
         port.resize(400, 300);
         bar = port.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &port);
     }

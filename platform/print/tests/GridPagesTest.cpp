@@ -3,7 +3,7 @@
 #include "platform/print/PrintSurface.h"
 
 #include "platform/controls/Grid.h"
-#include "platform/controls/ScreenTwips.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ namespace {
 class GridPagesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        controls::setTwipsPerPixel(15, 15);
+        win::setTwipsPerPixel(15, 15);
         surface.usePdfFile(dir.filePath("grid.pdf"));
     }
     void fill(int rows, int columns, int width) {

@@ -18,7 +18,7 @@
 
 class QMimeData;
 
-namespace controls {
+namespace win {
 
 class ClipboardReading {
 public:
@@ -49,4 +49,4 @@ private:
     QHash<QString, QByteArray> m_answered; // type -> the bytes its owner gave
 };
 
-} // namespace controls
+} // namespace win

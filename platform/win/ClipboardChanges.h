@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <functional>
 
-namespace controls {
+namespace win {
 
 class ClipboardChanges : public QObject {
 public:
@@ -30,4 +30,4 @@ private:
     bool m_changedWhileReading = false;
 };
 
-} // namespace controls
+} // namespace win

@@ -1,12 +1,12 @@
 // ClipboardChanges.cpp - one reading of the clipboard for the changes that came since the last.
-#include "platform/controls/ClipboardChanges.h"
+#include "platform/win/ClipboardChanges.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QScopedValueRollback>
 #include <utility>
 
-namespace controls {
+namespace win {
 
 ClipboardChanges::ClipboardChanges(std::function<void()> read, QObject *parent)
     : QObject(parent), m_read(std::move(read)) {
@@ -36,4 +36,4 @@ void ClipboardChanges::readNow() {
         changed();
 }
 
-} // namespace controls
+} // namespace win

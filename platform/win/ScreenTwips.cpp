@@ -1,11 +1,11 @@
 // ScreenTwips.cpp - twips per pixel, read from the screen once.
-#include "platform/controls/ScreenTwips.h"
+#include "platform/win/ScreenTwips.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QtMath>
 
-namespace controls {
+namespace win {
 
 namespace {
 
@@ -42,4 +42,4 @@ void setTwipsPerPixel(int x, int y) {
     g_y = qMax(1, y);
 }
 
-} // namespace controls
+} // namespace win

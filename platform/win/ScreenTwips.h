@@ -3,7 +3,7 @@
 // (1440 twips to the inch, so 15 at 96 DPI).
 #pragma once
 
-namespace controls {
+namespace win {
 
 // From the primary screen's logical DPI, read once; 15 without a screen.
 // setTwipsPerPixel fixes both values (tests fix 15); values below 1 count as 1.
@@ -11,4 +11,4 @@ int TwipsPerPixelX();
 int TwipsPerPixelY();
 void setTwipsPerPixel(int x, int y);
 
-} // namespace controls
+} // namespace win

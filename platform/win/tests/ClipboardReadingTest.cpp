@@ -1,8 +1,8 @@
 // ClipboardReadingTest.cpp - one reading of another program's clipboard costs at most
 // about one wait and one answer, however slowly its owner answers; and a window reads the
 // clipboard once for all the changes that came while it read.
-#include "platform/controls/ClipboardReading.h"
-#include "platform/controls/ClipboardChanges.h"
+#include "platform/win/ClipboardReading.h"
+#include "platform/win/ClipboardChanges.h"
 #include "testing/ForeignData.h"
 
 #include <QClipboard>
@@ -12,7 +12,7 @@
 
 namespace {
 
-using controls::ClipboardReading;
+using win::ClipboardReading;
 
 // Twelve picture types, as an owner that offers a photograph in every form lists them.
 QList<QPair<QString, QByteArray>> twelveTypes() {
@@ -114,7 +114,7 @@ TEST(ClipboardChanges, ChangesDuringAReadingAreReadOnceAfterIt) {
     QClipboard *clipboard = QGuiApplication::clipboard();
     QObject window;
     int readings = 0, deepest = 0, depth = 0;
-    controls::ClipboardChanges changes(
+    win::ClipboardChanges changes(
         [&] {
             ++readings;
             deepest = std::max(deepest, ++depth);

@@ -1,10 +1,10 @@
 // ClipboardReading.cpp - the questions one reading puts to the clipboard's owner, timed.
-#include "platform/controls/ClipboardReading.h"
+#include "platform/win/ClipboardReading.h"
 
 #include <QDeadlineTimer>
 #include <QMimeData>
 
-namespace controls {
+namespace win {
 
 namespace {
 
@@ -55,4 +55,4 @@ QString ClipboardReading::text() {
     return {};
 }
 
-} // namespace controls
+} // namespace win
