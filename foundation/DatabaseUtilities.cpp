@@ -4,9 +4,9 @@
 
 #include "foundation/Log.h"
 #include "foundation/TempNames.h"
-#include "platform/controls/Picture.h"
 #include "platform/dao/DaoError.h"
 #include "platform/dao/Database.h"
+#include "platform/pictures/Picture.h"
 #include "platform/vb/VbError.h"
 
 #include <QFile>
@@ -41,7 +41,7 @@ void FieldToFile(QIODevice &file, const dao::Field &field) {
 
 // Pictures come from files of other programs: decoded as every picture from outside is.
 static QPixmap loadPicture(const QString &path) {
-    return QPixmap::fromImage(controls::LoadPicture(path));
+    return QPixmap::fromImage(pictures::LoadPicture(path));
 }
 
 int readpicture(const dao::Field &field, QLabel *control) {

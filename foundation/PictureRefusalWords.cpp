@@ -3,13 +3,13 @@
 #include "foundation/PictureRefusalWords.h"
 
 #include "foundation/modResource.h"
-#include "platform/controls/PictureError.h"
+#include "platform/pictures/PictureError.h"
 
 namespace kv {
 
 namespace {
 
-using controls::RefusalReason;
+using pictures::RefusalReason;
 
 struct ReasonText {
     RefusalReason reason;
@@ -52,7 +52,7 @@ QString PictureRefusalWords(RefusalReason reason) {
 }
 
 QString PictureRefusalWords(const vb::VbError &error) {
-    return PictureRefusalWords(controls::refusalReason(error).value_or(RefusalReason::Unknown));
+    return PictureRefusalWords(pictures::refusalReason(error).value_or(RefusalReason::Unknown));
 }
 
 QString MessageWithReason(const QString &message, const QString &reason, MessageEnd end) {
@@ -66,7 +66,7 @@ QString RefusedPictureMessage(int text, const vb::VbError &error, MessageEnd end
 }
 
 QString RefusalLogText(const vb::VbError &error) {
-    const auto *refusal = dynamic_cast<const controls::PictureError *>(&error);
+    const auto *refusal = dynamic_cast<const pictures::PictureError *>(&error);
     if (!refusal)
         return QStringLiteral("error %1: %2").arg(error.number()).arg(error.description());
     QString text = QStringLiteral("%1: %2").arg(refusal->subject(), PictureRefusalWords(refusal->reason()));

@@ -1,9 +1,9 @@
 // PictureRefusalWords.h - why a picture was refused, in the words of the program's string
-// table: one text for each reason the picture readers give (controls::RefusalReason), which
+// table: one text for each reason the picture readers give (pictures::RefusalReason), which
 // every window that refuses a picture adds to its own message, and which the log gives.
 #pragma once
 
-#include "platform/controls/RefusalReason.h"
+#include "platform/pictures/RefusalReason.h"
 
 #include <QString>
 
@@ -15,7 +15,7 @@ namespace kv {
 
 // The words for a reason, one sentence. A reason without words of its own (one that a
 // newer reader gives) gets the words of an unknown reason.
-QString PictureRefusalWords(controls::RefusalReason reason);
+QString PictureRefusalWords(pictures::RefusalReason reason);
 // The words for why error refused a picture; an error that is no refusal of a picture
 // (a database that failed to give it) gets the words of an unknown reason.
 QString PictureRefusalWords(const vb::VbError &error);

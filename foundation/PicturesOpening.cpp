@@ -5,14 +5,14 @@
 
 namespace kv {
 
-PicturesOpening::PicturesOpening(QString what, controls::PictureOpen::Waits waits,
-                                 std::shared_ptr<controls::PictureAccount> account)
+PicturesOpening::PicturesOpening(QString what, pictures::PictureOpen::Waits waits,
+                                 std::shared_ptr<pictures::PictureAccount> account)
     : m_what(std::move(what)), m_open(waits, std::move(account)),
       m_refusedForMemoryBefore(m_open.refusedForMemory()) {}
 
 PicturesOpening::~PicturesOpening() {
     if (const int refused = m_open.refusedAtOnce();
-        refused && m_open.waits() == controls::PictureOpen::Waits::ForAll)
+        refused && m_open.waits() == pictures::PictureOpen::Waits::ForAll)
         LogMessage(QStringLiteral("%1: %2 drawings were not drawn: the drawings shown before them had "
                                   "taken %3 ms, as long as one picture may take")
                        .arg(m_what)

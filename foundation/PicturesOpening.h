@@ -1,10 +1,10 @@
 // PicturesOpening.h - one open of many pictures (a palette, a design, a page of the picture
-// browser, the merge window, a printout), as platform/controls/PictureOpen.h bounds it: what
+// browser, the merge window, a printout), as platform/pictures/PictureOpen.h bounds it: what
 // its thread waits for and what its pictures keep. As it ends, the log says once how many
 // it refused; pictures that a window's open left for later say so as they are drawn.
 #pragma once
 
-#include "platform/controls/PictureOpen.h"
+#include "platform/pictures/PictureOpen.h"
 
 #include <QString>
 #include <memory>
@@ -16,15 +16,15 @@ public:
     // what names the open in the log line: "Palette /home/ann/palettes/hubs.kdp". A
     // window's open waits for an answer and keeps its pixels in the window's account.
     explicit PicturesOpening(QString what,
-                             controls::PictureOpen::Waits waits = controls::PictureOpen::Waits::ForAll,
-                             std::shared_ptr<controls::PictureAccount> account = {});
+                             pictures::PictureOpen::Waits waits = pictures::PictureOpen::Waits::ForAll,
+                             std::shared_ptr<pictures::PictureAccount> account = {});
     ~PicturesOpening();
     PicturesOpening(const PicturesOpening &) = delete;
     PicturesOpening &operator=(const PicturesOpening &) = delete;
 
 private:
     QString m_what;
-    controls::PictureOpen m_open;
+    pictures::PictureOpen m_open;
     int m_refusedForMemoryBefore; // by the account before this open
 };
 

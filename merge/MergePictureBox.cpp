@@ -1,14 +1,14 @@
 // MergePictureBox.cpp - the merge window's picture box, drawn when it paints.
 #include "merge/MergePictureBox.h"
 
-#include "platform/controls/Picture.h"
+#include "platform/pictures/Picture.h"
 #include "platform/vb/VbError.h"
 
 namespace kvmerge {
 
 QImage pictureFittedIn(const QByteArray &bytes, const QSize &box) {
     try {
-        return controls::PictureFittedIn(bytes, box);
+        return pictures::PictureFittedIn(bytes, box);
     } catch (const vb::VbError &) {
         return {}; // a picture that cannot be shown leaves the box empty
     }

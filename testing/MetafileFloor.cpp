@@ -1,7 +1,7 @@
 // MetafileFloor.cpp - metafiles drawn by libwmf and Qt Svg in the benchmark's own process.
 #include "testing/MetafileFloor.h"
 
-#include "platform/controls/reader/WmfToSvg.h"
+#include "platform/pictures/reader/WmfToSvg.h"
 
 #include <QElapsedTimer>
 #include <QPainter>

@@ -369,7 +369,7 @@ std::shared_ptr<kvf::FrameworkDevice> DeviceMorphCommands::newMemberDevice(const
         device = design->KFWDevices->CopyDevice(frameworkDeviceOf(*source.paletteDevice));
         picture = design->TakePicture(source.paletteDevice->ItemPicture()
                                           ? source.paletteDevice->ItemPicture()->Picture()
-                                          : controls::ShownPicture());
+                                          : pictures::ShownPicture());
     } else {
         return nullptr;
     }

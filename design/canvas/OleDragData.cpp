@@ -3,7 +3,7 @@
 
 #include "design/canvas/xferNet.h"
 #include "foundation/ClipboardFormats.h"
-#include "platform/controls/Picture.h"
+#include "platform/pictures/Picture.h"
 #include "platform/vb/VbError.h"
 
 #include <QMimeData>
@@ -33,7 +33,7 @@ bool holdsFormat(const QMimeData &data, std::int32_t format) {
 }
 
 qint64 pictureLimitBytes() {
-    return qint64(controls::kPictureAllocationLimitMB) * 1024 * 1024;
+    return qint64(pictures::kPictureAllocationLimitMB) * 1024 * 1024;
 }
 
 } // namespace
@@ -74,21 +74,21 @@ bool OleDragData::hasBitmap() const {
 
 QImage OleDragData::picture() const {
     if (hasDrawing())
-        return controls::PictureFromData(m_data.data(kDrawingType));
+        return pictures::PictureFromData(m_data.data(kDrawingType));
     if (const QString type = bitmapType(m_data); !type.isEmpty())
-        return controls::PictureFromData(m_data.data(type));
+        return pictures::PictureFromData(m_data.data(type));
     // Another program's image is bytes like the rest: Qt would decode it with its own
     // readers, Qt Svg among them.
     if (!m_madeHere)
-        return controls::PictureFromData(m_data.data(kQtImageType));
+        return pictures::PictureFromData(m_data.data(kQtImageType));
     // An image of this process, decoded already.
     const QImage image = qvariant_cast<QImage>(m_data.imageData());
     const QString what = QStringLiteral("The dropped picture");
     if (image.isNull())
-        controls::RaiseUnshowablePicture(what, controls::RefusalReason::NotAPicture,
+        pictures::RaiseUnshowablePicture(what, pictures::RefusalReason::NotAPicture,
                                          QStringLiteral("it holds no picture"));
     if (image.sizeInBytes() > pictureLimitBytes())
-        controls::RaiseUnshowablePicture(what, controls::RefusalReason::TooLarge,
+        pictures::RaiseUnshowablePicture(what, pictures::RefusalReason::TooLarge,
                                          QStringLiteral("it is %1 x %2 pixels, more than a picture may take")
                                              .arg(image.width())
                                              .arg(image.height()));

@@ -13,10 +13,10 @@
 #include "foundation/Settings.h"
 #include "foundation/modResource.h"
 #include "platform/controls/Image.h"
-#include "platform/controls/Picture.h"
 #include "platform/controls/PictureBox.h"
-#include "platform/controls/PictureOpen.h"
 #include "platform/framework/SheetRecords.h"
+#include "platform/pictures/Picture.h"
+#include "platform/pictures/PictureOpen.h"
 #include "platform/vb/VbError.h"
 #include "platform/win/ScreenTwips.h"
 
@@ -36,12 +36,12 @@ constexpr int kBackgroundAllocationLimitMB = 256;
 constexpr double kFitAllowanceTwips = 240;
 
 // Outside input: a picture decoded by its content, never by the name's ending. Errors as
-// controls::LoadPicture's, with their reason: no file, a pipe or a device that would keep
+// pictures::LoadPicture's, with their reason: no file, a pipe or a device that would keep
 // the reader waiting (never opened), no picture, cut short, too large.
 QImage readBackgroundPicture(const QString &fileName) {
     // One picture the window waits for, whatever an open of the sheet has waited already.
-    const controls::OutsideOpens own;
-    const QImage picture = controls::LoadPicture(fileName, kBackgroundAllocationLimitMB);
+    const pictures::OutsideOpens own;
+    const QImage picture = pictures::LoadPicture(fileName, kBackgroundAllocationLimitMB);
     // A format the painter draws without converting on every repaint.
     return picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
                                                              : QImage::Format_RGB32);

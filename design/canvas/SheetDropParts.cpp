@@ -57,14 +57,14 @@ int askRemembered(vb::Integer &remembered, int text) {
     return answer;
 }
 
-void giveItemPicture(cSheetWindow &window, cScreenObject &item, const controls::ShownPicture &picture) {
+void giveItemPicture(cSheetWindow &window, cScreenObject &item, const pictures::ShownPicture &picture) {
     cDesignSheet *design = window.DesignSheet();
     if (!design)
         vb::raise(vb::Err::ObjectNotSet, QStringLiteral("The window has no design."));
     item.setItemPicture(design->TakePicture(picture));
 }
 
-cScreenObject *makeFreePicture(cSheetWindow &window, const controls::ShownPicture &picture) {
+cScreenObject *makeFreePicture(cSheetWindow &window, const pictures::ShownPicture &picture) {
     if (!window.context().model.newFreePicture) {
         kv::LogMessage(QStringLiteral("free pictures cannot be made in this program yet"));
         return nullptr;

@@ -8,7 +8,7 @@
 
 #include <QList>
 
-namespace controls {
+namespace pictures {
 class ShownPicture;
 }
 
@@ -25,12 +25,12 @@ class frmChild;
 int askRemembered(vb::Integer &remembered, int text);
 
 // The item's picture from the design's cache, added there when it is not held yet.
-void giveItemPicture(cSheetWindow &window, cScreenObject &item, const controls::ShownPicture &picture);
+void giveItemPicture(cSheetWindow &window, cScreenObject &item, const pictures::ShownPicture &picture);
 
 // A new free picture on the window with the picture; it stays hidden. Free pictures are
 // made by their own part of the program: without it, nothing is made (a log line) and
 // nullptr comes back.
-cScreenObject *makeFreePicture(cSheetWindow &window, const controls::ShownPicture &picture);
+cScreenObject *makeFreePicture(cSheetWindow &window, const pictures::ShownPicture &picture);
 
 // The window of a collection item; nullptr (and a log line) for one without.
 cSheetWindow *collectionWindow(cScreenObject &collection);

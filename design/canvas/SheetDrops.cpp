@@ -623,7 +623,7 @@ void SheetDrops::DropItems(cSheetWindow &shtFrom) {
                 moved.append(source);
                 giveItemPicture(w, *picture,
                                 source->ItemPicture() ? source->ItemPicture()->Picture()
-                                                      : controls::ShownPicture());
+                                                      : pictures::ShownPicture());
                 picture->setZoomFactor(w.zoomFactor());
                 picture->Move(place);
                 picture->setVisible(true);

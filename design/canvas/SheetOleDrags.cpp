@@ -25,9 +25,9 @@
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
 #include "platform/controls/ControlDrag.h"
-#include "platform/controls/Picture.h"
 #include "platform/controls/TwipsView.h"
 #include "platform/controls/ViewPort.h"
+#include "platform/pictures/Picture.h"
 #include "platform/vb/ResumeNext.h"
 #include "platform/vb/VbError.h"
 #include "platform/win/ScreenTwips.h"
@@ -57,7 +57,7 @@ QImage offeredPicture(cScreenObject &item) {
     const QSize shown(int(item.Width() / win::TwipsPerPixelX()), int(item.Height() / win::TwipsPerPixelY()));
     if (picture.isNull() || shown.isEmpty())
         return picture;
-    return controls::ScaledInOwnColours(picture, shown);
+    return pictures::ScaledInOwnColours(picture, shown);
 }
 
 } // namespace
@@ -504,7 +504,7 @@ Qt::DropAction SheetOleDrags::dropFiles(const OleDragData &data, vb::Single X, v
     }
     QImage picture;
     try {
-        picture = controls::LoadPicture(file);
+        picture = pictures::LoadPicture(file);
     } catch (const vb::VbError &e) {
         refused(2573, QStringLiteral("dropped file"), e);
         return Qt::IgnoreAction;
@@ -633,7 +633,7 @@ Qt::DropAction SheetOleDrags::dropPictureOnItem(cScreenObject &target, const Ole
     }
     QImage picture;
     try {
-        picture = data.hasFiles() ? controls::LoadPicture(data.files().constFirst()) : data.picture();
+        picture = data.hasFiles() ? pictures::LoadPicture(data.files().constFirst()) : data.picture();
     } catch (const vb::VbError &e) {
         refused(2491, QStringLiteral("picture dropped on an item"), e);
         return Qt::IgnoreAction;

@@ -31,7 +31,7 @@ bool clonedByKind(vb::Long kind) {
 cScreenObject *SheetOleDrags::copyFreePicture(cScreenObject &source) {
     cSheetWindow &w = *window();
     cScreenObject *item =
-        makeFreePicture(w, source.ItemPicture() ? source.ItemPicture()->Picture() : controls::ShownPicture());
+        makeFreePicture(w, source.ItemPicture() ? source.ItemPicture()->Picture() : pictures::ShownPicture());
     if (!item)
         return nullptr;
     const double ratio = double(w.zoomFactor()) / double(source.zoomFactor());

@@ -94,7 +94,7 @@ public:
                                   QSizeF(kMediaHandleTwips, kMediaHandleTwips)),
                            kMediaHandleColor);
     }
-    void picture(const QRectF &place, const controls::ShownPicture &picture) override {
+    void picture(const QRectF &place, const pictures::ShownPicture &picture) override {
         m_painter.drawImage(
             place, m_pixels.pixelsAtLeast(picture, m_painter.transform().mapRect(place).size().toSize()));
     }
@@ -103,7 +103,7 @@ public:
 private:
     QPainter &m_painter;
     const SheetPainter::Options &m_options;
-    controls::PixelsReadOnce m_pixels;
+    pictures::PixelsReadOnce m_pixels;
 };
 
 void ScreenElements::label(const controls::Label &label) {
@@ -241,7 +241,7 @@ void SheetPainter::walkItems(SheetElements &elements) const {
             case sotAggie:
             case sotPicture:
             case sotOffpage: {
-                controls::ShownPicture picture;
+                pictures::ShownPicture picture;
                 if (const auto held = item->ItemPicture())
                     picture = held->Picture();
                 if (picture.isNull())

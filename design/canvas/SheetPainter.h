@@ -6,7 +6,7 @@
 // printing walks the same order with its own look of each element (SheetElements).
 #pragma once
 
-#include "platform/controls/ShownPicture.h"
+#include "platform/pictures/ShownPicture.h"
 
 #include <QImage>
 #include <QPointF>
@@ -40,7 +40,7 @@ public:
     virtual void mediaDone(const cMediaSegment &) {}
     virtual void label(const controls::Label &label) = 0;
     // An item's picture stretched into its rectangle.
-    virtual void picture(const QRectF &place, const controls::ShownPicture &picture) = 0;
+    virtual void picture(const QRectF &place, const pictures::ShownPicture &picture) = 0;
     // The mark of a wiring domain.
     virtual void wireDomain(const controls::Image &) {}
     // Before the walk, how many shapes, media segments, items and wiring domains it takes;

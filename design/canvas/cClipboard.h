@@ -5,7 +5,7 @@
 // sheet, so a paste works after the source was deleted or its design closed.
 #pragma once
 
-#include "platform/controls/ShownPicture.h"
+#include "platform/pictures/ShownPicture.h"
 #include "platform/vb/Conversions.h"
 
 #include <QImage>
@@ -27,7 +27,7 @@ class cScreenObject;
 struct cClipItem {
     vb::Long intType = 0;                            // the source item's kind
     QString SerialString;                            // its label list
-    controls::ShownPicture ItemPicture;              // devices, combined devices and free pictures
+    pictures::ShownPicture ItemPicture;              // devices, combined devices and free pictures
     std::shared_ptr<kvf::FrameworkRecord> KFWDevice; // the copy in the clipboard's sheet
     int primaryMember = 0; // combined device: index of its primary device among its members
     // Offset from the selection rectangle's left and top, and size at zoom 1.

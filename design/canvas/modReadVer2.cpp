@@ -34,12 +34,12 @@
 #include "foundation/modResource.h"
 #include "platform/common/Media.h"
 #include "platform/controls/Label.h"
-#include "platform/controls/Picture.h"
-#include "platform/controls/PictureOpen.h"
 #include "platform/dao/SchemaCheck.h"
 #include "platform/dao/Sqlite.h"
 #include "platform/framework/KFWCollection.h"
 #include "platform/framework/KFWLog.h"
+#include "platform/pictures/Picture.h"
+#include "platform/pictures/PictureOpen.h"
 #include "platform/vb/VbError.h"
 
 #include <QCoreApplication>
@@ -244,7 +244,7 @@ bool modReadVer2::Convert(const QString &SourceFile) {
     bool done = false;
     // The window answers within about a second; pictures past that are drawn later.
     const kv::PicturesOpening opening(QStringLiteral("Design ") + SourceFile,
-                                      controls::PictureOpen::Waits::ForAnAnswer,
+                                      pictures::PictureOpen::Waits::ForAnAnswer,
                                       m_design ? m_design->pictureAccount() : nullptr);
     try {
         try {
@@ -466,7 +466,7 @@ void modReadVer2::applyPicture(cScreenObject &item, vb::Long displayIcon) {
     key.ver2Index = displayIcon;
     std::shared_ptr<cItemPicture> picture = m_design->FindPicture(key);
     if (!picture) {
-        controls::ShownPicture pix = m_sheets.model.devicePictures.getPix(m_copy, displayIcon, m_source);
+        pictures::ShownPicture pix = m_sheets.model.devicePictures.getPix(m_copy, displayIcon, m_source);
         if (pix.isNull()) // the old file has no picture of that number
             pix = frmExtraResources::defaultDevicePicture();
         picture = m_design->AddDevicePicture(pix, key);
@@ -957,8 +957,8 @@ void modReadVer2::ApplyVer2SheetData(cSheetWindow &window, const dao::Recordset 
         QImage picture;
         try {
             // The sheet's own background, which its window waits for whatever the open took.
-            const controls::OutsideOpens own;
-            picture = controls::PictureFromData(v2Field(row, "SheetBackBitmap").toByteArray(),
+            const pictures::OutsideOpens own;
+            picture = pictures::PictureFromData(v2Field(row, "SheetBackBitmap").toByteArray(),
                                                 QStringLiteral("The background picture"));
         } catch (const vb::VbError &e) {
             kv::LogMessage(QStringLiteral("getV2SheetBack -- ") + kv::RefusalLogText(e));

@@ -3,11 +3,11 @@
 #include "foundation/Log.h"
 #include "foundation/PictureRefusalWords.h"
 #include "foundation/modResource.h"
-#include "platform/controls/Picture.h"
-#include "platform/controls/PictureError.h"
-#include "platform/controls/PictureOpen.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
+#include "platform/pictures/Picture.h"
+#include "platform/pictures/PictureError.h"
+#include "platform/pictures/PictureOpen.h"
 #include "platform/vb/VbError.h"
 
 #include <QFileInfo>
@@ -23,7 +23,7 @@ QStringList pictureFilePatterns() {
 
 DatabasePictures::DatabasePictures(dao::Database &db, PictureDecoder decode)
     : m_db(db), m_decode(decode ? std::move(decode)
-                                : [](const QByteArray &bytes) { return controls::PictureFromData(bytes); }),
+                                : [](const QByteArray &bytes) { return pictures::PictureFromData(bytes); }),
       m_decoded(qsizetype(kDecodedPicturesMB) << 20) {
     dao::Recordset rows =
         m_db.OpenRecordset(QStringLiteral("SELECT pictureId FROM pictures ORDER BY pictureId"));
@@ -73,7 +73,7 @@ QImage DatabasePictures::readPicture(qint64 id) {
         return m_decode(bytes(id));
     } catch (const vb::VbError &e) {
         // A picture its page leaves for later is drawn afterwards.
-        if (controls::refusalReason(e) == controls::RefusalReason::OpenTookTooLong) {
+        if (pictures::refusalReason(e) == pictures::RefusalReason::OpenTookTooLong) {
             m_later.insert(id);
             return {};
         }
@@ -113,7 +113,7 @@ constexpr int kRefusedFileText = 4233;      // "%1 cannot be shown."
 constexpr int kRefusedClipboardText = 4234; // "The picture on the clipboard cannot be shown."
 
 QImage drawingFromSvg(const QByteArray &bytes) {
-    return controls::DrawingFitted(bytes, kDrawingSide, QStringLiteral("The drawing on the clipboard"));
+    return pictures::DrawingFitted(bytes, kDrawingSide, QStringLiteral("The drawing on the clipboard"));
 }
 
 // A type of the clipboard decoded: its picture, or why there is none in words.
@@ -138,7 +138,7 @@ QImage firstReadable(win::ClipboardReading &owner, const char *const (&types)[N]
             try {
                 const QByteArray bytes = owner.bytes(format);
                 known->picture = qstrcmp(type, "image/svg+xml") == 0 ? drawingFromSvg(bytes)
-                                                                     : controls::PictureFromData(bytes);
+                                                                     : pictures::PictureFromData(bytes);
             } catch (const vb::VbError &e) {
                 out.errorNumber = e.number();
                 out.errorDescription = e.description();
@@ -190,9 +190,9 @@ QString refusedFileWords(const QString &path, const vb::VbError &error) {
 
 QImage loadBrowserPicture(const QString &path, QString *refusal, bool *later) {
     try {
-        return controls::LoadPicture(path);
+        return pictures::LoadPicture(path);
     } catch (const vb::VbError &e) {
-        if (later && controls::refusalReason(e) == controls::RefusalReason::OpenTookTooLong) {
+        if (later && pictures::refusalReason(e) == pictures::RefusalReason::OpenTookTooLong) {
             *later = true;
             return {};
         }

@@ -9,11 +9,11 @@
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
 #include "platform/controls/ControlDrag.h"
-#include "platform/controls/Picture.h"
-#include "platform/controls/PictureFill.h"
 #include "platform/controls/PlainTextToolTip.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/DeviceDatabase.h"
+#include "platform/pictures/Picture.h"
+#include "platform/pictures/PictureFill.h"
 #include "platform/vb/VbError.h"
 #include "platform/win/ClipboardChanges.h"
 
@@ -189,17 +189,17 @@ frmPicChoice::frmPicChoice(const QString &deviceDatabase, const QString &iconFol
 
 frmPicChoice::~frmPicChoice() = default;
 
-controls::PictureFill &frmPicChoice::freshFill(QPointer<controls::PictureFill> &fill, QWidget *window) {
+pictures::PictureFill &frmPicChoice::freshFill(QPointer<pictures::PictureFill> &fill, QWidget *window) {
     delete fill;
-    fill = new controls::PictureFill(std::make_shared<controls::PictureAccount>(), window);
+    fill = new pictures::PictureFill(std::make_shared<pictures::PictureAccount>(), window);
     return *fill;
 }
 
 // The page answers within about a second; the pictures past that are drawn afterwards.
 void frmPicChoice::populate_images() {
-    controls::PictureFill &later = freshFill(m_databaseLater, this);
+    pictures::PictureFill &later = freshFill(m_databaseLater, this);
     const kv::PicturesOpening opening(QStringLiteral("The picture browser's page of database pictures"),
-                                      controls::PictureOpen::Waits::ForAnAnswer, later.account());
+                                      pictures::PictureOpen::Waits::ForAnAnswer, later.account());
     const QList<qint64> page = m_databasePictures ? m_databasePictures->nextPage() : QList<qint64>{};
     QSet<qint64> leftForLater;
     for (int i = 0; i < databasePageSize; ++i) {
@@ -224,7 +224,7 @@ void frmPicChoice::drawLater(qint64 pictureId) {
             cell->setToolTip(controls::PlainTextToolTip(m_databasePictures->refusal(pictureId)));
         }
     };
-    controls::PictureFill::Picture picture;
+    pictures::PictureFill::Picture picture;
     picture.bytes = [this, pictureId] { return m_databasePictures->bytes(pictureId); };
     picture.what = what;
     picture.drawn = [this, pictureId, show](const QImage &pixels, const QSize &) {
@@ -241,9 +241,9 @@ void frmPicChoice::drawLater(qint64 pictureId) {
 }
 
 int frmPicChoice::populate_disk_images(int start) {
-    controls::PictureFill &later = freshFill(m_diskLater, this);
+    pictures::PictureFill &later = freshFill(m_diskLater, this);
     const kv::PicturesOpening opening(QStringLiteral("The picture browser's page of ") + m_folders.folder(),
-                                      controls::PictureOpen::Waits::ForAnAnswer, later.account());
+                                      pictures::PictureOpen::Waits::ForAnAnswer, later.account());
     const DiskPage page = diskPage(m_folders.files(), start);
     Command3->setEnabled(page.more);
     for (int i = 0; i < diskPageSize; ++i) {
@@ -266,8 +266,8 @@ int frmPicChoice::populate_disk_images(int start) {
 void frmPicChoice::drawLater(int cell, const QString &file) {
     const QString path = kv::withTrailingSlash(m_folders.folder()) + file;
     QLabel *image = imgDisk[cell];
-    controls::PictureFill::Picture picture;
-    picture.bytes = [path] { return controls::PictureFileBytes(path, kLargestPictureFile); };
+    pictures::PictureFill::Picture picture;
+    picture.bytes = [path] { return pictures::PictureFileBytes(path, kLargestPictureFile); };
     picture.what = path;
     picture.drawn = [image, file](const QImage &pixels, const QSize &) {
         picChoiceShow(image, pixels);

@@ -18,7 +18,7 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 
-namespace controls {
+namespace pictures {
 class PictureFill;
 }
 namespace dao {
@@ -57,7 +57,7 @@ private:
     void startPictureDrag(QLabel *image);
     void startFileDrag();
     // A page's pictures drawn later, by a fill of its own: a new page drops the last one's.
-    static controls::PictureFill &freshFill(QPointer<controls::PictureFill> &fill, QWidget *window);
+    static pictures::PictureFill &freshFill(QPointer<pictures::PictureFill> &fill, QWidget *window);
     void drawLater(qint64 pictureId);
     void drawLater(int cell, const QString &file);
 
@@ -65,7 +65,7 @@ private:
     win::ClipboardReading::Clock m_clipboardClock;
     std::unique_ptr<dao::Database> m_db;
     std::unique_ptr<DatabasePictures> m_databasePictures;
-    QPointer<controls::PictureFill> m_databaseLater, m_diskLater;
+    QPointer<pictures::PictureFill> m_databaseLater, m_diskLater;
     kv::FolderChooser m_folders{pictureFilePatterns(), true};
     kv::FolderChooser m_visibleFiles{pictureFilePatterns(), false};
 

@@ -4,7 +4,7 @@
 // the media segments that end on the item.
 #pragma once
 
-#include "platform/controls/Picture.h"
+#include "platform/pictures/Picture.h"
 #include "platform/vb/Conversions.h"
 
 #include <QImage>
@@ -19,8 +19,10 @@ class Control;
 class Label;
 class PictureBox;
 class Shape;
-class ShownPicture;
 } // namespace controls
+namespace pictures {
+class ShownPicture;
+}
 namespace kvf {
 class FrameworkDesignSheet;
 class FrameworkMedia;
@@ -52,7 +54,7 @@ public:
     virtual std::shared_ptr<cItemPicture> FindPicture(const PictureKey &key) = 0;
     // A new cached picture; without a DMIndex it is stored in the sheet's picture table:
     // its own bytes unchanged where it carries them, else whole.
-    virtual std::shared_ptr<cItemPicture> AddPicture(const controls::ShownPicture &picture,
+    virtual std::shared_ptr<cItemPicture> AddPicture(const pictures::ShownPicture &picture,
                                                      const PictureKey &key) = 0;
     // The framework design sheet behind the cache; nullptr where there is none.
     virtual kvf::FrameworkDesignSheet *KVDesignSheet() = 0;
@@ -61,12 +63,12 @@ public:
     virtual void DrawLater(const std::shared_ptr<cItemPicture> &picture) = 0;
     // How its items keep a picture for their boxes: a sheet's items stretch it over theirs
     // (covered), a palette's cells fit it inside theirs.
-    virtual controls::PictureFit ItemPictureFit() const = 0;
+    virtual pictures::PictureFit ItemPictureFit() const = 0;
 
     // The cache's picture for a picture handed on from an item (a drop, a paste, a morph):
     // the one it holds of the same identity, else a new one, stored as its own bytes; a
     // stand-in's picture is drawn later. No picture: the default device picture.
-    std::shared_ptr<cItemPicture> TakePicture(const controls::ShownPicture &picture);
+    std::shared_ptr<cItemPicture> TakePicture(const pictures::ShownPicture &picture);
     // The picture of row index of the sheet's picture table, read for box as ItemPictureFit
     // says: the one the cache holds, else read. One its open leaves for later is shown by a
     // stand-in and drawn later; one past its open's memory, by a stand-in. Errors of
@@ -74,7 +76,7 @@ public:
     std::shared_ptr<cItemPicture> StoredPicture(int index, const QSize &box);
     // A device's picture from a database (DevicePictureSource::getPix), added; one its open
     // left for later is drawn later.
-    std::shared_ptr<cItemPicture> AddDevicePicture(const controls::ShownPicture &picture,
+    std::shared_ptr<cItemPicture> AddDevicePicture(const pictures::ShownPicture &picture,
                                                    const PictureKey &key);
 };
 

@@ -8,9 +8,9 @@
 #include "foundation/Settings.h"
 #include "platform/controls/Control.h"
 #include "platform/controls/ControlArray.h"
-#include "platform/controls/Picture.h"
-#include "platform/controls/PictureError.h"
 #include "platform/framework/KVFramework.h"
+#include "platform/pictures/Picture.h"
+#include "platform/pictures/PictureError.h"
 #include "platform/vb/VbError.h"
 #include "platform/win/ScreenTwips.h"
 
@@ -68,7 +68,7 @@ DevicePictureSource::DevicePictureSource(kvf::KVFramework &framework) : m_framew
 
 DevicePictureSource::~DevicePictureSource() = default;
 
-controls::ShownPicture DevicePictureSource::getPix(const QString &databaseName, vb::Long displayIcon,
+pictures::ShownPicture DevicePictureSource::getPix(const QString &databaseName, vb::Long displayIcon,
                                                    const QString &copyOf) {
     const bool deviceDatabase = sameDatabase(databaseName, kv::settings().strDeviceDatabasePath);
     const QString what = deviceDatabase ? QStringLiteral("Picture %1 of the device database").arg(displayIcon)
@@ -78,7 +78,7 @@ controls::ShownPicture DevicePictureSource::getPix(const QString &databaseName, 
     const auto failed = [&](const vb::VbError &e) {
         if (!deviceDatabase)
             kv::LogMessage(QStringLiteral("getPix -- ") + kv::RefusalLogText(e));
-        else if (controls::refusalReason(e))
+        else if (pictures::refusalReason(e))
             kv::LogMessage(QStringLiteral("error retrieving picture from device database... ") +
                            kv::RefusalLogText(e));
         else
@@ -97,14 +97,14 @@ controls::ShownPicture DevicePictureSource::getPix(const QString &databaseName, 
     if (bytes.isNull()) // a number that no row has: the picture of an empty result
         return {};
     try {
-        return controls::PictureFromData(bytes, what);
+        return pictures::PictureFromData(bytes, what);
     } catch (const vb::VbError &e) {
         failed(e);
         // Not drawn for want of time, memory or a font is not unreadable: the bytes are kept.
-        const controls::RefusalReason why =
-            controls::refusalReason(e).value_or(controls::RefusalReason::Unknown);
-        if (controls::refusedButSound(why))
-            return defaultPictureInPlaceOf(controls::PictureSource::held(bytes), what, why);
+        const pictures::RefusalReason why =
+            pictures::refusalReason(e).value_or(pictures::RefusalReason::Unknown);
+        if (pictures::refusedButSound(why))
+            return defaultPictureInPlaceOf(pictures::PictureSource::held(bytes), what, why);
         return frmExtraResources::defaultDevicePicture();
     }
 }

@@ -3,8 +3,8 @@
 // or from another database (a version-2 sheet or palette).
 #pragma once
 
-#include "platform/controls/ShownPicture.h"
 #include "platform/dao/Database.h"
+#include "platform/pictures/ShownPicture.h"
 #include "platform/vb/Conversions.h"
 
 #include <QImage>
@@ -65,7 +65,7 @@ public:
     // carries the database's bytes, stored as they are, so that it is drawn later or in a
     // later open. No picture for a number that no row has. copyOf: where databaseName is a
     // working copy, the file it was copied from, which the log line of a failure names.
-    controls::ShownPicture getPix(const QString &databaseName, vb::Long displayIcon,
+    pictures::ShownPicture getPix(const QString &databaseName, vb::Long displayIcon,
                                   const QString &copyOf = {});
 
     // The database last opened for pictures ("" for none).

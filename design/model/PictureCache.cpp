@@ -5,15 +5,15 @@
 #include "design/model/frmExtraResources.h"
 #include "foundation/Log.h"
 #include "foundation/PictureRefusalWords.h"
-#include "platform/controls/PictureError.h"
 #include "platform/framework/FrameworkDesignSheet.h"
+#include "platform/pictures/PictureError.h"
 #include "platform/vb/VbError.h"
 
 namespace kvdesign {
 
-std::shared_ptr<cItemPicture> PictureCache::TakePicture(const controls::ShownPicture &picture) {
-    const controls::ShownPicture shown =
-        picture.isNull() ? controls::ShownPicture(frmExtraResources::defaultDevicePicture()) : picture;
+std::shared_ptr<cItemPicture> PictureCache::TakePicture(const pictures::ShownPicture &picture) {
+    const pictures::ShownPicture shown =
+        picture.isNull() ? pictures::ShownPicture(frmExtraResources::defaultDevicePicture()) : picture;
     PictureKey key;
     key.GDIRef = shown.cacheKey();
     if (std::shared_ptr<cItemPicture> held = FindPicture(key))
@@ -35,26 +35,26 @@ std::shared_ptr<cItemPicture> PictureCache::StoredPicture(int index, const QSize
     try {
         return AddPicture(sheet->PictureByIndex(index, box, ItemPictureFit()), key);
     } catch (const vb::VbError &e) {
-        const auto why = controls::refusalReason(e);
-        if (!why || !controls::refusedButSound(*why))
+        const auto why = pictures::refusalReason(e);
+        if (!why || !pictures::refusedButSound(*why))
             throw;
         // Its open's own refusals are told of once for all.
-        if (*why != controls::RefusalReason::OpenTookTooLong &&
-            *why != controls::RefusalReason::OpenHeldTooMuch)
+        if (*why != pictures::RefusalReason::OpenTookTooLong &&
+            *why != pictures::RefusalReason::OpenHeldTooMuch)
             kv::LogMessage(QStringLiteral("a stored picture is shown as the default picture -- ") +
                            kv::RefusalLogText(e));
         std::shared_ptr<cItemPicture> added = AddPicture(
             defaultPictureInPlaceOf(sheet->PictureRow(index), sheet->PictureName(index), *why), key);
-        if (why == controls::RefusalReason::OpenTookTooLong)
+        if (why == pictures::RefusalReason::OpenTookTooLong)
             DrawLater(added);
         return added;
     }
 }
 
-std::shared_ptr<cItemPicture> PictureCache::AddDevicePicture(const controls::ShownPicture &picture,
+std::shared_ptr<cItemPicture> PictureCache::AddDevicePicture(const pictures::ShownPicture &picture,
                                                              const PictureKey &key) {
     std::shared_ptr<cItemPicture> added = AddPicture(picture, key);
-    if (picture.isStandIn() && picture.standInReason() == controls::RefusalReason::OpenTookTooLong)
+    if (picture.isStandIn() && picture.standInReason() == pictures::RefusalReason::OpenTookTooLong)
         DrawLater(added);
     return added;
 }

@@ -5,8 +5,8 @@
 #include "foundation/Log.h"
 #include "foundation/PictureRefusalWords.h"
 #include "foundation/PicturesOpening.h"
-#include "platform/controls/PictureError.h"
-#include "platform/controls/PictureFill.h"
+#include "platform/pictures/PictureError.h"
+#include "platform/pictures/PictureFill.h"
 
 namespace kvdesign {
 
@@ -16,7 +16,7 @@ PicturesDrawnLater::PicturesDrawnLater(Window window) : m_window(std::move(windo
 
 PicturesDrawnLater::~PicturesDrawnLater() = default;
 
-std::shared_ptr<controls::PictureAccount> PicturesDrawnLater::account() const {
+std::shared_ptr<pictures::PictureAccount> PicturesDrawnLater::account() const {
     return m_fill->account();
 }
 
@@ -27,21 +27,21 @@ int PicturesDrawnLater::pending() const {
 void PicturesDrawnLater::restart(const QString &name) {
     m_name = name;
     m_refusedForMemoryTold = 0;
-    m_fill = std::make_unique<controls::PictureFill>(std::make_shared<controls::PictureAccount>());
+    m_fill = std::make_unique<pictures::PictureFill>(std::make_shared<pictures::PictureAccount>());
     // The pictures refused for the memory the others kept are told of once they are all in.
     m_fill->setOnDone([this] {
-        const controls::PictureAccount &account = *m_fill->account();
+        const pictures::PictureAccount &account = *m_fill->account();
         kv::LogPicturesNotShown(m_name, account.refusedForMemory() - m_refusedForMemoryTold, account.kept());
         m_refusedForMemoryTold = account.refusedForMemory();
     });
 }
 
 void PicturesDrawnLater::add(const std::shared_ptr<cItemPicture> &picture) {
-    const controls::ShownPicture standIn = picture->Picture();
+    const pictures::ShownPicture standIn = picture->Picture();
     if (!standIn.isStandIn())
         return;
     const std::weak_ptr<cItemPicture> held = picture;
-    controls::PictureFill::Picture later;
+    pictures::PictureFill::Picture later;
     later.bytes = [standIn] { return standIn.source().bytes(); };
     later.box = [this, held] {
         const std::shared_ptr<cItemPicture> p = held.lock();
@@ -58,7 +58,7 @@ void PicturesDrawnLater::add(const std::shared_ptr<cItemPicture> &picture) {
     };
     later.refused = [](const vb::VbError &e) {
         // Past the memory the window may keep: told of once for all as they are in.
-        if (controls::refusalReason(e) != controls::RefusalReason::OpenHeldTooMuch)
+        if (pictures::refusalReason(e) != pictures::RefusalReason::OpenHeldTooMuch)
             kv::LogMessage(QStringLiteral("a picture drawn later cannot be shown -- ") +
                            kv::RefusalLogText(e));
     };

@@ -1,19 +1,19 @@
 // PicturesDrawnLater.h - the pictures of a design or palette that its open left for later:
 // stand-ins of its picture cache whose pictures are drawn afterwards without holding the
-// window (controls::PictureFill), each shown, as it arrives, in every item that shows it.
+// window (pictures::PictureFill), each shown, as it arrives, in every item that shows it.
 // What they keep counts in the account of the window's open. A picture the window no longer
 // holds when it arrives is dropped, and so is all it asked for once it shows others.
 #pragma once
 
-#include "platform/controls/Picture.h"
-#include "platform/controls/PictureOpen.h"
+#include "platform/pictures/Picture.h"
+#include "platform/pictures/PictureOpen.h"
 
 #include <QSize>
 #include <QString>
 #include <functional>
 #include <memory>
 
-namespace controls {
+namespace pictures {
 class PictureFill;
 }
 
@@ -26,7 +26,7 @@ public:
     struct Window {
         // The pixels to keep of a picture, asked as it is drawn, and how it is sized to them.
         std::function<QSize(const cItemPicture &)> box;
-        controls::PictureFit fit;
+        pictures::PictureFit fit;
         // Shows a picture just drawn in the items that show it.
         std::function<void(const std::shared_ptr<cItemPicture> &)> arrived;
     };
@@ -36,7 +36,7 @@ public:
     PicturesDrawnLater &operator=(const PicturesDrawnLater &) = delete;
 
     // The account of the window's pictures, for its open (kv::PicturesOpening).
-    std::shared_ptr<controls::PictureAccount> account() const;
+    std::shared_ptr<pictures::PictureAccount> account() const;
     // Draws a cached stand-in's picture later.
     void add(const std::shared_ptr<cItemPicture> &picture);
     // Forgets what was asked for and starts a new account: the window shows other
@@ -48,7 +48,7 @@ public:
 private:
     Window m_window;
     QString m_name;
-    std::unique_ptr<controls::PictureFill> m_fill;
+    std::unique_ptr<pictures::PictureFill> m_fill;
     int m_refusedForMemoryTold = 0;
 };
 

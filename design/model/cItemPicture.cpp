@@ -4,8 +4,8 @@
 #include "design/model/frmExtraResources.h"
 #include "foundation/Log.h"
 #include "foundation/PictureRefusalWords.h"
-#include "platform/controls/PictureError.h"
 #include "platform/framework/FrameworkDesignSheet.h"
+#include "platform/pictures/PictureError.h"
 #include "platform/vb/VbError.h"
 
 namespace kvdesign {
@@ -15,7 +15,7 @@ constexpr int kHighlightColour = 0xFFFF00; // light cyan, red in the low byte
 constexpr int kHighlightBorderPixels = 3;
 } // namespace
 
-void cItemPicture::setPicture(const controls::ShownPicture &picture) {
+void cItemPicture::setPicture(const pictures::ShownPicture &picture) {
     m_picture = picture;
     m_highlighted.reset(); // made anew from the new picture
 }
@@ -24,7 +24,7 @@ bool cItemPicture::sharpen(const QSize &pixels) {
     if (m_picture.isStandIn())
         return false;
     try {
-        const controls::ShownPicture sharper = m_picture.atLeast(pixels);
+        const pictures::ShownPicture sharper = m_picture.atLeast(pixels);
         if (sharper.image().cacheKey() == m_picture.image().cacheKey())
             return false;
         setPicture(sharper);
@@ -47,21 +47,21 @@ QImage cItemPicture::HighlightedPicture(kvf::FrameworkDesignSheet &sheet) {
     return *m_highlighted;
 }
 
-controls::ShownPicture keptNoLargerThan(const controls::ShownPicture &picture, const QSize &box) {
+pictures::ShownPicture keptNoLargerThan(const pictures::ShownPicture &picture, const QSize &box) {
     try {
         return picture.noLargerThan(box);
     } catch (const vb::VbError &e) {
         kv::LogMessage(QStringLiteral("a stored picture is kept as it is -- ") + kv::RefusalLogText(e));
-        const auto why = controls::refusalReason(e);
-        if (why == controls::RefusalReason::OpenHeldTooMuch)
+        const auto why = pictures::refusalReason(e);
+        if (why == pictures::RefusalReason::OpenHeldTooMuch)
             return defaultPictureInPlaceOf(picture.source(), picture.what(), *why);
         return picture;
     }
 }
 
-controls::ShownPicture defaultPictureInPlaceOf(const controls::PictureSource &source, const QString &what,
-                                               controls::RefusalReason why) {
-    return controls::ShownPicture::standIn(frmExtraResources::defaultDevicePicture(), source, what, why);
+pictures::ShownPicture defaultPictureInPlaceOf(const pictures::PictureSource &source, const QString &what,
+                                               pictures::RefusalReason why) {
+    return pictures::ShownPicture::standIn(frmExtraResources::defaultDevicePicture(), source, what, why);
 }
 
 } // namespace kvdesign

@@ -4,8 +4,8 @@
 // pixels than its items show (ShownPicture.h); an item that grows makes it sharper.
 #pragma once
 
-#include "platform/controls/RefusalReason.h"
-#include "platform/controls/ShownPicture.h"
+#include "platform/pictures/RefusalReason.h"
+#include "platform/pictures/ShownPicture.h"
 
 #include <QImage>
 #include <QVariant>
@@ -24,8 +24,8 @@ public:
     QVariant DMIndex;   // the index in the design sheet's picture table
     QVariant ver2Index; // the picture number in a version-2 sheet
 
-    controls::ShownPicture Picture() const { return m_picture; }
-    void setPicture(const controls::ShownPicture &picture);
+    pictures::ShownPicture Picture() const { return m_picture; }
+    void setPicture(const pictures::ShownPicture &picture);
     // Reads the picture again with at least pixels in each direction when it keeps fewer
     // (never more than its own); whether its pixels changed. A picture that cannot be read
     // again stays as it is, and so does a stand-in, which is drawn as its open says.
@@ -36,19 +36,19 @@ public:
     QImage HighlightedPicture(kvf::FrameworkDesignSheet &sheet);
 
 private:
-    controls::ShownPicture m_picture;
+    pictures::ShownPicture m_picture;
     std::optional<QImage> m_highlighted;
 };
 
 // What a cache keeps of a picture it stored at source (its row): no more pixels than box,
 // read whole again from the row when it is needed so. Past its open's memory, a stand-in
 // showing the default picture; a picture that cannot be reduced stays as it is.
-controls::ShownPicture keptNoLargerThan(const controls::ShownPicture &picture, const QSize &box);
+pictures::ShownPicture keptNoLargerThan(const pictures::ShownPicture &picture, const QSize &box);
 
 // The default device picture standing in for the picture whose bytes source gives, which
 // its open did not draw (why): it carries the picture, so that what stores, hands on or
 // prints it has the picture itself.
-controls::ShownPicture defaultPictureInPlaceOf(const controls::PictureSource &source, const QString &what,
-                                               controls::RefusalReason why);
+pictures::ShownPicture defaultPictureInPlaceOf(const pictures::PictureSource &source, const QString &what,
+                                               pictures::RefusalReason why);
 
 } // namespace kvdesign

@@ -19,9 +19,9 @@
 #include "platform/controls/ControlArray.h"
 #include "platform/controls/Image.h"
 #include "platform/controls/Label.h"
-#include "platform/controls/Picture.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/Shape.h"
+#include "platform/pictures/Picture.h"
 #include "platform/vb/VbError.h"
 
 #include <cmath>
@@ -312,7 +312,7 @@ bool cScreenObject::UpdatePicture(const QString &fileName) {
     if (fileName.isEmpty())
         return false;
     try {
-        const QImage picture = controls::LoadPicture(fileName);
+        const QImage picture = pictures::LoadPicture(fileName);
         PictureCache *cache = m_parent ? m_parent->DesignSheet() : nullptr;
         if (!cache)
             return false;

@@ -9,7 +9,7 @@
 #include "foundation/PictureRefusalWords.h"
 #include "foundation/Settings.h"
 #include "foundation/modResource.h"
-#include "platform/controls/Picture.h"
+#include "platform/pictures/Picture.h"
 #include "platform/print/PrintSurface.h"
 #include "platform/vb/VbError.h"
 
@@ -70,13 +70,13 @@ bool LogoOptionsLogic::chooseFile(const QString &fileName) {
     };
     QImage loaded;
     try {
-        loaded = controls::LoadPicture(fileName);
+        loaded = pictures::LoadPicture(fileName);
     } catch (const vb::VbError &e) {
         kv::LogMessage(QStringLiteral("logo options: ") + kv::RefusalLogText(e));
         return refuse(kv::PictureRefusalWords(e));
     }
     if (loaded.isNull() || loaded.width() == 0 || loaded.height() == 0)
-        return refuse(kv::PictureRefusalWords(controls::RefusalReason::Unknown));
+        return refuse(kv::PictureRefusalWords(pictures::RefusalReason::Unknown));
     refusal.clear();
     picture = loaded;
     chosenFile = fileName;

@@ -2,7 +2,7 @@
 #include "design/output/LogoPicture.h"
 
 #include "foundation/ProgramStart.h"
-#include "platform/controls/Picture.h"
+#include "platform/pictures/Picture.h"
 #include "platform/vb/VbError.h"
 
 #include <QIcon>
@@ -18,7 +18,7 @@ QImage LoadLogoPicture(const QString &fileName) {
     if (fileName.isEmpty())
         return MainIconPicture();
     try {
-        const QImage picture = controls::LoadPicture(fileName);
+        const QImage picture = pictures::LoadPicture(fileName);
         if (!picture.isNull() && picture.width() > 0 && picture.height() > 0)
             return picture;
     } catch (const vb::VbError &) {

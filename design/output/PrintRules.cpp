@@ -179,7 +179,7 @@ void PrintRules::label(const controls::Label &label) {
     PrintLabel(m_surface, label, m_map);
 }
 
-void PrintRules::picture(const QRectF &place, const controls::ShownPicture &picture) {
+void PrintRules::picture(const QRectF &place, const pictures::ShownPicture &picture) {
     const double left = wholeTwips(m_map.OffsetX + m_map.ScaleX * place.left() / 100);
     const double top = wholeTwips(m_map.OffsetY + m_map.ScaleY * place.top() / 100);
     const double right = wholeTwips(left + m_map.ScaleX * place.width() / 100);

@@ -61,7 +61,7 @@ public:
     void shape(const cShape &shape) override;
     void mediaLine(const controls::LightLine &line) override;
     void label(const controls::Label &label) override;
-    void picture(const QRectF &place, const controls::ShownPicture &picture) override;
+    void picture(const QRectF &place, const pictures::ShownPicture &picture) override;
     void wireDomain(const controls::Image &mark) override;
     void counted(int total) override;
     void stepped() override;

@@ -1,7 +1,7 @@
 // PrintedPicture.cpp - the pixels of an item's picture on a page.
 #include "design/output/PrintedPicture.h"
 
-#include "platform/controls/Picture.h"
+#include "platform/pictures/Picture.h"
 #include "platform/print/PrintSurface.h"
 #include "platform/vb/VbError.h"
 
@@ -13,7 +13,7 @@ namespace {
 
 // The picture's pixels at 600 dots an inch of the target, never more than its own: those it
 // keeps when they are enough or all it has.
-QSize finestSize(const controls::ShownPicture &picture, const QRectF &target) {
+QSize finestSize(const pictures::ShownPicture &picture, const QRectF &target) {
     const auto dots = [](double twips) {
         return std::max(1, int(std::ceil(std::abs(twips) * kPrintedDotsPerInch / 1440)));
     };
@@ -28,12 +28,12 @@ QSize finestSize(const controls::ShownPicture &picture, const QRectF &target) {
 }
 
 // The picture's pixels of that size, read again when it keeps fewer.
-QImage printedPixels(const controls::ShownPicture &picture, const QSize &size) {
+QImage printedPixels(const pictures::ShownPicture &picture, const QSize &size) {
     const QImage kept = picture.image();
     if (!picture.isStandIn() && kept.width() >= size.width() && kept.height() >= size.height())
-        return controls::ScaledInOwnColours(kept, size);
+        return pictures::ScaledInOwnColours(kept, size);
     try {
-        return controls::ScaledInOwnColours(picture.atLeast(size).image(), size);
+        return pictures::ScaledInOwnColours(picture.atLeast(size).image(), size);
     } catch (const vb::VbError &) {
         return kept; // as it shows
     }
@@ -41,11 +41,11 @@ QImage printedPixels(const controls::ShownPicture &picture, const QSize &size) {
 
 } // namespace
 
-QImage printedPicture(const controls::ShownPicture &picture, const QRectF &target) {
+QImage printedPicture(const pictures::ShownPicture &picture, const QRectF &target) {
     if (picture.isStandIn()) {
         // Its own size is known once it is read.
         QImage read = picture.pixelsAtLeast(finestSize(picture, target));
-        return controls::ScaledInOwnColours(read, print::RecordedPictureSize(read.size(), target));
+        return pictures::ScaledInOwnColours(read, print::RecordedPictureSize(read.size(), target));
     }
     return printedPixels(picture, print::RecordedPictureSize(finestSize(picture, target), target));
 }

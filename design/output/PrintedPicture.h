@@ -6,7 +6,7 @@
 // it shows.
 #pragma once
 
-#include "platform/controls/ShownPicture.h"
+#include "platform/pictures/ShownPicture.h"
 
 #include <QImage>
 #include <QRectF>
@@ -18,6 +18,6 @@ namespace kvdesign::modPrint {
 inline constexpr double kPrintedDotsPerInch = 600;
 
 // The pixels the printout records of the picture printed into target (twips of the page).
-QImage printedPicture(const controls::ShownPicture &picture, const QRectF &target);
+QImage printedPicture(const pictures::ShownPicture &picture, const QRectF &target);
 
 } // namespace kvdesign::modPrint

@@ -15,7 +15,7 @@
 #include "foundation/frmAsk.h"
 #include "foundation/modResource.h"
 #include "platform/controls/Image.h"
-#include "platform/controls/Picture.h"
+#include "platform/pictures/Picture.h"
 #include "platform/vb/ResumeNext.h"
 
 #include <QApplication>
@@ -323,7 +323,7 @@ Qt::DropAction PaletteDrops::oleDropOnItem(cScreenObject &target, const QMimeDat
             return unrecognized();
         QImage picture;
         try {
-            picture = controls::LoadPicture(file);
+            picture = pictures::LoadPicture(file);
         } catch (const vb::VbError &e) {
             return refused(e); // an enhanced metafile, or no picture that can be read
         }
@@ -334,7 +334,7 @@ Qt::DropAction PaletteDrops::oleDropOnItem(cScreenObject &target, const QMimeDat
         if (!data.hasFormat(QLatin1String(type)))
             continue;
         try {
-            UpdatePicture(target, controls::PictureFromData(data.data(QLatin1String(type))));
+            UpdatePicture(target, pictures::PictureFromData(data.data(QLatin1String(type))));
             return Qt::CopyAction;
         } catch (const vb::VbError &e) {
             return refused(e);
@@ -342,7 +342,7 @@ Qt::DropAction PaletteDrops::oleDropOnItem(cScreenObject &target, const QMimeDat
     }
     for (const char *type : kEnhancedMetafileTypes)
         if (data.hasFormat(QLatin1String(type)))
-            return refusedFor(kv::PictureRefusalWords(controls::RefusalReason::NotAPicture));
+            return refusedFor(kv::PictureRefusalWords(pictures::RefusalReason::NotAPicture));
     if (data.hasImage()) {
         // Another program's image is bytes like the rest: Qt would decode it with its own
         // readers, Qt Svg among them.
@@ -350,7 +350,7 @@ Qt::DropAction PaletteDrops::oleDropOnItem(cScreenObject &target, const QMimeDat
         try {
             picture = madeHere
                           ? qvariant_cast<QImage>(data.imageData())
-                          : controls::PictureFromData(data.data(QStringLiteral("application/x-qt-image")));
+                          : pictures::PictureFromData(data.data(QStringLiteral("application/x-qt-image")));
         } catch (const vb::VbError &e) {
             return refused(e);
         }

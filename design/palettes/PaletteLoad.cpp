@@ -155,7 +155,7 @@ int cDevicePalette::LoadVer3Palette(const QString &strFName) {
     }
     // The window answers within about a second; pictures past that are drawn later.
     const kv::PicturesOpening opening(QStringLiteral("Palette ") + strFName,
-                                      controls::PictureOpen::Waits::ForAnAnswer, m_later.account());
+                                      pictures::PictureOpen::Waits::ForAnAnswer, m_later.account());
     try {
         kvf::FrameworkDesignSheet &sheet = *m_sheet;
         shell.ShowStatusMessage(kv::GetResString(sheet.NeedsUpgrade() != 0 ? 4071 : 4070));
@@ -261,7 +261,7 @@ int cDevicePalette::LoadVer2Palette(const QString &strFName) {
         return 1;
     m_later.setName(QStringLiteral("Palette ") + strFName);
     const kv::PicturesOpening opening(QStringLiteral("Palette ") + strFName,
-                                      controls::PictureOpen::Waits::ForAnAnswer, m_later.account());
+                                      pictures::PictureOpen::Waits::ForAnAnswer, m_later.account());
     try {
         dao::Database db = dao::OpenDatabase(strFName, false, true);
         const QString version = db.Version();
@@ -303,7 +303,7 @@ int cDevicePalette::LoadVer2Palette(const QString &strFName) {
             key.ver2Index = icon;
             std::shared_ptr<cItemPicture> held = FindPicture(key);
             if (!held) {
-                controls::ShownPicture pix = m_context.model.devicePictures.getPix(strFName, icon);
+                pictures::ShownPicture pix = m_context.model.devicePictures.getPix(strFName, icon);
                 if (pix.isNull()) // the old file has no picture of that number
                     pix = frmExtraResources::defaultDevicePicture();
                 held = AddDevicePicture(pix, key);

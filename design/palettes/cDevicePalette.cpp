@@ -47,7 +47,7 @@ bool samePictureKey(const QVariant &wanted, const QVariant &held) {
 
 cDevicePalette::cDevicePalette(PaletteContext &context)
     : m_context(context), m_fileName(kv::GetResString(2121)),
-      m_later({[](const cItemPicture &) { return CellPixels(); }, controls::PictureFit::NoLargerThan,
+      m_later({[](const cItemPicture &) { return CellPixels(); }, pictures::PictureFit::NoLargerThan,
                [this](const std::shared_ptr<cItemPicture> &picture) { showArrived(picture); }}) {}
 
 cDevicePalette::~cDevicePalette() {
@@ -104,12 +104,12 @@ std::shared_ptr<cItemPicture> cDevicePalette::FindPicture(const PictureKey &key)
     return nullptr;
 }
 
-std::shared_ptr<cItemPicture> cDevicePalette::AddPicture(const controls::ShownPicture &picture,
+std::shared_ptr<cItemPicture> cDevicePalette::AddPicture(const pictures::ShownPicture &picture,
                                                          const PictureKey &key) {
     auto p = std::make_shared<cItemPicture>();
     p->DBIndex = key.DBIndex;
     p->ver2Index = key.ver2Index;
-    controls::ShownPicture kept = picture;
+    pictures::ShownPicture kept = picture;
     if (key.DMIndex.isValid()) {
         p->DMIndex = key.DMIndex;
     } else if (m_sheet) {
@@ -146,7 +146,7 @@ QSize cDevicePalette::CellPixels() {
 
 // The record that shows picture: one the palette holds already, else a new one stored
 // in the sheet's picture table. A source without a picture of its own shows the default.
-void cDevicePalette::showPictureOf(cScreenObject &item, const controls::ShownPicture &shown) {
+void cDevicePalette::showPictureOf(cScreenObject &item, const pictures::ShownPicture &shown) {
     item.setItemPicture(TakePicture(shown));
 }
 
@@ -383,7 +383,7 @@ cSurrogateDevice *cDevicePalette::CreateDeviceFromDBRow(vb::Long lngRowId) {
 // A copied item: the source's picture, the picture's proportions, its place, captions.
 void cDevicePalette::showCopy(cScreenObject &item, const cScreenObject *from, std::optional<QPointF> at) {
     showPictureOf(item,
-                  from && from->ItemPicture() ? from->ItemPicture()->Picture() : controls::ShownPicture());
+                  from && from->ItemPicture() ? from->ItemPicture()->Picture() : pictures::ShownPicture());
     placeOn(item, at);
     addCaptions(item);
     item.setVisible(true);

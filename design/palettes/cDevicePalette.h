@@ -79,10 +79,10 @@ public:
     // --- pictures shared by the items
     std::shared_ptr<cItemPicture> FindPicture(const PictureKey &key) override;
     // A cell keeps no more of a picture than the cell shows; the picture is stored whole.
-    std::shared_ptr<cItemPicture> AddPicture(const controls::ShownPicture &picture,
+    std::shared_ptr<cItemPicture> AddPicture(const pictures::ShownPicture &picture,
                                              const PictureKey &key) override;
     void DrawLater(const std::shared_ptr<cItemPicture> &picture) override;
-    controls::PictureFit ItemPictureFit() const override { return controls::PictureFit::NoLargerThan; }
+    pictures::PictureFit ItemPictureFit() const override { return pictures::PictureFit::NoLargerThan; }
     int pictureCount() const { return int(m_pictures.size()); }
     // The pixels of a cell's picture area.
     static QSize CellPixels();
@@ -157,7 +157,7 @@ private:
     void sizeContentsFor(int count);
     void AddCaptionLabel(cScreenObject &item, vb::Integer position, const QString &text);
     void addCaptions(cScreenObject &item);
-    void showPictureOf(cScreenObject &item, const controls::ShownPicture &picture);
+    void showPictureOf(cScreenObject &item, const pictures::ShownPicture &picture);
     // Shows a picture drawn later in its items, fitted to its own proportions.
     void showArrived(const std::shared_ptr<cItemPicture> &picture);
     void placeOn(cScreenObject &item, std::optional<QPointF> at); // fitted, at the next free slot by default

@@ -9,7 +9,7 @@
 #include "foundation/TraceGuard.h"
 #include "foundation/WindowPlacement.h"
 #include "foundation/modResource.h"
-#include "platform/controls/Picture.h"
+#include "platform/pictures/Picture.h"
 #include "platform/win/ScreenTwips.h"
 
 #include <QEvent>
@@ -46,7 +46,7 @@ frmPalDvcRename::frmPalDvcRename(cScreenObject &item, QWidget *parent)
     Image1->setAlignment(Qt::AlignCenter);
     const int side = 480 / win::TwipsPerPixelX();
     if (dvc.ItemPicture() && !dvc.ItemPicture()->Picture().isNull())
-        Image1->setPixmap(QPixmap::fromImage(controls::ScaledInOwnColours(
+        Image1->setPixmap(QPixmap::fromImage(pictures::ScaledInOwnColours(
             dvc.ItemPicture()->Picture().image(),
             dvc.ItemPicture()->Picture().image().size().scaled(side, side, Qt::KeepAspectRatio))));
     Image1->setFixedSize(side, side);

@@ -114,7 +114,7 @@ bool cDesignSheet::Populate(vb::Long Seed) {
     // The window answers within about a second; pictures past that are drawn later.
     m_later.setName(QStringLiteral("Design ") + m_fileName);
     const kv::PicturesOpening opening(QStringLiteral("Design ") + m_fileName,
-                                      controls::PictureOpen::Waits::ForAnAnswer, m_later.account());
+                                      pictures::PictureOpen::Waits::ForAnAnswer, m_later.account());
     const auto count = [](auto *set) { return set ? set->Count() : 0; };
     const int total = count(KFWCollies) + count(KFWDevices) + count(KFWAggies) + count(KFWMedias) +
                       count(KFWDrawies) + count(KFWPixies);

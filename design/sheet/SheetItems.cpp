@@ -241,7 +241,7 @@ ItemActual *cSheetWindow::CloneDevice(ItemActual &Source, bool varNewActual, boo
         try {
             action.givePicture(*item, sourceItem && sourceItem->ItemPicture()
                                           ? sourceItem->ItemPicture()->Picture()
-                                          : controls::ShownPicture());
+                                          : pictures::ShownPicture());
         } catch (const PictureNotStored &e) {
             action.takeBack(e);
             return nullptr;
@@ -301,7 +301,7 @@ std::shared_ptr<cScreenObject> cSheetWindow::CopyScreenDevice(cScreenObject &obj
     }
     if (m_design)
         item->setItemPicture(m_design->TakePicture(
-            objSource.ItemPicture() ? objSource.ItemPicture()->Picture() : controls::ShownPicture()));
+            objSource.ItemPicture() ? objSource.ItemPicture()->Picture() : pictures::ShownPicture()));
     ScreenObjects.Add(item, item->ID);
     return item;
 }

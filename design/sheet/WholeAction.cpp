@@ -22,7 +22,7 @@ void WholeAction::made(const cScreenObject &item) {
     m_items.append(item.ID);
 }
 
-void WholeAction::givePicture(cScreenObject &item, const controls::ShownPicture &picture) {
+void WholeAction::givePicture(cScreenObject &item, const pictures::ShownPicture &picture) {
     if (!m_design)
         return;
     try {

@@ -12,7 +12,7 @@
 #include <QString>
 #include <memory>
 
-namespace controls {
+namespace pictures {
 class ShownPicture;
 }
 
@@ -37,7 +37,7 @@ public:
     void made(const cScreenObject &item);
     // Gives item (one the action made) the picture, stored in the design when it has it
     // not yet. PictureNotStored when it cannot be stored.
-    void givePicture(cScreenObject &item, const controls::ShownPicture &picture);
+    void givePicture(cScreenObject &item, const pictures::ShownPicture &picture);
     // Takes back all the action made and tells the user why.
     void takeBack(const vb::VbError &why);
 

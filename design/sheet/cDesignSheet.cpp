@@ -25,7 +25,7 @@ namespace kvdesign {
 
 cDesignSheet::cDesignSheet(SheetContext &context)
     : m_context(context), m_later({[this](const cItemPicture &picture) { return picturePixels(picture); },
-                                   controls::PictureFit::Covering,
+                                   pictures::PictureFit::Covering,
                                    [this](const std::shared_ptr<cItemPicture> &picture) {
                                        for (cScreenObject *item : itemsShowing(picture))
                                            item->showArrivedPicture();
@@ -214,7 +214,7 @@ std::shared_ptr<cItemPicture> cDesignSheet::FindPicture(const PictureKey &key) {
     return nullptr;
 }
 
-std::shared_ptr<cItemPicture> cDesignSheet::AddPicture(const controls::ShownPicture &picture,
+std::shared_ptr<cItemPicture> cDesignSheet::AddPicture(const pictures::ShownPicture &picture,
                                                        const PictureKey &key) {
     auto p = std::make_shared<cItemPicture>();
     p->DBIndex = key.DBIndex;

@@ -103,7 +103,7 @@ public:
 
     // The picture cache.
     std::shared_ptr<cItemPicture> FindPicture(const PictureKey &key) override;
-    std::shared_ptr<cItemPicture> AddPicture(const controls::ShownPicture &picture,
+    std::shared_ptr<cItemPicture> AddPicture(const pictures::ShownPicture &picture,
                                              const PictureKey &key) override;
     void DrawLater(const std::shared_ptr<cItemPicture> &picture) override;
     // The pictures the cache holds; TakeBackPictures takes those it gained past its first
@@ -111,9 +111,9 @@ public:
     // was taken back (WholeAction.h).
     qsizetype PictureCount() const { return ItemPictures.size(); }
     void TakeBackPictures(qsizetype kept);
-    controls::PictureFit ItemPictureFit() const override { return controls::PictureFit::Covering; }
+    pictures::PictureFit ItemPictureFit() const override { return pictures::PictureFit::Covering; }
     // The account of what its pictures keep, for its opens.
-    std::shared_ptr<controls::PictureAccount> pictureAccount() const { return m_later.account(); }
+    std::shared_ptr<pictures::PictureAccount> pictureAccount() const { return m_later.account(); }
 
     // Whether Value can be searched for: its wildcards make a pattern that can be read (a
     // "[" list is closed).

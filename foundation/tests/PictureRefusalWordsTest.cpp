@@ -5,13 +5,13 @@
 #include "foundation/PictureRefusalWords.h"
 #include "FoundationTestSupport.h"
 #include "foundation/Program.h"
-#include "platform/controls/PictureError.h"
+#include "platform/pictures/PictureError.h"
 #include "testing/LanguageScope.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 
-using controls::RefusalReason;
+using pictures::RefusalReason;
 
 namespace {
 
@@ -66,7 +66,7 @@ TEST_F(PictureRefusalWordsTest, EachReasonHasItsWordsInBothLanguages) {
 }
 
 TEST_F(PictureRefusalWordsTest, TheWordsFollowAMessageAsItEnds) {
-    const controls::PictureError tooLarge(481, "x", RefusalReason::TooLarge, "plan.png", {});
+    const pictures::PictureError tooLarge(481, "x", RefusalReason::TooLarge, "plan.png", {});
     const vb::VbError other(vb::Err::PathFileAccess, QStringLiteral("The database failed."));
     const struct {
         const char *name;
@@ -104,13 +104,13 @@ TEST_F(PictureRefusalWordsTest, TheLogSaysWhatWhyAndTheRefusersAccount) {
         const char *logged;
     } cases[] = {
         {"a drawing that took too long",
-         std::make_shared<controls::PictureError>(481, "d", RefusalReason::TookTooLong,
+         std::make_shared<pictures::PictureError>(481, "d", RefusalReason::TookTooLong,
                                                   "Picture 3 of the device palette",
                                                   "the picture reader used up its processor time on it"),
          "Picture 3 of the device palette: Drawing the picture took too long. (the picture reader used up "
          "its processor time on it)"},
         {"no account",
-         std::make_shared<controls::PictureError>(53, "d", RefusalReason::NoSuchFile, "/maps/plan.png",
+         std::make_shared<pictures::PictureError>(53, "d", RefusalReason::NoSuchFile, "/maps/plan.png",
                                                   QString()),
          "/maps/plan.png: The file does not exist."},
         {"no refusal of a picture",

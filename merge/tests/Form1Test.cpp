@@ -5,8 +5,8 @@
 #include "MergeFixture.h"
 #include "foundation/Log.h"
 #include "foundation/ScreenMetrics.h"
-#include "platform/controls/tests/ReaderFixtures.h"
-#include "platform/controls/tests/SvgDocuments.h"
+#include "platform/pictures/tests/ReaderFixtures.h"
+#include "platform/pictures/tests/SvgDocuments.h"
 #include "testing/TestFiles.h"
 #include "testing/TestPictures.h"
 

@@ -13,7 +13,7 @@ void Image::setPicture(const QImage &picture) {
     setPicture(picture, picture.size());
 }
 
-void Image::setPicture(const ShownPicture &picture) {
+void Image::setPicture(const pictures::ShownPicture &picture) {
     setPicture(picture.image(), picture.naturalSize());
 }
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/controls/Control.h"
-#include "platform/controls/ShownPicture.h"
+#include "platform/pictures/ShownPicture.h"
 
 #include <QImage>
 
@@ -22,7 +22,7 @@ public:
     void setPicture(const QImage &picture);
     // A picture kept smaller than it is (ShownPicture.h) keeps its own natural size, as do
     // pixels made from it (a highlighted look).
-    void setPicture(const ShownPicture &picture);
+    void setPicture(const pictures::ShownPicture &picture);
     void setPicture(const QImage &pixels, const QSize &natural);
     bool Stretch() const { return m_stretch; }
     void setStretch(bool stretch);

@@ -3,8 +3,8 @@
 
 #include "platform/framework/FrameworkProtocols.h"
 
-#include "platform/controls/PictureOpen.h"
 #include "platform/dao/FileLock.h"
+#include "platform/pictures/PictureOpen.h"
 
 #include "platform/framework/AutoSaveHandler.h"
 #include "platform/framework/DeviceStore.h"
@@ -228,7 +228,7 @@ int insertPicture(detail::SheetStore &s, const QByteArray &bytes) {
 
 } // namespace
 
-int FrameworkDesignSheet::StorePicture(const controls::ShownPicture &picture) {
+int FrameworkDesignSheet::StorePicture(const pictures::ShownPicture &picture) {
     detail::SheetStore &s = store();
     if (picture.isNull())
         raiseFramework(errInvalidPicture, QStringLiteral("There is no picture to store."));
@@ -270,8 +270,8 @@ void FrameworkDesignSheet::DropPicture(int index) {
     s.statement("DELETE FROM pictures WHERE PictureID = ?1").bind(1, qint64(index)).run();
 }
 
-controls::ShownPicture FrameworkDesignSheet::PictureByIndex(int index, const QSize &box,
-                                                            controls::PictureFit fit) {
+pictures::ShownPicture FrameworkDesignSheet::PictureByIndex(int index, const QSize &box,
+                                                            pictures::PictureFit fit) {
     store();
     if (const auto it = m_pictures.find(index); it != m_pictures.end()) {
         *it = sharperPicture(*it, box);
@@ -280,14 +280,14 @@ controls::ShownPicture FrameworkDesignSheet::PictureByIndex(int index, const QSi
     // Read from its row whenever it is wanted whole, never held. A window's open waits for
     // the reading of its bytes too.
     QByteArray bytes;
-    controls::WaitedForByItsWindow(PictureName(index), [&] { bytes = PictureBytes(index); });
-    const controls::ShownPicture picture =
+    pictures::WaitedForByItsWindow(PictureName(index), [&] { bytes = PictureBytes(index); });
+    const pictures::ShownPicture picture =
         storedPicture(bytes, box, PictureName(index), fit).withSource(PictureRow(index));
     m_pictures.insert(index, picture);
     return picture;
 }
 
-controls::PictureSource FrameworkDesignSheet::PictureRow(int index) {
+pictures::PictureSource FrameworkDesignSheet::PictureRow(int index) {
     store();
     if (!m_pictureRows)
         m_pictureRows = std::make_shared<SheetPictureRows>(*this);

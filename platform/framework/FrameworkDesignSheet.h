@@ -12,10 +12,10 @@
 // A device palette (.kdp) is a sheet file without collection records.
 #pragma once
 
-#include "platform/controls/ShownPicture.h"
 #include "platform/controls/Timer.h"
 #include "platform/framework/KFWCollection.h"
 #include "platform/framework/KFWLog.h"
+#include "platform/pictures/ShownPicture.h"
 
 #include <QImage>
 #include <QString>
@@ -120,15 +120,15 @@ public:
     // 481 when the stored picture cannot be shown, its reason with it); PictureRow is where
     // that picture's bytes are, read on need; PictureBytes, its bytes as stored.
     // ClosePictureTable lets go of the pictures read so far.
-    int StorePicture(const controls::ShownPicture &picture);
+    int StorePicture(const pictures::ShownPicture &picture);
     int StorePictureBytes(const QByteArray &bytes);
     void DropPicture(int index);
     // Whether the row was stored in the working transaction still open, which a failed
     // write may yet roll back.
     bool PictureMayBeRolledBack(int index);
-    controls::ShownPicture PictureByIndex(int index, const QSize &box = {},
-                                          controls::PictureFit fit = controls::PictureFit::NoLargerThan);
-    controls::PictureSource PictureRow(int index);
+    pictures::ShownPicture PictureByIndex(int index, const QSize &box = {},
+                                          pictures::PictureFit fit = pictures::PictureFit::NoLargerThan);
+    pictures::PictureSource PictureRow(int index);
     QByteArray PictureBytes(int index);
     QString PictureName(int index) const;
     void ClosePictureTable();
@@ -201,7 +201,7 @@ private:
     std::map<QString, std::unique_ptr<KFWForeignTable>> m_foreign; // by folded name
     std::unique_ptr<KFWLog> m_log;
     std::unique_ptr<FrameworkProtocolFactory> m_protocols;
-    QHash<int, controls::ShownPicture> m_pictures;   // index in the picture table -> as read
+    QHash<int, pictures::ShownPicture> m_pictures;   // index in the picture table -> as read
     std::shared_ptr<SheetPictureRows> m_pictureRows; // the rows handed out, until the sheet closes
     QHash<int, quint64> m_picturesNotCommitted; // index -> the working copy's commits before it was stored
 };

@@ -1,9 +1,9 @@
 // FrameworkError.cpp - raising the framework's errors.
 #include "platform/framework/FrameworkError.h"
 
-#include "platform/controls/Picture.h"
-#include "platform/controls/PictureError.h"
 #include "platform/dao/DaoError.h"
+#include "platform/pictures/Picture.h"
+#include "platform/pictures/PictureError.h"
 #include "platform/vb/VbError.h"
 
 namespace kvf {
@@ -52,7 +52,7 @@ namespace {
 template <typename Read> auto asFrameworkPicture(Read read) {
     try {
         return read();
-    } catch (const controls::PictureError &e) {
+    } catch (const pictures::PictureError &e) {
         e.raiseAs(errInvalidPicture, QString::fromLatin1(kErrorSource)); // its reason goes along
     } catch (const vb::VbError &e) {
         raiseFramework(errInvalidPicture, e.description());
@@ -62,23 +62,23 @@ template <typename Read> auto asFrameworkPicture(Read read) {
 } // namespace
 
 QImage storedPicture(const QByteArray &bytes, const QString &what) {
-    return asFrameworkPicture([&] { return controls::PictureFromData(bytes, what); });
+    return asFrameworkPicture([&] { return pictures::PictureFromData(bytes, what); });
 }
 
-controls::ShownPicture storedPicture(const QByteArray &bytes, const QSize &box, const QString &what,
-                                     controls::PictureFit fit) {
-    return asFrameworkPicture([&] { return controls::ShownPicture::fromData(bytes, box, what, fit); });
+pictures::ShownPicture storedPicture(const QByteArray &bytes, const QSize &box, const QString &what,
+                                     pictures::PictureFit fit) {
+    return asFrameworkPicture([&] { return pictures::ShownPicture::fromData(bytes, box, what, fit); });
 }
 
-QImage wholePicture(const controls::ShownPicture &picture) {
+QImage wholePicture(const pictures::ShownPicture &picture) {
     return asFrameworkPicture([&] { return picture.whole(); });
 }
 
-controls::ShownPicture sharperPicture(const controls::ShownPicture &picture, const QSize &box) {
+pictures::ShownPicture sharperPicture(const pictures::ShownPicture &picture, const QSize &box) {
     return asFrameworkPicture([&] { return picture.atLeast(box); });
 }
 
-QByteArray pictureBytes(const controls::ShownPicture &picture) {
+QByteArray pictureBytes(const pictures::ShownPicture &picture) {
     return asFrameworkPicture([&] { return picture.source().bytes(); });
 }
 

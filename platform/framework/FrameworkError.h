@@ -2,7 +2,7 @@
 // "KVFramework"); callers test these numbers, so they never change.
 #pragma once
 
-#include "platform/controls/ShownPicture.h"
+#include "platform/pictures/ShownPicture.h"
 #include "platform/vb/VbError.h"
 
 #include <QString>
@@ -48,16 +48,16 @@ inline constexpr const char *kErrorSource = "KVFramework";
 
 // The picture in stored bytes, which an error names `what` ("Picture 3 of the design
 // sheet"). One that cannot be shown raises error 481 as the framework's own error, with
-// its reason (controls::PictureError).
+// its reason (pictures::PictureError).
 QImage storedPicture(const QByteArray &bytes, const QString &what);
 // The same with its pixels sized to box as fit says (ShownPicture.h).
-controls::ShownPicture storedPicture(const QByteArray &bytes, const QSize &box, const QString &what,
-                                     controls::PictureFit fit);
+pictures::ShownPicture storedPicture(const QByteArray &bytes, const QSize &box, const QString &what,
+                                     pictures::PictureFit fit);
 // The whole of a picture kept for showing, errors as above.
-QImage wholePicture(const controls::ShownPicture &picture);
+QImage wholePicture(const pictures::ShownPicture &picture);
 // The same picture with at least box's pixels, errors as above.
-controls::ShownPicture sharperPicture(const controls::ShownPicture &picture, const QSize &box);
+pictures::ShownPicture sharperPicture(const pictures::ShownPicture &picture, const QSize &box);
 // A picture's bytes as they came, errors as above.
-QByteArray pictureBytes(const controls::ShownPicture &picture);
+QByteArray pictureBytes(const pictures::ShownPicture &picture);
 
 } // namespace kvf

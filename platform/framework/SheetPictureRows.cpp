@@ -9,7 +9,7 @@
 
 namespace kvf {
 
-class SheetPictureRows::Row : public controls::StoredBytes, public std::enable_shared_from_this<Row> {
+class SheetPictureRows::Row : public pictures::StoredBytes, public std::enable_shared_from_this<Row> {
 public:
     Row(std::shared_ptr<const SheetPictureRows> rows, int index) : m_rows(std::move(rows)), m_index(index) {}
     QByteArray read() const override {
@@ -37,8 +37,8 @@ private:
     mutable bool m_keptAtClose = false;
 };
 
-controls::PictureSource SheetPictureRows::row(int index) {
-    return controls::PictureSource::stored(std::make_shared<const Row>(shared_from_this(), index));
+pictures::PictureSource SheetPictureRows::row(int index) {
+    return pictures::PictureSource::stored(std::make_shared<const Row>(shared_from_this(), index));
 }
 
 void SheetPictureRows::keep(const Row &row) const {

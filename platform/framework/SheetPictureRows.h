@@ -1,12 +1,12 @@
 // SheetPictureRows.h - the rows of an open sheet's picture table as the pictures shown
-// from them know them (controls::PictureSource): a row gives its bytes back while its
+// from them know them (pictures::PictureSource): a row gives its bytes back while its
 // sheet is open, read on the window thread that owns the sheet's working copy. The rows of
 // a sheet never change while it is open: rows are added, never rewritten. A row asked to
 // keep its bytes past the sheet (a copy on the program's clipboard) takes them at once
 // while its row may yet be rolled back, else as the sheet closes.
 #pragma once
 
-#include "platform/controls/PictureSource.h"
+#include "platform/pictures/PictureSource.h"
 
 #include <QString>
 #include <memory>
@@ -25,7 +25,7 @@ public:
     void sheetClosed();
 
     // Row index of the picture table (error 9 on reading when the table lacks it).
-    controls::PictureSource row(int index);
+    pictures::PictureSource row(int index);
 
 private:
     class Row;

@@ -1,7 +1,7 @@
 // PrintSurface.cpp - documents, pages, the drawing calls and the preview's page and zoom.
 #include "platform/print/PrintSurface.h"
 
-#include "platform/controls/Picture.h"
+#include "platform/pictures/Picture.h"
 #include "platform/print/PageRecorder.h"
 #include "platform/vb/VbError.h"
 
@@ -29,7 +29,7 @@ QImage pictureForPage(const QImage &picture, const QRectF &target) {
     // Sampling down to twice the size first keeps the smoothing of a very large picture
     // quick; the last step still smooths.
     const QImage near = picture.scaled(size * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    return controls::ScaledInOwnColours(near, size);
+    return pictures::ScaledInOwnColours(near, size);
 }
 
 } // namespace

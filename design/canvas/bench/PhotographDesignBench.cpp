@@ -10,8 +10,8 @@
 #include "design/model/cScreenObject.h"
 #include "design/sheet/bench/LargeDesign.h"
 #include "design/sheet/frmChild.h"
-#include "platform/controls/Picture.h"
-#include "platform/controls/PictureFill.h"
+#include "platform/pictures/Picture.h"
+#include "platform/pictures/PictureFill.h"
 #include "testing/CameraPhotographs.h"
 #include "testing/ProcessMemory.h"
 
@@ -66,7 +66,7 @@ void OpenDesignOf30PhotographsInSquareItems(benchmark::State &state) {
     double answerMs = 0, arrivedMs = 0, longestMs = 0;
     int decodedHere = 0, shown = 0;
     for (auto _ : state) {
-        const int decodedBefore = controls::RasterPicturesDecodedOnTheWindowThread();
+        const int decodedBefore = pictures::RasterPicturesDecodedOnTheWindowThread();
         QElapsedTimer clock;
         clock.start();
         std::shared_ptr<cDesignSheet> design = s.open(s.path);
@@ -79,11 +79,11 @@ void OpenDesignOf30PhotographsInSquareItems(benchmark::State &state) {
         QObject::connect(&turn, &QTimer::timeout,
                          [&] { longest = std::max(longest, double(sinceTurn.restart())); });
         turn.start(10);
-        controls::PictureFill::waitForAll();
+        pictures::PictureFill::waitForAll();
         turn.stop();
         arrivedMs = double(clock.nsecsElapsed()) / 1e6;
         longestMs = longest;
-        decodedHere = controls::RasterPicturesDecodedOnTheWindowThread() - decodedBefore;
+        decodedHere = pictures::RasterPicturesDecodedOnTheWindowThread() - decodedBefore;
         state.PauseTiming();
         shown = 0;
         for (const std::shared_ptr<cScreenObject> &item : design->TopSheet()->ScreenObjects)
@@ -106,7 +106,7 @@ BENCHMARK(OpenDesignOf30PhotographsInSquareItems)->Unit(benchmark::kMillisecond)
 void SelectAllCopyOf30Photographs(benchmark::State &state) {
     PhotographDesign &s = photographs();
     std::shared_ptr<cDesignSheet> design = s.open(s.path);
-    controls::PictureFill::waitForAll();
+    pictures::PictureFill::waitForAll();
     frmChild *form = design->TopSheet()->DesignForm();
     double grownMb = 0;
     int copied = 0;

@@ -188,7 +188,7 @@ TEST_F(ClipboardTest, ACopyHoldsEachPictureAsItsRowUntilTheRowWouldGo) {
         return item;
     };
     const auto clipPictures = [&] {
-        QList<controls::ShownPicture> pictures;
+        QList<pictures::ShownPicture> pictures;
         for (const cClipItem &clip : clipboard.ClipboardContents())
             pictures.append(clip.ItemPicture);
         return pictures;
@@ -215,15 +215,15 @@ TEST_F(ClipboardTest, ACopyHoldsEachPictureAsItsRowUntilTheRowWouldGo) {
     top->intAddToSelectedItems(showing(ownIndex, 6000), false);
     ASSERT_TRUE(design->SaveWithName(kvsheettest::SheetTest::run.path(QStringLiteral("source.kds"))));
     run("miEditCopy_Click");
-    QList<controls::ShownPicture> held = clipPictures();
+    QList<pictures::ShownPicture> held = clipPictures();
     ASSERT_EQ(held.size(), 5);
-    for (const controls::ShownPicture &picture : held)
+    for (const pictures::ShownPicture &picture : held)
         EXPECT_FALSE(picture.source().holdsBytes()) << "a reference to its row";
     design->KVDesignSheet()->Checkpoint();
     design->Unload();
     top.reset();
     held = clipPictures();
-    for (const controls::ShownPicture &picture : held)
+    for (const pictures::ShownPicture &picture : held)
         EXPECT_TRUE(picture.source().holdsBytes()) << "taken as its design closed";
     for (int i = 1; i < 4; ++i)
         EXPECT_EQ(held[i].source().bytes().constData(), held[0].source().bytes().constData()) << "held once";

@@ -11,12 +11,12 @@
 #include "design/model/cSurrogateDevice.h"
 #include "foundation/PictureRefusalWords.h"
 #include "platform/controls/Label.h"
-#include "platform/controls/PictureFill.h"
-#include "platform/controls/tests/ReaderFixtures.h"
-#include "platform/controls/tests/SvgDocuments.h"
 #include "platform/dao/Sqlite.h"
 #include "platform/framework/ConnectionRules.h"
 #include "platform/framework/KFWLog.h"
+#include "platform/pictures/PictureFill.h"
+#include "platform/pictures/tests/ReaderFixtures.h"
+#include "platform/pictures/tests/SvgDocuments.h"
 #include "platform/rules/RuleEngine.h"
 #include "testing/SavedSchema.h"
 #include "testing/StoredPictures.h"
@@ -670,10 +670,10 @@ TEST_F(ReadVer2Test, ABackgroundThatCannotBeShownIsLoggedAndTheRestConverted) {
         QString reason;
     } cases[] = {
         {"four bytes of no picture", QByteArray::fromHex("00010203"),
-         kv::PictureRefusalWords(controls::RefusalReason::NotAPicture)},
+         kv::PictureRefusalWords(pictures::RefusalReason::NotAPicture)},
         {"a drawing of 10^8 x 10^8 pixels",
          "<svg xmlns='http://www.w3.org/2000/svg' width='100000000' height='100000000'/>",
-         kv::PictureRefusalWords(controls::RefusalReason::TooLarge)},
+         kv::PictureRefusalWords(pictures::RefusalReason::TooLarge)},
     };
     int n = 0;
     for (const auto &c : cases) {
@@ -726,7 +726,7 @@ TEST_F(ReadVer2Test, SlowPicturesAreConvertedWithinTheWindowsSecondAndKeptAsThei
         kvtest::ReaderWatch pictures;
         ASSERT_TRUE(reader.Convert(file)) << shownMessages().join(u'|').toStdString();
         EXPECT_EQ(pictures.processIds.size(), 1) << "the drawing tried while the window waited";
-        controls::PictureFill::waitForAll();
+        pictures::PictureFill::waitForAll();
         EXPECT_EQ(pictures.processIds.size(), kSlow + 1) << "each tried later with its own time";
     }
     EXPECT_EQ(itemsOf(*reader.design()->TopSheet(), sotDevice).size(), size_t(1 + kSlow));

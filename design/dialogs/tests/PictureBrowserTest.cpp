@@ -5,11 +5,11 @@
 #include "design/dialogs/frmPicChoice.h"
 #include "foundation/Help.h"
 #include "foundation/HelpWindow.h"
-#include "platform/controls/Picture.h"
-#include "platform/controls/PictureFill.h"
-#include "platform/controls/tests/ReaderFixtures.h"
-#include "platform/controls/tests/SvgDocuments.h"
 #include "platform/dao/Database.h"
+#include "platform/pictures/Picture.h"
+#include "platform/pictures/PictureFill.h"
+#include "platform/pictures/tests/ReaderFixtures.h"
+#include "platform/pictures/tests/SvgDocuments.h"
 #include "testing/Faults.h"
 #include "testing/ForeignData.h"
 #include "testing/LanguageScope.h"
@@ -128,7 +128,7 @@ TEST(PictureBrowserPages, EachDatabasePictureIsDecodedOnceWhileTheBrowserIsOpen)
         int decodes = 0;
         DatabasePictures pictures(db, [&](const QByteArray &bytes) {
             ++decodes;
-            return controls::PictureFromData(bytes);
+            return pictures::PictureFromData(bytes);
         });
         for (int page = 0; page < c.pages; ++page)
             for (qint64 id : pictures.nextPage())
@@ -218,13 +218,13 @@ TEST(PictureBrowser, PicturesAPageHadNoTimeForAreDrawnAfterwards) {
             ++windowTries;
         return 0;
     });
-    controls::PictureFill::setDecoder([&](const QByteArray &bytes, const QSize &box, controls::PictureFit fit,
+    pictures::PictureFill::setDecoder([&](const QByteArray &bytes, const QSize &box, pictures::PictureFit fit,
                                           QSize &natural, const QString &what) {
         if (bytes == runaway)
             ++runawayLaterTries;
-        return controls::PictureFittedFor(bytes, box, fit, natural, what);
+        return pictures::PictureFittedFor(bytes, box, fit, natural, what);
     });
-    const auto ownDecoder = qScopeGuard([] { controls::PictureFill::setDecoder({}); });
+    const auto ownDecoder = qScopeGuard([] { pictures::PictureFill::setDecoder({}); });
     frmPicChoice browser(path, folder);
     const auto shown = [&](int cell) {
         return browser.findChild<QLabel *>(QStringLiteral("Image1_%1").arg(cell))->isEnabled();
@@ -232,9 +232,9 @@ TEST(PictureBrowser, PicturesAPageHadNoTimeForAreDrawnAfterwards) {
     for (int cell = 0; cell < databasePageSize; ++cell)
         EXPECT_FALSE(shown(cell)) << "picture " << cell + 1 << " on the first page, not drawn yet";
     EXPECT_EQ(windowTries, 1) << "only the runaway drawing, the first, was tried while the page waited";
-    EXPECT_EQ(controls::PictureFill::pendingInAll(), databasePageSize);
+    EXPECT_EQ(pictures::PictureFill::pendingInAll(), databasePageSize);
 
-    controls::PictureFill::waitForAll();
+    pictures::PictureFill::waitForAll();
     EXPECT_FALSE(shown(0)) << "the runaway drawing";
     for (int cell = 1; cell < databasePageSize; ++cell)
         EXPECT_TRUE(shown(cell)) << "picture " << cell + 1 << " on the first page, drawn afterwards";
@@ -244,7 +244,7 @@ TEST(PictureBrowser, PicturesAPageHadNoTimeForAreDrawnAfterwards) {
     EXPECT_FALSE(shown(1)) << "the runaway drawing";
     for (int cell = 2; cell < databasePageSize; ++cell)
         EXPECT_TRUE(shown(cell)) << "picture " << cell - 1 << " on the second page, as drawn before";
-    controls::PictureFill::waitForAll(); // picture 28, new, may be left for later on a slow machine
+    pictures::PictureFill::waitForAll(); // picture 28, new, may be left for later on a slow machine
     EXPECT_TRUE(shown(0));
     EXPECT_EQ(windowTries, 2) << "picture 28 alone was handed to the reader while the page waited";
     EXPECT_EQ(runawayLaterTries, 1) << "the runaway was not tried again";
@@ -357,7 +357,7 @@ TEST(PictureBrowser, AFoldersPicturesLeftForLaterAreShownAsTheyAreDrawn) {
     const auto cell = [&](int i) { return browser.findChild<QLabel *>(QStringLiteral("imgDisk_%1").arg(i)); };
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(cell(i)->isEnabled()) << i << " not drawn yet";
-    controls::PictureFill::waitForAll();
+    pictures::PictureFill::waitForAll();
     EXPECT_FALSE(cell(0)->isEnabled()) << "the damaged metafile";
     EXPECT_FALSE(cell(0)->toolTip().isEmpty()) << "says why";
     for (int i = 1; i < 3; ++i) {

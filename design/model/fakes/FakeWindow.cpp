@@ -23,7 +23,7 @@ std::shared_ptr<cItemPicture> FakePictureCache::FindPicture(const PictureKey &ke
     return nullptr;
 }
 
-std::shared_ptr<cItemPicture> FakePictureCache::AddPicture(const controls::ShownPicture &picture,
+std::shared_ptr<cItemPicture> FakePictureCache::AddPicture(const pictures::ShownPicture &picture,
                                                            const PictureKey &key) {
     auto p = std::make_shared<cItemPicture>();
     p->DBIndex = key.DBIndex;

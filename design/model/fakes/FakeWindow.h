@@ -55,11 +55,11 @@ private:
 class FakePictureCache : public PictureCache {
 public:
     std::shared_ptr<cItemPicture> FindPicture(const PictureKey &key) override;
-    std::shared_ptr<cItemPicture> AddPicture(const controls::ShownPicture &picture,
+    std::shared_ptr<cItemPicture> AddPicture(const pictures::ShownPicture &picture,
                                              const PictureKey &key) override;
     void DrawLater(const std::shared_ptr<cItemPicture> &picture) override { drawnLater.append(picture); }
     kvf::FrameworkDesignSheet *KVDesignSheet() override { return sheet; }
-    controls::PictureFit ItemPictureFit() const override { return controls::PictureFit::Covering; }
+    pictures::PictureFit ItemPictureFit() const override { return pictures::PictureFit::Covering; }
 
     kvf::FrameworkDesignSheet *sheet = nullptr;
     QList<std::shared_ptr<cItemPicture>> pictures;

@@ -5,10 +5,10 @@
 #include "design/model/cItemPicture.h"
 #include "design/model/cSurrogateDevice.h"
 #include "design/model/frmExtraResources.h"
-#include "platform/controls/PictureOpen.h"
-#include "platform/controls/tests/ReaderFixtures.h"
-#include "platform/controls/tests/SvgDocuments.h"
 #include "platform/dao/Database.h"
+#include "platform/pictures/PictureOpen.h"
+#include "platform/pictures/tests/ReaderFixtures.h"
+#include "platform/pictures/tests/SvgDocuments.h"
 #include "testing/MetafileWriter.h"
 #include "testing/TestFiles.h"
 
@@ -78,7 +78,7 @@ TEST_F(ModelTest, PicturesOfOtherDatabases) {
         SCOPED_TRACE(c.name);
         log.clear();
         kv::resetLogMemory();
-        const controls::ShownPicture got = pictures.getPix(c.database, c.icon);
+        const pictures::ShownPicture got = pictures.getPix(c.database, c.icon);
         EXPECT_FALSE(got.isStandIn());
         const QImage picture = got.image();
         EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB32),
@@ -138,7 +138,7 @@ TEST_F(ModelTest, APictureNotDrawnForWantOfTimeOrAFontBringsItsOwnBytes) {
     db.Close();
     const kvtest::FontsReader dejaVuAlone(run, {QStringLiteral("/usr/share/fonts/truetype/dejavu")});
     const kvtest::DrawingTime time(300);
-    const controls::PictureOpen open;
+    const pictures::PictureOpen open;
     const struct {
         const char *what;
         vb::Long icon;
@@ -158,7 +158,7 @@ TEST_F(ModelTest, APictureNotDrawnForWantOfTimeOrAFontBringsItsOwnBytes) {
         std::optional<kvtest::ReaderWatch> ending;
         if (c.signal)
             ending.emplace(c.signal);
-        const controls::ShownPicture got = pictures.getPix(palette, c.icon);
+        const pictures::ShownPicture got = pictures.getPix(palette, c.icon);
         EXPECT_EQ(got.isStandIn(), !c.undrawn.isEmpty());
         EXPECT_EQ(got.source().bytes(), c.undrawn);
         EXPECT_EQ(got.image(), frmExtraResources::defaultDevicePicture());

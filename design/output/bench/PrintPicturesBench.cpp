@@ -13,7 +13,7 @@
 #include "testing/ProcessMemory.h"
 #include "testing/TestPictures.h"
 
-#include "platform/controls/Picture.h"
+#include "platform/pictures/Picture.h"
 
 #include <QElapsedTimer>
 #include <QPainter>
@@ -48,14 +48,14 @@ struct PictureSheet : BenchSheets {
         print::PrintSurface surface;
         surface.usePdfFile(run.path(QStringLiteral("pictures.pdf")));
         surface.setPreviewMode(false);
-        const int decodedBefore = controls::RasterPicturesDecodedOnTheWindowThread();
+        const int decodedBefore = pictures::RasterPicturesDecodedOnTheWindowThread();
         QElapsedTimer clock;
         clock.start();
         surface.StartDoc();
         modPrint::PaintSheetOnPage(surface, *window, {100, 100, 0, 0});
         surface.EndDoc();
         const double seconds = double(clock.nsecsElapsed()) / 1e9;
-        decoded = controls::RasterPicturesDecodedOnTheWindowThread() - decodedBefore;
+        decoded = pictures::RasterPicturesDecodedOnTheWindowThread() - decodedBefore;
         const print::RecordedDocument &document = surface.document();
         pictures = document.pictureCount();
         held = double(document.heldPictureBytes()) / (1 << 20);

@@ -7,7 +7,7 @@
 #include "design/output/PrintContext.h"
 #include "foundation/AnswerProvider.h"
 #include "foundation/Settings.h"
-#include "platform/controls/tests/SvgDocuments.h"
+#include "platform/pictures/tests/SvgDocuments.h"
 #include "platform/print/PreviewView.h"
 #include "platform/print/RecordedDocument.h"
 #include "platform/win/ScreenTwips.h"

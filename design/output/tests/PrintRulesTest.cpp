@@ -269,7 +269,7 @@ TEST_F(PrintRulesTest, ItemPicturesLandInWholeTwips) {
 }
 
 // A picture's bytes in a store that counts its reads.
-class CountedBytes : public controls::StoredBytes {
+class CountedBytes : public pictures::StoredBytes {
 public:
     explicit CountedBytes(QByteArray bytes) : m_bytes(std::move(bytes)) {}
     QByteArray read() const override {
@@ -298,7 +298,7 @@ TEST_F(PrintRulesTest, LargePicturesPrintAtTheirRecordedSizeWithinTheDocumentsBo
         // Stored in the design, then read from a store that counts.
         item->setItemPicture(design->TakePicture(photograph));
         const std::shared_ptr<cItemPicture> shown = item->ItemPicture();
-        shown->setPicture(shown->Picture().withSource(controls::PictureSource::stored(stores.last())));
+        shown->setPicture(shown->Picture().withSource(pictures::PictureSource::stored(stores.last())));
         item->Move({item->Left(), item->Top(), 1440, 1080});
         ASSERT_TRUE(item->ItemPicture()->Picture().isReduced());
         stores.last()->reads = 0;

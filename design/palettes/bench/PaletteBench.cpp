@@ -31,7 +31,7 @@
 #include "testing/TestPictures.h"
 #include "testing/VariedSamplePictures.h"
 
-#include "platform/controls/PictureFill.h"
+#include "platform/pictures/PictureFill.h"
 #include "testing/CameraPhotographs.h"
 
 #include <QElapsedTimer>
@@ -161,7 +161,7 @@ Start waitForEveryPicture(OpenedPalette &opened) {
     QObject::connect(&turn, &QTimer::timeout,
                      [&] { longest = std::max(longest, double(sinceTurn.restart())); });
     turn.start(10);
-    controls::PictureFill::waitForAll();
+    pictures::PictureFill::waitForAll();
     turn.stop();
     start.shownMs += double(clock.nsecsElapsed()) / 1e6;
     start.longestWaitMs = std::max(start.answerMs, longest);

@@ -6,8 +6,8 @@
 #include "design/model/frmExtraResources.h"
 #include "design/palettes/tests/PaletteFixture.h"
 #include "foundation/modResource.h"
-#include "platform/controls/PictureOpen.h"
-#include "platform/controls/tests/ReaderFixtures.h"
+#include "platform/pictures/PictureOpen.h"
+#include "platform/pictures/tests/ReaderFixtures.h"
 
 #include <QFile>
 
@@ -103,7 +103,7 @@ TEST_F(DevicePaletteTest, APictureGivenWholeIsStoredWholeAndKeptAtACellsSize) {
     std::shared_ptr<cItemPicture> past;
     {
         const kvtest::OpenPixelBound bound(1);
-        const controls::PictureOpen open;
+        const pictures::PictureOpen open;
         past = palette.AddPicture(QImage(photograph).copy(), {});
         EXPECT_EQ(open.refusedForMemory(), 1);
     }

@@ -6,8 +6,8 @@
 #include "design/palettes/tests/PaletteFixture.h"
 #include "foundation/ClipboardFormats.h"
 #include "foundation/modResource.h"
-#include "platform/controls/tests/ReaderFixtures.h"
-#include "platform/controls/tests/SvgDocuments.h"
+#include "platform/pictures/tests/ReaderFixtures.h"
+#include "platform/pictures/tests/SvgDocuments.h"
 #include "testing/Faults.h"
 #include "testing/ForeignData.h"
 #include "testing/LanguageScope.h"
@@ -175,7 +175,7 @@ TEST_F(PaletteDropsTest, ADeviceDroppedOnItselfDoesNothing) {
 
 TEST_F(PaletteDropsTest, APictureOnADeviceIsTakenAfterTheQuestionOrItsRememberedAnswer) {
     cScreenObject &second = item(3); // below the first row: a taller picture stays clear of the top
-    const controls::ShownPicture before = second.ItemPicture()->Picture();
+    const pictures::ShownPicture before = second.ItemPicture()->Picture();
     const double x = second.CenterX(), y = second.CenterY();
     answers.then(kv::UserAnswer::click(1)); // No, not remembered
     drops().dropOnItem(second, browser);

@@ -6,11 +6,11 @@
 #include "design/model/frmExtraResources.h"
 #include "design/palettes/tests/PaletteFixture.h"
 #include "foundation/modResource.h"
-#include "platform/controls/PictureFill.h"
-#include "platform/controls/tests/ReaderFixtures.h"
-#include "platform/controls/tests/SvgDocuments.h"
 #include "platform/dao/DeviceDatabase.h"
 #include "platform/dao/Sqlite.h"
+#include "platform/pictures/PictureFill.h"
+#include "platform/pictures/tests/ReaderFixtures.h"
+#include "platform/pictures/tests/SvgDocuments.h"
 #include "testing/MetafileWriter.h"
 #include "testing/SavedSchema.h"
 #include "testing/StoredPictures.h"
@@ -169,7 +169,7 @@ TEST_F(PaletteLoadTest, ARefusedStoredPictureIsLoggedAsThePalettesInWords) {
         ASSERT_TRUE(p.palette.LoadPalette(file));
     }
     ASSERT_EQ(p.palette.ScreenObjects.Count(), 3);
-    const controls::ShownPicture shown = p.palette.ScreenObjects.Item(1)->ItemPicture()->Picture();
+    const pictures::ShownPicture shown = p.palette.ScreenObjects.Item(1)->ItemPicture()->Picture();
     EXPECT_TRUE(shown.isStandIn()) << "the device keeps its picture";
     EXPECT_EQ(shown.image(), frmExtraResources::defaultDevicePicture());
     EXPECT_TRUE(
@@ -240,7 +240,7 @@ TEST_F(PaletteLoadTest, EveryPictureFitsInItsCellInProportion) {
                 << shown.left() << "," << shown.top() << " " << shown.width() << "x" << shown.height();
             EXPECT_NEAR(std::max(shown.width(), shown.height()), 480, 1) << "as large as the area allows";
             EXPECT_NEAR(shown.width() / shown.height(), pictures[i].aspect, 0.01);
-            const controls::ShownPicture picture = item.ItemPicture()->Picture();
+            const pictures::ShownPicture picture = item.ItemPicture()->Picture();
             EXPECT_EQ(picture.naturalSize(), pictures[i].natural);
             const QSize kept = picture.image().size(), most = cDevicePalette::CellPixels();
             EXPECT_TRUE(kept.width() <= most.width() && kept.height() <= most.height())
@@ -316,8 +316,8 @@ TEST_F(PaletteLoadTest, RunawayDrawingsKeepThePaletteWaitingNoLongerThanItsWindo
     ShownPalette &q = emptyWindow();
     ASSERT_TRUE(q.palette.LoadPalette(file));
     EXPECT_EQ(reader.processIds.size(), 1) << "the drawing tried while the window waited";
-    EXPECT_EQ(controls::PictureFill::pendingInAll(), kDrawings) << "left for later";
-    controls::PictureFill::waitForAll();
+    EXPECT_EQ(pictures::PictureFill::pendingInAll(), kDrawings) << "left for later";
+    pictures::PictureFill::waitForAll();
     EXPECT_EQ(reader.processIds.size(), kDrawings + 1) << "each tried later with its own time";
     EXPECT_TRUE(log.filter(QStringLiteral("drawings were not drawn")).isEmpty())
         << log.join(u'\n').toStdString();
@@ -568,7 +568,7 @@ TEST_F(PaletteLoadTest, AnOlderPalettesSlowPicturesAreConvertedWithinItsWindowsS
         kvtest::ReaderWatch reader;
         ASSERT_TRUE(p.palette.LoadPalette(file));
         EXPECT_EQ(reader.processIds.size(), 1) << "the drawing tried while the window waited";
-        controls::PictureFill::waitForAll();
+        pictures::PictureFill::waitForAll();
         EXPECT_EQ(reader.processIds.size(), kSlow + 1) << "each tried later with its own time";
     }
     ASSERT_EQ(p.palette.ScreenObjects.Count(), 3 + kSlow);

@@ -15,10 +15,10 @@
 #include "design/model/cSurrogateDevice.h"
 #include "design/model/frmExtraResources.h"
 #include "design/palettes/tests/PaletteFixture.h"
-#include "platform/controls/PictureFill.h"
-#include "platform/controls/tests/ReaderFixtures.h"
-#include "platform/controls/tests/SvgDocuments.h"
 #include "platform/dao/Sqlite.h"
+#include "platform/pictures/PictureFill.h"
+#include "platform/pictures/tests/ReaderFixtures.h"
+#include "platform/pictures/tests/SvgDocuments.h"
 
 #include <QBuffer>
 #include <QTimer>
@@ -382,14 +382,14 @@ TEST_F(PicturesLeftOutTest, ADesignsOpenDecodesNoPictureOnTheWindowThread) {
     const struct {
         const char *name;
         qint64 answerTime;
-    } opens[] = {{"waited for by its open", controls::kOpenAnswerMilliseconds}, {"left for later", 0}};
+    } opens[] = {{"waited for by its open", pictures::kOpenAnswerMilliseconds}, {"left for later", 0}};
     for (const auto &open : opens) {
         SCOPED_TRACE(open.name);
         ASSERT_TRUE(design->SaveWithName(file));
         design->KVDesignSheet()->Checkpoint();
         ASSERT_TRUE(design->Unload());
         settle();
-        const int before = controls::RasterPicturesDecodedOnTheWindowThread();
+        const int before = pictures::RasterPicturesDecodedOnTheWindowThread();
         {
             const kvtest::OpenAnswerTime time(open.answerTime);
             design = openSaved(file);
@@ -397,14 +397,14 @@ TEST_F(PicturesLeftOutTest, ADesignsOpenDecodesNoPictureOnTheWindowThread) {
         ASSERT_NE(design, nullptr);
         top = design->TopSheet();
         form = top->DesignForm();
-        controls::PictureFill::waitForAll();
-        EXPECT_EQ(controls::RasterPicturesDecodedOnTheWindowThread(), before);
+        pictures::PictureFill::waitForAll();
+        EXPECT_EQ(pictures::RasterPicturesDecodedOnTheWindowThread(), before);
         int shown = 0;
         for (const std::shared_ptr<cScreenObject> &item : top->ScreenObjects) {
             if (!ids.contains(chassisIdOf(item.get())))
                 continue;
             ++shown;
-            const controls::ShownPicture picture = item->ItemPicture()->Picture();
+            const pictures::ShownPicture picture = item->ItemPicture()->Picture();
             EXPECT_FALSE(picture.isStandIn());
             EXPECT_EQ(picture.naturalSize(), QSize(400, 300));
             const QSize box = item->picturePixels();
@@ -422,9 +422,9 @@ TEST_F(PicturesLeftOutTest, AFreePictureMovedIntoACollectionIsDrawnThere) {
     held.emplace();
     const QByteArray bytes = photograph(150, {90, 60});
     auto handedOver = std::make_shared<cItemPicture>();
-    handedOver->setPicture(defaultPictureInPlaceOf(controls::PictureSource::held(bytes),
+    handedOver->setPicture(defaultPictureInPlaceOf(pictures::PictureSource::held(bytes),
                                                    QStringLiteral("A picture"),
-                                                   controls::RefusalReason::OpenTookTooLong));
+                                                   pictures::RefusalReason::OpenTookTooLong));
     const std::shared_ptr<cScreenObject> free = top->NewPicture();
     free->setItemPicture(handedOver);
     free->Move({2000, 2000, 900, 600});
@@ -444,7 +444,7 @@ TEST_F(PicturesLeftOutTest, AFreePictureMovedIntoACollectionIsDrawnThere) {
             if (window != top && item->intType() == sotPicture)
                 moved = item.get();
     ASSERT_NE(moved, nullptr);
-    const controls::ShownPicture picture = moved->ItemPicture()->Picture();
+    const pictures::ShownPicture picture = moved->ItemPicture()->Picture();
     EXPECT_FALSE(picture.isStandIn()) << "drawn";
     EXPECT_EQ(picture.naturalSize(), QSize(90, 60));
 }
@@ -484,7 +484,7 @@ TEST_F(PicturesLeftOutTest, APaletteOfLargeStoredPicturesShowsEveryCell) {
     ASSERT_EQ(shown->palette.ScreenObjects.Count(), kPictures);
     for (int i = 1; i <= kPictures; ++i) {
         SCOPED_TRACE(i);
-        const controls::ShownPicture picture = shown->palette.ScreenObjects.Item(i)->ItemPicture()->Picture();
+        const pictures::ShownPicture picture = shown->palette.ScreenObjects.Item(i)->ItemPicture()->Picture();
         EXPECT_FALSE(picture.isStandIn()) << "shown";
         EXPECT_EQ(picture.naturalSize(), QSize(300, 300));
     }
@@ -527,12 +527,12 @@ TEST_F(PicturesLeftOutTest, APalettesDrawingsLeftForLaterAreDrawnWhileTheWindowA
         const kvtest::OpenAnswerTime none(0);
         ASSERT_TRUE(shown.palette.LoadPalette(file));
     }
-    EXPECT_EQ(controls::PictureFill::pendingInAll(), kDrawings) << "the open waited for none";
+    EXPECT_EQ(pictures::PictureFill::pendingInAll(), kDrawings) << "the open waited for none";
     bool answered = false;
     QTimer::singleShot(0, [&] { answered = true; });
     while (!answered)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    EXPECT_EQ(controls::PictureFill::pendingInAll(), kDrawings) << "the window answered while all were drawn";
+    EXPECT_EQ(pictures::PictureFill::pendingInAll(), kDrawings) << "the window answered while all were drawn";
 
     QList<QPointF> centres;
     for (const std::shared_ptr<cScreenObject> &item : shown.palette.ScreenObjects)
@@ -544,7 +544,7 @@ TEST_F(PicturesLeftOutTest, APalettesDrawingsLeftForLaterAreDrawnWhileTheWindowA
         cScreenObject &item = *shown.palette.ScreenObjects.Item(i);
         EXPECT_NEAR(item.CenterX(), centres[i - 1].x(), 1) << "in its own cell";
         EXPECT_NEAR(item.CenterY(), centres[i - 1].y(), 1);
-        const controls::ShownPicture picture = item.ItemPicture()->Picture();
+        const pictures::ShownPicture picture = item.ItemPicture()->Picture();
         ASSERT_FALSE(picture.isStandIn());
         EXPECT_EQ(picture.naturalSize(), QSize(60, 10 + (i - 1) % 40));
         EXPECT_NEAR(item.Width() / item.Height(), 60.0 / (10 + (i - 1) % 40), 0.05) << "fitted to it";

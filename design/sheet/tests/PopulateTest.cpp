@@ -22,9 +22,9 @@
 #include "platform/controls/Label.h"
 #include "platform/controls/Line.h"
 #include "platform/controls/Shape.h"
-#include "platform/controls/tests/ReaderFixtures.h"
-#include "platform/controls/tests/SvgDocuments.h"
 #include "platform/dao/Sqlite.h"
+#include "platform/pictures/tests/ReaderFixtures.h"
+#include "platform/pictures/tests/SvgDocuments.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -570,7 +570,7 @@ TEST_F(PopulateTest, LargePicturesKeepWhatTheirItemsShowWithinTheOpensBound) {
     ASSERT_EQ(devices.size(), kPictures);
     for (cScreenObject *item : devices) {
         SCOPED_TRACE(item->ID.toStdString());
-        const controls::ShownPicture picture = item->ItemPicture()->Picture();
+        const pictures::ShownPicture picture = item->ItemPicture()->Picture();
         EXPECT_EQ(picture.naturalSize(), QSize(600, 300));
         const QSize shown = SheetItemPixels(QSizeF(item->Width(), item->Height()));
         EXPECT_LE(picture.image().width(), shown.width() + 1);
@@ -584,7 +584,7 @@ TEST_F(PopulateTest, LargePicturesKeepWhatTheirItemsShowWithinTheOpensBound) {
     design->TopSheet()->DesignForm()->setSngZoomFactor(2);
     for (int i = 0; i < kPictures; ++i) {
         SCOPED_TRACE(i);
-        const controls::ShownPicture picture = devices[i]->ItemPicture()->Picture();
+        const pictures::ShownPicture picture = devices[i]->ItemPicture()->Picture();
         EXPECT_EQ(picture.image().cacheKey(), kept[i]);
         EXPECT_GE(picture.image().width(), int(devices[i]->Width() / win::TwipsPerPixelX()) - 1);
     }

@@ -177,7 +177,7 @@ TEST_F(SheetTest, APaletteDeviceDroppedStoresItsWholePicture) {
     auto palette = newDesign();
     cScreenObject *source = addDevice(*palette->TopSheet(), "CRV-H824", 1000, 1000);
     source->setItemPicture(
-        palette->AddPicture(controls::ShownPicture::fromData(bytes, {32, 32}, QStringLiteral("P")), {}));
+        palette->AddPicture(pictures::ShownPicture::fromData(bytes, {32, 32}, QStringLiteral("P")), {}));
     ASSERT_TRUE(source->ItemPicture()->Picture().isReduced());
 
     auto design = newDesign();

@@ -1,7 +1,7 @@
 #include "FrameworkFixture.h"
 
-#include "platform/controls/PictureError.h"
 #include "platform/framework/FrameworkError.h"
+#include "platform/pictures/PictureError.h"
 #include "testing/Faults.h"
 #include "testing/FullDisk.h"
 
@@ -453,10 +453,10 @@ TEST_F(SheetFile, AStoredPictureThatCannotBeShownIsNamedByItsFileAndKeepsItsReas
         try {
             sheet->PictureByIndex(1);
             ADD_FAILURE() << "no error was raised";
-        } catch (const controls::PictureError &e) {
+        } catch (const pictures::PictureError &e) {
             EXPECT_EQ(e.number(), 481);
             EXPECT_EQ(e.source(), QLatin1String(kvf::kErrorSource));
-            EXPECT_EQ(e.reason(), controls::RefusalReason::Damaged);
+            EXPECT_EQ(e.reason(), pictures::RefusalReason::Damaged);
             EXPECT_EQ(e.subject(), QLatin1String(c.subject));
         }
         sheet->CloseSheet(false);

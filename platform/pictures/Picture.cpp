@@ -1,0 +1,281 @@
+// Picture.cpp - decoding of pictures from outside, by content and within a size limit.
+#include "platform/pictures/Picture.h"
+
+#include "platform/pictures/Metafile.h"
+#include "platform/pictures/MetafileReader.h"
+#include "platform/pictures/PictureError.h"
+#include "platform/pictures/PictureReader.h"
+#include "platform/pictures/WindowDecoding.h"
+#include "platform/vb/VbError.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QThread>
+#include <algorithm>
+#include <atomic>
+#include <memory>
+
+namespace pictures {
+
+namespace {
+
+// The bytes that tell a metafile (its placeable header) or a drawing.
+constexpr qint64 kHeadBytes = 256;
+
+// Whether the bytes begin as an SVG drawing: gzip-compressed (.svgz), or XML after any
+// byte-order mark and spaces.
+bool looksLikeDrawing(const QByteArray &head) {
+    if (head.startsWith("\x1f\x8b"))
+        return true;
+    const QByteArray text = head.startsWith("\xEF\xBB\xBF") ? head.mid(3) : head;
+    return text.trimmed().startsWith('<');
+}
+
+QImage drawSvg(const QByteArray &svg, const QString &what, int allocationLimitMB) {
+    drawing::Request request;
+    request.allocationLimitMB = allocationLimitMB;
+    return PictureReader::instance().draw(request, svg, what);
+}
+
+// Why Qt's image reader read no picture of its own size or of the size asked of it (some
+// readers decode the whole picture before they scale it), in format (as its header says,
+// before the read). A picture larger than the allocation limit reads as bad data to Qt,
+// and is told by the bytes its pixels would take.
+RefusalReason rasterRefusal(const QImageReader &reader, const QSize &natural, const QSize &asked,
+                            QImage::Format format, int allocationLimitMB) {
+    switch (reader.error()) {
+    case QImageReader::UnsupportedFormatError:
+        return RefusalReason::NotAPicture;
+    case QImageReader::FileNotFoundError:
+    case QImageReader::DeviceError:
+        return RefusalReason::CannotRead;
+    default:
+        break;
+    }
+    const int bits = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
+    const auto bytes = [bits](const QSize &size) {
+        return size.isValid() ? (qint64(size.width()) * bits + 31) / 32 * 4 * size.height() : 0;
+    };
+    return std::max(bytes(natural), bytes(asked)) > (qint64(allocationLimitMB) << 20)
+               ? RefusalReason::TooLarge
+               : RefusalReason::Damaged;
+}
+
+// How a picture is sized as it is decoded.
+enum class Fit {
+    Own,      // its own size
+    Box,      // fitted in proportion inside the box, larger or smaller
+    NoLarger, // fitted inside the box only when it is larger
+    Covering  // in proportion just covering the box, never larger than its own size
+};
+
+// The size a picture of size takes as fit says of box.
+QSize fittedSize(const QSize &size, const QSize &box, Fit fit) {
+    if (fit == Fit::Own || !box.isValid() || size.isEmpty())
+        return size;
+    if (fit == Fit::Covering)
+        return size.scaled(box, Qt::KeepAspectRatioByExpanding).boundedTo(size).expandedTo(QSize(1, 1));
+    if (fit == Fit::NoLarger && size.width() <= box.width() && size.height() <= box.height())
+        return size;
+    return size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
+QImage fitted(const QImage &picture, const QSize &box, Fit fit) {
+    return ScaledInOwnColours(picture, fittedSize(picture.size(), box, fit));
+}
+
+// Whether a picture of format keeps its colours when Qt scales it smoothly: Qt scales a
+// 1-bit picture as 1-bit (to black and white, dithered) and an indexed one back into a
+// table of colours. An unknown format may be either.
+bool scalesInOwnColours(QImage::Format format) {
+    switch (format) {
+    case QImage::Format_Invalid:
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB:
+    case QImage::Format_Indexed8:
+        return false;
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+QImage ScaledInOwnColours(const QImage &picture, const QSize &size) {
+    if (picture.isNull() || size == picture.size())
+        return picture;
+    // Qt's image readers bound a picture's pixels at four bytes each whatever its format,
+    // so a full-colour copy takes no more than its read was allowed.
+    const QImage source =
+        scalesInOwnColours(picture.format())
+            ? picture
+            : picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                : QImage::Format_RGB32);
+    return source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+namespace {
+
+// Opens file, a picture file (outside input), for reading. Never opened unless it is a
+// plain file: a pipe or a device would keep the reading waiting.
+void openPictureFile(QFile &file) {
+    const QString path = file.fileName();
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile()) {
+        // Something else of that name (a folder) is no picture either.
+        const bool named = !path.isEmpty() && info.exists();
+        throw PictureError(vb::Err::FileNotFound, QStringLiteral("File not found: %1").arg(path),
+                           named ? RefusalReason::NotAPicture : RefusalReason::NoSuchFile, path,
+                           named ? QStringLiteral("it is no file") : QString());
+    }
+    if (!file.open(QIODevice::ReadOnly))
+        RaiseUnshowablePicture(path, RefusalReason::CannotRead, file.errorString());
+}
+
+// Where a picture's bytes are read from: a picture file, or bytes held. Each reading opens a
+// device of its own, so that a picture decoded on another thread reads from its own.
+struct PictureInput {
+    bool inFile = false;
+    QString path;     // the file's
+    QByteArray bytes; // else the bytes
+
+    std::unique_ptr<QIODevice> open() const {
+        if (inFile) {
+            auto file = std::make_unique<QFile>(path);
+            openPictureFile(*file);
+            return file;
+        }
+        auto buffer = std::make_unique<QBuffer>();
+        buffer->setData(bytes);
+        buffer->open(QIODevice::ReadOnly);
+        return buffer;
+    }
+};
+
+std::atomic<int> g_decodedOnTheWindowThread{0};
+
+bool onTheWindowThread() {
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+void readByContent(QImageReader &reader, int allocationLimitMB) {
+    reader.setDecideFormatFromContent(true);
+    reader.setAllocationLimit(allocationLimitMB);
+}
+
+// The raster picture that reader reads, at its own size or sized to box as fit says, and
+// its own size.
+Decoded readRaster(QImageReader &reader, const QString &what, int allocationLimitMB, const QSize &box,
+                   Fit fit) {
+    if (onTheWindowThread())
+        ++g_decodedOnTheWindowThread;
+    // The allocation limit holds at the size decoded.
+    const QSize own = reader.size();
+    const QSize size = own.isValid() ? fittedSize(own, box, fit) : own;
+    const QImage::Format format = reader.imageFormat(); // a failed read forgets the header
+    // A reader scales in the picture's own format: one of few colours is read at its own
+    // size and then reduced in full colour.
+    const bool readerScales = size != own && scalesInOwnColours(format);
+    if (readerScales)
+        reader.setScaledSize(size);
+    const QImage picture = reader.read();
+    if (picture.isNull())
+        RaiseUnshowablePicture(
+            what, rasterRefusal(reader, own, readerScales ? size : own, format, allocationLimitMB),
+            reader.errorString());
+    // A reader that tells no size before it reads: its own size is the picture's.
+    const QSize natural = own.isValid() ? own : picture.size();
+    return {readerScales ? picture : fitted(picture, box, fit), natural};
+}
+
+// The picture at its own size, or fitted inside box as fit says; natural, when given, is
+// set to its own size. The raster pictures a window's open waits for are decoded on threads
+// of the windows' own.
+QImage decode(const PictureInput &input, const QString &what, int allocationLimitMB, const QSize &box = {},
+              Fit fit = Fit::Own, QSize *natural = nullptr) {
+    const std::unique_ptr<QIODevice> device = input.open();
+    // A drawing is read no further than one byte past the most that is drawn.
+    const qint64 drawingLimit = qint64(metafile::kInputLimit) + 1;
+    const QByteArray head = device->peek(kHeadBytes);
+    const auto drawn = [&](const QImage &whole) {
+        if (natural)
+            *natural = whole.size();
+        return fitted(whole, box, fit);
+    };
+    if (IsWindowsMetafile(head))
+        return drawn(DrawMetafile(device->read(drawingLimit), what, allocationLimitMB));
+    QImageReader reader(device.get());
+    readByContent(reader, allocationLimitMB);
+    // Qt's own SVG reader would draw here every file a drawing names: drawings, also those
+    // it alone would take, go to the reader process.
+    if (looksLikeDrawing(head) || reader.format().startsWith("svg"))
+        return drawn(drawSvg(device->read(drawingLimit), what, allocationLimitMB));
+    Decoded decoded;
+    if (DecodedForAWindow()) {
+        decoded = DecodedForItsWindow(what, [input, what, allocationLimitMB, box, fit] {
+            const std::unique_ptr<QIODevice> own = input.open();
+            QImageReader ownReader(own.get());
+            readByContent(ownReader, allocationLimitMB);
+            return readRaster(ownReader, what, allocationLimitMB, box, fit);
+        });
+    } else {
+        decoded = readRaster(reader, what, allocationLimitMB, box, fit);
+    }
+    if (natural)
+        *natural = decoded.natural;
+    return decoded.image;
+}
+
+} // namespace
+
+QImage LoadPicture(const QString &path, int allocationLimitMB) {
+    return decode({true, path, {}}, path, allocationLimitMB);
+}
+
+QByteArray PictureFileBytes(const QString &path, qint64 largest) {
+    QFile file(path);
+    openPictureFile(file);
+    if (file.size() > largest)
+        RaiseUnshowablePicture(path, RefusalReason::TooLarge,
+                               QStringLiteral("it is larger than %1 MB").arg(largest >> 20));
+    return file.read(largest);
+}
+
+QImage DrawingFitted(const QByteArray &svg, int side, const QString &what) {
+    drawing::Request request;
+    request.fittedSide = side;
+    request.ground = qRgb(255, 255, 255);
+    return PictureReader::instance().draw(request, svg, what);
+}
+
+QImage PictureFromData(const QByteArray &bytes, const QString &what) {
+    return decode({false, {}, bytes}, what, kPictureAllocationLimitMB);
+}
+
+QImage PictureFittedIn(const QByteArray &bytes, const QSize &box, const QString &what) {
+    return decode({false, {}, bytes}, what, kPictureAllocationLimitMB, box, Fit::Box);
+}
+
+QImage PictureNoLargerThan(const QByteArray &bytes, const QSize &box, QSize &natural, const QString &what) {
+    return decode({false, {}, bytes}, what, kPictureAllocationLimitMB, box, Fit::NoLarger, &natural);
+}
+
+QImage PictureCovering(const QByteArray &bytes, const QSize &pixels, QSize &natural, const QString &what) {
+    return decode({false, {}, bytes}, what, kPictureAllocationLimitMB, pixels, Fit::Covering, &natural);
+}
+
+QImage PictureFittedFor(const QByteArray &bytes, const QSize &box, PictureFit fit, QSize &natural,
+                        const QString &what) {
+    return fit == PictureFit::Covering ? PictureCovering(bytes, box, natural, what)
+                                       : PictureNoLargerThan(bytes, box, natural, what);
+}
+
+int RasterPicturesDecodedOnTheWindowThread() {
+    return g_decodedOnTheWindowThread;
+}
+
+} // namespace pictures

@@ -1,0 +1,18 @@
+// WmfToSvg.h - a Windows metafile's drawing as SVG, by libwmf.
+#pragma once
+
+#include "platform/pictures/RefusalReason.h"
+
+#include <optional>
+#include <string>
+
+// Why a metafile is refused: the reason, and the account for the log (to follow
+// "…cannot be shown: ").
+struct WmfRefusal {
+    pictures::RefusalReason reason;
+    const char *detail;
+};
+
+// Draws the metafile in bytes as SVG at 96 pixels an inch into svg. Nothing when it is
+// drawn, else why the metafile is refused.
+std::optional<WmfRefusal> WmfToSvg(std::string &bytes, std::string &svg);
