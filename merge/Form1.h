@@ -3,7 +3,7 @@
 // shows what the work reports; the work itself lives in MergeUtility.
 #pragma once
 
-#include "foundation/PicturesOpening.h"
+#include "foundation/LoggedPictureOpen.h"
 #include "foundation/ScreenPointer.h"
 #include "merge/LogCommands.h"
 #include "merge/MergeContext.h"
@@ -66,7 +66,7 @@ private:
     QElapsedTimer m_pumpClock;
     std::optional<kv::WaitPointer> m_busy; // the hourglass while the work runs
     // The pictures Pic draws wait at most one picture's time together.
-    kv::PicturesOpening m_pictures{QStringLiteral("The merge window")};
+    kv::LoggedPictureOpen m_pictures{QStringLiteral("The merge window")};
 
     QLabel *Label1, *CardsMerged, *ChassisMerged, *Data1, *TempImage;
     MergePictureBox *Pic;

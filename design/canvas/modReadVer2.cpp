@@ -25,9 +25,9 @@
 #include "design/sheet/cSheetWindow.h"
 #include "design/sheet/frmChild.h"
 #include "foundation/Log.h"
+#include "foundation/LoggedPictureOpen.h"
 #include "foundation/MessageBox.h"
 #include "foundation/PictureRefusalWords.h"
-#include "foundation/PicturesOpening.h"
 #include "foundation/Settings.h"
 #include "foundation/TempNames.h"
 #include "foundation/frmAsk.h"
@@ -243,9 +243,9 @@ bool modReadVer2::Convert(const QString &SourceFile) {
     states.SetState(ST_LoadingFile);
     bool done = false;
     // The window answers within about a second; pictures past that are drawn later.
-    const kv::PicturesOpening opening(QStringLiteral("Design ") + SourceFile,
-                                      pictures::PictureOpen::Waits::ForAnAnswer,
-                                      m_design ? m_design->pictureAccount() : nullptr);
+    const kv::LoggedPictureOpen opening(QStringLiteral("Design ") + SourceFile,
+                                        pictures::PictureOpen::Waits::ForAnAnswer,
+                                        m_design ? m_design->pictureAccount() : nullptr);
     try {
         try {
             if (!m_design)

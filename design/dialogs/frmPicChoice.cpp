@@ -3,8 +3,8 @@
 #include "foundation/FormPosition.h"
 #include "foundation/HelpContexts.h"
 #include "foundation/Log.h"
+#include "foundation/LoggedPictureOpen.h"
 #include "foundation/PictureRefusalWords.h"
-#include "foundation/PicturesOpening.h"
 #include "foundation/ScreenPointer.h"
 #include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
@@ -198,8 +198,8 @@ pictures::PictureFill &frmPicChoice::freshFill(QPointer<pictures::PictureFill> &
 // The page answers within about a second; the pictures past that are drawn afterwards.
 void frmPicChoice::populate_images() {
     pictures::PictureFill &later = freshFill(m_databaseLater, this);
-    const kv::PicturesOpening opening(QStringLiteral("The picture browser's page of database pictures"),
-                                      pictures::PictureOpen::Waits::ForAnAnswer, later.account());
+    const kv::LoggedPictureOpen opening(QStringLiteral("The picture browser's page of database pictures"),
+                                        pictures::PictureOpen::Waits::ForAnAnswer, later.account());
     const QList<qint64> page = m_databasePictures ? m_databasePictures->nextPage() : QList<qint64>{};
     QSet<qint64> leftForLater;
     for (int i = 0; i < databasePageSize; ++i) {
@@ -242,8 +242,8 @@ void frmPicChoice::drawLater(qint64 pictureId) {
 
 int frmPicChoice::populate_disk_images(int start) {
     pictures::PictureFill &later = freshFill(m_diskLater, this);
-    const kv::PicturesOpening opening(QStringLiteral("The picture browser's page of ") + m_folders.folder(),
-                                      pictures::PictureOpen::Waits::ForAnAnswer, later.account());
+    const kv::LoggedPictureOpen opening(QStringLiteral("The picture browser's page of ") + m_folders.folder(),
+                                        pictures::PictureOpen::Waits::ForAnAnswer, later.account());
     const DiskPage page = diskPage(m_folders.files(), start);
     Command3->setEnabled(page.more);
     for (int i = 0; i < diskPageSize; ++i) {
@@ -304,7 +304,7 @@ void frmPicChoice::Option1_Click(int index) {
 
 void frmPicChoice::NewClipboardData() {
     kv::WaitPointer hourglass;
-    const kv::PicturesOpening opening(QStringLiteral("The picture browser's clipboard pictures"));
+    const kv::LoggedPictureOpen opening(QStringLiteral("The picture browser's clipboard pictures"));
     kv::LogTrace(QStringLiteral("just got new clipboard data!"));
     const QClipboard *clipboard = QGuiApplication::clipboard();
     const QMimeData *data = clipboard->mimeData();

@@ -3,8 +3,8 @@
 
 #include "design/model/cItemPicture.h"
 #include "foundation/Log.h"
+#include "foundation/LoggedPictureOpen.h"
 #include "foundation/PictureRefusalWords.h"
-#include "foundation/PicturesOpening.h"
 #include "platform/pictures/PictureError.h"
 #include "platform/pictures/PictureFill.h"
 

@@ -35,7 +35,7 @@ public:
     PicturesDrawnLater(const PicturesDrawnLater &) = delete;
     PicturesDrawnLater &operator=(const PicturesDrawnLater &) = delete;
 
-    // The account of the window's pictures, for its open (kv::PicturesOpening).
+    // The account of the window's pictures, for its open (kv::LoggedPictureOpen).
     std::shared_ptr<pictures::PictureAccount> account() const;
     // Draws a cached stand-in's picture later.
     void add(const std::shared_ptr<cItemPicture> &picture);

@@ -6,7 +6,7 @@
 #include "design/output/PrintedPicture.h"
 #include "design/sheet/cSheetWindow.h"
 #include "foundation/Log.h"
-#include "foundation/PicturesOpening.h"
+#include "foundation/LoggedPictureOpen.h"
 #include "platform/controls/Colors.h"
 #include "platform/controls/Image.h"
 #include "platform/controls/Label.h"
@@ -105,7 +105,7 @@ void PaintSheetOnPage(print::PrintSurface &surface, const cSheetWindow &window, 
                       const std::function<void(int)> &progress) {
     // The drawings a page reads again wait one picture's time in all; past it a picture
     // prints as it shows.
-    const kv::PicturesOpening opening(QStringLiteral("The printout of sheet ") + window.ID());
+    const kv::LoggedPictureOpen opening(QStringLiteral("The printout of sheet ") + window.ID());
     PrintRules rules(surface, mapping, progress);
     SheetPainter(window).walk(rules);
 }

@@ -11,9 +11,9 @@
 #include "design/palettes/PaletteWindow.h"
 #include "design/palettes/cDevicePalette.h"
 #include "foundation/Log.h"
+#include "foundation/LoggedPictureOpen.h"
 #include "foundation/MessageBox.h"
 #include "foundation/PictureRefusalWords.h"
-#include "foundation/PicturesOpening.h"
 #include "foundation/RecentFiles.h"
 #include "foundation/Settings.h"
 #include "foundation/modResource.h"
@@ -154,8 +154,8 @@ int cDevicePalette::LoadVer3Palette(const QString &strFName) {
         return 0; // the error stays pending: LoadPalette reports it
     }
     // The window answers within about a second; pictures past that are drawn later.
-    const kv::PicturesOpening opening(QStringLiteral("Palette ") + strFName,
-                                      pictures::PictureOpen::Waits::ForAnAnswer, m_later.account());
+    const kv::LoggedPictureOpen opening(QStringLiteral("Palette ") + strFName,
+                                        pictures::PictureOpen::Waits::ForAnAnswer, m_later.account());
     try {
         kvf::FrameworkDesignSheet &sheet = *m_sheet;
         shell.ShowStatusMessage(kv::GetResString(sheet.NeedsUpgrade() != 0 ? 4071 : 4070));
@@ -260,8 +260,8 @@ int cDevicePalette::LoadVer2Palette(const QString &strFName) {
     if (!init_DesignSheet())
         return 1;
     m_later.setName(QStringLiteral("Palette ") + strFName);
-    const kv::PicturesOpening opening(QStringLiteral("Palette ") + strFName,
-                                      pictures::PictureOpen::Waits::ForAnAnswer, m_later.account());
+    const kv::LoggedPictureOpen opening(QStringLiteral("Palette ") + strFName,
+                                        pictures::PictureOpen::Waits::ForAnAnswer, m_later.account());
     try {
         dao::Database db = dao::OpenDatabase(strFName, false, true);
         const QString version = db.Version();

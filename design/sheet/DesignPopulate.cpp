@@ -25,9 +25,9 @@
 #include "design/sheet/cSheetWindow.h"
 #include "design/sheet/frmChild.h"
 #include "foundation/Log.h"
+#include "foundation/LoggedPictureOpen.h"
 #include "foundation/MessageBox.h"
 #include "foundation/PictureRefusalWords.h"
-#include "foundation/PicturesOpening.h"
 #include "foundation/modResource.h"
 #include "platform/controls/Image.h"
 #include "platform/vb/Conversions.h"
@@ -113,8 +113,8 @@ bool cDesignSheet::Populate(vb::Long Seed) {
     const auto notPopulating = qScopeGuard([this] { m_context.populating = nullptr; });
     // The window answers within about a second; pictures past that are drawn later.
     m_later.setName(QStringLiteral("Design ") + m_fileName);
-    const kv::PicturesOpening opening(QStringLiteral("Design ") + m_fileName,
-                                      pictures::PictureOpen::Waits::ForAnAnswer, m_later.account());
+    const kv::LoggedPictureOpen opening(QStringLiteral("Design ") + m_fileName,
+                                        pictures::PictureOpen::Waits::ForAnAnswer, m_later.account());
     const auto count = [](auto *set) { return set ? set->Count() : 0; };
     const int total = count(KFWCollies) + count(KFWDevices) + count(KFWAggies) + count(KFWMedias) +
                       count(KFWDrawies) + count(KFWPixies);

@@ -1,16 +1,16 @@
-// PicturesOpening.cpp - the log lines of an open whose pictures took its time or memory.
-#include "foundation/PicturesOpening.h"
+// LoggedPictureOpen.cpp - the log lines of an open whose pictures took its time or memory.
+#include "foundation/LoggedPictureOpen.h"
 
 #include "foundation/Log.h"
 
 namespace kv {
 
-PicturesOpening::PicturesOpening(QString what, pictures::PictureOpen::Waits waits,
-                                 std::shared_ptr<pictures::PictureAccount> account)
+LoggedPictureOpen::LoggedPictureOpen(QString what, pictures::PictureOpen::Waits waits,
+                                     std::shared_ptr<pictures::PictureAccount> account)
     : m_what(std::move(what)), m_open(waits, std::move(account)),
       m_refusedForMemoryBefore(m_open.refusedForMemory()) {}
 
-PicturesOpening::~PicturesOpening() {
+LoggedPictureOpen::~LoggedPictureOpen() {
     if (const int refused = m_open.refusedAtOnce();
         refused && m_open.waits() == pictures::PictureOpen::Waits::ForAll)
         LogMessage(QStringLiteral("%1: %2 drawings were not drawn: the drawings shown before them had "

@@ -1,4 +1,4 @@
-// PicturesOpening.h - one open of many pictures (a palette, a design, a page of the picture
+// LoggedPictureOpen.h - one open of many pictures (a palette, a design, a page of the picture
 // browser, the merge window, a printout), as platform/pictures/PictureOpen.h bounds it: what
 // its thread waits for and what its pictures keep. As it ends, the log says once how many
 // it refused; pictures that a window's open left for later say so as they are drawn.
@@ -11,16 +11,16 @@
 
 namespace kv {
 
-class PicturesOpening {
+class LoggedPictureOpen {
 public:
     // what names the open in the log line: "Palette /home/ann/palettes/hubs.kdp". A
     // window's open waits for an answer and keeps its pixels in the window's account.
-    explicit PicturesOpening(QString what,
-                             pictures::PictureOpen::Waits waits = pictures::PictureOpen::Waits::ForAll,
-                             std::shared_ptr<pictures::PictureAccount> account = {});
-    ~PicturesOpening();
-    PicturesOpening(const PicturesOpening &) = delete;
-    PicturesOpening &operator=(const PicturesOpening &) = delete;
+    explicit LoggedPictureOpen(QString what,
+                               pictures::PictureOpen::Waits waits = pictures::PictureOpen::Waits::ForAll,
+                               std::shared_ptr<pictures::PictureAccount> account = {});
+    ~LoggedPictureOpen();
+    LoggedPictureOpen(const LoggedPictureOpen &) = delete;
+    LoggedPictureOpen &operator=(const LoggedPictureOpen &) = delete;
 
 private:
     QString m_what;
