@@ -148,9 +148,10 @@ AggregatePtr KFWAggies::CopyAggregate(const AggregatePtr &source) {
     source->BatchGetProperty(QString());
     copy->setDeviceIdentifier(source->deviceIdentifier());
     QHash<qint64, DevicePtr> copies; // by the source device's key
+    QHash<int, int> pictureRows;     // the members' pictures, each stored once here
     for (int i = 0; i < devices.ObjectCount(); ++i) {
         const auto device = std::static_pointer_cast<FrameworkDevice>(devices.Item(i));
-        const DevicePtr made = KFWDevices::copyInto(store(), device);
+        const DevicePtr made = KFWDevices::copyInto(store(), device, &pictureRows);
         copies.insert(device->ID(), made);
         copy->AddObject(made);
     }

@@ -6,6 +6,7 @@
 #include "platform/framework/FrameworkError.h"
 #include "platform/framework/KFWCollection.h"
 #include "platform/framework/PartsPlan.h"
+#include "platform/framework/PictureTable.h"
 #include "platform/framework/SheetRecords.h"
 #include "platform/framework/SheetSchema.h"
 #include "platform/framework/SheetStore.h"
@@ -281,7 +282,8 @@ DevicePtr KFWDevices::CopyDevice(const DevicePtr &source) {
     return copyInto(store(), source);
 }
 
-DevicePtr KFWDevices::copyInto(detail::SheetStore &target, const DevicePtr &source) {
+DevicePtr KFWDevices::copyInto(detail::SheetStore &target, const DevicePtr &source,
+                               QHash<int, int> *pictureRows) {
     if (!source)
         raiseFramework(vb::Err::ObjectNotSet, QStringLiteral("No device was given to copy."));
     detail::SheetStore &from = source->store();
@@ -293,6 +295,10 @@ DevicePtr KFWDevices::copyInto(detail::SheetStore &target, const DevicePtr &sour
     const QStringList names = FrameworkDevice::fieldNames();
     for (const QString &name : names)
         values.append(source->Field(name));
+    // Its picture's index names a row of the source sheet's picture table.
+    const qsizetype icon = names.indexOf(QStringLiteral("DisplayIcon"));
+    if (pictureRows && &from != &target && icon >= 0 && values[icon].toLongLong() > 0)
+        values[icon] = detail::copyPictureRow(from, target, values[icon].toInt(), *pictureRows);
 
     const DevicePtr device =
         std::static_pointer_cast<FrameworkDevice>(target.createRecord(target.table(RecordKind::Device)));

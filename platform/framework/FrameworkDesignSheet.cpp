@@ -10,6 +10,7 @@
 #include "platform/framework/DeviceStore.h"
 #include "platform/framework/FrameworkError.h"
 #include "platform/framework/KVFramework.h"
+#include "platform/framework/PictureTable.h"
 #include "platform/framework/SheetFileWrite.h"
 #include "platform/framework/SheetPictureRows.h"
 #include "platform/framework/SheetSource.h"
@@ -216,18 +217,6 @@ void FrameworkDesignSheet::setIsInternal(bool internal) {
         m_timer.reset();
 }
 
-namespace {
-
-// A new row of the picture table holding bytes; its index.
-int insertPicture(detail::SheetStore &s, const QByteArray &bytes) {
-    s.makeRoomToHold(bytes.size()); // many large pictures in one action hold no more than the bound
-    s.beginWrite();
-    s.statement("INSERT INTO pictures (Picture) VALUES (?1)").bind(1, bytes).run();
-    return int(s.lastInsertId());
-}
-
-} // namespace
-
 int FrameworkDesignSheet::StorePicture(const pictures::ShownPicture &picture) {
     detail::SheetStore &s = store();
     if (picture.isNull())
@@ -246,7 +235,7 @@ int FrameworkDesignSheet::StorePictureBytes(const QByteArray &bytes) {
     detail::SheetStore &s = store();
     if (bytes.isEmpty())
         raiseFramework(errInvalidPicture, QStringLiteral("There is no picture to store."));
-    const int index = insertPicture(s, bytes);
+    const int index = detail::insertPicture(s, bytes);
     m_picturesNotCommitted.insert(index, s.commits());
     return index;
 }
@@ -295,15 +284,10 @@ pictures::PictureSource FrameworkDesignSheet::PictureRow(int index) {
 }
 
 QByteArray FrameworkDesignSheet::PictureBytes(int index) {
-    dao::Statement q = store().statement("SELECT Picture FROM pictures WHERE PictureID = ?1");
-    q.bind(1, qint64(index));
-    if (!q.step()) {
-        q.reset();
+    const std::optional<QByteArray> bytes = detail::pictureRow(store(), index);
+    if (!bytes)
         raiseFramework(errSubscript, QStringLiteral("The design sheet has no picture %1.").arg(index));
-    }
-    const QByteArray data = q.blob(0);
-    q.reset();
-    return data;
+    return *bytes;
 }
 
 QString FrameworkDesignSheet::PictureName(int index) const {

@@ -80,7 +80,11 @@ private:
     friend class FrameworkDesignSheet;
     friend class KFWAggies;
     using KFWSet::KFWSet;
-    static DevicePtr copyInto(detail::SheetStore &target, const DevicePtr &source);
+    // A copy of source in target. From another sheet, given pictureRows (the source's
+    // index -> target's, shared by the members of one combined device), its picture's row
+    // comes along, else it is the caller's to give it one.
+    static DevicePtr copyInto(detail::SheetStore &target, const DevicePtr &source,
+                              QHash<int, int> *pictureRows = nullptr);
 };
 class KFWMedias : public KFWSet<FrameworkMedia> {
 public:

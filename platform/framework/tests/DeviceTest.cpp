@@ -1,4 +1,5 @@
 #include "DeviceFixture.h"
+#include "platform/dao/Sqlite.h"
 #include "platform/framework/ConnectionRules.h"
 #include "platform/framework/ObjectEditors.h"
 #include "platform/framework/PortText.h"
@@ -547,6 +548,42 @@ TEST_F(Devices, CopiesTakeFieldsPortsAndCardsButNoMedia) {
     EXPECT_EQ(twinLink->Device1(), twin->Objects(1).Item(0));
     EXPECT_EQ(twinLink->Connector1()->PortIndex(), 1);
     EXPECT_EQ(source->DeviceSet().Count(), 4);
+}
+
+// A combined device copied to another sheet brings its members' pictures along: each member
+// names a row of its own sheet holding the picture it showed, stored once for the members
+// that share it; copied within its sheet, its members share its rows.
+TEST_F(Devices, ACombinedDeviceCopiedToAnotherSheetBringsItsMembersPictures) {
+    SheetPtr source = framework.NewSheet();
+    SheetPtr target = framework.NewSheet();
+    target->StorePictureBytes("a picture of the target's own");
+    const QByteArray shared("a picture two members share"), own("a member's own picture");
+    const int sharedRow = source->StorePictureBytes(shared), ownRow = source->StorePictureBytes(own);
+    AggregatePtr combined = source->AggregateSet().Create();
+    for (const int row : {sharedRow, sharedRow, ownRow}) {
+        DevicePtr member = make(source, "CRV", "CRV-H812");
+        member->SetMember(QStringLiteral("DisplayIcon"), row);
+        combined->AddObject(member);
+    }
+    const auto picturesOf = [](const SheetPtr &sheet, const AggregatePtr &aggregate) {
+        QList<QByteArray> bytes;
+        QSet<int> rows;
+        const FrameworkObjectList members = aggregate->Objects(1);
+        for (int i = 0; i < members.ObjectCount(); ++i) {
+            const int row = std::static_pointer_cast<FrameworkDevice>(members.Item(i))->DisplayIcon();
+            rows.insert(row);
+            bytes.append(sheet->PictureBytes(row));
+        }
+        return std::make_pair(bytes, rows.size());
+    };
+    const auto [copied, copiedRows] = picturesOf(target, target->AggregateSet().CopyAggregate(combined));
+    EXPECT_EQ(copied, (QList<QByteArray>{shared, shared, own}));
+    EXPECT_EQ(copiedRows, 2) << "a picture two members share is stored once";
+    const auto [twin, twinRows] = picturesOf(source, source->AggregateSet().CopyAggregate(combined));
+    EXPECT_EQ(twin, (QList<QByteArray>{shared, shared, own}));
+    dao::Statement rows(target->workingConnection(), "SELECT COUNT(*) FROM pictures");
+    ASSERT_TRUE(rows.step());
+    EXPECT_EQ(rows.int64(0), 3) << "its own and the two the members show";
 }
 
 TEST_F(Devices, RemovedDevicesTakeTheirPortsAndMediaOutOfSavedFiles) {
