@@ -119,15 +119,20 @@ bool RecordedDocument::keepInFile(const QImage &pixels, Picture &kept) {
         m_file = std::move(file);
     }
     const qint64 end = m_file->size();
-    const qsizetype bytes = pixels.sizeInBytes();
-    if (!m_file->seek(end) ||
-        m_file->write(reinterpret_cast<const char *>(pixels.constBits()), bytes) != bytes) {
+    // Line by line, as a new image of their size and format lays them out (the lines of an
+    // image over pixels of another's may be longer).
+    const qsizetype line = (qsizetype(pixels.width()) * pixels.depth() + 31) / 32 * 4;
+    bool written = m_file->seek(end);
+    for (int y = 0; written && y < pixels.height(); ++y)
+        written = m_file->write(reinterpret_cast<const char *>(pixels.constScanLine(y)), line) == line;
+    if (!written) {
         m_file->resize(end); // a full disk: what was written of it goes
         return false;
     }
     kept.offset = end;
     kept.size = pixels.size();
     kept.format = pixels.format();
+    kept.colours = pixels.colorTable();
     return true;
 }
 
@@ -137,11 +142,11 @@ QImage RecordedDocument::picture(int index) const {
         return recorded.pixels;
     if (!recorded.compressed.isEmpty())
         return QImage::fromData(recorded.compressed, "PNG");
-    // Laid out as the pixels that were written, which a new image of their size and format is.
     QImage read(recorded.size, recorded.format);
     if (read.isNull() || !m_file || !m_file->seek(recorded.offset) ||
         m_file->read(reinterpret_cast<char *>(read.bits()), read.sizeInBytes()) != read.sizeInBytes())
         return {};
+    read.setColorTable(recorded.colours);
     return read;
 }
 

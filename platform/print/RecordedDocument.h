@@ -142,6 +142,7 @@ private:
         qint64 offset = -1; // in m_file
         QSize size;
         QImage::Format format = QImage::Format_Invalid;
+        QList<QRgb> colours;   // of an indexed picture
         QByteArray compressed; // PNG, where the file could not take them
     };
     // Puts a picture's pixels past the bound; false when the file cannot take them.

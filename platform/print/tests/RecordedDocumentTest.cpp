@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace print {
@@ -189,6 +190,19 @@ TEST_F(RecordedDocumentTest, PicturesPastTheBoundAreKeptAsideAndComeBackAsRecord
         picture.setPixelColor(i, i, Qt::black);
         pictures.append(picture);
     }
+    // Kept aside too: a picture of two colours of its own, and one over pixels laid out
+    // with lines longer than its own.
+    QImage twoColours(50, 40, QImage::Format_Mono);
+    twoColours.setColorTable({qRgb(255, 0, 0), qRgb(0, 0, 255)});
+    twoColours.fill(0);
+    twoColours.setPixel(3, 3, 1);
+    pictures.append(twoColours);
+    const qsizetype longLine = 50 * 4 + 12;
+    QByteArray laidOut(longLine * 40, '\xff');
+    for (int y = 0; y < 40; ++y)
+        std::fill_n(laidOut.begin() + y * longLine, 50 * 4, char(y * 6));
+    pictures.append(
+        QImage(reinterpret_cast<const uchar *>(laidOut.constData()), 50, 40, longLine, QImage::Format_RGB32));
     QFile file(dir.filePath(QStringLiteral("not a folder")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
@@ -204,7 +218,7 @@ TEST_F(RecordedDocumentTest, PicturesPastTheBoundAreKeptAsideAndComeBackAsRecord
         const kvtest::EnvScope temp("TMPDIR", c.tempFolder.toLocal8Bit());
         RecordedDocument document;
         document.addPage(QSizeF(3000, 1000));
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < pictures.size(); ++i) {
             DrawOp op;
             op.kind = DrawKind::Picture;
             op.style = document.styleIndex({});
@@ -213,10 +227,11 @@ TEST_F(RecordedDocumentTest, PicturesPastTheBoundAreKeptAsideAndComeBackAsRecord
             document.add(op);
         }
         EXPECT_EQ(document.heldPictureBytes(), pictures[0].sizeInBytes());
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < pictures.size(); ++i) {
             SCOPED_TRACE(i);
             EXPECT_EQ(document.holdsPicture(i), i == 0);
-            EXPECT_EQ(document.picture(i).convertToFormat(QImage::Format_RGB32), pictures[i]);
+            EXPECT_EQ(document.picture(i).convertToFormat(QImage::Format_RGB32),
+                      pictures[i].convertToFormat(QImage::Format_RGB32));
         }
         QImage page(300, 100, QImage::Format_RGB32);
         page.fill(Qt::white);
