@@ -29,8 +29,8 @@ namespace kvdesign {
 
 namespace {
 
-constexpr int kDropTakenBack =
-    4271; // "The device was not added, because its picture could not be stored ..."
+// "The device was not added, because its picture could not be stored ..."
+constexpr int kDropTakenBack = 4271;
 
 QString textOf(const ItemActual &actual, const char *member) {
     return actual.Member(QLatin1String(member)).toString();
