@@ -366,10 +366,12 @@ std::shared_ptr<kvf::FrameworkDevice> DeviceMorphCommands::newMemberDevice(const
                 window->context().model.devicePictures.getPix(kv::settings().strDeviceDatabasePath, icon),
                 {icon, {}, {}, {}});
     } else if (source.from == MorphDefinition::From::Palette && source.paletteDevice) {
-        device = design->KFWDevices->CopyDevice(frameworkDeviceOf(*source.paletteDevice));
+        // The picture first: a copy names the palette's picture row until it is given its
+        // own, and a picture that cannot be stored leaves no such copy behind.
         picture = design->TakePicture(source.paletteDevice->ItemPicture()
                                           ? source.paletteDevice->ItemPicture()->Picture()
                                           : pictures::ShownPicture());
+        device = design->KFWDevices->CopyDevice(frameworkDeviceOf(*source.paletteDevice));
     } else {
         return nullptr;
     }
@@ -377,8 +379,8 @@ std::shared_ptr<kvf::FrameworkDevice> DeviceMorphCommands::newMemberDevice(const
                       device->Member(QStringLiteral("DeviceCategory")).toString() + u' ' +
                           QString::number(device->ID()));
     device->setExtraData(MorphTarget->ID);
-    if (picture && picture->DMIndex.isValid())
-        device->SetMember(QStringLiteral("DisplayIcon"), picture->DMIndex);
+    device->SetMember(QStringLiteral("DisplayIcon"),
+                      picture && picture->DMIndex.isValid() ? picture->DMIndex : QVariant(0));
     return device;
 }
 

@@ -1,14 +1,20 @@
 // ActionTakenBackTest.cpp - an action that stores pictures in the design is whole or taken
 // back: a paste or a drop whose picture the working copy cannot take (a full disk) leaves
 // none of its items in the window or the file, names no picture row of another file, and
-// tells the user why.
+// tells the user why; a device added to a combined device, or a combined device pasted,
+// names rows of its own file alone.
 #include "design/canvas/ClipboardCommands.h"
+#include "design/canvas/DeviceMorphCommands.h"
 #include "design/canvas/cClipboard.h"
 #include "design/canvas/tests/GestureFixture.h"
 #include "design/model/ItemActual.h"
 #include "design/model/PicturePixels.h"
 #include "design/model/cItemPicture.h"
+#include "design/model/cSurrogateAggie.h"
+#include "design/model/cSurrogateDevice.h"
 #include "platform/dao/Sqlite.h"
+#include "platform/framework/KFWCollection.h"
+#include "platform/framework/SheetRecords.h"
 #include "testing/FullDisk.h"
 #include "testing/TestPictures.h"
 
@@ -119,6 +125,73 @@ TEST_F(ActionTakenBackTest, ADropThatCannotStoreItsPictureAddsNothing) {
         << answers.last().prompt.toStdString();
     disk.setFull(false);
     EXPECT_EQ(savedDevices(*target), std::make_pair(0, 0));
+}
+
+// A device added to a combined device from a palette whose picture the full disk cannot
+// take leaves no copy behind naming the palette's picture row.
+TEST_F(ActionTakenBackTest, AMemberAddedWhosePictureCannotBeStoredLeavesNoCopyBehind) {
+    cScreenObject *cell = deviceShowing(5, 40 * kMB, 1500); // stands for a palette's cell
+    kvtest::FullDisk disk(run.tempDir());
+    const std::shared_ptr<cDesignSheet> target = newDesign();
+    cSheetWindow &window = *target->TopSheet();
+    window.intAddToSelectedItems(addDevice(window, "CRV-H824", 3000, 3000), true);
+    window.intAddToSelectedItems(addDevice(window, "CRV-H824", 4500, 3000), false);
+    dialogs.aggOpts = {true, QStringLiteral("Pair"), {{QStringLiteral("a"), 1}}, 0};
+    frmChild *into = window.DesignForm();
+    into->CallCommand(QStringLiteral("miMarqueeCreateCollection_Click"), 1);
+    cScreenObject *combined = window.objActiveItem();
+    ASSERT_NE(combined, nullptr);
+    ASSERT_EQ(combined->intType(), sotAggie);
+
+    disk.setFull(true);
+    MorphDefinition from;
+    from.from = MorphDefinition::From::Palette;
+    from.paletteDevice = cell;
+    DeviceMorphCommands &commands = *DeviceMorphCommands::of(*into);
+    commands.agg_morph_choice(from, *combined, 3000, 3000);
+    commands.miMorphAdd_Click();
+    EXPECT_GT(disk.refused(), 0);
+    disk.setFull(false);
+    EXPECT_EQ(static_cast<cSurrogateAggie *>(combined->objActual())->KFWDevice()->Objects(1).ObjectCount(),
+              2);
+    EXPECT_EQ(savedDevices(*target).second, 0);
+}
+
+// A combined device pasted into another design: its members name rows of their new file,
+// which show the pictures they showed.
+TEST_F(ActionTakenBackTest, APastedCombinedDevicesMembersNameRowsOfTheirNewFile) {
+    const std::shared_ptr<cDesignSheet> target = newDesign();
+    const kvf::AggregatePtr aggregate = design->KFWAggies->Create();
+    QList<QByteArray> shown;
+    for (int i = 0; i < 3; ++i) {
+        cScreenObject *member = deviceShowing(i, 1000, 1500 + 1500 * i);
+        const kvf::DevicePtr device = static_cast<cSurrogateDevice *>(member->objActual())->KFWDevice();
+        shown.append(design->KVDesignSheet()->PictureBytes(device->DisplayIcon()));
+        aggregate->AddObject(device);
+    }
+    const std::shared_ptr<cScreenObject> combined = top->NewScreenDevice(nullptr, sotAggie);
+    static_cast<cSurrogateAggie *>(combined->objActual())->setKFWDevice(aggregate);
+    combined->setItemPicture(design->AddPicture(QImage(32, 32, QImage::Format_RGB32), {}));
+    combined->Move({6000.0, 2000.0, 480.0, 480.0});
+    combined->setVisible(true);
+    top->intAddToSelectedItems(combined.get(), true);
+    form->CallCommand(QStringLiteral("miEditCopy_Click"));
+    ASSERT_EQ(clipboard.Count(), 1);
+
+    frmChild *into = target->TopSheet()->DesignForm();
+    into->sngLastX = into->sngLastY = 1000;
+    into->CallCommand(QStringLiteral("Paste"));
+    cScreenObject *pasted = target->TopSheet()->objActiveItem();
+    ASSERT_NE(pasted, nullptr);
+    const kvf::AggregatePtr copy = static_cast<cSurrogateAggie *>(pasted->objActual())->KFWDevice();
+    ASSERT_TRUE(copy);
+    const kvf::FrameworkObjectList members = copy->Objects(1);
+    ASSERT_EQ(members.ObjectCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const auto member = std::static_pointer_cast<kvf::FrameworkDevice>(members.Item(i));
+        EXPECT_EQ(target->KVDesignSheet()->PictureBytes(member->DisplayIcon()), shown[i]) << i;
+    }
+    EXPECT_EQ(savedDevices(*target).second, 0);
 }
 
 } // namespace
