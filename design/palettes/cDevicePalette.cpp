@@ -396,11 +396,12 @@ cSurrogateDevice *cDevicePalette::CloneDevice(cSurrogateDevice &Source, std::opt
     auto *surrogate = static_cast<cSurrogateDevice *>(item->objActual());
     try {
         surrogate->setKFWDevice(KFWDevices().CopyDevice(Source.KFWDevice()));
+        // The copy names the source's picture row until its own picture is stored here.
+        showCopy(*item, Source.objScreenObject, at);
     } catch (...) {
-        forgetItem(*item);
+        removeDevice(*item);
         throw;
     }
-    showCopy(*item, Source.objScreenObject, at);
     return surrogate;
 }
 
@@ -433,7 +434,12 @@ cSurrogateAggie *cDevicePalette::CloneAggie(cSurrogateAggie &Source, std::option
         if (i < members.ObjectCount())
             surrogate->setPrimaryDevice(std::static_pointer_cast<kvf::FrameworkDevice>(members.Item(i)));
     });
-    showCopy(*item, Source.objScreenObject, at);
+    try {
+        showCopy(*item, Source.objScreenObject, at);
+    } catch (...) {
+        removeDevice(*item); // a picture that cannot be stored adds nothing
+        throw;
+    }
     return surrogate;
 }
 

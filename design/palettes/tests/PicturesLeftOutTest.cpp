@@ -11,6 +11,7 @@
 #include "design/canvas/DeviceMorphCommands.h"
 #include "design/canvas/cClipboard.h"
 #include "design/canvas/tests/GestureFixture.h"
+#include "design/model/PicturePixels.h"
 #include "design/model/cItemPicture.h"
 #include "design/model/cSurrogateDevice.h"
 #include "design/model/frmExtraResources.h"
@@ -19,6 +20,7 @@
 #include "platform/pictures/PictureFill.h"
 #include "platform/pictures/tests/ReaderFixtures.h"
 #include "platform/pictures/tests/SvgDocuments.h"
+#include "testing/FullDisk.h"
 
 #include <QBuffer>
 #include <QTimer>
@@ -590,6 +592,30 @@ TEST_F(PicturesLeftOutTest, ASaveADropAndACloseWhilePicturesAreDrawnLoseNothing)
     held.reset();
     EXPECT_FALSE(dropped->ItemPicture()->Picture().isStandIn()) << "drawn on the design it was dropped on";
     EXPECT_EQ(dropped->ItemPicture()->Picture().naturalSize(), QSize(120, 80));
+}
+
+// A device dropped onto a palette whose picture the full disk cannot take adds nothing there:
+// no cell, and no record naming the design's picture row.
+TEST_F(PicturesLeftOutTest, ADropOntoAPaletteThatCannotStoreItsPictureAddsNothing) {
+    cScreenObject *item = addDevice(*top, "CRV-H824", 3000, 3000);
+    const QByteArray large = photograph(90) + QByteArray(40 << 20, 'x'); // past the page cache
+    item->setItemPicture(
+        design->StoredPicture(design->KVDesignSheet()->StorePictureBytes(large), DefaultItemPixels()));
+    kvtest::FullDisk disk(run.tempDir());
+    ShownPalette &target = newPalette();
+    ASSERT_TRUE(target.palette.init_DesignSheet());
+    disk.setFull(true);
+    auto &surrogate = dynamic_cast<cSurrogateDevice &>(*item->objActual());
+    EXPECT_THROW(target.palette.CloneDevice(surrogate), vb::VbError);
+    EXPECT_GT(disk.refused(), 0);
+    disk.setFull(false);
+    EXPECT_EQ(target.palette.ScreenObjects.Count(), 0);
+    const QString file = run.path(QStringLiteral("palettes/full.kdp"));
+    ASSERT_TRUE(target.palette.SaveAs(file));
+    dao::Statement devices(dao::openConnection(file, true),
+                           QStringLiteral("SELECT count(*) FROM chassisObjects"));
+    ASSERT_TRUE(devices.step());
+    EXPECT_EQ(devices.int64(0), 0);
 }
 
 } // namespace
