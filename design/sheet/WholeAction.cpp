@@ -26,10 +26,6 @@ void WholeAction::givePicture(cScreenObject &item, const pictures::ShownPicture 
     if (!m_design)
         return;
     try {
-        // A copied record names a picture row of the file it came from until its own is
-        // stored here.
-        if (ItemActual *actual = item.objActual())
-            actual->setDisplayIcon(0);
         item.setItemPicture(m_design->TakePicture(picture));
     } catch (const vb::VbError &e) {
         throw PictureNotStored(e);

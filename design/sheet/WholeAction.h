@@ -2,8 +2,9 @@
 // paste, a drop): whole, or taken back. Each item it makes is noted as it is made; when a
 // picture cannot be stored (a full disk), the action is taken back whole: every item it
 // made leaves the window and the working copy with its framework record, the pictures it
-// stored leave the design's picture cache and table, and the user is told why in a box. A
-// copy names no picture row of the file it came from, even for a moment.
+// stored leave the design's picture cache and table, and the user is told why in a box.
+// (A device copied from another file names none of that file's picture rows until it is
+// given its picture: KFWDevices::CopyDevice.)
 #pragma once
 
 #include "platform/vb/VbError.h"

@@ -295,10 +295,12 @@ DevicePtr KFWDevices::copyInto(detail::SheetStore &target, const DevicePtr &sour
     const QStringList names = FrameworkDevice::fieldNames();
     for (const QString &name : names)
         values.append(source->Field(name));
-    // Its picture's index names a row of the source sheet's picture table.
+    // Its picture's index names a row of the source sheet's picture table, which another
+    // sheet lacks: the row comes along, or the copy names none until it is given a picture.
     const qsizetype icon = names.indexOf(QStringLiteral("DisplayIcon"));
-    if (pictureRows && &from != &target && icon >= 0 && values[icon].toLongLong() > 0)
-        values[icon] = detail::copyPictureRow(from, target, values[icon].toInt(), *pictureRows);
+    if (&from != &target && icon >= 0 && values[icon].toLongLong() > 0)
+        values[icon] =
+            pictureRows ? detail::copyPictureRow(from, target, values[icon].toInt(), *pictureRows) : 0;
 
     const DevicePtr device =
         std::static_pointer_cast<FrameworkDevice>(target.createRecord(target.table(RecordKind::Device)));

@@ -73,7 +73,8 @@ public:
     DevicePtr CreateFromRowId(qint64 rowId);
     DevicePtr CreateFromPartNumber(const QString &manufacturerTag, const QString &partNumber);
     // A copy of a device of this or another sheet: fields, named properties, ports,
-    // slots and cards, without its media.
+    // slots and cards, without its media. A copy from another sheet shows no picture
+    // (DisplayIcon 0) until it is given one of this sheet.
     DevicePtr CopyDevice(const DevicePtr &source);
 
 private:
@@ -82,7 +83,7 @@ private:
     using KFWSet::KFWSet;
     // A copy of source in target. From another sheet, given pictureRows (the source's
     // index -> target's, shared by the members of one combined device), its picture's row
-    // comes along, else it is the caller's to give it one.
+    // comes along; else it names none, and is the caller's to give one.
     static DevicePtr copyInto(detail::SheetStore &target, const DevicePtr &source,
                               QHash<int, int> *pictureRows = nullptr);
 };

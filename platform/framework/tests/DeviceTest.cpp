@@ -522,8 +522,10 @@ TEST_F(Devices, CopiesTakeFieldsPortsAndCardsButNoMedia) {
     router->AnyPort(1)->setText(QStringLiteral("IP"), QStringLiteral("10.0.0.1"));
     MediaPtr link = source->MediaSet().Connect(router->AnyPort(1), hub->AnyPort(0), 2, 0);
     link->setCaption(QStringLiteral("inside"));
+    router->SetMember(QStringLiteral("DisplayIcon"), source->StorePictureBytes("the router's picture"));
 
     DevicePtr copy = target->DeviceSet().CopyDevice(router);
+    EXPECT_EQ(copy->DisplayIcon(), 0) << "no row of the sheet it came from";
     EXPECT_EQ(copy->partNumber(), QStringLiteral("HLX-4000"));
     EXPECT_EQ(copy->GetProperty(QStringLiteral("screenleft")), QStringLiteral("1440"));
     EXPECT_EQ(copy->GetAllPortCount(), 7);
@@ -548,6 +550,8 @@ TEST_F(Devices, CopiesTakeFieldsPortsAndCardsButNoMedia) {
     EXPECT_EQ(twinLink->Device1(), twin->Objects(1).Item(0));
     EXPECT_EQ(twinLink->Connector1()->PortIndex(), 1);
     EXPECT_EQ(source->DeviceSet().Count(), 4);
+    EXPECT_EQ(source->DeviceSet().CopyDevice(router)->DisplayIcon(), router->DisplayIcon())
+        << "within its sheet, the same row";
 }
 
 // A combined device copied to another sheet brings its members' pictures along: each member
