@@ -47,7 +47,7 @@ bool samePictureKey(const QVariant &wanted, const QVariant &held) {
 
 cDevicePalette::cDevicePalette(PaletteContext &context)
     : m_context(context), m_fileName(kv::GetResString(2121)),
-      m_later({[](const cItemPicture &) { return CellPixels(); }, pictures::PictureFit::NoLargerThan,
+      m_later({[](const cItemPicture &) { return CellPixels(); }, kItemPictureFit,
                [this](const std::shared_ptr<cItemPicture> &picture) { showArrived(picture); }}) {}
 
 cDevicePalette::~cDevicePalette() {

@@ -82,7 +82,9 @@ public:
     std::shared_ptr<cItemPicture> AddPicture(const pictures::ShownPicture &picture,
                                              const PictureKey &key) override;
     void DrawLater(const std::shared_ptr<cItemPicture> &picture) override;
-    pictures::PictureFit ItemPictureFit() const override { return pictures::PictureFit::NoLargerThan; }
+    // Its cells fit a picture inside: in the open and when drawn later alike.
+    static constexpr pictures::PictureFit kItemPictureFit = pictures::PictureFit::NoLargerThan;
+    pictures::PictureFit ItemPictureFit() const override { return kItemPictureFit; }
     int pictureCount() const { return int(m_pictures.size()); }
     // The pixels of a cell's picture area.
     static QSize CellPixels();

@@ -25,7 +25,7 @@ namespace kvdesign {
 
 cDesignSheet::cDesignSheet(SheetContext &context)
     : m_context(context), m_later({[this](const cItemPicture &picture) { return picturePixels(picture); },
-                                   pictures::PictureFit::Covering,
+                                   kItemPictureFit,
                                    [this](const std::shared_ptr<cItemPicture> &picture) {
                                        for (cScreenObject *item : itemsShowing(picture))
                                            item->showArrivedPicture();

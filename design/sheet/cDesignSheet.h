@@ -111,7 +111,9 @@ public:
     // was taken back (WholeAction.h).
     qsizetype PictureCount() const { return ItemPictures.size(); }
     void TakeBackPictures(qsizetype kept);
-    pictures::PictureFit ItemPictureFit() const override { return pictures::PictureFit::Covering; }
+    // Its items stretch a picture over their boxes: in the open and when drawn later alike.
+    static constexpr pictures::PictureFit kItemPictureFit = pictures::PictureFit::Covering;
+    pictures::PictureFit ItemPictureFit() const override { return kItemPictureFit; }
     // The account of what its pictures keep, for its opens.
     std::shared_ptr<pictures::PictureAccount> pictureAccount() const { return m_later.account(); }
 
