@@ -13,11 +13,11 @@
 #include "platform/pictures/Picture.h"
 #include "platform/pictures/PictureFill.h"
 #include "testing/CameraPhotographs.h"
+#include "testing/PicturesArriving.h"
 #include "testing/ProcessMemory.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTimer>
 #include <benchmark/benchmark.h>
 
 using namespace kvdesign;
@@ -71,18 +71,8 @@ void OpenDesignOf30PhotographsInSquareItems(benchmark::State &state) {
         clock.start();
         std::shared_ptr<cDesignSheet> design = s.open(s.path);
         answerMs = double(clock.nsecsElapsed()) / 1e6;
-        // The longest stretch between two turns of the event loop while the pictures arrive.
-        QElapsedTimer sinceTurn;
-        sinceTurn.start();
-        double longest = 0;
-        QTimer turn;
-        QObject::connect(&turn, &QTimer::timeout,
-                         [&] { longest = std::max(longest, double(sinceTurn.restart())); });
-        turn.start(10);
-        pictures::PictureFill::waitForAll();
-        turn.stop();
+        longestMs = kvtest::waitForEveryPictureDrawnLater();
         arrivedMs = double(clock.nsecsElapsed()) / 1e6;
-        longestMs = longest;
         decodedHere = pictures::RasterPicturesDecodedOnTheWindowThread() - decodedBefore;
         state.PauseTiming();
         shown = 0;

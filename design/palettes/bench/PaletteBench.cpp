@@ -23,21 +23,19 @@
 #include "platform/framework/DeviceCatalogue.h"
 #include "platform/framework/KVFramework.h"
 #include "platform/win/ScreenTwips.h"
+#include "testing/CameraPhotographs.h"
 #include "testing/DeviceMetafiles.h"
 #include "testing/MetafileFloor.h"
+#include "testing/PicturesArriving.h"
 #include "testing/ProcessMemory.h"
 #include "testing/RunDir.h"
 #include "testing/TestFiles.h"
 #include "testing/TestPictures.h"
 #include "testing/VariedSamplePictures.h"
 
-#include "platform/pictures/PictureFill.h"
-#include "testing/CameraPhotographs.h"
-
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSet>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -153,16 +151,9 @@ struct Start {
 };
 Start waitForEveryPicture(OpenedPalette &opened) {
     Start start{opened.seconds * 1000, opened.seconds * 1000, opened.seconds * 1000};
-    QElapsedTimer clock, sinceTurn;
+    QElapsedTimer clock;
     clock.start();
-    sinceTurn.start();
-    double longest = 0;
-    QTimer turn;
-    QObject::connect(&turn, &QTimer::timeout,
-                     [&] { longest = std::max(longest, double(sinceTurn.restart())); });
-    turn.start(10);
-    pictures::PictureFill::waitForAll();
-    turn.stop();
+    const double longest = kvtest::waitForEveryPictureDrawnLater();
     start.shownMs += double(clock.nsecsElapsed()) / 1e6;
     start.longestWaitMs = std::max(start.answerMs, longest);
     return start;
