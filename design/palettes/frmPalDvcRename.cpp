@@ -45,10 +45,11 @@ frmPalDvcRename::frmPalDvcRename(cScreenObject &item, QWidget *parent)
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setAlignment(Qt::AlignCenter);
     const int side = 480 / win::TwipsPerPixelX();
-    if (dvc.ItemPicture() && !dvc.ItemPicture()->Picture().isNull())
-        Image1->setPixmap(QPixmap::fromImage(pictures::ScaledInOwnColours(
-            dvc.ItemPicture()->Picture().image(),
-            dvc.ItemPicture()->Picture().image().size().scaled(side, side, Qt::KeepAspectRatio))));
+    if (dvc.ItemPicture() && !dvc.ItemPicture()->Picture().isNull()) {
+        const QImage shown = dvc.ItemPicture()->Picture().image();
+        Image1->setPixmap(QPixmap::fromImage(
+            pictures::ScaledInOwnColours(shown, shown.size().scaled(side, side, Qt::KeepAspectRatio))));
+    }
     Image1->setFixedSize(side, side);
     layout->addWidget(Text1[0]);
     layout->addWidget(Image1, 0, Qt::AlignHCenter);

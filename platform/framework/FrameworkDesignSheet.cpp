@@ -218,7 +218,7 @@ void FrameworkDesignSheet::setIsInternal(bool internal) {
 }
 
 int FrameworkDesignSheet::StorePicture(const pictures::ShownPicture &picture) {
-    detail::SheetStore &s = store();
+    store(); // a closed sheet says so before the picture is read or encoded
     if (picture.isNull())
         raiseFramework(errInvalidPicture, QStringLiteral("There is no picture to store."));
     if (!picture.source().isEmpty())

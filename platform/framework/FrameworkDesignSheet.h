@@ -116,9 +116,9 @@ public:
     // the picture shows. StorePictureBytes keeps bytes as they are. PictureByIndex gives a
     // picture back with its pixels sized to box as fit says (by default reduced to fit
     // inside when it is larger), reading its bytes from its row whenever it is wanted whole
-    // (error 9 for an index the table lacks,
-    // 481 when the stored picture cannot be shown, its reason with it); PictureRow is where
-    // that picture's bytes are, read on need; PictureBytes, its bytes as stored.
+    // (error 9 for an index the table lacks, 481 when the stored picture cannot be shown,
+    // its reason with it); PictureRow is where that picture's bytes are, read on need;
+    // PictureBytes, its bytes as stored.
     // ClosePictureTable lets go of the pictures read so far.
     int StorePicture(const pictures::ShownPicture &picture);
     int StorePictureBytes(const QByteArray &bytes);
