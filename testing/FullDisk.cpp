@@ -14,6 +14,7 @@ struct State {
     sqlite3_vfs *real = nullptr;
     QByteArray folder; // with a trailing "/"
     bool full = false;
+    qint64 room = -1; // bytes the watched files may grow by; -1: no bound
     int refused = 0;
 };
 State g_state;
@@ -29,14 +30,25 @@ File *fileOf(sqlite3_file *f) {
     return reinterpret_cast<File *>(f);
 }
 
-bool refusesGrowth(File *f, sqlite3_int64 end) {
-    if (!f->watched || !g_state.full)
-        return false;
+sqlite3_int64 sizeOf(File *f) {
     sqlite3_int64 size = 0;
-    if (f->real()->pMethods->xFileSize(f->real(), &size) != SQLITE_OK || end > size) {
+    return f->real()->pMethods->xFileSize(f->real(), &size) == SQLITE_OK ? size : -1;
+}
+
+// Whether the file may not grow to end; a growth allowed takes its bytes from the room.
+bool refusesGrowth(File *f, sqlite3_int64 end) {
+    if (!f->watched)
+        return false;
+    const sqlite3_int64 size = sizeOf(f);
+    const sqlite3_int64 growth = size < 0 ? end : end - size;
+    if (growth <= 0)
+        return false;
+    if (g_state.full || (g_state.room >= 0 && growth > g_state.room)) {
         ++g_state.refused;
         return true;
     }
+    if (g_state.room >= 0)
+        g_state.room -= growth;
     return false;
 }
 
@@ -52,7 +64,12 @@ int xWrite(sqlite3_file *f, const void *buf, int amount, sqlite3_int64 offset) {
     return fileOf(f)->real()->pMethods->xWrite(fileOf(f)->real(), buf, amount, offset);
 }
 int xTruncate(sqlite3_file *f, sqlite3_int64 size) {
-    return fileOf(f)->real()->pMethods->xTruncate(fileOf(f)->real(), size);
+    File *file = fileOf(f);
+    const sqlite3_int64 before = sizeOf(file);
+    const int rc = file->real()->pMethods->xTruncate(file->real(), size);
+    if (rc == SQLITE_OK && file->watched && g_state.room >= 0 && before > size)
+        g_state.room += before - size;
+    return rc;
 }
 int xSync(sqlite3_file *f, int flags) {
     return fileOf(f)->real()->pMethods->xSync(fileOf(f)->real(), flags);
@@ -148,6 +165,10 @@ FullDisk::~FullDisk() {
 
 void FullDisk::setFull(bool full) {
     g_state.full = full;
+}
+
+void FullDisk::setRoom(qint64 bytes) {
+    g_state.room = bytes;
 }
 
 int FullDisk::refused() const {

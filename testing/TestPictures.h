@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QColor>
 #include <QImage>
 #include <QString>
 
@@ -16,6 +17,23 @@ inline QByteArray pngOf(const QImage &image) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A picture whose stored bytes are `size`: a small PNG of its own colour and bytes after its
+// end, which no reader reads and no compression makes small.
+inline QByteArray largePicture(int number, qsizetype size) {
+    QImage image(24, 16, QImage::Format_RGB32);
+    image.fill(QColor::fromHsv(number * 37 % 360, 200, 200));
+    QByteArray bytes = pngOf(image);
+    quint32 x = 2463534242u + quint32(number);
+    bytes.reserve(size);
+    while (bytes.size() < size) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        bytes.append(char(x));
+    }
     return bytes;
 }
 

@@ -22,6 +22,7 @@
 #include "platform/controls/Label.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/framework/KVFramework.h"
+#include "platform/framework/SheetAction.h"
 #include "platform/vb/ResumeNext.h"
 #include "platform/win/Paths.h"
 #include "platform/win/ScreenTwips.h"
@@ -392,6 +393,8 @@ void cDevicePalette::showCopy(cScreenObject &item, const cScreenObject *from, st
 cSurrogateDevice *cDevicePalette::CloneDevice(cSurrogateDevice &Source, std::optional<QPointF> at) {
     if (!Source.KFWDevice())
         vb::raise(vb::Err::ObjectNotSet, QStringLiteral("The device to copy has no framework device."));
+    // Whole or taken back, also where storing its picture committed the copy first.
+    const kvf::SheetAction action(m_sheet.get());
     cScreenObject *item = NewScreenObject(sotDevice);
     auto *surrogate = static_cast<cSurrogateDevice *>(item->objActual());
     try {
@@ -417,6 +420,7 @@ int memberPosition(const kvf::FrameworkAggregate &aggregate, const kvf::DevicePt
 } // namespace
 
 cSurrogateAggie *cDevicePalette::CloneAggie(cSurrogateAggie &Source, std::optional<QPointF> at) {
+    const kvf::SheetAction action(m_sheet.get());
     cScreenObject *item = NewScreenObject(sotAggie);
     auto *surrogate = static_cast<cSurrogateAggie *>(item->objActual());
     {

@@ -1,7 +1,6 @@
 // WholeAction.cpp - the items and pictures of an action, taken back whole.
 #include "design/sheet/WholeAction.h"
 
-#include "design/model/ItemActual.h"
 #include "design/model/cItemPicture.h"
 #include "design/model/cScreenObject.h"
 #include "design/sheet/cDesignSheet.h"
@@ -9,14 +8,25 @@
 #include "foundation/Log.h"
 #include "foundation/MessageBox.h"
 #include "foundation/modResource.h"
-#include "platform/framework/FrameworkRecord.h"
-#include "platform/vb/ResumeNext.h"
+
+#include <exception>
 
 namespace kvdesign {
 
 WholeAction::WholeAction(cSheetWindow &window, int words)
-    : m_window(window), m_design(window.DesignSheet()), m_words(words),
-      m_picturesBefore(m_design ? m_design->PictureCount() : 0) {}
+    : m_window(window), m_design(window.DesignSheet()), m_exceptions(std::uncaught_exceptions()),
+      m_words(words), m_picturesBefore(m_design ? m_design->PictureCount() : 0),
+      m_rows(m_design ? m_design->KVDesignSheet() : nullptr) {}
+
+WholeAction::~WholeAction() {
+    if (m_takenBack || std::uncaught_exceptions() <= m_exceptions)
+        return; // m_rows ends the action whole
+    try {
+        takeBackQuietly(QStringLiteral("an error ended it"));
+    } catch (...) {
+        // The error under way is the one to report.
+    }
+}
 
 void WholeAction::made(const cScreenObject &item) {
     m_items.append(item.ID);
@@ -33,25 +43,24 @@ void WholeAction::givePicture(cScreenObject &item, const pictures::ShownPicture 
 }
 
 void WholeAction::takeBack(const vb::VbError &why) {
-    kv::LogMessage(
-        QStringLiteral("an action is taken back -- %1: %2").arg(why.number()).arg(why.description()));
+    takeBackQuietly(QStringLiteral("%1: %2").arg(why.number()).arg(why.description()));
+    kv::MsgBox(kv::GetResString(m_words, {why.description()}), kv::vbOKOnly | kv::vbExclamation);
+}
+
+void WholeAction::takeBackQuietly(const QString &why) {
+    m_takenBack = true;
+    kv::LogMessage(QStringLiteral("an action is taken back -- ") + why);
+    // The rows first: the items' records raise error 91 from then on, which letting go of
+    // an item passes over.
+    m_rows.takeBack();
     for (auto id = m_items.crbegin(); id != m_items.crend(); ++id) {
-        const std::shared_ptr<cScreenObject> item = m_window.ScreenObjects.Find(*id).value_or(nullptr);
-        if (!item)
-            continue;
-        // Never shown to the user as a thing of its own: destroyed, not kept for Undo.
-        if (const std::shared_ptr<kvf::FrameworkRecord> record =
-                item->objActual() ? item->objActual()->frameworkRecord() : nullptr)
-            vb::ResumeNext([&] {
-                while (record->deletionState() != kvf::DeletionState::Destroyed)
-                    record->Delete();
-            });
-        m_window.RemoveObject(item.get(), true);
+        // Never shown to the user as a thing of its own: gone, not kept for Undo.
+        if (const std::shared_ptr<cScreenObject> item = m_window.ScreenObjects.Find(*id).value_or(nullptr))
+            m_window.RemoveObject(item.get(), true);
     }
     m_items.clear();
     if (m_design)
-        m_design->TakeBackPictures(m_picturesBefore);
-    kv::MsgBox(kv::GetResString(m_words, {why.description()}), kv::vbOKOnly | kv::vbExclamation);
+        m_design->ForgetPicturesPast(m_picturesBefore);
 }
 
 } // namespace kvdesign

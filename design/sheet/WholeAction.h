@@ -1,12 +1,16 @@
 // WholeAction.h - an action that makes items and stores their pictures in the design (a
-// paste, a drop): whole, or taken back. Each item it makes is noted as it is made; when a
+// paste, a drop): whole, or taken back. Each item it makes is noted as it is made, and the
+// design's framework sheet notes every record and picture row made meanwhile. When a
 // picture cannot be stored (a full disk), the action is taken back whole: every item it
-// made leaves the window and the working copy with its framework record, the pictures it
-// stored leave the design's picture cache and table, and the user is told why in a box.
-// (A device copied from another file names none of that file's picture rows until it is
-// given its picture: KFWDevices::CopyDevice.)
+// made leaves the window, every row leaves the working copy (also those a commit in the
+// action's middle wrote: kvf::FrameworkDesignSheet::TakeBackAction), the pictures it stored
+// leave the design's picture cache, and the user is told why in a box. An error that ends
+// the action otherwise takes it back the same way as it leaves, and its caller's handler
+// tells of it. (A device copied from another file names none of that file's picture rows
+// until it is given its picture: KFWDevices::CopyDevice.)
 #pragma once
 
+#include "platform/framework/SheetAction.h"
 #include "platform/vb/VbError.h"
 
 #include <QList>
@@ -33,6 +37,10 @@ class WholeAction {
 public:
     // An action on window; takeBack tells why in text `words` ("%1" the reason).
     WholeAction(cSheetWindow &window, int words);
+    // It ends whole, unless an error leaves with it (which takes it back) or it was taken back.
+    ~WholeAction();
+    WholeAction(const WholeAction &) = delete;
+    WholeAction &operator=(const WholeAction &) = delete;
 
     // Notes an item the action made, as soon as it is made.
     void made(const cScreenObject &item);
@@ -43,11 +51,17 @@ public:
     void takeBack(const vb::VbError &why);
 
 private:
+    // Takes back all the action made, without a word to the user; why goes to the log.
+    void takeBackQuietly(const QString &why);
+
     cSheetWindow &m_window;
     cDesignSheet *m_design;
+    const int m_exceptions; // those under way when the action began
     const int m_words;
     const qsizetype m_picturesBefore; // the pictures the design's cache held before the action
     QStringList m_items;              // IDs of the items made, in order
+    bool m_takenBack = false;
+    kvf::SheetAction m_rows; // the rows made in the design's framework sheet
 };
 
 } // namespace kvdesign

@@ -24,12 +24,12 @@
 namespace kvdesign {
 
 cDesignSheet::cDesignSheet(SheetContext &context)
-    : m_context(context), m_later({[this](const cItemPicture &picture) { return picturePixels(picture); },
-                                   kItemPictureFit,
-                                   [this](const std::shared_ptr<cItemPicture> &picture) {
-                                       for (cScreenObject *item : itemsShowing(picture))
-                                           item->showArrivedPicture();
-                                   }}) {}
+    : m_context(context),
+      m_later({[this](const cItemPicture &picture) { return picturePixels(picture); }, kItemPictureFit,
+               [this](const std::shared_ptr<cItemPicture> &picture) {
+                   for (cScreenObject *item : itemsShowing(picture))
+                       item->showArrivedPicture();
+               }}) {}
 
 cDesignSheet::~cDesignSheet() = default;
 
@@ -238,12 +238,9 @@ void cDesignSheet::DrawLater(const std::shared_ptr<cItemPicture> &picture) {
     m_later.add(picture);
 }
 
-void cDesignSheet::TakeBackPictures(qsizetype kept) {
-    while (ItemPictures.size() > kept) {
-        const std::shared_ptr<cItemPicture> taken = ItemPictures.takeLast();
-        if (m_sheet && taken->DMIndex.isValid())
-            vb::ResumeNext([&] { m_sheet->DropPicture(taken->DMIndex.toInt()); });
-    }
+void cDesignSheet::ForgetPicturesPast(qsizetype kept) {
+    while (ItemPictures.size() > kept)
+        ItemPictures.removeLast();
 }
 
 QList<cScreenObject *> cDesignSheet::itemsShowing(const std::shared_ptr<cItemPicture> &picture) const {

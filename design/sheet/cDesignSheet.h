@@ -106,11 +106,10 @@ public:
     std::shared_ptr<cItemPicture> AddPicture(const pictures::ShownPicture &picture,
                                              const PictureKey &key) override;
     void DrawLater(const std::shared_ptr<cItemPicture> &picture) override;
-    // The pictures the cache holds; TakeBackPictures takes those it gained past its first
-    // `kept` out of it and out of the sheet's picture table: the action that stored them
-    // was taken back (WholeAction.h).
+    // The pictures the cache holds; ForgetPicturesPast lets go of those it gained past its
+    // first `kept`: the action that stored them was taken back, rows and all (WholeAction.h).
     qsizetype PictureCount() const { return ItemPictures.size(); }
-    void TakeBackPictures(qsizetype kept);
+    void ForgetPicturesPast(qsizetype kept);
     // Its items stretch a picture over their boxes: in the open and when drawn later alike.
     static constexpr pictures::PictureFit kItemPictureFit = pictures::PictureFit::Covering;
     pictures::PictureFit ItemPictureFit() const override { return kItemPictureFit; }

@@ -142,6 +142,21 @@ PortPtr FrameworkAggregate::AnyPort(int index) const {
 AggregatePtr KFWAggies::CopyAggregate(const AggregatePtr &source) {
     if (!source)
         raiseFramework(vb::Err::ObjectNotSet, QStringLiteral("No combined device was given to copy."));
+    // Whole or not at all: the members and pictures copied before a failure (a full disk)
+    // would stay in the sheet, in no combined device and on no window.
+    detail::SheetStore &s = store();
+    s.beginAction();
+    try {
+        const AggregatePtr copy = copyAggregate(source);
+        s.endAction();
+        return copy;
+    } catch (...) {
+        s.takeBackAction();
+        throw;
+    }
+}
+
+AggregatePtr KFWAggies::copyAggregate(const AggregatePtr &source) {
     const FrameworkObjectList devices = source->Objects(kDeviceList);
     const FrameworkObjectList media = source->Objects(kMediaList);
     const AggregatePtr copy = Create();

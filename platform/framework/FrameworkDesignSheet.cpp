@@ -251,12 +251,22 @@ bool FrameworkDesignSheet::PictureMayBeRolledBack(int index) {
     return true;
 }
 
-void FrameworkDesignSheet::DropPicture(int index) {
-    detail::SheetStore &s = store();
-    m_pictures.remove(index);
-    m_picturesNotCommitted.remove(index);
-    s.beginWrite();
-    s.statement("DELETE FROM pictures WHERE PictureID = ?1").bind(1, qint64(index)).run();
+void FrameworkDesignSheet::BeginAction() {
+    store().beginAction();
+}
+
+void FrameworkDesignSheet::EndAction() {
+    if (m_store)
+        m_store->endAction();
+}
+
+void FrameworkDesignSheet::TakeBackAction() {
+    if (!m_store)
+        return;
+    for (const int index : m_store->takeBackAction()) {
+        m_pictures.remove(index);
+        m_picturesNotCommitted.remove(index);
+    }
 }
 
 pictures::ShownPicture FrameworkDesignSheet::PictureByIndex(int index, const QSize &box,

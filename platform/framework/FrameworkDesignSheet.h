@@ -109,7 +109,7 @@ public:
     void setIsInternal(bool internal);
 
     // The picture table, whose rows are added and never changed while the sheet is open,
-    // but for those of an action taken back, which DropPicture removes.
+    // but for those of an action taken back (TakeBackAction).
     // StorePicture keeps a picture and returns its index (from 1): its own bytes unchanged
     // wherever they are known (a picture handed on from a sheet or the clipboard, a
     // stand-in for one not drawn), else the whole picture as PNG, however few of its pixels
@@ -122,10 +122,21 @@ public:
     // ClosePictureTable lets go of the pictures read so far.
     int StorePicture(const pictures::ShownPicture &picture);
     int StorePictureBytes(const QByteArray &bytes);
-    void DropPicture(int index);
     // Whether the row was stored in the working transaction still open, which a failed
     // write may yet roll back.
     bool PictureMayBeRolledBack(int index);
+
+    // An action that is whole or taken back (a paste, a drop; SheetAction.h): from
+    // BeginAction on, every record and picture row the sheet gains is noted, until
+    // EndAction (it ended whole; within another action, its rows join that one's) or
+    // TakeBackAction. TakeBackAction removes them all from the working copy, those that
+    // commits in the action's middle wrote too, and lets go of the pictures read from them;
+    // it raises nothing. Rows that cannot be removed yet are removed by the next commit,
+    // and no save writes the sheet before they are (its error says so). The records taken
+    // back raise error 91 from then on.
+    void BeginAction();
+    void EndAction();
+    void TakeBackAction();
     pictures::ShownPicture PictureByIndex(int index, const QSize &box = {},
                                           pictures::PictureFit fit = pictures::PictureFit::NoLargerThan);
     pictures::PictureSource PictureRow(int index);

@@ -103,9 +103,7 @@ void FrameworkRecord::Delete() {
         break;
     case DeletionState::Deleted:
         store().destroy(*m_table, m_key);
-        m_state = DeletionState::Destroyed;
-        m_cache.clear();
-        forgetExtraData();
+        destroyed();
         break;
     case DeletionState::Destroyed:
         break; // deleting twice is harmless

@@ -98,6 +98,12 @@ protected:
 private:
     friend class detail::SheetStore;
     void detach() { m_store = nullptr; } // the sheet closed
+    // Its row was removed for good behind its back (an action taken back).
+    void destroyed() {
+        m_state = DeletionState::Destroyed;
+        m_cache.clear();
+        forgetExtraData();
+    }
     // The stored values changed behind the record's back: read them again when asked.
     void forgetValues() {
         m_cache.clear();

@@ -102,12 +102,14 @@ private:
 class KFWAggies : public KFWSet<FrameworkAggregate> {
 public:
     // A new combined device holding copies of source's members (devices copied with
-    // CopyDevice, the media between them joined again) and its named properties.
+    // CopyDevice, the media between them joined again) and its named properties; on an
+    // error, nothing of it.
     AggregatePtr CopyAggregate(const AggregatePtr &source);
 
 private:
     friend class FrameworkDesignSheet;
     using KFWSet::KFWSet;
+    AggregatePtr copyAggregate(const AggregatePtr &source);
 };
 class KFWCollies : public KFWSet<CollectionRecord> {
     friend class FrameworkDesignSheet;

@@ -10,7 +10,9 @@ int insertPicture(SheetStore &s, const QByteArray &bytes) {
     s.makeRoomToHold(bytes.size());
     s.beginWrite();
     s.statement("INSERT INTO pictures (Picture) VALUES (?1)").bind(1, bytes).run();
-    return int(s.lastInsertId());
+    const int index = int(s.lastInsertId());
+    s.notePictureMade(index);
+    return index;
 }
 
 std::optional<QByteArray> pictureRow(SheetStore &s, int index) {

@@ -48,6 +48,7 @@ bool sameFoldedName(QStringView name, QLatin1StringView ours) {
 namespace {
 
 std::atomic<int> g_idleCommitSpacing{50};
+std::atomic<qint64> g_heldEditsBytes{kHeldEditsBytes};
 std::atomic<WallClock> g_wallClock{nullptr};
 
 qint64 wallClockMs() {
@@ -81,7 +82,7 @@ dao::ConnectionPtr openWorkingFile(const QString &path) {
     dao::ConnectionPtr db = dao::openConnection(path, false);
     // Scratch space: see the header. Exclusive locking keeps other programs out of it.
     // Edits stay in memory until a commit writes them, so that a full disk can meet them
-    // only at a commit, which makes room first; but no more than kHeldEditsBytes of them,
+    // only at a commit, which makes room first; but no more than heldEditsBytes() of them,
     // or one action could take all the memory the engine may use. Past that the cache
     // spills them into the file: only within a step's savepoint, since every other write
     // that would pass the bound commits first (makeRoomToHold). Unchanged pages are kept
@@ -93,7 +94,7 @@ dao::ConnectionPtr openWorkingFile(const QString &path) {
     pageSize.reset();
     // Odd: SQLite also reads the number as whether to spill at all, from its low byte,
     // so that one like 8192 would turn spilling off.
-    db->execute(QStringLiteral("PRAGMA cache_spill = %1").arg((kHeldEditsBytes / page) | 1));
+    db->execute(QStringLiteral("PRAGMA cache_spill = %1").arg((heldEditsBytes() / page) | 1));
     db->execute(cacheSizePragma(kUnchangedCacheKiB));
     return db;
 }
@@ -113,6 +114,18 @@ int idleCommitSpacing() {
 
 void setIdleCommitSpacing(int milliseconds) {
     g_idleCommitSpacing = milliseconds;
+}
+
+qint64 wallClockNow() {
+    return wallClockMs();
+}
+
+qint64 heldEditsBytes() {
+    return g_heldEditsBytes;
+}
+
+void setHeldEditsBytes(qint64 bytes) {
+    g_heldEditsBytes = bytes;
 }
 
 void setWallClock(WallClock clock) {
@@ -346,11 +359,11 @@ void SheetStore::fitCacheToEdits() {
     // fill it, every page read goes out to the file and is dropped at once, and a large
     // design's open read each page of its working copy some forty times. The cache grows
     // by what the edits hold, in whole steps of the unchanged pages' room (a few pragmas,
-    // each kept), and shrinks again at the commit. It holds no more than kHeldEditsBytes
+    // each kept), and shrinks again at the commit. It holds no more than heldEditsBytes()
     // of edits: past that they spill into the file.
     m_editsSinceCacheFit = 0;
     const qint64 wanted =
-        std::min(m_db->bytesHeldByTransaction(), kHeldEditsBytes) / 1024 + kUnchangedCacheKiB;
+        std::min(m_db->bytesHeldByTransaction(), heldEditsBytes()) / 1024 + kUnchangedCacheKiB;
     if (wanted <= m_cacheKiB)
         return;
     m_cacheKiB = (wanted / kUnchangedCacheKiB + 1) * kUnchangedCacheKiB;
@@ -372,6 +385,7 @@ void SheetStore::beginRead() {
         shrinkCache(); // a transaction SQLite rolled back held edits too
         m_db->execute(QStringLiteral("BEGIN"));
         m_inTransaction = true;
+        ++m_transactions;
         m_failuresAtBegin = m_db->lastRaised().serial;
         makeTablesAgain();
     }
@@ -457,7 +471,7 @@ void SheetStore::makeRoomToHold(qint64 bytes) {
     if (!m_edited || !inTransaction() || m_db->inSavepoint())
         return;
     const qint64 held = m_db->bytesHeldByTransaction();
-    if (held > 0 && held + bytes > kHeldEditsBytes) {
+    if (held > 0 && held + bytes > heldEditsBytes()) {
         commit();
         // The action goes on past what is committed: a rollback now takes part of it.
         m_actionPartlyCommitted = true;
@@ -467,6 +481,18 @@ void SheetStore::makeRoomToHold(qint64 bytes) {
 void SheetStore::commit() {
     if (!m_tablesToMakeAgain.isEmpty())
         beginRead(); // a copy of the sheet without them could not be read
+    try {
+        // No commit writes the sheet with rows of an action taken back in it.
+        removeTakenBack();
+    } catch (const vb::VbError &e) {
+        try {
+            raiseSheetFileError(e, m_path);
+        } catch (const vb::VbError &own) {
+            if (takenBackCommitted())
+                raiseTakenBackKept(own);
+            throw;
+        }
+    }
     if (!inTransaction())
         return;
     try {
@@ -477,6 +503,8 @@ void SheetStore::commit() {
         m_holdsEndedActions = false;
         m_edited = false;
         m_tablesMadeInTransaction.clear();
+        m_takenBack.clear();
+        m_takenBackSince = 0;
         shrinkCache();
     } catch (const vb::VbError &e) {
         // Left open, the transaction holds ended actions (a commit comes at a wait or a
@@ -491,6 +519,8 @@ void SheetStore::commit() {
                 m_lostDescription = own.description();
                 m_lostSince = m_openedAt;
             }
+            if (takenBackCommitted())
+                raiseTakenBackKept(own);
             throw;
         }
     }
@@ -534,30 +564,60 @@ bool SheetStore::inTransaction() {
         // SQLite ended the transaction on its own after a failed write (out of memory,
         // a disk error) and rolled it back: values read before may no longer be there, and
         // what was worked out from the sheet's edition no longer holds.
-        m_inTransaction = false;
-        ++m_changes;
         // The failed write's caller hears of its own action; actions that had ended and
         // waited for their commit are gone too, and so are the tables made in it, which
         // outlive any one action, and the part of an action that came after a commit made
-        // in its middle: the next save says so, in the failed write's words.
+        // in its middle: the next save says so, in the failed write's words. An action
+        // whose rows are noted has that part alone in the transaction after such a commit:
+        // its take-back removes the rest, and only an action that ends whole tells of it.
+        const bool actionsAlone = !m_actions.empty() && m_commits != m_actions.front().commitsAtStart &&
+                                  m_tablesMadeInTransaction.isEmpty();
         if ((m_holdsEndedActions || m_actionPartlyCommitted || !m_tablesMadeInTransaction.isEmpty()) &&
             m_lostNumber == 0) {
             keepWhyTheRollbackCame();
             m_lostSince = m_openedAt;
+            if (actionsAlone) {
+                ActionRows &outermost = m_actions.front();
+                if (outermost.lostNumber == 0) {
+                    outermost.lostNumber = m_lostNumber;
+                    outermost.lostDescription = m_lostDescription;
+                    outermost.lostSince = m_lostSince;
+                }
+                m_lostNumber = 0;
+                m_lostDescription.clear();
+            }
         }
-        m_actionPartlyCommitted = false;
-        m_tablesToMakeAgain.append(m_tablesMadeInTransaction);
-        m_tablesMadeInTransaction.clear();
-        m_holdsEndedActions = false;
-        forgetPropertiesAhead();
-        ++m_removals;
-        m_edited = false;
-        for (const RecordPtr &r : std::as_const(m_records))
-            r->forgetValues();
-        if (m_devices)
-            m_devices->forgetCached();
+        forgetWhatTheRollbackTook();
     }
     return open;
+}
+
+void SheetStore::forgetWhatTheRollbackTook() {
+    m_inTransaction = false;
+    ++m_changes;
+    m_actionPartlyCommitted = false;
+    m_tablesToMakeAgain.append(m_tablesMadeInTransaction);
+    m_tablesMadeInTransaction.clear();
+    m_holdsEndedActions = false;
+    forgetPropertiesAhead();
+    ++m_removals;
+    m_edited = false;
+    for (const RecordPtr &r : std::as_const(m_records))
+        r->forgetValues();
+    if (m_devices)
+        m_devices->forgetCached();
+    // The rows actions made in the transaction are gone, and their keys free for rows made
+    // later: no take-back may remove those.
+    const auto madeInIt = [this](const MadeRow &row) {
+        if (row.transaction != m_transactions)
+            return false;
+        if (row.table)
+            forgetRecord(*row.table, row.key);
+        return true;
+    };
+    for (ActionRows &action : m_actions)
+        std::erase_if(action.made, madeInIt);
+    std::erase_if(m_takenBack, madeInIt);
 }
 
 qint64 SheetStore::lastInsertId() const {
@@ -696,6 +756,7 @@ RecordPtr SheetStore::createRecord(ObjectTable &t) {
     RecordPtr r(makeRecord(t, key, DeletionState::Live));
     r->m_complete = true; // a new record has no properties yet
     m_records.insert(qMakePair(static_cast<const ObjectTable *>(&t), key), r);
+    noteMade(&t, key);
     return r;
 }
 

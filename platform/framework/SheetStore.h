@@ -10,9 +10,11 @@
 // loses it by design - the saved file and the autosave file are what survive.
 //
 // The transaction's edits stay in the engine's memory until it commits, up to
-// kHeldEditsBytes: an action that stores more (many large pictures) commits between its
+// heldEditsBytes(): an action that stores more (many large pictures) commits between its
 // pictures (makeRoomToHold), and one inside a step's savepoint, which no commit may end,
 // has the edits past that bound written to the working copy's file before its commit.
+// An action that is whole or taken back (a paste, a drop) notes the rows it makes, so that
+// its take-back removes them whatever it committed on the way (SheetActions.cpp).
 #pragma once
 
 #include "platform/dao/DatabaseCopy.h"
@@ -21,6 +23,7 @@
 #include "platform/framework/FrameworkRecord.h"
 #include "platform/framework/PreparedCheck.h"
 #include "platform/framework/SheetSchema.h"
+#include "platform/vb/VbError.h"
 
 #include <QHash>
 #include <QSet>
@@ -51,6 +54,10 @@ struct ObjectTable {
 // The most of its edits the working transaction holds in the engine's memory; the rest
 // reaches the working copy's file before the commit.
 inline constexpr qint64 kHeldEditsBytes = qint64(32) << 20;
+// The bound working copies opened from now on keep (kHeldEditsBytes); a test sets less, so
+// that small pictures take an action past it.
+qint64 heldEditsBytes();
+void setHeldEditsBytes(qint64 bytes);
 
 // The least time between two commits made while the program waits (default 50 ms); a
 // test sets it.
@@ -60,6 +67,7 @@ void setIdleCommitSpacing(int milliseconds);
 // system's); a test sets another.
 using WallClock = qint64 (*)();
 void setWallClock(WallClock clock);
+qint64 wallClockNow();
 
 // The caches of a sheet's working copy: what each maps, what fills it and what drops it.
 // They rest on two facts of the sheet's schema (SheetSchema.cpp, DeviceSchema.cpp), which
@@ -133,7 +141,7 @@ public:
     void beginRead();
     void commit();
     // Makes room for a write of about `bytes` (a picture's row) among the edits that the
-    // working transaction holds in memory: once they would pass kHeldEditsBytes, it
+    // working transaction holds in memory: once they would pass heldEditsBytes(), it
     // commits them first, unless a step's savepoint is open (the pager then writes what
     // passes the bound to the file). A failed commit is raised before the write is made.
     void makeRoomToHold(qint64 bytes);
@@ -218,6 +226,23 @@ public:
     // The ports, slots, media ends and member lists of the sheet (DeviceStore.h).
     DeviceStore &devices();
 
+    // --- actions that are whole or taken back (SheetActions.cpp) ---
+    // An action begins, perhaps within another: every record and picture row made from
+    // now on is noted until it ends.
+    void beginAction();
+    // It ended whole; its rows join the action it is part of. A rollback of SQLite's own
+    // that took an action's part after a commit in its middle is reported by the next
+    // save, as lost edits are, once the outermost action ends whole.
+    void endAction();
+    // Takes back every row the action made, those that commits in its middle wrote too:
+    // the part after the last of them is rolled back (it is all the working transaction
+    // holds, and leaves without a write), the rest is removed and committed at once.
+    // Raises nothing: rows that cannot be removed yet stay to be removed by the next
+    // commit, which no save passes before they are. Returns the picture rows taken.
+    QList<int> takeBackAction();
+    // A picture row was just made (PictureTable.cpp).
+    void notePictureMade(int index) { noteMade(nullptr, index); }
+
     // Ends the working copy: every record handed out is detached, the file removed.
     void close();
 
@@ -229,6 +254,20 @@ private:
     // it damaged.
     static void refuseDamaged(dao::SoundnessCheck &check, const QString &sourcePath, SheetFileRole role);
     RecordPtr makeRecord(ObjectTable &table, qint64 key, DeletionState state);
+    // Notes a row that the action under way made; table nullptr for a picture row.
+    void noteMade(ObjectTable *table, qint64 key);
+    // What a rollback took, whoever made it: values read, the tables made in the working
+    // transaction, and the rows actions made in it.
+    void forgetWhatTheRollbackTook();
+    // Removes, in the working transaction, the rows of actions taken back that are still
+    // in the working copy.
+    void removeTakenBack();
+    // Whether rows of actions taken back that a commit wrote are still to be removed (rows
+    // made in the working transaction leave with it, whether it commits or not).
+    bool takenBackCommitted() const;
+    // Raises, in the framework's words for why, that rows of actions taken back are still in
+    // the working copy: the window no longer shows them, and no save writes them.
+    [[noreturn]] void raiseTakenBackKept(const vb::VbError &why);
     // Makes the foreign tables that a rollback of SQLite's own took, in the working
     // transaction: the sheet's objects count on them.
     void makeTablesAgain();
@@ -284,6 +323,32 @@ private:
     // makeRoomToHold committed part of the action under way: a rollback before the program
     // next waits takes the rest of it alone.
     bool m_actionPartlyCommitted = false;
+    quint64 m_transactions = 0; // working transactions begun so far; the open one's number
+    // A row an action made, in working transaction `transaction`; table nullptr for a
+    // picture row.
+    struct MadeRow {
+        ObjectTable *table;
+        qint64 key;
+        quint64 transaction;
+    };
+    // An action under way (beginAction to endAction or takeBackAction).
+    struct ActionRows {
+        quint64 commitsAtStart = 0;
+        std::vector<MadeRow> made; // in the order made
+        // Why a rollback of SQLite's own took the part after a commit in its middle; told
+        // by the next save when the action ends whole (the outermost's only).
+        int lostNumber = 0;
+        QString lostDescription;
+        qint64 lostSince = 0;
+    };
+    std::vector<ActionRows> m_actions; // the outermost first
+    // Rows of actions taken back that are still to leave the working copy for good (they
+    // do with the commit of the transaction that removes them), the last made first; the
+    // working transaction that removed them last (0: none yet), and when the first of those
+    // actions was taken back.
+    std::vector<MadeRow> m_takenBack;
+    quint64 m_takenBackRemovedIn = 0;
+    qint64 m_takenBackSince = 0;
     qint64 m_lastIdleCommit = 0; // when the last commit at a wait was made, ms of a monotonic clock
     qint64 m_openedAt = 0;       // when the first edit of the working transaction came, ms since the epoch
     int m_lostNumber = 0;        // the error of the commit that lost edits; 0 when none

@@ -24,22 +24,6 @@ using namespace kvcanvastest;
 
 constexpr qsizetype kMB = qsizetype(1) << 20;
 
-// A picture whose stored bytes are `size`: a small PNG and bytes of its own after its end,
-// which no reader reads and no compression makes small.
-QByteArray largePicture(int number, qsizetype size) {
-    QImage image(24, 16, QImage::Format_RGB32);
-    image.fill(QColor::fromHsv(number * 37 % 360, 200, 200));
-    QByteArray bytes = kvtest::pngOf(image);
-    quint32 x = 2463534242u + quint32(number);
-    while (bytes.size() < size) {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        bytes.append(char(x));
-    }
-    return bytes;
-}
-
 class ActionTakenBackTest : public GestureTest {
 protected:
     void SetUp() override {
@@ -54,7 +38,7 @@ protected:
     // A device of the fixture's design showing a picture of the given size, stored there.
     cScreenObject *deviceShowing(int number, qsizetype size, float x) {
         cScreenObject *item = addDevice(*top, "CRV-H824", x, 3000);
-        const int index = design->KVDesignSheet()->StorePictureBytes(largePicture(number, size));
+        const int index = design->KVDesignSheet()->StorePictureBytes(kvtest::largePicture(number, size));
         item->setItemPicture(design->StoredPicture(index, DefaultItemPixels()));
         return item;
     }

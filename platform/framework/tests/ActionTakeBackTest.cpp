@@ -1,0 +1,97 @@
+// ActionTakeBackTest.cpp - an action taken back leaves none of its rows in the working copy,
+// also those that commits in its middle wrote; what cannot be removed yet keeps every save
+// from writing the sheet, in words that say so, until it is removed; and a combined device
+// whose copy fails leaves none of its members behind.
+#include "FrameworkFixture.h"
+
+#include "platform/dao/Sqlite.h"
+#include "testing/FullDisk.h"
+#include "testing/HeldEdits.h"
+#include "testing/TestPictures.h"
+
+using namespace kvf;
+
+namespace {
+
+constexpr qint64 kMegabytes = qint64(1) << 20;
+
+qint64 rowsIn(const dao::ConnectionPtr &db, const char *table) {
+    dao::Statement q(db, QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table)));
+    return q.step() ? q.int64(0) : -1;
+}
+
+class ActionTakeBack : public kvftest::FrameworkTest {
+protected:
+    // A device and its picture, as a paste makes them.
+    static void pasteOne(FrameworkDesignSheet &sheet, int number, qsizetype size) {
+        const DevicePtr device = sheet.DeviceSet().Create();
+        device->SetMember(QStringLiteral("DisplayIcon"),
+                          sheet.StorePictureBytes(kvtest::largePicture(number, size)));
+    }
+};
+
+// Removals that fail (here a trigger refuses them; on a real disk, an I/O error): the rows
+// stay in the working copy for now, a save says why instead of writing them, and once they
+// can be removed the save writes the sheet without them.
+TEST_F(ActionTakeBack, RowsThatCannotBeRemovedYetKeepEverySaveFromWritingThem) {
+    const kvtest::HeldEdits bound(2 * kMegabytes);
+    SheetPtr sheet = framework.NewSheet();
+    pasteOne(*sheet, 0, kMegabytes / 2); // before the action: kept
+    const dao::ConnectionPtr db = sheet->workingConnection();
+    db->execute(QStringLiteral("CREATE TEMP TRIGGER refused BEFORE DELETE ON main.pictures "
+                               "BEGIN SELECT RAISE(FAIL, 'disk I/O error'); END"));
+    sheet->BeginAction();
+    for (int i = 1; i <= 3; ++i)
+        pasteOne(*sheet, i, 3 * kMegabytes / 2); // commits in the middle of the action
+    sheet->TakeBackAction();
+
+    const QString path = file(QStringLiteral("pending.kds"));
+    try {
+        sheet->SaveSheetAs(path);
+        ADD_FAILURE() << "saved with rows of the action in it";
+    } catch (const vb::VbError &e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("taken back"))) << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains(QStringLiteral("disk I/O error")))
+            << e.description().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(path));
+
+    db->execute(QStringLiteral("DROP TRIGGER temp.refused"));
+    EXPECT_TRUE(sheet->SaveSheetAs(path));
+    const dao::ConnectionPtr saved = dao::openConnection(path, true);
+    EXPECT_EQ(rowsIn(saved, "chassisObjects"), 1);
+    EXPECT_EQ(rowsIn(saved, "pictures"), 1);
+    sheet->CloseSheet(false);
+}
+
+// A combined device copied onto a disk that fills after its first member's picture: the
+// copy fails and leaves no member and no picture behind, however far it came.
+TEST_F(ActionTakeBack, ACombinedDeviceWhoseCopyFailsLeavesNothingBehind) {
+    const kvtest::HeldEdits bound(2 * kMegabytes);
+    SheetPtr source = framework.NewSheet();
+    const AggregatePtr combined = source->AggregateSet().Create();
+    for (int i = 0; i < 3; ++i) {
+        const DevicePtr member = source->DeviceSet().Create();
+        member->SetMember(QStringLiteral("DisplayIcon"),
+                          source->StorePictureBytes(kvtest::largePicture(i, 3 * kMegabytes / 2)));
+        combined->AddObject(member);
+    }
+    kvtest::FullDisk disk(run.tempDir());
+    SheetPtr target = framework.NewSheet();
+    disk.setRoom(2 * kMegabytes); // one commit of a member's picture
+    EXPECT_THROW(target->AggregateSet().CopyAggregate(combined), vb::VbError);
+    EXPECT_GT(disk.refused(), 0);
+    const dao::ConnectionPtr db = target->workingConnection();
+    EXPECT_EQ(rowsIn(db, "chassisObjects"), 0);
+    EXPECT_EQ(rowsIn(db, "aggregateObjects"), 0);
+    EXPECT_EQ(rowsIn(db, "pictures"), 0);
+
+    disk.setRoom(-1);
+    const AggregatePtr copy = target->AggregateSet().CopyAggregate(combined);
+    EXPECT_EQ(copy->Objects(1).ObjectCount(), 3);
+    EXPECT_EQ(rowsIn(db, "pictures"), 3);
+    target->CloseSheet(false);
+    source->CloseSheet(false);
+}
+
+} // namespace
