@@ -22,6 +22,7 @@
 #include "design/sheet/cSheetWindow.h"
 #include "design/sheet/frmChild.h"
 #include "foundation/Log.h"
+#include "foundation/TraceGuard.h"
 #include "foundation/modResource.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/PictureBox.h"
@@ -200,45 +201,58 @@ cScreenObject *ClipboardCommands::pasteItem(const cClipItem &clip, vb::Single x,
 }
 
 void ClipboardCommands::Paste() {
+    KV_TRACE(u"MDICHILD", u"+Paste");
     cSheetWindow *window = m_form.SheetWindow;
     cClipboard *clipboard = m_canvas.clipboard;
     if (!window || !clipboard || !window->DesignSheet())
         return;
     States &states = window->context().states();
     ShellServices &shell = window->context().shell();
-    states.SetState(ST_PasteInProgress);
-    shell.ShowStatusMessage(kv::GetResString(2523));
-    window->intAddToSelectedItems(nullptr, true, false, true, false);
-    if (m_form.Arranger)
-        m_form.Arranger->UpdateSelect();
+    try {
+        states.SetState(ST_PasteInProgress);
+        shell.ShowStatusMessage(kv::GetResString(2523));
+        window->intAddToSelectedItems(nullptr, true, false, true, false);
+        if (m_form.Arranger)
+            m_form.Arranger->UpdateSelect();
+        pasteAll(*window, *clipboard);
+        const vb::Integer count = window->intAddToSelectedItems(nullptr, false, false, true, false);
+        if (m_form.Arranger)
+            m_form.Arranger->UpdateSelect();
+        shell.ShowStatusMessage(kv::GetResString(2526, {count}));
+        states.ResetToBaseState();
+    } catch (...) {
+        // Taken back whole as the error left it: nothing was pasted, and no count is told.
+        kvTrace.handleError();
+        shell.ShowStatusMessage(QString());
+        states.ResetToBaseState();
+    }
+}
+
+void ClipboardCommands::pasteAll(cSheetWindow &window, cClipboard &clipboard) {
     const vb::Single zoom = m_form.sngZoomFactor();
     const vb::Single sheetWidth = vb::Single(m_form.picWorkarea->Width());
     const vb::Single sheetHeight = vb::Single(m_form.picWorkarea->Height());
     bool passOverErrors = false; // from the first combined device on
-    WholeAction action(*window, kPasteTakenBack);
-    for (const cClipItem &clip : clipboard->ClipboardContents()) {
-        if (clipboard->sngClipboardExtentsX + m_form.sngLastX > sheetWidth)
-            m_form.sngLastX = std::max(vb::Single(0), sheetWidth - clipboard->sngClipboardExtentsX);
-        if (clipboard->sngClipboardExtentsY + m_form.sngLastY > sheetHeight)
-            m_form.sngLastY = std::max(vb::Single(0), sheetHeight - clipboard->sngClipboardExtentsY);
+    WholeAction action(window, kPasteTakenBack);
+    for (const cClipItem &clip : clipboard.ClipboardContents()) {
+        if (clipboard.sngClipboardExtentsX + m_form.sngLastX > sheetWidth)
+            m_form.sngLastX = std::max(vb::Single(0), sheetWidth - clipboard.sngClipboardExtentsX);
+        if (clipboard.sngClipboardExtentsY + m_form.sngLastY > sheetHeight)
+            m_form.sngLastY = std::max(vb::Single(0), sheetHeight - clipboard.sngClipboardExtentsY);
         passOverErrors = passOverErrors || clip.intType == sotAggie;
         try {
+            const WholeAction::Part part(action); // an item passed over leaves nothing half made
             if (cScreenObject *item = pasteItem(clip, m_form.sngLastX, m_form.sngLastY, zoom, action))
-                window->setObjActiveItem(item);
+                window.setObjActiveItem(item);
         } catch (const PictureNotStored &e) {
             action.takeBack(e);
-            break;
+            return;
         } catch (const vb::VbError &e) {
             kv::LogMessage(QStringLiteral("Paste -- %1: %2").arg(e.number()).arg(e.description()));
             if (!passOverErrors)
-                break;
+                throw;
         }
     }
-    const vb::Integer count = window->intAddToSelectedItems(nullptr, false, false, true, false);
-    if (m_form.Arranger)
-        m_form.Arranger->UpdateSelect();
-    shell.ShowStatusMessage(kv::GetResString(2526, {count}));
-    states.ResetToBaseState();
 }
 
 } // namespace kvdesign

@@ -12,6 +12,7 @@ class CanvasContext;
 class cClipboard;
 struct cClipItem;
 class cScreenObject;
+class cSheetWindow;
 class frmChild;
 class WholeAction;
 
@@ -27,10 +28,13 @@ public:
     // Pastes at the centre of the visible part of the drawing area.
     void miEditPaste_Click();
     // Pastes at the last pointer point; a group that would pass the sheet's right or
-    // bottom edge is shifted back, at most to 0.
+    // bottom edge is shifted back, at most to 0. Whole or taken back: a picture that cannot
+    // be stored is told in a box of its own, any other error by the error handler.
     void Paste();
 
 private:
+    // The clip items, one after another, as one action.
+    void pasteAll(cSheetWindow &window, cClipboard &clipboard);
     // The new item of one clip item at (x, y), or nullptr for a kind that is not pasted.
     // Each item pasted is noted in the paste's action, which a picture not stored takes back.
     cScreenObject *pasteItem(const cClipItem &clip, vb::Single x, vb::Single y, vb::Single zoom,

@@ -53,14 +53,36 @@ void WholeAction::takeBackQuietly(const QString &why) {
     // The rows first: the items' records raise error 91 from then on, which letting go of
     // an item passes over.
     m_rows.takeBack();
-    for (auto id = m_items.crbegin(); id != m_items.crend(); ++id) {
+    removeItemsPast(0, m_picturesBefore);
+}
+
+void WholeAction::removeItemsPast(qsizetype kept, qsizetype picturesKept) {
+    while (m_items.size() > kept) {
         // Never shown to the user as a thing of its own: gone, not kept for Undo.
-        if (const std::shared_ptr<cScreenObject> item = m_window.ScreenObjects.Find(*id).value_or(nullptr))
+        const QString id = m_items.takeLast();
+        if (const std::shared_ptr<cScreenObject> item = m_window.ScreenObjects.Find(id).value_or(nullptr))
             m_window.RemoveObject(item.get(), true);
     }
-    m_items.clear();
+    // Their rows are gone: a picture left in the cache would be handed to the next item
+    // that shows it, naming no row.
     if (m_design)
-        m_design->ForgetPicturesPast(m_picturesBefore);
+        m_design->ForgetPicturesPast(picturesKept);
+}
+
+WholeAction::Part::Part(WholeAction &action)
+    : m_action(action), m_exceptions(std::uncaught_exceptions()), m_itemsBefore(action.m_items.size()),
+      m_picturesBefore(action.m_design ? action.m_design->PictureCount() : 0),
+      m_rows(action.m_design ? action.m_design->KVDesignSheet() : nullptr) {}
+
+WholeAction::Part::~Part() {
+    if (m_action.m_takenBack || std::uncaught_exceptions() <= m_exceptions)
+        return; // m_rows ends the part, its rows now the action's
+    try {
+        m_rows.takeBack();
+        m_action.removeItemsPast(m_itemsBefore, m_picturesBefore);
+    } catch (...) {
+        // The error under way is the one to report.
+    }
 }
 
 } // namespace kvdesign

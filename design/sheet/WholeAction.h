@@ -50,7 +50,27 @@ public:
     // Takes back all the action made and tells the user why.
     void takeBack(const vb::VbError &why);
 
+    // A part of the action (one item of a paste) that an error takes back alone as it leaves
+    // the part's scope, so that the action may go on without it: the items the part made
+    // leave the window, its rows the working copy, its pictures the cache.
+    class Part {
+    public:
+        explicit Part(WholeAction &action);
+        ~Part();
+        Part(const Part &) = delete;
+        Part &operator=(const Part &) = delete;
+
+    private:
+        WholeAction &m_action;
+        const int m_exceptions;
+        const qsizetype m_itemsBefore, m_picturesBefore;
+        kvf::SheetAction m_rows;
+    };
+
 private:
+    // Takes the items made past the first `kept` out of the window, and the pictures the
+    // design's cache gained past `picturesKept` out of it.
+    void removeItemsPast(qsizetype kept, qsizetype picturesKept);
     // Takes back all the action made, without a word to the user; why goes to the log.
     void takeBackQuietly(const QString &why);
 

@@ -77,6 +77,7 @@ QList<int> SheetStore::takeBackAction() {
         if (!row->table)
             pictures.append(int(row->key));
     }
+    m_takenBackRemovedIn = 0; // these are to be removed too
     if (m_takenBackSince == 0)
         m_takenBackSince = wallClockNow();
     try {

@@ -178,4 +178,73 @@ TEST_F(ActionTakenBackTest, APastedCombinedDevicesMembersNameRowsOfTheirNewFile)
     EXPECT_EQ(savedDevices(*target).second, 0);
 }
 
+// A paste that fails at anything but a picture's store (here a refused write of a device
+// row; on a disk, an I/O error): before any combined device, the error handler tells of it,
+// the paste is taken back whole and no count of items pasted is given; after a combined
+// device, the error is passed over and the paste goes on, leaving no half-made item.
+TEST_F(ActionTakenBackTest, APasteThatFailsOtherwiseIsTakenBackOrPassedOverWholeItems) {
+    const struct Case {
+        const char *name;
+        bool combinedFirst;  // the clipboard holds a combined device before the devices
+        const char *refused; // when a device row is refused
+        bool told;           // the error handler's box
+        int itemsLeft;       // on the window after the paste
+    } cases[] = {
+        {"an error before any combined device", false, "(SELECT count(*) FROM main.chassisObjects) >= 1",
+         true, 0},
+        {"an error after a combined device", true, "1", false, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<cScreenObject *> copied;
+        if (c.combinedFirst) {
+            const kvf::AggregatePtr aggregate = design->KFWAggies->Create();
+            for (int i = 0; i < 2; ++i)
+                aggregate->AddObject(
+                    static_cast<cSurrogateDevice *>(deviceShowing(i, 1000, 1500 + 1500 * i)->objActual())
+                        ->KFWDevice());
+            const std::shared_ptr<cScreenObject> combined = top->NewScreenDevice(nullptr, sotAggie);
+            static_cast<cSurrogateAggie *>(combined->objActual())->setKFWDevice(aggregate);
+            combined->setItemPicture(design->AddPicture(QImage(32, 32, QImage::Format_RGB32), {}));
+            combined->Move({6000.0, 2000.0, 480.0, 480.0});
+            combined->setVisible(true);
+            copied.append(combined.get());
+        }
+        for (int i = 0; i < 2; ++i)
+            copied.append(deviceShowing(5 + i, 1000, 1500 + 1500 * i));
+        top->intAddToSelectedItems(nullptr, true);
+        for (cScreenObject *item : copied)
+            top->intAddToSelectedItems(item, false);
+        form->CallCommand(QStringLiteral("miEditCopy_Click"));
+        ASSERT_EQ(clipboard.Count(), copied.size());
+
+        const std::shared_ptr<cDesignSheet> target = newDesign();
+        const dao::ConnectionPtr working = target->KVDesignSheet()->workingConnection();
+        working->execute(QStringLiteral("CREATE TEMP TRIGGER refused BEFORE INSERT ON main.chassisObjects "
+                                        "WHEN %1 BEGIN SELECT RAISE(FAIL, 'disk I/O error'); END")
+                             .arg(QLatin1String(c.refused)));
+        frmChild *into = target->TopSheet()->DesignForm();
+        into->sngLastX = into->sngLastY = 1000;
+        const qsizetype asked = answers.asked().size();
+        shell.calls.clear();
+        if (c.told)
+            answers.then(kv::UserAnswer::click(0));
+        into->CallCommand(QStringLiteral("Paste"));
+        working->execute(QStringLiteral("DROP TRIGGER temp.refused"));
+
+        EXPECT_EQ(target->TopSheet()->ScreenObjects.Count(), c.itemsLeft) << "no half-made item";
+        ASSERT_EQ(answers.asked().size(), asked + (c.told ? 1 : 0));
+        if (c.told)
+            EXPECT_TRUE(answers.last().prompt.startsWith(QLatin1String("KV999")))
+                << answers.last().prompt.toStdString();
+        const QString pasted = kv::GetResString(2526, {c.itemsLeft});
+        EXPECT_EQ(shell.callsTo(QStringLiteral("ShowStatusMessage: ") + pasted).size(), c.told ? 0 : 1)
+            << shell.calls.join(u'\n').toStdString();
+        EXPECT_EQ(savedDevices(*target), std::make_pair(0, 0)) << "no device row in the file";
+        target->KVDesignSheet()->Checkpoint();
+        target->Unload();
+        settle();
+    }
+}
+
 } // namespace

@@ -64,6 +64,29 @@ TEST_F(ActionTakeBack, RowsThatCannotBeRemovedYetKeepEverySaveFromWritingThem) {
     sheet->CloseSheet(false);
 }
 
+// An action within another taken back alone (an item of a paste passed over), and then the
+// other: none of the rows of either stays.
+TEST_F(ActionTakeBack, AnActionWithinAnotherIsTakenBackAloneOrWithIt) {
+    SheetPtr sheet = framework.NewSheet();
+    sheet->DeviceSet().Create(); // before: kept
+    sheet->BeginAction();
+    sheet->DeviceSet().Create();
+    sheet->BeginAction();
+    sheet->DeviceSet().Create();
+    sheet->TakeBackAction();
+    const dao::ConnectionPtr db = sheet->workingConnection();
+    EXPECT_EQ(rowsIn(db, "chassisObjects"), 2);
+    sheet->BeginAction();
+    sheet->DeviceSet().Create();
+    sheet->EndAction(); // its rows are the outer action's
+    sheet->TakeBackAction();
+    EXPECT_EQ(rowsIn(db, "chassisObjects"), 1);
+    const QString path = file(QStringLiteral("within.kds"));
+    EXPECT_TRUE(sheet->SaveSheetAs(path));
+    EXPECT_EQ(rowsIn(dao::openConnection(path, true), "chassisObjects"), 1);
+    sheet->CloseSheet(false);
+}
+
 // A combined device copied onto a disk that fills after its first member's picture: the
 // copy fails and leaves no member and no picture behind, however far it came.
 TEST_F(ActionTakeBack, ACombinedDeviceWhoseCopyFailsLeavesNothingBehind) {
