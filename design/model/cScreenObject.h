@@ -119,6 +119,11 @@ public:
     // the picture's own proportions where the item took a stand-in's (ResetAspectRatio);
     // and the pixels the item needs of it on a sheet (at the largest zoom).
     void showArrivedPicture();
+    // Whether its box took a stand-in's proportions: a save before its picture arrives
+    // gives it the picture's own first (natural: the picture's whole size), as the
+    // picture's arrival would, unless the user resized it since.
+    bool boxTookStandInsProportions() const { return m_standInBox.has_value(); }
+    void takeProportionsOf(const QSize &natural);
     QSize picturePixels();
     bool UpdatePicture(const QString &fileName);
     bool UpdatePictureByPicID(vb::Long picId);
@@ -180,9 +185,10 @@ private:
     // Notes whether the item's box just took the proportions of a stand-in, which its
     // picture's own replace when it arrives.
     void noteProportionsTaken();
-    // Gives a sheet's item whose box took a stand-in's proportions those of its picture,
-    // as if it had been made after the picture arrived, unless it was resized since.
-    void takeArrivedProportions();
+    // Gives a sheet's item whose box took a stand-in's proportions those of its picture
+    // (width to height), as if it had been made after the picture arrived, unless it was
+    // resized since.
+    void takeArrivedProportions(double aspect);
     // The control's size at zoom 1.
     QSizeF unzoomedSize();
 

@@ -203,7 +203,12 @@ void cScreenObject::noteProportionsTaken() {
         m_standInBox.reset();
 }
 
-void cScreenObject::takeArrivedProportions() {
+void cScreenObject::takeProportionsOf(const QSize &natural) {
+    if (natural.height() > 0)
+        takeArrivedProportions(double(natural.width()) / natural.height());
+}
+
+void cScreenObject::takeArrivedProportions(double aspect) {
     const std::optional<QSizeF> box = std::exchange(m_standInBox, std::nullopt);
     const controls::Control *c = Control();
     if (!box || !c || !onSheetWindow())
@@ -213,7 +218,6 @@ void cScreenObject::takeArrivedProportions() {
     const QSizeF now = unzoomedSize();
     if (std::abs(now.width() - box->width()) > 1 || std::abs(now.height() - box->height()) > 1)
         return;
-    const double aspect = OriginalAspect();
     if (!(aspect > 0) || !std::isfinite(aspect))
         return;
     // As ResetAspectRatio fits a box, about the centre it was placed at.
@@ -366,7 +370,7 @@ void cScreenObject::keepPictureSharp() {
 
 void cScreenObject::showArrivedPicture() {
     showPicture(m_marked);
-    takeArrivedProportions();
+    takeArrivedProportions(OriginalAspect());
     keepPictureSharp();
 }
 

@@ -3,6 +3,8 @@
 // The framework writes the file whole or not at all, so every failure here leaves the
 // design open, changed and under its old name.
 #include "design/model/ShellServices.h"
+#include "design/model/cItemPicture.h"
+#include "design/model/cScreenObject.h"
 #include "design/model/States.h"
 #include "design/sheet/DesignFileNames.h"
 #include "design/sheet/SheetContext.h"
@@ -15,9 +17,11 @@
 #include "foundation/RecentFiles.h"
 #include "foundation/Settings.h"
 #include "foundation/modResource.h"
+#include "platform/pictures/Picture.h"
 #include "platform/vb/VbError.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QWidget>
 #include <functional>
 #include <variant>
@@ -75,12 +79,41 @@ void showLogged(const QString &text, int style = kv::vbOKOnly) {
 void cDesignSheet::beginSave() {
     m_context.states().SetState(ST_SavingFile);
     m_context.shell().ShowStatusMessage(kv::GetResString(2095));
+    takeOwnProportionsOfPicturesNotDrawn();
     for (const std::shared_ptr<cSheetWindow> &window : SheetWindows) {
         // The stacking order goes into the file with the items.
         window->storeZOrder();
         if (!window->booFirstSaveComplete) {
             window->booFirstSaveComplete = true;
             window->NotifySize();
+        }
+    }
+}
+
+void cDesignSheet::takeOwnProportionsOfPicturesNotDrawn() {
+    // Items restored from a file keep the box they were saved in: one saved in a stand-in's
+    // proportions would keep them for good. A picture is read once for all its items.
+    QHash<const cItemPicture *, QSize> naturalSizes;
+    for (const std::shared_ptr<cSheetWindow> &window : SheetWindows) {
+        for (const std::shared_ptr<cScreenObject> &item : window->ScreenObjects) {
+            const std::shared_ptr<cItemPicture> picture = item->ItemPicture();
+            if (!item->boxTookStandInsProportions() || !picture || !picture->Picture().isStandIn())
+                continue;
+            auto natural = naturalSizes.constFind(picture.get());
+            if (natural == naturalSizes.constEnd()) {
+                QSize size;
+                try {
+                    const pictures::ShownPicture &shown = picture->Picture();
+                    size = pictures::PictureNaturalSize(shown.source().bytes(), shown.what());
+                } catch (const vb::VbError &e) {
+                    // It shows the default picture: the box stays as it is.
+                    kv::LogMessage(QStringLiteral("a picture not drawn yet keeps its item's box -- %1: %2")
+                                       .arg(e.number())
+                                       .arg(e.description()));
+                }
+                natural = naturalSizes.insert(picture.get(), size);
+            }
+            item->takeProportionsOf(*natural);
         }
     }
 }

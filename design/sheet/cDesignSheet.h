@@ -241,9 +241,13 @@ private:
     void unloadAsked();
     void ClearMetaMedias();
     void closeFrameworkSheet();
-    // What every save starts with: the saving state, its status text, and each window's
-    // sheet size written once.
+    // What every save starts with: the saving state, its status text, items in their
+    // pictures' proportions, and each window's sheet size written once.
     void beginSave();
+    // Items whose boxes took the proportions of a stand-in for a picture not drawn yet take
+    // the picture's own, as they would when it arrives: a raster picture's from its header,
+    // a drawing drawn now (within the reader's bounds).
+    void takeOwnProportionsOfPicturesNotDrawn();
     // What every successful save ends with.
     void saved(const QString &fileName);
     // SaveSheetAs with its failures reported (texts 2102, 2100); True when written.

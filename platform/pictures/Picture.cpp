@@ -274,6 +274,26 @@ QImage PictureFittedFor(const QByteArray &bytes, const QSize &box, PictureFit fi
                                        : PictureNoLargerThan(bytes, box, natural, what);
 }
 
+QSize PictureNaturalSize(const QByteArray &bytes, const QString &what) {
+    const QByteArray head = bytes.left(kHeadBytes);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    readByContent(reader, kPictureAllocationLimitMB);
+    // A drawing is not given to Qt's readers (decode says why): it is drawn.
+    const bool drawing = IsWindowsMetafile(head) || looksLikeDrawing(head) || reader.format().startsWith("svg");
+    if (!drawing) {
+        const QSize own = reader.size();
+        if (own.isValid())
+            return own;
+    }
+    // A drawing, or a reader that tells no size before it reads.
+    QSize natural;
+    decode({false, {}, bytes}, what, kPictureAllocationLimitMB, QSize(1, 1), Fit::NoLarger, &natural);
+    return natural;
+}
+
 int RasterPicturesDecodedOnTheWindowThread() {
     return g_decodedOnTheWindowThread;
 }

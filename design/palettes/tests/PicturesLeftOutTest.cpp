@@ -17,10 +17,12 @@
 #include "design/model/frmExtraResources.h"
 #include "design/palettes/tests/PaletteFixture.h"
 #include "platform/dao/Sqlite.h"
+#include "platform/pictures/Picture.h"
 #include "platform/pictures/PictureFill.h"
 #include "platform/pictures/tests/ReaderFixtures.h"
 #include "platform/pictures/tests/SvgDocuments.h"
 #include "testing/FullDisk.h"
+#include "testing/MetafileWriter.h"
 
 #include <QBuffer>
 #include <QTimer>
@@ -364,6 +366,58 @@ TEST_F(PicturesLeftOutTest, AnItemMadeWhileItsPictureStandsInTakesThePicturesPro
     held.reset();
     EXPECT_FLOAT_EQ(resized->Width(), 2000);
     EXPECT_FLOAT_EQ(resized->Height(), 1000);
+}
+
+// A device dropped while its cell stands in, its design saved and closed before the picture
+// arrives: stored in its picture's proportions all the same (a raster's read from its
+// header, a drawing drawn for the save), and so shown when the design is opened again.
+TEST_F(PicturesLeftOutTest, AnItemSavedBeforeItsPictureArrivesIsSavedInThePicturesProportions) {
+    kvtest::MetafileWriter wide(240, 60);
+    wide.select(wide.brush(0x2060c0));
+    wide.rectangle({0, 0, 240, 60});
+    const struct Picture {
+        const char *name;
+        QByteArray bytes;
+        double own; // width to height
+    } kinds[] = {
+        {"a photograph", photograph(90, {60, 120}), 0.5},
+        {"an SVG drawing", kvtest::svgDocument("<rect width='90' height='90' fill='teal'/>", 90, 90), 1.0},
+        {"a Windows metafile", wide.bytes(), 4.0},
+    };
+    for (const Picture &kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        held.emplace();
+        Source cell;
+        {
+            const kvtest::OpenAnswerTime none(0);
+            cell = paletteItem(kind.bytes);
+        }
+        ASSERT_TRUE(cell.item->ItemPicture()->Picture().isStandIn());
+        const std::shared_ptr<cDesignSheet> target = newDesign();
+        cScreenObject *dropped = target->TopSheet()->NewDeviceFromPalette(*cell.item, 3000, 3000);
+        ASSERT_NE(dropped, nullptr);
+        ASSERT_TRUE(dropped->ItemPicture()->Picture().isStandIn());
+        const qint64 id = chassisIdOf(dropped);
+        const QString file = run.path(QStringLiteral("early%1.kds").arg(++m_files));
+        const int decoded = pictures::RasterPicturesDecodedOnTheWindowThread();
+        ASSERT_TRUE(target->SaveWithName(file));
+        EXPECT_EQ(pictures::RasterPicturesDecodedOnTheWindowThread(), decoded) << "a header tells";
+        ASSERT_TRUE(target->Unload());
+        settle();
+        EXPECT_EQ(held->finished, 0) << "saved and closed before the picture arrived";
+        held.reset();
+
+        const std::shared_ptr<cDesignSheet> opened = openSaved(file);
+        ASSERT_NE(opened, nullptr);
+        cScreenObject *reopened = nullptr;
+        for (const std::shared_ptr<cScreenObject> &item : opened->TopSheet()->ScreenObjects)
+            if (chassisIdOf(item.get()) == id)
+                reopened = item.get();
+        ASSERT_NE(reopened, nullptr);
+        EXPECT_NEAR(reopened->Width() / reopened->Height(), kind.own, 0.02);
+        opened->Unload();
+        settle();
+    }
 }
 
 // A design of photographs in square items: opened, its window thread decodes none of them,
