@@ -388,6 +388,8 @@ TEST(Pictures, AMetafileReaderThatCrashesOrHangsGivesARefusal) {
          "the picture reader was ended from outside (signal 9", RefusalReason::ReaderEnded},
         {"a termination from outside", SIGTERM, pictures::kDrawingMilliseconds,
          "the picture reader was ended from outside (signal 15", RefusalReason::ReaderEnded},
+        {"a hang-up from outside", SIGHUP, pictures::kDrawingMilliseconds,
+         "the picture reader was ended from outside (signal 1)", RefusalReason::ReaderEnded},
         {"processor time used up", SIGXCPU, pictures::kDrawingMilliseconds,
          "the picture reader used up its processor time on it", RefusalReason::TookTooLong},
         {"a hang", SIGSTOP, 300, "the picture reader did not finish within 300 ms",
