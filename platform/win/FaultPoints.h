@@ -40,6 +40,8 @@ enum class Point {
     // the file (a test may give the name another file there, as another program would).
     PictureFileOpening,
     PictureFileOpened,
+    // The room free in a folder; path: the folder. The answer, when not 0, is the room in KB.
+    FolderFreeRoom,
 };
 
 // Defined by the tests' object file only.
