@@ -13,6 +13,8 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QWindow>
+#include <optional>
 
 namespace kv {
 
@@ -123,6 +125,30 @@ private:
     int m_context;
 };
 
+// Raises a window and makes it the active one once the window manager shows it: asked
+// before the manager has taken the window in, the manager would still place it as it will.
+class InFrontOnceShown : public QObject {
+public:
+    explicit InFrontOnceShown(QWidget &window) : m_window(window) {
+        m_window.createWinId();
+        if (QWindow *handle = m_window.windowHandle())
+            handle->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            m_window.raise();
+            m_window.activateWindow();
+        }
+        return false;
+    }
+
+private:
+    QWidget &m_window;
+};
+
 // The title bar's icon and its three buttons, beside the title itself, in pixels at 96 dpi.
 constexpr int kTitleBarAllowance = 120;
 
@@ -158,6 +184,12 @@ int showMessageBox(const QString &prompt, int style, const QString &title, const
     const int defaultIndex = qMin((style >> 8) & 3, int(buttons.size()) - 1);
     box.setDefaultButton(static_cast<QPushButton *>(added[defaultIndex]));
     box.setEscapeButton(added[buttons.indexOf(escapeAnswer(buttons))]);
+    // A box with no window of the program under it (a check at start-up, before the main
+    // window) is the program's only window: a window manager that keeps new windows from
+    // taking the focus would open it behind another program's, and nothing seems to happen.
+    std::optional<InFrontOnceShown> inFront;
+    if (!box.parentWidget())
+        inFront.emplace(box);
     box.exec();
     const int index = added.indexOf(box.clickedButton());
     return index >= 0 ? buttons[index] : escapeAnswer(buttons);

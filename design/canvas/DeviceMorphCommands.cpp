@@ -359,12 +359,16 @@ std::shared_ptr<kvf::FrameworkDevice> DeviceMorphCommands::newMemberDevice(const
     std::shared_ptr<cItemPicture> picture;
     if (source.from == MorphDefinition::From::DatabaseTree) {
         device = design->KFWDevices->CreateFromRowId(source.rowId);
-        const vb::Long icon = device->DisplayIcon();
-        picture = design->FindPicture({icon, {}, {}, {}});
-        if (!picture)
-            picture = design->AddDevicePicture(
-                window->context().model.devicePictures.getPix(kv::settings().strDeviceDatabasePath, icon),
-                {icon, {}, {}, {}});
+        // A picture the design cannot store leaves the member without one, naming no picture
+        // row, as it leaves a device placed from the device database.
+        vb::ResumeNext([&] {
+            const vb::Long icon = device->DisplayIcon();
+            picture = design->FindPicture({icon, {}, {}, {}});
+            if (!picture)
+                picture = design->AddDevicePicture(
+                    window->context().model.devicePictures.getPix(kv::settings().strDeviceDatabasePath, icon),
+                    {icon, {}, {}, {}});
+        });
     } else if (source.from == MorphDefinition::From::Palette && source.paletteDevice) {
         // The picture first: a copy names the palette's picture row until it is given its
         // own, and a picture that cannot be stored leaves no such copy behind.

@@ -192,7 +192,8 @@ void PrintRules::picture(const QRectF &place, const pictures::ShownPicture &pict
         m_surface.drawRecordedPicture(read->second);
         return;
     }
-    const int index = m_surface.drawPicture(printedPicture(picture, target));
+    const int index = m_surface.drawPicture(printedPicture(picture, target),
+                                            [picture, target] { return printedPicture(picture, target); });
     if (index >= 0)
         m_read.emplace(key, index);
 }

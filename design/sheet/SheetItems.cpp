@@ -124,6 +124,7 @@ cSheetWindow::createDatabaseDevice(const std::function<kvf::DevicePtr()> &make,
                                  textOf(*surrogate, "DeviceCategory") + u' ' + number);
         }
     });
+    bool pictured = false;
     vb::ResumeNext([&] {
         PictureKey key;
         key.DBIndex = surrogate->DisplayIcon();
@@ -133,8 +134,13 @@ cSheetWindow::createDatabaseDevice(const std::function<kvf::DevicePtr()> &make,
                 m_context.model.devicePictures.getPix(kv::settings().strDeviceDatabasePath,
                                                       surrogate->DisplayIcon()),
                 key);
+        pictured = picture != nullptr;
         item->setItemPicture(picture);
     });
+    // Without a picture the device names no picture row: the device database's number would
+    // name another row of the design, or none.
+    if (!pictured)
+        vb::ResumeNext([&] { surrogate->setDisplayIcon(0); });
     vb::ResumeNext([&] { item->ResetAspectRatio(); });
     if (varSize)
         vb::ResumeNext([&] { item->Resize(*varSize); });

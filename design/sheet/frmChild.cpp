@@ -499,7 +499,10 @@ void frmChild::Form_Activate() {
         kv::LogTrace(QStringLiteral("not resetting state..."));
         if (frmChild *previous = m_context.currentDrawingForm; previous && previous != this)
             previous->picWorkarea->update();
-    } else {
+    } else if (states.st_state != ST_LoadingFile) {
+        // A window activated while a file loads (a collection's window the load makes, or
+        // one a message box gives back) leaves the state to the load, which keeps its
+        // connections from being announced or logged until its end.
         states.ResetToBaseState();
     }
     m_context.currentDrawingForm = this;

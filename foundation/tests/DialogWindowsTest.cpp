@@ -12,6 +12,7 @@
 #include "platform/common/Identity.h"
 #include "platform/vb/VbError.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QKeyEvent>
@@ -201,6 +202,50 @@ TEST(DialogWindows, BoxesBelongToTheModalDialogInFront) {
             box.ask();
             EXPECT_EQ(owner, dialogOpen ? "criteria" : "main");
         }
+    }
+    kvcomm::KVSetMDIFormHWnd(mainBefore);
+}
+
+namespace {
+
+// Records the windows raised while it lives.
+class RaisedWindows : public QObject {
+public:
+    RaisedWindows() { QCoreApplication::instance()->installEventFilter(this); }
+    ~RaisedWindows() override { QCoreApplication::instance()->removeEventFilter(this); }
+    QStringList names;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::ZOrderChange && watched->isWidgetType() &&
+            static_cast<QWidget *>(watched)->isWindow())
+            names.append(watched->objectName());
+        return false;
+    }
+};
+
+} // namespace
+
+// A box with no window of the program under it (a check at start-up, before the main window)
+// is the program's only window: it comes up raised and active, in front of another
+// program's windows. One over the main window stands over it as its own.
+TEST(DialogWindows, ABoxWithNoWindowUnderItComesUpInFront) {
+    QWidget *const mainBefore = kvcomm::KVGetMDIFormHWnd();
+    QWidget main;
+    main.setObjectName("main");
+    for (const bool mainShown : {false, true}) {
+        SCOPED_TRACE(mainShown ? "over the main window" : "alone");
+        kvcomm::KVSetMDIFormHWnd(mainShown ? &main : nullptr);
+        main.setVisible(mainShown);
+        RaisedWindows raised;
+        bool active = false;
+        whenModal([&](QWidget *dialog) {
+            active = QApplication::activeWindow() == dialog;
+            child<QPushButton>(dialog, "MsgBoxButton1")->click();
+        });
+        EXPECT_EQ(MsgBox("KV100: Kavolent Expert Draftwell is already running."), vbOK);
+        EXPECT_TRUE(active);
+        EXPECT_EQ(raised.names, mainShown ? QStringList() : QStringList{"MsgBox"});
     }
     kvcomm::KVSetMDIFormHWnd(mainBefore);
 }

@@ -4,14 +4,13 @@
 #include "platform/pictures/Metafile.h"
 #include "platform/pictures/MetafileReader.h"
 #include "platform/pictures/PictureError.h"
+#include "platform/pictures/PictureFile.h"
 #include "platform/pictures/PictureReader.h"
 #include "platform/pictures/WindowDecoding.h"
 #include "platform/vb/VbError.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QThread>
 #include <algorithm>
@@ -119,35 +118,15 @@ QImage ScaledInOwnColours(const QImage &picture, const QSize &size) {
 
 namespace {
 
-// Opens file, a picture file (outside input), for reading. Never opened unless it is a
-// plain file: a pipe or a device would keep the reading waiting.
-void openPictureFile(QFile &file) {
-    const QString path = file.fileName();
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile()) {
-        // Something else of that name (a folder) is no picture either.
-        const bool named = !path.isEmpty() && info.exists();
-        throw PictureError(vb::Err::FileNotFound, QStringLiteral("File not found: %1").arg(path),
-                           named ? RefusalReason::NotAPicture : RefusalReason::NoSuchFile, path,
-                           named ? QStringLiteral("it is no file") : QString());
-    }
-    if (!file.open(QIODevice::ReadOnly))
-        RaiseUnshowablePicture(path, RefusalReason::CannotRead, file.errorString());
-}
-
-// Where a picture's bytes are read from: a picture file, or bytes held. Each reading opens a
-// device of its own, so that a picture decoded on another thread reads from its own.
+// Where a picture's bytes are read from: a picture file opened, or bytes held. Each reading
+// opens a device of its own, so that a picture decoded on another thread reads from its own.
 struct PictureInput {
-    bool inFile = false;
-    QString path;     // the file's
-    QByteArray bytes; // else the bytes
+    std::shared_ptr<const OpenedPictureFile> file; // else the bytes
+    QByteArray bytes;
 
     std::unique_ptr<QIODevice> open() const {
-        if (inFile) {
-            auto file = std::make_unique<QFile>(path);
-            openPictureFile(*file);
-            return file;
-        }
+        if (file)
+            return std::make_unique<PictureFileReading>(file);
         auto buffer = std::make_unique<QBuffer>();
         buffer->setData(bytes);
         buffer->open(QIODevice::ReadOnly);
@@ -216,12 +195,15 @@ QImage decode(const PictureInput &input, const QString &what, int allocationLimi
         return drawn(drawSvg(device->read(drawingLimit), what, allocationLimitMB));
     Decoded decoded;
     if (DecodedForAWindow()) {
-        decoded = DecodedForItsWindow(what, [input, what, allocationLimitMB, box, fit] {
-            const std::unique_ptr<QIODevice> own = input.open();
-            QImageReader ownReader(own.get());
-            readByContent(ownReader, allocationLimitMB);
-            return readRaster(ownReader, what, allocationLimitMB, box, fit);
-        });
+        // The same bytes, read by the reader the check found for them and no other.
+        decoded =
+            DecodedForItsWindow(what, [input, format = reader.format(), what, allocationLimitMB, box, fit] {
+                const std::unique_ptr<QIODevice> own = input.open();
+                QImageReader ownReader(own.get(), format);
+                ownReader.setAutoDetectImageFormat(false);
+                ownReader.setAllocationLimit(allocationLimitMB);
+                return readRaster(ownReader, what, allocationLimitMB, box, fit);
+            });
     } else {
         decoded = readRaster(reader, what, allocationLimitMB, box, fit);
     }
@@ -233,12 +215,11 @@ QImage decode(const PictureInput &input, const QString &what, int allocationLimi
 } // namespace
 
 QImage LoadPicture(const QString &path, int allocationLimitMB) {
-    return decode({true, path, {}}, path, allocationLimitMB);
+    return decode({std::make_shared<const OpenedPictureFile>(path), {}}, path, allocationLimitMB);
 }
 
 QByteArray PictureFileBytes(const QString &path, qint64 largest) {
-    QFile file(path);
-    openPictureFile(file);
+    PictureFileReading file(std::make_shared<const OpenedPictureFile>(path));
     if (file.size() > largest)
         RaiseUnshowablePicture(path, RefusalReason::TooLarge,
                                QStringLiteral("it is larger than %1 MB").arg(largest >> 20));
@@ -253,19 +234,19 @@ QImage DrawingFitted(const QByteArray &svg, int side, const QString &what) {
 }
 
 QImage PictureFromData(const QByteArray &bytes, const QString &what) {
-    return decode({false, {}, bytes}, what, kPictureAllocationLimitMB);
+    return decode({{}, bytes}, what, kPictureAllocationLimitMB);
 }
 
 QImage PictureFittedIn(const QByteArray &bytes, const QSize &box, const QString &what) {
-    return decode({false, {}, bytes}, what, kPictureAllocationLimitMB, box, Fit::Box);
+    return decode({{}, bytes}, what, kPictureAllocationLimitMB, box, Fit::Box);
 }
 
 QImage PictureNoLargerThan(const QByteArray &bytes, const QSize &box, QSize &natural, const QString &what) {
-    return decode({false, {}, bytes}, what, kPictureAllocationLimitMB, box, Fit::NoLarger, &natural);
+    return decode({{}, bytes}, what, kPictureAllocationLimitMB, box, Fit::NoLarger, &natural);
 }
 
 QImage PictureCovering(const QByteArray &bytes, const QSize &pixels, QSize &natural, const QString &what) {
-    return decode({false, {}, bytes}, what, kPictureAllocationLimitMB, pixels, Fit::Covering, &natural);
+    return decode({{}, bytes}, what, kPictureAllocationLimitMB, pixels, Fit::Covering, &natural);
 }
 
 QImage PictureFittedFor(const QByteArray &bytes, const QSize &box, PictureFit fit, QSize &natural,
@@ -290,7 +271,7 @@ QSize PictureNaturalSize(const QByteArray &bytes, const QString &what) {
     }
     // A drawing, or a reader that tells no size before it reads.
     QSize natural;
-    decode({false, {}, bytes}, what, kPictureAllocationLimitMB, QSize(1, 1), Fit::NoLarger, &natural);
+    decode({{}, bytes}, what, kPictureAllocationLimitMB, QSize(1, 1), Fit::NoLarger, &natural);
     return natural;
 }
 

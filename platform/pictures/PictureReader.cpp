@@ -65,7 +65,13 @@ RefusalReason ReaderSignalRefusal(int signal, qint64 processorMilliseconds, qint
         if (boundSeconds >= 0 && processorMilliseconds >= boundSeconds * 1000 - kBoundNearMilliseconds)
             return RefusalReason::TookTooLong;
         return RefusalReason::ReaderEnded;
+    // The reader's only pipe is its socket to the program: a hang-up, an interrupt, a quit
+    // and a broken pipe come from outside, never from a drawing.
     case SIGTERM:
+    case SIGHUP:
+    case SIGINT:
+    case SIGQUIT:
+    case SIGPIPE:
         return RefusalReason::ReaderEnded;
     default:
         return RefusalReason::DrawingFailed;

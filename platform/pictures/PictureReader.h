@@ -30,8 +30,9 @@ inline constexpr qint64 kIdleReaderMilliseconds = 5000;
 // processorMilliseconds in all (-1: not told) under a hard bound of boundSeconds on its
 // processor time (less than 0: none). The reader's own bound is the drawing's time: its
 // soft bound ends it by SIGXCPU, and the kernel ends it by SIGKILL at a hard bound it
-// inherited. A SIGKILL or SIGTERM else came from outside (a kill, the machine short of
-// memory), which leaves the picture sound; any other signal is a crash on the picture.
+// inherited. A SIGKILL or SIGTERM else, and a SIGHUP, SIGINT, SIGQUIT or SIGPIPE, came
+// from outside (a kill, a hang-up, the machine short of memory), which leaves the picture
+// sound; any other signal is a crash on the picture.
 RefusalReason ReaderSignalRefusal(int signal, qint64 processorMilliseconds, qint64 boundSeconds);
 
 class PictureReader {

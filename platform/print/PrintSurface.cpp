@@ -275,11 +275,15 @@ void PrintSurface::DrawCommand(int code) {
     }
 }
 
-int PrintSurface::drawPicture(const QImage &picture) {
+int PrintSurface::drawPicture(const QImage &picture, std::function<QImage()> readAgain) {
     requireDocument();
     if (picture.isNull() || picture.width() == 0 || picture.height() == 0)
         return -1;
-    const int index = m_document.pictureIndex(pictureForPage(picture, m_drawRect));
+    if (readAgain)
+        readAgain = [readAgain = std::move(readAgain), target = m_drawRect] {
+            return pictureForPage(readAgain(), target);
+        };
+    const int index = m_document.pictureIndex(pictureForPage(picture, m_drawRect), std::move(readAgain));
     record(DrawKind::Picture, m_drawRect, {}, index);
     return index;
 }

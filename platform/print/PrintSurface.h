@@ -184,8 +184,9 @@ public:
     // The picture stretched into the drawing rectangle, at most twice the pixels of 300
     // dots an inch of it (RecordedPictureSize); an empty picture draws nothing. The
     // picture's index in the document (RecordedDocument.h); -1 for none. A picture the
-    // document records already is drawn again by its index.
-    int drawPicture(const QImage &picture);
+    // document records already is drawn again by its index. readAgain, when given, reads
+    // the same picture again, for the document that has no room left to keep it aside.
+    int drawPicture(const QImage &picture, std::function<QImage()> readAgain = {});
     void drawRecordedPicture(int index);
     void drawRoundRect(double left, double top, double right, double bottom, double cornerWidth,
                        double cornerHeight);

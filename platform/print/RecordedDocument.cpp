@@ -2,6 +2,7 @@
 #include "platform/print/RecordedDocument.h"
 
 #include "platform/print/TextInTwips.h"
+#include "platform/win/FaultPoints.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <sys/statvfs.h>
 
 namespace print {
 
@@ -19,6 +21,21 @@ namespace {
 // Styles alternate (a line's pen, a label's text, the next line's pen), so a new style is
 // compared with the last few before it is stored.
 constexpr size_t kRecentStyles = 8;
+
+// The document's file takes at most a quarter of the room its folder has for it (what is
+// free there and what the file holds): the working copies of the designs, which live in the
+// same temporary folder, keep the rest to grow in.
+constexpr qint64 kKeptAsideShareOfRoom = 4;
+
+// The bytes free in folder; -1 when that cannot be told.
+qint64 freeRoomOf(const QString &folder) {
+    if (const int kilobytes = win::faults::faultAt(win::faults::Point::FolderFreeRoom, folder))
+        return qint64(kilobytes) << 10;
+    struct statvfs volume {};
+    if (::statvfs(QFile::encodeName(folder).constData(), &volume) != 0)
+        return -1;
+    return qint64(volume.f_bavail) * qint64(volume.f_frsize);
+}
 
 } // namespace
 
@@ -43,6 +60,7 @@ void RecordedDocument::clear() {
     m_styles.clear();
     m_pictures.clear();
     m_file.reset();
+    m_fileFolder.clear();
     m_heldPictureBytes = 0;
     m_pictureIndex.clear();
     m_fonts.clear();
@@ -93,7 +111,7 @@ int RecordedDocument::styleIndex(const DrawStyle &style) {
     return static_cast<int>(m_styles.size() - 1);
 }
 
-int RecordedDocument::pictureIndex(const QImage &picture) {
+int RecordedDocument::pictureIndex(const QImage &picture, std::function<QImage()> readAgain) {
     if (const auto held = m_pictureIndex.constFind(picture.cacheKey()); held != m_pictureIndex.constEnd())
         return *held;
     Picture recorded;
@@ -101,9 +119,13 @@ int RecordedDocument::pictureIndex(const QImage &picture) {
         recorded.pixels = picture;
         m_heldPictureBytes += picture.sizeInBytes();
     } else if (!keepInFile(picture, recorded)) {
-        QBuffer buffer(&recorded.compressed);
-        buffer.open(QIODevice::WriteOnly);
-        picture.save(&buffer, "PNG");
+        if (readAgain) {
+            recorded.readAgain = std::move(readAgain);
+        } else {
+            QBuffer buffer(&recorded.compressed);
+            buffer.open(QIODevice::WriteOnly);
+            picture.save(&buffer, "PNG");
+        }
     }
     m_pictures.push_back(std::move(recorded));
     const int index = static_cast<int>(m_pictures.size() - 1);
@@ -112,16 +134,21 @@ int RecordedDocument::pictureIndex(const QImage &picture) {
 }
 
 bool RecordedDocument::keepInFile(const QImage &pixels, Picture &kept) {
-    if (!m_file) {
-        auto file = std::make_shared<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/kvprint-XXXXXX"));
-        if (!file->open())
-            return false;
-        m_file = std::move(file);
-    }
-    const qint64 end = m_file->size();
     // Line by line, as a new image of their size and format lays them out (the lines of an
     // image over pixels of another's may be longer).
     const qsizetype line = (qsizetype(pixels.width()) * pixels.depth() + 31) / 32 * 4;
+    const qint64 end = keptAsideBytes();
+    const QString folder = m_file ? m_fileFolder : QDir::tempPath();
+    const qint64 room = freeRoomOf(folder);
+    if (room < 0 || end + qint64(line) * pixels.height() > (room + end) / kKeptAsideShareOfRoom)
+        return false;
+    if (!m_file) {
+        auto file = std::make_shared<QTemporaryFile>(folder + QStringLiteral("/kvprint-XXXXXX"));
+        if (!file->open())
+            return false;
+        m_file = std::move(file);
+        m_fileFolder = folder;
+    }
     bool written = m_file->seek(end);
     for (int y = 0; written && y < pixels.height(); ++y)
         written = m_file->write(reinterpret_cast<const char *>(pixels.constScanLine(y)), line) == line;
@@ -136,10 +163,16 @@ bool RecordedDocument::keepInFile(const QImage &pixels, Picture &kept) {
     return true;
 }
 
+qint64 RecordedDocument::keptAsideBytes() const {
+    return m_file ? m_file->size() : 0;
+}
+
 QImage RecordedDocument::picture(int index) const {
     const Picture &recorded = m_pictures.at(static_cast<size_t>(index));
     if (!recorded.pixels.isNull())
         return recorded.pixels;
+    if (recorded.readAgain)
+        return recorded.readAgain();
     if (!recorded.compressed.isEmpty())
         return QImage::fromData(recorded.compressed, "PNG");
     QImage read(recorded.size, recorded.format);

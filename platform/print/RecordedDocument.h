@@ -19,6 +19,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -91,6 +92,9 @@ struct RecordedPage {
 // The most the pictures a document holds in memory may take together: the pixels of those
 // past it are kept in a file of the document's own and read back as a page that shows them
 // is painted, so that a printout and its preview of many large pictures decode each once.
+// The file takes no more than a share of the room its folder has (the temporary folder,
+// where the working copies of the designs grow too): past that a picture is read again as a
+// page that shows it is painted.
 inline constexpr qint64 kHeldPictureBytes = qint64(256) << 20;
 // The bound in force: kHeldPictureBytes, unless a test set another.
 qint64 HeldPictureBytes();
@@ -113,15 +117,19 @@ public:
     // The index of a style or picture to give to an operation; equal ones recorded just
     // before are shared rather than stored again. A picture is held while the pictures held
     // take no more than HeldPictureBytes(); past that its pixels go to the document's file
-    // (compressed in memory where that file cannot take them).
+    // while it keeps within its share of its folder's room, and past that it is read again
+    // by readAgain as a page that shows it is painted (compressed in memory when it cannot
+    // be read again).
     int styleIndex(const DrawStyle &style);
-    int pictureIndex(const QImage &picture);
+    int pictureIndex(const QImage &picture, std::function<QImage()> readAgain = {});
     const DrawStyle &style(int index) const { return m_styles.at(static_cast<size_t>(index)); }
-    // A picture's pixels: those held, or read back; none where they cannot be read back.
+    // A picture's pixels: those held, or read back or again; none where they cannot be read
+    // back.
     QImage picture(int index) const;
     bool holdsPicture(int index) const { return !m_pictures.at(static_cast<size_t>(index)).pixels.isNull(); }
-    // The bytes of the pictures held.
+    // The bytes of the pictures held, and of those kept in the document's file.
     qint64 heldPictureBytes() const { return m_heldPictureBytes; }
+    qint64 keptAsideBytes() const;
     int styleCount() const { return static_cast<int>(m_styles.size()); }
     int pictureCount() const { return static_cast<int>(m_pictures.size()); }
 
@@ -142,14 +150,17 @@ private:
         qint64 offset = -1; // in m_file
         QSize size;
         QImage::Format format = QImage::Format_Invalid;
-        QList<QRgb> colours;   // of an indexed picture
-        QByteArray compressed; // PNG, where the file could not take them
+        QList<QRgb> colours;               // of an indexed picture
+        QByteArray compressed;             // PNG, where the file could not take them
+        std::function<QImage()> readAgain; // past the file's share, where they can be
     };
-    // Puts a picture's pixels past the bound; false when the file cannot take them.
+    // Puts a picture's pixels past the bound; false when the file cannot take them (past its
+    // share of its folder's room, or a full disk).
     bool keepInFile(const QImage &pixels, Picture &kept);
     std::vector<DrawStyle> m_styles;
     std::vector<Picture> m_pictures;
     std::shared_ptr<QFile> m_file; // the pixels past the bound, one picture after another
+    QString m_fileFolder;          // where m_file is
     qint64 m_heldPictureBytes = 0;
     QHash<qint64, int> m_pictureIndex; // by the picture's cache key
     std::vector<QRawFont> m_fonts;     // of the texts' glyphs

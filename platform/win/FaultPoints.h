@@ -36,6 +36,12 @@ enum class Point {
     // (ServingHelper.h); path: the program, amount: its process id. The answer, when not
     // 0, is a signal sent to it: one that ends it for a crash, SIGSTOP for a hang.
     HelperStarted,
+    // A picture file from outside about to be opened by its name, and just opened; path:
+    // the file (a test may give the name another file there, as another program would).
+    PictureFileOpening,
+    PictureFileOpened,
+    // The room free in a folder; path: the folder. The answer, when not 0, is the room in KB.
+    FolderFreeRoom,
 };
 
 // Defined by the tests' object file only.

@@ -6,6 +6,7 @@
 #include "design/model/cMediaSegment.h"
 #include "design/model/cSurrogateAggie.h"
 #include "design/model/cSurrogateDevice.h"
+#include "platform/dao/Sqlite.h"
 #include "platform/framework/KFWCollection.h"
 #include "platform/framework/SheetRecords.h"
 
@@ -160,6 +161,40 @@ TEST_F(MorphTest, AMemberReplacedTakesTheRoleOfPrimaryAndAMemberIsAdded) {
     commands().agg_morph_choice(fromTree(1), *combined, 0, 0);
     commands().miMorphAdd_Click();
     EXPECT_EQ(aggie->KFWDevice()->Objects(1).ObjectCount(), 3);
+}
+
+// A member from the device database whose picture the design cannot store joins its
+// combined device without it, telling nothing of its own, and its record names no picture
+// row rather than the device database's number.
+TEST_F(MorphTest, AMemberWhosePictureIsNotStoredNamesNoPictureRow) {
+    const struct {
+        const char *what;
+        bool replace;
+    } cases[] = {{"added", false}, {"replacing another", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const float y = c.replace ? 4500 : 1500;
+        cScreenObject *combined = combine(device(1500, y), device(3500, y));
+        ASSERT_NE(combined, nullptr);
+        auto *aggie = dynamic_cast<cSurrogateAggie *>(combined->objActual());
+        const dao::ConnectionPtr working = design->KVDesignSheet()->workingConnection();
+        working->execute(QStringLiteral("CREATE TEMP TRIGGER refusePictures BEFORE INSERT ON main.pictures "
+                                        "BEGIN SELECT RAISE(ABORT, 'the disk failed'); END"));
+        const qsizetype asked = answers.asked().size();
+        commands().agg_morph_choice(fromTree(8), *combined, 0, 0); // a router: a picture not yet stored
+        if (c.replace)
+            commands().miMorphReplaceComboChoice_Click(0);
+        else
+            commands().miMorphAdd_Click();
+        working->execute(QStringLiteral("DROP TRIGGER IF EXISTS temp.refusePictures"));
+        EXPECT_EQ(answers.asked().size(), asked) << "nothing of its own is told";
+        const kvf::FrameworkObjectList members = aggie->KFWDevice()->Objects(1);
+        ASSERT_EQ(members.ObjectCount(), c.replace ? 2 : 3);
+        const auto made = std::dynamic_pointer_cast<kvf::FrameworkDevice>(members.Item(c.replace ? 1 : 2));
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->partNumber(), QStringLiteral("CRV-R200"));
+        EXPECT_EQ(made->DisplayIcon(), 0);
+    }
 }
 
 TEST_F(MorphTest, PortReconciliationMovesGreyMediaToOrdinaryPorts) {

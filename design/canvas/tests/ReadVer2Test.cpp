@@ -535,6 +535,73 @@ TEST_F(ReadVer2Test, ARefusedMediaBecomesAWhiteboardConnectionOnNewGreyPortsTold
     EXPECT_EQ(removed, 2);
 }
 
+// A window of the design activated while it converts (the collection's window, shown as
+// the conversion lets pending events run) leaves the loading state to the conversion: a
+// connection the device database refuses becomes a whiteboard connection, told once at the
+// end, with no box of its own. When the disk fills after it, the full disk is the one
+// thing said.
+TEST_F(ReadVer2Test, AWindowActivatedWhileADesignConvertsKeepsItLoading) {
+    QImage grainy(600, 400, QImage::Format_RGB32);
+    quint32 grain = 2463534242u;
+    for (int y = 0; y < grainy.height(); ++y)
+        for (int x = 0; x < grainy.width(); ++x) {
+            grain ^= grain << 13;
+            grain ^= grain >> 17;
+            grain ^= grain << 5;
+            grainy.setPixel(x, y, 0xFF000000u | (grain & 0xFFFFFFu));
+        }
+    // Two hubs, a collection, a media the database refuses between the hubs, and a third
+    // hub whose photograph no compression makes small.
+    const QByteArray rows =
+        "INSERT INTO chassisObjects VALUES (1, 'CRV', 'CRV-H812', 'hub 1', 0, 1500, 1500, "
+        "NULL, " READVER2_HUB12 "), (2, 'CRV', 'CRV-H812', 'hub 2', 0, 4500, 1500, NULL, " READVER2_HUB12
+        "), (3, 'CRV', 'CRV-H812', 'hub 3', 100, 7500, 1500, NULL, " READVER2_HUB12 ");"
+        "INSERT INTO Pictures VALUES (100, X'" +
+        kvtest::pngOf(grainy).toHex() +
+        "');"
+        "INSERT INTO collectionObjects (collectionID, LabelTop, ScreenX, ScreenY) "
+        "VALUES (7, 'Floor 2', 3000, 6000);"
+        "INSERT INTO mediaObjects (MediaID, Device1, Device2, Connector1, Connector2, SheetReference1, "
+        "SheetReference2, mediaType, MediaTypeExtension) VALUES (1, 1, 2, 0, 0, 0, 0, 3, 7);"
+        "INSERT INTO designObjectList (collectionID, datasheetReference, IdInDatasheet, iteratorID) VALUES"
+        " (0, 'chassisObjects', 1, 1), (0, 'chassisObjects', 2, 2), (0, 'collectionObjects', 7, 0),"
+        " (0, 'mediaObjects', 1, 0), (0, 'chassisObjects', 3, 3);";
+    std::optional<RulesInstalled> rules(std::make_shared<RefuseEveryJoin>());
+    const struct {
+        const char *what;
+        bool diskFills; // after the collection: the photograph finds no room
+        QString said;   // the start of the one message
+    } cases[] = {
+        {"converted", false, QStringLiteral("Some connections on this design sheet have been made invalid")},
+        {"the disk full", true, QStringLiteral("KV411 -- Error opening file.\n\n61: ")},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        reader.newDesign = [this, &c]() -> cDesignSheet * {
+            const std::shared_ptr<cDesignSheet> design = newDesign();
+            if (c.diskFills) {
+                const dao::ConnectionPtr working = design->KVDesignSheet()->workingConnection();
+                dao::Statement pages(working, QStringLiteral("PRAGMA page_count"));
+                EXPECT_TRUE(pages.step());
+                working->execute(QStringLiteral("PRAGMA max_page_count = %1").arg(pages.int64(0) + 40));
+            }
+            return design.get();
+        };
+        // The collection's window becomes the active one while the conversion lets pending
+        // events run, as a window system makes a new window active.
+        QTimer::singleShot(0, &area, [this] { area.setActiveSubWindow(area.subWindowList().constLast()); });
+        const qsizetype asked = answers.asked().size();
+        answers.then(kv::UserAnswer::click(0)).then(kv::UserAnswer::click(0));
+        EXPECT_EQ(reader.Convert(ver2File(QStringLiteral("activated%1.kds").arg(++n), rows.constData())),
+                  !c.diskFills);
+        const QStringList shown = shownMessages().mid(asked);
+        EXPECT_EQ(shown.size(), 1) << shown.join(u'|').toStdString();
+        EXPECT_TRUE(shown.value(0).startsWith(c.said)) << shown.value(0).toStdString();
+        EXPECT_NE(reader.design()->SheetWindows.Count(), 1) << "the collection was made";
+    }
+}
+
 TEST_F(ReadVer2Test, TheScaleKeepsItsCaptionAndWidthAlsoAfterSaveAndReopen) {
     const struct {
         const char *stored;

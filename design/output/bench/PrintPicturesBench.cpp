@@ -59,6 +59,7 @@ struct PictureSheet : BenchSheets {
         const print::RecordedDocument &document = surface.document();
         pictures = document.pictureCount();
         held = double(document.heldPictureBytes()) / (1 << 20);
+        keptAside = double(document.keptAsideBytes()) / (1 << 20);
         const double scale = 600 / document.page(0).size.width();
         QImage preview((document.page(0).size * scale).toSize(), QImage::Format_RGB32);
         preview.fill(Qt::white);
@@ -77,11 +78,13 @@ struct PictureSheet : BenchSheets {
     int pictures = 0;
     int decoded = 0;
     double held = 0;
+    double keptAside = 0;
     double replay = 0;
 };
 
 // 30 distinct pictures of 4000 x 4000 pixels, each of one colour (small PNGs), shown 600
-// pixels wide: the most the resident set grew to while the sheet was printed.
+// pixels wide: the most the resident set grew to while the sheet was printed, and what the
+// printout kept aside in the temporary folder.
 void BM_Print30DistinctPicturesOf4000Pixels(benchmark::State &state) {
     QList<QByteArray> pictures;
     for (int p = 0; p < 30; ++p) {
@@ -108,6 +111,7 @@ void BM_Print30DistinctPicturesOf4000Pixels(benchmark::State &state) {
     state.counters["pictures"] = sheet.pictures;
     state.counters["decoded"] = sheet.decoded;
     state.counters["held_MB"] = sheet.held;
+    state.counters["kept_aside_MB"] = sheet.keptAside;
     state.counters["preview_replay_s"] = sheet.replay;
 }
 BENCHMARK(BM_Print30DistinctPicturesOf4000Pixels)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -1,8 +1,8 @@
 // PrintRulesTest.cpp - a sheet on paper: pen widths in printer pixels, five strokes for each
 // media line, item pictures in whole twips and no finer than the page records them, read
-// again only when their window keeps fewer pixels and held within the printout's bound,
-// wiring domains, progress, and labels with their boxes, scaled fonts and wrapped lines
-// placed by their alignment.
+// again only when their window keeps fewer pixels, held within the printout's bound and kept
+// aside within the temporary folder's share past it, wiring domains, progress, and labels
+// with their boxes, scaled fonts and wrapped lines placed by their alignment.
 #include "design/output/PrintRules.h"
 #include "design/model/PicturePixels.h"
 #include "design/model/cItemPicture.h"
@@ -16,12 +16,14 @@
 #include "platform/print/RecordedDocument.h"
 #include "platform/print/TextInTwips.h"
 
+#include "testing/Faults.h"
 #include "testing/ProcessMemory.h"
 #include "testing/TestPictures.h"
 
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <cmath>
 
 namespace {
@@ -148,6 +150,10 @@ protected:
         return found;
     }
     double printerPixel() const { return page->surface.twipsPerPixelX(); }
+    // Photographs of 1200 x 900 pixels stored in the design, each shown reduced on an item of
+    // 1440 x 1080 twips, four to a row, and read from a store that counts its reads.
+    struct CountedPhotographs;
+    CountedPhotographs photographsShownReduced(int count);
 
     cShape *addShape(controls::Control *control) {
         control->setVisible(true);
@@ -282,6 +288,35 @@ private:
     QByteArray m_bytes;
 };
 
+struct PrintRulesTest::CountedPhotographs {
+    QList<std::shared_ptr<CountedBytes>> stores;
+    int reads() const {
+        int all = 0;
+        for (const auto &store : stores)
+            all += store->reads;
+        return all;
+    }
+};
+
+PrintRulesTest::CountedPhotographs PrintRulesTest::photographsShownReduced(int count) {
+    CountedPhotographs photographs;
+    for (int i = 0; i < count; ++i) {
+        QImage photograph(1200, 900, QImage::Format_RGB32);
+        photograph.fill(QColor::fromHsv(i * 30, 255, 200));
+        cScreenObject *item = device(1500 + i % 4 * 2000, 1500 + i / 4 * 1800);
+        photographs.stores.append(std::make_shared<CountedBytes>(kvtest::pngOf(photograph)));
+        // Stored in the design, then read from a store that counts.
+        item->setItemPicture(design->TakePicture(photograph));
+        const std::shared_ptr<cItemPicture> shown = item->ItemPicture();
+        shown->setPicture(
+            shown->Picture().withSource(pictures::PictureSource::stored(photographs.stores.last())));
+        item->Move({item->Left(), item->Top(), 1440, 1080});
+        EXPECT_TRUE(item->ItemPicture()->Picture().isReduced());
+        photographs.stores.last()->reads = 0;
+    }
+    return photographs;
+}
+
 // A printout of many large pictures, each shown reduced on its sheet: each is read again
 // once, at no more than the page records of it, in the same sizes as when it was read at 600
 // dots an inch and then recorded; the pictures the printout holds in memory stay within its
@@ -289,26 +324,8 @@ private:
 // Printed small, the pixels its window keeps are enough: nothing is read again.
 TEST_F(PrintRulesTest, LargePicturesPrintAtTheirRecordedSizeWithinTheDocumentsBound) {
     constexpr int kPictures = 12;
-    QList<std::shared_ptr<CountedBytes>> stores;
-    for (int i = 0; i < kPictures; ++i) {
-        QImage photograph(1200, 900, QImage::Format_RGB32);
-        photograph.fill(QColor::fromHsv(i * 30, 255, 200));
-        cScreenObject *item = device(1500 + i % 4 * 2000, 1500 + i / 4 * 1800);
-        stores.append(std::make_shared<CountedBytes>(kvtest::pngOf(photograph)));
-        // Stored in the design, then read from a store that counts.
-        item->setItemPicture(design->TakePicture(photograph));
-        const std::shared_ptr<cItemPicture> shown = item->ItemPicture();
-        shown->setPicture(shown->Picture().withSource(pictures::PictureSource::stored(stores.last())));
-        item->Move({item->Left(), item->Top(), 1440, 1080});
-        ASSERT_TRUE(item->ItemPicture()->Picture().isReduced());
-        stores.last()->reads = 0;
-    }
-    const auto reads = [&] {
-        int all = 0;
-        for (const auto &store : stores)
-            all += store->reads;
-        return all;
-    };
+    const CountedPhotographs photographs = photographsShownReduced(kPictures);
+    const auto reads = [&] { return photographs.reads(); };
     const qint64 one = 600 * 450 * 4; // an inch and three quarters of a picture at 300 dots an inch
     const qint64 bound = 4 * one;
     const qint64 before = qint64(kvtest::heapMegabytesInUse() * (1 << 20));
@@ -355,6 +372,34 @@ TEST_F(PrintRulesTest, LargePicturesPrintAtTheirRecordedSizeWithinTheDocumentsBo
     const int readBefore = reads();
     ASSERT_EQ(only(print({5, 5, 0, 0}), DrawKind::Picture).size(), size_t(kPictures));
     EXPECT_EQ(reads(), readBefore) << "printed small, what the window keeps is enough";
+}
+
+// A printout whose temporary folder has little room keeps aside no more than its share of
+// it, leaving the rest to the working copies there: the pictures past the document's bound
+// are read again as a page that shows them is painted, at the size recorded.
+TEST_F(PrintRulesTest, PicturesPastTheTemporaryFoldersShareAreReadAgainWhenPainted) {
+    constexpr int kPictures = 4;
+    constexpr qint64 kOne = 600 * 450 * 4; // a picture as the page records it
+    const CountedPhotographs photographs = photographsShownReduced(kPictures);
+    const auto reads = [&] { return photographs.reads(); };
+    // Room for one picture: a quarter of it takes none.
+    const kvtest::FaultScope room([](win::faults::Point point, const QString &, qint64) {
+        return point == win::faults::Point::FolderFreeRoom ? int(kOne >> 10) : 0;
+    });
+    print::setHeldPictureBytes(kOne);
+    const auto bound = qScopeGuard([] { print::setHeldPictureBytes(print::kHeldPictureBytes); });
+    ASSERT_EQ(only(print({100, 100, 0, 0}), DrawKind::Picture).size(), size_t(kPictures));
+    EXPECT_EQ(reads(), kPictures) << "each read once as it is recorded";
+
+    const print::RecordedDocument &document = page->surface.document();
+    ASSERT_EQ(document.pictureCount(), kPictures);
+    EXPECT_EQ(document.heldPictureBytes(), kOne);
+    EXPECT_EQ(document.keptAsideBytes(), 0);
+    for (int i = 0; i < kPictures; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(document.picture(i).size(), QSize(600, 450));
+    }
+    EXPECT_EQ(reads(), 2 * kPictures - 1) << "those not held read again as they are painted";
 }
 
 class OneMark : public WiringRoutes {

@@ -11,7 +11,9 @@
 #include "testing/TestPictures.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTimer>
+#include <functional>
 
 namespace kvsheettest {
 
@@ -141,6 +143,44 @@ TEST_F(SheetTest, NothingIsAddedWhileAnAutomationClientHoldsTheLock) {
     EXPECT_EQ(top->ScreenObjects.Count(), 0);
     EXPECT_TRUE(answers.asked().isEmpty());
     EXPECT_TRUE(logged(QStringLiteral("Application has been locked by OLE Automation.")));
+}
+
+// A device placed from the device database whose picture the design cannot store is placed
+// without it, telling nothing of its own, and its record names no picture row: the device
+// database's number would name another row of the design, or none.
+TEST_F(SheetTest, ADeviceWhosePictureIsNotStoredNamesNoPictureRow) {
+    const struct {
+        const char *what;
+        std::function<cScreenObject *(cSheetWindow &)> add;
+    } cases[] = {
+        {"by row", [](cSheetWindow &window) { return window.AddNewDeviceByRowID(1, 2000, 2000); }},
+        {"by part number",
+         [this](cSheetWindow &window) { return addDevice(window, "CRV-H824", 2000, 2000); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::shared_ptr<cDesignSheet> design = newDesign();
+        const dao::ConnectionPtr working = design->KVDesignSheet()->workingConnection();
+        working->execute(QStringLiteral("CREATE TEMP TRIGGER refusePictures BEFORE INSERT ON main.pictures "
+                                        "BEGIN SELECT RAISE(ABORT, 'the disk failed'); END"));
+        const qsizetype asked = answers.asked().size();
+        cScreenObject *item = c.add(*design->TopSheet());
+        working->execute(QStringLiteral("DROP TRIGGER IF EXISTS temp.refusePictures"));
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->Visible());
+        EXPECT_EQ(answers.asked().size(), asked) << "nothing of its own is told";
+        const kvf::DevicePtr device = frameworkDevice(*item);
+        EXPECT_EQ(device->DisplayIcon(), 0);
+        const QString path = run.path(QStringLiteral("unpictured.kds"));
+        QFile::remove(path);
+        ASSERT_TRUE(design->SaveWithName(path));
+        dao::Statement saved(dao::openConnection(path, true),
+                             QStringLiteral("SELECT DisplayIcon FROM chassisObjects WHERE ChassisID = ?1"));
+        saved.bind(1, qint64(device->ID()));
+        ASSERT_TRUE(saved.step());
+        EXPECT_EQ(saved.int64(0), 0);
+        design->CloseDesignSheet(false);
+    }
 }
 
 TEST_F(SheetTest, APaletteDeviceDroppedKeepsNoneOfThePaletteIdentifier) {

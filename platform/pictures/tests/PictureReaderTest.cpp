@@ -137,8 +137,10 @@ TEST(PictureReader, RunawayDrawingsAreRefusedWithinTheirTime) {
 
 // A reader a signal ended refuses its drawing as the drawing's own time when its own bound
 // ended it: SIGXCPU, or the kernel's SIGKILL once it has spent the hard bound it inherited.
-// A SIGKILL or SIGTERM else came from outside (a kill, the machine short of memory), and
-// any other signal is a crash on the picture.
+// A SIGKILL or SIGTERM else came from outside (a kill, the machine short of memory), as
+// did a hang-up, an interrupt, a quit or a broken pipe: the reader's only pipe is its
+// socket to the program, and a drawing raises none of them. Any other signal is a crash on
+// the picture.
 TEST(PictureReader, ASignalThatEndedTheReaderIsToldByWhereItCameFrom) {
     using pictures::RefusalReason;
     constexpr qint64 kNone = -1;
@@ -155,6 +157,10 @@ TEST(PictureReader, ASignalThatEndedTheReaderIsToldByWhereItCameFrom) {
         {"a kill, its time not told", SIGKILL, -1, 30, RefusalReason::ReaderEnded},
         {"a termination at the hard bound", SIGTERM, 30010, 30, RefusalReason::ReaderEnded},
         {"a termination", SIGTERM, 2000, kNone, RefusalReason::ReaderEnded},
+        {"a hang-up", SIGHUP, 2000, kNone, RefusalReason::ReaderEnded},
+        {"an interrupt", SIGINT, 2000, 30, RefusalReason::ReaderEnded},
+        {"a quit", SIGQUIT, 2000, kNone, RefusalReason::ReaderEnded},
+        {"a broken pipe", SIGPIPE, 2000, kNone, RefusalReason::ReaderEnded},
         {"a segmentation fault", SIGSEGV, 2000, kNone, RefusalReason::DrawingFailed},
         {"an abort", SIGABRT, 2000, kNone, RefusalReason::DrawingFailed},
         {"a bus error", SIGBUS, 2000, 30, RefusalReason::DrawingFailed},

@@ -11,6 +11,7 @@
 #include "platform/pictures/tests/Refusals.h"
 #include "platform/pictures/tests/SvgDocuments.h"
 #include "platform/win/ScreenTwips.h"
+#include "testing/Faults.h"
 #include "testing/MetafileWriter.h"
 #include "testing/NamedFiles.h"
 #include "testing/RunDir.h"
@@ -24,6 +25,7 @@
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 using kvtest::errorOf;
@@ -146,6 +148,34 @@ TEST(Pictures, FromFilesAndBytes) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(errorOf([&] { pictures::LoadPicture(c.path); }), vb::Err::FileNotFound);
         EXPECT_EQ(refusalOf([&] { pictures::LoadPicture(c.path); }), c.reason);
+    }
+}
+
+// A picture file that another program replaces by a FIFO just before it is opened is
+// refused at once as no file: the open waits for no writer, and what was opened is what is
+// checked, not the name.
+TEST(Pictures, AFileReplacedByAFifoBeforeItIsOpenedIsRefusedAtOnce) {
+    kvtest::RunDir run;
+    const QString path = run.path(QStringLiteral("picture.png"));
+    const struct {
+        const char *name;
+        std::function<void()> read;
+    } reads[] = {
+        {"decoded", [&] { pictures::LoadPicture(path); }},
+        {"as its bytes", [&] { pictures::PictureFileBytes(path, 1 << 20); }},
+    };
+    for (const auto &r : reads) {
+        SCOPED_TRACE(r.name);
+        kvtest::writeFile(path, png(8, 8));
+        const kvtest::FaultScope replaced([&](win::faults::Point point, const QString &at, qint64) {
+            if (point == win::faults::Point::PictureFileOpening && at == path && QFile::remove(path))
+                EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            return 0;
+        });
+        QString detail;
+        EXPECT_EQ(refusalOf(r.read, &detail), RefusalReason::NotAPicture);
+        EXPECT_EQ(detail, QStringLiteral("it is no file"));
+        QFile::remove(path);
     }
 }
 
@@ -388,6 +418,8 @@ TEST(Pictures, AMetafileReaderThatCrashesOrHangsGivesARefusal) {
          "the picture reader was ended from outside (signal 9", RefusalReason::ReaderEnded},
         {"a termination from outside", SIGTERM, pictures::kDrawingMilliseconds,
          "the picture reader was ended from outside (signal 15", RefusalReason::ReaderEnded},
+        {"a hang-up from outside", SIGHUP, pictures::kDrawingMilliseconds,
+         "the picture reader was ended from outside (signal 1)", RefusalReason::ReaderEnded},
         {"processor time used up", SIGXCPU, pictures::kDrawingMilliseconds,
          "the picture reader used up its processor time on it", RefusalReason::TookTooLong},
         {"a hang", SIGSTOP, 300, "the picture reader did not finish within 300 ms",

@@ -6,10 +6,13 @@
 #include "platform/pictures/PictureOpen.h"
 #include "platform/pictures/tests/ReaderFixtures.h"
 #include "platform/pictures/tests/Refusals.h"
+#include "testing/Faults.h"
 #include "testing/RunDir.h"
+#include "testing/TestFiles.h"
 #include "testing/TestPictures.h"
 
 #include <QFile>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
@@ -120,4 +123,25 @@ TEST(WindowDecoding, APictureLongerThanTheOpensTimeIsLeftForLater) {
               }),
               pictures::RefusalReason::OpenTookTooLong)
         << "its time is spent";
+}
+
+// A picture file a window's open decodes is read as it was opened and checked, whatever its
+// name names after: a drawing put in its place meanwhile (a folder shared with others) is
+// not read by Qt's readers, which would draw it and load the files it names.
+TEST(WindowDecoding, AFileIsDecodedAsItWasOpenedWhateverItsNameNamesAfter) {
+    kvtest::RunDir run;
+    const QString file = run.path(QStringLiteral("photo.png"));
+    kvtest::writeFile(file, colouredPng(120, 90));
+    const QString drawing = run.path(QStringLiteral("drawing.svg"));
+    kvtest::writeFile(drawing, "<svg xmlns='http://www.w3.org/2000/svg' width='30' height='20'>"
+                               "<rect width='30' height='20' fill='red'/></svg>");
+    const kvtest::FaultScope replaced([&](win::faults::Point point, const QString &at, qint64) {
+        if (point == win::faults::Point::PictureFileOpened && at == file && QFile::exists(drawing))
+            EXPECT_EQ(
+                std::rename(QFile::encodeName(drawing).constData(), QFile::encodeName(file).constData()), 0);
+        return 0;
+    });
+    pictures::PictureOpen open(pictures::PictureOpen::Waits::ForAnAnswer);
+    EXPECT_EQ(pictures::LoadPicture(file).size(), QSize(120, 90));
+    EXPECT_FALSE(QFile::exists(drawing)) << "the name was given the drawing";
 }

@@ -1,9 +1,11 @@
 // RecordedDocumentTest.cpp - recorded texts painted again: where their glyphs land, and the
 // order and colours of texts painted together; pictures past what a document holds kept
-// aside and read back as they were recorded.
+// aside, within a share of their folder's room, and read back as they were recorded.
 #include "platform/print/PrintSurface.h"
 #include "testing/EnvScope.h"
+#include "testing/Faults.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScopeGuard>
@@ -21,6 +23,18 @@ QImage blankPage(const PrintSurface &surface) {
                  QImage::Format_ARGB32);
     image.fill(Qt::white);
     return image;
+}
+
+// Pictures of one colour each, told apart by their colours and by where a black dot is.
+QList<QImage> colouredPictures(int count, QSize size) {
+    QList<QImage> pictures;
+    for (int i = 0; i < count; ++i) {
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(QColor::fromHsv(i * 300 / count, 255, 200));
+        picture.setPixelColor(i, i, Qt::black);
+        pictures.append(picture);
+    }
+    return pictures;
 }
 
 QImage replayed(const PrintSurface &surface, int page) {
@@ -183,13 +197,7 @@ TEST_F(RecordedDocumentTest, TextsPaintedTogetherKeepTheirOrderAndColours) {
 // document's own, or compressed where no such file can be made (its folder is a file), and
 // come back pixel for pixel; a page painted only where it shows reads none of those outside.
 TEST_F(RecordedDocumentTest, PicturesPastTheBoundAreKeptAsideAndComeBackAsRecorded) {
-    QList<QImage> pictures;
-    for (int i = 0; i < 3; ++i) {
-        QImage picture(50, 40, QImage::Format_RGB32);
-        picture.fill(QColor::fromHsv(i * 100, 255, 200));
-        picture.setPixelColor(i, i, Qt::black);
-        pictures.append(picture);
-    }
+    QList<QImage> pictures = colouredPictures(3, {50, 40});
     // Kept aside too: a picture of two colours of its own, and one over pixels laid out
     // with lines longer than its own.
     QImage twoColours(50, 40, QImage::Format_Mono);
@@ -241,6 +249,56 @@ TEST_F(RecordedDocumentTest, PicturesPastTheBoundAreKeptAsideAndComeBackAsRecord
         painter.end();
         EXPECT_EQ(page.pixelColor(225, 20), pictures[2].pixelColor(25, 20)) << "painted where it shows";
         EXPECT_EQ(page.pixelColor(125, 20), QColor(Qt::white)) << "outside the clip";
+    }
+}
+
+// Pictures kept aside take no more than a quarter of the room their folder has for them, so
+// that the working copies beside them keep theirs: those past it are read again as a page
+// that shows them is painted, or, where they cannot be, kept compressed. All come back as
+// recorded.
+TEST_F(RecordedDocumentTest, PicturesKeptAsideLeaveTheirFolderMostOfItsRoom) {
+    const QList<QImage> pictures = colouredPictures(6, {64, 32});
+    const qint64 one = pictures[0].sizeInBytes(); // 8 KB
+    const QString folder = dir.filePath(QStringLiteral("temp"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const kvtest::EnvScope temp("TMPDIR", folder.toLocal8Bit());
+    // A folder with room for ten pictures, less what the document keeps there: a quarter of
+    // it takes two.
+    const RecordedDocument *recording = nullptr;
+    const kvtest::FaultScope room([&](win::faults::Point point, const QString &at, qint64) {
+        if (point != win::faults::Point::FolderFreeRoom || QDir(at) != QDir(folder) || !recording)
+            return 0;
+        return int((10 * one - recording->keptAsideBytes()) >> 10);
+    });
+    const qint64 before = HeldPictureBytes();
+    setHeldPictureBytes(one);
+    const auto bound = qScopeGuard([before] { setHeldPictureBytes(before); });
+    const struct {
+        const char *name;
+        bool canBeReadAgain;
+    } cases[] = {{"read again", true}, {"compressed", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordedDocument document;
+        recording = &document;
+        QList<int> reads(pictures.size(), 0);
+        for (int i = 0; i < pictures.size(); ++i) {
+            std::function<QImage()> readAgain;
+            if (c.canBeReadAgain)
+                readAgain = [&, i] {
+                    ++reads[i];
+                    return pictures[i];
+                };
+            document.pictureIndex(pictures[i], readAgain);
+        }
+        EXPECT_EQ(document.heldPictureBytes(), one);
+        EXPECT_EQ(document.keptAsideBytes(), 2 * one) << "a quarter of the room";
+        for (int i = 0; i < pictures.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(document.picture(i), pictures[i]);
+            EXPECT_EQ(reads[i], c.canBeReadAgain && i >= 3 ? 1 : 0) << "read again when painted";
+        }
+        recording = nullptr;
     }
 }
 
