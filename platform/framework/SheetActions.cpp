@@ -36,10 +36,8 @@ void SheetStore::endAction() {
         // The action it was part of takes them back with its own.
         std::vector<MadeRow> &into = m_actions.back().made;
         into.insert(into.end(), ended.made.cbegin(), ended.made.cend());
-    } else if (ended.lostNumber != 0 && m_lostNumber == 0) {
-        m_lostNumber = ended.lostNumber;
-        m_lostDescription = ended.lostDescription;
-        m_lostSince = ended.lostSince;
+    } else if (ended.lost.number != 0 && m_lost.number == 0) {
+        m_lost = ended.lost;
     }
 }
 
@@ -77,16 +75,16 @@ QList<int> SheetStore::takeBackAction() {
         if (!row->table)
             pictures.append(int(row->key));
     }
-    m_takenBackRemovedIn = 0; // these are to be removed too
     if (m_takenBackSince == 0)
         m_takenBackSince = wallClockNow();
     try {
-        removeTakenBack();
         // Without a commit in its middle the action's rows were all in the open
         // transaction, with the edits of actions before it: their commit comes when the
         // program waits, as theirs would have.
         if (partlyCommitted)
-            commit();
+            commit(); // which removes them first
+        else
+            removeTakenBack();
     } catch (const vb::VbError &e) {
         kvcomm::KVLogAppError(
             2, 0,
@@ -99,10 +97,10 @@ QList<int> SheetStore::takeBackAction() {
 }
 
 void SheetStore::removeTakenBack() {
+    // Again at each commit until one keeps the removals: a rollback may have taken them.
+    // Removing a row that is gone changes nothing.
     if (m_takenBack.empty())
         return;
-    if (m_takenBackRemovedIn == m_transactions && inTransaction())
-        return; // removed in the open transaction already
     beginWrite();
     for (const MadeRow &row : m_takenBack) {
         if (!row.table) {
@@ -115,22 +113,19 @@ void SheetStore::removeTakenBack() {
             r->destroyed();
         destroy(*row.table, row.key);
     }
-    m_takenBackRemovedIn = m_transactions;
 }
 
-bool SheetStore::takenBackCommitted() const {
-    return std::any_of(m_takenBack.cbegin(), m_takenBack.cend(),
-                       [this](const MadeRow &row) { return row.transaction != m_transactions; });
-}
-
-void SheetStore::raiseTakenBackKept(const vb::VbError &why) {
+void SheetStore::raiseIfTakenBackKept(const vb::VbError &own) {
+    if (std::none_of(m_takenBack.cbegin(), m_takenBack.cend(),
+                     [this](const MadeRow &row) { return row.transaction != m_transactions; }))
+        return;
     const QString since = QLocale::system().toString(QDateTime::fromMSecsSinceEpoch(m_takenBackSince).time(),
                                                      QLocale::ShortFormat);
-    raiseFramework(why.number(),
+    raiseFramework(own.number(),
                    QStringLiteral("What was taken back at %1 could not yet be removed from the "
                                   "working copy of the design sheet, and the sheet is not saved "
                                   "while it is there: %2")
-                       .arg(since, why.description()));
+                       .arg(since, own.description()));
 }
 
 } // namespace kvf::detail

@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 namespace kvf::detail {
 
@@ -50,11 +51,6 @@ namespace {
 std::atomic<int> g_idleCommitSpacing{50};
 std::atomic<qint64> g_heldEditsBytes{kHeldEditsBytes};
 std::atomic<WallClock> g_wallClock{nullptr};
-
-qint64 wallClockMs() {
-    const WallClock clock = g_wallClock;
-    return clock ? clock() : QDateTime::currentMSecsSinceEpoch();
-}
 
 qint64 monotonicMs() {
     static const QElapsedTimer clock = [] {
@@ -117,7 +113,8 @@ void setIdleCommitSpacing(int milliseconds) {
 }
 
 qint64 wallClockNow() {
-    return wallClockMs();
+    const WallClock clock = g_wallClock;
+    return clock ? clock() : QDateTime::currentMSecsSinceEpoch();
 }
 
 qint64 heldEditsBytes() {
@@ -347,7 +344,7 @@ void SheetStore::beginWrite() {
     beginRead();
     if (!m_edited) {
         m_edited = true;
-        m_openedAt = wallClockMs(); // cheap: one per user action
+        m_openedAt = wallClockNow(); // cheap: one per user action
     }
     ++m_changes;
     if (++m_editsSinceCacheFit >= kEditsPerCacheFit)
@@ -457,7 +454,7 @@ void SheetStore::makeTablesAgain() {
         return;
     if (!m_edited) {
         m_edited = true;
-        m_openedAt = wallClockMs();
+        m_openedAt = wallClockNow();
     }
     ++m_changes;
     for (ObjectTable *t : std::as_const(m_tablesToMakeAgain)) {
@@ -488,8 +485,7 @@ void SheetStore::commit() {
         try {
             raiseSheetFileError(e, m_path);
         } catch (const vb::VbError &own) {
-            if (takenBackCommitted())
-                raiseTakenBackKept(own);
+            raiseIfTakenBackKept(own);
             throw;
         }
     }
@@ -514,13 +510,9 @@ void SheetStore::commit() {
         try {
             raiseSheetFileError(e, m_path); // named, since its disk may not be the design's
         } catch (const vb::VbError &own) {
-            if (!m_db->inTransaction() && m_lostNumber == 0) {
-                m_lostNumber = own.number();
-                m_lostDescription = own.description();
-                m_lostSince = m_openedAt;
-            }
-            if (takenBackCommitted())
-                raiseTakenBackKept(own);
+            if (!m_db->inTransaction() && m_lost.number == 0)
+                m_lost = {own.number(), own.description(), m_openedAt};
+            raiseIfTakenBackKept(own);
             throw;
         }
     }
@@ -530,31 +522,28 @@ void SheetStore::commit() {
 void SheetStore::raiseLostEdits() {
     if (m_db)
         inTransaction(); // sees a rollback that SQLite made on its own
-    if (m_lostNumber == 0)
+    if (m_lost.number == 0)
         return;
-    const int number = m_lostNumber;
-    const QString why = m_lostDescription;
-    m_lostNumber = 0;
-    m_lostDescription.clear();
-    raiseFramework(number,
+    const LostEdits lost = std::exchange(m_lost, {});
+    raiseFramework(lost.number,
                    QStringLiteral("The edits made to the design sheet since %1 could not be kept "
                                   "and are not saved: %2 Check the design before saving it again.")
-                       .arg(QLocale::system().toString(QDateTime::fromMSecsSinceEpoch(m_lostSince).time(),
+                       .arg(QLocale::system().toString(QDateTime::fromMSecsSinceEpoch(lost.since).time(),
                                                        QLocale::ShortFormat),
-                            why));
+                            lost.description));
 }
 
 void SheetStore::keepWhyTheRollbackCame() {
-    m_lostNumber = errDeviceIo;
-    m_lostDescription = QStringLiteral("A write to the working copy failed and took them with it.");
+    m_lost.number = errDeviceIo;
+    m_lost.description = QStringLiteral("A write to the working copy failed and took them with it.");
     const dao::Connection::RaisedError &why = m_db->lastRaised();
     if (why.serial <= m_failuresAtBegin)
         return; // none of this transaction's writes was refused
     try {
         raiseSheetFileError(vb::VbError(why.number, why.description, why.source), m_path);
     } catch (const vb::VbError &own) {
-        m_lostNumber = own.number();
-        m_lostDescription = own.description();
+        m_lost.number = own.number();
+        m_lost.description = own.description();
     }
 }
 
@@ -573,18 +562,13 @@ bool SheetStore::inTransaction() {
         const bool actionsAlone = !m_actions.empty() && m_commits != m_actions.front().commitsAtStart &&
                                   m_tablesMadeInTransaction.isEmpty();
         if ((m_holdsEndedActions || m_actionPartlyCommitted || !m_tablesMadeInTransaction.isEmpty()) &&
-            m_lostNumber == 0) {
+            m_lost.number == 0) {
             keepWhyTheRollbackCame();
-            m_lostSince = m_openedAt;
+            m_lost.since = m_openedAt;
             if (actionsAlone) {
-                ActionRows &outermost = m_actions.front();
-                if (outermost.lostNumber == 0) {
-                    outermost.lostNumber = m_lostNumber;
-                    outermost.lostDescription = m_lostDescription;
-                    outermost.lostSince = m_lostSince;
-                }
-                m_lostNumber = 0;
-                m_lostDescription.clear();
+                const LostEdits lost = std::exchange(m_lost, {});
+                if (m_actions.front().lost.number == 0)
+                    m_actions.front().lost = lost;
             }
         }
         forgetWhatTheRollbackTook();

@@ -262,12 +262,11 @@ private:
     // Removes, in the working transaction, the rows of actions taken back that are still
     // in the working copy.
     void removeTakenBack();
-    // Whether rows of actions taken back that a commit wrote are still to be removed (rows
-    // made in the working transaction leave with it, whether it commits or not).
-    bool takenBackCommitted() const;
-    // Raises, in the framework's words for why, that rows of actions taken back are still in
-    // the working copy: the window no longer shows them, and no save writes them.
-    [[noreturn]] void raiseTakenBackKept(const vb::VbError &why);
+    // Where rows of actions taken back that a commit wrote are still to be removed (rows made
+    // in the working transaction leave with it, whether it commits or not), raises in place
+    // of a failed commit's error (own, in the framework's words) that they are still in the
+    // working copy: the window no longer shows them, and no save writes them.
+    void raiseIfTakenBackKept(const vb::VbError &own);
     // Makes the foreign tables that a rollback of SQLite's own took, in the working
     // transaction: the sheet's objects count on them.
     void makeTablesAgain();
@@ -331,31 +330,31 @@ private:
         qint64 key;
         quint64 transaction;
     };
+    // Edits a rollback of SQLite's own took while the window still shows them: the error of
+    // the write that lost them (0 when none), and when the first of them came (an edit made
+    // after the loss opens a working transaction of its own, and is kept).
+    struct LostEdits {
+        int number = 0;
+        QString description;
+        qint64 since = 0;
+    };
     // An action under way (beginAction to endAction or takeBackAction).
     struct ActionRows {
         quint64 commitsAtStart = 0;
         std::vector<MadeRow> made; // in the order made
-        // Why a rollback of SQLite's own took the part after a commit in its middle; told
-        // by the next save when the action ends whole (the outermost's only).
-        int lostNumber = 0;
-        QString lostDescription;
-        qint64 lostSince = 0;
+        // The part after a commit in its middle that a rollback of SQLite's own took; told by
+        // the next save when the action ends whole (the outermost's only).
+        LostEdits lost;
     };
     std::vector<ActionRows> m_actions; // the outermost first
     // Rows of actions taken back that are still to leave the working copy for good (they
-    // do with the commit of the transaction that removes them), the last made first; the
-    // working transaction that removed them last (0: none yet), and when the first of those
-    // actions was taken back.
+    // do with the commit of the transaction that removes them), the last made first, and
+    // when the first of those actions was taken back.
     std::vector<MadeRow> m_takenBack;
-    quint64 m_takenBackRemovedIn = 0;
     qint64 m_takenBackSince = 0;
     qint64 m_lastIdleCommit = 0; // when the last commit at a wait was made, ms of a monotonic clock
     qint64 m_openedAt = 0;       // when the first edit of the working transaction came, ms since the epoch
-    int m_lostNumber = 0;        // the error of the commit that lost edits; 0 when none
-    QString m_lostDescription;
-    // When the first of the lost edits came: an edit made after the loss opens a working
-    // transaction of its own, and is kept.
-    qint64 m_lostSince = 0;
+    LostEdits m_lost;
     std::unique_ptr<QObject> m_idle; // the commit when idle goes with it
     quint64 m_changes = 0;
     quint64 m_commits = 0;
