@@ -37,8 +37,8 @@ class WholeAction {
 public:
     // An action on window; takeBack tells why in text `words` ("%1" the reason).
     WholeAction(cSheetWindow &window, int words);
-    // It ends whole, unless an error leaves with it (which takes it back) or it was taken back.
-    ~WholeAction();
+    // It ends whole as it leaves its scope, unless an error leaves with it (which takes it
+    // back) or it was taken back.
     WholeAction(const WholeAction &) = delete;
     WholeAction &operator=(const WholeAction &) = delete;
 
@@ -50,38 +50,31 @@ public:
     // Takes back all the action made and tells the user why.
     void takeBack(const vb::VbError &why);
 
-    // A part of the action (one item of a paste) that an error takes back alone as it leaves
-    // the part's scope, so that the action may go on without it: the items the part made
-    // leave the window, its rows the working copy, its pictures the cache.
+    // A part of the action (one item of a paste; the whole action is its outermost part)
+    // that an error takes back alone as it leaves the part's scope, so that the action may go
+    // on without it: the items the part made leave the window, its rows the working copy,
+    // its pictures the cache.
     class Part {
     public:
         explicit Part(WholeAction &action);
         ~Part();
         Part(const Part &) = delete;
         Part &operator=(const Part &) = delete;
+        void takeBack();
 
     private:
         WholeAction &m_action;
-        const int m_exceptions;
         const qsizetype m_itemsBefore, m_picturesBefore;
-        kvf::SheetAction m_rows;
+        kvf::SheetAction m_rows; // the rows made in the design's framework sheet
+        bool m_takenBack = false;
     };
 
 private:
-    // Takes the items made past the first `kept` out of the window, and the pictures the
-    // design's cache gained past `picturesKept` out of it.
-    void removeItemsPast(qsizetype kept, qsizetype picturesKept);
-    // Takes back all the action made, without a word to the user; why goes to the log.
-    void takeBackQuietly(const QString &why);
-
     cSheetWindow &m_window;
     cDesignSheet *m_design;
-    const int m_exceptions; // those under way when the action began
     const int m_words;
-    const qsizetype m_picturesBefore; // the pictures the design's cache held before the action
-    QStringList m_items;              // IDs of the items made, in order
-    bool m_takenBack = false;
-    kvf::SheetAction m_rows; // the rows made in the design's framework sheet
+    QStringList m_items; // IDs of the items made, in order
+    Part m_whole;        // last: it takes the items back before they go
 };
 
 } // namespace kvdesign

@@ -24,12 +24,12 @@
 namespace kvdesign {
 
 cDesignSheet::cDesignSheet(SheetContext &context)
-    : m_context(context),
-      m_later({[this](const cItemPicture &picture) { return picturePixels(picture); }, kItemPictureFit,
-               [this](const std::shared_ptr<cItemPicture> &picture) {
-                   for (cScreenObject *item : itemsShowing(picture))
-                       item->showArrivedPicture();
-               }}) {}
+    : m_context(context), m_later({[this](const cItemPicture &picture) { return picturePixels(picture); },
+                                   kItemPictureFit,
+                                   [this](const std::shared_ptr<cItemPicture> &picture) {
+                                       for (cScreenObject *item : itemsShowing(picture))
+                                           item->showArrivedPicture();
+                                   }}) {}
 
 cDesignSheet::~cDesignSheet() = default;
 

@@ -17,13 +17,17 @@ SheetAction::~SheetAction() {
     if (m_ended || !m_sheet)
         return;
     try {
-        if (std::uncaught_exceptions() > m_exceptions)
+        if (errorLeaves())
             m_sheet->TakeBackAction();
         else
             m_sheet->EndAction();
     } catch (...) {
         // Neither raises an error of its own; the one under way is the one to report.
     }
+}
+
+bool SheetAction::errorLeaves() const {
+    return std::uncaught_exceptions() > m_exceptions;
 }
 
 void SheetAction::takeBack() {

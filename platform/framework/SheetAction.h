@@ -18,6 +18,8 @@ public:
 
     // Takes back every row the action made (FrameworkDesignSheet::TakeBackAction).
     void takeBack();
+    // Whether an error is leaving the action's scope: it takes the action back as it ends.
+    bool errorLeaves() const;
 
 private:
     FrameworkDesignSheet *m_sheet;
