@@ -8,7 +8,6 @@
 #include "design/canvas/cClipboard.h"
 #include "design/canvas/tests/GestureFixture.h"
 #include "design/model/ItemActual.h"
-#include "design/model/PicturePixels.h"
 #include "design/model/cItemPicture.h"
 #include "design/model/cSurrogateAggie.h"
 #include "design/model/cSurrogateDevice.h"
@@ -16,7 +15,6 @@
 #include "platform/framework/KFWCollection.h"
 #include "platform/framework/SheetRecords.h"
 #include "testing/FullDisk.h"
-#include "testing/TestPictures.h"
 
 namespace {
 
@@ -35,13 +33,6 @@ protected:
         canvas.clipboard = nullptr;
     }
 
-    // A device of the fixture's design showing a picture of the given size, stored there.
-    cScreenObject *deviceShowing(int number, qsizetype size, float x) {
-        cScreenObject *item = addDevice(*top, "CRV-H824", x, 3000);
-        const int index = design->KVDesignSheet()->StorePictureBytes(kvtest::largePicture(number, size));
-        item->setItemPicture(design->StoredPicture(index, DefaultItemPixels()));
-        return item;
-    }
     static int devicesOn(const cSheetWindow &window) {
         int devices = 0;
         for (const std::shared_ptr<cScreenObject> &item : window.ScreenObjects)
@@ -72,7 +63,7 @@ TEST_F(ActionTakenBackTest, APasteThatCannotStoreAPictureIsTakenBackWhole) {
     const std::shared_ptr<cDesignSheet> target = newDesign(); // its working copy on that disk
     top->intAddToSelectedItems(nullptr, true);
     for (int i = 0; i < 5; ++i)
-        top->intAddToSelectedItems(deviceShowing(i, 12 * kMB, 1500 + 1500 * i), false);
+        top->intAddToSelectedItems(deviceShowing(*design, i, 12 * kMB, 1500 + 1500 * i), false);
     form->CallCommand(QStringLiteral("miEditCopy_Click"));
     ASSERT_EQ(clipboard.Count(), 5);
 
@@ -99,7 +90,7 @@ TEST_F(ActionTakenBackTest, APasteThatCannotStoreAPictureIsTakenBackWhole) {
 TEST_F(ActionTakenBackTest, ADropThatCannotStoreItsPictureAddsNothing) {
     kvtest::FullDisk disk(run.tempDir());
     const std::shared_ptr<cDesignSheet> target = newDesign();
-    cScreenObject *source = deviceShowing(7, 40 * kMB, 1500);
+    cScreenObject *source = deviceShowing(*design, 7, 40 * kMB, 1500);
     disk.setFull(true);
     answers.then(kv::UserAnswer::click(0));
     EXPECT_EQ(target->TopSheet()->NewDeviceFromPalette(*source, 3000, 3000), nullptr);
@@ -114,7 +105,7 @@ TEST_F(ActionTakenBackTest, ADropThatCannotStoreItsPictureAddsNothing) {
 // A device added to a combined device from a palette whose picture the full disk cannot
 // take leaves no copy behind naming the palette's picture row.
 TEST_F(ActionTakenBackTest, AMemberAddedWhosePictureCannotBeStoredLeavesNoCopyBehind) {
-    cScreenObject *cell = deviceShowing(5, 40 * kMB, 1500); // stands for a palette's cell
+    cScreenObject *cell = deviceShowing(*design, 5, 40 * kMB, 1500); // stands for a palette's cell
     kvtest::FullDisk disk(run.tempDir());
     const std::shared_ptr<cDesignSheet> target = newDesign();
     cSheetWindow &window = *target->TopSheet();
@@ -145,20 +136,15 @@ TEST_F(ActionTakenBackTest, AMemberAddedWhosePictureCannotBeStoredLeavesNoCopyBe
 // which show the pictures they showed.
 TEST_F(ActionTakenBackTest, APastedCombinedDevicesMembersNameRowsOfTheirNewFile) {
     const std::shared_ptr<cDesignSheet> target = newDesign();
-    const kvf::AggregatePtr aggregate = design->KFWAggies->Create();
+    QList<cScreenObject *> sources;
     QList<QByteArray> shown;
     for (int i = 0; i < 3; ++i) {
-        cScreenObject *member = deviceShowing(i, 1000, 1500 + 1500 * i);
-        const kvf::DevicePtr device = static_cast<cSurrogateDevice *>(member->objActual())->KFWDevice();
+        sources.append(deviceShowing(*design, i, 1000, 1500 + 1500 * i));
+        const kvf::DevicePtr device =
+            static_cast<cSurrogateDevice *>(sources.back()->objActual())->KFWDevice();
         shown.append(design->KVDesignSheet()->PictureBytes(device->DisplayIcon()));
-        aggregate->AddObject(device);
     }
-    const std::shared_ptr<cScreenObject> combined = top->NewScreenDevice(nullptr, sotAggie);
-    static_cast<cSurrogateAggie *>(combined->objActual())->setKFWDevice(aggregate);
-    combined->setItemPicture(design->AddPicture(QImage(32, 32, QImage::Format_RGB32), {}));
-    combined->Move({6000.0, 2000.0, 480.0, 480.0});
-    combined->setVisible(true);
-    top->intAddToSelectedItems(combined.get(), true);
+    top->intAddToSelectedItems(combinedOf(*design, sources), true);
     form->CallCommand(QStringLiteral("miEditCopy_Click"));
     ASSERT_EQ(clipboard.Count(), 1);
 
@@ -197,21 +183,11 @@ TEST_F(ActionTakenBackTest, APasteThatFailsOtherwiseIsTakenBackOrPassedOverWhole
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QList<cScreenObject *> copied;
-        if (c.combinedFirst) {
-            const kvf::AggregatePtr aggregate = design->KFWAggies->Create();
-            for (int i = 0; i < 2; ++i)
-                aggregate->AddObject(
-                    static_cast<cSurrogateDevice *>(deviceShowing(i, 1000, 1500 + 1500 * i)->objActual())
-                        ->KFWDevice());
-            const std::shared_ptr<cScreenObject> combined = top->NewScreenDevice(nullptr, sotAggie);
-            static_cast<cSurrogateAggie *>(combined->objActual())->setKFWDevice(aggregate);
-            combined->setItemPicture(design->AddPicture(QImage(32, 32, QImage::Format_RGB32), {}));
-            combined->Move({6000.0, 2000.0, 480.0, 480.0});
-            combined->setVisible(true);
-            copied.append(combined.get());
-        }
+        if (c.combinedFirst)
+            copied.append(combinedOf(
+                *design, {deviceShowing(*design, 0, 1000, 1500), deviceShowing(*design, 1, 1000, 3000)}));
         for (int i = 0; i < 2; ++i)
-            copied.append(deviceShowing(5 + i, 1000, 1500 + 1500 * i));
+            copied.append(deviceShowing(*design, 5 + i, 1000, 1500 + 1500 * i));
         top->intAddToSelectedItems(nullptr, true);
         for (cScreenObject *item : copied)
             top->intAddToSelectedItems(item, false);

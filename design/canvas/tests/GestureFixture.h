@@ -5,11 +5,16 @@
 
 #include "design/canvas/CanvasContext.h"
 #include "design/canvas/SheetGestures.h"
+#include "design/model/PicturePixels.h"
 #include "design/model/cPropertyName.h"
+#include "design/model/cSurrogateAggie.h"
+#include "design/model/cSurrogateDevice.h"
 #include "design/sheet/tests/MediaFixture.h"
 
 #include "platform/controls/TwipsView.h"
 #include "platform/controls/ViewPort.h"
+#include "platform/framework/KFWCollection.h"
+#include "testing/TestPictures.h"
 
 #include <QApplication>
 #include <QMimeData>
@@ -162,6 +167,27 @@ protected:
         ASSERT_NE(design, nullptr);
         top = design->TopSheet();
         form = top->DesignForm();
+    }
+
+    // A device on onto's top window showing a picture of `size` bytes stored there.
+    cScreenObject *deviceShowing(cDesignSheet &onto, int number, qsizetype size, float x) {
+        cScreenObject *item = addDevice(*onto.TopSheet(), "CRV-H824", x, 3000);
+        const int index = onto.KVDesignSheet()->StorePictureBytes(kvtest::largePicture(number, size));
+        item->setItemPicture(onto.StoredPicture(index, DefaultItemPixels()));
+        return item;
+    }
+    // A combined device of the devices given, shown on onto's top window with a picture of
+    // its own.
+    cScreenObject *combinedOf(cDesignSheet &onto, const QList<cScreenObject *> &members) {
+        const kvf::AggregatePtr aggregate = onto.KFWAggies->Create();
+        for (cScreenObject *member : members)
+            aggregate->AddObject(static_cast<cSurrogateDevice *>(member->objActual())->KFWDevice());
+        const std::shared_ptr<cScreenObject> combined = onto.TopSheet()->NewScreenDevice(nullptr, sotAggie);
+        static_cast<cSurrogateAggie *>(combined->objActual())->setKFWDevice(aggregate);
+        combined->setItemPicture(onto.AddPicture(QImage(32, 32, QImage::Format_RGB32), {}));
+        combined->Move({6000.0, 2000.0, 480.0, 480.0});
+        combined->setVisible(true);
+        return combined.get();
     }
 
     // The top window's items by ID, in stacking order (back first).

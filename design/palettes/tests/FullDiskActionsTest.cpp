@@ -5,18 +5,13 @@
 // what every later save writes agree, the source closed or not, and every DisplayIcon names
 // a picture row of its own file; with room again the same action is whole.
 #include "design/canvas/ClipboardCommands.h"
-#include "design/canvas/cClipboard.h"
-#include "design/canvas/tests/GestureFixture.h"
-#include "design/model/PicturePixels.h"
-#include "design/model/cItemPicture.h"
 #include "design/model/cSurrogateAggie.h"
 #include "design/model/cSurrogateDevice.h"
-#include "design/palettes/tests/PaletteFixture.h"
+#include "design/palettes/tests/DesignAndPaletteFixture.h"
 #include "platform/dao/Sqlite.h"
 #include "platform/framework/KFWCollection.h"
 #include "testing/FullDisk.h"
 #include "testing/HeldEdits.h"
-#include "testing/TestPictures.h"
 
 #include <QSet>
 #include <functional>
@@ -89,53 +84,14 @@ struct Target {
     QString suffix;                                          // of its files
 };
 
-class FullDiskActionsTest : public GestureTest {
+class FullDiskActionsTest : public kvpalettetest::DesignAndPaletteTest {
 protected:
-    void SetUp() override {
-        GestureTest::SetUp();
-        canvas.clipboard = &clipboard;
-        kv::settings().strPaletteDirectory = run.path(QStringLiteral("palettes"));
-        QDir().mkpath(kv::settings().strPaletteDirectory);
-    }
-    void TearDown() override {
-        palettes.clear();
-        GestureTest::TearDown();
-        canvas.clipboard = nullptr;
-    }
-
-    // A device on source showing a picture of `size` bytes stored there.
-    cScreenObject *deviceShowing(cDesignSheet &source, int number, qint64 size, float x) {
-        cScreenObject *item = addDevice(*source.TopSheet(), "CRV-H824", x, 3000);
-        const int index = source.KVDesignSheet()->StorePictureBytes(kvtest::largePicture(number, size));
-        item->setItemPicture(source.StoredPicture(index, DefaultItemPixels()));
-        return item;
-    }
-    // A combined device on source whose members show pictures of `size` bytes.
-    cScreenObject *combinedShowing(cDesignSheet &source, int members, qint64 size) {
-        const kvf::AggregatePtr aggregate = source.KFWAggies->Create();
-        for (int i = 0; i < members; ++i) {
-            cScreenObject *member = deviceShowing(source, i, size, 1500 + 1500 * i);
-            aggregate->AddObject(static_cast<cSurrogateDevice *>(member->objActual())->KFWDevice());
-        }
-        const std::shared_ptr<cScreenObject> combined = source.TopSheet()->NewScreenDevice(nullptr, sotAggie);
-        static_cast<cSurrogateAggie *>(combined->objActual())->setKFWDevice(aggregate);
-        combined->setItemPicture(source.AddPicture(QImage(32, 32, QImage::Format_RGB32), {}));
-        combined->Move({6000.0, 2000.0, 480.0, 480.0});
-        combined->setVisible(true);
-        return combined.get();
-    }
     void copy(cSheetWindow &from, const QList<cScreenObject *> &items) {
         from.intAddToSelectedItems(nullptr, true);
         for (cScreenObject *item : items)
             from.intAddToSelectedItems(item, false);
         from.DesignForm()->CallCommand(QStringLiteral("miEditCopy_Click"));
         ASSERT_EQ(clipboard.Count(), items.size());
-    }
-
-    cDevicePalette &newPalette() {
-        palettes.push_back(std::make_unique<ShownPalette>(paletteContext));
-        EXPECT_TRUE(palettes.back()->palette.init_DesignSheet());
-        return palettes.back()->palette;
     }
 
     Target onADesign(const std::shared_ptr<cDesignSheet> &target) {
@@ -156,8 +112,7 @@ protected:
                     // A copy: the palette that saved the file shows it still.
                     const QString copy = run.path(QStringLiteral("opened%1.kdp").arg(++m_files));
                     EXPECT_TRUE(QFile::copy(file, copy));
-                    palettes.push_back(std::make_unique<ShownPalette>(paletteContext));
-                    cDevicePalette &opened = palettes.back()->palette;
+                    cDevicePalette &opened = newPalette().palette;
                     return opened.LoadPalette(copy) ? shownBy(opened.ScreenObjects) : HeldDevices();
                 },
                 QStringLiteral("kdp")};
@@ -187,9 +142,6 @@ protected:
         return file;
     }
 
-    cClipboard clipboard{framework};
-    PaletteContext paletteContext{model, framework, {}};
-    std::vector<std::unique_ptr<ShownPalette>> palettes;
     int m_files = 0;
 };
 
@@ -220,12 +172,10 @@ TEST_F(FullDiskActionsTest, AnActionThatFillsTheDiskIsTakenBackWholeWhateverItCo
         SCOPED_TRACE(route.name);
         const std::shared_ptr<cDesignSheet> source = newDesign();
         QList<cScreenObject *> items;
-        if (route.combined) {
-            items.append(combinedShowing(*source, route.pictures, route.pictureSize));
-        } else {
-            for (int i = 0; i < route.pictures; ++i)
-                items.append(deviceShowing(*source, i, route.pictureSize, 1500 + 1500 * i));
-        }
+        for (int i = 0; i < route.pictures; ++i)
+            items.append(deviceShowing(*source, i, route.pictureSize, 1500 + 1500 * i));
+        if (route.combined)
+            items = {combinedOf(*source, items)};
         if (route.onto == Onto::PasteOnADesign)
             copy(*source->TopSheet(), items);
 
@@ -233,7 +183,8 @@ TEST_F(FullDiskActionsTest, AnActionThatFillsTheDiskIsTakenBackWholeWhateverItCo
         Target target;
         std::function<void()> act;
         if (route.onto == Onto::DropOnAPalette) {
-            cDevicePalette &palette = newPalette();
+            cDevicePalette &palette = newPalette().palette;
+            ASSERT_TRUE(palette.init_DesignSheet());
             target = onAPalette(palette);
             act = [&palette, &items] {
                 try {

@@ -9,13 +9,11 @@
 #include "design/canvas/ClipboardCommands.h"
 #include "design/canvas/CollectionCommands.h"
 #include "design/canvas/DeviceMorphCommands.h"
-#include "design/canvas/cClipboard.h"
-#include "design/canvas/tests/GestureFixture.h"
 #include "design/model/PicturePixels.h"
 #include "design/model/cItemPicture.h"
 #include "design/model/cSurrogateDevice.h"
 #include "design/model/frmExtraResources.h"
-#include "design/palettes/tests/PaletteFixture.h"
+#include "design/palettes/tests/DesignAndPaletteFixture.h"
 #include "platform/dao/Sqlite.h"
 #include "platform/pictures/Picture.h"
 #include "platform/pictures/PictureFill.h"
@@ -54,19 +52,11 @@ QByteArray storedPictureOf(const QString &file, qint64 chassisId) {
     return q.step() ? q.blob(0) : QByteArray();
 }
 
-class PicturesLeftOutTest : public GestureTest {
+class PicturesLeftOutTest : public kvpalettetest::DesignAndPaletteTest {
 protected:
-    void SetUp() override {
-        GestureTest::SetUp();
-        canvas.clipboard = &clipboard;
-        kv::settings().strPaletteDirectory = run.path(QStringLiteral("palettes"));
-        QDir().mkpath(kv::settings().strPaletteDirectory);
-    }
     void TearDown() override {
         held.reset(); // the pictures drawn later arrive while their windows stand
-        palettes.clear();
-        GestureTest::TearDown();
-        canvas.clipboard = nullptr;
+        DesignAndPaletteTest::TearDown();
     }
 
     // Where a picture that stands in comes from: an item whose picture its open left out,
@@ -76,11 +66,6 @@ protected:
         QByteArray bytes;
         std::shared_ptr<cDesignSheet> design; // the item's design, for a design's item
     };
-
-    ShownPalette &newPalette() {
-        palettes.push_back(std::make_unique<ShownPalette>(paletteContext));
-        return *palettes.back();
-    }
 
     // A palette file of one device showing a photograph (or the picture given), opened again.
     Source paletteItem(const QByteArray &bytes = photograph(40)) {
@@ -180,9 +165,6 @@ protected:
         return item ? storedPictureOf(file, chassisIdOf(item)) : QByteArray();
     }
 
-    cClipboard clipboard{framework};
-    PaletteContext paletteContext{model, framework, {}};
-    std::vector<std::unique_ptr<ShownPalette>> palettes;
     std::optional<kvtest::HeldLaterPictures> held;
     int m_files = 0; // the files made so far, which name the next
 };
