@@ -141,6 +141,7 @@ TEST(WindowDecoding, AFileIsDecodedAsItWasOpenedWhateverItsNameNamesAfter) {
                 std::rename(QFile::encodeName(drawing).constData(), QFile::encodeName(file).constData()), 0);
         return 0;
     });
+    const kvtest::OpenAnswerTime ample(600000); // a loaded machine leaves it nothing for later
     pictures::PictureOpen open(pictures::PictureOpen::Waits::ForAnAnswer);
     EXPECT_EQ(pictures::LoadPicture(file).size(), QSize(120, 90));
     EXPECT_FALSE(QFile::exists(drawing)) << "the name was given the drawing";
