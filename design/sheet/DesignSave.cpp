@@ -96,8 +96,10 @@ void cDesignSheet::takeOwnProportionsOfPicturesNotDrawn() {
     QHash<const cItemPicture *, QSize> naturalSizes;
     for (const std::shared_ptr<cSheetWindow> &window : SheetWindows) {
         for (const std::shared_ptr<cScreenObject> &item : window->ScreenObjects) {
+            if (!item->boxTookStandInsProportions())
+                continue;
             const std::shared_ptr<cItemPicture> picture = item->ItemPicture();
-            if (!item->boxTookStandInsProportions() || !picture || !picture->Picture().isStandIn())
+            if (!picture || !picture->Picture().isStandIn())
                 continue;
             auto natural = naturalSizes.constFind(picture.get());
             if (natural == naturalSizes.constEnd()) {
