@@ -37,6 +37,14 @@ qint64 freeRoomOf(const QString &folder) {
     return qint64(volume.f_bavail) * qint64(volume.f_frsize);
 }
 
+// The document's file, written without a buffer of Qt's: a picture counts as kept only once
+// the system has taken all of it, where a buffered tail would meet a full disk unseen later.
+class UnbufferedTemporaryFile : public QTemporaryFile {
+public:
+    using QTemporaryFile::QTemporaryFile;
+    bool openUnbuffered() { return open(QIODevice::ReadWrite | QIODevice::Unbuffered); }
+};
+
 } // namespace
 
 bool DrawStyle::operator==(const DrawStyle &other) const {
@@ -118,7 +126,10 @@ int RecordedDocument::pictureIndex(const QImage &picture, std::function<QImage()
     if (m_heldPictureBytes + picture.sizeInBytes() <= HeldPictureBytes()) {
         recorded.pixels = picture;
         m_heldPictureBytes += picture.sizeInBytes();
-    } else if (!keepInFile(picture, recorded)) {
+    } else if (keepInFile(picture, recorded)) {
+        // The file may still be damaged from outside: what reads back short is read again.
+        recorded.readAgain = std::move(readAgain);
+    } else {
         if (readAgain) {
             recorded.readAgain = std::move(readAgain);
         } else {
@@ -143,8 +154,8 @@ bool RecordedDocument::keepInFile(const QImage &pixels, Picture &kept) {
     if (room < 0 || end + qint64(line) * pixels.height() > (room + end) / kKeptAsideShareOfRoom)
         return false;
     if (!m_file) {
-        auto file = std::make_shared<QTemporaryFile>(folder + QStringLiteral("/kvprint-XXXXXX"));
-        if (!file->open())
+        auto file = std::make_shared<UnbufferedTemporaryFile>(folder + QStringLiteral("/kvprint-XXXXXX"));
+        if (!file->openUnbuffered())
             return false;
         m_file = std::move(file);
         m_fileFolder = folder;
@@ -171,16 +182,20 @@ QImage RecordedDocument::picture(int index) const {
     const Picture &recorded = m_pictures.at(static_cast<size_t>(index));
     if (!recorded.pixels.isNull())
         return recorded.pixels;
+    if (recorded.offset >= 0) {
+        QImage read(recorded.size, recorded.format);
+        if (!read.isNull() && m_file && m_file->seek(recorded.offset) &&
+            m_file->read(reinterpret_cast<char *>(read.bits()), read.sizeInBytes()) == read.sizeInBytes()) {
+            read.setColorTable(recorded.colours);
+            return read;
+        }
+        // Read short: the file was damaged from outside.
+    }
     if (recorded.readAgain)
         return recorded.readAgain();
     if (!recorded.compressed.isEmpty())
         return QImage::fromData(recorded.compressed, "PNG");
-    QImage read(recorded.size, recorded.format);
-    if (read.isNull() || !m_file || !m_file->seek(recorded.offset) ||
-        m_file->read(reinterpret_cast<char *>(read.bits()), read.sizeInBytes()) != read.sizeInBytes())
-        return {};
-    read.setColorTable(recorded.colours);
-    return read;
+    return {};
 }
 
 namespace {

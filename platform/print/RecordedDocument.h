@@ -152,7 +152,7 @@ private:
         QImage::Format format = QImage::Format_Invalid;
         QList<QRgb> colours;               // of an indexed picture
         QByteArray compressed;             // PNG, where the file could not take them
-        std::function<QImage()> readAgain; // past the file's share, where they can be
+        std::function<QImage()> readAgain; // where they can be: past the file's share, or read short
     };
     // Puts a picture's pixels past the bound; false when the file cannot take them (past its
     // share of its folder's room, or a full disk).

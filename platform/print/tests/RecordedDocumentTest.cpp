@@ -4,6 +4,7 @@
 #include "platform/print/PrintSurface.h"
 #include "testing/EnvScope.h"
 #include "testing/Faults.h"
+#include "testing/FileSizeLimit.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -12,6 +13,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace print {
 namespace {
@@ -43,6 +46,22 @@ QImage replayed(const PrintSurface &surface, int page) {
     painter.setRenderHint(QPainter::Antialiasing);
     surface.document().replay(page, painter, kPixelsPerTwip);
     return image;
+}
+
+// What the system holds of the one file this process has open in folder, found by its
+// descriptor: a temporary file may have no name there.
+qint64 sizeOnDiskOfFileIn(const QString &folder) {
+    const QByteArray prefix = QFile::encodeName(QDir(folder).canonicalPath()) + '/';
+    for (const QString &fd : QDir(QStringLiteral("/proc/self/fd"))
+                                 .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char target[4096];
+        const QByteArray link = QFile::encodeName(QStringLiteral("/proc/self/fd/") + fd);
+        const ssize_t length = ::readlink(link.constData(), target, sizeof target);
+        struct stat st {};
+        if (length > 0 && QByteArray(target, int(length)).startsWith(prefix) && ::fstat(fd.toInt(), &st) == 0)
+            return qint64(st.st_size);
+    }
+    return 0;
 }
 
 class RecordedDocumentTest : public ::testing::Test {
@@ -299,6 +318,31 @@ TEST_F(RecordedDocumentTest, PicturesKeptAsideLeaveTheirFolderMostOfItsRoom) {
             EXPECT_EQ(reads[i], c.canBeReadAgain && i >= 3 ? 1 : 0) << "read again when painted";
         }
         recording = nullptr;
+    }
+}
+
+// A picture counts as kept in the document's file only once the file holds all of it: when
+// the file can grow no further after each picture (another program filled its disk), the
+// next one goes no further, and none reads back short.
+TEST_F(RecordedDocumentTest, APictureIsKeptInTheFileOnlyOnceAllOfItIsWritten) {
+    const QList<QImage> pictures = colouredPictures(4, {100, 100}); // 40 KB each: past any buffer
+    const kvtest::EnvScope temp("TMPDIR", dir.path().toLocal8Bit());
+    const qint64 before = HeldPictureBytes();
+    setHeldPictureBytes(0);
+    const auto bound = qScopeGuard([before] { setHeldPictureBytes(before); });
+    const auto onDisk = [this] { return sizeOnDiskOfFileIn(dir.path()); };
+    RecordedDocument document;
+    {
+        kvtest::FileSizeLimit limit(RLIM_INFINITY);
+        for (const QImage &picture : pictures) {
+            document.pictureIndex(picture);
+            limit.set(rlim_t(onDisk()));
+        }
+    }
+    EXPECT_EQ(document.keptAsideBytes(), onDisk());
+    for (int i = 0; i < pictures.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(document.picture(i), pictures[i]);
     }
 }
 

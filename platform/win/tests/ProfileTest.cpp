@@ -1,6 +1,7 @@
 #include "platform/win/Profile.h"
 #include "platform/vb/VbError.h"
 #include "platform/win/Paths.h"
+#include "testing/FileSizeLimit.h"
 #include "testing/RunDir.h"
 #include "testing/TestFiles.h"
 
@@ -8,38 +9,17 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <stdexcept>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <type_traits>
 #include <unistd.h>
 
 using namespace win;
+using kvtest::FileSizeLimit;
 using kvtest::readFile;
 using kvtest::writeFile;
 
 namespace {
-
-// A full disk, injected as a file size limit for this process while it lives.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        EXPECT_EQ(getrlimit(RLIMIT_FSIZE, &m_old), 0);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit small = m_old;
-        small.rlim_cur = bytes;
-        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    struct rlimit m_old {};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 ino_t inodeOf(const QString &path) {
     struct stat st {};
