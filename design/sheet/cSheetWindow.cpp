@@ -137,6 +137,9 @@ void cSheetWindow::setTitle(const QString &title) {
     m_title = isTopSheetID(m_id) ? kv::FileNameOnly(title) : title;
     if (m_form)
         m_form->setWindowTitle(DisplayTitle());
+    // Either view names the file the window saves to: a switch hands its caption on.
+    if (SpreadsheetView *grid = SpreadsheetForm())
+        grid->form()->setWindowTitle(DisplayTitle());
     if (m_design && m_context.navigator->loaded())
         m_design->Update_Navigator();
     // Labels that show the sheet's title follow it.

@@ -79,6 +79,21 @@ TEST_F(ViewSwitchTest, ASwitchAndBackKeepsPlaceSizeStateAndCaption) {
     EXPECT_EQ(grids.made.size(), 1) << "the window keeps its one spreadsheet form";
 }
 
+// Saved under a new name while the spreadsheet shows, the window is named after the new
+// file in both views.
+TEST_F(ViewSwitchTest, ASaveAsFromTheSpreadsheetNamesBothViewsAfterTheNewFile) {
+    switchView();
+    ASSERT_EQ(top->ActiveState(), asSpreadSheet);
+    ASSERT_TRUE(design->SaveWithName(run.path(QStringLiteral("renamed.kds"))));
+    const QString caption = top->DisplayTitle();
+    EXPECT_TRUE(caption.contains(QLatin1String("renamed"))) << caption.toStdString();
+    EXPECT_EQ(grid()->windowTitle(), caption);
+    EXPECT_EQ(form->windowTitle(), caption);
+
+    switchView();
+    EXPECT_EQ(form->windowTitle(), caption);
+}
+
 TEST_F(ViewSwitchTest, TheSwitchClearsTheSelectionAndTellsItsSteps) {
     cScreenObject *device = addDevice(*top, "CRV-H812", 2000, 2000);
     ASSERT_NE(device, nullptr);
