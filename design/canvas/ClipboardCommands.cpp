@@ -249,9 +249,12 @@ void ClipboardCommands::pasteAll(cSheetWindow &window, cClipboard &clipboard) {
             return;
         } catch (const vb::VbError &e) {
             kv::LogMessage(QStringLiteral("Paste -- %1: %2").arg(e.number()).arg(e.description()));
+            action.raiseIfRolledBack();
             if (!passOverErrors)
                 throw;
         }
+        // Also after an error passed over within the item (a combined device not copied).
+        action.raiseIfRolledBack();
     }
 }
 

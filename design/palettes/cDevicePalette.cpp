@@ -401,6 +401,7 @@ cSurrogateDevice *cDevicePalette::CloneDevice(cSurrogateDevice &Source, std::opt
         surrogate->setKFWDevice(KFWDevices().CopyDevice(Source.KFWDevice()));
         // The copy names the source's picture row until its own picture is stored here.
         showCopy(*item, Source.objScreenObject, at);
+        action.raiseIfRolledBack();
     } catch (...) {
         removeDevice(*item);
         throw;
@@ -440,6 +441,7 @@ cSurrogateAggie *cDevicePalette::CloneAggie(cSurrogateAggie &Source, std::option
     });
     try {
         showCopy(*item, Source.objScreenObject, at);
+        action.raiseIfRolledBack(); // also a copy of the combined device that was passed over
     } catch (...) {
         removeDevice(*item); // a picture that cannot be stored adds nothing
         throw;

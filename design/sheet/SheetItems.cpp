@@ -203,62 +203,71 @@ int memberIndex(const kvf::FrameworkAggregate &aggregate, const kvf::DevicePtr &
 ItemActual *cSheetWindow::CloneDevice(ItemActual &Source, bool varNewActual, bool varVisible) {
     kv::LogTrace(QStringLiteral("entering clonedevice with varnewactual = ") +
                  (varNewActual ? QStringLiteral("True") : QStringLiteral("False")));
-    cScreenObject *sourceItem = Source.objScreenObject;
     std::shared_ptr<cScreenObject> item;
     if (!varNewActual) {
-        if (!sourceItem)
+        if (!Source.objScreenObject)
             vb::raise(vb::Err::ObjectNotSet, QStringLiteral("The item to move has no item."));
-        item = CopyScreenDevice(*sourceItem);
+        item = CopyScreenDevice(*Source.objScreenObject);
     } else {
-        const sotType kind = Source.kind();
-        if (kind != sotDevice && kind != sotAggie) {
-            kv::LogMessage(QStringLiteral("don't support cloning of objects with type %1").arg(kind));
-            return nullptr;
-        }
-        item = NewScreenDevice(nullptr, kind);
         WholeAction action(*this, kDropTakenBack);
-        action.made(*item);
-        std::shared_ptr<kvf::FrameworkRecord> copy;
-        try {
-            if (!m_design)
-                vb::raise(vb::Err::ObjectNotSet, QStringLiteral("The window has no design."));
-            if (kind == sotDevice) {
-                auto &source = static_cast<cSurrogateDevice &>(Source);
-                if (!source.KFWDevice())
-                    vb::raise(vb::Err::ObjectNotSet,
-                              QStringLiteral("The device to copy has no framework device."));
-                kvf::DevicePtr device = m_design->KFWDevices->CopyDevice(source.KFWDevice());
-                static_cast<cSurrogateDevice *>(item->objActual())->setKFWDevice(device);
-                copy = device;
-            } else {
-                copy = cloneAggregate(static_cast<cSurrogateAggie &>(Source),
-                                      *static_cast<cSurrogateAggie *>(item->objActual()));
-            }
-        } catch (...) {
-            removeItem(item); // an item without a framework object has nothing to show
-            throw;
-        }
-        try {
-            copy->setExtraData(item->ID);
-        } catch (const vb::VbError &e) {
-            kv::LogMessage(
-                QStringLiteral("error setting extradata... %1: %2").arg(e.number()).arg(e.description()));
-        }
-        try {
-            action.givePicture(*item, sourceItem && sourceItem->ItemPicture()
-                                          ? sourceItem->ItemPicture()->Picture()
-                                          : pictures::ShownPicture());
-        } catch (const PictureNotStored &e) {
-            action.takeBack(e);
+        item = newCopyOf(Source, action);
+        if (!item)
             return nullptr;
-        }
-        vb::ResumeNext([&] { item->ResetAspectRatio(); });
+        action.raiseIfRolledBack();
     }
     if (varNewActual)
         vb::ResumeNext([&] { item->setVisible(varVisible); });
     else
         item->setVisible(varVisible);
     return item->objActual();
+}
+
+std::shared_ptr<cScreenObject> cSheetWindow::newCopyOf(ItemActual &Source, WholeAction &action) {
+    const sotType kind = Source.kind();
+    if (kind != sotDevice && kind != sotAggie) {
+        kv::LogMessage(QStringLiteral("don't support cloning of objects with type %1").arg(kind));
+        return nullptr;
+    }
+    std::shared_ptr<cScreenObject> item = NewScreenDevice(nullptr, kind);
+    action.made(*item);
+    std::shared_ptr<kvf::FrameworkRecord> copy;
+    try {
+        if (!m_design)
+            vb::raise(vb::Err::ObjectNotSet, QStringLiteral("The window has no design."));
+        if (kind == sotDevice) {
+            auto &source = static_cast<cSurrogateDevice &>(Source);
+            if (!source.KFWDevice())
+                vb::raise(vb::Err::ObjectNotSet,
+                          QStringLiteral("The device to copy has no framework device."));
+            kvf::DevicePtr device = m_design->KFWDevices->CopyDevice(source.KFWDevice());
+            static_cast<cSurrogateDevice *>(item->objActual())->setKFWDevice(device);
+            copy = device;
+        } else {
+            copy = cloneAggregate(static_cast<cSurrogateAggie &>(Source),
+                                  *static_cast<cSurrogateAggie *>(item->objActual()));
+        }
+    } catch (...) {
+        removeItem(item); // an item without a framework object has nothing to show
+        throw;
+    }
+    try {
+        copy->setExtraData(item->ID);
+    } catch (const vb::VbError &e) {
+        kv::LogMessage(
+            QStringLiteral("error setting extradata... %1: %2").arg(e.number()).arg(e.description()));
+    }
+    action.raiseIfRolledBack(); // before the picture, which would be refused for the copy's sake
+    const cScreenObject *sourceItem = Source.objScreenObject;
+    try {
+        action.givePicture(*item, sourceItem && sourceItem->ItemPicture()
+                                      ? sourceItem->ItemPicture()->Picture()
+                                      : pictures::ShownPicture());
+    } catch (const PictureNotStored &e) {
+        action.takeBack(e);
+        return nullptr;
+    }
+    vb::ResumeNext([&] { item->ResetAspectRatio(); });
+    return item;
 }
 
 std::shared_ptr<kvf::FrameworkRecord> cSheetWindow::cloneAggregate(cSurrogateAggie &source,
@@ -316,14 +325,19 @@ cScreenObject *cSheetWindow::NewDeviceFromPalette(cScreenObject &Source, vb::Sin
     ItemActual *actual = Source.objActual();
     if (!actual)
         vb::raise(vb::Err::ObjectNotSet, QStringLiteral("The palette item has no device."));
-    ItemActual *surrogate = CloneDevice(*actual, true, false);
-    if (!surrogate)
+    // The copy and what dresses it are one drop, whole or taken back.
+    WholeAction action(*this, kDropTakenBack);
+    const std::shared_ptr<cScreenObject> copied = newCopyOf(*actual, action);
+    if (!copied)
         return nullptr;
-    cScreenObject *item = surrogate->objScreenObject;
+    cScreenObject *item = copied.get();
+    ItemActual *surrogate = item->objActual();
+    vb::ResumeNext([&] { item->setVisible(false); });
     const std::shared_ptr<kvf::FrameworkRecord> record = surrogate->frameworkRecord();
     surrogate->SetMember(QStringLiteral("deviceIdentifier"), textOf(*surrogate, "DeviceCategory") + u' ' +
                                                                  QString::number(record ? record->ID() : 0));
     showNewDevice(*item, sngX, sngY);
+    action.raiseIfRolledBack();
     return item;
 }
 

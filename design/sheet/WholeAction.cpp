@@ -35,6 +35,10 @@ void WholeAction::takeBack(const vb::VbError &why) {
     kv::MsgBox(kv::GetResString(m_words, {why.description()}), kv::vbOKOnly | kv::vbExclamation);
 }
 
+void WholeAction::raiseIfRolledBack() const {
+    m_whole.raiseIfRolledBack();
+}
+
 WholeAction::Part::Part(WholeAction &action)
     : m_action(action), m_itemsBefore(action.m_items.size()),
       m_picturesBefore(action.m_design ? action.m_design->PictureCount() : 0),

@@ -6,7 +6,8 @@
 // action's middle wrote: kvf::FrameworkDesignSheet::TakeBackAction), the pictures it stored
 // leave the design's picture cache, and the user is told why in a box. An error that ends
 // the action otherwise takes it back the same way as it leaves, and its caller's handler
-// tells of it. (A device copied from another file names none of that file's picture rows
+// tells of it; so does a rollback of SQLite's own, also in a step the action passes over
+// (raiseIfRolledBack). (A device copied from another file names none of that file's picture rows
 // until it is given its picture: KFWDevices::CopyDevice.)
 #pragma once
 
@@ -49,6 +50,11 @@ public:
     void givePicture(cScreenObject &item, const pictures::ShownPicture &picture);
     // Takes back all the action made and tells the user why.
     void takeBack(const vb::VbError &why);
+    // Raises the error of a write that SQLite answered by rolling back, on its own, what the
+    // action had made since its last commit, with the edits before it: a step it passes over
+    // cannot have failed alone, and nothing is left to go on from. As the error leaves, the
+    // action is taken back whole, and its caller's handler tells of it.
+    void raiseIfRolledBack() const;
 
     // A part of the action (one item of a paste; the whole action is its outermost part)
     // that an error takes back alone as it leaves the part's scope, so that the action may go
@@ -61,6 +67,7 @@ public:
         Part(const Part &) = delete;
         Part &operator=(const Part &) = delete;
         void takeBack();
+        void raiseIfRolledBack() const { m_rows.raiseIfRolledBack(); }
 
     private:
         WholeAction &m_action;

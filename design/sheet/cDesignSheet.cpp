@@ -24,12 +24,12 @@
 namespace kvdesign {
 
 cDesignSheet::cDesignSheet(SheetContext &context)
-    : m_context(context), m_later({[this](const cItemPicture &picture) { return picturePixels(picture); },
-                                   kItemPictureFit,
-                                   [this](const std::shared_ptr<cItemPicture> &picture) {
-                                       for (cScreenObject *item : itemsShowing(picture))
-                                           item->showArrivedPicture();
-                                   }}) {}
+    : m_context(context),
+      m_later({[this](const cItemPicture &picture) { return picturePixels(picture); }, kItemPictureFit,
+               [this](const std::shared_ptr<cItemPicture> &picture) {
+                   for (cScreenObject *item : itemsShowing(picture))
+                       item->showArrivedPicture();
+               }}) {}
 
 cDesignSheet::~cDesignSheet() = default;
 
@@ -205,10 +205,11 @@ bool sameKey(const QVariant &wanted, const QVariant &held) {
 } // namespace
 
 std::shared_ptr<cItemPicture> cDesignSheet::FindPicture(const PictureKey &key) {
+    forgetPicturesRolledBack();
     for (const std::shared_ptr<cItemPicture> &p : ItemPictures) {
-        if (sameKey(key.DBIndex, p->DBIndex) ||
-            (key.GDIRef.isValid() && sameKey(key.GDIRef, p->Picture().cacheKey())) ||
-            sameKey(key.DMIndex, p->DMIndex) || sameKey(key.ver2Index, p->ver2Index))
+        if (p && (sameKey(key.DBIndex, p->DBIndex) ||
+                  (key.GDIRef.isValid() && sameKey(key.GDIRef, p->Picture().cacheKey())) ||
+                  sameKey(key.DMIndex, p->DMIndex) || sameKey(key.ver2Index, p->ver2Index)))
             return p;
     }
     return nullptr;
@@ -223,6 +224,7 @@ std::shared_ptr<cItemPicture> cDesignSheet::AddPicture(const pictures::ShownPict
         p->DMIndex = key.DMIndex;
         p->setPicture(picture);
     } else if (m_sheet) {
+        forgetPicturesRolledBack(); // before a new row may take the number of one of them
         const int index = m_sheet->StorePicture(picture);
         p->DMIndex = index;
         // Kept as an item of the default size shows it; a larger item makes it sharper.
@@ -241,6 +243,19 @@ void cDesignSheet::DrawLater(const std::shared_ptr<cItemPicture> &picture) {
 void cDesignSheet::ForgetPicturesPast(qsizetype kept) {
     while (ItemPictures.size() > kept)
         ItemPictures.removeLast();
+}
+
+void cDesignSheet::forgetPicturesRolledBack() {
+    if (!m_sheet || !m_sheet->isOpen())
+        return;
+    const QList<int> gone = m_sheet->PicturesRolledBack(m_picturesRolledBackSeen);
+    if (gone.isEmpty())
+        return;
+    for (std::shared_ptr<cItemPicture> &p : ItemPictures) {
+        bool numbered = false;
+        if (p && gone.contains(p->DMIndex.toInt(&numbered)) && numbered)
+            p.reset();
+    }
 }
 
 QList<cScreenObject *> cDesignSheet::itemsShowing(const std::shared_ptr<cItemPicture> &picture) const {

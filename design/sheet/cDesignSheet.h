@@ -108,6 +108,8 @@ public:
     void DrawLater(const std::shared_ptr<cItemPicture> &picture) override;
     // The pictures the cache holds; ForgetPicturesPast lets go of those it gained past its
     // first `kept`: the action that stored them was taken back, rows and all (WholeAction.h).
+    // The cache also lets go of a picture whose row a rollback of SQLite's own took, before it
+    // finds or stores one (forgetPicturesRolledBack): the number it held may be another's.
     qsizetype PictureCount() const { return ItemPictures.size(); }
     void ForgetPicturesPast(qsizetype kept);
     // Its items stretch a picture over their boxes: in the open and when drawn later alike.
@@ -287,6 +289,9 @@ private:
     QSize picturePixels(const cItemPicture &picture) const;
     // A failed save's message box (text, in the box style given) and status 2101.
     void reportNotSaved(const QString &text, int style);
+    // Lets go of the pictures whose rows rollbacks of SQLite's own took: each leaves an empty
+    // place, so that the counts actions took of the cache (PictureCount) still hold.
+    void forgetPicturesRolledBack();
 
     SheetContext &m_context;
     kvf::SheetPtr m_sheet;
@@ -296,8 +301,9 @@ private:
     QString m_fileName;
     QString m_title;
     bool m_forceSaveAs = true;
-    QList<std::shared_ptr<cItemPicture>> ItemPictures;
-    PicturesDrawnLater m_later; // the pictures its opens left for later
+    QList<std::shared_ptr<cItemPicture>> ItemPictures; // nullptr where a rollback took one
+    size_t m_picturesRolledBackSeen = 0;               // kvf::FrameworkDesignSheet::PicturesRolledBack
+    PicturesDrawnLater m_later;                        // the pictures its opens left for later
 };
 
 } // namespace kvdesign

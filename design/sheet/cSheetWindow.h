@@ -41,6 +41,7 @@ namespace kvdesign {
 
 class ItemActual;
 class SheetContext;
+class WholeAction;
 class cMediaSegment;
 class cMetaMedia;
 class cScreenObject;
@@ -378,6 +379,10 @@ private:
     // The framework copy of a combined device for a clone, its primary device mapped; an
     // empty combined device when the framework refuses (text 2540 is shown).
     std::shared_ptr<kvf::FrameworkRecord> cloneAggregate(cSurrogateAggie &source, cSurrogateAggie &target);
+    // A new device or combined device copied from Source within action, with its picture,
+    // not shown yet; nullptr for another kind of item (logged), or when the action was taken
+    // back because the picture could not be stored (told).
+    std::shared_ptr<cScreenObject> newCopyOf(ItemActual &Source, WholeAction &action);
     void removeItem(const std::shared_ptr<cScreenObject> &item);
     // CreateMediaSegment with the depth of windows walked so far (a guard against
     // windows whose parents run in a circle).

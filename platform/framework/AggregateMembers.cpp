@@ -148,6 +148,7 @@ AggregatePtr KFWAggies::CopyAggregate(const AggregatePtr &source) {
     s.beginAction();
     try {
         const AggregatePtr copy = copyAggregate(source);
+        s.raiseIfActionRolledBack();
         s.endAction();
         return copy;
     } catch (...) {

@@ -219,6 +219,7 @@ bool FrameworkDesignSheet::ExportCollection(const QString &path, int windowID) {
     s.commit();
     const QList<ObjectTable *> tables = s.objectTables();
     const auto finish = [&](const dao::ConnectionPtr &copy) {
+        s.leaveOutTakenBack(copy);
         copy->execute("CREATE TEMP TABLE exportKeys (OldKey INTEGER PRIMARY KEY, NewKey INTEGER NOT NULL)");
         dao::Statement key(copy, "INSERT INTO exportKeys (OldKey, NewKey) VALUES (?1, ?2)");
         for (qsizetype i = 0; i < windows.size(); ++i)

@@ -22,6 +22,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <exception>
 
 namespace kvf {
@@ -116,7 +117,8 @@ void FrameworkDesignSheet::writeTo(const QString &target) {
     detail::SheetStore &s = store();
     s.commit();
     const QList<detail::ObjectTable *> tables = s.objectTables();
-    detail::writeSheetFile(s.db(), target, [&tables](const dao::ConnectionPtr &copy) {
+    detail::writeSheetFile(s.db(), target, [&s, &tables](const dao::ConnectionPtr &copy) {
+        s.leaveOutTakenBack(copy);
         detail::dropDeletedObjects(copy, tables);
     });
 }
@@ -236,6 +238,7 @@ int FrameworkDesignSheet::StorePictureBytes(const QByteArray &bytes) {
     if (bytes.isEmpty())
         raiseFramework(errInvalidPicture, QStringLiteral("There is no picture to store."));
     const int index = detail::insertPicture(s, bytes);
+    forgetPicturesRolledBack(); // the new row may have taken the number of one of them
     m_picturesNotCommitted.insert(index, s.commits());
     return index;
 }
@@ -267,11 +270,31 @@ void FrameworkDesignSheet::TakeBackAction() {
         m_pictures.remove(index);
         m_picturesNotCommitted.remove(index);
     }
+    forgetPicturesRolledBack();
+}
+
+void FrameworkDesignSheet::RaiseIfActionRolledBack() {
+    store().raiseIfActionRolledBack();
+}
+
+QList<int> FrameworkDesignSheet::PicturesRolledBack(size_t &seen) {
+    const std::vector<int> &taken = store().picturesRolledBack();
+    const QList<int> since(taken.cbegin() + qsizetype(std::min(seen, taken.size())), taken.cend());
+    seen = taken.size();
+    return since;
+}
+
+void FrameworkDesignSheet::forgetPicturesRolledBack() {
+    for (const int index : PicturesRolledBack(m_picturesRolledBackSeen)) {
+        m_pictures.remove(index);
+        m_picturesNotCommitted.remove(index);
+    }
 }
 
 pictures::ShownPicture FrameworkDesignSheet::PictureByIndex(int index, const QSize &box,
                                                             pictures::PictureFit fit) {
     store();
+    forgetPicturesRolledBack();
     if (const auto it = m_pictures.find(index); it != m_pictures.end()) {
         *it = sharperPicture(*it, box);
         return *it;

@@ -131,12 +131,19 @@ public:
     // EndAction (it ended whole; within another action, its rows join that one's) or
     // TakeBackAction. TakeBackAction removes them all from the working copy, those that
     // commits in the action's middle wrote too, and lets go of the pictures read from them;
-    // it raises nothing. Rows that cannot be removed yet are removed by the next commit,
-    // and no save writes the sheet before they are (its error says so). The records taken
-    // back raise error 91 from then on.
+    // it raises nothing. Rows that cannot be removed yet are removed after a later commit,
+    // and every save leaves them out meanwhile. The records taken back raise error 91 from
+    // then on. RaiseIfActionRolledBack raises, in the failed write's words, when SQLite
+    // rolled the working transaction back on its own since the action began: what it made
+    // since its last commit is gone (its records raise error 91), and it cannot end whole.
     void BeginAction();
     void EndAction();
     void TakeBackAction();
+    void RaiseIfActionRolledBack();
+    // The picture rows that rollbacks of SQLite's own took since a reader last asked (seen:
+    // how many it has had so far): what stands for one of them stands for a row that is
+    // gone, whose number a later picture may take.
+    QList<int> PicturesRolledBack(size_t &seen);
     pictures::ShownPicture PictureByIndex(int index, const QSize &box = {},
                                           pictures::PictureFit fit = pictures::PictureFit::NoLargerThan);
     pictures::PictureSource PictureRow(int index);
@@ -215,6 +222,9 @@ private:
     QHash<int, pictures::ShownPicture> m_pictures;   // index in the picture table -> as read
     std::shared_ptr<SheetPictureRows> m_pictureRows; // the rows handed out, until the sheet closes
     QHash<int, quint64> m_picturesNotCommitted; // index -> the working copy's commits before it was stored
+    size_t m_picturesRolledBackSeen = 0;        // by m_pictures and m_picturesNotCommitted
+    // Lets go of the pictures read from rows that a rollback took.
+    void forgetPicturesRolledBack();
 };
 
 using SheetPtr = std::shared_ptr<FrameworkDesignSheet>;

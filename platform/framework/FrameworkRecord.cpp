@@ -29,6 +29,9 @@ detail::SheetStore &FrameworkRecord::store() const {
     if (m_state == DeletionState::Destroyed)
         raiseFramework(errObjectGone, QStringLiteral("The object has been removed from the design sheet."));
     m_store->dropValuesOfARollback();
+    // That may have let go of this very record: its row went with the rollback.
+    if (!m_store)
+        raiseFramework(errObjectGone, QStringLiteral("The design sheet of this object is closed."));
     return *m_store;
 }
 

@@ -30,6 +30,11 @@ bool SheetAction::errorLeaves() const {
     return std::uncaught_exceptions() > m_exceptions;
 }
 
+void SheetAction::raiseIfRolledBack() const {
+    if (!m_ended && m_sheet)
+        m_sheet->RaiseIfActionRolledBack();
+}
+
 void SheetAction::takeBack() {
     if (m_ended || !m_sheet)
         return;

@@ -479,18 +479,18 @@ void SheetStore::commit() {
     if (!m_tablesToMakeAgain.isEmpty())
         beginRead(); // a copy of the sheet without them could not be read
     try {
-        // No commit writes the sheet with rows of an action taken back in it.
-        removeTakenBack();
+        // Rows of an action taken back never reach the file with the edits around them; any
+        // that cannot be removed now are committed with them, and removed after.
+        removeTakenBackMadeInTransaction();
     } catch (const vb::VbError &e) {
-        try {
-            raiseSheetFileError(e, m_path);
-        } catch (const vb::VbError &own) {
-            raiseIfTakenBackKept(own);
-            throw;
-        }
+        logTakenBackKept(e);
     }
-    if (!inTransaction())
-        return;
+    if (inTransaction())
+        commitWorkingTransaction();
+    removeCommittedTakenBack();
+}
+
+void SheetStore::commitWorkingTransaction() {
     try {
         // A full disk fails here, before the COMMIT, with every edit still in the transaction.
         m_db->reserveForCommit();
@@ -499,8 +499,7 @@ void SheetStore::commit() {
         m_holdsEndedActions = false;
         m_edited = false;
         m_tablesMadeInTransaction.clear();
-        m_takenBack.clear();
-        m_takenBackSince = 0;
+        m_picturesInTransaction.clear();
         shrinkCache();
     } catch (const vb::VbError &e) {
         // Left open, the transaction holds ended actions (a commit comes at a wait or a
@@ -512,7 +511,6 @@ void SheetStore::commit() {
         } catch (const vb::VbError &own) {
             if (!m_db->inTransaction() && m_lost.number == 0)
                 m_lost = {own.number(), own.description(), m_openedAt};
-            raiseIfTakenBackKept(own);
             throw;
         }
     }
@@ -533,18 +531,19 @@ void SheetStore::raiseLostEdits() {
                             lost.description));
 }
 
-void SheetStore::keepWhyTheRollbackCame() {
-    m_lost.number = errDeviceIo;
-    m_lost.description = QStringLiteral("A write to the working copy failed and took them with it.");
+SheetStore::LostEdits SheetStore::whyTheRollbackCame() {
+    LostEdits lost{errDeviceIo, QStringLiteral("A write to the working copy failed and took them with it."),
+                   m_openedAt};
     const dao::Connection::RaisedError &why = m_db->lastRaised();
     if (why.serial <= m_failuresAtBegin)
-        return; // none of this transaction's writes was refused
+        return lost; // none of this transaction's writes was refused
     try {
         raiseSheetFileError(vb::VbError(why.number, why.description, why.source), m_path);
     } catch (const vb::VbError &own) {
-        m_lost.number = own.number();
-        m_lost.description = own.description();
+        lost.number = own.number();
+        lost.description = own.description();
     }
+    return lost;
 }
 
 bool SheetStore::inTransaction() {
@@ -559,12 +558,16 @@ bool SheetStore::inTransaction() {
         // in its middle: the next save says so, in the failed write's words. An action
         // whose rows are noted has that part alone in the transaction after such a commit:
         // its take-back removes the rest, and only an action that ends whole tells of it.
+        // Every action under way lost what it made since its last commit, and ends.
         const bool actionsAlone = !m_actions.empty() && m_commits != m_actions.front().commitsAtStart &&
                                   m_tablesMadeInTransaction.isEmpty();
+        const LostEdits why = whyTheRollbackCame();
+        for (ActionRows &action : m_actions)
+            if (action.rolledBack.number == 0)
+                action.rolledBack = why;
         if ((m_holdsEndedActions || m_actionPartlyCommitted || !m_tablesMadeInTransaction.isEmpty()) &&
             m_lost.number == 0) {
-            keepWhyTheRollbackCame();
-            m_lost.since = m_openedAt;
+            m_lost = why;
             if (actionsAlone) {
                 const LostEdits lost = std::exchange(m_lost, {});
                 if (m_actions.front().lost.number == 0)
@@ -602,6 +605,9 @@ void SheetStore::forgetWhatTheRollbackTook() {
     for (ActionRows &action : m_actions)
         std::erase_if(action.made, madeInIt);
     std::erase_if(m_takenBack, madeInIt);
+    m_picturesRolledBack.insert(m_picturesRolledBack.end(), m_picturesInTransaction.cbegin(),
+                                m_picturesInTransaction.cend());
+    m_picturesInTransaction.clear();
 }
 
 qint64 SheetStore::lastInsertId() const {
@@ -934,19 +940,23 @@ void SheetStore::destroy(ObjectTable &t, qint64 key) {
     beginWrite();
     forgetPropertiesAhead(); // a device's media go with it, and their properties
     ++m_removals;
-    statement("DELETE FROM namedProperties WHERE ObjectTable = ?1 AND ObjectID = ?2")
-        .bind(1, t.name)
-        .bind(2, key)
-        .run();
-    statement("DELETE FROM storedFiles WHERE ObjectTable = ?1 AND ObjectID = ?2")
-        .bind(1, t.name)
-        .bind(2, key)
-        .run();
-    statement("DELETE FROM \"%1\" WHERE \"%2\" = ?1", t).bind(1, key).run();
+    deleteObjectRow(m_db, t, key);
     m_records.remove(qMakePair(static_cast<const ObjectTable *>(&t), key));
     // The row's triggers removed what hung on it (ports, slots, media ends): read again.
     if (m_devices && (t.kind == RecordKind::Device || t.kind == RecordKind::Media))
         m_devices->forgetCached();
+}
+
+void SheetStore::deleteObjectRow(const dao::ConnectionPtr &db, const ObjectTable &t, qint64 key) {
+    dao::Statement(db, QStringLiteral("DELETE FROM namedProperties WHERE ObjectTable = ?1 AND ObjectID = ?2"))
+        .bind(1, t.name)
+        .bind(2, key)
+        .run();
+    dao::Statement(db, QStringLiteral("DELETE FROM storedFiles WHERE ObjectTable = ?1 AND ObjectID = ?2"))
+        .bind(1, t.name)
+        .bind(2, key)
+        .run();
+    dao::Statement(db, tableSql("DELETE FROM \"%1\" WHERE \"%2\" = ?1", t)).bind(1, key).run();
 }
 
 void dropDeletedObjects(const dao::ConnectionPtr &db, const QList<ObjectTable *> &tables) {

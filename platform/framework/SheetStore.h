@@ -14,7 +14,8 @@
 // pictures (makeRoomToHold), and one inside a step's savepoint, which no commit may end,
 // has the edits past that bound written to the working copy's file before its commit.
 // An action that is whole or taken back (a paste, a drop) notes the rows it makes, so that
-// its take-back removes them whatever it committed on the way (SheetActions.cpp).
+// its take-back removes them whatever it committed on the way, and learns of a rollback of
+// SQLite's own that took part of it (SheetActions.cpp).
 #pragma once
 
 #include "platform/dao/DatabaseCopy.h"
@@ -29,6 +30,7 @@
 #include <QSet>
 #include <QString>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -234,19 +236,53 @@ public:
     // that took an action's part after a commit in its middle is reported by the next
     // save, as lost edits are, once the outermost action ends whole.
     void endAction();
+    // Raises, in the failed write's words, when SQLite rolled the working transaction back
+    // on its own since the action under way began: what the action made since its last
+    // commit is gone, so it cannot go on, nor end whole.
+    void raiseIfActionRolledBack();
     // Takes back every row the action made, those that commits in its middle wrote too:
     // the part after the last of them is rolled back (it is all the working transaction
-    // holds, and leaves without a write), the rest is removed and committed at once.
-    // Raises nothing: rows that cannot be removed yet stay to be removed by the next
-    // commit, which no save passes before they are. Returns the picture rows taken.
+    // holds, and leaves without a write), the rest is removed in steps that each commit.
+    // Raises nothing: rows that cannot be removed yet stay to be removed after a later
+    // commit, and no save writes them meanwhile (leaveOutTakenBack). Returns the picture
+    // rows taken.
     QList<int> takeBackAction();
+    // Removes from db, a copy of the working copy about to be written, the rows of actions
+    // taken back that the working copy still holds.
+    void leaveOutTakenBack(const dao::ConnectionPtr &db) const;
+    // The picture rows that rollbacks took (SQLite's own, or a take-back's), in the order
+    // taken: a picture read from one, or its number kept, stands for a row that is gone,
+    // whose number a later picture may take. Each reader keeps how many it has seen.
+    const std::vector<int> &picturesRolledBack() {
+        dropValuesOfARollback();
+        return m_picturesRolledBack;
+    }
     // A picture row was just made (PictureTable.cpp).
-    void notePictureMade(int index) { noteMade(nullptr, index); }
+    void notePictureMade(int index) {
+        m_picturesInTransaction.push_back(index);
+        noteMade(nullptr, index);
+    }
 
     // Ends the working copy: every record handed out is detached, the file removed.
     void close();
 
 private:
+    // A row an action made, in working transaction `transaction`; table nullptr for a
+    // picture row.
+    struct MadeRow {
+        ObjectTable *table;
+        qint64 key;
+        quint64 transaction;
+    };
+    // Edits a rollback of SQLite's own took while the window still shows them: the error of
+    // the write that lost them (0 when none), and when the first of them came (an edit made
+    // after the loss opens a working transaction of its own, and is kept).
+    struct LostEdits {
+        int number = 0;
+        QString description;
+        qint64 since = 0;
+    };
+
     SheetStore(dao::ConnectionPtr db, QString path);
     void loadForeignTables(const QString &sourcePath, SheetFileRole role); // the foreign tables, checked
     void checkKeys(const QString &sourcePath) const;                       // every key one a record can have
@@ -259,22 +295,37 @@ private:
     // What a rollback took, whoever made it: values read, the tables made in the working
     // transaction, and the rows actions made in it.
     void forgetWhatTheRollbackTook();
-    // Removes, in the working transaction, the rows of actions taken back that are still
-    // in the working copy.
-    void removeTakenBack();
-    // Where rows of actions taken back that a commit wrote are still to be removed (rows made
-    // in the working transaction leave with it, whether it commits or not), raises in place
-    // of a failed commit's error (own, in the framework's words) that they are still in the
-    // working copy: the window no longer shows them, and no save writes them.
-    void raiseIfTakenBackKept(const vb::VbError &own);
+    // Removes, in the working transaction, the rows of actions taken back that were made in
+    // it: they must not outlive it. Raises the removal's error.
+    void removeTakenBackMadeInTransaction();
+    // Removes the rows of actions taken back that commits wrote, with no working transaction
+    // open, in transactions of their own (removeRowsInSteps): a failure, logged, takes
+    // nothing but removals with it, and the rows stay for the next commit to try again.
+    void removeCommittedTakenBack();
+    // Logs why rows of an action taken back stay in the working copy for now.
+    void logTakenBackKept(const vb::VbError &why) const;
+    // The object of a row taken back, gone for good; what was read ahead of its table too.
+    void letGoOfTakenBack(const MadeRow &row);
+    // Removes rows from db in the transaction open on it, which commits and gives way to
+    // another whenever it holds heldEditsBytes() of changed pages (SheetActions.cpp says
+    // why); committed(n), when given, hears that the first n rows are gone for good.
+    static void removeRowsInSteps(const dao::ConnectionPtr &db, const std::vector<MadeRow> &rows,
+                                  const std::function<void(size_t)> &committed);
+    // Removes one row an action made from db, with what hangs on it.
+    static void removeRow(const dao::ConnectionPtr &db, const MadeRow &row);
+    // Deletes the row of an object from db, its named properties and stored files with it
+    // (its table's triggers remove its ports, slots and media ends).
+    static void deleteObjectRow(const dao::ConnectionPtr &db, const ObjectTable &table, qint64 key);
     // Makes the foreign tables that a rollback of SQLite's own took, in the working
     // transaction: the sheet's objects count on them.
     void makeTablesAgain();
+    // Commits the working transaction that is open.
+    void commitWorkingTransaction();
     // Whether the working transaction is open, as SQLite says.
     bool inTransaction();
-    // Keeps, as the edits lost, why SQLite rolled the working transaction back: the error
-    // of its write that SQLite refused, in the framework's words.
-    void keepWhyTheRollbackCame();
+    // Why SQLite rolled the working transaction back: the error of its write that SQLite
+    // refused, in the framework's words, from the time the transaction's first edit came.
+    LostEdits whyTheRollbackCame();
     void commitWhenIdle(int delayMs = 0);
     // The cache's room for unchanged pages beside the edits of the working transaction.
     void fitCacheToEdits();
@@ -323,21 +374,6 @@ private:
     // next waits takes the rest of it alone.
     bool m_actionPartlyCommitted = false;
     quint64 m_transactions = 0; // working transactions begun so far; the open one's number
-    // A row an action made, in working transaction `transaction`; table nullptr for a
-    // picture row.
-    struct MadeRow {
-        ObjectTable *table;
-        qint64 key;
-        quint64 transaction;
-    };
-    // Edits a rollback of SQLite's own took while the window still shows them: the error of
-    // the write that lost them (0 when none), and when the first of them came (an edit made
-    // after the loss opens a working transaction of its own, and is kept).
-    struct LostEdits {
-        int number = 0;
-        QString description;
-        qint64 since = 0;
-    };
     // An action under way (beginAction to endAction or takeBackAction).
     struct ActionRows {
         quint64 commitsAtStart = 0;
@@ -345,13 +381,18 @@ private:
         // The part after a commit in its middle that a rollback of SQLite's own took; told by
         // the next save when the action ends whole (the outermost's only).
         LostEdits lost;
+        // Why a rollback of SQLite's own took what it made since its last commit (number 0:
+        // none did); raiseIfActionRolledBack raises it.
+        LostEdits rolledBack;
     };
     std::vector<ActionRows> m_actions; // the outermost first
     // Rows of actions taken back that are still to leave the working copy for good (they
-    // do with the commit of the transaction that removes them), the last made first, and
-    // when the first of those actions was taken back.
+    // do with the commit of the transaction that removes them), the last made first.
     std::vector<MadeRow> m_takenBack;
-    qint64 m_takenBackSince = 0;
+    // The picture rows made in the working transaction, and those that rollbacks of
+    // SQLite's own took (picturesRolledBack).
+    std::vector<int> m_picturesInTransaction;
+    std::vector<int> m_picturesRolledBack;
     qint64 m_lastIdleCommit = 0; // when the last commit at a wait was made, ms of a monotonic clock
     qint64 m_openedAt = 0;       // when the first edit of the working transaction came, ms since the epoch
     LostEdits m_lost;

@@ -15,6 +15,7 @@
 #include "platform/framework/KFWCollection.h"
 #include "platform/framework/SheetRecords.h"
 #include "testing/FullDisk.h"
+#include "testing/VbErrors.h"
 
 namespace {
 
@@ -102,6 +103,47 @@ TEST_F(ActionTakenBackTest, ADropThatCannotStoreItsPictureAddsNothing) {
     EXPECT_EQ(savedDevices(*target), std::make_pair(0, 0));
 }
 
+// A drop whose write SQLite answers by rolling back the working transaction, in a step the
+// drop passes over or as it dresses the device it made: nothing is left of what it made to go
+// on from, so it ends there, taken back whole, its error left for the drop's handler to tell.
+// Every later save writes what the window shows, and with the write allowed the drop is whole.
+TEST_F(ActionTakenBackTest, ADropThatSQLiteRollsBackIsTakenBackWhole) {
+    const struct {
+        const char *where;
+        const char *rolledBackAt; // the write SQLite rolls back
+    } cases[] = {
+        {"in a step the drop passes over", "UPDATE OF ExtraData ON main.chassisObjects"},
+        // The drop centres its device at (3000, 3000), where the copy stood at the source's place.
+        {"as the drop places its device", "INSERT ON main.namedProperties WHEN NEW.Name = 'ScreenLeft' "
+                                          "AND CAST(NEW.Value AS REAL) BETWEEN 2000 AND 3000"},
+    };
+    cScreenObject *source = deviceShowing(*design, 7, 1000, 1500);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.where);
+        const std::shared_ptr<cDesignSheet> target = newDesign();
+        settle(); // its own edits are committed, as the program waits
+        const dao::ConnectionPtr working = target->KVDesignSheet()->workingConnection();
+        working->execute(QStringLiteral("CREATE TEMP TRIGGER rolledBack BEFORE %1 "
+                                        "BEGIN SELECT RAISE(ROLLBACK, 'disk I/O error'); END")
+                             .arg(QLatin1String(c.rolledBackAt)));
+        QString why;
+        EXPECT_NE(
+            kvtest::errorOf([&] { target->TopSheet()->NewDeviceFromPalette(*source, 3000, 3000); }, &why), 0)
+            << "left for the drop's handler to tell";
+        working->execute(QStringLiteral("DROP TRIGGER temp.rolledBack"));
+        EXPECT_TRUE(why.contains(QLatin1String("disk I/O error"))) << why.toStdString();
+        EXPECT_EQ(target->TopSheet()->ScreenObjects.Count(), 0);
+        for (int save = 0; save < 2; ++save)
+            EXPECT_EQ(savedDevices(*target), std::make_pair(0, 0));
+
+        EXPECT_NE(target->TopSheet()->NewDeviceFromPalette(*source, 3000, 3000), nullptr);
+        EXPECT_EQ(savedDevices(*target), std::make_pair(1, 0));
+        target->KVDesignSheet()->Checkpoint();
+        target->Unload();
+        settle();
+    }
+}
+
 // A device added to a combined device from a palette whose picture the full disk cannot
 // take leaves no copy behind naming the palette's picture row.
 TEST_F(ActionTakenBackTest, AMemberAddedWhosePictureCannotBeStoredLeavesNoCopyBehind) {
@@ -167,18 +209,30 @@ TEST_F(ActionTakenBackTest, APastedCombinedDevicesMembersNameRowsOfTheirNewFile)
 // A paste that fails at anything but a picture's store (here a refused write of a device
 // row; on a disk, an I/O error): before any combined device, the error handler tells of it,
 // the paste is taken back whole and no count of items pasted is given; after a combined
-// device, the error is passed over and the paste goes on, leaving no half-made item.
+// device, the error is passed over and the paste goes on, leaving no half-made item. A write
+// that SQLite answers by rolling the working transaction back (a full disk under the engine's
+// cache, its memory spent) takes what the paste made with it, so the paste ends there, is
+// taken back whole and told of, also where it would pass the error over. Every later save
+// writes what the window shows.
 TEST_F(ActionTakenBackTest, APasteThatFailsOtherwiseIsTakenBackOrPassedOverWholeItems) {
     const struct Case {
         const char *name;
         bool combinedFirst;  // the clipboard holds a combined device before the devices
-        const char *refused; // when a device row is refused
+        const char *refused; // the write refused: "INSERT ON table WHEN condition"
+        const char *raise;   // FAIL (the write alone fails) or ROLLBACK (the transaction goes)
         bool told;           // the error handler's box
         int itemsLeft;       // on the window after the paste
     } cases[] = {
-        {"an error before any combined device", false, "(SELECT count(*) FROM main.chassisObjects) >= 1",
+        {"an error before any combined device", false,
+         "INSERT ON main.chassisObjects WHEN (SELECT count(*) FROM main.chassisObjects) >= 1", "FAIL", true,
+         0},
+        {"an error after a combined device", true, "INSERT ON main.chassisObjects", "FAIL", false, 1},
+        {"a rollback in a step the paste passes over", true,
+         "INSERT ON main.memberObjects WHEN (SELECT count(*) FROM main.memberObjects) >= 1", "ROLLBACK", true,
+         0},
+        {"a rollback after a combined device", true,
+         "INSERT ON main.chassisObjects WHEN (SELECT count(*) FROM main.chassisObjects) >= 2", "ROLLBACK",
          true, 0},
-        {"an error after a combined device", true, "1", false, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,10 +249,11 @@ TEST_F(ActionTakenBackTest, APasteThatFailsOtherwiseIsTakenBackOrPassedOverWhole
         ASSERT_EQ(clipboard.Count(), copied.size());
 
         const std::shared_ptr<cDesignSheet> target = newDesign();
+        settle(); // the new design's own edits are committed, as the program waits
         const dao::ConnectionPtr working = target->KVDesignSheet()->workingConnection();
-        working->execute(QStringLiteral("CREATE TEMP TRIGGER refused BEFORE INSERT ON main.chassisObjects "
-                                        "WHEN %1 BEGIN SELECT RAISE(FAIL, 'disk I/O error'); END")
-                             .arg(QLatin1String(c.refused)));
+        working->execute(QStringLiteral("CREATE TEMP TRIGGER refused BEFORE %1 "
+                                        "BEGIN SELECT RAISE(%2, 'disk I/O error'); END")
+                             .arg(QLatin1String(c.refused), QLatin1String(c.raise)));
         frmChild *into = target->TopSheet()->DesignForm();
         into->sngLastX = into->sngLastY = 1000;
         const qsizetype asked = answers.asked().size();
@@ -210,13 +265,15 @@ TEST_F(ActionTakenBackTest, APasteThatFailsOtherwiseIsTakenBackOrPassedOverWhole
 
         EXPECT_EQ(target->TopSheet()->ScreenObjects.Count(), c.itemsLeft) << "no half-made item";
         ASSERT_EQ(answers.asked().size(), asked + (c.told ? 1 : 0));
-        if (c.told)
+        if (c.told) {
             EXPECT_TRUE(answers.last().prompt.startsWith(QLatin1String("KV999")))
                 << answers.last().prompt.toStdString();
+        }
         const QString pasted = kv::GetResString(2526, {c.itemsLeft});
         EXPECT_EQ(shell.callsTo(QStringLiteral("ShowStatusMessage: ") + pasted).size(), c.told ? 0 : 1)
             << shell.calls.join(u'\n').toStdString();
-        EXPECT_EQ(savedDevices(*target), std::make_pair(0, 0)) << "no device row in the file";
+        for (int save = 0; save < 2; ++save)
+            EXPECT_EQ(savedDevices(*target), std::make_pair(0, 0)) << "no device row in the file";
         target->KVDesignSheet()->Checkpoint();
         target->Unload();
         settle();

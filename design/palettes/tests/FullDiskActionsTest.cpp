@@ -10,11 +10,13 @@
 #include "design/palettes/tests/DesignAndPaletteFixture.h"
 #include "platform/dao/Sqlite.h"
 #include "platform/framework/KFWCollection.h"
+#include "testing/EngineMemory.h"
 #include "testing/FullDisk.h"
 #include "testing/HeldEdits.h"
 
 #include <QSet>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -148,7 +150,8 @@ protected:
 // An action that fills the disk after it committed part of its edits to make room (the
 // edits it held in memory passed their bound), or in the engine's writes of what it holds:
 // taken back whole, it leaves nothing in the window, the working copy or any file saved
-// after it, also once its source closed; with room again, the same action adds it all.
+// after it, also once its source closed, and also where what it committed is more than the
+// engine may hold in its memory; with room again, the same action adds it all.
 TEST_F(FullDiskActionsTest, AnActionThatFillsTheDiskIsTakenBackWholeWhateverItCommitted) {
     const kvtest::HeldEdits bound(kHeldEdits);
     enum class Onto { PasteOnADesign, DropOnADesign, DropOnAPalette };
@@ -160,6 +163,7 @@ TEST_F(FullDiskActionsTest, AnActionThatFillsTheDiskIsTakenBackWholeWhateverItCo
         qint64 pictureSize; // of each of its pictures
         qint64 room;        // left on the disk when the action begins
         int words;          // the text telling why nothing came; 0: none
+        qint64 memory = 0;  // what the engine may hold in its memory beside the rest; 0: no bound
     } routes[] = {
         // Room for one commit of the first picture: the second commit fails.
         {"a paste of several pictures", Onto::PasteOnADesign, 3, false, kPicture, kPicture + kMB, 4270},
@@ -167,6 +171,9 @@ TEST_F(FullDiskActionsTest, AnActionThatFillsTheDiskIsTakenBackWholeWhateverItCo
         // A picture larger than what is held: the engine writes it into the file.
         {"a drop", Onto::DropOnADesign, 1, false, kLargerThanHeld, kMB, 4271},
         {"a drop onto a palette", Onto::DropOnAPalette, 1, false, kLargerThanHeld, kMB, 0},
+        // Six pictures committed before the disk fills: more than the engine may hold.
+        {"a paste that committed more than the engine may hold", Onto::PasteOnADesign, 8, false, kPicture,
+         6 * kPicture + kMB, 4270, 16 * kMB},
     };
     for (const Route &route : routes) {
         SCOPED_TRACE(route.name);
@@ -209,6 +216,9 @@ TEST_F(FullDiskActionsTest, AnActionThatFillsTheDiskIsTakenBackWholeWhateverItCo
             }
         }
         disk.setRoom(route.room);
+        std::optional<kvtest::EngineMemory> memory;
+        if (route.memory != 0)
+            memory.emplace(kvtest::EngineMemory::beyondInUse(route.memory));
         const qsizetype asked = answers.asked().size();
         if (route.words != 0)
             answers.then(kv::UserAnswer::click(0));

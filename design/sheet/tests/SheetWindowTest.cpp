@@ -9,6 +9,7 @@
 #include "design/model/cSurrogateDevice.h"
 #include "platform/dao/Sqlite.h"
 #include "testing/TestPictures.h"
+#include "testing/VbErrors.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -179,6 +180,78 @@ TEST_F(SheetTest, ADeviceWhosePictureIsNotStoredNamesNoPictureRow) {
         saved.bind(1, qint64(device->ID()));
         ASSERT_TRUE(saved.step());
         EXPECT_EQ(saved.int64(0), 0);
+        design->CloseDesignSheet(false);
+    }
+}
+
+// A device placed from the device database, or dropped from a palette's cell, as SQLite
+// rolls back the working transaction after its picture was stored (a full disk under the
+// engine's cache, its memory spent): the design forgets the picture whose row went, so that
+// the same device placed or dropped again stores its picture anew and names a row of its own
+// file holding it, also once another device's picture took the number the rollback freed.
+// (A placement keeps a partly dressed device; a drop is taken back whole, its error left for
+// the drop's handler to tell.)
+TEST_F(SheetTest, ADeviceAfterARollbackNamesARowHoldingItsOwnPicture) {
+    const std::shared_ptr<cDesignSheet> palette = newDesign(); // stands for a palette's cells
+    QList<cScreenObject *> cells;
+    for (int i = 0; i < 2; ++i) {
+        cScreenObject *cell = addDevice(*palette->TopSheet(), "CRV-H824", 1000 + 1000 * i, 1000);
+        const int row = palette->KVDesignSheet()->StorePictureBytes(kvtest::largePicture(i, 1000));
+        cell->setItemPicture(palette->StoredPicture(row, DefaultItemPixels()));
+        cells.append(cell);
+    }
+    const struct {
+        const char *how;
+        std::function<cScreenObject *(cSheetWindow &, int)> add; // the first device or the second
+        const char *rolledBackAt;                                // the write SQLite rolls back
+    } cases[] = {
+        {"placed from the device database",
+         [](cSheetWindow &window, int which) {
+             return window.AddNewDeviceByRowID(which == 0 ? 1 : 39, 3000, 3000);
+         },
+         "INSERT ON main.namedProperties WHEN EXISTS (SELECT 1 FROM main.pictures)"},
+        {"dropped from a palette",
+         [&cells](cSheetWindow &window, int which) {
+             return window.NewDeviceFromPalette(*cells[which], 3000, 3000);
+         },
+         "INSERT ON main.namedProperties WHEN EXISTS (SELECT 1 FROM main.pictures)"},
+    };
+    const auto pictureOf = [](cDesignSheet &design, cScreenObject &item) {
+        return design.KVDesignSheet()->PictureBytes(frameworkDevice(item)->DisplayIcon());
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        QByteArray own; // the first device's picture, as a design of its own stores it
+        {
+            const std::shared_ptr<cDesignSheet> control = newDesign();
+            own = pictureOf(*control, *c.add(*control->TopSheet(), 0));
+            control->CloseDesignSheet(false);
+        }
+        const std::shared_ptr<cDesignSheet> design = newDesign();
+        settle(); // its own edits are committed, as the program waits
+        cSheetWindow &window = *design->TopSheet();
+        const dao::ConnectionPtr working = design->KVDesignSheet()->workingConnection();
+        working->execute(QStringLiteral("CREATE TEMP TRIGGER rolledBack BEFORE %1 "
+                                        "BEGIN SELECT RAISE(ROLLBACK, 'disk I/O error'); END")
+                             .arg(QLatin1String(c.rolledBackAt)));
+        kvtest::errorOf([&] { c.add(window, 0); });
+        working->execute(QStringLiteral("DROP TRIGGER temp.rolledBack"));
+        cScreenObject *other = c.add(window, 1); // takes the number the rollback freed
+        cScreenObject *again = c.add(window, 0);
+        ASSERT_NE(other, nullptr);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(pictureOf(*design, *again), own);
+        EXPECT_NE(pictureOf(*design, *other), own);
+
+        const QString path = run.path(QStringLiteral("after-a-rollback.kds"));
+        QFile::remove(path);
+        ASSERT_TRUE(design->SaveWithName(path));
+        dao::Statement saved(dao::openConnection(path, true),
+                             QStringLiteral("SELECT Picture FROM pictures WHERE PictureID = "
+                                            "(SELECT DisplayIcon FROM chassisObjects WHERE ChassisID = ?1)"));
+        saved.bind(1, qint64(frameworkDevice(*again)->ID()));
+        ASSERT_TRUE(saved.step());
+        EXPECT_EQ(saved.blob(0), own);
         design->CloseDesignSheet(false);
     }
 }

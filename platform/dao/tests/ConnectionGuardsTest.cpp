@@ -3,6 +3,7 @@
 #include "platform/dao/DaoError.h"
 #include "platform/dao/Sqlite.h"
 #include "platform/dao/tests/DaoFixture.h"
+#include "testing/EngineMemory.h"
 
 #include <QDir>
 
@@ -13,15 +14,11 @@ namespace {
 
 // Sets a limit for one test and puts the default back.
 struct TimeLimit {
-    explicit TimeLimit(int milliseconds) : m_old(statementTimeLimit()) { setStatementTimeLimit(milliseconds); }
+    explicit TimeLimit(int milliseconds) : m_old(statementTimeLimit()) {
+        setStatementTimeLimit(milliseconds);
+    }
     ~TimeLimit() { setStatementTimeLimit(m_old); }
     const int m_old;
-};
-
-struct MemoryLimit {
-    explicit MemoryLimit(qint64 bytes) : m_old(memoryLimit()) { setMemoryLimit(bytes); }
-    ~MemoryLimit() { setMemoryLimit(m_old); }
-    qint64 m_old;
 };
 
 // A view that never returns its one row.
@@ -93,7 +90,7 @@ TEST_F(ConnectionGuardsTest, AStatementThatNeverEndsIsStoppedWithError3360) {
 }
 
 TEST_F(ConnectionGuardsTest, MemoryBeyondTheLimitIsError7InOurWords) {
-    const MemoryLimit limit(qint64(32) << 20);
+    const kvtest::EngineMemory limit(qint64(32) << 20);
     try {
         db.OpenRecordset("SELECT length(randomblob(64000000))", dbOpenSnapshot);
         ADD_FAILURE() << "no error";

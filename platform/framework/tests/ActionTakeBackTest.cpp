@@ -1,10 +1,11 @@
 // ActionTakeBackTest.cpp - an action taken back leaves none of its rows in the working copy,
-// also those that commits in its middle wrote; what cannot be removed yet keeps every save
-// from writing the sheet, in words that say so, until it is removed; and a combined device
-// whose copy fails leaves none of its members behind.
+// also those that commits in its middle wrote, however much that was; what cannot be
+// removed yet takes no later work with it and is left out of every save until it is
+// removed; and a combined device whose copy fails leaves none of its members behind.
 #include "FrameworkFixture.h"
 
 #include "platform/dao/Sqlite.h"
+#include "testing/EngineMemory.h"
 #include "testing/FullDisk.h"
 #include "testing/HeldEdits.h"
 #include "testing/TestPictures.h"
@@ -31,9 +32,9 @@ protected:
 };
 
 // Removals that fail (here a trigger refuses them; on a real disk, an I/O error): the rows
-// stay in the working copy for now, a save says why instead of writing them, and once they
-// can be removed the save writes the sheet without them.
-TEST_F(ActionTakeBack, RowsThatCannotBeRemovedYetKeepEverySaveFromWritingThem) {
+// stay in the working copy for now, but no later work goes with them, and every save leaves
+// them out; once they can be removed, the next commit removes them from the working copy.
+TEST_F(ActionTakeBack, RowsThatCannotBeRemovedYetAreLeftOutOfEverySave) {
     const kvtest::HeldEdits bound(2 * kMegabytes);
     SheetPtr sheet = framework.NewSheet();
     pasteOne(*sheet, 0, kMegabytes / 2); // before the action: kept
@@ -44,23 +45,46 @@ TEST_F(ActionTakeBack, RowsThatCannotBeRemovedYetKeepEverySaveFromWritingThem) {
     for (int i = 1; i <= 3; ++i)
         pasteOne(*sheet, i, 3 * kMegabytes / 2); // commits in the middle of the action
     sheet->TakeBackAction();
+    pasteOne(*sheet, 4, kMegabytes / 2); // later work: kept
 
-    const QString path = file(QStringLiteral("pending.kds"));
-    try {
-        sheet->SaveSheetAs(path);
-        ADD_FAILURE() << "saved with rows of the action in it";
-    } catch (const vb::VbError &e) {
-        EXPECT_TRUE(e.description().contains(QStringLiteral("taken back"))) << e.description().toStdString();
-        EXPECT_TRUE(e.description().contains(QStringLiteral("disk I/O error")))
-            << e.description().toStdString();
+    for (const char *name : {"pending.kds", "pending-again.kds"}) {
+        SCOPED_TRACE(name);
+        const QString path = file(QString::fromLatin1(name));
+        EXPECT_TRUE(sheet->SaveSheetAs(path));
+        const dao::ConnectionPtr saved = dao::openConnection(path, true);
+        EXPECT_EQ(rowsIn(saved, "chassisObjects"), 2);
+        EXPECT_EQ(rowsIn(saved, "pictures"), 2);
     }
-    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_GT(rowsIn(db, "pictures"), 2) << "still in the working copy";
 
     db->execute(QStringLiteral("DROP TRIGGER temp.refused"));
+    EXPECT_TRUE(sheet->SaveSheet());
+    EXPECT_EQ(rowsIn(db, "chassisObjects"), 2);
+    EXPECT_EQ(rowsIn(db, "pictures"), 2);
+    sheet->CloseSheet(false);
+}
+
+// An action that committed more on its way than the database engine may hold in its memory,
+// taken back: the take-back finishes, and later work is saved whole without any of it.
+TEST_F(ActionTakeBack, ATakeBackOfMoreThanTheEngineMayHoldFinishes) {
+    const kvtest::HeldEdits bound(2 * kMegabytes);
+    const kvtest::EngineMemory limit(16 * kMegabytes);
+    SheetPtr sheet = framework.NewSheet();
+    pasteOne(*sheet, 0, kMegabytes / 2); // before the action: kept
+    sheet->BeginAction();
+    for (int i = 1; i <= 16; ++i)
+        pasteOne(*sheet, i, 3 * kMegabytes / 2); // 24 MB, committed on the way
+    sheet->TakeBackAction();
+    const dao::ConnectionPtr db = sheet->workingConnection();
+    EXPECT_EQ(rowsIn(db, "chassisObjects"), 1);
+    EXPECT_EQ(rowsIn(db, "pictures"), 1);
+
+    pasteOne(*sheet, 20, kMegabytes / 2); // later work
+    const QString path = file(QStringLiteral("after-a-large-take-back.kds"));
     EXPECT_TRUE(sheet->SaveSheetAs(path));
     const dao::ConnectionPtr saved = dao::openConnection(path, true);
-    EXPECT_EQ(rowsIn(saved, "chassisObjects"), 1);
-    EXPECT_EQ(rowsIn(saved, "pictures"), 1);
+    EXPECT_EQ(rowsIn(saved, "chassisObjects"), 2);
+    EXPECT_EQ(rowsIn(saved, "pictures"), 2);
     sheet->CloseSheet(false);
 }
 

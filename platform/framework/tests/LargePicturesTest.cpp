@@ -5,6 +5,7 @@
 #include "FrameworkFixture.h"
 
 #include "platform/dao/Sqlite.h"
+#include "testing/EngineMemory.h"
 
 #include <QCoreApplication>
 
@@ -13,16 +14,6 @@ using namespace kvf;
 namespace {
 
 constexpr qint64 kMB = qint64(1) << 20;
-
-// The database engine's memory bounded for one test.
-class EngineMemory {
-public:
-    explicit EngineMemory(qint64 bytes) : m_old(dao::memoryLimit()) { dao::setMemoryLimit(bytes); }
-    ~EngineMemory() { dao::setMemoryLimit(m_old); }
-
-private:
-    qint64 m_old;
-};
 
 // A photograph's bytes as a picture row holds them: each its own.
 QByteArray photograph(int number, qsizetype size = 10 * kMB) {
@@ -58,7 +49,7 @@ protected:
 };
 
 TEST_F(LargePictures, AnActionStoringMorePicturesThanTheEngineMayHoldIsSavedWhole) {
-    const EngineMemory limit(64 * kMB);
+    const kvtest::EngineMemory limit(64 * kMB);
     SheetPtr sheet = framework.NewSheet();
     // A table made by the same action, as a new design makes its own.
     sheet->ForeignTable(QStringLiteral("ChildMedias"), QString(), QStringLiteral("ChildMediaID"));
@@ -85,7 +76,7 @@ TEST_F(LargePictures, ACollectionImportedWithMorePicturesThanTheEngineMayHoldIsS
         EXPECT_TRUE(album->SaveSheetAs(source));
         album->CloseSheet(false);
     }
-    const EngineMemory limit(64 * kMB);
+    const kvtest::EngineMemory limit(64 * kMB);
     SheetPtr sheet = framework.NewSheet();
     const QList<int> before{sheet->StorePictureBytes(QByteArray("a picture of the design's own"))};
     ASSERT_NE(sheet->ImportCollection(source), nullptr);
