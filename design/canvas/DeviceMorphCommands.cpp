@@ -15,6 +15,7 @@
 #include "design/model/cSurrogateDevice.h"
 #include "design/sheet/SheetContext.h"
 #include "design/sheet/SheetNeighbours.h"
+#include "design/sheet/WholeAction.h"
 #include "design/sheet/cDesignSheet.h"
 #include "design/sheet/cSheetWindow.h"
 #include "design/sheet/frmChild.h"
@@ -355,6 +356,8 @@ std::shared_ptr<kvf::FrameworkDevice> DeviceMorphCommands::newMemberDevice(const
     cDesignSheet *design = window ? window->DesignSheet() : nullptr;
     if (!design || !design->KFWDevices || !MorphTarget)
         return nullptr;
+    // Whole or taken back: a failure on the way leaves no device of it, nor its picture.
+    const WholeAction action(*window);
     kvf::DevicePtr device;
     std::shared_ptr<cItemPicture> picture;
     if (source.from == MorphDefinition::From::DatabaseTree) {
@@ -385,6 +388,7 @@ std::shared_ptr<kvf::FrameworkDevice> DeviceMorphCommands::newMemberDevice(const
     device->setExtraData(MorphTarget->ID);
     device->SetMember(QStringLiteral("DisplayIcon"),
                       picture && picture->DMIndex.isValid() ? picture->DMIndex : QVariant(0));
+    action.raiseIfRolledBack();
     return device;
 }
 
@@ -458,15 +462,18 @@ void DeviceMorphCommands::miMorphReplaceComboChoice_Click(int Index) {
 void DeviceMorphCommands::miMorphAdd_Click() {
     KV_TRACE(u"MDICHILD", u"+miMorphAdd_Click");
     auto *aggie = MorphTarget ? dynamic_cast<cSurrogateAggie *>(MorphTarget->objActual()) : nullptr;
-    if (!aggie || !MorphSource)
+    if (!aggie || !MorphSource || !m_form.SheetWindow)
         return;
     try {
+        // The member and its joining are one action: a member that cannot join goes.
+        const WholeAction action(*m_form.SheetWindow);
         const kvf::DevicePtr made = newMemberDevice(*MorphSource);
         if (!made) {
             kv::LogMessage(QStringLiteral("in miMorphAdd_Click... unsure what to do."));
             return;
         }
         aggie->KFWDevice()->AddObject(made);
+        action.raiseIfRolledBack();
         m_form.context().shell().ShowStatusMessage(kv::GetResString(2543, {made->DeviceName()}));
     } catch (...) {
         kvTrace.handleError();

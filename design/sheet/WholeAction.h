@@ -36,8 +36,9 @@ public:
 
 class WholeAction {
 public:
-    // An action on window; takeBack tells why in text `words` ("%1" the reason).
-    WholeAction(cSheetWindow &window, int words);
+    // An action on window; takeBack tells why in text `words` ("%1" the reason). An action
+    // that is never taken back with a box of its own gives no words.
+    explicit WholeAction(cSheetWindow &window, int words = 0);
     // It ends whole as it leaves its scope, unless an error leaves with it (which takes it
     // back) or it was taken back.
     WholeAction(const WholeAction &) = delete;

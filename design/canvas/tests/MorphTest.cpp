@@ -10,6 +10,8 @@
 #include "platform/framework/KFWCollection.h"
 #include "platform/framework/SheetRecords.h"
 
+#include <QFile>
+
 using namespace kvcanvastest;
 
 namespace {
@@ -194,6 +196,64 @@ TEST_F(MorphTest, AMemberWhosePictureIsNotStoredNamesNoPictureRow) {
         ASSERT_NE(made, nullptr);
         EXPECT_EQ(made->partNumber(), QStringLiteral("CRV-R200"));
         EXPECT_EQ(made->DisplayIcon(), 0);
+    }
+}
+
+// A member made for a combined device, added or replacing another, from the device database
+// tree or from a palette, that fails on its way (here a port row refused; on a disk, an I/O
+// error): the error is told, and no device of it stays behind, in no combined device and on
+// no window. The live devices and the members are as before, and so is the saved file.
+TEST_F(MorphTest, AMemberThatFailsOnItsWayLeavesNoDeviceBehind) {
+    const std::shared_ptr<cDesignSheet> palette = newDesign(); // stands for a palette's cells
+    cScreenObject *cell = deviceShowing(*palette, 5, 1000, 1500);
+    MorphDefinition fromPalette;
+    fromPalette.from = MorphDefinition::From::Palette;
+    fromPalette.paletteDevice = cell;
+    const struct {
+        const char *what;
+        MorphDefinition source;
+        bool replace;
+        int words; // the box that tells of it
+    } cases[] = {
+        {"added from the device database", fromTree(1), false, 999},
+        {"added from a palette", fromPalette, false, 999},
+        {"replacing another from the device database", fromTree(1), true, 2546},
+        {"replacing another from a palette", fromPalette, true, 2546},
+    };
+    const dao::ConnectionPtr working = design->KVDesignSheet()->workingConnection();
+    const auto liveDevices = [](const dao::ConnectionPtr &db) {
+        dao::Statement q(db, QStringLiteral("SELECT count(*) FROM chassisObjects WHERE Deleted = 0"));
+        return q.step() ? q.int64(0) : -1;
+    };
+    float y = 1500;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        cScreenObject *combined = combine(device(1500, y), device(3500, y));
+        y += 1500;
+        ASSERT_NE(combined, nullptr);
+        auto *aggie = dynamic_cast<cSurrogateAggie *>(combined->objActual());
+        const qint64 devices = liveDevices(working);
+        working->execute(QStringLiteral("CREATE TEMP TRIGGER refused BEFORE INSERT ON main.portObjects "
+                                        "BEGIN SELECT RAISE(FAIL, 'disk I/O error'); END"));
+        const qsizetype asked = answers.asked().size();
+        answers.then(kv::UserAnswer::click(0));
+        commands().agg_morph_choice(c.source, *combined, 0, 0);
+        if (c.replace)
+            commands().miMorphReplaceComboChoice_Click(0);
+        else
+            commands().miMorphAdd_Click();
+        working->execute(QStringLiteral("DROP TRIGGER temp.refused"));
+
+        ASSERT_EQ(answers.asked().size(), asked + 1);
+        const QString told =
+            c.words == 999 ? QStringLiteral("KV999") : kv::GetResString(c.words).section(u'%', 0, 0);
+        EXPECT_TRUE(answers.last().prompt.startsWith(told)) << answers.last().prompt.toStdString();
+        EXPECT_EQ(aggie->KFWDevice()->Objects(1).ObjectCount(), 2);
+        EXPECT_EQ(liveDevices(working), devices) << "no device of it behind";
+        const QString path = run.path(QStringLiteral("member.kds"));
+        QFile::remove(path);
+        ASSERT_TRUE(design->SaveWithName(path));
+        EXPECT_EQ(liveDevices(dao::openConnection(path, true)), devices);
     }
 }
 
