@@ -97,7 +97,9 @@ pictures::ShownPicture DevicePictureSource::getPix(const QString &databaseName, 
     if (bytes.isNull()) // a number that no row has: the picture of an empty result
         return {};
     try {
-        return pictures::PictureFromData(bytes, what);
+        // Stored and handed on as the device database holds it, never as the pixels shown.
+        return pictures::ShownPicture(pictures::PictureFromData(bytes, what))
+            .withSource(pictures::PictureSource::held(bytes));
     } catch (const vb::VbError &e) {
         failed(e);
         // Not drawn for want of time, memory or a font is not unreadable: the bytes are kept.

@@ -8,6 +8,8 @@
 #include "design/model/cSurrogateAggie.h"
 #include "design/model/cSurrogateDevice.h"
 #include "platform/dao/Sqlite.h"
+#include "platform/pictures/tests/SvgDocuments.h"
+#include "testing/MetafileWriter.h"
 #include "testing/TestPictures.h"
 #include "testing/VbErrors.h"
 
@@ -253,6 +255,52 @@ TEST_F(SheetTest, ADeviceAfterARollbackNamesARowHoldingItsOwnPicture) {
         ASSERT_TRUE(saved.step());
         EXPECT_EQ(saved.blob(0), own);
         design->CloseDesignSheet(false);
+    }
+}
+
+// A device placed from the device database stores its picture as the device database holds
+// it, a drawing too, never a rendering of it: its file has the same bytes.
+TEST_F(SheetTest, ADevicePlacedFromTheDeviceDatabaseStoresItsPicturesOwnBytes) {
+    kvtest::MetafileWriter tall(24, 48); // a drawing of 1:2
+    tall.select(tall.brush(0x2060c0));
+    tall.rectangle({0, 0, 24, 48});
+    const struct {
+        const char *kind;
+        vb::Long row;
+        QByteArray bytes;
+    } cases[] = {
+        {"a metafile", 1, tall.bytes()},
+        {"an SVG drawing", 39, kvtest::svgDocument("<rect width='500' height='500' fill='teal'/>", 500, 500)},
+    };
+    const QString devices = run.path(QStringLiteral("drawings.kdt"));
+    ASSERT_TRUE(QFile::copy(sampleDeviceDatabase(), devices));
+    QFile::setPermissions(devices, QFile::ReadOwner | QFile::WriteOwner);
+    {
+        const dao::ConnectionPtr db = dao::openConnection(devices, false);
+        for (const auto &c : cases) {
+            dao::Statement update(
+                db, QStringLiteral("UPDATE pictures SET Picture = ?1 WHERE pictureId = "
+                                   "(SELECT DisplayIcon FROM chassisObjects WHERE ChassisID = ?2)"));
+            update.bind(1, c.bytes).bind(2, qint64(c.row)).run();
+        }
+    }
+    kvf::setDeviceDatabasePath(devices);
+    kv::settings().strDeviceDatabasePath = devices;
+    const std::shared_ptr<cDesignSheet> design = newDesign();
+    QList<cScreenObject *> placed;
+    for (const auto &c : cases)
+        placed.append(design->TopSheet()->AddNewDeviceByRowID(c.row, 2000 + 3000 * placed.size(), 2000));
+    const QString path = run.path(QStringLiteral("drawings.kds"));
+    ASSERT_TRUE(design->SaveWithName(path));
+    for (int i = 0; i < placed.size(); ++i) {
+        SCOPED_TRACE(cases[i].kind);
+        ASSERT_NE(placed[i], nullptr);
+        dao::Statement saved(dao::openConnection(path, true),
+                             QStringLiteral("SELECT Picture FROM pictures WHERE PictureID = "
+                                            "(SELECT DisplayIcon FROM chassisObjects WHERE ChassisID = ?1)"));
+        saved.bind(1, qint64(frameworkDevice(*placed[i])->ID()));
+        ASSERT_TRUE(saved.step());
+        EXPECT_TRUE(saved.blob(0) == cases[i].bytes) << "stored as the device database holds it";
     }
 }
 
