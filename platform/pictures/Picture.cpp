@@ -33,10 +33,14 @@ bool looksLikeDrawing(const QByteArray &head) {
     return text.trimmed().startsWith('<');
 }
 
-QImage drawSvg(const QByteArray &svg, const QString &what, int allocationLimitMB) {
+drawing::Request svgRequest(int allocationLimitMB) {
     drawing::Request request;
     request.allocationLimitMB = allocationLimitMB;
-    return PictureReader::instance().draw(request, svg, what);
+    return request;
+}
+
+QImage drawSvg(const QByteArray &svg, const QString &what, int allocationLimitMB) {
+    return PictureReader::instance().draw(svgRequest(allocationLimitMB), svg, what);
 }
 
 // Why Qt's image reader read no picture of its own size or of the size asked of it (some
@@ -257,19 +261,20 @@ QImage PictureFittedFor(const QByteArray &bytes, const QSize &box, PictureFit fi
 
 QSize PictureNaturalSize(const QByteArray &bytes, const QString &what) {
     const QByteArray head = bytes.left(kHeadBytes);
+    if (IsWindowsMetafile(head))
+        return MetafileSize(bytes, what, kPictureAllocationLimitMB);
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     readByContent(reader, kPictureAllocationLimitMB);
-    // A drawing is not given to Qt's readers (decode says why): it is drawn.
-    const bool drawing = IsWindowsMetafile(head) || looksLikeDrawing(head) || reader.format().startsWith("svg");
-    if (!drawing) {
-        const QSize own = reader.size();
-        if (own.isValid())
-            return own;
-    }
-    // A drawing, or a reader that tells no size before it reads.
+    // A drawing is not given to Qt's readers (decode says why): the reader reads its size.
+    if (looksLikeDrawing(head) || reader.format().startsWith("svg"))
+        return PictureReader::instance().size(svgRequest(kPictureAllocationLimitMB), bytes, what);
+    const QSize own = reader.size();
+    if (own.isValid())
+        return own;
+    // A reader that tells no size before it reads.
     QSize natural;
     decode({{}, bytes}, what, kPictureAllocationLimitMB, QSize(1, 1), Fit::NoLarger, &natural);
     return natural;

@@ -5,7 +5,8 @@
 // item's own, a paste, a paste after the source closed, a device added to a combined device,
 // and a drop onto a palette. A palette of many large stored pictures shows them all. The
 // pictures a window's open left for later are drawn while the window answers, and a save, a
-// drop or a close meanwhile loses nothing.
+// drop or a close meanwhile loses nothing; a save gives an item made while its picture stood
+// in that picture's proportions where they are known without drawing it.
 #include "design/canvas/ClipboardCommands.h"
 #include "design/canvas/CollectionCommands.h"
 #include "design/canvas/DeviceMorphCommands.h"
@@ -23,6 +24,7 @@
 #include "testing/MetafileWriter.h"
 
 #include <QBuffer>
+#include <QSet>
 #include <QTimer>
 #include <functional>
 
@@ -352,19 +354,31 @@ TEST_F(PicturesLeftOutTest, AnItemMadeWhileItsPictureStandsInTakesThePicturesPro
 
 // A device dropped while its cell stands in, its design saved and closed before the picture
 // arrives: stored in its picture's proportions all the same (a raster's read from its
-// header, a drawing drawn for the save), and so shown when the design is opened again.
+// header, a drawing's size found by the reader without drawing it, also for one that would
+// take the reader minutes), and so shown when the design is opened again. The save draws
+// none of them. A drawing whose header gives no size keeps the stand-in's box in that save;
+// its arrival gives it its own proportions and changes the design, which the close then
+// offers to save.
 TEST_F(PicturesLeftOutTest, AnItemSavedBeforeItsPictureArrivesIsSavedInThePicturesProportions) {
     kvtest::MetafileWriter wide(240, 60);
     wide.select(wide.brush(0x2060c0));
     wide.rectangle({0, 0, 240, 60});
+    const QByteArray withoutFrame = wide.bytes().mid(22); // no placeable header
+    const QSize drawnWithoutFrame = pictures::PictureFromData(withoutFrame).size();
     const struct Picture {
         const char *name;
         QByteArray bytes;
-        double own; // width to height
+        double own;             // width to height
+        bool keptTillItArrives; // the save keeps the stand-in's box
     } kinds[] = {
-        {"a photograph", photograph(90, {60, 120}), 0.5},
-        {"an SVG drawing", kvtest::svgDocument("<rect width='90' height='90' fill='teal'/>", 90, 90), 1.0},
-        {"a Windows metafile", wide.bytes(), 4.0},
+        {"a photograph", photograph(90, {60, 120}), 0.5, false},
+        {"an SVG drawing", kvtest::svgDocument("<rect width='90' height='90' fill='teal'/>", 90, 90), 1.0,
+         false},
+        {"a Windows metafile", wide.bytes(), 4.0, false},
+        {"an SVG drawing that runs away", kvtest::fanningDrawing(7), 3.5, false},
+        {"a metafile that takes the reader minutes", kvtest::slowMetafile(), 4.0, false},
+        {"a metafile whose header gives no size", withoutFrame,
+         double(drawnWithoutFrame.width()) / drawnWithoutFrame.height(), true},
     };
     for (const Picture &kind : kinds) {
         SCOPED_TRACE(kind.name);
@@ -379,14 +393,42 @@ TEST_F(PicturesLeftOutTest, AnItemSavedBeforeItsPictureArrivesIsSavedInThePictur
         cScreenObject *dropped = target->TopSheet()->NewDeviceFromPalette(*cell.item, 3000, 3000);
         ASSERT_NE(dropped, nullptr);
         ASSERT_TRUE(dropped->ItemPicture()->Picture().isStandIn());
+        const double standIn = dropped->Width() / dropped->Height();
         const qint64 id = chassisIdOf(dropped);
         const QString file = run.path(QStringLiteral("early%1.kds").arg(++m_files));
         const int decoded = pictures::RasterPicturesDecodedOnTheWindowThread();
-        ASSERT_TRUE(target->SaveWithName(file));
+        {
+            // Time enough to find the sizes however busy the machine. The save draws none of
+            // the drawings: the fresh reader that served it serves on, none having run out
+            // of its time.
+            const kvtest::OpenAnswerTime generous(pictures::kDrawingMilliseconds);
+            pictures::PictureReader::instance().setIdleMilliseconds(pictures::kIdleReaderMilliseconds);
+            kvtest::ReaderWatch reader;
+            ASSERT_TRUE(target->SaveWithName(file));
+            pictures::PictureFromData(kvtest::svgDocument("<rect width='9' height='9'/>"));
+            const QSet<qint64> readers(reader.processIds.cbegin(), reader.processIds.cend());
+            EXPECT_EQ(readers.size(), 1) << "a drawing was drawn to the end of its time";
+        }
         EXPECT_EQ(pictures::RasterPicturesDecodedOnTheWindowThread(), decoded) << "a header tells";
+        if (kind.keptTillItArrives) {
+            EXPECT_NEAR(dropped->Width() / dropped->Height(), standIn, 0.02) << "its box kept by the save";
+            EXPECT_FALSE(target->KVDesignSheet()->DirtySinceCheckpoint());
+            held.reset();
+            ASSERT_FALSE(dropped->ItemPicture()->Picture().isStandIn());
+            EXPECT_NEAR(dropped->Width() / dropped->Height(), kind.own, 0.02) << "as its picture arrived";
+            const qsizetype asked = answers.asked().size();
+            answers.then(kv::UserAnswer::click(2)); // Cancel
+            EXPECT_TRUE(target->booCheck_Save()) << "the close asks to save the change";
+            EXPECT_EQ(answers.asked().size(), asked + 1);
+            ASSERT_TRUE(target->SaveWithName(file));
+        }
         ASSERT_TRUE(target->Unload());
         settle();
-        EXPECT_EQ(held->finished, 0) << "saved and closed before the picture arrived";
+        if (!kind.keptTillItArrives) {
+            EXPECT_EQ(held->finished, 0) << "saved and closed before the picture arrived";
+        }
+        // Nothing waits for the drawings from here on: those that run away are cut short.
+        const kvtest::DrawingTime cutShort(300);
         held.reset();
 
         const std::shared_ptr<cDesignSheet> opened = openSaved(file);
@@ -399,6 +441,7 @@ TEST_F(PicturesLeftOutTest, AnItemSavedBeforeItsPictureArrivesIsSavedInThePictur
         EXPECT_NEAR(reopened->Width() / reopened->Height(), kind.own, 0.02);
         opened->Unload();
         settle();
+        pictures::PictureFill::waitForAll();
     }
 }
 

@@ -518,6 +518,7 @@ TEST(Pictures, DrawingsThatNameOtherFilesAreRefused) {
             << fromBytes.toStdString();
         EXPECT_EQ(refusalOf([&] { pictures::LoadPicture(path); }), c.reason);
         EXPECT_EQ(refusalOf([&] { pictures::PictureFromData(c.bytes); }), c.reason);
+        EXPECT_EQ(refusalOf([&] { pictures::PictureNaturalSize(c.bytes); }), c.reason) << "its size asked";
         EXPECT_FALSE(named.watch.opened()) << "the local picture was read";
     }
 }
@@ -729,6 +730,74 @@ TEST(Pictures, SoundDrawingsAreDrawn) {
             EXPECT_EQ(qAlpha(drawn.pixel(65, 10)), 0) << "the ground";
         }
     }
+}
+
+namespace {
+
+// A placeable metafile's bytes with the frame given in its header, its checksum mended.
+QByteArray withFrame(QByteArray metafile, int left, int top, int right, int bottom) {
+    const int sides[] = {left, top, right, bottom};
+    for (int i = 0; i < 4; ++i)
+        qToLittleEndian(qint16(sides[i]), metafile.data() + 6 + 2 * i);
+    quint16 checksum = 0;
+    for (int i = 0; i < 10; ++i)
+        checksum ^= qFromLittleEndian<quint16>(metafile.constData() + 2 * i);
+    qToLittleEndian(checksum, metafile.data() + 20);
+    return metafile;
+}
+
+} // namespace
+
+// The size a drawing is drawn at is found without drawing it, by the reader from its
+// header: an SVG drawing's size or view box (the drawing read, not drawn), a placeable
+// metafile's frame; a metafile whose header gives none has none until it is drawn. Drawings
+// that would take the reader minutes are measured at once.
+TEST(Pictures, ADrawingsSizeIsFoundWithoutDrawingIt) {
+    win::setTwipsPerPixel(15, 15);
+    kvtest::MetafileWriter wide(240, 60);
+    wide.select(wide.brush(0x2060c0));
+    wide.rectangle({0, 0, 240, 60});
+    kvtest::MetafileWriter inTwips(1440, 720, 1440);
+    inTwips.select(inTwips.brush(0x20c060));
+    inTwips.ellipse({0, 0, 1440, 720});
+    const QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' ";
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        std::optional<QSize> size; // none: as drawn
+    } cases[] = {
+        {"an SVG drawing's width and height", kvtest::soundDrawing(), std::nullopt},
+        {"an SVG drawing's view box alone", svg + "viewBox='0 0 40 10'><rect width='40' height='10'/></svg>",
+         std::nullopt},
+        {"an SVG drawing in centimetres", svg + "width='2cm' height='1cm'><rect width='9' height='9'/></svg>",
+         std::nullopt},
+        {"an SVG drawing a share of its view box",
+         svg + "width='50%' height='25%' viewBox='0 0 80 40'><rect width='9' height='9'/></svg>",
+         std::nullopt},
+        {"a compressed SVG drawing", kvtest::gzipped(kvtest::soundDrawing()), std::nullopt},
+        {"a placeable metafile", wide.bytes(), std::nullopt},
+        {"a placeable metafile in twips", inTwips.bytes(), std::nullopt},
+        {"a frame from right to left and bottom to top", withFrame(wide.bytes(), 240, 60, 0, 0),
+         std::nullopt},
+        {"a frame off the origin", withFrame(wide.bytes(), -100, -40, 140, 20), std::nullopt},
+        {"an SVG drawing that runs away", kvtest::fanningDrawing(1), QSize(70, 20)},
+        {"a metafile that takes the reader minutes", kvtest::slowMetafile(), QSize(2000, 500)},
+        {"a metafile without a placeable header", wide.bytes().mid(22), QSize()},
+        {"a placeable metafile of an empty frame", withFrame(wide.bytes(), 0, 0, 0, 60), QSize()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QSize size = pictures::PictureNaturalSize(c.bytes);
+        if (c.size)
+            EXPECT_EQ(size, *c.size);
+        else
+            EXPECT_EQ(size, pictures::PictureFromData(c.bytes).size()) << "as drawn";
+    }
+    // Past the side a metafile may have, as libwmf reckons a frame: a side's 16 bits.
+    EXPECT_EQ(refusalOf([&] { pictures::PictureNaturalSize(withFrame(wide.bytes(), -16384, 0, 16384, 60)); }),
+              RefusalReason::TooLarge);
+    EXPECT_EQ(refusalOf([&] { pictures::PictureFromData(withFrame(wide.bytes(), -16384, 0, 16384, 60)); }),
+              RefusalReason::TooLarge);
 }
 
 // However a picture of few colours is read reduced, its pixels keep its own colours: Qt
