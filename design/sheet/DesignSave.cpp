@@ -112,7 +112,9 @@ void cDesignSheet::takeOwnProportionsOfPicturesNotDrawn() {
                 QSize size;
                 try {
                     const pictures::ShownPicture &shown = picture->Picture();
-                    size = pictures::PictureNaturalSize(shown.source().bytes(), shown.what());
+                    // As the design keeps it when it arrives, which may refuse it.
+                    size = pictures::PictureNaturalSize(shown.source().bytes(), picturePixels(*picture),
+                                                        kItemPictureFit, shown.what());
                 } catch (const vb::VbError &e) {
                     // It shows the default picture, or its size is told later: the box stays
                     // as it is.

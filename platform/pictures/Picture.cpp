@@ -259,7 +259,7 @@ QImage PictureFittedFor(const QByteArray &bytes, const QSize &box, PictureFit fi
                                        : PictureNoLargerThan(bytes, box, natural, what);
 }
 
-QSize PictureNaturalSize(const QByteArray &bytes, const QString &what) {
+QSize PictureNaturalSize(const QByteArray &bytes, const QSize &box, PictureFit fit, const QString &what) {
     const QByteArray head = bytes.left(kHeadBytes);
     if (IsWindowsMetafile(head))
         return MetafileSize(bytes, what, kPictureAllocationLimitMB);
@@ -272,8 +272,19 @@ QSize PictureNaturalSize(const QByteArray &bytes, const QString &what) {
     if (looksLikeDrawing(head) || reader.format().startsWith("svg"))
         return PictureReader::instance().size(svgRequest(kPictureAllocationLimitMB), bytes, what);
     const QSize own = reader.size();
-    if (own.isValid())
+    if (own.isValid()) {
+        // Qt's readers may decode a picture in four bytes a pixel whatever its own, and whole
+        // whatever size is asked: one that could so pass the allocation limit is decoded as
+        // its window would, which refuses it or not.
+        const QImage::Format format = reader.imageFormat();
+        const int bytesAPixel = std::max(
+            4, format == QImage::Format_Invalid ? 0 : QImage::toPixelFormat(format).bitsPerPixel() / 8);
+        if (qint64(own.width()) * own.height() * bytesAPixel > (qint64(kPictureAllocationLimitMB) << 20)) {
+            QSize decoded;
+            PictureFittedFor(bytes, box, fit, decoded, what);
+        }
         return own;
+    }
     // A reader that tells no size before it reads.
     QSize natural;
     decode({{}, bytes}, what, kPictureAllocationLimitMB, QSize(1, 1), Fit::NoLarger, &natural);

@@ -54,12 +54,16 @@ enum class PictureFit {
 QImage PictureFittedFor(const QByteArray &bytes, const QSize &box, PictureFit fit, QSize &natural,
                         const QString &what = QStringLiteral("The stored picture"));
 
-// The picture's own size in pixels, as a whole picture of it would have, without decoding
-// or drawing it: a raster picture's from its header; a drawing's as the reader would draw
-// it, which the reader finds from an SVG drawing's size or view box and a metafile's
-// placeable header (within its bounds), empty for a metafile whose header gives none. Error
-// 481 as above.
-QSize PictureNaturalSize(const QByteArray &bytes, const QString &what = QStringLiteral("The stored picture"));
+// The picture's own size in pixels, as a whole picture of it would have, without drawing
+// it: a raster picture's from its header; a drawing's as the reader would draw it, which the
+// reader finds from an SVG drawing's size or view box and a metafile's placeable header
+// (within its bounds), empty for a metafile whose header gives none. Error 481 as above, also
+// for a raster picture that its window, keeping it for box as fit says (no box: whole), would
+// refuse for its size: one whose pixels could pass the allocation limit is decoded so (the
+// thread's open bounds that as any decode), any other is not decoded.
+QSize PictureNaturalSize(const QByteArray &bytes, const QSize &box = {},
+                         PictureFit fit = PictureFit::NoLargerThan,
+                         const QString &what = QStringLiteral("The stored picture"));
 
 // The raster pictures decoded on the window thread so far (tests: a window's open and its
 // later pictures decode none there, see WindowDecoding.h).

@@ -26,6 +26,7 @@
 #include <QBuffer>
 #include <QSet>
 #include <QTimer>
+#include <QtEndian>
 #include <functional>
 
 namespace {
@@ -43,6 +44,23 @@ QByteArray photograph(int hue, QSize size = {120, 80}) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPG");
     return bytes;
+}
+
+// A BMP file whose header claims width x height pixels of 24 bits, with a few bytes of them:
+// one that no window decodes, whatever size it asks for.
+QByteArray bmpClaiming(qint32 width, qint32 height) {
+    QByteArray file(54, '\0');
+    file[0] = 'B';
+    file[1] = 'M';
+    const QByteArray pixels(64, '\x80');
+    qToLittleEndian(quint32(file.size() + pixels.size()), file.data() + 2);
+    qToLittleEndian(quint32(file.size()), file.data() + 10); // where the pixels start
+    qToLittleEndian(quint32(40), file.data() + 14);          // the size of the information
+    qToLittleEndian(width, file.data() + 18);
+    qToLittleEndian(height, file.data() + 22);
+    qToLittleEndian(quint16(1), file.data() + 26); // planes
+    qToLittleEndian(quint16(24), file.data() + 28);
+    return file + pixels;
 }
 
 // The stored bytes of the picture an item of a saved file names.
@@ -358,27 +376,37 @@ TEST_F(PicturesLeftOutTest, AnItemMadeWhileItsPictureStandsInTakesThePicturesPro
 // take the reader minutes), and so shown when the design is opened again. The save draws
 // none of them. A drawing whose header gives no size keeps the stand-in's box in that save;
 // its arrival gives it its own proportions and changes the design, which the close then
-// offers to save.
+// offers to save. A raster that its window refuses for its size keeps the stand-in's box, as
+// the refusal leaves it, while a panorama past the allocation limit that its window reads
+// reduced takes its own.
 TEST_F(PicturesLeftOutTest, AnItemSavedBeforeItsPictureArrivesIsSavedInThePicturesProportions) {
     kvtest::MetafileWriter wide(240, 60);
     wide.select(wide.brush(0x2060c0));
     wide.rectangle({0, 0, 240, 60});
     const QByteArray withoutFrame = wide.bytes().mid(22); // no placeable header
     const QSize drawnWithoutFrame = pictures::PictureFromData(withoutFrame).size();
+    enum class Saved {
+        InItsOwn,                   // the item's box takes its picture's proportions at the save
+        InTheStandInsTillItArrives, // and in its picture's once it arrives
+        InTheStandIns,              // for good: its window never shows the picture
+    };
     const struct Picture {
         const char *name;
         QByteArray bytes;
-        double own;             // width to height
-        bool keptTillItArrives; // the save keeps the stand-in's box
+        double own; // width to height
+        Saved saved;
     } kinds[] = {
-        {"a photograph", photograph(90, {60, 120}), 0.5, false},
+        {"a photograph", photograph(90, {60, 120}), 0.5, Saved::InItsOwn},
         {"an SVG drawing", kvtest::svgDocument("<rect width='90' height='90' fill='teal'/>", 90, 90), 1.0,
-         false},
-        {"a Windows metafile", wide.bytes(), 4.0, false},
-        {"an SVG drawing that runs away", kvtest::fanningDrawing(7), 3.5, false},
-        {"a metafile that takes the reader minutes", kvtest::slowMetafile(), 4.0, false},
+         Saved::InItsOwn},
+        {"a Windows metafile", wide.bytes(), 4.0, Saved::InItsOwn},
+        {"an SVG drawing that runs away", kvtest::fanningDrawing(7), 3.5, Saved::InItsOwn},
+        {"a metafile that takes the reader minutes", kvtest::slowMetafile(), 4.0, Saved::InItsOwn},
         {"a metafile whose header gives no size", withoutFrame,
-         double(drawnWithoutFrame.width()) / drawnWithoutFrame.height(), true},
+         double(drawnWithoutFrame.width()) / drawnWithoutFrame.height(), Saved::InTheStandInsTillItArrives},
+        {"a picture whose header claims 1,000,000 x 20 pixels", bmpClaiming(1000000, 20), 50000,
+         Saved::InTheStandIns},
+        {"a panorama past the allocation limit", photograph(90, {12000, 1500}), 8.0, Saved::InItsOwn},
     };
     for (const Picture &kind : kinds) {
         SCOPED_TRACE(kind.name);
@@ -410,7 +438,7 @@ TEST_F(PicturesLeftOutTest, AnItemSavedBeforeItsPictureArrivesIsSavedInThePictur
             EXPECT_EQ(readers.size(), 1) << "a drawing was drawn to the end of its time";
         }
         EXPECT_EQ(pictures::RasterPicturesDecodedOnTheWindowThread(), decoded) << "a header tells";
-        if (kind.keptTillItArrives) {
+        if (kind.saved == Saved::InTheStandInsTillItArrives) {
             EXPECT_NEAR(dropped->Width() / dropped->Height(), standIn, 0.02) << "its box kept by the save";
             EXPECT_FALSE(target->KVDesignSheet()->DirtySinceCheckpoint());
             held.reset();
@@ -424,7 +452,7 @@ TEST_F(PicturesLeftOutTest, AnItemSavedBeforeItsPictureArrivesIsSavedInThePictur
         }
         ASSERT_TRUE(target->Unload());
         settle();
-        if (!kind.keptTillItArrives) {
+        if (kind.saved != Saved::InTheStandInsTillItArrives) {
             EXPECT_EQ(held->finished, 0) << "saved and closed before the picture arrived";
         }
         // Nothing waits for the drawings from here on: those that run away are cut short.
@@ -438,7 +466,9 @@ TEST_F(PicturesLeftOutTest, AnItemSavedBeforeItsPictureArrivesIsSavedInThePictur
             if (chassisIdOf(item.get()) == id)
                 reopened = item.get();
         ASSERT_NE(reopened, nullptr);
-        EXPECT_NEAR(reopened->Width() / reopened->Height(), kind.own, 0.02);
+        EXPECT_NEAR(reopened->Width() / reopened->Height(),
+                    kind.saved == Saved::InTheStandIns ? standIn : kind.own, 0.02);
+        EXPECT_GE(reopened->Height(), 15) << "visible: a pixel high at least";
         opened->Unload();
         settle();
         pictures::PictureFill::waitForAll();
