@@ -113,7 +113,7 @@ void cDesignSheet::takeOwnProportionsOfPicturesNotDrawn() {
                 try {
                     const pictures::ShownPicture &shown = picture->Picture();
                     // As the design keeps it when it arrives, which may refuse it.
-                    size = pictures::PictureNaturalSize(shown.source().bytes(), picturePixels(*picture),
+                    size = pictures::PictureNaturalSize(shown.source(), picturePixels(*picture),
                                                         kItemPictureFit, shown.what());
                 } catch (const vb::VbError &e) {
                     // It shows the default picture, or its size is told later: the box stays

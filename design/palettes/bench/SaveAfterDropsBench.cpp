@@ -1,9 +1,9 @@
-// SaveAfterDropsBench.cpp - 120 quick drawings of proportions of their own, dropped onto a
-// design from a palette whose cells still stand in for them, and the design saved at once:
-// the longest the window thread was held (by a drop or by the save, both of which run on it),
-// the save's own time, and how many items the file stores in their drawings' proportions.
-// The pictures drawn later are held until the save has ended, as a palette's fill that has
-// not come so far leaves them.
+// SaveAfterDropsBench.cpp - 120 quick drawings of proportions of their own (or 28 camera
+// photographs), dropped onto a design from a palette whose cells still stand in for them,
+// and the design saved at once: the longest the window thread was held (by a drop or by the
+// save, both of which run on it), the save's own time, and how many items the file stores in
+// their pictures' proportions. The pictures drawn later are held until the save has ended, as
+// a palette's fill that has not come so far leaves them.
 #include "design/model/ItemActual.h"
 #include "design/model/cItemPicture.h"
 #include "design/palettes/PaletteSurface.h"
@@ -13,8 +13,10 @@
 #include "platform/pictures/PictureFill.h"
 #include "platform/pictures/PictureOpen.h"
 #include "platform/pictures/tests/ReaderFixtures.h"
+#include "testing/CameraPhotographs.h"
 
 #include <QColor>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QHash>
 #include <benchmark/benchmark.h>
@@ -24,8 +26,6 @@
 using namespace kvdesign;
 
 namespace {
-
-constexpr int kDrawings = 120;
 
 // A drawing of some 300 to 2,400 pixels a side, in proportions of its own from 1:2 to 8:1,
 // that takes the reader a few hundredths of a second: a dashed polyline of 30 points, its
@@ -43,22 +43,31 @@ QByteArray quickDrawing(int variant, QSize &size) {
            "'/></svg>";
 }
 
+// A picture, and its own size.
+struct Sized {
+    QByteArray bytes;
+    QSize size;
+};
+
+QByteArray digestOf(const QByteArray &bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+// A palette file of a device for each picture, showing it.
 struct DropsBench : bench::LargeDesign {
-    DropsBench() {
-        paletteFile = run.path(QStringLiteral("quick.kdp"));
+    explicit DropsBench(const QList<Sized> &pictures) {
+        paletteFile = run.path(QStringLiteral("dropped.kdp"));
         kvf::SheetPtr sheet = framework.NewSheet();
-        for (int d = 0; d < kDrawings; ++d) {
-            QSize size;
-            const QByteArray drawing = quickDrawing(d, size);
-            sizes.insert(drawing, size);
+        for (const Sized &picture : pictures) {
+            sizes.insert(digestOf(picture.bytes), picture.size);
             sheet->DeviceSet().CreateFromRowId(1)->SetMember(QStringLiteral("DisplayIcon"),
-                                                             sheet->StorePictureBytes(drawing));
+                                                             sheet->StorePictureBytes(picture.bytes));
         }
         sheet->SaveSheetAs(paletteFile);
         sheet->CloseSheet(false);
     }
 
-    // The saved design opened again: its devices, and those in their drawings' proportions.
+    // The saved design opened again: its devices, and those in their pictures' proportions.
     void countStored(const QString &path, int &devices, int &inTheirOwn) {
         const std::shared_ptr<cDesignSheet> design = open(path);
         devices = inTheirOwn = 0;
@@ -66,8 +75,8 @@ struct DropsBench : bench::LargeDesign {
             if (item->intType() != sotDevice)
                 continue;
             ++devices;
-            const QSize own =
-                sizes.value(design->KVDesignSheet()->PictureBytes(int(item->objActual()->DisplayIcon())));
+            const QSize own = sizes.value(
+                digestOf(design->KVDesignSheet()->PictureBytes(int(item->objActual()->DisplayIcon()))));
             if (own.isValid() &&
                 std::abs(item->Width() / item->Height() - double(own.width()) / own.height()) < 0.02)
                 ++inTheirOwn;
@@ -80,11 +89,13 @@ struct DropsBench : bench::LargeDesign {
 
     PaletteContext paletteContext{model, framework, {}};
     QString paletteFile;
-    QHash<QByteArray, QSize> sizes; // a drawing's bytes -> its own size
+    QHash<QByteArray, QSize> sizes; // digest of a picture's bytes -> its own size
 };
 
-void SaveAtOnce120QuickDrawingsDroppedWhileTheyStandIn(benchmark::State &state) {
-    DropsBench bench;
+// Each iteration opens the palette with every cell standing in, drops every cell onto a new
+// design and saves it at once.
+void dropAndSaveAtOnce(benchmark::State &state, const QList<Sized> &pictures) {
+    DropsBench bench(pictures);
     double longestMs = 0, saveMs = 0, longestDropMs = 0;
     int standingIn = 0, stored = 0, inTheirOwn = 0;
     for (auto _ : state) {
@@ -135,6 +146,26 @@ void SaveAtOnce120QuickDrawingsDroppedWhileTheyStandIn(benchmark::State &state) 
     state.counters["stored"] = stored;
     state.counters["in_own_proportions"] = inTheirOwn;
 }
+
+void SaveAtOnce120QuickDrawingsDroppedWhileTheyStandIn(benchmark::State &state) {
+    QList<Sized> drawings;
+    for (int d = 0; d < 120; ++d) {
+        Sized drawing;
+        drawing.bytes = quickDrawing(d, drawing.size);
+        drawings.append(drawing);
+    }
+    dropAndSaveAtOnce(state, drawings);
+}
 BENCHMARK(SaveAtOnce120QuickDrawingsDroppedWhileTheyStandIn)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 28 photographs of a camera, 22 MB PNGs of 4000 x 3000 pixels, whose headers are all the
+// save needs of them.
+void SaveAtOnce28CameraPhotographsDroppedWhileTheyStandIn(benchmark::State &state) {
+    QList<Sized> photographs;
+    for (int p = 0; p < 28; ++p)
+        photographs.append({kvtest::cameraPhotographPng(p), QSize(4000, 3000)});
+    dropAndSaveAtOnce(state, photographs);
+}
+BENCHMARK(SaveAtOnce28CameraPhotographsDroppedWhileTheyStandIn)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

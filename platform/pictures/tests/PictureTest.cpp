@@ -6,6 +6,7 @@
 #include "platform/pictures/Picture.h"
 #include "platform/common/Sanitizers.h"
 #include "platform/pictures/Metafile.h"
+#include "platform/pictures/PictureSource.h"
 #include "platform/pictures/ShownPicture.h"
 #include "platform/pictures/tests/ReaderFixtures.h"
 #include "platform/pictures/tests/Refusals.h"
@@ -16,6 +17,7 @@
 #include "testing/NamedFiles.h"
 #include "testing/RunDir.h"
 #include "testing/TestFiles.h"
+#include "testing/TestPictures.h"
 #include "testing/VbErrors.h"
 
 #include <QBuffer>
@@ -34,14 +36,19 @@ using pictures::RefusalReason;
 
 namespace {
 
-QByteArray png(int width, int height) {
+// A picture of one colour as Qt writes it in format ("PNG", "JPG").
+QByteArray written(int width, int height, const char *format) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    image.save(&buffer, format);
     return bytes;
+}
+
+QByteArray png(int width, int height) {
+    return written(width, height, "PNG");
 }
 
 // A PNG whose header claims a picture of width x height pixels, its checksum mended.
@@ -518,7 +525,9 @@ TEST(Pictures, DrawingsThatNameOtherFilesAreRefused) {
             << fromBytes.toStdString();
         EXPECT_EQ(refusalOf([&] { pictures::LoadPicture(path); }), c.reason);
         EXPECT_EQ(refusalOf([&] { pictures::PictureFromData(c.bytes); }), c.reason);
-        EXPECT_EQ(refusalOf([&] { pictures::PictureNaturalSize(c.bytes); }), c.reason) << "its size asked";
+        EXPECT_EQ(refusalOf([&] { pictures::PictureNaturalSize(pictures::PictureSource::held(c.bytes)); }),
+                  c.reason)
+            << "its size asked";
         EXPECT_FALSE(named.watch.opened()) << "the local picture was read";
     }
 }
@@ -787,17 +796,72 @@ TEST(Pictures, ADrawingsSizeIsFoundWithoutDrawingIt) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const QSize size = pictures::PictureNaturalSize(c.bytes);
+        const QSize size = pictures::PictureNaturalSize(pictures::PictureSource::held(c.bytes));
         if (c.size)
             EXPECT_EQ(size, *c.size);
         else
             EXPECT_EQ(size, pictures::PictureFromData(c.bytes).size()) << "as drawn";
     }
     // Past the side a metafile may have, as libwmf reckons a frame: a side's 16 bits.
-    EXPECT_EQ(refusalOf([&] { pictures::PictureNaturalSize(withFrame(wide.bytes(), -16384, 0, 16384, 60)); }),
+    EXPECT_EQ(refusalOf([&] {
+                  pictures::PictureNaturalSize(
+                      pictures::PictureSource::held(withFrame(wide.bytes(), -16384, 0, 16384, 60)));
+              }),
               RefusalReason::TooLarge);
     EXPECT_EQ(refusalOf([&] { pictures::PictureFromData(withFrame(wide.bytes(), -16384, 0, 16384, 60)); }),
               RefusalReason::TooLarge);
+}
+
+namespace {
+
+// A stored row that counts its whole readings; its head it gives alone.
+class RowReadInParts : public pictures::StoredBytes {
+public:
+    explicit RowReadInParts(QByteArray bytes) : m_bytes(std::move(bytes)) {}
+    QByteArray read() const override {
+        ++wholeReadings;
+        return m_bytes;
+    }
+    QByteArray head(qsizetype bytes) const override { return m_bytes.left(bytes); }
+    mutable int wholeReadings = 0;
+
+private:
+    QByteArray m_bytes;
+};
+
+// A JPEG of width x height pixels whose header follows five comments of 64 KB each.
+QByteArray jpegAfterComments(int width, int height) {
+    const QByteArray jpeg = written(width, height, "JPG");
+    QByteArray comments;
+    for (int i = 0; i < 5; ++i)
+        comments += QByteArray("\xff\xfe\xff\xff", 4) + QByteArray(0xffff - 2, 'c');
+    return jpeg.left(2) + comments + jpeg.mid(2); // after the start of image
+}
+
+} // namespace
+
+// A stored raster picture's size is read from the head of its bytes where that holds its
+// header, however large the picture's row: the rest is read only for a header further on,
+// and for a drawing.
+TEST(Pictures, ARastersSizeIsReadFromTheHeadOfItsRow) {
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QSize size;
+        int wholeReadings;
+    } cases[] = {
+        {"a photograph with 4 MB after it", kvtest::largePicture(1, 4 << 20), QSize(24, 16), 0},
+        {"a photograph smaller than the head", png(32, 24), QSize(32, 24), 0},
+        {"a JPEG whose header follows 320 KB of comments", jpegAfterComments(40, 30), QSize(40, 30), 1},
+        {"a drawing larger than the head",
+         kvtest::svgDocument("<desc>" + QByteArray(400 << 10, 'd') + "</desc>"), QSize(70, 20), 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto row = std::make_shared<RowReadInParts>(c.bytes);
+        EXPECT_EQ(pictures::PictureNaturalSize(pictures::PictureSource::stored(row)), c.size);
+        EXPECT_EQ(row->wholeReadings, c.wholeReadings);
+    }
 }
 
 // However a picture of few colours is read reduced, its pixels keep its own colours: Qt
