@@ -238,4 +238,12 @@ QByteArray MetafileWriter::bytes() const {
     return out;
 }
 
+QByteArray slowMetafile() {
+    MetafileWriter slow(2000, 500);
+    slow.select(slow.brush(0xc06020));
+    for (int i = 0; i < 20000; ++i)
+        slow.ellipse({i % 4, i % 3, 2000 - i % 5, 500 - i % 7});
+    return slow.bytes();
+}
+
 } // namespace kvtest

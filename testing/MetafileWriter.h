@@ -50,4 +50,8 @@ private:
     QList<bool> m_slots;         // slot -> in use
 };
 
+// A metafile of 2000 x 500 pixels whose twenty thousand ellipses, each over the whole
+// picture, take Qt Svg minutes to draw, and libwmf a moment to read.
+QByteArray slowMetafile();
+
 } // namespace kvtest

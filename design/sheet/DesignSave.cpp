@@ -3,9 +3,9 @@
 // The framework writes the file whole or not at all, so every failure here leaves the
 // design open, changed and under its old name.
 #include "design/model/ShellServices.h"
+#include "design/model/States.h"
 #include "design/model/cItemPicture.h"
 #include "design/model/cScreenObject.h"
-#include "design/model/States.h"
 #include "design/sheet/DesignFileNames.h"
 #include "design/sheet/SheetContext.h"
 #include "design/sheet/cDesignSheet.h"
@@ -18,6 +18,7 @@
 #include "foundation/Settings.h"
 #include "foundation/modResource.h"
 #include "platform/pictures/Picture.h"
+#include "platform/pictures/PictureOpen.h"
 #include "platform/vb/VbError.h"
 
 #include <QFileInfo>
@@ -93,6 +94,11 @@ void cDesignSheet::beginSave() {
 void cDesignSheet::takeOwnProportionsOfPicturesNotDrawn() {
     // Items restored from a file keep the box they were saved in: one saved in a stand-in's
     // proportions would keep them for good. A picture is read once for all its items.
+    // The save holds its window no longer than the design's open would: the reader finds the
+    // drawings' sizes without drawing them, all within the open's one time. An item whose
+    // size was not found keeps its box, and takes the proportions when its picture arrives
+    // (a change that the next save stores).
+    const pictures::PictureOpen open(pictures::PictureOpen::Waits::ForAnAnswer);
     QHash<const cItemPicture *, QSize> naturalSizes;
     for (const std::shared_ptr<cSheetWindow> &window : SheetWindows) {
         for (const std::shared_ptr<cScreenObject> &item : window->ScreenObjects) {
@@ -106,9 +112,12 @@ void cDesignSheet::takeOwnProportionsOfPicturesNotDrawn() {
                 QSize size;
                 try {
                     const pictures::ShownPicture &shown = picture->Picture();
-                    size = pictures::PictureNaturalSize(shown.source().bytes(), shown.what());
+                    // As the design keeps it when it arrives, which may refuse it.
+                    size = pictures::PictureNaturalSize(shown.source(), picturePixels(*picture),
+                                                        kItemPictureFit, shown.what());
                 } catch (const vb::VbError &e) {
-                    // It shows the default picture: the box stays as it is.
+                    // It shows the default picture, or its size is told later: the box stays
+                    // as it is.
                     kv::LogMessage(QStringLiteral("a picture not drawn yet keeps its item's box -- %1: %2")
                                        .arg(e.number())
                                        .arg(e.description()));

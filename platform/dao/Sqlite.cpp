@@ -95,6 +95,21 @@ Connection::~Connection() {
     close();
 }
 
+std::optional<QByteArray> Connection::blobHead(const char *table, const char *column, qint64 row,
+                                               qsizetype bytes) const {
+    sqlite3_blob *blob = nullptr;
+    if (sqlite3_blob_open(handle(), "main", table, column, row, 0, &blob) != SQLITE_OK) {
+        sqlite3_blob_close(blob);
+        return std::nullopt;
+    }
+    QByteArray head(std::min<qsizetype>(bytes, sqlite3_blob_bytes(blob)), Qt::Uninitialized);
+    const bool read = sqlite3_blob_read(blob, head.data(), int(head.size()), 0) == SQLITE_OK;
+    sqlite3_blob_close(blob);
+    if (!read)
+        return std::nullopt;
+    return head;
+}
+
 sqlite3 *Connection::handle() const {
     if (!m_db)
         raiseJet(jetObjectClosed);

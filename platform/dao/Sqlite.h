@@ -71,6 +71,11 @@ public:
     // Our own SQL without values and without rows: one statement or several (a schema,
     // a savepoint). Never text from outside: values go through Statement, bound.
     void execute(const QString &sql);
+    // The first bytes of the blob (or text) in column of table's row, at most `bytes`, read
+    // without the rest: SQLite reads only the pages that hold them. None when there is no
+    // such row, or the value is null or a number.
+    std::optional<QByteArray> blobHead(const char *table, const char *column, qint64 row,
+                                       qsizetype bytes) const;
     // The row id of the last row inserted, and the rows the last change touched.
     qint64 lastInsertId() const;
     int changes() const;

@@ -323,6 +323,12 @@ QByteArray FrameworkDesignSheet::PictureBytes(int index) {
     return *bytes;
 }
 
+QByteArray FrameworkDesignSheet::PictureHead(int index, qsizetype bytes) {
+    if (const std::optional<QByteArray> head = detail::pictureHead(store(), index, bytes))
+        return *head;
+    return PictureBytes(index).left(bytes);
+}
+
 QString FrameworkDesignSheet::PictureName(int index) const {
     return QStringLiteral("Picture %1 of the %2").arg(index).arg(detail::sheetFileKind(m_role));
 }

@@ -148,6 +148,9 @@ public:
                                           pictures::PictureFit fit = pictures::PictureFit::NoLargerThan);
     pictures::PictureSource PictureRow(int index);
     QByteArray PictureBytes(int index);
+    // The first of picture index's bytes, at most `bytes`, read without the rest; errors as
+    // PictureBytes.
+    QByteArray PictureHead(int index, qsizetype bytes);
     QString PictureName(int index) const;
     void ClosePictureTable();
     // A copy of picture, of its size, framed borderPixels wide in colour (red in the low

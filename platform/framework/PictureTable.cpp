@@ -25,6 +25,10 @@ std::optional<QByteArray> pictureRow(SheetStore &s, int index) {
     return bytes;
 }
 
+std::optional<QByteArray> pictureHead(SheetStore &s, int index, qsizetype bytes) {
+    return s.db()->blobHead("pictures", "Picture", index, bytes);
+}
+
 int copyPictureRow(SheetStore &from, SheetStore &to, int index, QHash<int, int> &copied) {
     if (const auto done = copied.constFind(index); done != copied.constEnd())
         return *done;

@@ -20,6 +20,13 @@ public:
                            QStringLiteral("The design sheet that held picture %1 is closed.").arg(m_index));
         return m_rows->m_sheet->PictureBytes(m_index);
     }
+    QByteArray head(qsizetype bytes) const override {
+        if (m_bytes)
+            return m_bytes->left(bytes);
+        if (!m_rows->m_sheet)
+            return read(); // which says so
+        return m_rows->m_sheet->PictureHead(m_index, bytes);
+    }
     void keepPastItsStore() const override {
         if (!m_bytes && !m_keptAtClose)
             m_rows->keep(*this);

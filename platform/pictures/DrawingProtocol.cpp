@@ -3,14 +3,16 @@
 #include "platform/pictures/DrawingProtocol.h"
 
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 
 namespace pictures::drawing {
 
 namespace {
 
-constexpr qsizetype kRequestHead = 6 * 4;
+constexpr qsizetype kRequestHead = 7 * 4;
 constexpr qsizetype kPictureHead = 1 + 2 * 4;
+constexpr qsizetype kSizeAnswer = 1 + 2 * 4;
 constexpr qsizetype kRefusalHead = 1 + 4;
 constexpr qsizetype kMostDetail = 200; // characters of the reader's account kept
 constexpr int kMostTwipsPerPixel = 1440;
@@ -43,6 +45,7 @@ QByteArray encodeRequest(const Request &request, const QByteArray &bytes) {
     put32(out, quint32(request.allocationLimitMB));
     put32(out, quint32(request.fittedSide));
     put32(out, request.ground);
+    put32(out, quint32(request.asked));
     out.append(bytes);
     return out;
 }
@@ -51,12 +54,12 @@ bool decodeRequest(const QByteArray &frame, Request &request, QByteArray &bytes)
     if (frame.size() < kRequestHead)
         return false;
     const quint32 kind = at32(frame, 0), twipsX = at32(frame, 4), twipsY = at32(frame, 8),
-                  limit = at32(frame, 12), side = at32(frame, 16);
+                  limit = at32(frame, 12), side = at32(frame, 16), asked = at32(frame, 24);
     if (!within(kind, int(Kind::Metafile), int(Kind::Svg)) || !within(twipsX, 1, kMostTwipsPerPixel) ||
         !within(twipsY, 1, kMostTwipsPerPixel) || !within(limit, 1, kMostAllocationMB) ||
-        !within(side, 0, kMostFittedSide))
+        !within(side, 0, kMostFittedSide) || !within(asked, int(Asked::Pixels), int(Asked::Size)))
         return false;
-    request = {Kind(kind), int(twipsX), int(twipsY), int(limit), int(side), at32(frame, 20)};
+    request = {Kind(kind), int(twipsX), int(twipsY), int(limit), int(side), at32(frame, 20), Asked(asked)};
     bytes = frame.mid(kRequestHead);
     return true;
 }
@@ -74,6 +77,13 @@ QByteArray encodePicture(const QImage &picture) {
     return out;
 }
 
+QByteArray encodeSize(const QSize &size) {
+    QByteArray out(1, 'S');
+    put32(out, quint32(std::max(size.width(), 0)));
+    put32(out, quint32(std::max(size.height(), 0)));
+    return out;
+}
+
 QByteArray encodeRefusal(const Refusal &refusal) {
     QByteArray out(1, 'R');
     put32(out, quint32(refusal.reason));
@@ -87,6 +97,16 @@ Answer decodeAnswer(const QByteArray &frame) {
         if (frame.size() >= kRefusalHead)
             answer.refusal = Refusal{RefusalReason(at32(frame, 1)),
                                      QString::fromUtf8(frame.mid(kRefusalHead)).left(kMostDetail)};
+        return answer;
+    }
+    if (frame.startsWith('S')) {
+        if (frame.size() != kSizeAnswer)
+            return answer;
+        const quint32 width = at32(frame, 1), height = at32(frame, 5);
+        if (width == 0 && height == 0)
+            answer.size = QSize();
+        else if (within(width, 1, kMostPixelsASide) && within(height, 1, kMostPixelsASide))
+            answer.size = QSize(int(width), int(height));
         return answer;
     }
     if (!frame.startsWith('P') || frame.size() < kPictureHead)

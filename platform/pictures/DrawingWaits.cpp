@@ -52,6 +52,13 @@ DrawingWaits::DrawingWaits(qsizetype rememberedBytes, Clock clock)
 
 QImage DrawingWaits::draw(const QByteArray &frame, const QString &what, qint64 milliseconds,
                           const Reader &read) {
+    QImage drawn;
+    wait(frame, what, milliseconds,
+         [&](qint64 time, win::HelperAnswer &ended) { drawn = read(time, ended); });
+    return drawn;
+}
+
+void DrawingWaits::wait(const QByteArray &frame, const QString &what, qint64 milliseconds, const Asker &ask) {
     PictureOpen *open = PictureOpen::innermost();
     if (open)
         open->requireTime(milliseconds, what);
@@ -64,10 +71,9 @@ QImage DrawingWaits::draw(const QByteArray &frame, const QString &what, qint64 m
     win::HelperAnswer ended;
     const qint64 start = m_clock();
     try {
-        QImage drawn = read(time, ended);
+        ask(time, ended);
         if (open)
             open->count(m_clock() - start);
-        return drawn;
     } catch (const vb::VbError &failed) {
         if (open)
             open->count(m_clock() - start);

@@ -69,10 +69,16 @@ public:
 
     explicit DrawingWaits(qsizetype rememberedBytes = kRememberedBytes, Clock clock = {});
 
+    // Asks the reader within milliseconds, setting how its answer ended, and keeps the
+    // answer; raises 481 when the reader refuses.
+    using Asker = std::function<void(qint64 milliseconds, win::HelperAnswer &ended)>;
+
     // The drawing that frame (the request as the reader gets it) asks for, by read, within
     // milliseconds, the time one picture may take, and what the thread's open has left.
     // Error 481 naming `what`: a refusal remembered, an open's time spent, or the reader's.
     QImage draw(const QByteArray &frame, const QString &what, qint64 milliseconds, const Reader &read);
+    // The same for another answer than pixels (a drawing's size), which ask keeps.
+    void wait(const QByteArray &frame, const QString &what, qint64 milliseconds, const Asker &ask);
 
     // Forgets every refusal kept (rule 4).
     void forget();

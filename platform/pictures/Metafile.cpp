@@ -19,13 +19,26 @@ bool IsWindowsMetafile(const QByteArray &head) {
     return (type == 1 || type == 2) && words == 9 && (version == 0x100 || version == 0x300);
 }
 
-QImage DrawMetafile(const QByteArray &metafile, const QString &what, int allocationLimitMB) {
+namespace {
+
+// A metafile's inches are shown at the screen's pixels.
+drawing::Request metafileRequest(int allocationLimitMB) {
     drawing::Request request;
     request.kind = drawing::Kind::Metafile;
     request.twipsPerPixelX = win::TwipsPerPixelX();
     request.twipsPerPixelY = win::TwipsPerPixelY();
     request.allocationLimitMB = allocationLimitMB;
-    return PictureReader::instance().draw(request, metafile, what);
+    return request;
+}
+
+} // namespace
+
+QImage DrawMetafile(const QByteArray &metafile, const QString &what, int allocationLimitMB) {
+    return PictureReader::instance().draw(metafileRequest(allocationLimitMB), metafile, what);
+}
+
+QSize MetafileSize(const QByteArray &metafile, const QString &what, int allocationLimitMB) {
+    return PictureReader::instance().size(metafileRequest(allocationLimitMB), metafile, what);
 }
 
 } // namespace pictures

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 namespace pictures {
@@ -18,5 +19,9 @@ bool IsWindowsMetafile(const QByteArray &head);
 // 481 naming `what` (a path, "The stored picture") when the reader refuses the metafile,
 // stops on it or runs past its time, and when the picture would pass allocationLimitMB.
 QImage DrawMetafile(const QByteArray &metafile, const QString &what, int allocationLimitMB);
+// The size DrawMetafile gives the picture, found by the reader from the placeable header
+// alone: empty when the header gives none. Errors as DrawMetafile, for what refuses the
+// picture at that size.
+QSize MetafileSize(const QByteArray &metafile, const QString &what, int allocationLimitMB);
 
 } // namespace pictures

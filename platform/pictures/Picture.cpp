@@ -5,7 +5,9 @@
 #include "platform/pictures/MetafileReader.h"
 #include "platform/pictures/PictureError.h"
 #include "platform/pictures/PictureFile.h"
+#include "platform/pictures/PictureOpen.h"
 #include "platform/pictures/PictureReader.h"
+#include "platform/pictures/PictureSource.h"
 #include "platform/pictures/WindowDecoding.h"
 #include "platform/vb/VbError.h"
 
@@ -33,10 +35,14 @@ bool looksLikeDrawing(const QByteArray &head) {
     return text.trimmed().startsWith('<');
 }
 
-QImage drawSvg(const QByteArray &svg, const QString &what, int allocationLimitMB) {
+drawing::Request svgRequest(int allocationLimitMB) {
     drawing::Request request;
     request.allocationLimitMB = allocationLimitMB;
-    return PictureReader::instance().draw(request, svg, what);
+    return request;
+}
+
+QImage drawSvg(const QByteArray &svg, const QString &what, int allocationLimitMB) {
+    return PictureReader::instance().draw(svgRequest(allocationLimitMB), svg, what);
 }
 
 // Why Qt's image reader read no picture of its own size or of the size asked of it (some
@@ -255,21 +261,74 @@ QImage PictureFittedFor(const QByteArray &bytes, const QSize &box, PictureFit fi
                                        : PictureNoLargerThan(bytes, box, natural, what);
 }
 
-QSize PictureNaturalSize(const QByteArray &bytes, const QString &what) {
-    const QByteArray head = bytes.left(kHeadBytes);
+namespace {
+
+// The most of a stored raster picture read for its header: what headers take, short of a
+// JPEG's that follows long marker segments (a large preview), which is read whole.
+constexpr qsizetype kRasterHeadBytes = qsizetype(256) << 10;
+
+// What Qt's readers tell of the raster picture in bytes before decoding it; of a drawing,
+// only that it is one: Qt's own SVG reader would read the files a drawing names.
+struct RasterHeader {
+    bool drawing = false;
+    QSize size; // invalid when not told
+    QImage::Format pixels = QImage::Format_Invalid;
+};
+
+RasterHeader rasterHeader(const QByteArray &bytes) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     readByContent(reader, kPictureAllocationLimitMB);
-    // A drawing is not given to Qt's readers (decode says why): it is drawn.
-    const bool drawing = IsWindowsMetafile(head) || looksLikeDrawing(head) || reader.format().startsWith("svg");
-    if (!drawing) {
-        const QSize own = reader.size();
-        if (own.isValid())
-            return own;
+    RasterHeader header;
+    header.drawing = looksLikeDrawing(bytes.left(kHeadBytes)) || reader.format().startsWith("svg");
+    if (!header.drawing) {
+        header.size = reader.size();
+        header.pixels = reader.imageFormat();
     }
-    // A drawing, or a reader that tells no size before it reads.
+    return header;
+}
+
+} // namespace
+
+QSize PictureNaturalSize(const PictureSource &source, const QSize &box, PictureFit fit, const QString &what) {
+    // A raster's header is in its head: no more of a large stored picture is read for it.
+    const QByteArray head = source.head(kRasterHeadBytes);
+    // The whole picture, when it is more than its head: its reading counted as a window's
+    // open counts it.
+    const auto whole = [&] {
+        QByteArray bytes = head;
+        if (head.size() == kRasterHeadBytes)
+            WaitedForByItsWindow(what, [&] { bytes = source.bytes(); });
+        return bytes;
+    };
+    if (IsWindowsMetafile(head))
+        return MetafileSize(whole(), what, kPictureAllocationLimitMB);
+    RasterHeader header = rasterHeader(head);
+    // A drawing is not given to Qt's readers (decode says why): the reader reads its size.
+    if (header.drawing)
+        return PictureReader::instance().size(svgRequest(kPictureAllocationLimitMB), whole(), what);
+    QByteArray bytes;
+    if (!header.size.isValid()) {
+        bytes = whole();
+        header = rasterHeader(bytes);
+    }
+    if (header.size.isValid()) {
+        // Qt's readers may decode a picture in four bytes a pixel whatever its own, and whole
+        // whatever size is asked: one that could so pass the allocation limit is decoded as
+        // its window would, which refuses it or not.
+        const int bytesAPixel = std::max(4, header.pixels == QImage::Format_Invalid
+                                                ? 0
+                                                : QImage::toPixelFormat(header.pixels).bitsPerPixel() / 8);
+        if (qint64(header.size.width()) * header.size.height() * bytesAPixel >
+            (qint64(kPictureAllocationLimitMB) << 20)) {
+            QSize decoded;
+            PictureFittedFor(bytes.isEmpty() ? whole() : bytes, box, fit, decoded, what);
+        }
+        return header.size;
+    }
+    // A reader that tells no size before it reads.
     QSize natural;
     decode({{}, bytes}, what, kPictureAllocationLimitMB, QSize(1, 1), Fit::NoLarger, &natural);
     return natural;

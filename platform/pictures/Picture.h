@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/pictures/PictureError.h"
+#include "platform/pictures/PictureSource.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -54,10 +55,18 @@ enum class PictureFit {
 QImage PictureFittedFor(const QByteArray &bytes, const QSize &box, PictureFit fit, QSize &natural,
                         const QString &what = QStringLiteral("The stored picture"));
 
-// The picture's own size in pixels, as a whole picture of it would have: a raster
-// picture's from its header, without decoding it; a drawing's as drawn (by the reader
-// process, within its bounds). Error 481 as above.
-QSize PictureNaturalSize(const QByteArray &bytes, const QString &what = QStringLiteral("The stored picture"));
+// The picture's own size in pixels, as a whole picture of it would have, without drawing
+// it, from its source: a raster picture's from its header, read from the head of its bytes
+// alone where that holds it; a drawing's as the reader would draw it, which the reader finds
+// from an SVG drawing's size or view box and a metafile's placeable header (within its
+// bounds), empty for a metafile whose header gives none. Error 481 as above, also for a
+// raster picture that its window, keeping it for box as fit says (no box: whole), would
+// refuse for its size: one whose pixels could pass the allocation limit is decoded so (the
+// thread's open bounds that as any decode), any other is not decoded. The bytes read whole
+// count against a window's open as its own reading does (PictureOpen.h).
+QSize PictureNaturalSize(const PictureSource &source, const QSize &box = {},
+                         PictureFit fit = PictureFit::NoLargerThan,
+                         const QString &what = QStringLiteral("The stored picture"));
 
 // The raster pictures decoded on the window thread so far (tests: a window's open and its
 // later pictures decode none there, see WindowDecoding.h).

@@ -102,19 +102,33 @@ void PictureReader::setIdleMilliseconds(qint64 milliseconds) {
 }
 
 QImage PictureReader::draw(const drawing::Request &request, const QByteArray &bytes, const QString &what) {
+    return answerTo(request, bytes, what).picture;
+}
+
+QSize PictureReader::size(drawing::Request request, const QByteArray &bytes, const QString &what) {
+    request.asked = drawing::Asked::Size;
+    return *answerTo(request, bytes, what).size;
+}
+
+drawing::Answer PictureReader::answerTo(const drawing::Request &request, const QByteArray &bytes,
+                                        const QString &what) {
     if (size_t(bytes.size()) > metafile::kInputLimit)
         RaiseUnshowablePicture(what, RefusalReason::TooLarge,
                                QStringLiteral("it is larger than %1 MB").arg(metafile::kInputLimit >> 20));
     const QByteArray frame = drawing::encodeRequest(request, bytes);
-    return m_waits.draw(frame, what, m_milliseconds, [&](qint64 time, win::HelperAnswer &ended) {
-        return ask(request, frame, what, time, ended);
+    drawing::Answer answered;
+    m_waits.wait(frame, what, m_milliseconds, [&](qint64 time, win::HelperAnswer &ended) {
+        answered = ask(request, frame, what, time, ended);
     });
+    return answered;
 }
 
-QImage PictureReader::ask(const drawing::Request &request, const QByteArray &frame, const QString &what,
-                          qint64 time, win::HelperAnswer &ended) {
-    // The pixels and the answer's few words around them.
-    const qint64 answerLimit = (qint64(request.allocationLimitMB) << 20) + 4096;
+drawing::Answer PictureReader::ask(const drawing::Request &request, const QByteArray &frame,
+                                   const QString &what, qint64 time, win::HelperAnswer &ended) {
+    // The pixels (or a size) and the answer's few words around them.
+    const qint64 pixelLimit =
+        request.asked == drawing::Asked::Pixels ? qint64(request.allocationLimitMB) << 20 : 0;
+    const qint64 answerLimit = pixelLimit + 4096;
     const win::HelperAnswer answer = [&] {
         const BusyPointer busy;
         return (t_drawsLater ? m_laterReader : m_reader).ask(frame, {time, answerLimit});
@@ -155,10 +169,13 @@ QImage PictureReader::ask(const drawing::Request &request, const QByteArray &fra
     const drawing::Answer drawn = drawing::decodeAnswer(answer.frame);
     if (drawn.refusal)
         RaiseUnshowablePicture(what, drawn.refusal->reason, drawn.refusal->detail);
-    if (drawn.picture.isNull() || drawn.picture.sizeInBytes() > (qint64(request.allocationLimitMB) << 20))
+    const bool answered = request.asked == drawing::Asked::Size
+                              ? drawn.size.has_value()
+                              : !drawn.picture.isNull() && drawn.picture.sizeInBytes() <= pixelLimit;
+    if (!answered)
         RaiseUnshowablePicture(what, RefusalReason::DrawingFailed,
                                QStringLiteral("the picture reader's answer cannot be read"));
-    return drawn.picture;
+    return drawn;
 }
 
 } // namespace pictures

@@ -16,6 +16,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <atomic>
 
@@ -46,6 +47,10 @@ public:
     // when it refused the same before; and when the drawings of its open have taken the
     // time of one picture already.
     QImage draw(const drawing::Request &request, const QByteArray &bytes, const QString &what);
+    // The size draw would give the picture the request asks of bytes, which the reader finds
+    // without drawing it (DrawingProtocol.h): empty when only drawing it would tell. Errors
+    // as draw, for what refuses the picture before it is drawn.
+    QSize size(drawing::Request request, const QByteArray &bytes, const QString &what);
 
     // Whether the calling thread draws pictures later: its drawings go to the later reader.
     static void setDrawsLater(bool later);
@@ -62,9 +67,11 @@ public:
 
 private:
     PictureReader();
-    // The picture asked of the reader within time; ended tells how its answer ended.
-    QImage ask(const drawing::Request &request, const QByteArray &frame, const QString &what, qint64 time,
-               win::HelperAnswer &ended);
+    // The reader's answer to the request of bytes, within the time its open leaves it.
+    drawing::Answer answerTo(const drawing::Request &request, const QByteArray &bytes, const QString &what);
+    // The answer asked of the reader within time; ended tells how its answer ended.
+    drawing::Answer ask(const drawing::Request &request, const QByteArray &frame, const QString &what,
+                        qint64 time, win::HelperAnswer &ended);
 
     win::ServingHelper m_reader;
     win::ServingHelper m_laterReader; // for the threads that draw later

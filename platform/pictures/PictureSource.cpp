@@ -21,6 +21,10 @@ QByteArray PictureSource::bytes() const {
     return m_row ? m_row->read() : m_bytes;
 }
 
+QByteArray PictureSource::head(qsizetype bytes) const {
+    return m_row ? m_row->head(bytes) : m_bytes.left(bytes);
+}
+
 void PictureSource::keepPastItsStore() const {
     if (m_row)
         m_row->keepPastItsStore();

@@ -17,6 +17,9 @@ public:
     // The bytes as stored. Raises the store's error when the store has closed or lacks
     // the row.
     virtual QByteArray read() const = 0;
+    // The first of them, at most `bytes`, read without the rest where the store can; errors
+    // as read.
+    virtual QByteArray head(qsizetype bytes) const { return read().left(bytes); }
     // Asks the row to keep its bytes past the close of its store and past a rollback of
     // the row: it takes them at once while the row may yet be rolled back, else as the
     // store closes. A row that never goes away needs nothing of it.
@@ -36,6 +39,8 @@ public:
     // The picture's bytes, as they came and unchanged: read from the row, or those held.
     // Errors as StoredBytes::read.
     QByteArray bytes() const;
+    // The first of its bytes, at most `bytes`, without the rest where its row allows.
+    QByteArray head(qsizetype bytes) const;
     // Its bytes kept past its store (StoredBytes::keepPastItsStore); held bytes are kept.
     void keepPastItsStore() const;
     // Whether it holds its bytes, held or taken from its row.

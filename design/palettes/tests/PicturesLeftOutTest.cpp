@@ -5,7 +5,8 @@
 // item's own, a paste, a paste after the source closed, a device added to a combined device,
 // and a drop onto a palette. A palette of many large stored pictures shows them all. The
 // pictures a window's open left for later are drawn while the window answers, and a save, a
-// drop or a close meanwhile loses nothing.
+// drop or a close meanwhile loses nothing; a save gives an item made while its picture stood
+// in that picture's proportions where they are known without drawing it.
 #include "design/canvas/ClipboardCommands.h"
 #include "design/canvas/CollectionCommands.h"
 #include "design/canvas/DeviceMorphCommands.h"
@@ -23,7 +24,9 @@
 #include "testing/MetafileWriter.h"
 
 #include <QBuffer>
+#include <QSet>
 #include <QTimer>
+#include <QtEndian>
 #include <functional>
 
 namespace {
@@ -41,6 +44,23 @@ QByteArray photograph(int hue, QSize size = {120, 80}) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPG");
     return bytes;
+}
+
+// A BMP file whose header claims width x height pixels of 24 bits, with a few bytes of them:
+// one that no window decodes, whatever size it asks for.
+QByteArray bmpClaiming(qint32 width, qint32 height) {
+    QByteArray file(54, '\0');
+    file[0] = 'B';
+    file[1] = 'M';
+    const QByteArray pixels(64, '\x80');
+    qToLittleEndian(quint32(file.size() + pixels.size()), file.data() + 2);
+    qToLittleEndian(quint32(file.size()), file.data() + 10); // where the pixels start
+    qToLittleEndian(quint32(40), file.data() + 14);          // the size of the information
+    qToLittleEndian(width, file.data() + 18);
+    qToLittleEndian(height, file.data() + 22);
+    qToLittleEndian(quint16(1), file.data() + 26); // planes
+    qToLittleEndian(quint16(24), file.data() + 28);
+    return file + pixels;
 }
 
 // The stored bytes of the picture an item of a saved file names.
@@ -352,19 +372,41 @@ TEST_F(PicturesLeftOutTest, AnItemMadeWhileItsPictureStandsInTakesThePicturesPro
 
 // A device dropped while its cell stands in, its design saved and closed before the picture
 // arrives: stored in its picture's proportions all the same (a raster's read from its
-// header, a drawing drawn for the save), and so shown when the design is opened again.
+// header, a drawing's size found by the reader without drawing it, also for one that would
+// take the reader minutes), and so shown when the design is opened again. The save draws
+// none of them. A drawing whose header gives no size keeps the stand-in's box in that save;
+// its arrival gives it its own proportions and changes the design, which the close then
+// offers to save. A raster that its window refuses for its size keeps the stand-in's box, as
+// the refusal leaves it, while a panorama past the allocation limit that its window reads
+// reduced takes its own.
 TEST_F(PicturesLeftOutTest, AnItemSavedBeforeItsPictureArrivesIsSavedInThePicturesProportions) {
     kvtest::MetafileWriter wide(240, 60);
     wide.select(wide.brush(0x2060c0));
     wide.rectangle({0, 0, 240, 60});
+    const QByteArray withoutFrame = wide.bytes().mid(22); // no placeable header
+    const QSize drawnWithoutFrame = pictures::PictureFromData(withoutFrame).size();
+    enum class Saved {
+        InItsOwn,                   // the item's box takes its picture's proportions at the save
+        InTheStandInsTillItArrives, // and in its picture's once it arrives
+        InTheStandIns,              // for good: its window never shows the picture
+    };
     const struct Picture {
         const char *name;
         QByteArray bytes;
         double own; // width to height
+        Saved saved;
     } kinds[] = {
-        {"a photograph", photograph(90, {60, 120}), 0.5},
-        {"an SVG drawing", kvtest::svgDocument("<rect width='90' height='90' fill='teal'/>", 90, 90), 1.0},
-        {"a Windows metafile", wide.bytes(), 4.0},
+        {"a photograph", photograph(90, {60, 120}), 0.5, Saved::InItsOwn},
+        {"an SVG drawing", kvtest::svgDocument("<rect width='90' height='90' fill='teal'/>", 90, 90), 1.0,
+         Saved::InItsOwn},
+        {"a Windows metafile", wide.bytes(), 4.0, Saved::InItsOwn},
+        {"an SVG drawing that runs away", kvtest::fanningDrawing(7), 3.5, Saved::InItsOwn},
+        {"a metafile that takes the reader minutes", kvtest::slowMetafile(), 4.0, Saved::InItsOwn},
+        {"a metafile whose header gives no size", withoutFrame,
+         double(drawnWithoutFrame.width()) / drawnWithoutFrame.height(), Saved::InTheStandInsTillItArrives},
+        {"a picture whose header claims 1,000,000 x 20 pixels", bmpClaiming(1000000, 20), 50000,
+         Saved::InTheStandIns},
+        {"a panorama past the allocation limit", photograph(90, {12000, 1500}), 8.0, Saved::InItsOwn},
     };
     for (const Picture &kind : kinds) {
         SCOPED_TRACE(kind.name);
@@ -379,14 +421,42 @@ TEST_F(PicturesLeftOutTest, AnItemSavedBeforeItsPictureArrivesIsSavedInThePictur
         cScreenObject *dropped = target->TopSheet()->NewDeviceFromPalette(*cell.item, 3000, 3000);
         ASSERT_NE(dropped, nullptr);
         ASSERT_TRUE(dropped->ItemPicture()->Picture().isStandIn());
+        const double standIn = dropped->Width() / dropped->Height();
         const qint64 id = chassisIdOf(dropped);
         const QString file = run.path(QStringLiteral("early%1.kds").arg(++m_files));
         const int decoded = pictures::RasterPicturesDecodedOnTheWindowThread();
-        ASSERT_TRUE(target->SaveWithName(file));
+        {
+            // Time enough to find the sizes however busy the machine. The save draws none of
+            // the drawings: the fresh reader that served it serves on, none having run out
+            // of its time.
+            const kvtest::OpenAnswerTime generous(pictures::kDrawingMilliseconds);
+            pictures::PictureReader::instance().setIdleMilliseconds(pictures::kIdleReaderMilliseconds);
+            kvtest::ReaderWatch reader;
+            ASSERT_TRUE(target->SaveWithName(file));
+            pictures::PictureFromData(kvtest::svgDocument("<rect width='9' height='9'/>"));
+            const QSet<qint64> readers(reader.processIds.cbegin(), reader.processIds.cend());
+            EXPECT_EQ(readers.size(), 1) << "a drawing was drawn to the end of its time";
+        }
         EXPECT_EQ(pictures::RasterPicturesDecodedOnTheWindowThread(), decoded) << "a header tells";
+        if (kind.saved == Saved::InTheStandInsTillItArrives) {
+            EXPECT_NEAR(dropped->Width() / dropped->Height(), standIn, 0.02) << "its box kept by the save";
+            EXPECT_FALSE(target->KVDesignSheet()->DirtySinceCheckpoint());
+            held.reset();
+            ASSERT_FALSE(dropped->ItemPicture()->Picture().isStandIn());
+            EXPECT_NEAR(dropped->Width() / dropped->Height(), kind.own, 0.02) << "as its picture arrived";
+            const qsizetype asked = answers.asked().size();
+            answers.then(kv::UserAnswer::click(2)); // Cancel
+            EXPECT_TRUE(target->booCheck_Save()) << "the close asks to save the change";
+            EXPECT_EQ(answers.asked().size(), asked + 1);
+            ASSERT_TRUE(target->SaveWithName(file));
+        }
         ASSERT_TRUE(target->Unload());
         settle();
-        EXPECT_EQ(held->finished, 0) << "saved and closed before the picture arrived";
+        if (kind.saved != Saved::InTheStandInsTillItArrives) {
+            EXPECT_EQ(held->finished, 0) << "saved and closed before the picture arrived";
+        }
+        // Nothing waits for the drawings from here on: those that run away are cut short.
+        const kvtest::DrawingTime cutShort(300);
         held.reset();
 
         const std::shared_ptr<cDesignSheet> opened = openSaved(file);
@@ -396,9 +466,12 @@ TEST_F(PicturesLeftOutTest, AnItemSavedBeforeItsPictureArrivesIsSavedInThePictur
             if (chassisIdOf(item.get()) == id)
                 reopened = item.get();
         ASSERT_NE(reopened, nullptr);
-        EXPECT_NEAR(reopened->Width() / reopened->Height(), kind.own, 0.02);
+        EXPECT_NEAR(reopened->Width() / reopened->Height(),
+                    kind.saved == Saved::InTheStandIns ? standIn : kind.own, 0.02);
+        EXPECT_GE(reopened->Height(), 15) << "visible: a pixel high at least";
         opened->Unload();
         settle();
+        pictures::PictureFill::waitForAll();
     }
 }
 

@@ -349,3 +349,40 @@ TEST_F(SqliteTest, CachedPagesAreLetGoOfExceptThoseATransactionChanged) {
         readAll(0);
     }
 }
+
+// The head of a blob is read without the rest: after the cache let go of every page, its
+// first bytes cost a few page reads where the whole blob costs hundreds. A text gives its
+// bytes as stored; a row that is not there, a null and a number give none.
+TEST_F(SqliteTest, ABlobsHeadIsReadWithoutItsOtherPages) {
+    const ConnectionPtr c = openConnection(dir.path(QStringLiteral("blobs.db")), false, true);
+    c->execute(QStringLiteral(
+        "PRAGMA page_size = 4096; CREATE TABLE pictures (id INTEGER PRIMARY KEY, bytes BLOB)"));
+    QByteArray large(1 << 20, '\0');
+    for (qsizetype i = 0; i < large.size(); ++i)
+        large[i] = char(i * 7919 >> 3);
+    Statement put(c, QStringLiteral("INSERT INTO pictures (id, bytes) VALUES (?1, ?2)"));
+    put.bind(1, qint64(1)).bind(2, large).run();
+    put.bind(1, qint64(2)).bind(2, QByteArray("short")).run();
+    put.bind(1, qint64(3)).bind(2, QStringLiteral("text, no blob")).run();
+    put.bind(1, qint64(4)).bind(2, QVariant()).run();
+    put.bind(1, qint64(5)).bind(2, qint64(42)).run();
+    const auto pagesRead = [&](const std::function<void()> &read) {
+        c->releaseCachedPages();
+        int misses = 0, highest = 0;
+        sqlite3_db_status(c->handle(), SQLITE_DBSTATUS_CACHE_MISS, &misses, &highest, 1);
+        read();
+        sqlite3_db_status(c->handle(), SQLITE_DBSTATUS_CACHE_MISS, &misses, &highest, 0);
+        return misses;
+    };
+    std::optional<QByteArray> head;
+    EXPECT_LE(pagesRead([&] { head = c->blobHead("pictures", "bytes", 1, 1000); }), 5);
+    EXPECT_EQ(head, large.left(1000));
+    EXPECT_GE(pagesRead([&] { head = c->blobHead("pictures", "bytes", 1, large.size()); }), 200)
+        << "the whole";
+    EXPECT_EQ(head, large);
+    EXPECT_EQ(c->blobHead("pictures", "bytes", 2, 1000), QByteArray("short"));
+    EXPECT_EQ(c->blobHead("pictures", "bytes", 3, 4), QByteArray("text"));
+    EXPECT_EQ(c->blobHead("pictures", "bytes", 4, 1000), std::nullopt) << "null";
+    EXPECT_EQ(c->blobHead("pictures", "bytes", 5, 1000), std::nullopt) << "a number";
+    EXPECT_EQ(c->blobHead("pictures", "bytes", 6, 1000), std::nullopt) << "no such row";
+}

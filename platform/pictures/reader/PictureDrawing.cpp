@@ -1,5 +1,5 @@
 // PictureDrawing.cpp - drawings from outside drawn into pixels, within the sizes the
-// request allows.
+// request allows, and the sizes they are drawn at found without drawing them.
 #include "platform/pictures/reader/PictureDrawing.h"
 
 #include "platform/pictures/MetafileReader.h"
@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace pictures::reader {
@@ -64,16 +65,71 @@ QSize pictureSize(const Request &request, const QSize &drawing) {
     return drawing;
 }
 
+// The size the picture of a drawing of that size is drawn at, within the pixels the request
+// allows: nothing, and why in refusal, past them.
+std::optional<QSize> drawnSize(const Request &request, const QSize &drawing, Refusal &refusal) {
+    const QSize size = pictureSize(request, drawing);
+    if (qint64(size.width()) * size.height() * 4 > (qint64(request.allocationLimitMB) << 20)) {
+        refusal = {RefusalReason::TooLarge,
+                   QStringLiteral("it is %1 x %2 pixels, more than a picture may take")
+                       .arg(size.width())
+                       .arg(size.height())};
+        return std::nullopt;
+    }
+    return size;
+}
+
+// The size the drawing that renderer read is drawn at: nothing, and why in refusal, when
+// it is refused at that.
+std::optional<QSize> sizeOfRead(const Request &request, const QSvgRenderer &renderer, Refusal &refusal) {
+    if (!renderer.isValid()) {
+        refusal = {RefusalReason::Damaged, QStringLiteral("its drawing cannot be read")};
+        return std::nullopt;
+    }
+    if (renderer.defaultSize().isEmpty()) {
+        refusal = {RefusalReason::NoSize, QStringLiteral("its drawing has no size")};
+        return std::nullopt;
+    }
+    return drawnSize(request, renderer.defaultSize(), refusal);
+}
+
+// The drawing as SVG, checked to name no other file: false, and why in refusal, when it is
+// refused.
+bool checkedSvgOf(const Request &request, QByteArray &bytes, QByteArray &svg, Refusal &refusal) {
+    if (!svgOf(request, bytes, svg, refusal))
+        return false;
+    if (std::optional<Refusal> refused = SvgRefusal(svg)) {
+        refusal = std::move(*refused);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
+
+std::optional<QSize> DrawingSize(const Request &request, QByteArray bytes, Refusal &refusal) {
+    if (request.kind == Kind::Metafile) {
+        std::string metafile(bytes.constData(), size_t(bytes.size()));
+        bytes.clear();
+        unsigned int width = 0, height = 0;
+        if (const std::optional<WmfRefusal> refused = WmfHeaderSize(metafile, width, height)) {
+            refusal = {refused->reason, QString::fromUtf8(refused->detail)};
+            return std::nullopt;
+        }
+        if (width == 0)
+            return QSize();
+        return drawnSize(request, QSize(int(width), int(height)), refusal);
+    }
+    QByteArray svg;
+    if (!checkedSvgOf(request, bytes, svg, refusal))
+        return std::nullopt;
+    return sizeOfRead(request, QSvgRenderer(svg), refusal);
+}
 
 QImage DrawPicture(const Request &request, QByteArray bytes, Refusal &refusal) {
     QByteArray svg;
-    if (!svgOf(request, bytes, svg, refusal))
+    if (!checkedSvgOf(request, bytes, svg, refusal))
         return {};
-    if (std::optional<Refusal> refused = SvgRefusal(svg)) {
-        refusal = std::move(*refused);
-        return {};
-    }
     // A metafile's labels come in the scripts of its fonts' character sets; one whose
     // letters no installed font has would leave the picture blank.
     if (request.kind == Kind::Metafile) {
@@ -85,27 +141,14 @@ QImage DrawPicture(const Request &request, QByteArray bytes, Refusal &refusal) {
         }
     }
     QSvgRenderer renderer(svg);
-    if (!renderer.isValid()) {
-        refusal = {RefusalReason::Damaged, QStringLiteral("its drawing cannot be read")};
+    const std::optional<QSize> size = sizeOfRead(request, renderer, refusal);
+    if (!size)
         return {};
-    }
-    if (renderer.defaultSize().isEmpty()) {
-        refusal = {RefusalReason::NoSize, QStringLiteral("its drawing has no size")};
-        return {};
-    }
-    const QSize size = pictureSize(request, renderer.defaultSize());
-    if (qint64(size.width()) * size.height() * 4 > (qint64(request.allocationLimitMB) << 20)) {
-        refusal = {RefusalReason::TooLarge,
-                   QStringLiteral("it is %1 x %2 pixels, more than a picture may take")
-                       .arg(size.width())
-                       .arg(size.height())};
-        return {};
-    }
-    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    QImage picture(*size, QImage::Format_ARGB32_Premultiplied);
     if (picture.isNull()) {
         refusal = {
             RefusalReason::TooLarge,
-            QStringLiteral("there is no room for its %1 x %2 pixels").arg(size.width()).arg(size.height())};
+            QStringLiteral("there is no room for its %1 x %2 pixels").arg(size->width()).arg(size->height())};
         return {};
     }
     picture.fill(QColor::fromRgba(request.ground));

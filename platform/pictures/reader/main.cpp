@@ -7,10 +7,11 @@
 //                                   SVG on standard output (at 96 pixels an inch); exit
 //                                   status 0 when standard output holds the whole drawing,
 //                                   else the reason is the last line on standard error
-//   kv_metafile_reader serve [MS]   draws picture after picture (DrawingProtocol.h), each a
-//                                   frame on standard input (ServingHelper.h), its answer a
-//                                   frame on standard output; ends when its input closes or
-//                                   after MS milliseconds without a request (5000)
+//   kv_metafile_reader serve [MS]   draws picture after picture (DrawingProtocol.h), or tells
+//                                   the size it would draw one at, each a frame on standard
+//                                   input (ServingHelper.h), its answer a frame on standard
+//                                   output; ends when its input closes or after MS
+//                                   milliseconds without a request (5000)
 #include "platform/common/Sanitizers.h"
 #include "platform/pictures/DrawingProtocol.h"
 #include "platform/pictures/MetafileReader.h"
@@ -118,7 +119,7 @@ int writeSvg() {
     return writeAll(svg.data(), svg.size()) ? 0 : refuse("the drawing cannot be handed over");
 }
 
-// One request's answer: the pixels, or why not.
+// One request's answer: the pixels or their size, or why not.
 QByteArray answer(const QByteArray &frame) {
     pictures::drawing::Request request;
     QByteArray bytes;
@@ -126,6 +127,10 @@ QByteArray answer(const QByteArray &frame) {
         return pictures::drawing::encodeRefusal(
             {pictures::RefusalReason::DrawingFailed, QStringLiteral("the request cannot be read")});
     pictures::drawing::Refusal refusal;
+    if (request.asked == pictures::drawing::Asked::Size) {
+        const std::optional<QSize> size = pictures::reader::DrawingSize(request, std::move(bytes), refusal);
+        return size ? pictures::drawing::encodeSize(*size) : pictures::drawing::encodeRefusal(refusal);
+    }
     const QImage picture = pictures::reader::DrawPicture(request, std::move(bytes), refusal);
     return picture.isNull() ? pictures::drawing::encodeRefusal(refusal)
                             : pictures::drawing::encodePicture(picture);

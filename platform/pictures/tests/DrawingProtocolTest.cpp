@@ -1,6 +1,6 @@
 // Tests of the reader's answers as the program reads them back: a refusal keeps its reason,
 // also one this program has no words for, and the reader's account for the log; an answer
-// cut short is neither a picture nor a refusal.
+// cut short is neither a picture nor a refusal; a size asked for reads back as sent.
 #include "platform/pictures/DrawingProtocol.h"
 
 #include <gtest/gtest.h>
@@ -55,4 +55,37 @@ TEST(DrawingProtocol, AnAnswerCutShortIsNeitherPictureNorRefusal) {
         EXPECT_FALSE(answer.refusal.has_value());
     }
     EXPECT_EQ(decodeAnswer(pixels).picture, picture) << "whole, the pixels read back";
+}
+
+// A size, asked of the reader in place of the pixels, reads back as sent, also "none without
+// drawing"; one that no picture could have is no answer.
+TEST(DrawingProtocol, ASizeAnswerReadsBackAsSent) {
+    Request asked;
+    asked.asked = Asked::Size;
+    Request read;
+    QByteArray bytes;
+    ASSERT_TRUE(decodeRequest(encodeRequest(asked, "<svg/>"), read, bytes));
+    EXPECT_EQ(read.asked, Asked::Size);
+    EXPECT_EQ(bytes, QByteArray("<svg/>"));
+
+    QByteArray oneSideEmpty = encodeSize(QSize(70, 20));
+    oneSideEmpty.replace(5, 4, QByteArray(4, '\0'));
+    const struct {
+        const char *name;
+        QByteArray frame;
+        std::optional<QSize> size;
+    } cases[] = {
+        {"a size", encodeSize(QSize(70, 20)), QSize(70, 20)},
+        {"none without drawing", encodeSize(QSize()), QSize()},
+        {"one side empty", oneSideEmpty, std::nullopt},
+        {"cut short", encodeSize(QSize(70, 20)).left(6), std::nullopt},
+        {"with more after it", encodeSize(QSize(70, 20)) + "x", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Answer answer = decodeAnswer(c.frame);
+        EXPECT_EQ(answer.size, c.size);
+        EXPECT_TRUE(answer.picture.isNull());
+        EXPECT_FALSE(answer.refusal.has_value());
+    }
 }

@@ -6,6 +6,7 @@
 #include "platform/pictures/Picture.h"
 #include "platform/common/Sanitizers.h"
 #include "platform/pictures/Metafile.h"
+#include "platform/pictures/PictureSource.h"
 #include "platform/pictures/ShownPicture.h"
 #include "platform/pictures/tests/ReaderFixtures.h"
 #include "platform/pictures/tests/Refusals.h"
@@ -16,6 +17,7 @@
 #include "testing/NamedFiles.h"
 #include "testing/RunDir.h"
 #include "testing/TestFiles.h"
+#include "testing/TestPictures.h"
 #include "testing/VbErrors.h"
 
 #include <QBuffer>
@@ -34,14 +36,19 @@ using pictures::RefusalReason;
 
 namespace {
 
-QByteArray png(int width, int height) {
+// A picture of one colour as Qt writes it in format ("PNG", "JPG").
+QByteArray written(int width, int height, const char *format) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    image.save(&buffer, format);
     return bytes;
+}
+
+QByteArray png(int width, int height) {
+    return written(width, height, "PNG");
 }
 
 // A PNG whose header claims a picture of width x height pixels, its checksum mended.
@@ -518,6 +525,9 @@ TEST(Pictures, DrawingsThatNameOtherFilesAreRefused) {
             << fromBytes.toStdString();
         EXPECT_EQ(refusalOf([&] { pictures::LoadPicture(path); }), c.reason);
         EXPECT_EQ(refusalOf([&] { pictures::PictureFromData(c.bytes); }), c.reason);
+        EXPECT_EQ(refusalOf([&] { pictures::PictureNaturalSize(pictures::PictureSource::held(c.bytes)); }),
+                  c.reason)
+            << "its size asked";
         EXPECT_FALSE(named.watch.opened()) << "the local picture was read";
     }
 }
@@ -728,6 +738,129 @@ TEST(Pictures, SoundDrawingsAreDrawn) {
             EXPECT_EQ(drawn.pixel(50, 10), qRgb(255, 0, 0)) << "the inline picture";
             EXPECT_EQ(qAlpha(drawn.pixel(65, 10)), 0) << "the ground";
         }
+    }
+}
+
+namespace {
+
+// A placeable metafile's bytes with the frame given in its header, its checksum mended.
+QByteArray withFrame(QByteArray metafile, int left, int top, int right, int bottom) {
+    const int sides[] = {left, top, right, bottom};
+    for (int i = 0; i < 4; ++i)
+        qToLittleEndian(qint16(sides[i]), metafile.data() + 6 + 2 * i);
+    quint16 checksum = 0;
+    for (int i = 0; i < 10; ++i)
+        checksum ^= qFromLittleEndian<quint16>(metafile.constData() + 2 * i);
+    qToLittleEndian(checksum, metafile.data() + 20);
+    return metafile;
+}
+
+} // namespace
+
+// The size a drawing is drawn at is found without drawing it, by the reader from its
+// header: an SVG drawing's size or view box (the drawing read, not drawn), a placeable
+// metafile's frame; a metafile whose header gives none has none until it is drawn. Drawings
+// that would take the reader minutes are measured at once.
+TEST(Pictures, ADrawingsSizeIsFoundWithoutDrawingIt) {
+    win::setTwipsPerPixel(15, 15);
+    kvtest::MetafileWriter wide(240, 60);
+    wide.select(wide.brush(0x2060c0));
+    wide.rectangle({0, 0, 240, 60});
+    kvtest::MetafileWriter inTwips(1440, 720, 1440);
+    inTwips.select(inTwips.brush(0x20c060));
+    inTwips.ellipse({0, 0, 1440, 720});
+    const QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' ";
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        std::optional<QSize> size; // none: as drawn
+    } cases[] = {
+        {"an SVG drawing's width and height", kvtest::soundDrawing(), std::nullopt},
+        {"an SVG drawing's view box alone", svg + "viewBox='0 0 40 10'><rect width='40' height='10'/></svg>",
+         std::nullopt},
+        {"an SVG drawing in centimetres", svg + "width='2cm' height='1cm'><rect width='9' height='9'/></svg>",
+         std::nullopt},
+        {"an SVG drawing a share of its view box",
+         svg + "width='50%' height='25%' viewBox='0 0 80 40'><rect width='9' height='9'/></svg>",
+         std::nullopt},
+        {"a compressed SVG drawing", kvtest::gzipped(kvtest::soundDrawing()), std::nullopt},
+        {"a placeable metafile", wide.bytes(), std::nullopt},
+        {"a placeable metafile in twips", inTwips.bytes(), std::nullopt},
+        {"a frame from right to left and bottom to top", withFrame(wide.bytes(), 240, 60, 0, 0),
+         std::nullopt},
+        {"a frame off the origin", withFrame(wide.bytes(), -100, -40, 140, 20), std::nullopt},
+        {"an SVG drawing that runs away", kvtest::fanningDrawing(1), QSize(70, 20)},
+        {"a metafile that takes the reader minutes", kvtest::slowMetafile(), QSize(2000, 500)},
+        {"a metafile without a placeable header", wide.bytes().mid(22), QSize()},
+        {"a placeable metafile of an empty frame", withFrame(wide.bytes(), 0, 0, 0, 60), QSize()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QSize size = pictures::PictureNaturalSize(pictures::PictureSource::held(c.bytes));
+        if (c.size)
+            EXPECT_EQ(size, *c.size);
+        else
+            EXPECT_EQ(size, pictures::PictureFromData(c.bytes).size()) << "as drawn";
+    }
+    // Past the side a metafile may have, as libwmf reckons a frame: a side's 16 bits.
+    EXPECT_EQ(refusalOf([&] {
+                  pictures::PictureNaturalSize(
+                      pictures::PictureSource::held(withFrame(wide.bytes(), -16384, 0, 16384, 60)));
+              }),
+              RefusalReason::TooLarge);
+    EXPECT_EQ(refusalOf([&] { pictures::PictureFromData(withFrame(wide.bytes(), -16384, 0, 16384, 60)); }),
+              RefusalReason::TooLarge);
+}
+
+namespace {
+
+// A stored row that counts its whole readings; its head it gives alone.
+class RowReadInParts : public pictures::StoredBytes {
+public:
+    explicit RowReadInParts(QByteArray bytes) : m_bytes(std::move(bytes)) {}
+    QByteArray read() const override {
+        ++wholeReadings;
+        return m_bytes;
+    }
+    QByteArray head(qsizetype bytes) const override { return m_bytes.left(bytes); }
+    mutable int wholeReadings = 0;
+
+private:
+    QByteArray m_bytes;
+};
+
+// A JPEG of width x height pixels whose header follows five comments of 64 KB each.
+QByteArray jpegAfterComments(int width, int height) {
+    const QByteArray jpeg = written(width, height, "JPG");
+    QByteArray comments;
+    for (int i = 0; i < 5; ++i)
+        comments += QByteArray("\xff\xfe\xff\xff", 4) + QByteArray(0xffff - 2, 'c');
+    return jpeg.left(2) + comments + jpeg.mid(2); // after the start of image
+}
+
+} // namespace
+
+// A stored raster picture's size is read from the head of its bytes where that holds its
+// header, however large the picture's row: the rest is read only for a header further on,
+// and for a drawing.
+TEST(Pictures, ARastersSizeIsReadFromTheHeadOfItsRow) {
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QSize size;
+        int wholeReadings;
+    } cases[] = {
+        {"a photograph with 4 MB after it", kvtest::largePicture(1, 4 << 20), QSize(24, 16), 0},
+        {"a photograph smaller than the head", png(32, 24), QSize(32, 24), 0},
+        {"a JPEG whose header follows 320 KB of comments", jpegAfterComments(40, 30), QSize(40, 30), 1},
+        {"a drawing larger than the head",
+         kvtest::svgDocument("<desc>" + QByteArray(400 << 10, 'd') + "</desc>"), QSize(70, 20), 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto row = std::make_shared<RowReadInParts>(c.bytes);
+        EXPECT_EQ(pictures::PictureNaturalSize(pictures::PictureSource::stored(row)), c.size);
+        EXPECT_EQ(row->wholeReadings, c.wholeReadings);
     }
 }
 
