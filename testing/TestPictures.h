@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QImage>
 #include <QString>
+#include <QtEndian>
 
 namespace kvtest {
 
@@ -43,6 +44,16 @@ inline QByteArray drawingNaming(const QString &path) {
     return "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' width='96' "
            "height='96'><image width='96' height='96' xlink:href='" +
            path.toUtf8() + "'/></svg>";
+}
+
+// The head of an enhanced metafile, a kind of picture this program does not read: its first
+// record, EMR_HEADER, with " EMF" at byte 40.
+inline QByteArray enhancedMetafileHead() {
+    QByteArray bytes(88, '\0');
+    qToLittleEndian<quint32>(1, bytes.data());
+    qToLittleEndian<quint32>(88, bytes.data() + 4);
+    bytes.replace(40, 4, " EMF");
+    return bytes;
 }
 
 } // namespace kvtest

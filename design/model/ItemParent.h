@@ -71,8 +71,9 @@ public:
     std::shared_ptr<cItemPicture> TakePicture(const pictures::ShownPicture &picture);
     // The picture of row index of the sheet's picture table, read for box as ItemPictureFit
     // says: the one the cache holds, else read. One its open leaves for later is shown by a
-    // stand-in and drawn later; one past its open's memory, by a stand-in. Errors of
-    // PictureByIndex.
+    // stand-in and drawn later; one past its open's memory, or one that cannot be shown at
+    // all, by a stand-in that names its row. Errors of PictureByIndex but its refusals (a
+    // row the table lacks).
     std::shared_ptr<cItemPicture> StoredPicture(int index, const QSize &box);
     // A device's picture from a database (DevicePictureSource::getPix), added; one its open
     // left for later is drawn later.

@@ -35,8 +35,10 @@ std::shared_ptr<cItemPicture> PictureCache::StoredPicture(int index, const QSize
     try {
         return AddPicture(sheet->PictureByIndex(index, box, ItemPictureFit()), key);
     } catch (const vb::VbError &e) {
+        // A row it cannot show stays the item's picture, shown as the default picture: what
+        // is saved or handed on of it is its own bytes. One the table lacks has none.
         const auto why = pictures::refusalReason(e);
-        if (!why || !pictures::refusedButSound(*why))
+        if (!why)
             throw;
         // Its open's own refusals are told of once for all.
         if (*why != pictures::RefusalReason::OpenTookTooLong &&

@@ -124,8 +124,7 @@ protected:
     }
 
     // A design file of one device showing a photograph, opened again.
-    Source designItem() {
-        const QByteArray bytes = photograph(200);
+    Source designItem(const QByteArray &bytes = photograph(200)) {
         const std::shared_ptr<cDesignSheet> made = newDesign();
         cScreenObject *item = addDevice(*made->TopSheet(), "CRV-H824", 3000, 3000);
         const int index = made->KVDesignSheet()->StorePictureBytes(bytes);
@@ -216,6 +215,8 @@ TEST_F(PicturesLeftOutTest, EveryRouteStoresThePictureAStandInStandsFor) {
              const kvtest::OpenPixelBound none(1);
              return designItem();
          }},
+        {"a palette's open cannot show it", [this] { return paletteItem(kvtest::enhancedMetafileHead()); }},
+        {"a design's open cannot show it", [this] { return designItem(bmpClaiming(1000000, 20)); }},
     };
     const struct Route {
         const char *name;
@@ -293,6 +294,49 @@ TEST_F(PicturesLeftOutTest, EveryRouteStoresThePictureAStandInStandsFor) {
             held.reset();
             if (source.design)
                 source.design->Unload();
+        }
+    }
+}
+
+// An item whose stored picture its window cannot show at all (a kind of picture this program
+// does not read, a raster too large to show) shows the default picture in its place and keeps
+// naming its own row: a design or a palette opened, changed and saved names the same bytes,
+// and stores no default picture of its own.
+TEST_F(PicturesLeftOutTest, AnItemWhosePictureCannotBeShownKeepsItsOwnRow) {
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } kinds[] = {
+        {"an enhanced metafile", kvtest::enhancedMetafileHead()},
+        {"a raster too large to show", bmpClaiming(1000000, 20)},
+    };
+    const QByteArray defaultPicture = kvtest::pngOf(frmExtraResources::defaultDevicePicture());
+    for (const auto &kind : kinds) {
+        for (const bool onAPalette : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << kind.name << (onAPalette ? ", a palette" : ", a design"));
+            Source source = onAPalette ? paletteItem(kind.bytes) : designItem(kind.bytes);
+            ASSERT_NE(source.item, nullptr);
+            EXPECT_TRUE(source.item->ItemPicture()->Picture().isStandIn())
+                << "the default picture in its place";
+            const qint64 id = chassisIdOf(source.item);
+            QString file;
+            if (onAPalette) {
+                cDevicePalette &palette = palettes.back()->palette;
+                palette.CloneDevice(dynamic_cast<cSurrogateDevice &>(*source.item->objActual()));
+                file = run.path(QStringLiteral("palettes/changed%1.kdp").arg(++m_files));
+                EXPECT_TRUE(palette.SaveAs(file));
+            } else {
+                addDevice(*source.design->TopSheet(), "CRV-H824", 6000, 3000);
+                file = run.path(QStringLiteral("changed%1.kds").arg(++m_files));
+                EXPECT_TRUE(source.design->SaveWithName(file));
+                source.design->Unload();
+            }
+            EXPECT_TRUE(storedPictureOf(file, id) == kind.bytes) << "its own row";
+            dao::Statement defaults(dao::openConnection(file, true),
+                                    QStringLiteral("SELECT count(*) FROM pictures WHERE Picture = ?1"));
+            defaults.bind(1, defaultPicture);
+            EXPECT_TRUE(defaults.step());
+            EXPECT_EQ(defaults.int64(0), 0) << "no default picture stored in its place";
         }
     }
 }

@@ -30,6 +30,7 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
+using kvtest::enhancedMetafileHead;
 using kvtest::errorOf;
 using kvtest::refusalOf;
 using pictures::RefusalReason;
@@ -280,15 +281,6 @@ QByteArray gifHalves(QRgb left, QRgb right) {
         gif += char(block.size()) + block;
     }
     return gif + '\0' + ';';
-}
-
-// An enhanced metafile's first record: EMR_HEADER, with " EMF" at byte 40.
-QByteArray enhancedMetafileHead() {
-    QByteArray bytes(88, '\0');
-    qToLittleEndian<quint32>(1, bytes.data());
-    qToLittleEndian<quint32>(88, bytes.data() + 4);
-    bytes.replace(40, 4, " EMF");
-    return bytes;
 }
 
 // Whether a pixel is drawn, and in which colour family.
