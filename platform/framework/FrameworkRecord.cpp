@@ -16,6 +16,8 @@ SheetEdition FrameworkRecord::sheetEdition() const {
     if (!m_store)
         return {};
     m_store->dropValuesOfARollback(); // a rollback is a change too
+    if (!m_store)
+        return {}; // the rollback took this record's row, and let go of it
     return {m_store->serial(), m_store->changeCount()};
 }
 

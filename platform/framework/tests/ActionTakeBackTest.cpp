@@ -9,6 +9,10 @@
 #include "testing/FullDisk.h"
 #include "testing/HeldEdits.h"
 #include "testing/TestPictures.h"
+#include "testing/VbErrors.h"
+
+#include <QCoreApplication>
+#include <functional>
 
 using namespace kvf;
 
@@ -86,6 +90,42 @@ TEST_F(ActionTakeBack, ATakeBackOfMoreThanTheEngineMayHoldFinishes) {
     EXPECT_EQ(rowsIn(saved, "chassisObjects"), 2);
     EXPECT_EQ(rowsIn(saved, "pictures"), 2);
     sheet->CloseSheet(false);
+}
+
+// A record an action made is let go of when SQLite rolls the working transaction back on
+// its own, which took its row: asked anything next, it raises error 91 or has no edition,
+// never reading through the sheet it no longer has; and the action hears of the rollback.
+TEST_F(ActionTakeBack, ARecordARollbackTookRaises91AtItsNextUse) {
+    const struct {
+        const char *use;
+        std::function<void(const DevicePtr &)> expect;
+    } uses[] = {
+        {"a property",
+         [](const DevicePtr &device) {
+             EXPECT_EQ(kvtest::errorOf([&] { device->GetProperty(QStringLiteral("Name")); }), 91);
+         }},
+        {"its sheet's edition",
+         [](const DevicePtr &device) { EXPECT_EQ(device->sheetEdition(), SheetEdition()); }},
+    };
+    for (const auto &use : uses) {
+        SCOPED_TRACE(use.use);
+        SheetPtr sheet = framework.NewSheet();
+        QCoreApplication::processEvents(); // the new sheet's own edits are committed
+        const dao::ConnectionPtr db = sheet->workingConnection();
+        db->execute(QStringLiteral("CREATE TEMP TRIGGER rolledBack BEFORE INSERT ON main.pictures "
+                                   "BEGIN SELECT RAISE(ROLLBACK, 'disk I/O error'); END"));
+        sheet->BeginAction();
+        const DevicePtr device = sheet->DeviceSet().Create();
+        EXPECT_NE(kvtest::errorOf([&] { sheet->StorePictureBytes(QByteArray("a picture")); }), 0);
+        use.expect(device); // the first use since the rollback
+        db->execute(QStringLiteral("DROP TRIGGER temp.rolledBack"));
+        QString why;
+        EXPECT_NE(kvtest::errorOf([&] { sheet->RaiseIfActionRolledBack(); }, &why), 0);
+        EXPECT_TRUE(why.contains(QLatin1String("disk I/O error"))) << why.toStdString();
+        sheet->TakeBackAction();
+        EXPECT_EQ(rowsIn(db, "chassisObjects"), 0);
+        sheet->CloseSheet(false);
+    }
 }
 
 // An action within another taken back alone (an item of a paste passed over), and then the
