@@ -239,19 +239,11 @@ int FrameworkDesignSheet::StorePictureBytes(const QByteArray &bytes) {
         raiseFramework(errInvalidPicture, QStringLiteral("There is no picture to store."));
     const int index = detail::insertPicture(s, bytes);
     forgetPicturesRolledBack(); // the new row may have taken the number of one of them
-    m_picturesNotCommitted.insert(index, s.commits());
     return index;
 }
 
 bool FrameworkDesignSheet::PictureMayBeRolledBack(int index) {
-    const auto stored = m_picturesNotCommitted.constFind(index);
-    if (stored == m_picturesNotCommitted.constEnd())
-        return false;
-    if (store().commits() > *stored) {
-        m_picturesNotCommitted.erase(stored);
-        return false;
-    }
-    return true;
+    return store().pictureMayBeRolledBack(index);
 }
 
 void FrameworkDesignSheet::BeginAction() {
@@ -266,10 +258,8 @@ void FrameworkDesignSheet::EndAction() {
 void FrameworkDesignSheet::TakeBackAction() {
     if (!m_store)
         return;
-    for (const int index : m_store->takeBackAction()) {
+    for (const int index : m_store->takeBackAction())
         m_pictures.remove(index);
-        m_picturesNotCommitted.remove(index);
-    }
     forgetPicturesRolledBack();
 }
 
@@ -285,10 +275,8 @@ QList<int> FrameworkDesignSheet::PicturesRolledBack(size_t &seen) {
 }
 
 void FrameworkDesignSheet::forgetPicturesRolledBack() {
-    for (const int index : PicturesRolledBack(m_picturesRolledBackSeen)) {
+    for (const int index : PicturesRolledBack(m_picturesRolledBackSeen))
         m_pictures.remove(index);
-        m_picturesNotCommitted.remove(index);
-    }
 }
 
 pictures::ShownPicture FrameworkDesignSheet::PictureByIndex(int index, const QSize &box,

@@ -224,8 +224,7 @@ private:
     std::unique_ptr<FrameworkProtocolFactory> m_protocols;
     QHash<int, pictures::ShownPicture> m_pictures;   // index in the picture table -> as read
     std::shared_ptr<SheetPictureRows> m_pictureRows; // the rows handed out, until the sheet closes
-    QHash<int, quint64> m_picturesNotCommitted; // index -> the working copy's commits before it was stored
-    size_t m_picturesRolledBackSeen = 0;        // by m_pictures and m_picturesNotCommitted
+    size_t m_picturesRolledBackSeen = 0;             // by m_pictures
     // Lets go of the pictures read from rows that a rollback took.
     void forgetPicturesRolledBack();
 };

@@ -177,8 +177,10 @@ void SheetStore::removeRow(const dao::ConnectionPtr &db, const MadeRow &row) {
 
 void SheetStore::letGoOfTakenBack(const MadeRow &row) {
     ++m_removals;
-    if (!row.table)
+    if (!row.table) {
+        std::erase(m_picturesInTransaction, int(row.key));
         return;
+    }
     forgetPropertiesAhead();
     // Gone for good: its object says so to whoever still holds it.
     if (const RecordPtr r = m_records.take(qMakePair(static_cast<const ObjectTable *>(row.table), row.key)))

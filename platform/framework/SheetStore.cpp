@@ -947,7 +947,7 @@ void SheetStore::destroy(ObjectTable &t, qint64 key) {
         m_devices->forgetCached();
 }
 
-void SheetStore::deleteObjectRow(const dao::ConnectionPtr &db, const ObjectTable &t, qint64 key) {
+void deleteObjectRow(const dao::ConnectionPtr &db, const ObjectTable &t, qint64 key) {
     dao::Statement(db, QStringLiteral("DELETE FROM namedProperties WHERE ObjectTable = ?1 AND ObjectID = ?2"))
         .bind(1, t.name)
         .bind(2, key)
@@ -963,25 +963,16 @@ void dropDeletedObjects(const dao::ConnectionPtr &db, const QList<ObjectTable *>
     for (const ObjectTable *t : tables) {
         // One pass over the table finds its deleted rows: a save where nothing is deleted
         // reads each table once and writes nothing.
-        QVariantList keys;
+        QList<qint64> keys;
         {
             dao::Statement q(
                 db, QStringLiteral("SELECT \"%2\" FROM \"%1\" WHERE Deleted <> 0").arg(t->name, t->key));
             while (q.step())
-                keys.append(q.value(0));
+                keys.append(q.int64(0));
             q.reset();
         }
-        if (keys.isEmpty())
-            continue;
-        dao::Statement props(
-            db, QStringLiteral("DELETE FROM namedProperties WHERE ObjectTable = ?1 AND ObjectID = ?2"));
-        dao::Statement files(
-            db, QStringLiteral("DELETE FROM storedFiles WHERE ObjectTable = ?1 AND ObjectID = ?2"));
-        for (const QVariant &key : std::as_const(keys)) {
-            props.bind(1, t->name).bind(2, key).run();
-            files.bind(1, t->name).bind(2, key).run();
-        }
-        db->execute(QStringLiteral("DELETE FROM \"%1\" WHERE Deleted <> 0").arg(t->name));
+        for (const qint64 key : std::as_const(keys))
+            deleteObjectRow(db, *t, key);
     }
 }
 

@@ -29,6 +29,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <map>
@@ -257,6 +258,13 @@ public:
         dropValuesOfARollback();
         return m_picturesRolledBack;
     }
+    // Whether picture row index was made in the working transaction still open, which a
+    // failed write may yet roll back.
+    bool pictureMayBeRolledBack(int index) {
+        dropValuesOfARollback();
+        return std::find(m_picturesInTransaction.cbegin(), m_picturesInTransaction.cend(), index) !=
+               m_picturesInTransaction.cend();
+    }
     // A picture row was just made (PictureTable.cpp).
     void notePictureMade(int index) {
         m_picturesInTransaction.push_back(index);
@@ -313,9 +321,6 @@ private:
                                   const std::function<void(size_t)> &committed);
     // Removes one row an action made from db, with what hangs on it.
     static void removeRow(const dao::ConnectionPtr &db, const MadeRow &row);
-    // Deletes the row of an object from db, its named properties and stored files with it
-    // (its table's triggers remove its ports, slots and media ends).
-    static void deleteObjectRow(const dao::ConnectionPtr &db, const ObjectTable &table, qint64 key);
     // Makes the foreign tables that a rollback of SQLite's own took, in the working
     // transaction: the sheet's objects count on them.
     void makeTablesAgain();
@@ -420,6 +425,9 @@ private:
 // Drops the deleted objects of tables, and all that hangs on them, from db: a copy
 // about to be written, or a file about to be imported.
 void dropDeletedObjects(const dao::ConnectionPtr &db, const QList<ObjectTable *> &tables);
+// Deletes the row of an object of table from db, its named properties and stored files with
+// it (the table's triggers remove its ports, slots and media ends).
+void deleteObjectRow(const dao::ConnectionPtr &db, const ObjectTable &table, qint64 key);
 
 // Names compare as SQLite's NOCASE does: ASCII letters folded, nothing else.
 QString foldName(const QString &name);
