@@ -213,7 +213,6 @@ ItemActual *cSheetWindow::CloneDevice(ItemActual &Source, bool varNewActual, boo
         item = newCopyOf(Source, action);
         if (!item)
             return nullptr;
-        action.raiseIfRolledBack();
     }
     if (varNewActual)
         vb::ResumeNext([&] { item->setVisible(varVisible); });
@@ -256,7 +255,8 @@ std::shared_ptr<cScreenObject> cSheetWindow::newCopyOf(ItemActual &Source, Whole
         kv::LogMessage(
             QStringLiteral("error setting extradata... %1: %2").arg(e.number()).arg(e.description()));
     }
-    action.raiseIfRolledBack(); // before the picture, which would be refused for the copy's sake
+    // A rollback in a step passed over is told as itself, not as the picture refused after it.
+    action.raiseIfRolledBack();
     const cScreenObject *sourceItem = Source.objScreenObject;
     try {
         action.givePicture(*item, sourceItem && sourceItem->ItemPicture()
@@ -267,6 +267,7 @@ std::shared_ptr<cScreenObject> cSheetWindow::newCopyOf(ItemActual &Source, Whole
         return nullptr;
     }
     vb::ResumeNext([&] { item->ResetAspectRatio(); });
+    action.raiseIfRolledBack();
     return item;
 }
 

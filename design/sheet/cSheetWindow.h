@@ -381,7 +381,8 @@ private:
     std::shared_ptr<kvf::FrameworkRecord> cloneAggregate(cSurrogateAggie &source, cSurrogateAggie &target);
     // A new device or combined device copied from Source within action, with its picture,
     // not shown yet; nullptr for another kind of item (logged), or when the action was taken
-    // back because the picture could not be stored (told).
+    // back because the picture could not be stored (told). The error of a rollback of
+    // SQLite's own on the way (WholeAction::raiseIfRolledBack).
     std::shared_ptr<cScreenObject> newCopyOf(ItemActual &Source, WholeAction &action);
     void removeItem(const std::shared_ptr<cScreenObject> &item);
     // CreateMediaSegment with the depth of windows walked so far (a guard against
