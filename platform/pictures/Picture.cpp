@@ -321,8 +321,9 @@ QSize PictureNaturalSize(const PictureSource &source, const QSize &box, PictureF
         const int bytesAPixel = std::max(4, header.pixels == QImage::Format_Invalid
                                                 ? 0
                                                 : QImage::toPixelFormat(header.pixels).bitsPerPixel() / 8);
-        if (qint64(header.size.width()) * header.size.height() * bytesAPixel >
-            (qint64(kPictureAllocationLimitMB) << 20)) {
+        // Sides read from outside: their product alone fits in 64 bits, not times the bytes.
+        if (qint64(header.size.width()) * header.size.height() >
+            (qint64(kPictureAllocationLimitMB) << 20) / bytesAPixel) {
             QSize decoded;
             PictureFittedFor(bytes.isEmpty() ? whole() : bytes, box, fit, decoded, what);
         }
